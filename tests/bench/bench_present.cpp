@@ -1,0 +1,114 @@
+// The cost of turning the 320 x 200 page of palette indices into the texture's ARGB8888
+// pixels, next to a plain copy of the same 256,000 output bytes. The ratio is printed.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "sdl2_Video.h"
+
+namespace {
+
+struct Present_Data {
+    std::vector<uint8_t> page = std::vector<uint8_t>(64000);
+    std::vector<uint8_t> palette = std::vector<uint8_t>(1024);
+    std::vector<uint32_t> source = std::vector<uint32_t>(64000);
+    std::vector<uint32_t> out = std::vector<uint32_t>(64000);
+    Present_Data()
+    {
+        for (int i = 0; i < 64000; ++i) page[i] = (uint8_t)((i * 7 + i / 320) & 0xFF);
+        for (int i = 0; i < 1024; ++i) palette[i] = (uint8_t)(i * 3);
+        for (int i = 0; i < 64000; ++i) source[i] = (uint32_t)i;
+    }
+};
+
+Present_Data &Data(void)
+{
+    static Present_Data data;
+    return data;
+}
+
+void BM_Page_To_ARGB8888(benchmark::State &state)
+{
+    Present_Data &d = Data();
+    for (auto _ : state) {
+        sdl2_Convert_Page_ARGB8888(d.page.data(), d.palette.data(), d.out.data(), 320 * 4);
+        benchmark::DoNotOptimize(d.out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * 256000);
+}
+BENCHMARK(BM_Page_To_ARGB8888);
+
+void BM_Memcpy_Same_Output(benchmark::State &state)
+{
+    Present_Data &d = Data();
+    for (auto _ : state) {
+        std::memcpy(d.out.data(), d.source.data(), 256000);
+        benchmark::DoNotOptimize(d.out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * 256000);
+}
+BENCHMARK(BM_Memcpy_Same_Output);
+
+// The conversion SDL itself would do: an 8-bit surface with a palette blitted into ARGB8888.
+void BM_SDL_Blit_8_To_ARGB8888(benchmark::State &state)
+{
+    Present_Data &d = Data();
+    SDL_Surface *indexed = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface *argb = SDL_CreateRGBSurfaceWithFormatFrom(d.out.data(), 320, 200, 32, 320 * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Color colors[256];
+    for (int i = 0; i < 256; ++i) colors[i] = {d.palette[i * 4], d.palette[i * 4 + 1], d.palette[i * 4 + 2], 255};
+    SDL_SetPaletteColors(indexed->format->palette, colors, 0, 256);
+    for (auto _ : state) {
+        SDL_LockSurface(indexed);
+        for (int y = 0; y < 200; ++y) std::memcpy((uint8_t *)indexed->pixels + y * indexed->pitch, &d.page[y * 320], 320);
+        SDL_UnlockSurface(indexed);
+        SDL_BlitSurface(indexed, nullptr, argb, nullptr);
+        benchmark::DoNotOptimize(d.out.data());
+    }
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(indexed);
+}
+BENCHMARK(BM_SDL_Blit_8_To_ARGB8888);
+
+template <typename F>
+double Best_Nanoseconds(F work)
+{
+    double best = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 300; ++i) work();
+        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / 300;
+        best = ns < best ? ns : best;
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Present_Data &d = Data();
+    double convert = Best_Nanoseconds([&] {
+        sdl2_Convert_Page_ARGB8888(d.page.data(), d.palette.data(), d.out.data(), 320 * 4);
+        benchmark::DoNotOptimize(d.out.data());
+        benchmark::ClobberMemory();
+    });
+    double copy = Best_Nanoseconds([&] {
+        std::memcpy(d.out.data(), d.source.data(), 256000);
+        benchmark::DoNotOptimize(d.out.data());
+        benchmark::ClobberMemory();
+    });
+    std::printf("present conversion %.1f us, memcpy of the same output %.1f us, ratio %.2f (goal <= 2)\n",
+                convert / 1000.0, copy / 1000.0, convert / copy);
+    return 0;
+}
