@@ -7,7 +7,69 @@
 constexpr int NUM_CITIES = 100;
 constexpr int NUM_BUILDINGS = 36;
 constexpr int NUM_CITY_ENCHANTMENTS = 26;
-constexpr int CITY_ENCH_ALTAR_OF_BATTLE = 24;
+
+// City enchantments by their byte in City_Record::enchantments (the order of _city_enchantment_names).
+enum City_Enchantment : int {
+    ce_Wall_of_Fire = 0,
+    ce_Chaos_Rift = 1,
+    ce_Dark_Rituals = 2,
+    ce_Evil_Presence = 3,
+    ce_Cursed_Lands = 4,
+    ce_Pestilence = 5,
+    ce_Cloud_of_Shadow = 6,
+    ce_Famine = 7,
+    ce_Flying_Fortress = 8,
+    ce_Nature_Ward = 9,
+    ce_Sorcery_Ward = 10,
+    ce_Chaos_Ward = 11,
+    ce_Life_Ward = 12,
+    ce_Death_Ward = 13,
+    ce_Natures_Eye = 14,
+    ce_Earth_Gate = 15,
+    ce_Stream_of_Life = 16,
+    ce_Gaias_Blessing = 17,
+    ce_Inspirations = 18,
+    ce_Prosperity = 19,
+    ce_Astral_Gate = 20,
+    ce_Heavenly_Light = 21,
+    ce_Consecration = 22,
+    ce_Wall_of_Darkness = 23,
+    ce_Altar_of_Battle = 24,
+    ce_Nightshade = 25,           // holds the city's nightshade count, not a caster
+};
+constexpr int CITY_ENCH_ALTAR_OF_BATTLE = ce_Altar_of_Battle;
+
+// Races of cities, wizards and unit types: 0..13 the peoples, 14 any race (unit types), 16..20 the
+// creatures of the five realms.
+enum Race_Index : int {
+    rt_Barbarian = 0,
+    rt_Beastmen = 1,
+    rt_Dark_Elf = 2,
+    rt_Draconian = 3,
+    rt_Dwarven = 4,
+    rt_Gnoll = 5,
+    rt_Halfling = 6,
+    rt_High_Elf = 7,
+    rt_High_Men = 8,
+    rt_Klackon = 9,
+    rt_Lizardman = 10,
+    rt_Nomad = 11,
+    rt_Orc = 12,
+    rt_Troll = 13,
+    rt_Any = 14,
+    rt_Nature = 16,
+    rt_Sorcery = 17,
+    rt_Chaos = 18,
+    rt_Life = 19,
+    rt_Death = 20,
+};
+constexpr int NUM_RACES = 14;
+
+// City owners beside the wizards 0..4.
+constexpr int CITY_OWNER_NEUTRAL = 5;
+
+// Products above the buildings: unit type + 100.
+constexpr int PRODUCT_UNIT_BASE = 100;
 
 #pragma pack(push, 1)
 struct City_Record {

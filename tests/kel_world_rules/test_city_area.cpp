@@ -1,0 +1,178 @@
+// Usable area, shared squares, size, farmers, rebels, growth, product cost and site values.
+#include "Rules_Fixture.h"
+#include "random.h"
+#include "world/City_Economy.h"
+#include "world/City_Growth.h"
+#include "world/Site_Evaluation.h"
+#include "world/Wizard_History.h"
+
+class CityArea : public Rules_Test {};
+
+TEST_F(CityArea, RowZeroAreaHoldsThirteenAndColumnZeroWraps)
+{
+    int16_t xs[CITY_AREA_MAX_SQUARES];
+    int16_t ys[CITY_AREA_MAX_SQUARES];
+    EXPECT_EQ(Get_Useable_City_Area(0, 0, 0, xs, ys), 13);
+    EXPECT_EQ(Get_Useable_City_Area(10, 10, 0, xs, ys), 21);
+    int16_t n = Get_Useable_City_Area(0, 10, 0, xs, ys);
+    bool has58 = false, has59 = false;
+    for (int i = 0; i < n; i++) {
+        has58 = has58 || xs[i] == 58;
+        has59 = has59 || xs[i] == 59;
+        EXPECT_GE(xs[i], 0);
+        EXPECT_LT(xs[i], 60);
+    }
+    EXPECT_TRUE(has58 && has59);
+    Set_Square(11, 11, 0, tt_Grasslands, 0, sf_Corruption);
+    EXPECT_EQ(Get_Useable_City_Area(10, 10, 0, xs, ys), 20);
+}
+
+// Cities on both sides of the seam share the squares between them, seen from either side.
+TEST_F(CityArea, CitiesAcrossTheSeamShareFromBothSides)
+{
+    Add_City(0, rt_High_Men, 1, 10, 0, 4, 2);
+    Add_City(0, rt_High_Men, 58, 10, 0, 4, 2);
+    EXPECT_EQ(City_Area_Square_Is_Shared(59, 10, 0), 1);
+    EXPECT_EQ(City_Area_Square_Is_Shared(0, 10, 0), 1);
+    EXPECT_EQ(City_Area_Square_Is_Shared(2, 10, 0), 0);
+    EXPECT_EQ(City_Area_Square_Is_Shared(0, 10, 1), 0);
+}
+
+TEST_F(CityArea, SharedWildGameFeedsEachCityOne)
+{
+    int16_t a = Add_City(0, rt_High_Men, 20, 20, 0, 4, 2);
+    Set_Square(22, 20, 0, tt_Grasslands, ts_Wild_Game);
+    EXPECT_EQ(City_Food_WildGame(a), 2);
+    int16_t b = Add_City(0, rt_High_Men, 23, 20, 0, 4, 2);
+    EXPECT_EQ(City_Food_WildGame(a), 1);
+    EXPECT_EQ(City_Food_WildGame(b), 1);
+}
+
+TEST_F(CityArea, TerrainFoodMaximumSizeAndLeastFarmers)
+{
+    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 10, 5);
+    EXPECT_EQ(City_Food_Terrain(city), 21 * 6 / 4);
+    EXPECT_EQ(City_Maximum_Size(city), 31);
+    _CITIES[city].bldg_status[bt_Granary] = 1;
+    _CITIES[city].enchantments[ce_Famine] = 2;
+    EXPECT_EQ(City_Maximum_Size(city), 31 / 2 + 2);
+    _CITIES[city].enchantments[ce_Famine] = 0;
+    // need 10 - 2 = 8 at 2 food a farmer: 4 farmers
+    EXPECT_EQ(City_Minimum_Farmers(city), 4);
+    _CITIES[city].race = rt_Halfling;
+    EXPECT_EQ(City_Minimum_Farmers(city), 3);
+    _CITIES[city].population = 0;
+    EXPECT_EQ(City_Minimum_Farmers(city), 0);
+}
+
+TEST_F(CityArea, RebelsFromUnrestLessPacification)
+{
+    unrest[rt_High_Men][rt_Orc] = 2;  // 20 %
+    _players[0].capital_race = rt_High_Men;
+    _players[0].tax_rate = 4;         // 45 %
+    int16_t city = Add_City(0, rt_Orc, 20, 20, 0, 10, 2);
+    EXPECT_EQ(City_Rebel_Count(city), 6);
+    _CITIES[city].bldg_status[bt_Shrine] = 1;
+    _CITIES[city].bldg_status[bt_Seers_Tower] = 1;
+    EXPECT_EQ(City_Rebel_Count(city), 3);
+    _CITIES[city].bldg_status[bt_Seers_Tower] = 0;  // a replaced tower does not pacify
+    EXPECT_EQ(City_Rebel_Count(city), 5);
+    Add_Unit(40, 0, 20, 20, 0);
+    Add_Unit(41, 0, 20, 20, 0);
+    Add_Unit(160, 0, 20, 20, 0);                    // a creature does not keep order
+    EXPECT_EQ(City_Rebel_Count(city), 4);
+    _players[0].Globals[ge_Life_Force] = 1;
+    EXPECT_EQ(City_Rebel_Count(city), 0);
+}
+
+// Rebels that leave no room for the farmers lower them, and the workers never go negative.
+TEST_F(CityArea, RebelsLowerTheFarmersBeforeWorkersAreCounted)
+{
+    unrest[rt_High_Men][rt_Orc] = 2;  // 20 % + 75 %: 3 rebels of 4
+    _players[0].capital_race = rt_High_Men;
+    _players[0].tax_rate = 6;
+    int16_t city = Add_City(0, rt_Orc, 20, 20, 0, 4, 4);
+    EXPECT_EQ(City_Production_Production(city), (0 * 4 + 1 + 1) / 2);
+    EXPECT_EQ(_CITIES[city].farmer_count, 1);
+}
+
+TEST_F(CityArea, StarvingCityOfEightWithSixFoodShrinksByTen)
+{
+    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 8, 4);
+    _CITIES[city].food_units = 6;
+    EXPECT_EQ(City_Growth_Rate(city), -10);
+    _CITIES[city].food_units = 20;
+    EXPECT_EQ(City_Growth_Rate(city), (31 - 8 + 1) / 2);
+    _CITIES[city].owner_idx = 1;
+    _difficulty = 4;
+    EXPECT_EQ(City_Growth_Rate(city), 12 * 4);
+    _CITIES[city].population = 31;
+    EXPECT_EQ(City_Growth_Rate(city), 0);
+}
+
+TEST_F(CityArea, ProductCostLoweredByIronAndCoalNotBelowHalf)
+{
+    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 4, 2);
+    _CITIES[city].construction = bt_Sawmill;
+    EXPECT_EQ(City_Current_Product_Cost(city), buildings[bt_Sawmill].construction_cost);
+    _unit_type_table[40].cost = 100;
+    _unit_type_table[40].Transport = 0;
+    _unit_type_table[40].Abilities = 0;
+    _unit_type_table[40].Attribs_1 = 0;
+    _CITIES[city].construction = PRODUCT_UNIT_BASE + 40;
+    Set_Square(21, 20, 0, tt_Grasslands, ts_Iron_Ore);
+    EXPECT_EQ(City_Current_Product_Cost(city), 95);
+    for (int x = 18; x <= 22; x++) Set_Square(x, 21, 0, tt_Grasslands, ts_Coal);
+    _CITIES[city].bldg_status[bt_Miners_Guild] = 1;
+    EXPECT_EQ(City_Current_Product_Cost(city), 50);
+}
+
+TEST_F(CityArea, SiteValuesCountSharedSquaresHalf)
+{
+    EXPECT_EQ(Site_Evaluate(30, 20, 0).food, 25);  // 31 capped
+    for (int y = 16; y <= 24; y++) {
+        for (int x = 26; x <= 38; x++) Set_Square(x, y, 0, tt_Forest);
+    }
+    Site_Values alone = Site_Evaluate(30, 20, 0);
+    EXPECT_EQ(alone.food, 21 * 2 / 4);
+    EXPECT_EQ(alone.production_bonus, 21 * 3);
+    EXPECT_EQ(alone.unexplored, 0);
+    Add_City(0, rt_High_Men, 33, 20, 0, 4, 2);
+    Site_Values shared = Site_Evaluate(30, 20, 0);
+    EXPECT_LT(shared.food, alone.food);
+    _square_explored[World_Square_Index(31, 21, 0)] = 0;
+    EXPECT_EQ(Site_Evaluate(30, 20, 0).unexplored, 1);
+    Set_Square(29, 19, 0, tt_Grasslands, ts_Adamantium);
+    Set_Square(29, 21, 0, tt_Grasslands, ts_Mithril);
+    Site_Values metals = Site_Evaluate(30, 20, 0);
+    EXPECT_EQ(metals.adamantium, 1);
+    EXPECT_EQ(metals.coastal, 0);
+    Set_Square(31, 19, 0, 0);
+    EXPECT_EQ(Site_Evaluate(30, 20, 0).coastal, 1);
+    EXPECT_EQ(Site_Evaluate(50, 1, 0).food, 13 * 6 / 4);  // row 0 is not counted
+}
+
+TEST_F(CityArea, HistoryKeepsTheLatest288Scores)
+{
+    _num_players = 2;
+    for (int i = 0; i < HISTORY_TURNS; i++) _players[0].Historian[i] = (uint8_t)(i % 200);
+    Add_City(0, rt_High_Men, 20, 20, 0, 20, 2);
+    _turn = 300;
+    Record_History();
+    EXPECT_EQ(_players[0].Historian[0], 1);
+    EXPECT_EQ(_players[0].Historian[HISTORY_TURNS - 2], (HISTORY_TURNS - 1) % 200);
+    EXPECT_EQ(_players[0].Historian[HISTORY_TURNS - 1], 2 / 7);
+    EXPECT_EQ(_players[0].Pop_Div_10k, 2);
+}
+
+TEST_F(CityArea, MarkedSquaresRecordsTheFirstFive)
+{
+    for (int x = 0; x < 7; x++) _map_square_flags[World_Square_Index(x, 3, 1)] = sf_Marked;
+    _map_square_flags[World_Square_Index(50, 39, 0)] = sf_Marked;
+    Record_Unknown_40H_Squares();
+    ASSERT_EQ(unknown_40h_square_count, 5);
+    EXPECT_EQ(unknown_40h_square_wx[0], 50);
+    EXPECT_EQ(unknown_40h_square_wp[0], 0);
+    EXPECT_EQ(unknown_40h_square_wx[4], 3);
+    EXPECT_EQ(unknown_40h_square_wp[4], 1);
+}
