@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Ends of turn from a loaded game: a turn-1 game whose units all patrol and whose two cities cannot
+# feed them plays four turns to turn 5. The starvation question holds the first turn until it is
+# answered, units starve from the end of the unit table, the chancellor reports and closes on a
+# click, the gold is booked and logged, the continue game is written at turn 4 and not at 5, and
+# the world turn draws from its own stream. A game mid-cast on the Spell of Mastery ends after one
+# turn at the main menu.
+source "$(dirname "$0")/lib.sh"
+use_standin_data
+
+SCENARIO="$(cd "$(dirname "$0")/../scenarios" && pwd)/end_of_turn_to_5.txt"
+FIXTURE="$E2E_TMP/end_of_turn.gam"
+
+# The early game, changed as a player could have left it: every unit of the human on patrol (which
+# also finishes it, so no stack is selected and only the next-turn key ends the turn), the capital's
+# two units spearmen (39) and swordsmen (40), both cities at population 1 with one farmer, and the
+# wild game by them gone, so two food feeds four eaters (the trireme eats, the hero does not).
+python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$FIXTURE" <<'PY'
+import struct, sys
+source, target = sys.argv[1:3]
+save = bytearray(open(source, "rb").read())
+CITIES, UNITS, SPECIALS, WILD_GAME = 35500, 46900, 79188, 0x40
+cities, units = struct.unpack_from("<hh", save, 2528)
+assert struct.unpack_from("<h", save, 2532)[0] == 1, "the stand-in early game is not at turn 1"
+human = [i for i in range(units) if save[UNITS + 32 * i + 3] == 0]
+assert human[:2] == [0, 1], human
+for i in human:
+    unit = UNITS + 32 * i
+    save[unit + 7] = 1  # finished
+    save[unit + 9] = save[unit + 10] = 0  # no destination
+    save[unit + 11] = 1  # patrol
+save[UNITS + 5], save[UNITS + 32 + 5] = 39, 40
+types = sorted(save[UNITS + 32 * i + 5] for i in human)
+assert types == [3, 35, 39, 40, 42], types
+for i in range(cities):
+    city = CITIES + 114 * i
+    if save[city + 18] == 0:
+        save[city + 20] = save[city + 21] = 1
+for x, y in ((22, 15), (24, 18)):
+    assert save[SPECIALS + 60 * y + x] & WILD_GAME, (x, y)
+    save[SPECIALS + 60 * y + x] &= ~WILD_GAME & 0xFF
+open(target, "wb").write(save)
+PY
+
+# ---- four ends of turn, traced with --seed1 ----
+run_tolva ZOLAN --headless --load "$FIXTURE" --seed1 7 --scenario "$SCENARIO"
+expect_rc 0
+expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
+cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/save9.first"
+cp "$ERR" "$E2E_TMP/trace.first"
+python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" "$LOG" <<'PY' || fail "the four ends of turn did not go as expected"
+import re, struct, sys
+fixture, save, log = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), open(sys.argv[3]).read().splitlines()
+PLAYERS, UNITS, GOLD, MANA = 2536, 46900, 854, 604
+
+turn = struct.unpack_from("<h", save, 2532)[0]
+assert turn == 4, f"SAVE9.GAM holds turn {turn}, not 4"
+
+def gold_values(step):
+    pattern = re.compile(re.escape(f"[GOLD] {step}: gold_reserve=") + r"(-?\d+)$")
+    return [int(m.group(1)) for line in log for m in [pattern.search(line)] if m]
+steps = ["BEFORE Update_Players_Gold_Reserve", "AFTER  Update_Players_Gold_Reserve",
+         "BEFORE Players_Apply_Upkeeps", "AFTER  Players_Apply_Upkeeps"]
+gold = {step: gold_values(step) for step in steps}
+for step, values in gold.items():
+    assert len(values) == 4, f"{len(values)} '[GOLD] {step}' lines: {values}"
+    assert all(0 <= v <= 30000 for v in values), (step, values)
+human_gold = lambda image: struct.unpack_from("<h", image, PLAYERS + GOLD)[0]
+assert gold[steps[0]][0] == human_gold(fixture), (gold[steps[0]][0], human_gold(fixture))
+assert gold[steps[3]][2] == human_gold(save), (gold[steps[3]][2], human_gold(save))
+for p in range(6):
+    for name, offset in (("gold", GOLD), ("mana", MANA)):
+        value = struct.unpack_from("<h", save, PLAYERS + 1224 * p + offset)[0]
+        assert 0 <= value <= 30000, f"player {p} {name} {value}"
+
+# The first turn waits for the answer to the starvation question.
+first = lambda text: next(i for i, line in enumerate(log) if text in line)
+assert first("key 'n'") < first("key 'y'") < first("[GOLD] BEFORE"), "the turn did not wait for the answer"
+
+# Starving units go from the end of the unit table; heroes and ships stay.
+units = struct.unpack_from("<h", save, 2530)[0]
+types = [save[UNITS + 32 * i + 5] for i in range(units) if save[UNITS + 32 * i + 3] == 0]
+assert 3 in types and 35 in types, types
+assert 42 not in types, types
+assert 39 in types or 40 not in types, types
+
+# After the first turn the chancellor's report is open on screen 110 and a click closes it.
+click = next(i for i in range(first("[GOLD] AFTER  Players_Apply_Upkeeps"), len(log)) if "click (160, 100)" in log[i])
+assert "[screen=110 " in log[click - 1], log[click - 1]
+assert "hits field" in log[click + 1] and "rect=(0,0)-(319,199)" in log[click + 1], log[click + 1]
+PY
+pass "four ends of turn: starvation asked and enforced, the report closed, gold logged, SAVE9.GAM written at turn 4"
+
+# Every traced draw is the generator's; the world turn starts from its own seed.
+python3 - "$E2E_TMP/trace.first" <<'PY' || fail "the trace of draws does not match the generator"
+import re, sys
+draw = re.compile(r"^\[RNG-CALL\] seg=(\d+)  .*  n=(-?\d+)  before=0x([0-9A-F]{8})  after=0x([0-9A-F]{8})  result=(-?\d+)  ")
+def generator(state, n):
+    if n <= 0:
+        return state, 1
+    value = 0
+    for _ in range(9):
+        bit = (state ^ state >> 1 ^ state >> 2 ^ state >> 4 ^ state >> 6 ^ state >> 31) & 1
+        value = value * 2 + bit
+        state = state >> 1 | bit << 31
+    return (state or 0x30BE), value % n + 1
+draws = [m.groups() for m in map(draw.match, open(sys.argv[1])) if m]
+assert draws, "no traced draws"
+assert any(before == "00002A57" for _, _, before, _, _ in draws), "no draw from the world turn's first seed"
+for (seg, n, before, after, result), previous in zip(draws, [None] + draws):
+    expected = generator(int(before, 16), int(n))
+    assert expected == (int(after, 16), int(result)), (seg, n, before, after, result, expected)
+    # Every draw is traced: within a segment each one starts where the one before ended.
+    assert previous is None or previous[0] != seg or previous[3] == before, (previous, before)
+print(f"{len(draws)} draws checked")
+PY
+pass "every traced draw matches the generator, none is missing, and the world turn draws from 0x00002A57"
+
+# ---- the same seed again: the same continue game (three turns reach its autosave) ----
+awk '/^next_turn/ && ++n == 4 { exit } { print }' "$SCENARIO" > "$E2E_TMP/to_4.txt"
+echo quit >> "$E2E_TMP/to_4.txt"
+rm "$USER_DIR/SAVE9.GAM"  # seeded again from the installation: only this run's autosave can match
+run_tolva ZOLAN --headless --load "$FIXTURE" --seed1 7 --scenario "$E2E_TMP/to_4.txt"
+expect_rc 0
+cmp -s "$USER_DIR/SAVE9.GAM" "$E2E_TMP/save9.first" || fail "two runs with --seed1 7 wrote different SAVE9.GAM"
+pass "two runs with --seed1 7 write the same SAVE9.GAM"
+
+# ---- mid-cast on the Spell of Mastery: one end of turn finishes it and the game ends ----
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 5f" "key y" "wait_turn 2 20s" "wait 20f" \
+  "click 160 100" "wait_screen Main_Menu_Screen 20s" "wait 3f" "quit" > "$E2E_TMP/mastery.txt"
+run_tolva ZOLAN --headless --load "$FIXTURE" --patch som_casting --scenario "$E2E_TMP/mastery.txt"
+expect_rc 0
+expect_in_file "$LOG" "[TST] scenario 'som_casting': player 0 mid-cast on Spell of Mastery"
+expect_in_file "$LOG" "Screen_Control: world records reset for a new game"
+[ "$(grep -c '\[GOLD\] BEFORE Update_Players_Gold_Reserve' "$LOG")" -eq 1 ] || fail "not exactly one end of turn"
+grep -q "\[screen=0 " "$LOG" || fail "the main menu (screen 0) was never polled"
+pass "a game mid-cast on the Spell of Mastery returns to the main menu after one end of turn"
