@@ -7,6 +7,7 @@
 
 #include "Input.h"
 #include "Log_Capture.h"
+#include "Palette.h"
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "Screen_Fixture.h"
@@ -31,6 +32,9 @@ protected:
     void SetUp() override
     {
         Screen_Test::SetUp();
+        // Text takes its colours from the palette's colour sets, as on a screen: without a palette
+        // the printers keep whatever colours an earlier screen left in the font.
+        ASSERT_NE(Load_Palette(0, -1, 0), 0);
         quit_game_flag = 0;
         g_headless_unattended = 0;
         memset(spell_data_table, 0, sizeof(Spell_Data_Record) * NUM_SPELLS);
