@@ -5,7 +5,8 @@
 # Wasting, Meteor Storm and Armageddon; her units stand on her fortress, every human unit but one
 # (outside every city) on patrol and finished. After one end of turn the continue game shows:
 # - the curses gone and Consecration kept;
-# - 4 to 6 new volcanoes of Vessa's, none on a node;
+# - 4 to 6 new volcanoes of Vessa's (a new mountain counts: one may cool the turn it rises), none
+#   on a node;
 # - new corruption outside the city's area plus what is corrupted inside it 4 to 6, at most one of
 #   the area's old corrupted squares left;
 # - no new volcano or corruption within 2 squares of a city of Vessa's on its plane;
@@ -44,8 +45,14 @@ def distance(a, b):
     dx = abs(a[0] - b[0])
     return max(min(dx, 60 - dx), abs(a[1] - b[1]))
 area = {s for s in squares if where(s)[2] == cp and distance(where(s), (cx, cy)) <= 2}
-volcanoes = [s for s in squares if flags(after, s) & 7 == VESSA + 1 and flags(before, s) & 7 != VESSA + 1]
-assert 4 <= len(volcanoes) <= 6, ("new volcanoes", len(volcanoes))
+MOUNTAIN, VOLCANO, TILE_SET = 164, 179, 762
+terrain = lambda save, s: struct.unpack_from("<h", save, L.WORLD_MAPS + 2 * s)[0] % TILE_SET
+raised = [s for s in squares if flags(after, s) & 7 == VESSA + 1 and flags(before, s) & 7 != VESSA + 1]
+# A volcano raised this turn may already have cooled into a mountain before the turn ended; a
+# volcano that stood before the turn and cooled is not new.
+cooled = [s for s in squares if terrain(after, s) == MOUNTAIN and terrain(before, s) not in (MOUNTAIN, VOLCANO)]
+volcanoes = raised + cooled
+assert 4 <= len(volcanoes) <= 6, ("new volcanoes", len(raised), "cooled", len(cooled))
 nodes = {(after[n], after[n + 1], after[n + 2]) for n in (L.NODES + L.NODE_SIZE * k for k in range(30))}
 assert not any(where(s) in nodes for s in volcanoes), "a volcano on a node"
 corrupt = lambda save, s: flags(save, s) & 0x20 != 0
