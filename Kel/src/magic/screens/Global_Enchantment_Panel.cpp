@@ -2,6 +2,7 @@
 // bind, and sees how the attempt went. It has no cancel: a line must be picked.
 #include "magic/screens/Global_Enchantment_Panel.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Allocate.h"
@@ -13,9 +14,11 @@
 #include "Input.h"
 #include "LBX_Pictures.h"
 #include "Pictures.h"
+#include "SOUND.h"
 #include "STU_Log.h"
 #include "Video.h"
 #include "magic/Overland_Enchantment_List.h"
+#include "magic/Spell_Animations.h"
 #include "magic/Spellbook_Screen.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
@@ -42,7 +45,11 @@ constexpr int16_t DISJUNCTION_FADE_LAST = 20;
 constexpr uint16_t MARK_BITMAP_PARAGRAPHS = 100;
 constexpr int16_t BINDING_FRAMES = 54;
 constexpr int16_t BINDING_OUTCOME_FRAME = 24;
+constexpr int16_t BINDING_SLIDE_LAST = 35;
 constexpr uint8_t NAME_ALIAS_COLOUR = 186;
+constexpr int16_t DISJUNCTION_ANIMATION_X = 119;
+constexpr int16_t NAME_BITMAP_WIDTH = 126;
+constexpr int16_t NAME_BITMAP_HEIGHT = 12;
 
 struct Panel {
     uint8_t *panel, *mark, *grey_gem, *broken_gem, *up, *down;
@@ -53,10 +60,14 @@ struct Panel {
     int16_t first_entry[NUM_PLAYERS];
     int16_t first_shown[NUM_PLAYERS];
     int16_t picked_line;  // 0-based over all rows, -1 none
+    int16_t picked_entry;
     int16_t hover_line;   // the line under the pointer while a choice is needed, -1 none
     int16_t mark_vanish;  // per cent of the mark left out while it fades in, 0 whole
     uint8_t *mark_bitmap;
-    int16_t outcome;  // -1 while a choice is needed, else 0 failure or 1 success
+    uint8_t *animation;    // the spell's picture, played beside the picked line
+    uint8_t *name_bitmap;  // the bound spell's name, shrinking into the picture
+    int16_t frame;         // the outcome's frame, -1 before it
+    int16_t outcome;       // -1 while a choice is needed, else 0 failure or 1 success
     bool mark_shown;
 };
 Panel m_panel = {};
@@ -78,6 +89,7 @@ void Load_Panel(int16_t spell_idx)
     m_panel.players = (int16_t)(_num_players < 2 ? 2 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players);
     m_panel.top = (int16_t)(115 - 23 * m_panel.players);
     m_panel.picked_line = -1;
+    m_panel.picked_entry = -1;
     m_panel.hover_line = -1;
     m_panel.outcome = -1;
     Set_Page_Off();
@@ -89,6 +101,10 @@ void Load_Panel(int16_t spell_idx)
     m_panel.up = LBX_Reload_Next_Picture("RESOURCE", 32, _screen_seg);
     m_panel.down = LBX_Reload_Next_Picture("RESOURCE", 33, _screen_seg);
     m_panel.mark_bitmap = Allocate_Next_Block(_screen_seg, MARK_BITMAP_PARAGRAPHS);
+    m_panel.name_bitmap = Allocate_Next_Block(_screen_seg, MARK_BITMAP_PARAGRAPHS);
+    const Spell_Picture_Source picture = Spell_Animation_Picture(spell_idx);
+    m_panel.animation = LBX_Reload_Next_Picture(picture.archive, picture.entry, _screen_seg);
+    m_panel.frame = -1;
     for (int16_t rival = 1; rival < m_panel.players; rival++) {
         const Player_Record &wizard = _players[rival];
         int16_t entry = (int16_t)(wizard.wizard_id * 5 + (wizard.banner_id < 5 ? wizard.banner_id : 0));
@@ -121,6 +137,46 @@ int16_t Entry_On_Line(int16_t rival, int16_t line)
 {
     int16_t shown = (int16_t)(m_panel.first_shown[rival] + line);
     return shown < m_panel.count[rival] ? (int16_t)(m_panel.first_entry[rival] + shown) : (int16_t)-1;
+}
+
+// The picked spell's name as printed on its line.
+void Picked_Name(char *name, size_t size)
+{
+    name[0] = '\0';
+    const int16_t entry = m_panel.picked_entry;
+    const int16_t spell = entry >= 0 && entry < OVL_ENCH_LIST_MAX ? ovl_ench_list_spells[entry] : (int16_t)0;
+    if (spell <= 0 || spell >= NUM_SPELLS || spell_data_table == nullptr) return;
+    snprintf(name, size, "%.*s", (int)sizeof spell_data_table[0].name, spell_data_table[spell].name);
+}
+
+// The attempt's frame: the spell's picture beside the picked line and, for a binding that
+// succeeded, the spell's name shrinking as it slides into the picture, which then leaves to the left.
+void Draw_Attempt(void)
+{
+    const int16_t f = m_panel.frame;
+    if (f < 0 || m_panel.picked_line < 0) return;
+    const int16_t y = Line_Y(m_panel.picked_line);
+    if (!Binding()) {
+        if (m_panel.animation != nullptr) Clipped_Draw(DISJUNCTION_ANIMATION_X, (int16_t)(y - 12), m_panel.animation);
+        return;
+    }
+    char name[sizeof spell_data_table[0].name + 1];
+    Picked_Name(name, sizeof name);
+    const int16_t half_width = (int16_t)(5 * (int16_t)strlen(name) / 2);
+    if (m_panel.outcome == 1 && f >= BINDING_OUTCOME_FRAME && f <= BINDING_SLIDE_LAST &&
+        m_panel.name_bitmap != nullptr) {
+        Create_Blank_Picture(NAME_BITMAP_WIDTH, NAME_BITMAP_HEIGHT, m_panel.name_bitmap, 0);
+        Set_Alias_Color(NAME_ALIAS_COLOUR);
+        Set_Colours(2);
+        Set_Font_Style(2, 15, 15, 15);
+        Print_To_Bitmap(0, 0, name, m_panel.name_bitmap);
+        Scale_Bitmap(m_panel.name_bitmap, (int16_t)(284 - 8 * f), (int16_t)(284 - 8 * f));
+        Draw_Picture((int16_t)(MARK_X + (f - 23) * half_width * 8 / 100), y, m_panel.name_bitmap);
+    }
+    if (m_panel.animation == nullptr) return;
+    const int16_t x = (int16_t)(105 + half_width);
+    const int16_t slid = f > BINDING_SLIDE_LAST ? (int16_t)((f - BINDING_SLIDE_LAST) * (x / 12)) : (int16_t)0;
+    Clipped_Draw((int16_t)(x - slid), (int16_t)(y - 13), m_panel.animation);
 }
 
 void Draw_Panel(void)
@@ -163,6 +219,7 @@ void Draw_Panel(void)
             FLIC_Draw(MARK_X, Line_Y(m_panel.picked_line), m_panel.mark);
         }
     }
+    Draw_Attempt();
     const char *message;
     if (m_panel.outcome < 0) {
         message = Binding() ? "Select a spell to bind." : "Select a spell to disjunct.";
@@ -222,11 +279,18 @@ int16_t Pick_Enchantment(int16_t spell_idx, int16_t caster_idx)
             }
         }
         for (int16_t rival = 1; rival < m_panel.players && hit > 0; rival++) {
-            if (hit == up_fields[rival]) m_panel.first_shown[rival]--;
-            if (hit == down_fields[rival]) m_panel.first_shown[rival]++;
+            if (hit == up_fields[rival]) {
+                Play_Left_Click();
+                m_panel.first_shown[rival]--;
+            }
+            if (hit == down_fields[rival]) {
+                Play_Left_Click();
+                m_panel.first_shown[rival]++;
+            }
             for (int16_t line = 0; line < LINES_PER_RIVAL; line++) {
                 int16_t entry = Entry_On_Line(rival, line);
                 if (hit == line_fields[rival][line] && entry >= 0 && ovl_ench_list_players[entry] != caster_idx) {
+                    Play_Left_Click();
                     picked = entry;
                     m_panel.picked_line = (int16_t)((rival - 1) * LINES_PER_RIVAL + line);
                 }
@@ -237,6 +301,7 @@ int16_t Pick_Enchantment(int16_t spell_idx, int16_t caster_idx)
         if (Unattended_Frame_Done(&frames)) picked = Magic_First_Rival_Enchantment(caster_idx);
     }
     Clear_Fields();
+    m_panel.picked_entry = picked;
     if (picked >= 0 && m_panel.picked_line < 0) {
         // The unattended pick: marked only when it stands on a shown line.
         uint8_t owner = ovl_ench_list_players[picked];
@@ -254,8 +319,10 @@ void Show_Outcome(int16_t entry, int16_t spell_idx, int16_t success)
     int16_t outcome_frame = Binding() ? BINDING_OUTCOME_FRAME : DISJUNCTION_OUTCOME_FRAME;
     Clear_Fields();
     Add_Hidden_Field(0, 0, 319, 199, "\x1b", -1);
+    m_panel.picked_entry = entry;
     for (int16_t frame = 0; frame < frames; frame++) {
         Mark_Time();
+        m_panel.frame = frame;
         if (frame == outcome_frame) {
             m_panel.outcome = success;
             m_panel.mark_shown = success != 0;
@@ -271,6 +338,7 @@ void Show_Outcome(int16_t entry, int16_t spell_idx, int16_t success)
     m_panel.outcome = success;
     m_panel.mark_shown = success != 0;
     m_panel.mark_vanish = 0;
+    m_panel.frame = -1;
     int waited = 0;
     for (;;) {
         Draw_Panel();
