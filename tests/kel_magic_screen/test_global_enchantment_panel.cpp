@@ -1,0 +1,141 @@
+// The panel on which the human picks a rival's global enchantment, driven through a poll script on
+// the stand-in pictures: its rows for two to six players, the arrows of a rival with more than three
+// enchantments, and the line a click picks.
+#include <cstring>
+#include <functional>
+
+#include "Screen_Fixture.h"
+#include "magic/Global_Enchantment_Screen.h"
+#include "magic/Magic_Services.h"
+#include "magic/Overland_Enchantment_List.h"
+#include "magic/screens/Global_Enchantment_Panel.h"
+#include "random.h"
+#include "world/ALLOC.h"
+#include "world/Map_Feature_Records.h"
+#include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
+
+namespace {
+
+constexpr int16_t DISJUNCTION = 60;
+constexpr int16_t LINE_CLICK_X = 180;
+
+class GlobalEnchantmentScreen_Panel : public Screen_Test {
+protected:
+    void SetUp() override
+    {
+        Screen_Test::SetUp();
+        quit_game_flag = 0;
+        g_headless_unattended = 0;
+        memset(spell_data_table, 0, sizeof(Spell_Data_Record) * NUM_SPELLS);
+        for (int16_t spell = 1; spell < NUM_SPELLS; spell++) {
+            snprintf(spell_data_table[spell].name, sizeof spell_data_table[spell].name, "Spell %d", (int)spell);
+            spell_data_table[spell].casting_cost = 10;
+        }
+        for (int p = 0; p < NUM_PLAYERS; p++) {
+            _FORTRESSES[p].active = 1;
+            memset(_players[p].Globals, 0, sizeof _players[p].Globals);
+        }
+        // Strength far above the difficulty: every attempt but one in 250 succeeds.
+        _players[HUMAN_PLAYER_IDX].casting_cost_original = 30000;
+        Set_Random_Seed(99);
+        Magic_Services services = {};
+        Magic_Install_Global_Enchantment_Panel(services);
+        Magic_Set_Services(services);
+    }
+    void TearDown() override
+    {
+        Platform_Register_Frame_Callback(nullptr);
+        Script() = Poll_Script{};
+        Platform_Set_Synthetic_Mouse_Button(0);
+        Platform_Keyboard_Buffer_Clear();
+        quit_game_flag = 0;
+        magic_services = {};
+        World_Test::TearDown();
+    }
+    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
+    static void Wait(int polls)
+    {
+        for (int k = 0; k < polls; k++) Then([] {});
+    }
+    static void Click_At(int16_t x, int16_t y)
+    {
+        Then([x, y] {
+            Set_Pointer_Position(x, y);
+            Platform_Set_Synthetic_Mouse_Button(1);
+            int wx = 0, wy = 0;
+            Platform_Game_To_Window(x, y, &wx, &wy);
+            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
+        });
+        Wait(1);
+        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
+        Wait(2);
+    }
+    // The panel's top for the players, and the middle of a rival's line (0-2) as its fields lie.
+    static int16_t Top(int16_t players) { return (int16_t)(115 - 23 * players); }
+    static int16_t Line_Middle(int16_t players, int16_t rival, int16_t line)
+    {
+        return (int16_t)(Top(players) + 46 * (rival - 1) + 16 + 13 * line + 6);
+    }
+    // Clicks that end the attempt's frames and the wait after them.
+    static void Dismiss(void)
+    {
+        Wait(4);
+        Click_At(300, 190);
+        Wait(4);
+        Click_At(300, 190);
+    }
+};
+
+TEST_F(GlobalEnchantmentScreen_Panel, OneToFiveRivalRowsTakeTheClickedRivalsLine)
+{
+    struct Case {
+        int16_t players, rival, spell;
+    };
+    const Case cases[] = {{2, 1, DISJUNCTION}, {6, 5, spl_Spell_Binding}, {6, 1, DISJUNCTION}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.players * 100 + c.rival);
+        _num_players = c.players;
+        for (int p = 1; p < NUM_PLAYERS; p++) memset(_players[p].Globals, 0, sizeof _players[p].Globals);
+        memset(_players[0].Globals, 0, sizeof _players[0].Globals);
+        for (int16_t rival = 1; rival < c.players; rival++) {
+            _players[rival].Globals[rival] = (uint8_t)(rival + 1);
+            _players[rival].Globals[10 + rival] = (uint8_t)(rival + 1);
+        }
+        Script() = Poll_Script{};
+        Wait(3);
+        Click_At(LINE_CLICK_X, Line_Middle(c.players, c.rival, 2));  // an empty line: nothing
+        Click_At(LINE_CLICK_X, Line_Middle(c.players, c.rival, 1));
+        Dismiss();
+        EXPECT_EQ(Global_Enchantment_Screen(c.spell, HUMAN_PLAYER_IDX), 1);
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(_players[c.rival].Globals[10 + c.rival], 0) << "the second line's enchantment is broken";
+        EXPECT_EQ(_players[c.rival].Globals[c.rival], c.rival + 1) << "the first is kept";
+        EXPECT_EQ(_players[0].Globals[10 + c.rival], c.spell == spl_Spell_Binding ? 1 : 0);
+    }
+}
+
+TEST_F(GlobalEnchantmentScreen_Panel, ArrowsScrollARivalsLinesAndShowOnlyWhereThereIsMore)
+{
+    _num_players = 3;
+    for (int16_t slot = 0; slot < 5; slot++) _players[1].Globals[slot] = 2;
+    _players[2].Globals[6] = 3;
+    const int16_t top = Top(3);
+    const int16_t down_y = (int16_t)(top + 43 + 2), up_y = (int16_t)(top + 19 + 2);
+    Wait(3);
+    Click_At(113, up_y);  // no up arrow before scrolling: nothing
+    Click_At(113, down_y);
+    Click_At(113, down_y);
+    Click_At(113, down_y);  // the last three are shown: the down arrow is gone
+    Click_At(113, up_y);
+    Click_At(LINE_CLICK_X, Line_Middle(3, 1, 1));  // first shown 1: the third enchantment
+    Dismiss();
+    Global_Enchantment_Screen(DISJUNCTION, HUMAN_PLAYER_IDX);
+    EXPECT_FALSE(Script().ran_out);
+    const uint8_t expected[5] = {2, 2, 0, 2, 2};
+    for (int16_t slot = 0; slot < 5; slot++) EXPECT_EQ(_players[1].Globals[slot], expected[slot]) << slot;
+    EXPECT_EQ(_players[2].Globals[6], 3);
+}
+
+}  // namespace
