@@ -52,6 +52,8 @@ struct Mastery_Pictures {
     uint8_t *work, *fade;                             // defeat: the bent wizard, the fading sphere
 };
 Mastery_Pictures m_pictures;
+// The visible box of the wizard's picture in the defeat (left, width, height).
+int16_t m_wizard_left = 0, m_wizard_width = 1, m_wizard_height = 1;
 char m_caption[2][64];
 int16_t m_counter = 0;
 int16_t m_rival = -1;
@@ -238,14 +240,39 @@ int16_t Victory(int16_t length, const int16_t *rivals, int16_t rival_count)
 
 // ---- the defeat ----
 
+// Whether the picture, as a bitmap, fits the work bitmaps of the defeat.
+bool Fits_Work_Bitmap(const uint8_t *picture)
+{
+    return picture != nullptr &&
+           (int32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) + 16 <= (int32_t)WORK_BITMAP_PARAGRAPHS * 16;
+}
+
+// How far the column of the wizard's picture is lifted on frame c: over four bands of its visible
+// width the lift grows to H / k1, then to H / k2, falls back to H / k1 and to nothing.
+int16_t Wizard_Lift(int16_t c, int16_t x)
+{
+    const int16_t step = (int16_t)((c - 12) / 2);
+    const int16_t k1 = step <= 1 ? 6 : step <= 3 ? 4 : 2;
+    const int16_t k2 = step <= 1 ? 3 : step <= 3 ? 2 : 1;
+    const int32_t band = m_wizard_width / 4 > 0 ? m_wizard_width / 4 : 1;
+    const int32_t into = x - m_wizard_left;
+    if (into < 0 || into > 4 * band) return 0;
+    const int32_t low = m_wizard_height / k1, high = m_wizard_height / k2;
+    const int32_t part = into / band, along = into % band;
+    int32_t lift = part == 0   ? low * along / band
+                   : part == 1 ? low + (high - low) * along / band
+                   : part == 2 ? high - (high - low) * along / band
+                   : part == 3 ? low - low * along / band
+                               : 0;
+    return (int16_t)-lift;
+}
+
 void Defeat_Draw(int16_t c)
 {
     Set_Page_Off();
     Copy_Back_To_Off();
     Print_Caption(5, 25, 5);
-    int16_t left = 0, top = 0, width = 1, height = 1;
-    if (m_pictures.wizard != nullptr) Get_Bitmap_Actual_Size(m_pictures.wizard, &left, &top, &width, &height);
-    int16_t s = (int16_t)(left + 35 + width / 2);
+    const int16_t s = (int16_t)(m_wizard_left + 35 + m_wizard_width / 2);
     if (c <= 11) {
         if (m_pictures.wizard != nullptr) FLIC_Draw(61, 68, m_pictures.wizard);
         if (m_pictures.sphere != nullptr) {
@@ -257,14 +284,19 @@ void Defeat_Draw(int16_t c)
             Set_Animation_Frame(m_pictures.sphere, 5);
             FLIC_Draw(s, 34, m_pictures.sphere);
         }
-        // The wizard shrinks towards the sphere; the wizard within it fades in.
-        if (m_pictures.wizard != nullptr && m_pictures.work != nullptr) {
+        // The wizard is bent upward and shrinks towards the sphere; the wizard within it fades in.
+        if (Fits_Work_Bitmap(m_pictures.wizard) && m_pictures.work != nullptr) {
             Reset_Animation_Frame(m_pictures.wizard);
             Draw_Picture_To_Bitmap(m_pictures.wizard, m_pictures.work);
+            const int16_t width = (int16_t)FLIC_Get_Width(m_pictures.wizard);
+            for (int16_t x = 0; x < width; x++) {
+                const int16_t lift = Wizard_Lift(c, x);
+                if (lift != 0) Shear_Bitmap_Y(x, lift, x, lift, m_pictures.work);
+            }
             Scale_Bitmap(m_pictures.work, (int16_t)(172 - 6 * c), 100);
             Draw_Picture((int16_t)((c - 12) * 714 / 200 + 61), 68, m_pictures.work);
         }
-        if (m_pictures.in_sphere != nullptr && m_pictures.fade != nullptr) {
+        if (Fits_Work_Bitmap(m_pictures.in_sphere) && m_pictures.fade != nullptr) {
             Reset_Animation_Frame(m_pictures.in_sphere);
             Draw_Picture_To_Bitmap(m_pictures.in_sphere, m_pictures.fade);
             Vanish_Bitmap(m_pictures.fade, (int16_t)(100 - (c - 12) * 8));
@@ -300,6 +332,19 @@ int16_t Defeat(int16_t winner_idx)
     m_pictures.familiar = LBX_Reload_Next_Picture("SPELLOSE", (int16_t)(30 + familiar), _screen_seg);
     m_pictures.work = Allocate_Next_Block(_screen_seg, WORK_BITMAP_PARAGRAPHS);
     m_pictures.fade = Allocate_Next_Block(_screen_seg, WORK_BITMAP_PARAGRAPHS);
+    m_wizard_left = 0;
+    m_wizard_width = m_wizard_height = 1;
+    if (Fits_Work_Bitmap(m_pictures.wizard) && m_pictures.work != nullptr) {
+        Draw_Picture_To_Bitmap(m_pictures.wizard, m_pictures.work);
+        int16_t top = 0;
+        Get_Bitmap_Actual_Size(m_pictures.work, &m_wizard_left, &top, &m_wizard_width, &m_wizard_height);
+        if (m_wizard_width <= 0 || m_wizard_height <= 0) {  // nothing drawn: the whole picture
+            m_wizard_left = 0;
+            m_wizard_width = (int16_t)FLIC_Get_Width(m_pictures.wizard);
+            m_wizard_height = (int16_t)FLIC_Get_Height(m_pictures.wizard);
+        }
+        Reset_Animation_Frame(m_pictures.wizard);
+    }
     if (backdrop != nullptr) {
         Load_Palette_From_Animation(backdrop);
         FLIC_Draw(0, 0, backdrop);
