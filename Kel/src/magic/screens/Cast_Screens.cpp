@@ -9,6 +9,7 @@
 #include "magic/Spell_Casting_Screen.h"
 #include "magic/Spellbook_Screen.h"
 #include "magic/Target_Wizard_Screen.h"
+#include "magic/screens/Effect_Scenes.h"
 #include "magic/screens/Global_Enchantment_Panel.h"
 #include "magic/screens/Magic_Choices.h"
 #include "magic/screens/Mastery_Scenes.h"
@@ -97,4 +98,5 @@ void Magic_Install_Cast_Screens(Magic_Services &services)
     Magic_Install_Global_Enchantment_Panel(services);
     Magic_Install_Choices(services);
     Magic_Install_Mastery_Scenes(services);
+    Magic_Install_Effect_Scenes(services);
 }

@@ -1,0 +1,59 @@
+// Nature's Wrath's scene on the stand-in pictures: its caption names the struck wizard, and a click
+// ends it.
+#include <cstring>
+#include <string>
+
+#include "Log_Capture.h"
+#include "Screen_Fixture.h"
+#include "magic/Magic_Services.h"
+#include "magic/screens/Effect_Scenes.h"
+#include "world/ALLOC.h"
+#include "world/Player_Record.h"
+
+namespace {
+
+class NaturesWrath_Scene : public Screen_Test {
+protected:
+    void TearDown() override
+    {
+        Platform_Register_Frame_Callback(nullptr);
+        Script() = Poll_Script{};
+        Platform_Set_Synthetic_Mouse_Button(0);
+        quit_game_flag = 0;
+        magic_services = {};
+        World_Test::TearDown();
+    }
+};
+
+TEST_F(NaturesWrath_Scene, TheCaptionNamesTheStruckWizardAndAClickEndsIt)
+{
+    quit_game_flag = 0;
+    g_headless_unattended = 0;
+    _num_players = 2;
+    snprintf(_players[1].name, sizeof _players[1].name, "Vessa");
+    Magic_Services services = {};
+    Magic_Install_Effect_Scenes(services);
+    Log_Capture log;
+    for (int16_t caster : {1, 0}) {
+        Script() = Poll_Script{};
+        for (int k = 0; k < 5; k++) Script().steps.push_back([] {});
+        Script().steps.push_back([] {
+            int wx = 0, wy = 0;
+            Platform_Game_To_Window(160, 100, &wx, &wy);
+            Platform_Set_Synthetic_Mouse_Button(1);
+            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
+        });
+        Script().steps.push_back([] { Platform_Set_Synthetic_Mouse_Button(0); });
+        services.natures_wrath_scene(caster);
+        EXPECT_FALSE(Script().ran_out) << caster;
+    }
+    const std::string text = log.Finish();
+    const size_t rival = text.find("Nature's Wrath scene: Nature's Wrath strikes Vessa, ");
+    const size_t human = text.find("Nature's Wrath scene: Nature's Wrath strikes you, ");
+    ASSERT_NE(rival, std::string::npos) << text;
+    ASSERT_NE(human, std::string::npos) << text;
+    const int frames = atoi(text.c_str() + text.find(", ", rival) + 2);
+    EXPECT_LT(frames, 20) << "the click ended it";
+}
+
+}  // namespace
