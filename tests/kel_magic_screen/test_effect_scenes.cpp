@@ -1,5 +1,5 @@
-// Nature's Wrath's scene on the stand-in pictures: its caption names the struck wizard, and a click
-// ends it.
+// The effect scenes on the stand-in pictures: Earth Lore's and Enchant Road's 22 frames, and
+// Nature's Wrath's caption naming the struck wizard, ended by a click.
 #include <cstring>
 #include <string>
 
@@ -7,12 +7,13 @@
 #include "Screen_Fixture.h"
 #include "magic/Magic_Services.h"
 #include "magic/screens/Effect_Scenes.h"
+#include "shell/Map_Window.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
 
 namespace {
 
-class NaturesWrath_Scene : public Screen_Test {
+class Effect_Scenes : public Screen_Test {
 protected:
     void TearDown() override
     {
@@ -25,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(NaturesWrath_Scene, TheCaptionNamesTheStruckWizardAndAClickEndsIt)
+TEST_F(Effect_Scenes, NaturesWrathsCaptionNamesTheStruckWizardAndAClickEndsIt)
 {
     quit_game_flag = 0;
     g_headless_unattended = 0;
@@ -54,6 +55,29 @@ TEST_F(NaturesWrath_Scene, TheCaptionNamesTheStruckWizardAndAClickEndsIt)
     ASSERT_NE(human, std::string::npos) << text;
     const int frames = atoi(text.c_str() + text.find(", ", rival) + 2);
     EXPECT_LT(frames, 20) << "the click ended it";
+}
+
+TEST_F(Effect_Scenes, EarthLoreAndEnchantRoadPlayTwentyTwoFramesAndPutTheMapViewBack)
+{
+    quit_game_flag = 0;
+    g_headless_unattended = 0;
+    Magic_Services services = {};
+    Magic_Install_Effect_Scenes(services);
+    Log_Capture log;
+    _map_x = 3;
+    _map_y = 4;
+    _map_plane = 0;
+    for (int16_t spell : {10, 55}) {
+        Script() = Poll_Script{};
+        services.square_scene(spell, 40, 30, 1, 0, nullptr);
+        EXPECT_FALSE(Script().ran_out) << spell;
+        EXPECT_EQ(_map_x, 3);
+        EXPECT_EQ(_map_y, 4);
+        EXPECT_EQ(_map_plane, 0);
+    }
+    const std::string text = log.Finish();
+    EXPECT_NE(text.find("Terrain scene: spell 10 at 40,30,1, 22 frames"), std::string::npos) << text;
+    EXPECT_NE(text.find("Terrain scene: spell 55 at 40,30,1, 22 frames"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -47,17 +47,6 @@ void Message_Record(int16_t record, const char *tail)
     Warn0(message);
 }
 
-// The scene is shown whole; a change made in its middle is made by the caller before or after.
-void Square_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t frames, void (*at_frame)(int16_t))
-{
-    (void)frames;
-    (void)at_frame;
-    Spell_Animation_Load_Graphics(spell_idx);
-    Spell_Animation_Load_Sound_Effect__WIP(spell_idx);
-    Spell_Animation_Screen__WIP(wx, wy, wp);
-    Full_Draw_Main_Screen();
-}
-
 void City_Scene(int16_t half, int16_t city_idx, int16_t spell_idx, int16_t caster_idx)
 {
     if (half == 1) {
@@ -89,7 +78,6 @@ void Magic_Install_Cast_Screens(Magic_Services &services)
     services.message_record = Message_Record;
     services.fizzle_scene = Fizzle_Scene;
     services.summon_scene = Summon_Animation;
-    services.square_scene = Square_Scene;
     services.city_scene = City_Scene;
     services.global_scene = WIZ_GlobalSpellAnim;
     services.target_wizard = Target_Wizard_Screen;

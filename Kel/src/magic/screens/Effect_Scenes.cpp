@@ -1,5 +1,7 @@
-// Nature's Wrath striking the wizard who cast a Chaos or Death spell: its music, the mirror with
-// the spell's picture over the main screen, the caption and the shaking screen.
+// The overland spells' effect scenes: a spell's picture over a map square (Earth Lore and Enchant
+// Road with pictures of their own), the main screen drawn again after an effect, and Nature's Wrath
+// striking the wizard who cast a Chaos or Death spell: its music, the mirror with the spell's
+// picture over the main screen, the caption and the shaking screen.
 #include "magic/screens/Effect_Scenes.h"
 
 #include <cstdio>
@@ -16,9 +18,13 @@
 #include "STU_Log.h"
 #include "Video.h"
 #include "magic/Spell_Animations.h"
+#include "magic/Spell_Casting_Screen.h"
+#include "magic/Spellbook_Screen.h"
+#include "overland/Stack_Selection.h"
 #include "random.h"
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
+#include "shell/Map_Window.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -31,6 +37,81 @@ constexpr int16_t WRATH_MUSIC = 27;
 constexpr int16_t WRATH_SOUND_SPELL = 26;  // Earthquake's sound
 constexpr int16_t WRATH_FRAMES = 120;
 constexpr int16_t WRATH_SHAKE_FRAMES = 16;
+constexpr int16_t SPELL_EARTH_LORE = 10;
+constexpr int16_t SPELL_ENCHANT_ROAD = 55;
+constexpr int16_t TERRAIN_SCENE_FRAMES = 22;
+constexpr int16_t CLOSING_SOUND = 106;
+
+// Earth Lore's and Enchant Road's scene: 22 frames of their own picture over the square, then the
+// closing sound; the map view is put back. Earth Lore then dissolves to the main screen.
+void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp)
+{
+    uint8_t *picture = LBX_Reload_Picture("SPECFX", spell_idx == SPELL_EARTH_LORE ? 45 : 46, _screen_seg);
+    uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
+    const uint32_t closing_size = closing != nullptr ? lbxload_entry_length : 0;
+    const int16_t saved_x = _map_x, saved_y = _map_y, saved_plane = _map_plane;
+    Bring_Square_Into_View(&_map_x, &_map_y, wx, wy, wp);
+    _map_plane = wp;
+    _prev_world_x = _map_x;
+    _prev_world_y = _map_y;
+    Reset_Map_Draw();
+    int16_t sx = wx, sy = wy;
+    World_To_Screen(_map_x, _map_y, &sx, &sy);
+    Clear_Fields();
+    int frames = 0;
+    int16_t frame = 0;
+    for (; frame < TERRAIN_SCENE_FRAMES; frame++) {
+        Mark_Time();
+        Set_Page_Off();
+        Main_Screen_Draw();
+        if (picture != nullptr) Clipped_Draw((int16_t)(sx - 20), (int16_t)(sy - 18), picture);
+        PageFlip_FX();
+        Release_Time(2);
+        if (quit_game_flag || Unattended_Frame_Done(&frames)) break;
+    }
+    if (closing != nullptr && closing_size > 0) Play_Sound(closing, closing_size);
+    _map_x = saved_x;
+    _map_y = saved_y;
+    _map_plane = saved_plane;
+    _prev_world_x = _map_x;
+    _prev_world_y = _map_y;
+    Reset_Map_Draw();
+    if (spell_idx == SPELL_EARTH_LORE) {
+        Dissolve_Main_Screen();
+    } else {
+        Full_Draw_Main_Screen();
+    }
+    STU_LOG(SEV_INFO, LC_SPELLBOOK, "Terrain scene: spell %d at %d,%d,%d, %d frames", (int)spell_idx, (int)wx, (int)wy,
+            (int)wp, (int)frame);
+}
+
+// The scene is shown whole; a change made in its middle is made by the caller before or after.
+void Square_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t frames, void (*at_frame)(int16_t))
+{
+    (void)frames;
+    (void)at_frame;
+    if (spell_idx == SPELL_EARTH_LORE || spell_idx == SPELL_ENCHANT_ROAD) {
+        Terrain_Scene(spell_idx, wx, wy, wp);
+        return;
+    }
+    Spell_Animation_Load_Graphics(spell_idx);
+    Spell_Animation_Load_Sound_Effect__WIP(spell_idx);
+    Spell_Animation_Screen__WIP(wx, wy, wp);
+    Full_Draw_Main_Screen();
+}
+
+// The main screen drawn again, brought over the square first when one is named.
+void Redraw_Main(int16_t wx, int16_t wy, int16_t wp)
+{
+    if (wx >= 0 && wy >= 0 && wp >= 0 && wp < NUM_PLANES) {
+        Bring_Square_Into_View(&_map_x, &_map_y, wx, wy, wp);
+        _map_plane = wp;
+        _prev_world_x = _map_x;
+        _prev_world_y = _map_y;
+        Reset_Map_Draw();
+    }
+    Full_Draw_Main_Screen();
+}
 
 void Natures_Wrath_Scene(int16_t caster_idx)
 {
@@ -92,4 +173,9 @@ void Natures_Wrath_Scene(int16_t caster_idx)
 
 }  // namespace
 
-void Magic_Install_Effect_Scenes(Magic_Services &services) { services.natures_wrath_scene = Natures_Wrath_Scene; }
+void Magic_Install_Effect_Scenes(Magic_Services &services)
+{
+    services.square_scene = Square_Scene;
+    services.redraw_main = Redraw_Main;
+    services.natures_wrath_scene = Natures_Wrath_Scene;
+}
