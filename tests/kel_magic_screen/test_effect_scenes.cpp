@@ -1,5 +1,5 @@
 // The effect scenes on the stand-in pictures: Earth Lore's and Enchant Road's 22 frames, and
-// Nature's Wrath's caption naming the struck wizard, ended by a click.
+// Nature's Wrath's caption naming the struck wizard, ended by a click, and the Plane Shift fade.
 #include <cstring>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "shell/Map_Window.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Unit_Record.h"
 
 namespace {
 
@@ -78,6 +79,40 @@ TEST_F(Effect_Scenes, EarthLoreAndEnchantRoadPlayTwentyTwoFramesAndPutTheMapView
     const std::string text = log.Finish();
     EXPECT_NE(text.find("Terrain scene: spell 10 at 40,30,1, 22 frames"), std::string::npos) << text;
     EXPECT_NE(text.find("Terrain scene: spell 55 at 40,30,1, 22 frames"), std::string::npos) << text;
+}
+
+TEST_F(Effect_Scenes, APlaneShiftFadeLeavesTheStackAndTheMapViewWhereTheyWere)
+{
+    quit_game_flag = 0;
+    g_headless_unattended = 0;
+    Magic_Services services = {};
+    Magic_Install_Effect_Scenes(services);
+    _units = 0;
+    for (int k = 0; k < 2; k++) {
+        Unit_Record &unit = _UNITS[_units++];
+        memset(&unit, 0, sizeof unit);
+        unit.type = 35;
+        unit.wx = 20;
+        unit.wy = 10;
+        unit.wp = 1;
+        unit.Hero_Slot = -1;
+    }
+    _map_x = 3;
+    _map_y = 4;
+    _map_plane = 0;
+    Log_Capture log;
+    for (int16_t crossed : {1, 0}) {
+        Script() = Poll_Script{};
+        services.plane_shift_scene(20, 10, 1, crossed);
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(_UNITS[0].wp, 1);
+        EXPECT_EQ(_UNITS[1].wp, 1);
+        EXPECT_EQ(_map_x, 3);
+        EXPECT_EQ(_map_plane, 0);
+    }
+    const std::string text = log.Finish();
+    EXPECT_NE(text.find("Plane shift scene: 2 units at 20,10,1, crossing"), std::string::npos) << text;
+    EXPECT_NE(text.find("Plane shift scene: 2 units at 20,10,1, refused"), std::string::npos) << text;
 }
 
 }  // namespace

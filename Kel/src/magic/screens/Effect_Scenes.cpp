@@ -5,8 +5,11 @@
 #include "magic/screens/Effect_Scenes.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "Allocate.h"
 #include "Animation.h"
+#include "Bitmap_Transforms.h"
 #include "Fields.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
@@ -14,6 +17,7 @@
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
 #include "Paragraph.h"
+#include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
 #include "Video.h"
@@ -30,6 +34,8 @@
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
+#include "world/Unit_Death.h"
+#include "world/Unit_Record.h"
 
 namespace {
 
@@ -98,6 +104,82 @@ void Square_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t
     Spell_Animation_Load_Sound_Effect__WIP(spell_idx);
     Spell_Animation_Screen__WIP(wx, wy, wp);
     Full_Draw_Main_Screen();
+}
+
+// The stack's square as it is drawn, copied from the off page into a bitmap of one map square.
+void Capture_Square(int16_t sx, int16_t sy, uint8_t *bitmap)
+{
+    Create_Blank_Picture(MAP_VIEW_SQUARE_WIDTH, MAP_VIEW_SQUARE_HEIGHT, bitmap, 0);
+    Set_Page_Off();
+    const uint8_t *page = current_video_page;
+    for (int16_t c = 0; c < MAP_VIEW_SQUARE_WIDTH; c++) {
+        for (int16_t r = 0; r < MAP_VIEW_SQUARE_HEIGHT; r++) {
+            const int x = sx + c, y = sy + r;
+            const bool on = x >= 0 && x < 320 && y >= 0 && y < 200;
+            bitmap[16 + c * MAP_VIEW_SQUARE_HEIGHT + r] = on ? page[y * 320 + x] : (uint8_t)0;
+        }
+    }
+}
+
+// The stack on the square moved to the other plane, or back.
+void Flip_Stack(const int16_t *list, int16_t count)
+{
+    for (int16_t k = 0; k < count; k++) {
+        Unit_Record &unit = _UNITS[list[k]];
+        unit.wp = (uint8_t)(1 - unit.wp);
+    }
+    Reset_Map_Draw();
+}
+
+// A stack fading towards the other plane: to nothing when it crosses, there and back when the
+// crossing is refused. The square without the stack dissolves in over the stack; the map view is
+// put back afterwards.
+void Plane_Shift_Scene(int16_t wx, int16_t wy, int16_t wp, int16_t crossed)
+{
+    int16_t count = 0;
+    int16_t list[ARMY_AT_SQUARE_MAX];
+    Army_At_Square_1(wx, wy, wp, &count, list);
+    const int16_t saved_x = _map_x, saved_y = _map_y, saved_plane = _map_plane;
+    Bring_Square_Into_View(&_map_x, &_map_y, wx, wy, wp);
+    _map_plane = wp;
+    _prev_world_x = _map_x;
+    _prev_world_y = _map_y;
+    Reset_Map_Draw();
+    int16_t sx = wx, sy = wy;
+    World_To_Screen(_map_x, _map_y, &sx, &sy);
+    const uint16_t paragraphs = (MAP_VIEW_SQUARE_WIDTH * MAP_VIEW_SQUARE_HEIGHT + 16) / 16 + 1;
+    Allocate_First_Block(_screen_seg, 1);
+    uint8_t *empty = Allocate_Next_Block(_screen_seg, paragraphs);
+    uint8_t *faded = Allocate_Next_Block(_screen_seg, paragraphs);
+    Flip_Stack(list, count);
+    Set_Page_Off();
+    Main_Screen_Draw();
+    Capture_Square(sx, sy, empty);
+    Flip_Stack(list, count);
+    const int16_t step = crossed ? 5 : 10;
+    const int16_t passes = (int16_t)(crossed ? 100 / step + 1 : 2 * (100 / step) + 1);
+    Clear_Fields();
+    int frames = 0;
+    for (int16_t pass = 0; pass < passes; pass++) {
+        const int16_t shown = (int16_t)(pass * step <= 100 ? pass * step : 200 - pass * step);
+        Mark_Time();
+        Set_Page_Off();
+        Main_Screen_Draw();
+        memcpy(faded, empty, 16 + MAP_VIEW_SQUARE_WIDTH * MAP_VIEW_SQUARE_HEIGHT);
+        Vanish_Bitmap(faded, (int16_t)(100 - shown));
+        Draw_Picture(sx, sy, faded);
+        Toggle_Pages();
+        Release_Time(1);
+        if (quit_game_flag || Unattended_Frame_Done(&frames)) break;
+    }
+    _map_x = saved_x;
+    _map_y = saved_y;
+    _map_plane = saved_plane;
+    _prev_world_x = _map_x;
+    _prev_world_y = _map_y;
+    Reset_Map_Draw();
+    STU_LOG(SEV_INFO, LC_SPELLBOOK, "Plane shift scene: %d units at %d,%d,%d, %s", (int)count, (int)wx, (int)wy,
+            (int)wp, crossed ? "crossing" : "refused");
 }
 
 // The main screen drawn again, brought over the square first when one is named.
@@ -178,4 +260,5 @@ void Magic_Install_Effect_Scenes(Magic_Services &services)
     services.square_scene = Square_Scene;
     services.redraw_main = Redraw_Main;
     services.natures_wrath_scene = Natures_Wrath_Scene;
+    services.plane_shift_scene = Plane_Shift_Scene;
 }
