@@ -43,6 +43,9 @@ constexpr int16_t WRATH_MUSIC = 27;
 constexpr int16_t WRATH_SOUND_SPELL = 26;  // Earthquake's sound
 constexpr int16_t WRATH_FRAMES = 120;
 constexpr int16_t WRATH_SHAKE_FRAMES = 16;
+constexpr int16_t WRATH_CAPTION_X = 45;
+constexpr int16_t WRATH_CAPTION_Y = 166;
+constexpr int16_t WRATH_CAPTION_WIDTH = 152;
 constexpr int16_t SPELL_EARTH_LORE = 10;
 constexpr int16_t SPELL_ENCHANT_ROAD = 55;
 constexpr int16_t TERRAIN_SCENE_FRAMES = 22;
@@ -225,7 +228,13 @@ void Natures_Wrath_Scene(int16_t caster_idx)
     if (mirror != nullptr) FLIC_Draw(58, 33, mirror);
     if (picture != nullptr) FLIC_Draw(68, 41, picture);
     Set_Font_Style_Outline(5, 5, 5, 5);
-    Print_Paragraph(45, 166, 152, caption, PARAGRAPH_LEFT);
+    // A caption that would run past the screen's last row is lifted until it fits.
+    char measured[sizeof caption];
+    memcpy(measured, caption, sizeof caption);
+    const int16_t height = Get_Paragraph_Max_Height(WRATH_CAPTION_WIDTH, measured);
+    int16_t caption_y = WRATH_CAPTION_Y;
+    if (caption_y + height > 199) caption_y = (int16_t)(199 - height);
+    Print_Paragraph(WRATH_CAPTION_X, caption_y, WRATH_CAPTION_WIDTH, caption, PARAGRAPH_LEFT);
     Copy_Off_To_Back();
     Toggle_Pages();
     if (sound != nullptr && sound_size > 0) Play_Sound(sound, sound_size);
