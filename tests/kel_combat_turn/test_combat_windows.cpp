@@ -126,7 +126,8 @@ TEST_F(CombatWindows, ThePointerTellsWhatAClickOnTheCellWouldDo)
     struct Case {
         int16_t x, y, image, scanned;
     } cases[] = {
-        {6, 5, cmi_Melee, 1}, {9, 9, cmi_Ranged, 2}, {4, 5, cmi_Default, 3}, {5, 7, cmi_Move, -1}, {2, 2, cmi_No_Action, -1},
+        {6, 5, cmi_Melee, 1}, {9, 9, cmi_Ranged, 2},     {4, 5, cmi_Default, 3},
+        {5, 7, cmi_Move, -1}, {2, 2, cmi_No_Action, -1},
     };
     for (const Case &c : cases) {
         int16_t mx = 0, my = 0;

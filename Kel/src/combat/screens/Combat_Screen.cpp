@@ -6,6 +6,7 @@
 #include "combat/screens/Combat_Spellbook_Screen.h"
 #include "combat/screens/Combat_Windows.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,7 @@
 #include "world/Battlefield.h"
 #include "world/City_Record.h"
 #include "world/Game_Settings.h"
+#include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
@@ -99,11 +101,40 @@ void Set_Colours(int16_t style, uint8_t colour)
     Set_Font_Style(style, 15, 15, 15);
 }
 
-const char *Side_Name(int16_t player)
+// The neutral side is "Monsters" when its first battle unit is a creature of a realm, else "Raiders".
+const char *Neutral_Side_Name(int16_t player)
 {
-    if (player >= 0 && player < _num_players && player < NUM_PLAYERS) return _players[player].name;
-    if (m_city_name[0] != '\0' && player == _combat_defender_player) return m_city_name;
-    return player == NEUTRAL_PLAYER_IDX && _combat_environ == 1 ? "Raiders" : "Monsters";
+    for (int16_t i = 0; i < _combat_total_unit_count; i++) {
+        if (battle_units[i].owner_idx != player) continue;
+        return battle_units[i].race >= rt_Nature ? "Monsters" : "Raiders";
+    }
+    return "Monsters";
+}
+
+// A side's name on the panel: a wizard's own; else the city's, the lair's (from its second word,
+// capitalised), or what the neutral side's units are. *y is the line it stands on.
+void Side_Name(int16_t player, char *name, int size, int16_t *y)
+{
+    *y = 168;
+    const bool wizard = player >= 0 && player < NEUTRAL_PLAYER_IDX && player < _num_players;
+    if (wizard) {
+        snprintf(name, (size_t)size, "%s", _players[player].name);
+        return;
+    }
+    if (_combat_environ == cenv_Lair && _LAIRS != nullptr && _combat_environ_idx >= 0 &&
+        _combat_environ_idx < NUM_LAIRS && _LAIRS[_combat_environ_idx].type < NUM_LAIR_TYPES) {
+        const char *lair = TBL_EZ_Names[_LAIRS[_combat_environ_idx].type];
+        const char *blank = strchr(lair, ' ');
+        snprintf(name, (size_t)size, "%s", blank != nullptr ? blank + 1 : lair);
+        name[0] = (char)toupper((unsigned char)name[0]);
+        *y = 167;
+        return;
+    }
+    if (_combat_environ == cenv_City && m_city_name[0] != '\0' && player != _combat_attacker_player) {
+        snprintf(name, (size_t)size, "%s", m_city_name);
+        return;
+    }
+    snprintf(name, (size_t)size, "%s", Neutral_Side_Name(player));
 }
 
 bool Can_Cast_Now(void)
@@ -160,7 +191,11 @@ void Draw_Side_Name(int16_t player, int16_t x)
     memset(colours, Banner_Colour(player, 1), sizeof colours);
     Set_Font_Colors_15(1, colours);
     Set_Font_Style(1, 15, 15, 15);
-    Print_Centered(x, 168, Side_Name(player));
+    char name[40];
+    int16_t y = 168;
+    Side_Name(player, name, sizeof name, &y);
+    if (player == _combat_local_player) y = 167;
+    Print_Centered(x, y, name);
 }
 
 // The active unit: its figure in the window, name, strengths with their icons, moves and the bars.
@@ -386,6 +421,42 @@ int16_t Battle_Unit_Type(int16_t idx)
 {
     const Battle_Unit_Record &bu = battle_units[idx];
     return bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].type : (int16_t)-1;
+}
+
+// The statistics window of a battle unit with this turn's moves and its battle enchantments added to
+// its own while the window shows.
+void Battle_Unit_Statistics(int16_t idx)
+{
+    const Battle_Unit_Record &bu = battle_units[idx];
+    if (bu.unit_idx < 0 || bu.unit_idx >= _units || global_battle_unit == nullptr) return;
+    if (!Showing() || g_headless_unattended) return;
+    Unit_Record &unit = _UNITS[bu.unit_idx];
+    const uint32_t own = unit.enchantments;
+    unit.enchantments |= bu.Combat_Enchantments;
+    *global_battle_unit = bu;
+    global_battle_unit->Move_Halves = (uint8_t)Battle_Unit_Moves2(&bu);
+    int16_t sx = 0, sy = 0;
+    Combat_Grid_Cell_Screen(bu.Grid_X, bu.Grid_Y, &sx, &sy);
+    Combat_Unit_Statistics_Window(61, 6, sx, sy, (int16_t)(sx + 30), (int16_t)(sy + 16), 2, bu.unit_idx);
+    unit.enchantments = own;
+    Set_Combat_Help_List();
+}
+
+// A right click on a cell: the statistics of the active unit or an enemy; another own unit becomes
+// the active one.
+void Right_Click_Cell(int16_t x, int16_t y)
+{
+    for (int16_t i = 0; i < _combat_total_unit_count; i++) {
+        const Battle_Unit_Record &bu = battle_units[i];
+        if (bu.Status != bus_Fighting || bu.Grid_X != x || bu.Grid_Y != y) continue;
+        if (i == _active_battle_unit || bu.owner_idx != _combat_local_player) {
+            Battle_Unit_Statistics(i);
+        } else if (bu.owner_idx == _combat_local_player && (int8_t)bu.Move_Halves > 0 && bu.Action != BUA_DONE) {
+            Switch_Active_Battle_Unit(i);
+            Assign_Combat_Grids();
+        }
+        return;
+    }
 }
 
 // The human's unit closes its turn; the next is chosen.
@@ -625,6 +696,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
                                                      (int16_t)(b.y + BUTTON_HEIGHT - 1), b.key, -1)
                                   : (int16_t)0;
             }
+            const int16_t active_picture = Add_Hidden_Field(83, 173, 116, 198, "", -1);
             Add_Combat_Enchantment_Fields();
             const int16_t space = Add_Hot_Key(" ");
             Add_Hidden_Field(0, GRID_BOTTOM, 319, 199, "\x1B", -1);
@@ -659,6 +731,12 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
                 Play_Left_Click();
                 Combat_Information_Window();
                 Restore_Screen();
+            } else if (hit != 0 && hit == -active_picture && own) {
+                Battle_Unit_Statistics(_active_battle_unit);
+            } else if (hit != 0 && hit == -grid) {
+                int16_t x = 0, y = 0;
+                Combat_Mouse_Cell(Pointer_X(), Pointer_Y(), &x, &y);
+                Right_Click_Cell(x, y);
             } else if (Combat_Enchantment_Field_Clicked(hit)) {
                 Play_Left_Click();
             } else if (hit != 0 && hit == grid && own) {

@@ -24,8 +24,8 @@
 #include "combat/screens/Combat_Map_Draw.h"
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
-#include "shell/Screen_Loop.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/City_Record.h"
@@ -290,7 +290,8 @@ void Combat_Information_Window_Draw(void)
         if (i == items) offset = 31;
         const int16_t x = (int16_t)(x0 + (i % 2) * 112 + 11);
         const int16_t y = (int16_t)(y0 + offset + (i / 2) * 19);
-        if (_combat_info_wnd_box_seg != nullptr) FLIC_Draw((int16_t)(x - 1), (int16_t)(y - 1), _combat_info_wnd_box_seg);
+        if (_combat_info_wnd_box_seg != nullptr)
+            FLIC_Draw((int16_t)(x - 1), (int16_t)(y - 1), _combat_info_wnd_box_seg);
         const Combat_Info_Effect &e = _combat_info_effects[i];
         if (e.icon < 0) continue;
         Draw_Icon(_combat_info_effect_icon_segs, INFO_ICONS, e.icon, x, y);
@@ -383,7 +384,8 @@ void Draw_Combat_Unit_Display(void)
         Print_Number_Right((int16_t)(X + 9), (int16_t)(Y + 17), bu.Ranged);
         Draw_Icon(combat_scan_icon_segs, COMBAT_SCAN_ICONS, ranged, (int16_t)(X + 11), (int16_t)(Y + 15));
     }
-    Print_Number_Right((int16_t)(X + 9), (int16_t)(Y + 24), (int8_t)bu.Move_Halves > 0 ? (int8_t)bu.Move_Halves / 2 : 0);
+    Print_Number_Right((int16_t)(X + 9), (int16_t)(Y + 24),
+                       (int8_t)bu.Move_Halves > 0 ? (int8_t)bu.Move_Halves / 2 : 0);
     const int16_t mode = Battle_Unit_Movement_Mode(&bu);
     const int16_t move_icon = mode == 2 ? 12 : (mode == 4 || mode == 5) ? 13 : 11;
     Draw_Icon(combat_scan_icon_segs, COMBAT_SCAN_ICONS, move_icon, (int16_t)(X + 11), (int16_t)(Y + 22));
@@ -393,7 +395,9 @@ void Draw_Combat_Unit_Display(void)
     const int16_t n = Combat_Damage_Bar_Length(&bu);
     if (n >= 0)
         Line((int16_t)(X + 19), (int16_t)(Y + 34), (int16_t)(X + 19 + n), (int16_t)(Y + 34),
-             n >= 13 ? 217 : n < 6 ? 202 : 211);
+             n >= 13 ? 217
+             : n < 6 ? 202
+                     : 211);
     Print_Number_Right((int16_t)(X + 48), (int16_t)(Y + 10), bu.Defense);
     Draw_Icon(combat_scan_icon_segs, COMBAT_SCAN_ICONS, 9, (int16_t)(X + 50), (int16_t)(Y + 8));
     Print_Number_Right((int16_t)(X + 48), (int16_t)(Y + 17), bu.Resist);
@@ -406,7 +410,8 @@ void Draw_Combat_Unit_Display(void)
         Print((int16_t)(X + 51), (int16_t)(Y + 24), "ammo");
     }
     int16_t level_icon = -1;
-    const int16_t levels = Combat_Scan_Level_Icons(overland ? (int16_t)_UNITS[bu.unit_idx].Level : (int16_t)0, &level_icon);
+    const int16_t levels =
+        Combat_Scan_Level_Icons(overland ? (int16_t)_UNITS[bu.unit_idx].Level : (int16_t)0, &level_icon);
     for (int16_t k = 0; k < levels; k++)
         Draw_Icon(combat_scan_icon_segs, COMBAT_SCAN_ICONS, level_icon, (int16_t)(X + 48 + 5 * k), (int16_t)(Y + 33));
 }
@@ -469,9 +474,10 @@ int16_t Combat_Enchantment_Field_Clicked(int16_t field)
         const Side_Icons s = Side(side);
         for (int n = 0; n < ICONS_SHOWN; n++) {
             if (s.fields[n] != field) continue;
-            if (s.count > ICONS_SHOWN) *s.first = (int16_t)(*s.first + ICONS_SHOWN > 8 || *s.first + ICONS_SHOWN >= s.count
-                                                                 ? 0
-                                                                 : *s.first + ICONS_SHOWN);
+            if (s.count > ICONS_SHOWN)
+                *s.first =
+                    (int16_t)(*s.first + ICONS_SHOWN > 8 || *s.first + ICONS_SHOWN >= s.count ? 0
+                                                                                              : *s.first + ICONS_SHOWN);
             return 1;
         }
     }
