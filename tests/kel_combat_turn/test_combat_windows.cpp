@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -6,7 +7,9 @@
 #include "combat/screens/Combat_Screen.h"
 #include "combat/screens/Combat_Sounds.h"
 #include "combat/screens/Combat_Windows.h"
+#include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
 
@@ -157,4 +160,38 @@ TEST_F(CombatWindows, MeleeAndMissileSoundsByTheUnitTypesSoundWordAndTheShot)
     EXPECT_EQ(Combat_Ranged_Sound_Entry(20), 17);
     EXPECT_EQ(Combat_Ranged_Sound_Entry(38), 26);
     EXPECT_EQ(Combat_Ranged_Sound_Entry(100), -1);
+}
+
+TEST_F(CombatWindows, TheComputerSideIsNamedByItsWizardItsLairOrWhatItsUnitsAre)
+{
+    Reset_Windows();
+    Sides(0, NEUTRAL_PLAYER_IDX);
+    snprintf(_players[0].name, sizeof _players[0].name, "%s", "Merla");
+    Unit(0, 0);
+    Battle_Unit_Record &first = Unit(1, NEUTRAL_PLAYER_IDX);
+    first.race = rt_Nature;
+    Unit(2, NEUTRAL_PLAYER_IDX).race = rt_Barbarian;
+    char name[40];
+    int16_t y = 0;
+    Combat_Side_Name(0, name, sizeof name, &y);
+    EXPECT_STREQ(name, "Merla");
+    Combat_Side_Name(NEUTRAL_PLAYER_IDX, name, sizeof name, &y);
+    EXPECT_STREQ(name, "Monsters") << "its first unit a creature";
+    EXPECT_EQ(y, 168);
+    first.race = rt_Barbarian;
+    Combat_Side_Name(NEUTRAL_PLAYER_IDX, name, sizeof name, &y);
+    EXPECT_STREQ(name, "Raiders");
+
+    _combat_environ = cenv_Lair;
+    _combat_environ_idx = 3;
+    struct Case {
+        uint8_t type;
+        const char *name;
+    } cases[] = {{lt_Cave, "Cave"}, {lt_Ruins, "Ruins"}, {lt_Keep, "Keep"}};
+    for (const Case &c : cases) {
+        _LAIRS[3].type = c.type;
+        Combat_Side_Name(NEUTRAL_PLAYER_IDX, name, sizeof name, &y);
+        EXPECT_STREQ(name, c.name);
+        EXPECT_EQ(y, 167);
+    }
 }

@@ -44,6 +44,7 @@
 #include "overland/Unit_Figure.h"
 #include "overland/Unit_View_Popup.h"
 #include "shell/Background_Music.h"
+#include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -111,32 +112,6 @@ const char *Neutral_Side_Name(int16_t player)
     return "Monsters";
 }
 
-// A side's name on the panel: a wizard's own; else the city's, the lair's (from its second word,
-// capitalised), or what the neutral side's units are. *y is the line it stands on.
-void Side_Name(int16_t player, char *name, int size, int16_t *y)
-{
-    *y = 168;
-    const bool wizard = player >= 0 && player < NEUTRAL_PLAYER_IDX && player < _num_players;
-    if (wizard) {
-        snprintf(name, (size_t)size, "%s", _players[player].name);
-        return;
-    }
-    if (_combat_environ == cenv_Lair && _LAIRS != nullptr && _combat_environ_idx >= 0 &&
-        _combat_environ_idx < NUM_LAIRS && _LAIRS[_combat_environ_idx].type < NUM_LAIR_TYPES) {
-        const char *lair = TBL_EZ_Names[_LAIRS[_combat_environ_idx].type];
-        const char *blank = strchr(lair, ' ');
-        snprintf(name, (size_t)size, "%s", blank != nullptr ? blank + 1 : lair);
-        name[0] = (char)toupper((unsigned char)name[0]);
-        *y = 167;
-        return;
-    }
-    if (_combat_environ == cenv_City && m_city_name[0] != '\0' && player != _combat_attacker_player) {
-        snprintf(name, (size_t)size, "%s", m_city_name);
-        return;
-    }
-    snprintf(name, (size_t)size, "%s", Neutral_Side_Name(player));
-}
-
 bool Can_Cast_Now(void)
 {
     const Battle_Unit_Record &active = battle_units[_active_battle_unit];
@@ -193,7 +168,7 @@ void Draw_Side_Name(int16_t player, int16_t x)
     Set_Font_Style(1, 15, 15, 15);
     char name[40];
     int16_t y = 168;
-    Side_Name(player, name, sizeof name, &y);
+    Combat_Side_Name(player, name, sizeof name, &y);
     if (player == _combat_local_player) y = 167;
     Print_Centered(x, y, name);
 }
@@ -209,8 +184,16 @@ void Draw_Active_Unit(const Battle_Unit_Record &bu)
                      (int16_t)(173 + (25 - (int16_t)FLIC_Get_Height(figure)) / 2), figure);
     }
     Set_Colours(1, COLOUR_TEXT);
-    Print_Centered(112, 167,
-                   type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type] ? _unit_type_names[type] : "");
+    // A hero goes by the name its owner gave it.
+    char name[24] = {};
+    const int8_t slot = bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].Hero_Slot : (int8_t)-1;
+    if (slot >= 0 && slot < NUM_HERO_SLOTS && bu.owner_idx >= 0 && bu.owner_idx < NUM_PLAYERS) {
+        snprintf(name, sizeof name, "%.*s", (int)sizeof _players[0].Heroes[0].name,
+                 _players[bu.owner_idx].Heroes[slot].name);
+    } else if (type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type]) {
+        snprintf(name, sizeof name, "%s", _unit_type_names[type]);
+    }
+    Print_Centered(112, 167, name);
     char line[16];
     const int16_t melee = Battle_Unit_Melee_Attack_Icon(&bu);
     if (melee >= 0) {
@@ -226,8 +209,11 @@ void Draw_Active_Unit(const Battle_Unit_Record &bu)
         if (ranged < COMBAT_WEAPON_ICONS && combat_weapon_icon_segs[ranged] != nullptr)
             FLIC_Draw(128, 179, combat_weapon_icon_segs[ranged]);
     }
-    snprintf(line, sizeof line, "%d", (int)((int8_t)bu.Move_Halves > 0 ? (int8_t)bu.Move_Halves / 2 : 0));
-    Print_Right(126, 188, line);
+    if ((int8_t)bu.Move_Halves > 0) {
+        Print_Moves_String(126, 188, (int8_t)bu.Move_Halves, 1);
+    } else {
+        Print_Right(126, 188, "0");
+    }
     const int16_t mode = Battle_Unit_Movement_Mode(&bu);
     const int16_t icon = mode == 2 ? 1 : (mode == 4 || mode == 5) ? 2 : 0;
     if (combat_movemode_icon_segs[icon] != nullptr) FLIC_Draw(128, 186, combat_movemode_icon_segs[icon]);
@@ -590,6 +576,32 @@ int16_t First_Defender(void)
 }
 
 }  // namespace
+
+// A side's name on the panel: a wizard's own; else the city's, the lair's (from its second word,
+// capitalised), or what the neutral side's units are. *y is the line it stands on.
+void Combat_Side_Name(int16_t player, char *name, int size, int16_t *y)
+{
+    *y = 168;
+    const bool wizard = player >= 0 && player < NEUTRAL_PLAYER_IDX && player < _num_players;
+    if (wizard) {
+        snprintf(name, (size_t)size, "%s", _players[player].name);
+        return;
+    }
+    if (_combat_environ == cenv_Lair && _LAIRS != nullptr && _combat_environ_idx >= 0 &&
+        _combat_environ_idx < NUM_LAIRS && _LAIRS[_combat_environ_idx].type < NUM_LAIR_TYPES) {
+        const char *lair = TBL_EZ_Names[_LAIRS[_combat_environ_idx].type];
+        const char *blank = strchr(lair, ' ');
+        snprintf(name, (size_t)size, "%s", blank != nullptr ? blank + 1 : lair);
+        name[0] = (char)toupper((unsigned char)name[0]);
+        *y = 167;
+        return;
+    }
+    if (_combat_environ == cenv_City && m_city_name[0] != '\0' && player != _combat_attacker_player) {
+        snprintf(name, (size_t)size, "%s", m_city_name);
+        return;
+    }
+    snprintf(name, (size_t)size, "%s", Neutral_Side_Name(player));
+}
 
 int16_t Get_Combat_Grid_Cell_X(int16_t screen_x, int16_t screen_y)
 {

@@ -24,6 +24,7 @@
 #include "combat/screens/Combat_Map_Draw.h"
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
+#include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -384,8 +385,11 @@ void Draw_Combat_Unit_Display(void)
         Print_Number_Right((int16_t)(X + 9), (int16_t)(Y + 17), bu.Ranged);
         Draw_Icon(combat_scan_icon_segs, COMBAT_SCAN_ICONS, ranged, (int16_t)(X + 11), (int16_t)(Y + 15));
     }
-    Print_Number_Right((int16_t)(X + 9), (int16_t)(Y + 24),
-                       (int8_t)bu.Move_Halves > 0 ? (int8_t)bu.Move_Halves / 2 : 0);
+    if ((int8_t)bu.Move_Halves > 0) {
+        Print_Moves_String((int16_t)(X + 9), (int16_t)(Y + 24), (int8_t)bu.Move_Halves, 1);
+    } else {
+        Print_Right((int16_t)(X + 9), (int16_t)(Y + 24), "0");
+    }
     const int16_t mode = Battle_Unit_Movement_Mode(&bu);
     const int16_t move_icon = mode == 2 ? 12 : (mode == 4 || mode == 5) ? 13 : 11;
     Draw_Icon(combat_scan_icon_segs, COMBAT_SCAN_ICONS, move_icon, (int16_t)(X + 11), (int16_t)(Y + 22));
