@@ -20,6 +20,7 @@
 #include "Input.h"
 #include "LBX_Load.h"
 #include "Mouse.h"
+#include "Palette.h"
 #include "Paragraph.h"
 #include "Pictures.h"
 #include "SOUND.h"
@@ -223,7 +224,12 @@ void Draw_Active_Unit(const Battle_Unit_Record &bu)
 
 void Draw_Spell_Information(void)
 {
-    Set_Colours(1, COLOUR_TEXT);
+    uint8_t colours[16];
+    memset(colours, 243, sizeof colours);
+    colours[0] = 227;
+    Set_Font_Colors_15(0, colours);
+    Set_Font_Style_Shadow_Down(0, 15, 15, 15);
+    Set_Outline_Color(227);
     char line[16];
     const int16_t human = _combat_local_player;
     const bool wizard = human >= 0 && human < NUM_PLAYERS && human < _num_players;
@@ -633,6 +639,8 @@ void Combat_Screen_Draw(void)
     _combat_total_battle_effect_count = Combat_Info_Effects_Count();
     Update_Combat_Enchantments_Icon_And_Help();
     Draw_Panel();
+    // The colour of the battle's marks pulses from black to red.
+    Cycle_Palette_Color(198, 0, 0, 0, 55, 0, 0, 11);
 }
 
 int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troops, int16_t troop_count, int16_t wx,
@@ -785,6 +793,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
     }
     Clear_Fields();
     Deactivate_Help_List();
+    Reset_Cycle_Palette_Color();
     Set_Mouse_List(1, mouse_list_default);
     g_modal_screen = -1;
     // Leaving the game in battle takes the human's units off the field as flight does.
