@@ -4,7 +4,9 @@
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Sounds.h"
 #include "combat/screens/Combat_Spellbook_Screen.h"
+#include "combat/screens/Combat_Windows.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include "Input.h"
 #include "LBX_Load.h"
 #include "Mouse.h"
+#include "Palette.h"
+#include "Paragraph.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
@@ -39,12 +43,16 @@
 #include "combat/End_Of_Combat.h"
 #include "combat/Strategic_Combat.h"
 #include "overland/Unit_Figure.h"
+#include "overland/Unit_View_Popup.h"
 #include "shell/Background_Music.h"
+#include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/City_Record.h"
+#include "world/Game_Settings.h"
+#include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
@@ -57,6 +65,8 @@ constexpr int MESSAGE_RECORD_SIZE = 150;
 // A battle under Auto plays a turn a frame, so the turn limit ends it long before this many frames;
 // should it not, the battle ends undecided rather than hold the game.
 constexpr int AUTO_FRAMES_MAX = 1000;
+// The settings word of "Auto Unit Information": the box describing the unit under the mouse.
+constexpr int AUTO_UNIT_INFORMATION_WORD = 11;
 
 // The six buttons of the lower panel: place, word and key.
 struct Panel_Button {
@@ -93,17 +103,29 @@ void Set_Colours(int16_t style, uint8_t colour)
     Set_Font_Style(style, 15, 15, 15);
 }
 
-const char *Side_Name(int16_t player)
+// The neutral side is "Monsters" when its first battle unit is a creature of a realm, else "Raiders".
+const char *Neutral_Side_Name(int16_t player)
 {
-    if (player >= 0 && player < _num_players && player < NUM_PLAYERS) return _players[player].name;
-    if (m_city_name[0] != '\0' && player == _combat_defender_player) return m_city_name;
-    return player == NEUTRAL_PLAYER_IDX && _combat_environ == 1 ? "Raiders" : "Monsters";
+    for (int16_t i = 0; i < _combat_total_unit_count; i++) {
+        if (battle_units[i].owner_idx != player) continue;
+        return battle_units[i].race >= rt_Nature ? "Monsters" : "Raiders";
+    }
+    return "Monsters";
 }
 
 bool Can_Cast_Now(void)
 {
     const Battle_Unit_Record &active = battle_units[_active_battle_unit];
     return Battle_Unit_Can_Cast(&active) || m_wizard_cast_available == 1;
+}
+
+// Under Auto every button but Auto is greyed; Info only while there is a battle-wide effect to list.
+bool Button_Shown(int index)
+{
+    if (_auto_combat_flag) return index == btn_Auto;
+    if (index == btn_Spell) return Can_Cast_Now();
+    if (index == btn_Info) return _combat_total_battle_effect_count > 0;
+    return true;
 }
 
 // The six buttons' pictures, in the order of the panel.
@@ -145,7 +167,11 @@ void Draw_Side_Name(int16_t player, int16_t x)
     memset(colours, Banner_Colour(player, 1), sizeof colours);
     Set_Font_Colors_15(1, colours);
     Set_Font_Style(1, 15, 15, 15);
-    Print_Centered(x, 168, Side_Name(player));
+    char name[40];
+    int16_t y = 168;
+    Combat_Side_Name(player, name, sizeof name, &y);
+    if (player == _combat_local_player) y = 167;
+    Print_Centered(x, y, name);
 }
 
 // The active unit: its figure in the window, name, strengths with their icons, moves and the bars.
@@ -159,8 +185,16 @@ void Draw_Active_Unit(const Battle_Unit_Record &bu)
                      (int16_t)(173 + (25 - (int16_t)FLIC_Get_Height(figure)) / 2), figure);
     }
     Set_Colours(1, COLOUR_TEXT);
-    Print_Centered(112, 167,
-                   type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type] ? _unit_type_names[type] : "");
+    // A hero goes by the name its owner gave it.
+    char name[24] = {};
+    const int8_t slot = bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].Hero_Slot : (int8_t)-1;
+    if (slot >= 0 && slot < NUM_HERO_SLOTS && bu.owner_idx >= 0 && bu.owner_idx < NUM_PLAYERS) {
+        snprintf(name, sizeof name, "%.*s", (int)sizeof _players[0].Heroes[0].name,
+                 _players[bu.owner_idx].Heroes[slot].name);
+    } else if (type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type]) {
+        snprintf(name, sizeof name, "%s", _unit_type_names[type]);
+    }
+    Print_Centered(112, 167, name);
     char line[16];
     const int16_t melee = Battle_Unit_Melee_Attack_Icon(&bu);
     if (melee >= 0) {
@@ -176,8 +210,11 @@ void Draw_Active_Unit(const Battle_Unit_Record &bu)
         if (ranged < COMBAT_WEAPON_ICONS && combat_weapon_icon_segs[ranged] != nullptr)
             FLIC_Draw(128, 179, combat_weapon_icon_segs[ranged]);
     }
-    snprintf(line, sizeof line, "%d", (int)((int8_t)bu.Move_Halves > 0 ? (int8_t)bu.Move_Halves / 2 : 0));
-    Print_Right(126, 188, line);
+    if ((int8_t)bu.Move_Halves > 0) {
+        Print_Moves_String(126, 188, (int8_t)bu.Move_Halves, 1);
+    } else {
+        Print_Right(126, 188, "0");
+    }
     const int16_t mode = Battle_Unit_Movement_Mode(&bu);
     const int16_t icon = mode == 2 ? 1 : (mode == 4 || mode == 5) ? 2 : 0;
     if (combat_movemode_icon_segs[icon] != nullptr) FLIC_Draw(128, 186, combat_movemode_icon_segs[icon]);
@@ -187,7 +224,12 @@ void Draw_Active_Unit(const Battle_Unit_Record &bu)
 
 void Draw_Spell_Information(void)
 {
-    Set_Colours(1, COLOUR_TEXT);
+    uint8_t colours[16];
+    memset(colours, 243, sizeof colours);
+    colours[0] = 227;
+    Set_Font_Colors_15(0, colours);
+    Set_Font_Style_Shadow_Down(0, 15, 15, 15);
+    Set_Outline_Color(227);
     char line[16];
     const int16_t human = _combat_local_player;
     const bool wizard = human >= 0 && human < NUM_PLAYERS && human < _num_players;
@@ -202,21 +244,6 @@ void Draw_Spell_Information(void)
     Print_Right(236, 190, line);
 }
 
-// A side's battle-wide enchantments cast in this battle (darkness and light of either kind), up to
-// four icons 17 pixels apart.
-void Draw_Enchantment_Icons(int16_t player, int16_t x)
-{
-    const int side = player == _combat_attacker_player ? 0 : 1;
-    int shown = 0;
-    for (int k = side; k < NUM_COMBAT_ENCHANTMENTS && shown < 4; k += 2) {
-        const bool listed = (k == 20 || k == 21) ? combat_enchantments[k] > 0 : combat_enchantments[k] == 1;
-        uint8_t *icon = combat_enchantment_icon_segs[k / 2];
-        if (!listed || icon == nullptr) continue;
-        FLIC_Draw((int16_t)(x + 17 * shown), 179, icon);
-        shown++;
-    }
-}
-
 void Draw_Panel(void)
 {
     if (combat_panel_seg == nullptr) Fill(0, GRID_BOTTOM, 319, 199, COLOUR_PANEL);
@@ -224,17 +251,24 @@ void Draw_Panel(void)
     const int16_t other = human == _combat_attacker_player ? _combat_defender_player : _combat_attacker_player;
     Draw_Side_Name(other, 40);
     Draw_Side_Name(human, 278);
-    Draw_Enchantment_Icons(other, 8);
-    Draw_Enchantment_Icons(human, 247);
-    if (_active_battle_unit >= 0 && _active_battle_unit < _combat_total_unit_count) {
+    Draw_Combat_Enchantment_Icons();
+    Draw_Spell_Information();
+    if (magic_set.words[AUTO_UNIT_INFORMATION_WORD] == 1) Draw_Combat_Unit_Display();
+    const bool active = _active_battle_unit >= 0 && _active_battle_unit < _combat_total_unit_count;
+    if (active && _human_handle_immobile == 1 && !_auto_combat_flag &&
+        battle_units[_active_battle_unit].owner_idx == _combat_local_player && m_turn_is_local == 1) {
+        uint8_t colours[16];
+        memset(colours, 227, sizeof colours);
+        colours[1] = 243;
+        Set_Font_Colors_15(1, colours);
+        Set_Font_Style(1, 15, 15, 15);
+        Set_Outline_Color(227);
+        char text[] = "All units are immobilized. Select an action.";
+        Print_Paragraph(84, 167, 58, text, 0);
+    } else if (active) {
         Draw_Active_Unit(battle_units[_active_battle_unit]);
     }
-    Draw_Spell_Information();
-    for (int i = 0; i < NUM_BUTTONS; i++) {
-        // Under Auto every button but Auto is greyed; Info has no battle-wide effect to list.
-        const bool shown = _auto_combat_flag ? i == btn_Auto : i == btn_Spell ? Can_Cast_Now() : i != btn_Info;
-        Draw_Button(i, shown);
-    }
+    for (int i = 0; i < NUM_BUTTONS; i++) Draw_Button(i, Button_Shown(i));
 }
 
 void Redraw_And_Show(void)
@@ -298,9 +332,11 @@ void Hook_Ranged(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16
                                                                                       : abs(attacker->Grid_Y - y));
     attacker->Target_X = x;
     attacker->Target_Y = y;
-    const int16_t speed = distance >= 3 ? 33 : 49;
+    const bool animations = Game_Settings_Word(GS_MOVEMENT_ANIMATIONS) == 1;
+    const int16_t speed = distance >= 3 && animations ? 33 : 49;
     Make_Missiles(attacker->Cur_Figures, target != nullptr ? target->Cur_Figures : 1, attacker->Grid_X,
                   attacker->Grid_Y, x, y, Combat_Missile_Picture(Battle_Unit_Ranged_Kind(attacker)));
+    if (Showing()) Combat_Ranged_Sound_Play(Battle_Unit_Ranged_Kind(attacker));
     for (int16_t progress = 0; progress < 100; progress = (int16_t)(progress + speed)) {
         if (progress + speed >= 100 && target != nullptr) Set_Gibs(t, damage);
         if (Showing()) Animation_Frame();
@@ -333,7 +369,9 @@ void Hook_Melee(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16_
     }
     combat_unit_animation[a].state = 1;
     if (Showing()) {
-        for (int frame = 0; frame < 5; frame++) Animation_Frame();
+        Combat_Melee_Sound_Play(attacker);
+        const int frames = Game_Settings_Word(GS_MOVEMENT_ANIMATIONS) == 1 ? 5 : 1;
+        for (int frame = 0; frame < frames; frame++) Animation_Frame();
     }
     Clear_Gibs(a);
     combat_unit_animation[a].state = 0;
@@ -361,6 +399,56 @@ void Install_Screen_Hooks(void)
     hooks.move_sound_stop = Combat_Move_Sound_Stop;
     Combat_Casting_Screen_Hooks(&hooks);
     Combat_Set_Rule_Hooks(&hooks);
+}
+
+// After a pop-up or a spell: the grids, icons and help of the screen again.
+void Restore_Screen(void)
+{
+    Assign_Combat_Grids();
+    Update_Combat_Enchantments_Icon_And_Help();
+    Set_Combat_Help_List();
+}
+
+int16_t Battle_Unit_Type(int16_t idx)
+{
+    const Battle_Unit_Record &bu = battle_units[idx];
+    return bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].type : (int16_t)-1;
+}
+
+// The statistics window of a battle unit with this turn's moves and its battle enchantments added to
+// its own while the window shows.
+void Battle_Unit_Statistics(int16_t idx)
+{
+    const Battle_Unit_Record &bu = battle_units[idx];
+    if (bu.unit_idx < 0 || bu.unit_idx >= _units || global_battle_unit == nullptr) return;
+    if (!Showing() || g_headless_unattended) return;
+    Unit_Record &unit = _UNITS[bu.unit_idx];
+    const uint32_t own = unit.enchantments;
+    unit.enchantments |= bu.Combat_Enchantments;
+    *global_battle_unit = bu;
+    global_battle_unit->Move_Halves = (uint8_t)Battle_Unit_Moves2(&bu);
+    int16_t sx = 0, sy = 0;
+    Combat_Grid_Cell_Screen(bu.Grid_X, bu.Grid_Y, &sx, &sy);
+    Combat_Unit_Statistics_Window(61, 6, sx, sy, (int16_t)(sx + 30), (int16_t)(sy + 16), 2, bu.unit_idx);
+    unit.enchantments = own;
+    Set_Combat_Help_List();
+}
+
+// A right click on a cell: the statistics of the active unit or an enemy; another own unit becomes
+// the active one.
+void Right_Click_Cell(int16_t x, int16_t y)
+{
+    for (int16_t i = 0; i < _combat_total_unit_count; i++) {
+        const Battle_Unit_Record &bu = battle_units[i];
+        if (bu.Status != bus_Fighting || bu.Grid_X != x || bu.Grid_Y != y) continue;
+        if (i == _active_battle_unit || bu.owner_idx != _combat_local_player) {
+            Battle_Unit_Statistics(i);
+        } else if (bu.owner_idx == _combat_local_player && (int8_t)bu.Move_Halves > 0 && bu.Action != BUA_DONE) {
+            Switch_Active_Battle_Unit(i);
+            Assign_Combat_Grids();
+        }
+        return;
+    }
 }
 
 // The human's unit closes its turn; the next is chosen.
@@ -395,28 +483,61 @@ void Battle_Unit_Action(int16_t idx, int16_t x, int16_t y)
     if (cell == ACTION_MAP_MOVE) Move_Battle_Unit(&bu, x, y);
 }
 
+void Cast_Error(int16_t kind)
+{
+    const char *text = kind == 1 ? "You may only cast once per turn." : "You are unable to throw spells at this time.";
+    if (Showing() && !g_headless_unattended) {
+        Warn1(text);
+    } else {
+        STU_LOG(SEV_INFO, LC_COMBAT, "Combat_Screen: %s", text);
+    }
+}
+
+int16_t Wizard_Casts(void)
+{
+    const int16_t result =
+        Combat_Cast_Spell((int16_t)(COMBAT_CASTER_WIZARD + _combat_local_player), _combat_wx, _combat_wy, _combat_wp);
+    if (result == 2) m_wizard_cast_available = 0;
+    return result;
+}
+
+// A unit that can cast asks who casts while the wizard still may; Cancel (and a run nobody answers)
+// casts nothing.
+void Combat_Cast_Spell_With_Caster(int16_t idx)
+{
+    int16_t result = -1;
+    if (m_wizard_cast_available == 1) {
+        const int16_t type = Battle_Unit_Type(idx);
+        const char *wizard =
+            _combat_local_player >= 0 && _combat_local_player < NUM_PLAYERS ? _players[_combat_local_player].name : "";
+        const char *unit = type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type] ? _unit_type_names[type] : "";
+        const char *const choices[3] = {wizard, unit, "Cancel"};
+        const int16_t choice =
+            Showing() && !g_headless_unattended ? Selection_Box(3, choices, 0, "Who Will Cast") : (int16_t)2;
+        if (choice == 0) {
+            result = Wizard_Casts();
+        } else if (choice == 1) {
+            result = Combat_Cast_Spell(idx, _combat_wx, _combat_wy, _combat_wp);
+        }
+    } else {
+        result = Combat_Cast_Spell(idx, _combat_wx, _combat_wy, _combat_wp);
+    }
+    if (result == 0) Cast_Error(2);
+    Combat_Compose_Background();
+}
+
 void Cast_Entry(void)
 {
     Battle_Unit_Record &active = battle_units[_active_battle_unit];
-    int16_t result = -1;
     if (Battle_Unit_Can_Cast(&active)) {
-        result = Combat_Cast_Spell(_active_battle_unit, _combat_wx, _combat_wy, _combat_wp);
+        Combat_Cast_Spell_With_Caster(_active_battle_unit);
     } else if (m_wizard_cast_available == 1) {
-        result = Combat_Cast_Spell((int16_t)(COMBAT_CASTER_WIZARD + _combat_local_player), _combat_wx, _combat_wy,
-                                   _combat_wp);
-        if (result == 2) m_wizard_cast_available = 0;
+        if (Wizard_Casts() == 0) Cast_Error(2);
     } else {
-        Warn1("You may only cast once per turn.");
+        Cast_Error(1);
         return;
     }
-    if (result == 0) {
-        if (Showing() && !g_headless_unattended) {
-            Warn1("You are unable to throw spells at this time.");
-        } else {
-            STU_LOG(SEV_INFO, LC_COMBAT, "Combat_Screen: You are unable to throw spells at this time.");
-        }
-    }
-    Assign_Combat_Grids();
+    Restore_Screen();
     _combat_winner = Check_For_Winner();
 }
 
@@ -462,6 +583,32 @@ int16_t First_Defender(void)
 
 }  // namespace
 
+// A side's name on the panel: a wizard's own; else the city's, the lair's (from its second word,
+// capitalised), or what the neutral side's units are. *y is the line it stands on.
+void Combat_Side_Name(int16_t player, char *name, int size, int16_t *y)
+{
+    *y = 168;
+    const bool wizard = player >= 0 && player < NEUTRAL_PLAYER_IDX && player < _num_players;
+    if (wizard) {
+        snprintf(name, (size_t)size, "%s", _players[player].name);
+        return;
+    }
+    if (_combat_environ == cenv_Lair && _LAIRS != nullptr && _combat_environ_idx >= 0 &&
+        _combat_environ_idx < NUM_LAIRS && _LAIRS[_combat_environ_idx].type < NUM_LAIR_TYPES) {
+        const char *lair = TBL_EZ_Names[_LAIRS[_combat_environ_idx].type];
+        const char *blank = strchr(lair, ' ');
+        snprintf(name, (size_t)size, "%s", blank != nullptr ? blank + 1 : lair);
+        name[0] = (char)toupper((unsigned char)name[0]);
+        *y = 167;
+        return;
+    }
+    if (_combat_environ == cenv_City && m_city_name[0] != '\0' && player != _combat_attacker_player) {
+        snprintf(name, (size_t)size, "%s", m_city_name);
+        return;
+    }
+    snprintf(name, (size_t)size, "%s", Neutral_Side_Name(player));
+}
+
 int16_t Get_Combat_Grid_Cell_X(int16_t screen_x, int16_t screen_y)
 {
     return (int16_t)(((screen_x - 158) / 2 + screen_y + 80) / 16);
@@ -489,7 +636,11 @@ void Combat_Screen_Draw(void)
     Set_Page_Off();
     Combat_Grid_Entities();
     Combat_Screen_Map_Draw();
+    _combat_total_battle_effect_count = Combat_Info_Effects_Count();
+    Update_Combat_Enchantments_Icon_And_Help();
     Draw_Panel();
+    // The colour of the battle's marks pulses from black to red.
+    Cycle_Palette_Color(198, 0, 0, 0, 55, 0, 0, 11);
 }
 
 int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troops, int16_t troop_count, int16_t wx,
@@ -520,6 +671,9 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
     Assign_Combat_Grids();
     Combat_Start_Music();
     Set_Input_Delay(3);
+    attacker_enchantment_first_shown = defender_enchantment_first_shown = 0;
+    Update_Combat_Enchantments_Icon_And_Help();
+    Set_Combat_Help_List();
 
     int frames = 0;
     int battle_frames = 0;
@@ -557,11 +711,13 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
             int16_t fields[NUM_BUTTONS] = {};
             for (int i = 0; i < NUM_BUTTONS; i++) {
                 const Panel_Button &b = BUTTONS[i];
-                const bool shown = i == btn_Spell ? Can_Cast_Now() : i != btn_Info;
+                const bool shown = Button_Shown(i);
                 fields[i] = shown ? Add_Hidden_Field(b.x, b.y, (int16_t)(b.x + BUTTON_WIDTH - 1),
                                                      (int16_t)(b.y + BUTTON_HEIGHT - 1), b.key, -1)
                                   : (int16_t)0;
             }
+            const int16_t active_picture = Add_Hidden_Field(83, 173, 116, 198, "", -1);
+            Add_Combat_Enchantment_Fields();
             const int16_t space = Add_Hot_Key(" ");
             Add_Hidden_Field(0, GRID_BOTTOM, 319, 199, "\x1B", -1);
             const int16_t grid = Add_Hidden_Field(0, 0, 319, GRID_BOTTOM - 1, "", -1);
@@ -591,6 +747,18 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
             } else if (hit != 0 && hit == fields[btn_Spell]) {
                 Play_Left_Click();
                 Cast_Entry();
+            } else if (hit != 0 && hit == fields[btn_Info]) {
+                Play_Left_Click();
+                Combat_Information_Window();
+                Restore_Screen();
+            } else if (hit != 0 && hit == -active_picture && own) {
+                Battle_Unit_Statistics(_active_battle_unit);
+            } else if (hit != 0 && hit == -grid) {
+                int16_t x = 0, y = 0;
+                Combat_Mouse_Cell(Pointer_X(), Pointer_Y(), &x, &y);
+                Right_Click_Cell(x, y);
+            } else if (Combat_Enchantment_Field_Clicked(hit)) {
+                Play_Left_Click();
             } else if (hit != 0 && hit == grid && own) {
                 int16_t x = 0, y = 0;
                 Combat_Mouse_Cell(Pointer_X(), Pointer_Y(), &x, &y);
@@ -614,6 +782,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
         if (_combat_winner == -1) {
             Set_Page_Off();
             Combat_Screen_Draw();
+            Assign_Mouse_Images();
             Toggle_Pages();
             Release_Time(1);
             if (!_auto_combat_flag && Unattended_Frame_Done(&frames)) {
@@ -623,6 +792,8 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
         }
     }
     Clear_Fields();
+    Deactivate_Help_List();
+    Reset_Cycle_Palette_Color();
     Set_Mouse_List(1, mouse_list_default);
     g_modal_screen = -1;
     // Leaving the game in battle takes the human's units off the field as flight does.

@@ -16,3 +16,6 @@ int16_t Get_Combat_Grid_Cell_Y(int16_t screen_x, int16_t screen_y);
 void Combat_Mouse_Cell(int16_t mouse_x, int16_t mouse_y, int16_t *x, int16_t *y);
 // The screen point of a cell's top corner.
 void Combat_Grid_Cell_Screen(int16_t x, int16_t y, int16_t *screen_x, int16_t *screen_y);
+// A side's name on the panel: a wizard's own; else the city's, the lair's (from its second word,
+// capitalised), or "Monsters" or "Raiders" by what the neutral side's first unit is; *y its line.
+void Combat_Side_Name(int16_t player, char *name, int size, int16_t *y);

@@ -18,6 +18,7 @@ constexpr int16_t SILENT_SOUND = 106;
 constexpr uint16_t SOUND_BLOCK_PARAS = 4096;
 SAMB_ptr m_silent_block = nullptr;
 SAMB_ptr m_move_block = nullptr;
+SAMB_ptr m_attack_block = nullptr;
 uint8_t *m_silent = nullptr;
 uint32_t m_silent_size = 0;
 
@@ -83,4 +84,62 @@ void Combat_Move_Sound_Start(Battle_Unit_Record *bu)
 void Combat_Move_Sound_Stop(void)
 {
     if (Sound_Effects_On()) Play_Silent();
+}
+
+void Combat_Melee_Sound_Entry(int16_t unit_type, const char **archive, int16_t *entry)
+{
+    const uint16_t code =
+        unit_type >= 0 && unit_type < NUM_UNIT_TYPES ? (uint16_t)_unit_type_table[unit_type].Sound : 0;
+    const int16_t k = (int16_t)(code & 0x0F);
+    *archive = k == 8 ? "SOUNDFX" : "CMBTSND";
+    *entry = k == 8 ? SILENT_SOUND : k;
+}
+
+int16_t Combat_Ranged_Sound_Entry(int16_t ranged_kind)
+{
+    switch (ranged_kind) {
+    case 10: return 15;
+    case 11: return 16;
+    case 20: return 17;
+    case 21: return 18;
+    case 30: return 19;
+    case 31: return 20;
+    case 32: return 21;
+    case 33: return 22;
+    case 34: return 23;
+    case 35: return 24;
+    case 36: return 25;
+    case 37:
+    case 38: return 26;
+    default: return -1;
+    }
+}
+
+namespace {
+
+void Play_Attack_Sound(const char *archive, int16_t entry)
+{
+    Play_Silent();
+    if (m_attack_block == nullptr) m_attack_block = Allocate_Space(SOUND_BLOCK_PARAS);
+    uint8_t *sound = LBX_Reload(archive, entry, m_attack_block);
+    if (sound != nullptr) Play_Sound(sound, lbxload_entry_length);
+}
+
+}  // namespace
+
+void Combat_Melee_Sound_Play(const Battle_Unit_Record *bu)
+{
+    if (!Sound_Effects_On() || bu == nullptr) return;
+    const int16_t type = bu->unit_idx >= 0 && bu->unit_idx < _units ? _UNITS[bu->unit_idx].type : (int16_t)-1;
+    const char *archive = nullptr;
+    int16_t entry = 0;
+    Combat_Melee_Sound_Entry(type, &archive, &entry);
+    Play_Attack_Sound(archive, entry);
+}
+
+void Combat_Ranged_Sound_Play(int16_t ranged_kind)
+{
+    const int16_t entry = Combat_Ranged_Sound_Entry(ranged_kind);
+    if (!Sound_Effects_On() || entry < 0) return;
+    Play_Attack_Sound("SOUNDFX", entry);
 }

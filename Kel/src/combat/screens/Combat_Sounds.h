@@ -16,3 +16,11 @@ void Combat_Move_Sound_Entry(int16_t unit_type, const char **archive, int16_t *e
 // Plays a walking unit's sound, and silences it, when the sound effects setting is on.
 void Combat_Move_Sound_Start(Battle_Unit_Record *bu);
 void Combat_Move_Sound_Stop(void);
+// The archive entry of a unit type's melee sound: the low four bits of its sound word, 8 the silent
+// sound of "SOUNDFX", any other k entry k of "CMBTSND".
+void Combat_Melee_Sound_Entry(int16_t unit_type, const char **archive, int16_t *entry);
+// The "SOUNDFX" entry of a ranged attack kind's sound, -1 none.
+int16_t Combat_Ranged_Sound_Entry(int16_t ranged_kind);
+// Plays a battle unit's melee sound, or a ranged kind's, when the sound effects setting is on.
+void Combat_Melee_Sound_Play(const Battle_Unit_Record *bu);
+void Combat_Ranged_Sound_Play(int16_t ranged_kind);
