@@ -15,6 +15,7 @@
 #include "combat/Combat_Spell_Effects.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Magic_Vortex.h"
+#include "combat/screens/Combat_Casting_Messages.h"
 #include "combat/screens/Combat_Screen.h"
 #include "random.h"
 #include "shell/Screen_Control.h"
@@ -33,6 +34,9 @@ constexpr uint8_t CHAOS_COLOURS[NUM_CALL_CHAOS_EFFECTS] = {24, 121, 201, 202, 20
 constexpr int16_t GRID_BOTTOM = 168;
 constexpr int16_t CURSOR_PLAIN = 3;
 constexpr int16_t CURSOR_TARGET = 7;
+constexpr int16_t TELEPORT_SOUND = 11;
+constexpr int16_t TUNNEL_SOUND = 12;
+constexpr int16_t SUMMON_SOUND = 107;
 
 bool Showing(void) { return Window_Shown() != 0; }
 
@@ -40,6 +44,13 @@ void Draw_Battle(void)
 {
     Set_Page_Off();
     Combat_Screen_Draw();
+}
+
+// The battle with the caster's banner above it; a negative caster shows none.
+void Draw_Battle(int16_t caster, int16_t spell)
+{
+    Draw_Battle();
+    if (caster >= 0) Combat_Cast_Spell_Message(caster, spell);
 }
 
 void Show(int16_t ticks)
@@ -64,13 +75,13 @@ void Marker(int16_t x, int16_t y, int16_t size, uint8_t colour)
     Fill(x, y, x2, y2, colour);
 }
 
-void Flash(int16_t spell)
+void Flash(int16_t spell, int16_t caster)
 {
     static constexpr int16_t COLOURS[6][3] = {{0, 63, 0},   {0, 0, 63}, {63, 0, 0},
                                               {63, 63, 63}, {0, 0, 0},  {63, 63, 63}};
     const int realm = spell >= 0 && spell < NUM_SPELLS ? spell_data_table[spell].magic_realm : 5;
     const int16_t *c = COLOURS[realm >= 0 && realm < 6 ? realm : 5];
-    Draw_Battle();
+    Draw_Battle(caster, spell);
     Show(0);
     Set_Palette_Changes(0, 255);
     for (int16_t percent = 0; percent <= 38; percent = (int16_t)(percent + 2)) Tint_Palette(percent, c[0], c[1], c[2]);
@@ -78,13 +89,14 @@ void Flash(int16_t spell)
 }
 
 // Frames 0 to frames + 3 with the units' markers staggered by their delays; apply at the middle.
-void Staggered(const int16_t *delays, const uint8_t *colours, int16_t dx, int16_t dy, void (*apply)(void))
+void Staggered(const int16_t *delays, const uint8_t *colours, int16_t dx, int16_t dy, void (*apply)(void),
+               int16_t caster, int16_t spell)
 {
     const int16_t last = INSTANT_FRAMES + 3;
     for (int16_t frame = 0; frame <= last; frame++) {
         Mark_Time();
         if (frame == (INSTANT_FRAMES + 4) / 2) apply();
-        Draw_Battle();
+        Draw_Battle(caster, spell);
         for (int i = 0; i < _combat_total_unit_count && i < MAX_BATTLE_UNITS; i++) {
             const int16_t shown = (int16_t)(frame - delays[i]);
             if (delays[i] < 0 || shown < 0 || shown >= INSTANT_FRAMES) continue;
@@ -105,7 +117,9 @@ void Hook_Battlefield_Instant(int16_t spell, int16_t caster, const int16_t *dela
     }
     uint8_t colours[MAX_BATTLE_UNITS];
     for (uint8_t &c : colours) c = Spell_Colour(spell);
-    Staggered(delays, colours, -14, -21, apply);
+    Combat_Load_Spell_Sound_Effect(spell);
+    Combat_Play_Spell_Sound();
+    Staggered(delays, colours, -14, -21, apply, caster, spell);
     Draw_Battle();
     Show(0);
 }
@@ -121,7 +135,9 @@ void Hook_Call_Chaos(int16_t caster, const int16_t *delays, const int16_t *effec
         const int16_t e = effects[i];
         colours[i] = CHAOS_COLOURS[e >= 0 && e < NUM_CALL_CHAOS_EFFECTS ? e : 0];
     }
-    Staggered(delays, colours, -14, -27, apply);
+    Combat_Load_Spell_Sound_Effect(SPELL_CALL_CHAOS);
+    Combat_Play_Spell_Sound();
+    Staggered(delays, colours, -14, -27, apply, caster, SPELL_CALL_CHAOS);
     Draw_Battle();
     Show(0);
 }
@@ -133,6 +149,8 @@ void Hook_Wrack(const int16_t *listed, int16_t count, void (*apply)(void))
         return;
     }
     const int16_t last = (int16_t)(INSTANT_FRAMES + count - 1);
+    Combat_Load_Spell_Sound_Effect(SPELL_WRACK);
+    Combat_Play_Spell_Sound();
     for (int16_t frame = 0; frame <= last; frame++) {
         Mark_Time();
         if (frame == (INSTANT_FRAMES + count) / 2) apply();
@@ -153,9 +171,11 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
     if (!Showing() || spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
     if (type == 10 || type == 21 || type == 19 || spell == SPELL_RAISE_DEAD || spell == SPELL_ANIMATE_DEAD) {
-        Flash(spell);
+        Flash(spell, caster);
         return;
     }
+    // Warp Lightning strikes with Call Lightning's sound and picture.
+    Combat_Load_Spell_Sound_Effect(spell == SPELL_WARP_LIGHTNING ? SPELL_CALL_LIGHTNING : spell);
     switch (spell) {
     case 13:
     case SPELL_DOOM_BOLT:
@@ -169,7 +189,9 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
 
 void Hook_Lightning(int16_t x, int16_t y, int16_t caster)
 {
-    if (Showing()) Animate_Lightning_Bolt(x, y, caster);
+    if (!Showing()) return;
+    Combat_Load_Spell_Sound_Effect(SPELL_CALL_LIGHTNING);
+    Animate_Lightning_Bolt(x, y, caster);
 }
 
 void Hook_Pause(int16_t ticks)
@@ -184,7 +206,7 @@ void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
     if (!Showing()) return;
     const int16_t frames = kind == 1 ? 8 : 10;
     for (_wall_rise_frame = 0; _wall_rise_frame < frames; _wall_rise_frame++) {
-        Draw_Battle();
+        Draw_Battle(caster, spell);
         Show(0);
     }
 }
@@ -196,10 +218,12 @@ void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, in
     Cell_Centre(x, y, &sx, &sy);
     const int16_t ox = (int16_t)(sx - 13);
     const int16_t oy = (int16_t)(sy - 27);
+    Combat_Load_Cast_Sound(SUMMON_SOUND);
+    Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < 16; i++) {
         Mark_Time();
         if (i == 14) battle_units[idx].Status = bus_Fighting;
-        Draw_Battle();
+        Draw_Battle(caster, spell);
         if (i >= 7 && i <= 13) Marker((int16_t)(ox + 13), (int16_t)(oy - 3 * i + 39 + 20), 8, Spell_Colour(spell));
         Show(2);
     }
@@ -214,6 +238,8 @@ void Hook_Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tun
     int16_t old_x = 0, old_y = 0, new_x = 0, new_y = 0;
     Cell_Centre(bu->Grid_X, bu->Grid_Y, &old_x, &old_y);
     Cell_Centre(x, y, &new_x, &new_y);
+    Combat_Load_Cast_Sound(tunnel ? TUNNEL_SOUND : TELEPORT_SOUND);
+    Combat_Play_Spell_Sound();
     for (int16_t h = 150; h >= 0; h = (int16_t)(h - step)) {
         Mark_Time();
         Draw_Battle();
@@ -249,9 +275,10 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
     }
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
+    Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < path->frames; i++) {
         Mark_Time();
-        Draw_Battle();
+        Draw_Battle(caster, spell);
         if (i <= 10) {
             Marker((int16_t)(sx + path->start_x + i * path->step_x + 14),
                    (int16_t)(sy + path->start_y + i * path->step_y + 20), 6, Spell_Colour(spell));
@@ -270,7 +297,8 @@ void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster)
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
     for (int frame = 0; frame < 12; frame++) {
-        Draw_Battle();
+        Draw_Battle(caster, SPELL_CALL_LIGHTNING);
+        if (frame == 5) Combat_Play_Spell_Sound();
         if (frame == 5 || frame == 6) {
             const int16_t wobble = (int16_t)(RANDOM(4) - 1);
             for (int16_t yy = 0; yy + 8 <= sy && yy < GRID_BOTTOM; yy = (int16_t)(yy + 8)) {
@@ -288,8 +316,9 @@ void Animate_Cracks_Call(int16_t x, int16_t y, int16_t caster)
 {
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
+    Combat_Play_Spell_Sound();
     for (int16_t frame = 0; frame < 7 * 4; frame++) {
-        Draw_Battle();
+        Draw_Battle(caster, SPELL_CRACKS_CALL);
         const int16_t reach = (int16_t)(frame / 4 + 2);
         Line((int16_t)(sx - reach), sy, (int16_t)(sx + reach), (int16_t)(sy + 1), 1);
         Line(sx, (int16_t)(sy - reach / 2), (int16_t)(sx + 1), (int16_t)(sy + reach / 2), 1);
@@ -302,9 +331,10 @@ void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
     const int16_t size = large ? 16 : MARKER_SIZE;
+    Combat_Play_Spell_Sound();
     for (int16_t frame = 0; frame < INSTANT_FRAMES; frame++) {
         Mark_Time();
-        Draw_Battle();
+        Draw_Battle(caster, spell);
         Marker((int16_t)(sx - size / 2), (int16_t)(sy - size - frame), size, Spell_Colour(spell));
         Show(2);
     }
