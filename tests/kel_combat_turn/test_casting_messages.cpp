@@ -1,14 +1,19 @@
-// The cast banner and the fizzle box drawn on the page, and where a spell's sound comes from.
+// The cast banner and the fizzle box drawn on the page, where a spell's sound comes from, and the
+// pictures of a rising wall.
 #include <cstring>
 
 #include "Fonts.h"
 #include "Palette.h"
+#include "Pictures.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
 #include "Video.h"
+#include "combat/Combat_Raise_Summon.h"
 #include "combat/Combat_Results.h"
+#include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Casting_Messages.h"
+#include "combat/screens/Combat_Spell_Animations.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
@@ -102,6 +107,29 @@ TEST_F(Casting_Messages, SpellSoundsComeFromEitherArchiveAndNoneWithEffectsOff)
     magic_set.words[GS_SOUND_EFFECTS] = 0;
     Combat_Load_Spell_Sound_Effect(30);
     EXPECT_EQ(SND_SpellCast, nullptr);
+}
+
+TEST_F(Casting_Messages, ARisingWallLoadsOnePictureForEachOfItsPieces)
+{
+    struct Case {
+        int16_t type, bank, pieces, frames;
+    };
+    // Stone in each wall style, fire, darkness.
+    const Case cases[] = {{0, 0, 12, 10}, {0, 2, 12, 10}, {1, 0, 14, 8}, {2, 0, 14, 10}};
+    for (const Case &c : cases) {
+        _combat_wall_sprite_bank = c.bank;
+        Wall_Rise_Load(c.type);
+        EXPECT_EQ(_wall_rise_type, c.type);
+        for (int i = 0; i < WALL_RISE_PIECES; i++) {
+            if (i >= c.pieces) {
+                EXPECT_EQ(_wallrise_seg[i], nullptr) << c.type << " piece " << i;
+                continue;
+            }
+            ASSERT_NE(_wallrise_seg[i], nullptr) << c.type << " piece " << i;
+            EXPECT_EQ(FLIC_Get_FrameCount(_wallrise_seg[i]), (uint16_t)c.frames) << c.type << " piece " << i;
+        }
+    }
+    _combat_wall_sprite_bank = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Fields.h"
 #include "GENDRAW.h"
 #include "Input.h"
+#include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
 #include "Video.h"
@@ -23,6 +24,8 @@
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
 
+uint8_t *_wallrise_seg[WALL_RISE_PIECES] = {};
+
 namespace {
 
 // The spells' own pictures come with the overland spell scenes; until then each effect is drawn as a
@@ -37,6 +40,9 @@ constexpr int16_t CURSOR_TARGET = 7;
 constexpr int16_t TELEPORT_SOUND = 11;
 constexpr int16_t TUNNEL_SOUND = 12;
 constexpr int16_t SUMMON_SOUND = 107;
+// Fourteen rising pieces of the largest kind fit.
+constexpr uint16_t WALL_RISE_BLOCK_PARAS = 8192;
+SAMB_ptr m_wallrise_block = nullptr;
 
 bool Showing(void) { return Window_Shown() != 0; }
 
@@ -204,6 +210,7 @@ void Hook_Pause(int16_t ticks)
 void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
 {
     if (!Showing()) return;
+    Wall_Rise_Load(kind);
     const int16_t frames = kind == 1 ? 8 : 10;
     for (_wall_rise_frame = 0; _wall_rise_frame < frames; _wall_rise_frame++) {
         Draw_Battle(caster, spell);
@@ -257,6 +264,27 @@ int16_t Hook_Select_Unit(const char *title, const char *const *names, int16_t co
 }
 
 }  // namespace
+
+void Wall_Rise_Load(int16_t rise_type)
+{
+    _wall_rise_type = rise_type;
+    for (uint8_t *&piece : _wallrise_seg) piece = nullptr;
+    int16_t first = 0;
+    int count = WALL_RISE_PIECES;
+    if (rise_type == 0) {
+        const int16_t bank =
+            _combat_wall_sprite_bank >= 0 && _combat_wall_sprite_bank <= 2 ? _combat_wall_sprite_bank : 0;
+        first = (int16_t)(12 * bank);
+        count = 12;
+    } else {
+        first = rise_type == 1 ? 36 : 50;
+    }
+    if (m_wallrise_block == nullptr) m_wallrise_block = Allocate_Space(WALL_RISE_BLOCK_PARAS);
+    for (int i = 0; i < count; i++) {
+        _wallrise_seg[i] = i == 0 ? LBX_Reload_Picture("WALLRISE", first, m_wallrise_block)
+                                  : LBX_Reload_Next_Picture("WALLRISE", (int16_t)(first + i), m_wallrise_block);
+    }
+}
 
 void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t caster)
 {
