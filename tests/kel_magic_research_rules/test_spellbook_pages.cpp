@@ -5,6 +5,8 @@
 #include "Magic_Rules_Fixture.h"
 #include "combat/Combat_Tables.h"
 #include "magic/Spellbook_Pages.h"
+#include "world/ALLOC.h"
+#include "world/Battlefield.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
@@ -153,6 +155,31 @@ TEST_F(SpellbookPages, AtSeaAWizardWhoseOnlySpellSummonsAWalkerCannotCast)
     EXPECT_EQ(Combat_Spellbook_Build(20), 1) << "a flier may be summoned at sea";
     EXPECT_EQ(m_spellbook_page_count, 2);
     _combat_structure = 0;
+}
+
+TEST_F(SpellbookPages, TheCombatBookSetsTheLimitItsScreenRefusesAbove)
+{
+    constexpr int16_t SPELL = 41;
+    Know({SPELL});
+    spell_data_table[SPELL].type = 10;
+    spell_data_table[SPELL].Eligibility = 2;
+    Player_Record &human = _players[0];
+    human.Cmbt_Skill_Left = 100;
+    g_spellbook_cast_mana_limit = 0;
+    // Eleven squares from the fortress the factor is 20: mana counts at half its worth.
+    _FORTRESSES[0] = Fortress_Record{20, 15, 0, 1};
+    _combat_wx = 31;
+    _combat_wy = 15;
+    _combat_wp = 0;
+    struct Case {
+        int16_t mana, limit;
+    };
+    const Case cases[] = {{500, 100}, {40, 20}, {0, 0}};
+    for (const Case &c : cases) {
+        human.mana_reserve = c.mana;
+        Combat_Spellbook_Build(20);
+        EXPECT_EQ(g_spellbook_cast_mana_limit, c.limit) << c.mana;
+    }
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ void Write_CMBMAGIC_LBX(const std::string &folder);
 void Write_CMBTCITY_LBX(const std::string &folder);
 void Write_CHRIVER_LBX(const std::string &folder);
 void Write_CITYWALL_LBX(const std::string &folder);
+void Write_WALLRISE_LBX(const std::string &folder);
 void Write_Combat_Terrain_LBX(const std::string &folder);
 void Write_Combat_Sounds_LBX(const std::string &folder);
 void Write_DIPLOMSG_LBX(const std::string &folder);

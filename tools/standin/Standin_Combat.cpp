@@ -5,10 +5,10 @@
 
 // The battlefield's pictures: the combat screen's panel, buttons and icons (COMPIX), missiles and
 // the magic vortex (CMBMAGIC), city pieces, ground animations and markers (CMBTCITY), Myrran
-// waters, curse marks and the volcano (CHRIVER), the three wall kinds (CITYWALL), the ground tiles,
-// trees and rocks of each battlefield terrain and plane (CMBGRASS ... CMBTUNDC), the melee sounds
-// (CMBTSND) and the signed spell sounds (NEWSOUND). Buttons carry their words; things differ by
-// colour and a letter.
+// waters, curse marks and the volcano (CHRIVER), the three wall kinds (CITYWALL) and their rising
+// (WALLRISE), the ground tiles, trees and rocks of each battlefield terrain and plane (CMBGRASS ...
+// CMBTUNDC), the melee sounds (CMBTSND) and the signed spell sounds (NEWSOUND). Buttons carry their words; things
+// differ by colour and a letter.
 namespace {
 
 constexpr int TILE_WIDTH = 32;
@@ -269,6 +269,31 @@ void Write_CITYWALL_LBX(const std::string &folder)
             }
             archive.Add(Standin_Picture(frames));
         }
+    }
+    Standin_Write_Archive(folder, archive);
+}
+
+// The walls rising, piece by piece as CITYWALL draws them: stone (0 to 35, three styles of twelve)
+// and darkness (50 to 63) in ten frames, fire (36 to 49) in eight, each frame showing a little
+// more of the piece above the ground, with its letter once half of it stands.
+void Write_WALLRISE_LBX(const std::string &folder)
+{
+    Standin_Archive archive{"WALLRISE", {}, {}};
+    for (int entry = 0; entry <= 63; ++entry) {
+        const bool stone = entry <= 35, fire = !stone && entry <= 49;
+        const int frames = fire ? 8 : 10, height = stone ? 20 : 22;
+        const uint8_t body = stone ? (uint8_t)(entry / 12 == 0 ? 7 : entry / 12 == 1 ? 30 : 228) : fire ? 23 : 1;
+        const uint8_t ink = stone ? 1 : fire ? 62 : 13;
+        const std::string letter = stone ? "W" : fire ? "F" : "D";
+        std::vector<Standin_Frame> all;
+        for (int f = 0; f < frames; ++f) {
+            Standin_Frame frame(18, height, 0);
+            const int top = height - 1 - (height - 1) * (f + 1) / frames;
+            frame.Fill_Rect(1, top, 16, height - 1, body);
+            if (2 * (f + 1) >= frames) Standin_Print_Centred(frame, letter, 4, ink);
+            all.push_back(frame);
+        }
+        archive.Add(Standin_Picture(all));
     }
     Standin_Write_Archive(folder, archive);
 }

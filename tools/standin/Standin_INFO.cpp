@@ -126,16 +126,29 @@ void Write_WIN_LBX(const std::string &folder)
     Standin_Write_Archive(folder, archive);
 }
 
+// The combat spells' pictures (0 to 26, 28, 32 and 33; Call Chaos shows 3, 4 and 33): a cell-sized
+// box of the entry's colour and number over six frames, a dot running along its foot.
+Bytes Combat_Effect(int entry)
+{
+    std::vector<Standin_Frame> frames;
+    for (int f = 0; f < 6; ++f) {
+        Standin_Frame frame = Standin_Label(28, 28, (uint8_t)(30 + entry), 1, std::to_string(entry), 15, 4);
+        frame.Fill_Rect(2 + 4 * f, 25, 3 + 4 * f, 26, 15);
+        frames.push_back(frame);
+    }
+    return Standin_Picture(frames);
+}
+
 void Write_CMBTFX_LBX(const std::string &folder)
 {
     Standin_Archive archive{"CMBTFX", {}, {}};
-    for (int entry = 0; entry < 27; ++entry) archive.Add(Standin_Thing(8, 8, (uint8_t)(30 + entry), "C"));
+    for (int entry = 0; entry < 27; ++entry) archive.Add(Combat_Effect(entry));
     archive.Add(Labelled(218, 110, 123, "Return", 4));
-    archive.Add(Standin_Thing(8, 8, 57, "C"));        // 28
+    archive.Add(Combat_Effect(28));
     archive.Add(Labelled(180, 110, 0, "", 1));        // 29 the undead scene's mask: see-through
     archive.Add(Labelled(180, 60, 104, "Earth", 1));  // 30 the ground, far layer
     archive.Add(Labelled(180, 60, 136, "Soil", 1));   // 31 the ground, near layer
-    for (int entry = 32; entry < 34; ++entry) archive.Add(Standin_Thing(8, 8, (uint8_t)(30 + entry), "C"));
+    for (int entry = 32; entry < 34; ++entry) archive.Add(Combat_Effect(entry));
     Standin_Write_Archive(folder, archive);
 }
 

@@ -67,6 +67,7 @@ int main(int argc, char **argv)
     Write_CMBTCITY_LBX(folder);
     Write_CHRIVER_LBX(folder);
     Write_CITYWALL_LBX(folder);
+    Write_WALLRISE_LBX(folder);
     Write_Combat_Terrain_LBX(folder);
     Write_Combat_Sounds_LBX(folder);
     Write_DIPLOMSG_LBX(folder);

@@ -1,8 +1,9 @@
 // The stand-in saved games: SAVE1.GAM (a small early game) and SAVE9.GAM (the continue game),
 // and the fixture games of the end-to-end tests in fixtures/ (the game never reads that folder):
 // CAPITAL_UNITS.GAM (the continue game with units), TWENTY_CITIES.GAM and TWENTY_CITIES_TURN0.GAM
-// (twenty cities of the human's and a settler). All are composed in the world records from the
-// description below and checked with the program's own saved-game checks before they are written.
+// (twenty cities of the human's and a settler), PER_TURN_ENCHANTMENTS.GAM and COMBAT_CASTING.GAM
+// (a battle to cast in). All are composed in the world records from the description below and
+// checked with the program's own saved-game checks before they are written.
 #include <cstdio>
 #include <cstring>
 
@@ -569,6 +570,27 @@ void Make_Per_Turn_Enchantments_Fixture(void)
     _players[VESSA].mana_reserve = 10000;
 }
 
+// The fixture game of casting in battle: the continue game with a neutral unit of the resumed
+// stack's first type one square east of it, the human knowing one spell, Dawnlight (the stand-in
+// table's Life enchantment of the whole battle, cast in battle only), 1,000 mana and a casting skill
+// of 141, far above its price.
+void Make_Combat_Casting_Fixture(void)
+{
+    constexpr int16_t DAWNLIGHT = 128;
+    const Unit_Record &first = _UNITS[_unit];
+    Add_Unit(first.type, NEUTRAL_PLAYER_IDX, (int16_t)((first.wx + 1) % WORLD_WIDTH), first.wy, first.wp);
+    _UNITS[_units - 1].moves2 = (uint8_t)Unit_Moves2((int16_t)(_units - 1));
+    _UNITS[_units - 1].Rd_Constr_Left = -1;
+    Player_Record &human = _players[HUMAN_PLAYER_IDX];
+    for (uint8_t &status : human.spells_list)
+        if (status == SS_KNOWN) status = 1;
+    human.spells_list[DAWNLIGHT - 1] = SS_KNOWN;
+    human.mana_reserve = 1000;
+    human.spell_casting_skill = 20000;
+    human.Nominal_Skill = Player_Base_Casting_Skill(HUMAN_PLAYER_IDX);
+    human.Skill_Left = human.Nominal_Skill;
+}
+
 void Write_One_Save(const std::string &folder, const char *file_name, int16_t turn, void (*fixture)(void) = nullptr)
 {
     memset(_players, 0, sizeof(_players));
@@ -619,4 +641,5 @@ void Write_Saved_Games(const std::string &folder)
     Write_One_Save(fixtures, "TWENTY_CITIES.GAM", 40, Add_Twenty_Cities_Fixture);
     Write_One_Save(fixtures, "TWENTY_CITIES_TURN0.GAM", 0, Add_Twenty_Cities_Fixture);
     Write_One_Save(fixtures, "PER_TURN_ENCHANTMENTS.GAM", 1, Make_Per_Turn_Enchantments_Fixture);
+    Write_One_Save(fixtures, "COMBAT_CASTING.GAM", 40, Make_Combat_Casting_Fixture);
 }

@@ -290,6 +290,8 @@ int16_t Combat_Spellbook_Build(int16_t caster)
             }
         }
     }
+    // The combat book screen refuses a spell above this limit.
+    g_spellbook_cast_mana_limit = limit;
     int16_t can_cast = unit != nullptr && unit->Item_Charges > 0 ? 1 : 0;
     for (int k = 0; k < m_spell_list_count && can_cast == 0; k++) {
         int16_t spell = (int16_t)Abs(m_spellbook_spell_list[k]);

@@ -14,10 +14,12 @@
 #include "combat/Battlefield_Record.h"
 #include "combat/Combat_Checks.h"
 #include "combat/Combat_Map_Generation.h"
+#include "combat/Combat_Raise_Summon.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
 #include "combat/screens/Combat_Figures.h"
 #include "combat/screens/Combat_Pictures.h"
+#include "combat/screens/Combat_Spell_Animations.h"
 #include "overland/Unit_Figure.h"
 #include "shell/Graphics_Cache.h"
 #include "world/ALLOC.h"
@@ -279,7 +281,12 @@ void Spawn_Walls(int16_t front)
             y = (int16_t)(y + w.sy);
             uint8_t *picture = nullptr;
             int16_t frame = 0;
-            if (kind == 0) {
+            // The wall being raised shows its rising pictures (rise types: 0 stone, 1 fire, 2 darkness).
+            const int rising = kind == 0 ? 0 : kind == 2 ? 1 : 2;
+            if (_wall_rise_on == 1 && _wall_rise_type == rising && _wallrise_seg[i] != nullptr) {
+                picture = _wallrise_seg[i];
+                frame = _wall_rise_frame;
+            } else if (kind == 0) {
                 const int16_t section = bf.wall_sections[w.row][w.col];
                 if (section == 0) continue;
                 const int entry = _combat_wall_sprite_bank * 12 + i;

@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 
+#include "Animation.h"
 #include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "GENDRAW.h"
 #include "Input.h"
+#include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
+#include "Pictures.h"
 #include "Video.h"
 #include "combat/Combat_Hooks.h"
 #include "combat/Combat_Map_Generation.h"
@@ -15,17 +18,21 @@
 #include "combat/Combat_Spell_Effects.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Magic_Vortex.h"
+#include "combat/screens/Combat_Casting_Messages.h"
 #include "combat/screens/Combat_Screen.h"
+#include "magic/Spell_Animations.h"
 #include "random.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
 
+uint8_t *_wallrise_seg[WALL_RISE_PIECES] = {};
+
 namespace {
 
-// The spells' own pictures come with the overland spell scenes; until then each effect is drawn as a
-// marker in its realm's colour, so that what happens where stays visible.
+// Each spell shows its own picture (the overland scenes' table says which); a marker in its realm's
+// colour stands in only where no picture is loaded, so that what happens where stays visible.
 constexpr int16_t INSTANT_FRAMES = 8;
 constexpr int16_t MARKER_SIZE = 10;
 constexpr uint8_t REALM_COLOURS[6] = {121, 171, 201, 15, 1, 198};
@@ -33,6 +40,45 @@ constexpr uint8_t CHAOS_COLOURS[NUM_CALL_CHAOS_EFFECTS] = {24, 121, 201, 202, 20
 constexpr int16_t GRID_BOTTOM = 168;
 constexpr int16_t CURSOR_PLAIN = 3;
 constexpr int16_t CURSOR_TARGET = 7;
+constexpr int16_t TELEPORT_SOUND = 11;
+constexpr int16_t TUNNEL_SOUND = 12;
+constexpr int16_t SUMMON_SOUND = 107;
+// Fourteen rising pieces of the largest kind fit.
+constexpr uint16_t WALL_RISE_BLOCK_PARAS = 8192;
+SAMB_ptr m_wallrise_block = nullptr;
+// The spell's picture, or the eight effect pictures of Call Chaos.
+constexpr uint16_t SPELL_PICTURE_BLOCK_PARAS = 8192;
+SAMB_ptr m_spell_block = nullptr;
+struct Chaos_Picture {
+    const char *archive;
+    int16_t entry;
+    int16_t dx, dy;
+};
+constexpr Chaos_Picture CHAOS_PICTURES[NUM_CALL_CHAOS_EFFECTS] = {
+    {"MONSTER", 47, -14, -27}, {"SPECFX", 3, -14, -27}, {"SPECFX", 2, -28, -30}, {"SPECFX", 2, -28, -30},
+    {"CMBTFX", 33, -14, -27},  {"CMBTFX", 3, -14, -27}, {"CMBTFX", 3, -28, -30}, {"CMBTFX", 4, -14, -27},
+};
+
+// Loads the spell's picture (the first of the block); large tells the large pictures.
+uint8_t *Spell_Picture(int16_t spell, int16_t *large = nullptr)
+{
+    const Spell_Picture_Source source = Spell_Animation_Picture(spell);
+    if (large != nullptr) *large = source.large;
+    if (source.archive == nullptr) return nullptr;
+    if (m_spell_block == nullptr) m_spell_block = Allocate_Space(SPELL_PICTURE_BLOCK_PARAS);
+    uint8_t *picture = LBX_Reload_Picture(source.archive, source.entry, m_spell_block);
+    if (picture != nullptr) Reset_Animation_Frame(picture);
+    return picture;
+}
+
+int16_t Frames(const uint8_t *picture) { return picture != nullptr ? (int16_t)FLIC_Get_FrameCount(picture) : 0; }
+
+// Draws a frame of the picture clipped at (x, y).
+void Picture_Frame(uint8_t *picture, int16_t frame, int16_t x, int16_t y)
+{
+    Set_Animation_Frame(picture, frame);
+    Clipped_Draw(x, y, picture);
+}
 
 bool Showing(void) { return Window_Shown() != 0; }
 
@@ -40,6 +86,13 @@ void Draw_Battle(void)
 {
     Set_Page_Off();
     Combat_Screen_Draw();
+}
+
+// The battle with the caster's banner above it; a negative caster shows none.
+void Draw_Battle(int16_t caster, int16_t spell)
+{
+    Draw_Battle();
+    if (caster >= 0) Combat_Cast_Spell_Message(caster, spell);
 }
 
 void Show(int16_t ticks)
@@ -64,34 +117,56 @@ void Marker(int16_t x, int16_t y, int16_t size, uint8_t colour)
     Fill(x, y, x2, y2, colour);
 }
 
-void Flash(int16_t spell)
+void Flash(int16_t spell, int16_t caster)
 {
     static constexpr int16_t COLOURS[6][3] = {{0, 63, 0},   {0, 0, 63}, {63, 0, 0},
                                               {63, 63, 63}, {0, 0, 0},  {63, 63, 63}};
     const int realm = spell >= 0 && spell < NUM_SPELLS ? spell_data_table[spell].magic_realm : 5;
     const int16_t *c = COLOURS[realm >= 0 && realm < 6 ? realm : 5];
-    Draw_Battle();
+    Draw_Battle(caster, spell);
     Show(0);
     Set_Palette_Changes(0, 255);
     for (int16_t percent = 0; percent <= 38; percent = (int16_t)(percent + 2)) Tint_Palette(percent, c[0], c[1], c[2]);
     for (int16_t percent = 40; percent >= 0; percent = (int16_t)(percent - 2)) Tint_Palette(percent, c[0], c[1], c[2]);
 }
 
-// Frames 0 to frames + 3 with the units' markers staggered by their delays; apply at the middle.
-void Staggered(const int16_t *delays, const uint8_t *colours, int16_t dx, int16_t dy, void (*apply)(void))
+// What one unit shows in a staggered effect: its picture (nullptr: a marker of the colour) moved by
+// (dx, dy) from its cell.
+struct Unit_Effect {
+    uint8_t *picture;
+    uint8_t colour;
+    int16_t dx, dy;
+};
+
+// Frames 0 to F + 3, F the most frames of a shown picture, with the units' effects staggered by their
+// delays; apply at the middle.
+void Staggered(const int16_t *delays, const Unit_Effect *effects, void (*apply)(void), int16_t caster, int16_t spell)
 {
-    const int16_t last = INSTANT_FRAMES + 3;
+    int16_t most = 0;
+    for (int i = 0; i < _combat_total_unit_count && i < MAX_BATTLE_UNITS; i++) {
+        if (delays[i] < 0) continue;
+        const int16_t f = effects[i].picture != nullptr ? Frames(effects[i].picture) : INSTANT_FRAMES;
+        if (f > most) most = f;
+    }
+    if (most == 0) most = INSTANT_FRAMES;
+    const int16_t last = (int16_t)(most + 3);
     for (int16_t frame = 0; frame <= last; frame++) {
         Mark_Time();
-        if (frame == (INSTANT_FRAMES + 4) / 2) apply();
-        Draw_Battle();
+        if (frame == (most + 4) / 2) apply();
+        Draw_Battle(caster, spell);
         for (int i = 0; i < _combat_total_unit_count && i < MAX_BATTLE_UNITS; i++) {
+            const Unit_Effect &e = effects[i];
             const int16_t shown = (int16_t)(frame - delays[i]);
-            if (delays[i] < 0 || shown < 0 || shown >= INSTANT_FRAMES) continue;
+            const int16_t frames = e.picture != nullptr ? Frames(e.picture) : INSTANT_FRAMES;
+            if (delays[i] < 0 || shown < 0 || shown >= frames) continue;
             int16_t sx = 0, sy = 0;
             Cell_Centre(battle_units[i].Grid_X, battle_units[i].Grid_Y, &sx, &sy);
-            Marker((int16_t)(sx + dx + 14), (int16_t)(sy + dy + 21 - shown), (int16_t)(MARKER_SIZE - shown / 2),
-                   colours[i]);
+            if (e.picture != nullptr) {
+                Picture_Frame(e.picture, shown, (int16_t)(sx + e.dx), (int16_t)(sy + e.dy));
+            } else {
+                Marker((int16_t)(sx + e.dx + 14), (int16_t)(sy + e.dy + 21 - shown), (int16_t)(MARKER_SIZE - shown / 2),
+                       e.colour);
+            }
         }
         Show(2);
     }
@@ -103,9 +178,12 @@ void Hook_Battlefield_Instant(int16_t spell, int16_t caster, const int16_t *dela
         apply();
         return;
     }
-    uint8_t colours[MAX_BATTLE_UNITS];
-    for (uint8_t &c : colours) c = Spell_Colour(spell);
-    Staggered(delays, colours, -14, -21, apply);
+    Unit_Effect effects[MAX_BATTLE_UNITS];
+    uint8_t *picture = Spell_Picture(spell);
+    for (Unit_Effect &e : effects) e = {picture, Spell_Colour(spell), -14, -21};
+    Combat_Load_Spell_Sound_Effect(spell);
+    Combat_Play_Spell_Sound();
+    Staggered(delays, effects, apply, caster, spell);
     Draw_Battle();
     Show(0);
 }
@@ -116,12 +194,22 @@ void Hook_Call_Chaos(int16_t caster, const int16_t *delays, const int16_t *effec
         apply();
         return;
     }
-    uint8_t colours[MAX_BATTLE_UNITS];
-    for (int i = 0; i < MAX_BATTLE_UNITS; i++) {
-        const int16_t e = effects[i];
-        colours[i] = CHAOS_COLOURS[e >= 0 && e < NUM_CALL_CHAOS_EFFECTS ? e : 0];
+    if (m_spell_block == nullptr) m_spell_block = Allocate_Space(SPELL_PICTURE_BLOCK_PARAS);
+    uint8_t *pictures[NUM_CALL_CHAOS_EFFECTS];
+    for (int k = 0; k < NUM_CALL_CHAOS_EFFECTS; k++) {
+        const Chaos_Picture &c = CHAOS_PICTURES[k];
+        pictures[k] = k == 0 ? LBX_Reload_Picture(c.archive, c.entry, m_spell_block)
+                             : LBX_Reload_Next_Picture(c.archive, c.entry, m_spell_block);
     }
-    Staggered(delays, colours, -14, -27, apply);
+    Unit_Effect shown[MAX_BATTLE_UNITS];
+    for (int i = 0; i < MAX_BATTLE_UNITS; i++) {
+        const int16_t e = effects[i] >= 0 && effects[i] < NUM_CALL_CHAOS_EFFECTS ? effects[i] : 0;
+        if (pictures[e] != nullptr) Reset_Animation_Frame(pictures[e]);
+        shown[i] = {pictures[e], CHAOS_COLOURS[e], CHAOS_PICTURES[e].dx, CHAOS_PICTURES[e].dy};
+    }
+    Combat_Load_Spell_Sound_Effect(SPELL_CALL_CHAOS);
+    Combat_Play_Spell_Sound();
+    Staggered(delays, shown, apply, caster, SPELL_CALL_CHAOS);
     Draw_Battle();
     Show(0);
 }
@@ -132,16 +220,24 @@ void Hook_Wrack(const int16_t *listed, int16_t count, void (*apply)(void))
         apply();
         return;
     }
-    const int16_t last = (int16_t)(INSTANT_FRAMES + count - 1);
+    uint8_t *picture = Spell_Picture(SPELL_WRACK);
+    const int16_t frames = picture != nullptr ? Frames(picture) : INSTANT_FRAMES;
+    const int16_t last = (int16_t)(frames + count - 1);
+    Combat_Load_Spell_Sound_Effect(SPELL_WRACK);
+    Combat_Play_Spell_Sound();
     for (int16_t frame = 0; frame <= last; frame++) {
         Mark_Time();
-        if (frame == (INSTANT_FRAMES + count) / 2) apply();
+        if (frame == (frames + count) / 2) apply();
         Draw_Battle();
         for (int16_t n = 0; n < count; n++) {
-            if (frame < n || frame > n + INSTANT_FRAMES) continue;
+            if (frame < n || frame >= n + frames) continue;
             int16_t sx = 0, sy = 0;
             Cell_Centre(battle_units[listed[n]].Grid_X, battle_units[listed[n]].Grid_Y, &sx, &sy);
-            Marker((int16_t)(sx - 4), (int16_t)(sy - 10 - (frame - n)), 6, REALM_COLOURS[REALM_DEATH]);
+            if (picture != nullptr) {
+                Picture_Frame(picture, (int16_t)(frame - n), (int16_t)(sx - 14), (int16_t)(sy - 21));
+            } else {
+                Marker((int16_t)(sx - 4), (int16_t)(sy - 10 - (frame - n)), 6, REALM_COLOURS[REALM_DEATH]);
+            }
         }
         Show(2);
     }
@@ -153,9 +249,11 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
     if (!Showing() || spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
     if (type == 10 || type == 21 || type == 19 || spell == SPELL_RAISE_DEAD || spell == SPELL_ANIMATE_DEAD) {
-        Flash(spell);
+        Flash(spell, caster);
         return;
     }
+    // Warp Lightning strikes with Call Lightning's sound and picture.
+    Combat_Load_Spell_Sound_Effect(spell == SPELL_WARP_LIGHTNING ? SPELL_CALL_LIGHTNING : spell);
     switch (spell) {
     case 13:
     case SPELL_DOOM_BOLT:
@@ -169,7 +267,9 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
 
 void Hook_Lightning(int16_t x, int16_t y, int16_t caster)
 {
-    if (Showing()) Animate_Lightning_Bolt(x, y, caster);
+    if (!Showing()) return;
+    Combat_Load_Spell_Sound_Effect(SPELL_CALL_LIGHTNING);
+    Animate_Lightning_Bolt(x, y, caster);
 }
 
 void Hook_Pause(int16_t ticks)
@@ -182,9 +282,10 @@ void Hook_Pause(int16_t ticks)
 void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
 {
     if (!Showing()) return;
+    Wall_Rise_Load(kind);
     const int16_t frames = kind == 1 ? 8 : 10;
     for (_wall_rise_frame = 0; _wall_rise_frame < frames; _wall_rise_frame++) {
-        Draw_Battle();
+        Draw_Battle(caster, spell);
         Show(0);
     }
 }
@@ -196,10 +297,15 @@ void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, in
     Cell_Centre(x, y, &sx, &sy);
     const int16_t ox = (int16_t)(sx - 13);
     const int16_t oy = (int16_t)(sy - 27);
+    uint8_t *picture = Spell_Picture(SPELL_SUMMON_APPEARANCE);
+    const int16_t frames = Frames(picture);
+    Combat_Load_Cast_Sound(SUMMON_SOUND);
+    Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < 16; i++) {
         Mark_Time();
         if (i == 14) battle_units[idx].Status = bus_Fighting;
-        Draw_Battle();
+        Draw_Battle(caster, spell);
+        if (picture != nullptr && frames > 0) Picture_Frame(picture, (int16_t)(7 * i % frames), ox, oy);
         if (i >= 7 && i <= 13) Marker((int16_t)(ox + 13), (int16_t)(oy - 3 * i + 39 + 20), 8, Spell_Colour(spell));
         Show(2);
     }
@@ -214,6 +320,8 @@ void Hook_Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tun
     int16_t old_x = 0, old_y = 0, new_x = 0, new_y = 0;
     Cell_Centre(bu->Grid_X, bu->Grid_Y, &old_x, &old_y);
     Cell_Centre(x, y, &new_x, &new_y);
+    Combat_Load_Cast_Sound(tunnel ? TUNNEL_SOUND : TELEPORT_SOUND);
+    Combat_Play_Spell_Sound();
     for (int16_t h = 150; h >= 0; h = (int16_t)(h - step)) {
         Mark_Time();
         Draw_Battle();
@@ -232,6 +340,27 @@ int16_t Hook_Select_Unit(const char *title, const char *const *names, int16_t co
 
 }  // namespace
 
+void Wall_Rise_Load(int16_t rise_type)
+{
+    _wall_rise_type = rise_type;
+    for (uint8_t *&piece : _wallrise_seg) piece = nullptr;
+    int16_t first = 0;
+    int count = WALL_RISE_PIECES;
+    if (rise_type == 0) {
+        const int16_t bank =
+            _combat_wall_sprite_bank >= 0 && _combat_wall_sprite_bank <= 2 ? _combat_wall_sprite_bank : 0;
+        first = (int16_t)(12 * bank);
+        count = 12;
+    } else {
+        first = rise_type == 1 ? 36 : 50;
+    }
+    if (m_wallrise_block == nullptr) m_wallrise_block = Allocate_Space(WALL_RISE_BLOCK_PARAS);
+    for (int i = 0; i < count; i++) {
+        _wallrise_seg[i] = i == 0 ? LBX_Reload_Picture("WALLRISE", first, m_wallrise_block)
+                                  : LBX_Reload_Next_Picture("WALLRISE", (int16_t)(first + i), m_wallrise_block);
+    }
+}
+
 void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t caster)
 {
     struct Path {
@@ -249,17 +378,25 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
     }
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
+    uint8_t *picture = Spell_Picture(spell);
+    const int16_t frames = Frames(picture);
+    Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < path->frames; i++) {
         Mark_Time();
-        Draw_Battle();
-        if (i <= 10) {
-            Marker((int16_t)(sx + path->start_x + i * path->step_x + 14),
-                   (int16_t)(sy + path->start_y + i * path->step_y + 20), 6, Spell_Colour(spell));
-            Show(1);
+        Draw_Battle(caster, spell);
+        // The small bolts cycle three frames and land on the fourth; spell 96 plays its frames, the
+        // fireball four passes to a frame.
+        int16_t shown = path->spell == 96 ? i : path->spell == SPELL_FIREBALL ? (int16_t)(i / 4) : (int16_t)(i % 3);
+        if (path->frames - 1 == i && path->spell != 96 && path->spell != SPELL_FIREBALL) shown = 3;
+        const bool moving = i <= 10;
+        const int16_t px = (int16_t)(sx + (moving ? path->start_x + i * path->step_x : path->end_x));
+        const int16_t py = (int16_t)(sy + (moving ? path->start_y + i * path->step_y : path->end_y));
+        if (picture != nullptr && frames > 0) {
+            Picture_Frame(picture, (int16_t)(shown < frames ? shown : frames - 1), px, py);
         } else {
-            Marker((int16_t)(sx + path->end_x + 14), (int16_t)(sy + path->end_y + 20), 8, Spell_Colour(spell));
-            Show(2);
+            Marker((int16_t)(px + 14), (int16_t)(py + 20), moving ? 6 : 8, Spell_Colour(spell));
         }
+        Show(moving ? 1 : 2);
     }
     Draw_Battle();
     Show(0);
@@ -269,9 +406,14 @@ void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster)
 {
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
+    uint8_t *picture = Spell_Picture(SPELL_CALL_LIGHTNING);
+    const int16_t frames = Frames(picture);
     for (int frame = 0; frame < 12; frame++) {
-        Draw_Battle();
-        if (frame == 5 || frame == 6) {
+        Draw_Battle(caster, SPELL_CALL_LIGHTNING);
+        if (frame == 5) Combat_Play_Spell_Sound();
+        if ((frame == 5 || frame == 6) && picture != nullptr && frames > 0) {
+            Picture_Frame(picture, (int16_t)((RANDOM(4) - 1) % frames), sx, (int16_t)(sy - 199));
+        } else if (frame == 5 || frame == 6) {
             const int16_t wobble = (int16_t)(RANDOM(4) - 1);
             for (int16_t yy = 0; yy + 8 <= sy && yy < GRID_BOTTOM; yy = (int16_t)(yy + 8)) {
                 Line((int16_t)(sx + ((yy / 8 + wobble) % 3) - 1), yy, (int16_t)(sx + ((yy / 8 + wobble + 1) % 3) - 1),
@@ -288,11 +430,18 @@ void Animate_Cracks_Call(int16_t x, int16_t y, int16_t caster)
 {
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
-    for (int16_t frame = 0; frame < 7 * 4; frame++) {
-        Draw_Battle();
-        const int16_t reach = (int16_t)(frame / 4 + 2);
-        Line((int16_t)(sx - reach), sy, (int16_t)(sx + reach), (int16_t)(sy + 1), 1);
-        Line(sx, (int16_t)(sy - reach / 2), (int16_t)(sx + 1), (int16_t)(sy + reach / 2), 1);
+    uint8_t *picture = Spell_Picture(SPELL_CRACKS_CALL);
+    const int16_t frames = picture != nullptr && Frames(picture) > 0 ? Frames(picture) : 4;
+    Combat_Play_Spell_Sound();
+    for (int16_t frame = 0; frame < 7 * frames; frame++) {
+        Draw_Battle(caster, SPELL_CRACKS_CALL);
+        if (picture != nullptr) {
+            Picture_Frame(picture, (int16_t)(frame / 7), (int16_t)(sx - 14), (int16_t)(sy - 25));
+        } else {
+            const int16_t reach = (int16_t)(frame / 4 + 2);
+            Line((int16_t)(sx - reach), sy, (int16_t)(sx + reach), (int16_t)(sy + 1), 1);
+            Line(sx, (int16_t)(sy - reach / 2), (int16_t)(sx + 1), (int16_t)(sy + reach / 2), 1);
+        }
         Show(0);
     }
 }
@@ -302,10 +451,19 @@ void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
     const int16_t size = large ? 16 : MARKER_SIZE;
-    for (int16_t frame = 0; frame < INSTANT_FRAMES; frame++) {
+    int16_t own_large = 0;
+    uint8_t *picture = Spell_Picture(spell, &own_large);
+    if (picture != nullptr) large = own_large;
+    const int16_t frames = picture != nullptr ? Frames(picture) : INSTANT_FRAMES;
+    Combat_Play_Spell_Sound();
+    for (int16_t frame = 0; frame < frames; frame++) {
         Mark_Time();
-        Draw_Battle();
-        Marker((int16_t)(sx - size / 2), (int16_t)(sy - size - frame), size, Spell_Colour(spell));
+        Draw_Battle(caster, spell);
+        if (picture != nullptr) {
+            Picture_Frame(picture, frame, (int16_t)(sx - (large ? 28 : 14)), (int16_t)(sy - (large ? 30 : 25)));
+        } else {
+            Marker((int16_t)(sx - size / 2), (int16_t)(sy - size - frame), size, Spell_Colour(spell));
+        }
         Show(2);
     }
     Draw_Battle();

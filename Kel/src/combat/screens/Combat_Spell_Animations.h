@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+constexpr int WALL_RISE_PIECES = 14;
+// The rising pictures of the wall being raised, one per piece; nullptr where none is loaded.
+extern uint8_t *_wallrise_seg[WALL_RISE_PIECES];
+
+// Loads the rising pictures of a wall kind (0 stone in the battle's wall style, 1 fire, 2 darkness)
+// from WALLRISE into _wallrise_seg and sets _wall_rise_type.
+void Wall_Rise_Load(int16_t rise_type);
+
 // Installs the combat spells' pictures into the combat rules' hooks.
 void Combat_Spell_Animations_Install(void);
 

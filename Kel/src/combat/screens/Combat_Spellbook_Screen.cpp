@@ -1,6 +1,9 @@
 #include "combat/screens/Combat_Spellbook_Screen.h"
+#include "combat/screens/Combat_Casting_Messages.h"
 #include "combat/screens/Combat_Target_Screen.h"
 #include "magic/screens/Mana_Adder_Screen.h"
+
+#include <cstdio>
 
 #include "Dialog_Boxes.h"
 #include "Fields.h"
@@ -8,9 +11,11 @@
 #include "Help.h"
 #include "Input.h"
 #include "LBX_Load.h"
+#include "SOUND.h"
 #include "STU_Log.h"
 #include "Video.h"
 #include "combat/Combat_Casting.h"
+#include "combat/Combat_Results.h"
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Screen.h"
 #include "magic/Spellbook_Pages.h"
@@ -83,10 +88,25 @@ void Show_Record(int16_t record)
     if (!g_headless_unattended) Warn1(text);
 }
 
+// A fizzle: a warning box in a battle the human plays, the fizzle box over 30 frames under Auto.
 void Show_Text(const char *text)
 {
     STU_LOG(SEV_INFO, LC_COMBAT, "[COMBAT] %s", text);
-    if (!g_headless_unattended && !_auto_combat_flag) Warn1(text);
+    if (g_headless_unattended || Window_Shown() == 0) return;
+    if (!_auto_combat_flag) {
+        Warn1(text);
+        return;
+    }
+    snprintf(GUI_NearMsgString, GUI_NEAR_MSG_SIZE, "%s", text);
+    Play_Left_Click();
+    for (int frame = 0; frame < 30; frame++) {
+        Mark_Time();
+        Set_Page_Off();
+        Combat_Screen_Draw();
+        Combat_Spell_Counter_Message_Box_Draw();
+        Toggle_Pages();
+        Release_Time(2);
+    }
 }
 
 void Show_Notice(const char *text, int16_t record, int16_t x, int16_t y, int16_t picture)

@@ -1,0 +1,25 @@
+// What a cast shows and sounds on the combat screen: the banner naming the caster and the spell at
+// the top of the battlefield, the box telling that a spell fizzled, and the spell's own sound.
+#pragma once
+
+#include <cstdint>
+
+// The spell's cast sound, loaded by Combat_Load_Spell_Sound_Effect; nullptr when there is none.
+extern uint8_t *SND_SpellCast;
+extern uint32_t SND_SpellCast_size;
+
+// Draws the banner on the current page: caster below 20 a battle unit, 20 + n wizard n; spell 0
+// stands for Summon Demon.
+void Combat_Cast_Spell_Message(int16_t caster, int16_t spell);
+// Draws GUI_NearMsgString in the fizzle box on the current page.
+void Combat_Spell_Counter_Message_Box_Draw(void);
+// The archive and entry of a spell's sound: a negative sound code names a NEWSOUND entry, the
+// others a SOUNDFX entry; false for a spell out of the table.
+bool Combat_Spell_Sound_Entry(int16_t spell, const char **archive, int16_t *entry);
+// Loads the spell's sound into SND_SpellCast (none with sound effects off, or when the entry is
+// missing).
+void Combat_Load_Spell_Sound_Effect(int16_t spell);
+// Loads an entry of SOUNDFX as the cast sound, as the summoning and teleport effects do.
+void Combat_Load_Cast_Sound(int16_t soundfx_entry);
+// Plays the cast sound when one is loaded.
+void Combat_Play_Spell_Sound(void);
