@@ -191,11 +191,12 @@ int Print_String_Direct(const Text_Target &t, int x, int y, const char *text, in
     return x;
 }
 
-// Texts kept drawn: the key is everything the string printer reads but the glyph bytes.
+// Texts kept drawn: the key is everything the string printer reads but the glyph bytes: the
+// colour state, the spacing, then each byte of the text, a glyph's with its width and offset.
 constexpr int TEXT_KEPT_MAX = 256;  // longer texts are printed directly
-constexpr int TEXT_KEY_FONT = FONT_STYLE_HEIGHTS;
+constexpr int TEXT_KEY_FONT = FONT_CURRENT_WIDTHS;
 constexpr int TEXT_KEY_HEAD = 8 + 4 * 4;
-constexpr int TEXT_KEY_MAX = TEXT_KEY_HEAD + TEXT_KEY_FONT + TEXT_KEPT_MAX;
+constexpr int TEXT_KEY_MAX = TEXT_KEY_HEAD + TEXT_KEY_FONT + 4 * TEXT_KEPT_MAX;
 constexpr int TEXT_AREA_STRIDE = 448;
 constexpr int TEXT_AREA_HEIGHT = 48;
 constexpr int TEXT_AREA_X = 64;  // where a text starts in the areas
@@ -208,15 +209,23 @@ uint8_t m_text_area[2][TEXT_AREA_HEIGHT * TEXT_AREA_STRIDE];
 // The key bytes of a text, or 0 when it is too long to keep.
 int Text_Key(uint8_t *key, const char *text, int colours, const Justify &justify, bool alias)
 {
-    size_t length = std::strlen(text);
-    if (length >= (size_t)TEXT_KEPT_MAX) return 0;
     const uint8_t *font = Font();
     int32_t head[4] = {colours, alias ? 1 : 0, justify.each, justify.extra};
     std::memcpy(key, &font, 8);
     std::memcpy(key + 8, head, sizeof head);
     std::memcpy(key + TEXT_KEY_HEAD, font, TEXT_KEY_FONT);
-    std::memcpy(key + TEXT_KEY_HEAD + TEXT_KEY_FONT, text, length + 1);
-    return TEXT_KEY_HEAD + TEXT_KEY_FONT + (int)length + 1;
+    int n = TEXT_KEY_HEAD + TEXT_KEY_FONT;
+    for (int i = 0;; ++i) {
+        if (i == TEXT_KEPT_MAX) return 0;
+        uint8_t ch = (uint8_t)text[i];
+        key[n++] = ch;
+        if (ch == TEXT_END) break;
+        if (ch < 32 || ch > 126) continue;
+        key[n++] = font[FONT_CURRENT_WIDTHS + ch - 32];
+        key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32)];
+        key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32) + 1];
+    }
+    return n;
 }
 
 // Draws the text off the page twice, on 0x00 and on 0xFF, and keeps what it drew. Leaves the
@@ -256,7 +265,9 @@ int Print_String(const Text_Target &t, int x, int y, const char *text, int colou
     uint8_t key[TEXT_KEY_MAX];
     int length = Text_Key(key, text, colours, justify, draw_alias_flag && t.page);
     if (length == 0) return Print_String_Direct(t, x, y, text, colours, justify);
-    const Text_Run *run = Text_Rows_Find(key, length);
+    bool keep = false;
+    const Text_Run *run = Text_Rows_Find(key, length, &keep);
+    if (run == nullptr && !keep) return Print_String_Direct(t, x, y, text, colours, justify);
     if (run == nullptr) {
         uint8_t *font = Font();
         uint8_t before[TEXT_COLOUR_STATE];

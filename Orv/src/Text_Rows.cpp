@@ -12,27 +12,43 @@
 namespace {
 
 constexpr int TEXT_SLOTS = 256;
+constexpr int TEXT_WAYS = 2;
+constexpr int TEXT_SEEN = 1024;
 
 struct Kept_Text {
     std::vector<uint8_t> key;
     uint64_t hash = 0;
+    uint32_t used = 0;
     Text_Run run;
 };
 
-std::unique_ptr<Kept_Text> m_slots[TEXT_SLOTS];
+std::unique_ptr<Kept_Text> m_slots[TEXT_SLOTS][TEXT_WAYS];
+uint64_t m_seen[TEXT_SEEN];  // hashes of texts looked up and not kept
+uint32_t m_clock = 0;
 int m_kept = 0;
 
+// Over the key's head and its last bytes: what tells texts apart in practice. Keys are compared
+// whole.
 uint64_t Hash(const uint8_t *key, int length)
 {
+    constexpr int HEAD = 64;
+    constexpr int TAIL = 48;
     uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t)length;
-    int i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, key + i, 8);
+    auto mix = [&h](uint64_t w) {
         h = (h ^ w) * 0x100000001B3ull;
         h ^= h >> 29;
+    };
+    uint64_t w;
+    for (int i = 0; i + 8 <= length && i < HEAD; i += 8) {
+        std::memcpy(&w, key + i, 8);
+        mix(w);
     }
-    for (; i < length; ++i) h = (h ^ key[i]) * 0x100000001B3ull;
+    int from = length - TAIL > HEAD ? length - TAIL : HEAD;
+    for (int i = from; i + 8 <= length; i += 8) {
+        std::memcpy(&w, key + i, 8);
+        mix(w);
+    }
+    for (int i = length & ~7; i < length; ++i) mix(key[i]);
     return h ^ (h >> 32);
 }
 
@@ -40,21 +56,39 @@ inline int Slot(uint64_t hash) { return (int)(hash & (TEXT_SLOTS - 1)); }
 
 }  // namespace
 
-const Text_Run *Text_Rows_Find(const uint8_t *key, int length)
+const Text_Run *Text_Rows_Find(const uint8_t *key, int length, bool *keep)
 {
     uint64_t hash = Hash(key, length);
-    const Kept_Text *k = m_slots[Slot(hash)].get();
-    if (k == nullptr || k->hash != hash || (int)k->key.size() != length) return nullptr;
-    if (std::memcmp(k->key.data(), key, (size_t)length) != 0) return nullptr;
-    return &k->run;
+    *keep = false;
+    for (int way = 0; way < TEXT_WAYS; ++way) {
+        Kept_Text *k = m_slots[Slot(hash)][way].get();
+        if (k == nullptr || k->hash != hash || (int)k->key.size() != length) continue;
+        if (std::memcmp(k->key.data(), key, (size_t)length) != 0) continue;
+        k->used = ++m_clock;
+        return &k->run;
+    }
+    // Kept from the second sight on: a text drawn once, or changing every frame, is not.
+    uint64_t &seen = m_seen[hash & (TEXT_SEEN - 1)];
+    *keep = seen == hash;
+    seen = hash;
+    return nullptr;
 }
 
-const Text_Run *Text_Rows_Keep(const uint8_t *key, int length, const uint8_t *on_00, const uint8_t *on_ff,
-                               int stride, int height, int origin_x, int origin_y, bool clipped, int end_dx,
-                               bool set_changes, uint8_t final_set)
+const Text_Run *Text_Rows_Keep(const uint8_t *key, int length, const uint8_t *on_00, const uint8_t *on_ff, int stride,
+                               int height, int origin_x, int origin_y, bool clipped, int end_dx, bool set_changes,
+                               uint8_t final_set)
 {
     uint64_t hash = Hash(key, length);
-    std::unique_ptr<Kept_Text> &slot = m_slots[Slot(hash)];
+    std::unique_ptr<Kept_Text> *ways = m_slots[Slot(hash)];
+    int oldest = 0;
+    for (int way = 0; way < TEXT_WAYS; ++way) {
+        if (ways[way] == nullptr) {
+            oldest = way;
+            break;
+        }
+        if (ways[way]->used < ways[oldest]->used) oldest = way;
+    }
+    std::unique_ptr<Kept_Text> &slot = ways[oldest];
     if (slot == nullptr) {
         slot = std::make_unique<Kept_Text>();
         ++m_kept;
@@ -62,6 +96,7 @@ const Text_Run *Text_Rows_Keep(const uint8_t *key, int length, const uint8_t *on
     Kept_Text &k = *slot;
     k.key.assign(key, key + length);
     k.hash = hash;
+    k.used = ++m_clock;
     Text_Run &run = k.run;
     run = Text_Run{};
     run.usable = !clipped;
@@ -70,14 +105,21 @@ const Text_Run *Text_Rows_Keep(const uint8_t *key, int length, const uint8_t *on
     run.end_dx = end_dx;
     if (clipped) return &run;
     int top = height, bottom = -1, left = stride, right = -1;
+    // Undrawn bytes differ in every bit; eight at a time, a word with no byte alike is skipped.
     for (int r = 0; r < height; ++r)
-        for (int c = 0; c < stride; ++c)
-            if (on_00[r * stride + c] == on_ff[r * stride + c]) {
-                if (r < top) top = r;
-                if (r > bottom) bottom = r;
-                if (c < left) left = c;
-                if (c > right) right = c;
-            }
+        for (int c = 0; c + 8 <= stride; c += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, on_00 + r * stride + c, 8);
+            std::memcpy(&b, on_ff + r * stride + c, 8);
+            if (~(a ^ b) == 0) continue;
+            for (int i = c; i < c + 8; ++i)
+                if (on_00[r * stride + i] == on_ff[r * stride + i]) {
+                    if (r < top) top = r;
+                    if (r > bottom) bottom = r;
+                    if (i < left) left = i;
+                    if (i > right) right = i;
+                }
+        }
     if (bottom < 0) return &run;
     run.first_row = top - origin_y;
     run.rows = bottom - top + 1;
@@ -127,7 +169,9 @@ bool Text_Rows_Draw(const Text_Run &run, uint8_t *page, int x, int y, int x1, in
 
 void Text_Rows_Forget_All(void)
 {
-    for (std::unique_ptr<Kept_Text> &slot : m_slots) slot.reset();
+    for (auto &ways : m_slots)
+        for (std::unique_ptr<Kept_Text> &slot : ways) slot.reset();
+    std::memset(m_seen, 0, sizeof m_seen);
     m_kept = 0;
 }
 
