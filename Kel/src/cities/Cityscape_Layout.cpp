@@ -101,10 +101,10 @@ bool Has_Enchantment(const City_Record &city, int ench, int16_t placed, int16_t 
 }
 
 // A point spread around the centre of the grid, wider as s grows.
-void Spread_Point(int16_t s, int *row, int *column)
+inline void Spread_Point(Random_Run &draws, int16_t s, int *row, int *column)
 {
-    *column = 10 + RANDOM_RUN(m_draws, (int16_t)(s + 1)) - s / 2;
-    *row = 6 + RANDOM_RUN(m_draws, (int16_t)(s + 1)) - s / 2;
+    *column = 10 + RANDOM_RUN(draws, (int16_t)(s + 1)) - s / 2;
+    *row = 6 + RANDOM_RUN(draws, (int16_t)(s + 1)) - s / 2;
 }
 
 bool Footprint_Free(int row, int column, const Footprint &f)
@@ -121,9 +121,10 @@ void Find_Places(int cls)
     const Footprint &f = FOOTPRINTS[cls];
     int16_t s = 3;
     int attempts = 0;
+    Random_Run draws = m_draws;  // kept in registers through the loop
     while (m_layout.found[cls] < m_layout.needed[cls]) {
         int row, column;
-        Spread_Point(s, &row, &column);
+        Spread_Point(draws, s, &row, &column);
         if (column >= 0 && column <= f.max_column && row >= 0 && row <= f.max_row) {
             ++attempts;
             if (Footprint_Free(row, column, f)) {
@@ -136,28 +137,31 @@ void Find_Places(int cls)
                 --m_layout.needed[cls];
             }
         }
-        if (s < 30 && (cls == 3 || RANDOM_RUN(m_draws, 3) == 1)) ++s;
+        if (s < 30 && (cls == 3 || RANDOM_RUN(draws, 3) == 1)) ++s;
     }
+    m_draws = draws;
 }
 
 // Scatters count things of one kind over free cells. After a miss the spread may grow; a house is
 // tried again unless R(4) is 1, a tree or rock only when R(2) is 1.
 void Scatter(int count, int16_t value, int16_t s, bool house)
 {
+    Random_Run draws = m_draws;
     for (int i = 0; i < count; ++i) {
         for (;;) {
             int row, column;
-            Spread_Point(s, &row, &column);
+            Spread_Point(draws, s, &row, &column);
             if (row >= 0 && row < CITYSCAPE_ROWS && column >= 0 && column < CITYSCAPE_COLUMNS &&
                 Cityscape_Cell_At(row, column) == csc_Free) {
                 Set_Cell(row, column, value);
                 break;
             }
-            if (s < 30 && RANDOM_RUN(m_draws, 4) == 1) ++s;
-            bool again = house ? RANDOM_RUN(m_draws, 4) != 1 : RANDOM_RUN(m_draws, 2) == 1;
+            if (s < 30 && RANDOM_RUN(draws, 4) == 1) ++s;
+            bool again = house ? RANDOM_RUN(draws, 4) != 1 : RANDOM_RUN(draws, 2) == 1;
             if (!again) break;
         }
     }
+    m_draws = draws;
 }
 
 // The next place of a class, with the value set at the front-left cell of its footprint.

@@ -38,6 +38,7 @@ constexpr Random_Tables Make_Random_Tables(void)
         }
         t.reversed[i] = m_reversed_9_bits[(uint32_t)i];
     }
+    for (int n = 1; n <= RANDOM_RECIPROCALS; ++n) t.reciprocal[n] = (uint64_t{1} << 32) / (uint64_t)n + 1;
     return t;
 }
 

@@ -28,10 +28,13 @@ struct Random_Run {
 };
 Random_Run Random_Run_Begin(void);
 void Random_Run_End(Random_Run &run);
-// Per nine feedback bits, their prefix XOR; per nine bits, their order reversed.
+// Per nine feedback bits, their prefix XOR; per nine bits, their order reversed; per range n up
+// to 512, 2^32 / n + 1, which divides any nine-bit value by n exactly with a multiply and a shift.
+constexpr int RANDOM_RECIPROCALS = 512;
 struct Random_Tables {
     uint16_t prefix_xor[512];
     uint16_t reversed[512];
+    uint64_t reciprocal[RANDOM_RECIPROCALS + 1];
 };
 extern const Random_Tables random_tables;
 
@@ -50,7 +53,10 @@ inline int16_t Random_Run_Draw(Random_Run &run, int16_t n, const char *file, int
     s = (s >> 9) | (fed << 23);
     run.seed = s == 0 ? RANDOM_ZERO_RESTART : s;
     ++run.draws;
-    return (int16_t)((int16_t)random_tables.reversed[fed] % n + 1);
+    uint32_t value = random_tables.reversed[fed];
+    if (n > RANDOM_RECIPROCALS) return (int16_t)((int16_t)value % n + 1);
+    uint32_t quotient = (uint32_t)((value * random_tables.reciprocal[n]) >> 32);
+    return (int16_t)(value - quotient * (uint32_t)n + 1);
 }
 
 void Set_Random_Seed(uint32_t seed);
