@@ -12,6 +12,7 @@
 #include "Pictures.h"
 #include "Release.h"
 #include "STU_LE.h"
+#include "Text_Rows.h"
 #include "Video.h"
 
 namespace {
@@ -45,6 +46,7 @@ int16_t m_current_highlight_color = 0;
 int16_t m_current_special_color = 0;
 uint8_t old_alias_colors[16];
 uint8_t m_old_slot_alias[4];
+int m_pixels_outside = 0;  // glyph pixels the column drawer left out, outside its rectangle
 uint8_t *Font(void) { return font_style_data; }
 
 // Where glyphs land: pixel (x, y) at base + x * col_step + y * row_step, only inside the
@@ -111,6 +113,8 @@ int Print_Glyph(const Text_Target &t, int x, int y, uint8_t ch)
             for (int k = 0; k < n; ++k, ++row)
                 if (px >= t.x1 && px <= t.x2 && row >= t.y1 && row <= t.y2)
                     t.base[px * t.col_step + row * t.row_step] = color;
+                else
+                    ++m_pixels_outside;
         }
     }
     return x + spacing + width;
@@ -144,7 +148,7 @@ Justify Plan_Justify(const char *text, int16_t width)
 
 // The string printer: control codes, then every byte to the glyph printer. Colour codes act
 // only when colours are honoured (the final pass).
-int Print_String(const Text_Target &t, int x, int y, const char *text, int colours, const Justify &justify)
+int Print_String_Direct(const Text_Target &t, int x, int y, const char *text, int colours, const Justify &justify)
 {
     const uint8_t *p = (const uint8_t *)text;
     int start_x = x;
@@ -185,6 +189,96 @@ int Print_String(const Text_Target &t, int x, int y, const char *text, int colou
         }
     }
     return x;
+}
+
+// Texts kept drawn: the key is everything the string printer reads but the glyph bytes: the
+// colour state, the spacing, then each byte of the text, a glyph's with its width and offset.
+constexpr int TEXT_KEPT_MAX = 256;  // longer texts are printed directly
+constexpr int TEXT_KEY_FONT = FONT_CURRENT_WIDTHS;
+constexpr int TEXT_KEY_HEAD = 8 + 4 * 4;
+constexpr int TEXT_KEY_MAX = TEXT_KEY_HEAD + TEXT_KEY_FONT + 4 * TEXT_KEPT_MAX;
+constexpr int TEXT_AREA_STRIDE = 448;
+constexpr int TEXT_AREA_HEIGHT = 48;
+constexpr int TEXT_AREA_X = 64;  // where a text starts in the areas
+constexpr int TEXT_AREA_Y = 8;
+// The current colours and the colour set index: what colour codes change.
+constexpr int TEXT_COLOUR_STATE = FONT_SET_SLOTS;
+
+uint8_t m_text_area[2][TEXT_AREA_HEIGHT * TEXT_AREA_STRIDE];
+
+// The key bytes of a text, or 0 when it is too long to keep.
+int Text_Key(uint8_t *key, const char *text, int colours, const Justify &justify, bool alias)
+{
+    const uint8_t *font = Font();
+    int32_t head[4] = {colours, alias ? 1 : 0, justify.each, justify.extra};
+    std::memcpy(key, &font, 8);
+    std::memcpy(key + 8, head, sizeof head);
+    std::memcpy(key + TEXT_KEY_HEAD, font, TEXT_KEY_FONT);
+    int n = TEXT_KEY_HEAD + TEXT_KEY_FONT;
+    for (int i = 0;; ++i) {
+        if (i == TEXT_KEPT_MAX) return 0;
+        uint8_t ch = (uint8_t)text[i];
+        key[n++] = ch;
+        if (ch == TEXT_END) break;
+        if (ch < 32 || ch > 126) continue;
+        key[n++] = font[FONT_CURRENT_WIDTHS + ch - 32];
+        key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32)];
+        key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32) + 1];
+    }
+    return n;
+}
+
+// Draws the text off the page twice, on 0x00 and on 0xFF, and keeps what it drew. Leaves the
+// colour state as the text leaves it.
+const Text_Run *Keep_Text(const uint8_t *key, int length, const char *text, int colours, const Justify &justify,
+                          int alias_page)
+{
+    uint8_t *font = Font();
+    uint8_t before[TEXT_COLOUR_STATE];
+    std::memcpy(before, font, TEXT_COLOUR_STATE);
+    int end = 0;
+    m_pixels_outside = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::memcpy(font, before, TEXT_COLOUR_STATE);
+        std::memset(m_text_area[pass], pass == 0 ? 0x00 : 0xFF, sizeof m_text_area[pass]);
+        Text_Target area = {m_text_area[pass] + TEXT_AREA_Y * TEXT_AREA_STRIDE + TEXT_AREA_X,
+                            1,
+                            TEXT_AREA_STRIDE,
+                            -TEXT_AREA_X,
+                            -TEXT_AREA_Y,
+                            TEXT_AREA_STRIDE - TEXT_AREA_X - 1,
+                            TEXT_AREA_HEIGHT - TEXT_AREA_Y - 1,
+                            alias_page};
+        end = Print_String_Direct(area, 0, 0, text, colours, justify);
+    }
+    bool changes = std::memcmp(before, font, TEXT_COLOUR_STATE) != 0;
+    return Text_Rows_Keep(key, length, m_text_area[0], m_text_area[1], TEXT_AREA_STRIDE, TEXT_AREA_HEIGHT, TEXT_AREA_X,
+                          TEXT_AREA_Y, m_pixels_outside != 0, end, changes, font[FONT_COLOR_SET]);
+}
+
+// Prints onto the page from the kept texts where it can, else directly; the page and the colour
+// state end as the direct printer leaves them.
+int Print_String(const Text_Target &t, int x, int y, const char *text, int colours, const Justify &justify)
+{
+    if (t.base != current_video_page || t.col_step != 1 || t.row_step != SCREEN_WIDTH)
+        return Print_String_Direct(t, x, y, text, colours, justify);
+    uint8_t key[TEXT_KEY_MAX];
+    int length = Text_Key(key, text, colours, justify, draw_alias_flag && t.page);
+    if (length == 0) return Print_String_Direct(t, x, y, text, colours, justify);
+    bool keep = false;
+    const Text_Run *run = Text_Rows_Find(key, length, &keep);
+    if (run == nullptr && !keep) return Print_String_Direct(t, x, y, text, colours, justify);
+    if (run == nullptr) {
+        uint8_t *font = Font();
+        uint8_t before[TEXT_COLOUR_STATE];
+        std::memcpy(before, font, TEXT_COLOUR_STATE);
+        run = Keep_Text(key, length, text, colours, justify, t.page);
+        std::memcpy(font, before, TEXT_COLOUR_STATE);
+    }
+    if (!run->usable || !Text_Rows_Draw(*run, t.base, x, y, t.x1, t.y1, t.x2, t.y2))
+        return Print_String_Direct(t, x, y, text, colours, justify);
+    if (run->set_changes) Set_Color_Set(run->final_set);
+    return x + run->end_dx;
 }
 
 struct Offset {

@@ -7,6 +7,7 @@
 #endif
 
 #include "Font_Image.h"
+#include "Text_Rows.h"
 #include "Video.h"
 
 namespace {
@@ -202,4 +203,8 @@ bool Glyph_Rows_Draw(const uint8_t *font, uint32_t font_size, uint32_t at, int w
     return true;
 }
 
-void Glyph_Rows_Forget_All(void) { std::memset(&m_store, 0, sizeof m_store); }
+void Glyph_Rows_Forget_All(void)
+{
+    std::memset(&m_store, 0, sizeof m_store);
+    Text_Rows_Forget_All();
+}

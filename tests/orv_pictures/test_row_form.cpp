@@ -18,6 +18,7 @@
 #include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_LE.h"
+#include "Text_Rows.h"
 #include "Video.h"
 #include "reference_drawers.h"
 
@@ -298,6 +299,132 @@ TEST(Row_Form, GlyphRewrittenInPlaceDrawsItsNewBytes)
     std::memcpy(font, saved.data(), saved.size());
     Glyph_Rows_Forget_All();
     draw_alias_flag = saved_alias;
+}
+
+}  // namespace
+
+namespace {
+
+// Today's string printer for one line: colour codes switch sets, every other character is one
+// glyph from the column drawer, the pen moving by width and spacing.
+int Reference_Line(int x, int y, const char *text, bool alias)
+{
+    uint8_t *font = font_style_data;
+    int spacing = (int16_t)LE_U16(font + FONT_HORIZONTAL_SPACING);
+    for (const uint8_t *p = (const uint8_t *)text; *p != TEXT_END; ++p) {
+        int set = -1;
+        if (*p == TEXT_NORMAL_COLORS) set = 0;
+        if (*p == TEXT_HIGHLIGHT_COLORS || *p == TEXT_HIGHLIGHT_COLORS_2) set = font[FONT_COLOR_SET] == 1 ? 0 : 1;
+        if (*p == TEXT_SPECIAL_COLORS) set = 2;
+        if (set >= 0) {
+            std::memcpy(font + FONT_CURRENT_COLORS, font + FONT_SET_SLOTS + 16 * set, 16);
+            font[FONT_COLOR_SET] = (uint8_t)set;
+            continue;
+        }
+        if (*p < 32 || *p > 126) continue;
+        int width = font[FONT_CURRENT_WIDTHS + *p - 32];
+        uint32_t at = LE_U16(font + FONT_CURRENT_OFFSETS + 2 * (*p - 32));
+        reference::Draw_Glyph(font, FONTS_LBX_ENTRY_0_SIZE, at, width, font + FONT_CURRENT_COLORS, alias, x, y, 0, 0,
+                              SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+        x += width + spacing;
+    }
+    return x;
+}
+
+// Whole texts, drawn by the engine twice (the second from the kept rows) and by the reference
+// line printer: the same pages, the same pen and the same colour state after.
+TEST(Row_Form, TextsDrawAsTheirGlyphsOneByOne)
+{
+    Pages pages;
+    uint8_t *font = font_style_data;
+    Bytes saved(font, font + FONTS_LBX_ENTRY_0_SIZE);
+    int16_t saved_alias = draw_alias_flag;
+    uint8_t sets[256];
+    for (int i = 0; i < 256; ++i) sets[i] = (uint8_t)(i * 5 + 3);
+    uint8_t *saved_sets = font_colors;
+    font_colors = sets;
+    std::string long_text(300, 'W');
+    const std::string texts[] = {
+        "The quick brown fox jumps, 0123456789.",
+        "\x02Gold\x01 and \x03mana\x04 and \x02!",
+        "\x03",
+        "",
+        " i l ! ",
+        long_text,
+    };
+    const Place places[] = {{0, 0}, {5, 100}, {250, 50}, {-3, 20}, {10, 195}, {100, -2}, {2, 190}};
+    const int spacings[] = {0, 1, -1, 3};
+    for (int16_t style = 0; style < FONT_STYLES; ++style) {
+        for (int spacing : spacings) {
+            for (int alias = 0; alias <= 1; ++alias) {
+                Set_Font_Style(style, 2, 7, 11);
+                Set_Font_Spacing((int16_t)(LE_U16(font + FONT_HORIZONTAL_SPACING) + spacing));
+                Set_Highlight_Colors_On();
+                Bytes state(font, font + FONT_SET_SLOTS);
+                for (const std::string &text : texts) {
+                    for (const Place &p : places) {
+                        int ends[3];
+                        Bytes after[3];
+                        Bytes drawn[3];
+                        for (int way = 0; way < 3; ++way) {
+                            pages.Clear();
+                            current_video_page = pages.engine.data();
+                            std::memcpy(font, state.data(), state.size());
+                            draw_alias_flag = (int16_t)alias;
+                            ends[way] = way < 2 ? Print((int16_t)p.x, (int16_t)p.y, text.c_str())
+                                                : Reference_Line(p.x, p.y, text.c_str(), alias != 0);
+                            after[way].assign(font, font + FONT_SET_SLOTS);
+                            drawn[way] = pages.engine;
+                        }
+                        for (int way = 0; way < 2; ++way) {
+                            ASSERT_TRUE(drawn[way] == drawn[2] && ends[way] == ends[2] && after[way] == after[2])
+                                << "style " << style << " spacing " << spacing << " alias " << alias << " text \""
+                                << text.substr(0, 20) << "\" at " << p.x << "," << p.y << " draw " << way;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(Text_Rows_Kept(), 0);
+    // Whoever writes glyph bytes forgets the kept texts with the kept glyphs.
+    Glyph_Rows_Forget_All();
+    EXPECT_EQ(Text_Rows_Kept(), 0);
+    font_colors = saved_sets;
+    draw_alias_flag = saved_alias;
+    std::memcpy(font, saved.data(), saved.size());
+    Glyph_Rows_Forget_All();
+}
+
+// Outlined and justified texts, with colour codes: the kept rows draw as the first drawing did.
+TEST(Row_Form, OutlinedAndJustifiedTextsDrawAlikeEachTime)
+{
+    Pages pages;
+    uint8_t *font = font_style_data;
+    Bytes saved(font, font + FONTS_LBX_ENTRY_0_SIZE);
+    uint8_t sets[256];
+    for (int i = 0; i < 256; ++i) sets[i] = (uint8_t)(255 - i);
+    uint8_t *saved_sets = font_colors;
+    font_colors = sets;
+    Glyph_Rows_Forget_All();
+    for (int mode = 0; mode <= 5; ++mode) {
+        Bytes first;
+        for (int way = 0; way < 2; ++way) {
+            pages.Clear();
+            current_video_page = pages.engine.data();
+            Set_Font_Style(3, 1, 4, 9);
+            font[FONT_DRAW_MODE] = (uint8_t)mode;
+            Set_Outline_Color(77);
+            Print_Full(20, 40, "A \x02wide\x01 line of words", 200);
+            Print(30, 100, "Outlined");
+            if (way == 0) first = pages.engine;
+        }
+        EXPECT_EQ(pages.engine, first) << "mode " << mode;
+        EXPECT_NE(pages.engine, pages.background) << "mode " << mode;
+    }
+    font_colors = saved_sets;
+    std::memcpy(font, saved.data(), saved.size());
+    Glyph_Rows_Forget_All();
 }
 
 }  // namespace

@@ -209,3 +209,31 @@ TEST(Command_Line, ReadsSeedsAsStrtolBaseZero)
     _cmd_line_seed = 0;
     _cmd_line_seed2 = 0;
 }
+
+// A run on a local copy draws what RANDOM draws, from several states (the zero restart among
+// them) and over every kind of range, and leaves the state and the counters as RANDOM does.
+TEST(Random, RunDrawsTheSameNumbersAndCountsAsRandom)
+{
+    // Every range from -2 to 600 in turn.
+    auto range = [](int i) { return (int16_t)(i % 603 - 2); };
+    for (uint32_t state : {RANDOM_LOAD_STATE, 0u, 0x00000200u, 0x80000000u, 0xFFFFFFFFu, 16u}) {
+        Reset_Generator(state);
+        uint64_t calls = g_random_call_count, index = g_rng_seg_idx;
+        std::vector<int> by_random;
+        for (int i = 0; i < 5000; ++i) by_random.push_back(RANDOM(range(i)));
+        uint32_t after = random_seed;
+        uint64_t random_calls = g_random_call_count - calls, random_index = g_rng_seg_idx - index;
+
+        Reset_Generator(state);
+        calls = g_random_call_count;
+        index = g_rng_seg_idx;
+        Random_Run run = Random_Run_Begin();
+        std::vector<int> by_run;
+        for (int i = 0; i < 5000; ++i) by_run.push_back(RANDOM_RUN(run, range(i)));
+        Random_Run_End(run);
+        EXPECT_EQ(by_run, by_random) << std::hex << state;
+        EXPECT_EQ(random_seed, after) << std::hex << state;
+        EXPECT_EQ(g_random_call_count - calls, random_calls);
+        EXPECT_EQ(g_rng_seg_idx - index, random_index);
+    }
+}

@@ -73,6 +73,9 @@ struct Layout_Memo {
 };
 Layout_Memo m_memo;
 
+// The draws of the layout being built, on a local copy of the generator.
+Random_Run m_draws;
+
 void Set_Cell(int row, int column, int16_t value) { Cityscape_Cell_At(row, column) = value; }
 
 void Fill_Rows(int column, int first_row, int last_row, int16_t value)
@@ -98,10 +101,10 @@ bool Has_Enchantment(const City_Record &city, int ench, int16_t placed, int16_t 
 }
 
 // A point spread around the centre of the grid, wider as s grows.
-void Spread_Point(int16_t s, int *row, int *column)
+inline void Spread_Point(Random_Run &draws, int16_t s, int *row, int *column)
 {
-    *column = 10 + RANDOM((int16_t)(s + 1)) - s / 2;
-    *row = 6 + RANDOM((int16_t)(s + 1)) - s / 2;
+    *column = 10 + RANDOM_RUN(draws, (int16_t)(s + 1)) - s / 2;
+    *row = 6 + RANDOM_RUN(draws, (int16_t)(s + 1)) - s / 2;
 }
 
 bool Footprint_Free(int row, int column, const Footprint &f)
@@ -118,9 +121,10 @@ void Find_Places(int cls)
     const Footprint &f = FOOTPRINTS[cls];
     int16_t s = 3;
     int attempts = 0;
+    Random_Run draws = m_draws;  // kept in registers through the loop
     while (m_layout.found[cls] < m_layout.needed[cls]) {
         int row, column;
-        Spread_Point(s, &row, &column);
+        Spread_Point(draws, s, &row, &column);
         if (column >= 0 && column <= f.max_column && row >= 0 && row <= f.max_row) {
             ++attempts;
             if (Footprint_Free(row, column, f)) {
@@ -133,28 +137,31 @@ void Find_Places(int cls)
                 --m_layout.needed[cls];
             }
         }
-        if (s < 30 && (cls == 3 || RANDOM(3) == 1)) ++s;
+        if (s < 30 && (cls == 3 || RANDOM_RUN(draws, 3) == 1)) ++s;
     }
+    m_draws = draws;
 }
 
 // Scatters count things of one kind over free cells. After a miss the spread may grow; a house is
 // tried again unless R(4) is 1, a tree or rock only when R(2) is 1.
 void Scatter(int count, int16_t value, int16_t s, bool house)
 {
+    Random_Run draws = m_draws;
     for (int i = 0; i < count; ++i) {
         for (;;) {
             int row, column;
-            Spread_Point(s, &row, &column);
+            Spread_Point(draws, s, &row, &column);
             if (row >= 0 && row < CITYSCAPE_ROWS && column >= 0 && column < CITYSCAPE_COLUMNS &&
                 Cityscape_Cell_At(row, column) == csc_Free) {
                 Set_Cell(row, column, value);
                 break;
             }
-            if (s < 30 && RANDOM(4) == 1) ++s;
-            bool again = house ? RANDOM(4) != 1 : RANDOM(2) == 1;
+            if (s < 30 && RANDOM_RUN(draws, 4) == 1) ++s;
+            bool again = house ? RANDOM_RUN(draws, 4) != 1 : RANDOM_RUN(draws, 2) == 1;
             if (!again) break;
         }
     }
+    m_draws = draws;
 }
 
 // The next place of a class, with the value set at the front-left cell of its footprint.
@@ -250,7 +257,9 @@ void Cityscape_Make_Buildings_Array(int16_t city_idx, int16_t placed)
         return;
     }
     uint64_t calls = g_random_call_count;
+    m_draws = Random_Run_Begin();
     Build_Grid(city, placed, fortress, summon);
+    Random_Run_End(m_draws);
     m_memo.valid = true;
     memcpy(&m_memo.key, &key, sizeof(key));
     memcpy(m_memo.grid, cityscape_bldg_array, sizeof(m_memo.grid));
@@ -319,9 +328,11 @@ void Build_Grid(const City_Record &city, int16_t placed, bool fortress, bool sum
     if (city.size == 0 || city.population == 0) houses = 1;
     Scatter(houses, csc_House, 3, true);
 
-    int trees = Forest_Or_Trees(city) ? RANDOM(20) + 80 : RANDOM(8) + 5 + RANDOM(8);
+    int trees =
+        Forest_Or_Trees(city) ? RANDOM_RUN(m_draws, 20) + 80 : RANDOM_RUN(m_draws, 8) + 5 + RANDOM_RUN(m_draws, 8);
     Scatter(trees, csc_Tree, 6, false);
-    int rocks = Mountain_Or_Hills(city) ? RANDOM(10) + 20 : RANDOM(8) + RANDOM(8);
+    int rocks =
+        Mountain_Or_Hills(city) ? RANDOM_RUN(m_draws, 10) + 20 : RANDOM_RUN(m_draws, 8) + RANDOM_RUN(m_draws, 8);
     Scatter(rocks, csc_Rock, 6, false);
 
     if (summon || placed == mb_Summoning_Circle) Assign_Place(1, mb_Summoning_Circle);

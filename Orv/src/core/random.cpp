@@ -27,6 +27,21 @@ struct Reversed_9_Bits {
 };
 constexpr Reversed_9_Bits m_reversed_9_bits;
 
+constexpr Random_Tables Make_Random_Tables(void)
+{
+    Random_Tables t{};
+    for (int i = 0; i < 512; ++i) {
+        int running = 0;
+        for (int b = 0; b < 9; ++b) {
+            running ^= (i >> b) & 1;
+            if (running) t.prefix_xor[i] = (uint16_t)(t.prefix_xor[i] | (1 << b));
+        }
+        t.reversed[i] = m_reversed_9_bits[(uint32_t)i];
+    }
+    for (int n = 1; n <= RANDOM_RECIPROCALS; ++n) t.reciprocal[n] = (uint64_t{1} << 32) / (uint64_t)n + 1;
+    return t;
+}
+
 int16_t Random_Draw(int16_t n, const char *caller, const char *file, int line)
 {
     if (n <= 0) {
@@ -79,6 +94,19 @@ int16_t Random_at(int16_t n, const char *file, int line, const char *function)
             before, random_seed, (int)result, func, at, line);
     }
     return result;
+}
+
+const Random_Tables random_tables = Make_Random_Tables();
+
+Random_Run Random_Run_Begin(void) { return Random_Run{random_seed, 0, _cmd_line_seed != 0}; }
+
+void Random_Run_End(Random_Run &run)
+{
+    if (run.traced) return;
+    random_seed = run.seed;
+    g_random_call_count += run.draws;
+    g_rng_seg_idx += run.draws;
+    run.draws = 0;
 }
 
 void Set_Random_Seed(uint32_t seed)
