@@ -11,9 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "Init_Drivers.h"
@@ -41,6 +41,15 @@
 #include "world/Unit_Type_Record.h"
 #include "world/Wizard_Economy.h"
 
+// The times are the thread's processor time, so that another program on a busy machine does not
+// count: the pieces compared are a fraction of a millisecond.
+static double Thread_Nanoseconds(void)
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec * 1e9 + (double)now.tv_nsec;
+}
+
 // Nanoseconds the world turn spent in the computer players' step; set back before each turn.
 static double m_in_ai_turn_ns = 0;
 
@@ -48,9 +57,9 @@ extern "C" void __real__Z12AI_Next_Turnv(void);
 
 extern "C" void __wrap__Z12AI_Next_Turnv(void)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Thread_Nanoseconds();
     __real__Z12AI_Next_Turnv();
-    m_in_ai_turn_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    m_in_ai_turn_ns += Thread_Nanoseconds() - start;
 }
 
 namespace {
@@ -254,10 +263,7 @@ std::vector<double> m_world_turn_ns;
 std::vector<double> m_ai_turn_ns;
 std::vector<double> m_without_ai_ns;
 
-double Nanoseconds_Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-}
+double Nanoseconds_Since(double start) { return Thread_Nanoseconds() - start; }
 
 // Each round times a city pass and a world turn, each on the world as made, one right after the
 // other, so that both meet the same load of a shared machine.
@@ -269,13 +275,13 @@ void Bench_World_Turn(benchmark::State &state)
     }
     for (auto _ : state) {
         Restore_World();
-        auto start = std::chrono::steady_clock::now();
+        double start = Thread_Nanoseconds();
         All_City_Calculations();
         benchmark::ClobberMemory();
         m_city_pass_ns.push_back(Nanoseconds_Since(start));
         Restore_World();
         m_in_ai_turn_ns = 0;
-        start = std::chrono::steady_clock::now();
+        start = Thread_Nanoseconds();
         Next_Turn_Calc();
         benchmark::ClobberMemory();
         double turn_ns = Nanoseconds_Since(start);
