@@ -1,26 +1,30 @@
 // The whole world turn on a world of 100 cities and 1,000 units (heroes, healers, summoned
 // creatures, damaged and dead units) of five wizards and the neutral player at turn 124, with random
 // events off, beside one pass of the city calculations over the same world in the same run. The
-// world is put back as it was before every turn and every pass, outside the timed parts. The ratio
+// world, the computer players' state and the turn's random stream are put back as they were before
+// every turn and every pass, outside the timed parts, so every round does the same work. The ratio
 // of the medians says how many city passes one world turn costs; the turn itself makes two of them.
-// The computer players' part of the turn is timed alone too (after a city pass, as the turn runs
-// it) and taken out of the second ratio: their own goal is bench_ai_turn's.
+// The computer players' step is timed inside the same turn (the link sends the turn's call of
+// AI_Next_Turn through this program's wrapper) and taken out of the second ratio: their own goal
+// is bench_ai_turn's.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
+#include "ai/AI_Continents.h"
 #include "ai/AI_Next_Turn.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Screen.h"
+#include "random.h"
 #include "turn/Building_Complete_Messages.h"
 #include "turn/City_Recalculation.h"
 #include "turn/End_Of_Turn.h"
@@ -37,8 +41,31 @@
 #include "world/Unit_Type_Record.h"
 #include "world/Wizard_Economy.h"
 
+// The times are the thread's processor time, so that another program on a busy machine does not
+// count: the pieces compared are a fraction of a millisecond.
+static double Thread_Nanoseconds(void)
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec * 1e9 + (double)now.tv_nsec;
+}
+
+// Nanoseconds the world turn spent in the computer players' step; set back before each turn.
+static double m_in_ai_turn_ns = 0;
+
+extern "C" void __real__Z12AI_Next_Turnv(void);
+
+extern "C" void __wrap__Z12AI_Next_Turnv(void)
+{
+    const double start = Thread_Nanoseconds();
+    __real__Z12AI_Next_Turnv();
+    m_in_ai_turn_ns += Thread_Nanoseconds() - start;
+}
+
 namespace {
 
+// Rounds per run: each is one city pass and one world turn, so the medians stand under load.
+constexpr int BENCH_ROUNDS = 31;
 constexpr int BENCH_CITIES = 100;
 constexpr int BENCH_UNITS = 1000;
 constexpr int BENCH_WIZARDS = 5;
@@ -180,7 +207,9 @@ void Make_Units(void)
 void Restore_World(void)
 {
     Save_Game_Read_Image(m_world.data(), m_world.size());
+    std::memset(&_ai_continents, 0, sizeof _ai_continents);
     RNG_AI_Turn_Seed = m_turn_seed;
+    Set_Random_Seed(m_turn_seed);
     g_timestop_player_num = 0;
     magic_master_idx = -1;
     m_magic_winner_idx = -1;
@@ -232,11 +261,9 @@ double Median(std::vector<double> times)
 std::vector<double> m_city_pass_ns;
 std::vector<double> m_world_turn_ns;
 std::vector<double> m_ai_turn_ns;
+std::vector<double> m_without_ai_ns;
 
-double Nanoseconds_Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-}
+double Nanoseconds_Since(double start) { return Thread_Nanoseconds() - start; }
 
 // Each round times a city pass and a world turn, each on the world as made, one right after the
 // other, so that both meet the same load of a shared machine.
@@ -248,29 +275,26 @@ void Bench_World_Turn(benchmark::State &state)
     }
     for (auto _ : state) {
         Restore_World();
-        auto start = std::chrono::steady_clock::now();
+        double start = Thread_Nanoseconds();
         All_City_Calculations();
         benchmark::ClobberMemory();
         m_city_pass_ns.push_back(Nanoseconds_Since(start));
         Restore_World();
-        start = std::chrono::steady_clock::now();
+        m_in_ai_turn_ns = 0;
+        start = Thread_Nanoseconds();
         Next_Turn_Calc();
         benchmark::ClobberMemory();
         double turn_ns = Nanoseconds_Since(start);
         m_world_turn_ns.push_back(turn_ns);
+        m_ai_turn_ns.push_back(m_in_ai_turn_ns);
+        m_without_ai_ns.push_back(turn_ns - m_in_ai_turn_ns);
         state.SetIterationTime(turn_ns / 1e9);
-        Restore_World();
-        All_City_Calculations();
-        start = std::chrono::steady_clock::now();
-        AI_Next_Turn();
-        benchmark::ClobberMemory();
-        m_ai_turn_ns.push_back(Nanoseconds_Since(start));
     }
     state.counters["city_pass_ns"] = Median(m_city_pass_ns);
     state.counters["turn"] = _turn;
     state.counters["units"] = _units;
 }
-BENCHMARK(Bench_World_Turn)->UseManualTime();
+BENCHMARK(Bench_World_Turn)->UseManualTime()->Iterations(BENCH_ROUNDS);
 
 }  // namespace
 
@@ -284,7 +308,7 @@ int main(int argc, char **argv)
         double ai = Median(m_ai_turn_ns);
         printf("ratio world turn / city pass: %.1f\n", turn / city);
         printf("ratio world turn without computer players / city pass: %.1f (goal <= 6)\n",
-               std::max(0.0, turn - ai) / city);
+               Median(m_without_ai_ns) / city);
         printf("world turn %.3f ms, computer players %.3f ms, city pass %.3f ms\n", turn / 1e6, ai / 1e6, city / 1e6);
     }
     benchmark::Shutdown();

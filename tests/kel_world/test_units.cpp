@@ -98,6 +98,9 @@ TEST_F(World_Test, DeleteDeadUnitsCompactsAndKeepsHeroSlotsRight)
     EXPECT_EQ(_players[1].Heroes[3].unit_idx, 2);
     EXPECT_EQ(_players[0].Heroes[1].unit_idx, -1);
     EXPECT_EQ(_UNITS[3].type, 45);
+    // Past the new end the table holds copies of the last record, as removing one at a time left it.
+    EXPECT_EQ(_UNITS[8].type, 49);
+    EXPECT_EQ(_UNITS[9].type, 49);
 }
 
 TEST_F(World_Test, UnitMovesWithFlightEnduranceAndItems)

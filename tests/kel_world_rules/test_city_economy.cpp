@@ -180,6 +180,36 @@ TEST_F(CityEconomy, UnitUpkeepFameAndNetIncome)
     EXPECT_EQ(mana, -200);
 }
 
+// The upkeeps gathered for all players at once are each player's own, dead units and foreign
+// enchantments left out.
+TEST_F(CityEconomy, AllPlayersUpkeepsInOnePassMatchEachPlayers)
+{
+    _unit_type_table[40].Upkeep = 3;
+    _unit_type_table[40].Abilities = 0;
+    _unit_type_table[160].Upkeep = 5;
+    _unit_type_table[160].Abilities = UA_FANTASTIC;
+    for (int k = 0; k < 14; k++) {
+        int16_t unit = Add_Unit(k % 3 == 0 ? 160 : 40, k % 7 == 6 ? -1 : k % NUM_PLAYERS, 20, 20, 0);
+        if (k % 4 == 1) _UNITS[unit].enchantments = UE_REGENERATE;
+        if (k % 5 == 2) _UNITS[unit].mutations = UM_UNDEAD;
+    }
+    int16_t city = Add_City(1, rt_Halfling, 10, 10, 0, 4, 2);
+    _CITIES[city].enchantments[ce_Wall_of_Fire] = 2;
+    _CITIES[city].enchantments[ce_Famine] = 4;
+    _CITIES[city].enchantments[ce_Pestilence] = 9;
+    _players[2].fame = 4;
+    _players[3].retorts[rtr_Channeler] = 1;
+    _players[4].Globals[ge_Crusade] = 1;
+    Armies_Upkeeps upkeeps = {};
+    Players_Armies_Upkeeps(&upkeeps);
+    for (int16_t p = 0; p < NUM_PLAYERS; p++) {
+        EXPECT_EQ(upkeeps.gold[p], Player_Armies_Gold_Upkeep(p)) << "player " << p;
+        EXPECT_EQ(upkeeps.food[p], Player_Armies_Food_Upkeep(p)) << "player " << p;
+        EXPECT_EQ(upkeeps.mana[p], Player_Armies_And_Enchantments_Mana_Upkeep(p)) << "player " << p;
+    }
+    EXPECT_GT(upkeeps.mana[1], 0);
+}
+
 // The stand-in saves hold consistent cities whose yield bytes are what the rules give.
 TEST_F(CityEconomy, StandinSavesHoldTheYieldsTheRulesGive)
 {

@@ -84,6 +84,49 @@ void Add_Sweetener(int16_t k)
     human.Dipl_Offer_Gold[k] = Saturate_I16((share + _turn) / 25 * 25);
 }
 
+// The first of the owner's cities (in city order) within the border distance of the unit, or -1.
+int16_t City_Troubled_By(const Unit_Record &unit, const int16_t *owned, int16_t owned_count)
+{
+    for (int16_t n = 0; n < owned_count; n++) {
+        const City_Record &city = _CITIES[owned[n]];
+        if (unit.wp != city.wp && unit.in_tower != UNIT_IN_TOWER) {
+            continue;
+        }
+        // The distance is never below the rows between them.
+        if (std::abs(unit.wy - city.wy) >= BORDER_DISTANCE) {
+            continue;
+        }
+        if (Delta_XY_With_Wrap(unit.wx, unit.wy, city.wx, city.wy, WORLD_WIDTH) < BORDER_DISTANCE) {
+            return owned[n];
+        }
+    }
+    return -1;
+}
+
+// Marks, on each plane, the squares within the border distance of one of the cities. 0 when a city
+// stands off the map: then no square may be ruled out this way.
+bool Mark_Border_Squares(const int16_t *owned, int16_t owned_count, uint8_t *near)
+{
+    std::fill(near, near + NUM_PLANES * WORLD_SIZE, uint8_t{0});
+    for (int16_t n = 0; n < owned_count; n++) {
+        const City_Record &city = _CITIES[owned[n]];
+        if (city.wx >= WORLD_WIDTH || city.wy >= WORLD_HEIGHT || city.wp >= NUM_PLANES) {
+            return false;
+        }
+        for (int dy = 1 - BORDER_DISTANCE; dy < BORDER_DISTANCE; dy++) {
+            const int wy = city.wy + dy;
+            if (wy < 0 || wy >= WORLD_HEIGHT) {
+                continue;
+            }
+            for (int dx = 1 - BORDER_DISTANCE; dx < BORDER_DISTANCE; dx++) {
+                const int wx = (city.wx + dx + WORLD_WIDTH) % WORLD_WIDTH;
+                near[World_Square_Index(wx, wy, city.wp)] = 1;
+            }
+        }
+    }
+    return true;
+}
+
 // The first unit of the intruder that troubles one of the owner's cities, and that city.
 bool Find_Border_Violation(int16_t owner, int16_t intruder, int16_t *city_out)
 {
@@ -100,6 +143,9 @@ bool Find_Border_Violation(int16_t owner, int16_t intruder, int16_t *city_out)
     if (owned_count == 0) {
         return false;
     }
+    // A unit on a square far from every such city is passed over without weighing the cities.
+    static uint8_t near[NUM_PLANES * WORLD_SIZE];
+    const bool marked = Mark_Border_Squares(owned, owned_count, near);
     for (int16_t u = 0; u < unit_count; u++) {
         const Unit_Record &unit = _UNITS[u];
         if (unit.owner_idx != intruder || unit.type >= NUM_UNIT_TYPES) {
@@ -109,19 +155,19 @@ bool Find_Border_Violation(int16_t owner, int16_t intruder, int16_t *city_out)
         if ((type.Abilities & UA_CREATEOUTPOST) != 0 || type.Construction > 0) {
             continue;
         }
-        for (int16_t n = 0; n < owned_count; n++) {
-            const City_Record &city = _CITIES[owned[n]];
-            if (unit.wp != city.wp && unit.in_tower != UNIT_IN_TOWER) {
+        if (marked && unit.wx < WORLD_WIDTH && unit.wy < WORLD_HEIGHT) {
+            const int square = unit.wy * WORLD_WIDTH + unit.wx;
+            const bool in_tower = unit.in_tower == UNIT_IN_TOWER;
+            const bool may_trouble = (unit.wp < NUM_PLANES && near[unit.wp * WORLD_SIZE + square] != 0) ||
+                                     (in_tower && (near[square] != 0 || near[WORLD_SIZE + square] != 0));
+            if (!may_trouble) {
                 continue;
             }
-            // The distance is never below the rows between them.
-            if (std::abs(unit.wy - city.wy) >= BORDER_DISTANCE) {
-                continue;
-            }
-            if (Delta_XY_With_Wrap(unit.wx, unit.wy, city.wx, city.wy, WORLD_WIDTH) < BORDER_DISTANCE) {
-                *city_out = owned[n];
-                return true;
-            }
+        }
+        const int16_t city = City_Troubled_By(unit, owned, owned_count);
+        if (city >= 0) {
+            *city_out = city;
+            return true;
         }
     }
     return false;

@@ -110,19 +110,25 @@ void Players_Apply_Upkeeps__WIP(void)
             food_surplus[city.owner_idx] += city.food_units - city.population;
         }
     }
+    // Only the human's shortfalls disband units or lose enchantments, so the others' upkeeps are
+    // gathered together once the human's are settled.
+    Armies_Upkeeps others = {};
     for (int16_t player_idx = 0; player_idx < NUM_PLAYERS; player_idx++) {
         Player_Record &player = _players[player_idx];
-        int16_t food_needed = Player_Armies_Food_Upkeep(player_idx);
+        if (player_idx == 1) {
+            Players_Armies_Upkeeps(&others);
+        }
+        int16_t food_needed = player_idx == 0 ? Player_Armies_Food_Upkeep(0) : others.food[player_idx];
         if (player_idx == 0 && food_surplus[0] < food_needed) {
             WIZ_MatchFoodUpkeep__WIP(0, Saturate16(food_surplus[0]), food_needed);
         }
-        int32_t gold_upkeep = Player_Armies_Gold_Upkeep(player_idx);
+        int32_t gold_upkeep = player_idx == 0 ? Player_Armies_Gold_Upkeep(0) : others.gold[player_idx];
         if (player_idx == 0 && player.gold_reserve < gold_upkeep) {
             gold_upkeep = WIZ_MatchGoldUpkeep(0, (int16_t)gold_upkeep);
         }
         int32_t gold = player.gold_reserve - gold_upkeep;
         player.gold_reserve = (int16_t)(gold < 0 ? 0 : gold > 32767 ? 32767 : gold);
-        int32_t mana_upkeep = Player_Armies_And_Enchantments_Mana_Upkeep(player_idx);
+        int32_t mana_upkeep = player_idx == 0 ? Player_Armies_And_Enchantments_Mana_Upkeep(0) : others.mana[player_idx];
         if (player_idx == 0 && player.mana_reserve < mana_upkeep) {
             mana_upkeep = WIZ_MatchManaUpkeep__WIP(0, (int16_t)mana_upkeep);
         }

@@ -117,25 +117,38 @@ int16_t Create_Unit(int16_t unit_type, int16_t owner_idx, int16_t wx, int16_t wy
     return 1;
 }
 
+// The living units close up in one pass. What the table held past its new end is what removing the
+// dead one at a time leaves there: copies of the last record.
 void Delete_Dead_Units(void)
 {
-    int i = 0;
-    while (i < _units) {
+    const int count = _units;
+    int kept = 0;
+    for (int i = 0; i < count; i++) {
         int8_t owner_idx = _UNITS[i].owner_idx;
         if (owner_idx >= 0 && owner_idx < NUM_PLAYERS) {
-            i++;
+            if (kept != i) {
+                _UNITS[kept] = _UNITS[i];
+            }
+            kept++;
             continue;
         }
-        memmove(&_UNITS[i], &_UNITS[i + 1], (size_t)(_units - i - 1) * sizeof(Unit_Record));
+        // The unit leaving now stands at index kept of the table being closed up.
         for (int player_idx = 0; player_idx < NUM_PLAYERS; player_idx++) {
             for (int slot = 0; slot < NUM_HERO_SLOTS; slot++) {
-                if (_players[player_idx].Heroes[slot].unit_idx > i) {
+                if (_players[player_idx].Heroes[slot].unit_idx > kept) {
                     _players[player_idx].Heroes[slot].unit_idx--;
                 }
             }
         }
-        _units--;
     }
+    if (kept == count) {
+        return;
+    }
+    const Unit_Record last = _UNITS[count - 1];
+    for (int i = kept; i < count; i++) {
+        _UNITS[i] = last;
+    }
+    _units = (int16_t)kept;
 }
 
 int16_t Unit_Moves2(int16_t unit_idx)

@@ -204,6 +204,40 @@ int16_t Player_Armies_And_Enchantments_Mana_Upkeep(int16_t player_idx)
     return Clamp16(upkeep);
 }
 
+void Players_Armies_Upkeeps(Armies_Upkeeps *upkeeps)
+{
+    int32_t gold[NUM_PLAYERS] = {};
+    int32_t food[NUM_PLAYERS] = {};
+    int32_t mana[NUM_PLAYERS] = {};
+    for (int u = 0; u < _units && u < UNIT_TABLE_CAPACITY; u++) {
+        const Unit_Record &unit = _UNITS[u];
+        if (!Player_Valid(unit.owner_idx)) {
+            continue;
+        }
+        gold[unit.owner_idx] += Unit_Gold_Upkeep((int16_t)u);
+        food[unit.owner_idx] += Unit_Eats_Food(unit) ? 1 : 0;
+        mana[unit.owner_idx] += Unit_Mana_Upkeep((int16_t)u);
+    }
+    for (int c = 0; c < _cities && c < NUM_CITIES; c++) {
+        for (int k = 0; k < NUM_CITY_ENCHANTMENTS; k++) {
+            const int caster = _CITIES[c].enchantments[k] - 1;
+            if (Player_Valid(caster)) {
+                mana[caster] += city_enchantment_upkeep_table[k];
+            }
+        }
+    }
+    for (int p = 0; p < NUM_PLAYERS; p++) {
+        const int32_t gold_owed = gold[p] - Player_Fame((int16_t)p);
+        upkeeps->gold[p] = Clamp16(gold_owed < 0 ? 0 : gold_owed);
+        upkeeps->food[p] = (int16_t)food[p];
+        int32_t mana_owed = mana[p] + Player_Overland_Enchantments_Upkeep((int16_t)p);
+        if (_players[p].retorts[rtr_Channeler]) {
+            mana_owed /= 2;
+        }
+        upkeeps->mana[p] = Clamp16(mana_owed);
+    }
+}
+
 void Players_Update_Magic_Power(void)
 {
     for (int p = 0; p < NUM_PLAYERS; p++) {

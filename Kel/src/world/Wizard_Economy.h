@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "world/Player_Record.h"
+
 // The player index + 1 of the wizard whose time stop is in force, else 0.
 extern int16_t g_timestop_player_num;
 
@@ -20,6 +22,13 @@ int16_t Player_Armies_Food_Upkeep(int16_t player_idx);
 int16_t Player_Armies_And_Enchantments_Mana_Upkeep(int16_t player_idx);
 int16_t Player_City_Enchantments_Upkeep(int16_t city_idx, int16_t player_idx);
 int16_t Player_Overland_Enchantments_Upkeep(int16_t player_idx);
+// The three armies' upkeeps above of every player, gathered in one pass over the units and cities.
+struct Armies_Upkeeps {
+    int16_t gold[NUM_PLAYERS];
+    int16_t food[NUM_PLAYERS];
+    int16_t mana[NUM_PLAYERS];
+};
+void Players_Armies_Upkeeps(Armies_Upkeeps *upkeeps);
 // counts[0..5]: each owner's units that eat food.
 void Players_Normal_Units(int16_t *counts);
 int16_t Player_Fame(int16_t player_idx);

@@ -75,6 +75,14 @@ void Record_History(void)
     if (wizards <= 0) {
         return;
     }
+    // The armies' strengths of all wizards in one pass over the units.
+    int32_t upkeeps[NUM_PLAYERS] = {};
+    for (int u = 0; u < _units && u < UNIT_TABLE_CAPACITY; u++) {
+        const int owner = _UNITS[u].owner_idx;
+        if (owner >= 0 && owner < wizards) {
+            upkeeps[owner] += Unit_Gold_Upkeep((int16_t)u) + 2 * Unit_Mana_Upkeep((int16_t)u);
+        }
+    }
     int32_t power[NUM_PLAYERS] = {};
     int32_t strength[NUM_PLAYERS] = {};
     int32_t research[NUM_PLAYERS] = {};
@@ -82,7 +90,7 @@ void Record_History(void)
     int32_t top_power = 0, top_strength = 0, top_research = 0;
     for (int p = 0; p < wizards; p++) {
         power[p] = Astrologer_Power((int16_t)p);
-        strength[p] = Astrologer_Strength((int16_t)p);
+        strength[p] = Clamp16(upkeeps[p] / 5);
         research[p] = Astrologer_Research((int16_t)p);
         int32_t population = Empire_Population_Points((int16_t)p);
         _players[p].Pop_Div_10k = (uint16_t)population;
