@@ -5,14 +5,14 @@
 #include "Standin.h"
 #include "sdl2_Audio.h"
 
-// 115 invented tunes in XMIDI form (the game reaches entry 114). Each is a short looping
+// 116 invented tunes in XMIDI form (the game reaches entry 115). Each is a short looping
 // phrase: a program change, a volume controller, a tempo event (dropped by the converter),
 // the loop-start controller, eight notes and a closing chord, and the loop-end controller.
 // Entry 104 is the background music of the start-up; every entry stays far below the
 // 350-paragraph block that music is loaded into.
 namespace {
 
-constexpr int MUSIC_ENTRIES = 115;
+constexpr int MUSIC_ENTRIES = 116;
 constexpr size_t MUSIC_BLOCK_BYTES = 350 * 16 - 16;
 
 void Put_BE_U32(Bytes &b, size_t offset, uint32_t v)

@@ -12,6 +12,8 @@ struct Heroes_Services {
     void (*pool_notice)(void);
     // Runs the Items screen until the pool set up in the pool globals has been placed.
     void (*items_screen_pool)(void);
+    // After a pool announced by the notice has been placed: the main screen is shown again.
+    void (*pool_done)(void);
     // The lair's entry box; 1 to enter. buttons 0: a notice that closes on any click.
     int16_t (*lair_confirm)(int16_t lair_idx, const char *text, int16_t buttons);
     // The treasure message of a taken lair, at the row.
@@ -38,6 +40,10 @@ void Heroes_Set_Services(const Heroes_Services &services);
 inline void Heroes_Pool_Notice(void)
 {
     if (heroes_services.pool_notice) heroes_services.pool_notice();
+}
+inline void Heroes_Pool_Done(void)
+{
+    if (heroes_services.pool_done) heroes_services.pool_done();
 }
 // Places the pool without a screen.
 void Heroes_Place_Pool_Unattended(void);

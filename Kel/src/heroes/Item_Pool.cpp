@@ -204,4 +204,5 @@ void Player_Process_Item_Pool(int16_t player_idx, int16_t item_count, int16_t *i
     }
     Heroes_Pool_Notice();
     Process_Item_Pool(item_count, items);
+    Heroes_Pool_Done();
 }

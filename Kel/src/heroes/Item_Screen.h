@@ -13,6 +13,9 @@ void Item_Window_Picture_Coords(int16_t hero_slot, int16_t *x1, int16_t *y1, int
 void Draw_Item_With_Name(int16_t x, int16_t y, int16_t item_idx);
 // The view of an item (picture, name, power lines) with its corner at x, y.
 void Item_View_Draw(int16_t item_idx, int16_t x, int16_t y);
+// The view of an item composed into a picture (at most 19,200 pixels), colour 0 transparent; uses
+// the off page's corner as its work area.
+void Item_View_Prepare(int16_t item_idx, uint8_t *picture);
 // Shows the pool item about to be handed out until a click.
 void Item_Pool_View(void);
 

@@ -7,12 +7,16 @@
 
 #include "Dialog_Boxes.h"
 #include "LBX_Load.h"
+#include "Mouse.h"
 #include "Palette.h"
+#include "Video.h"
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Screen.h"
 #include "heroes/screens/Lair_Boxes.h"
 #include "heroes/screens/Offer_Popups.h"
+#include "magic/Spellbook_Screen.h"
+#include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"
@@ -24,14 +28,27 @@ namespace {
 constexpr int16_t MESSAGE_POOL_NOTICE = 67;
 constexpr int MESSAGE_RECORD_ROOM = 150;
 
-// Record 67 of the messages: the notice before the pool.
+// Record 67 of the messages over the main screen: the notice before the pool. The main screen
+// then dissolves back in.
 void Pool_Notice_Box(void)
 {
     if (!Window_Shown()) return;
+    Allocate_Reduced_Map();
+    Full_Draw_Main_Screen();
     char text[MESSAGE_RECORD_ROOM + 1] = "";
     LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, MESSAGE_POOL_NOTICE, 1, MESSAGE_RECORD_ROOM);
     text[MESSAGE_RECORD_ROOM] = '\0';
     Warn0(text);
+    Allocate_Reduced_Map();
+    Dissolve_Main_Screen();
+}
+
+// After a pool that came with the notice, the main screen dissolves back in.
+void Pool_Done(void)
+{
+    if (!Window_Shown() || current_screen == scr_Quit_To_DOS) return;
+    Allocate_Reduced_Map();
+    Dissolve_Main_Screen();
 }
 
 // The pool is handed out on the Items screen; the screen that was current stays current.
@@ -40,9 +57,11 @@ void Items_Screen_Pool(void)
     const int16_t screen = current_screen;
     Item_Screen();
     if (current_screen != scr_Quit_To_DOS) current_screen = screen;
-    // Back to the overland colours.
+    // Back to the overland colours, the next flip without a transition.
     Load_Palette(0, -1, 0);
     Apply_Palette();
+    _page_flip_effect = 0;
+    Set_Mouse_List(1, mouse_list_default);
 }
 
 void Warn_Box(const char *text)
@@ -59,6 +78,7 @@ void Heroes_Install_Screen_Services(void)
     Heroes_Services services = {};
     services.pool_notice = Pool_Notice_Box;
     services.items_screen_pool = Items_Screen_Pool;
+    services.pool_done = Pool_Done;
     services.lair_confirm = Lair_Confirm_Box;
     services.lair_treasure = Lair_Treasure_Popup_Box;
     Heroes_Install_Offer_Popups(&services);

@@ -45,6 +45,12 @@ constexpr int16_t ROW_STEP = 11;
 constexpr int16_t SEPARATOR_STEP = 3;
 constexpr int SPELLS_A_PAGE = 28;
 constexpr int SPELL_ROWS = 14;
+constexpr int16_t NAME_X = 30;
+constexpr int16_t NAME_Y = 13;
+constexpr int16_t NAME_WIDTH = 118;
+constexpr int16_t NAME_LENGTH = 26;
+// The name field's edit cursor: colours 177 to 180 repeating.
+const uint8_t m_name_cursor[16] = {177, 178, 179, 180, 177, 178, 179, 180, 177, 178, 179, 180, 177, 178, 179, 180};
 
 struct Item_Make_Pictures {
     uint8_t *background;
@@ -61,6 +67,9 @@ int16_t m_cost_limit = SMALL_COST_LIMIT;
 Item_Make_Choice m_choice;
 Item_Make_Power_List m_list;
 char m_name[ITEM_NAME_ROOM];
+// Once the human has edited the name, it no longer follows the composed name.
+bool m_name_edited = false;
+int16_t m_name_field = NO_FIELD;
 int16_t m_item_cost = 0;
 uint8_t m_icon_picture[PICTURE_BITMAP_HEADER + 19 * 19];
 int16_t m_power_fields[ITEM_MAKE_COLUMNS][ITEM_MAKE_THIRD_ROOM];
@@ -90,7 +99,7 @@ int16_t Reduced_Cost(void)
 void Recompute(void)
 {
     m_item_cost = Item_Make_Compute_Cost(m_choice);
-    Item_Make_Compose_Name(m_choice, m_name);
+    if (!m_name_edited) Item_Make_Compose_Name(m_choice, m_name);
     Item_Make_Fill_Record(m_choice, m_name, ITEM_BEING_MADE);
 }
 
@@ -138,8 +147,9 @@ void Item_Make_Screen_Draw(void)
     if (m_pictures.right != nullptr) FLIC_Draw(17, 24, m_pictures.right);
     Draw_Item_Icon_With_Enchantment_Outline(ITEM_BEING_MADE, m_icon_picture);
     Draw_Picture(4, 5, m_icon_picture);
+    // The name field prints the name too; while it is being edited only the field does.
     Set_Font_Style(2, 2, 2, 2);
-    Print(30, 13, m_name);
+    if (m_name_field == NO_FIELD || down_mouse_button != m_name_field) Print(NAME_X, NAME_Y, m_name);
     for (int c = 0; c < ITEM_MAKE_COLUMNS; c++) {
         for (int i = 0; i < m_list.count[c]; i++) {
             const int16_t power = m_list.column[c][i];
@@ -325,8 +335,10 @@ int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag)
         Apply_Palette();
     }
     Item_Make_Build_Power_List(m_player_idx, m_choice.type, m_cost_limit, &m_list);
+    m_name_edited = false;
     Recompute();
     Assign_Auto_Function(Item_Make_Screen_Draw, 1);
+    _page_flip_effect = 3;
     Set_Mouse_List(1, mouse_list_default);
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Item_Make_Screen: player %d, powers up to %d", (int)m_player_idx, (int)m_cost_limit);
 
@@ -342,6 +354,10 @@ int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag)
         const int16_t left = Add_Button_Field(4, 24, "", m_pictures.left, "", -1);
         const int16_t right = Add_Button_Field(17, 24, "", m_pictures.right, "", -1);
         Add_Power_Fields();
+        Set_Font_Style(2, 2, 2, 2);
+        const int16_t name_field =
+            Add_Input_Field(NAME_X, NAME_Y, NAME_WIDTH, m_name, NAME_LENGTH, 0, 0, 0, m_name_cursor, "", -1);
+        m_name_field = name_field;
         const int16_t hit = Get_Input();
         bool finish = false;
         if (quit_game_flag) {
@@ -351,6 +367,8 @@ int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag)
         if (hit != 0 && hit == ok) {
             Play_Left_Click();
             finish = true;
+        } else if (hit != 0 && hit == name_field) {
+            m_name_edited = true;
         } else if (hit != 0 && (hit == left || hit == right)) {
             Play_Left_Click();
             const Item_Type_Info &info = item_type_table[m_choice.type];
@@ -388,12 +406,13 @@ int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag)
             Assign_Auto_Function(Item_Make_Screen_Draw, 1);
         }
         Item_Make_Screen_Draw();
-        Toggle_Pages();
+        PageFlip_FX();
         Release_Time(1);
         if (Unattended_Frame_Done(&frames)) result = 0;
     }
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Item_Make_Screen: \"%s\" at %d", m_name, (int)result);
     Clear_Fields();
+    m_name_field = NO_FIELD;
     Deactivate_Auto_Function();
     return result;
 }

@@ -320,6 +320,7 @@ void Item_Screen(void)
         } else if (hit != 0 && empty && hit == m_alchemy_field) {
             Play_Left_Click();
             Alchemy_Popup((int16_t)(_item_window_start_x + 63), (int16_t)(_item_window_start_y + 58));
+            _page_flip_effect = 3;
             reload = true;
         } else if (hit != 0 && hit == m_anvil_field && !empty) {
             Anvil();
@@ -361,7 +362,7 @@ void Item_Screen(void)
         }
         if (leave) break;
         Item_Screen_Draw();
-        Toggle_Pages();
+        PageFlip_FX();
         if (item_cursor_item_idx < 0) Release_Time(1);
         if (Unattended_Frame_Done(&frames)) {
             // Nobody answers: the carried item and the rest of the pool go to the vault.
@@ -375,4 +376,5 @@ void Item_Screen(void)
     Deactivate_Auto_Function();
     Set_Mouse_List(1, mouse_list_default);
     current_screen = quit_game_flag ? scr_Quit_To_DOS : scr_Armies_Screen;
+    _page_flip_effect = 3;
 }

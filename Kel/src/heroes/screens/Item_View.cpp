@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "Animation.h"
+#include "Expanding_Box.h"
 #include "Fields.h"
 #include "Fonts.h"
+#include "GENDRAW.h"
 #include "Input.h"
 #include "Mouse.h"
 #include "Pictures.h"
@@ -26,8 +28,11 @@ constexpr int16_t VIEW_WIDTH = 160;
 constexpr int16_t VIEW_HEIGHT = 80;
 constexpr int16_t POOL_VIEW_X = 50;
 constexpr int16_t POOL_VIEW_Y = 50;
+constexpr int16_t GROW_STAGES = 5;
+constexpr int VIEW_PICTURE_BYTES = 1200 * 16;
 
 uint8_t m_icon_picture[PICTURE_BITMAP_HEADER + 19 * 19];
+uint8_t m_view_picture[PICTURE_BITMAP_HEADER + VIEW_PICTURE_BYTES];
 
 int16_t m_popup_item_idx = -1;
 int16_t m_popup_x = 0;
@@ -35,16 +40,28 @@ int16_t m_popup_y = 0;
 
 bool Live(int16_t item_idx) { return _ITEMS != nullptr && item_idx >= 0 && item_idx < NUM_ITEMS; }
 
+void View_Size(int16_t *width, int16_t *height)
+{
+    *width = VIEW_WIDTH;
+    *height = VIEW_HEIGHT;
+    if (item_view_background_seg != nullptr) {
+        *width = (int16_t)FLIC_Get_Width(item_view_background_seg);
+        *height = (int16_t)FLIC_Get_Height(item_view_background_seg);
+    }
+    if (*width > SCREEN_WIDTH) *width = SCREEN_WIDTH;
+    if (*height > SCREEN_HEIGHT) *height = SCREEN_HEIGHT;
+    if ((int)*width * *height > VIEW_PICTURE_BYTES) *height = (int16_t)(VIEW_PICTURE_BYTES / *width);
+}
+
+// The view grows out of the anchor over five drawings, kept inside the screen.
 void Item_View_Popup_Draw(void)
 {
+    Item_View_Prepare(m_popup_item_idx, m_view_picture);
     Copy_Page4_To_Off();
-    int16_t x = m_popup_x;
-    int16_t y = m_popup_y;
-    if (x + VIEW_WIDTH > 320) x = (int16_t)(320 - VIEW_WIDTH);
-    if (y + VIEW_HEIGHT > 200) y = (int16_t)(200 - VIEW_HEIGHT);
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    Item_View_Draw(m_popup_item_idx, x, y);
+    int16_t x = 0;
+    int16_t y = 0;
+    Expanding_Picture_Position(m_popup_x, m_popup_y, m_view_picture, GROW_STAGES, &x, &y);
+    Draw_Picture_Windowed(x, y, m_view_picture);
     Cycle_Item_Enchantment_Animation();
 }
 
@@ -55,7 +72,8 @@ void Item_Pool_View_Draw(void)
     Cycle_Item_Enchantment_Animation();
 }
 
-// Runs a view until a click anywhere (or Esc); an unattended run closes it by itself.
+// Runs a view until a click anywhere (or Esc); an unattended run closes it by itself. Each
+// drawing is shown with the pending page-flip effect.
 void Run_View(void (*draw)(void))
 {
     Assign_Auto_Function(draw, 1);
@@ -71,7 +89,7 @@ void Run_View(void (*draw)(void))
             break;
         }
         draw();
-        Toggle_Pages();
+        PageFlip_FX();
         Release_Time(1);
         if (Unattended_Frame_Done(&frames)) break;
     }
@@ -119,6 +137,21 @@ void Item_View_Draw(int16_t item_idx, int16_t x, int16_t y)
     Set_Outline_Color(0);
 }
 
+void Item_View_Prepare(int16_t item_idx, uint8_t *picture)
+{
+    int16_t width, height;
+    View_Size(&width, &height);
+    // Composed on the off page's corner, with colour 0 left transparent, and taken from there.
+    Set_Page_Off();
+    Fill(0, 0, (int16_t)(width - 1), (int16_t)(height - 1), 0);
+    Item_View_Draw(item_idx, 0, 0);
+    Create_Picture(width, height, picture);
+    uint8_t *pixels = picture + PICTURE_BITMAP_HEADER;
+    for (int x = 0; x < width; x++) {
+        for (int y = 0; y < height; y++) pixels[x * height + y] = draw_page[y * SCREEN_WIDTH + x];
+    }
+}
+
 void Item_View_Popup(int16_t item_idx, int16_t x, int16_t y)
 {
     if (!Live(item_idx)) return;
@@ -126,6 +159,7 @@ void Item_View_Popup(int16_t item_idx, int16_t x, int16_t y)
     m_popup_x = x;
     m_popup_y = y;
     Copy_Off_To_Page4();
+    ITEM_ResetViewGrow();
     Run_View(Item_View_Popup_Draw);
 }
 

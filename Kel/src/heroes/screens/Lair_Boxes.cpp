@@ -11,14 +11,18 @@
 #include "Fonts.h"
 #include "GENDRAW.h"
 #include "Input.h"
+#include "LBX_Load.h"
 #include "LBX_Pictures.h"
 #include "Mouse.h"
+#include "Palette.h"
 #include "Paragraph.h"
 #include "SOUND.h"
 #include "Video.h"
+#include "shell/Background_Music.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
+#include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
 
 namespace {
@@ -27,6 +31,11 @@ constexpr int16_t BOX_LEFT = 68;
 constexpr int16_t TEXT_WIDTH = 166;
 constexpr int16_t NUM_SITE_TYPES = 11;
 constexpr int16_t TREASURE_PICTURE = 20;
+constexpr int16_t LAIR_MUSIC = 105;
+constexpr int EVENT_MUSIC_WORD = 2;  // word of magic_set: the event music setting
+// The nodes' boxes slide these palette colours one place a drawing.
+constexpr int16_t SLIDE_FIRST_COLOUR = 247;
+constexpr int16_t SLIDE_COLOURS = 8;
 
 char m_text[600];
 uint8_t *m_picture = nullptr;
@@ -38,6 +47,8 @@ int16_t m_picture_x = 0;
 int16_t m_picture_y = 0;
 int16_t m_box_top = 0;
 int16_t m_bottom_y = 0;
+int16_t m_colour_slide = 0;
+int16_t m_slide_step = 0;
 
 void Print_Text(int16_t x, int16_t y)
 {
@@ -65,6 +76,10 @@ void Lair_Confirm_Draw(void)
     Set_Font_Style(4, 15, 15, 0);
     Print_Text((int16_t)(BOX_LEFT + 9), (int16_t)(m_box_top + 10));
     Set_Font_LF(0);
+    if (m_colour_slide) {
+        Rotate_Palette_Colors(SLIDE_FIRST_COLOUR, SLIDE_COLOURS, m_slide_step);
+        m_slide_step = (int16_t)((m_slide_step + 1) % SLIDE_COLOURS);
+    }
 }
 
 }  // namespace
@@ -72,7 +87,8 @@ void Lair_Confirm_Draw(void)
 int16_t Lair_Confirm(const char *text, uint8_t *picture, int16_t picture_x, int16_t picture_y, int16_t buttons,
                      int16_t colour_slide)
 {
-    (void)colour_slide;
+    m_colour_slide = colour_slide;
+    m_slide_step = 0;
     strncpy(m_text, text, sizeof m_text - 1);
     m_text[sizeof m_text - 1] = '\0';
     m_picture = picture;
@@ -124,12 +140,22 @@ int16_t Lair_Confirm(const char *text, uint8_t *picture, int16_t picture_x, int1
     Restore_Alias_Colors();
     Reset_Window();
     Reset_Paragraph_Exclusions();
+    if (m_colour_slide) {
+        // The slid colours are shown as the palette holds them again.
+        Set_Palette_Changes(SLIDE_FIRST_COLOUR, (int16_t)(SLIDE_FIRST_COLOUR + SLIDE_COLOURS - 1));
+        Apply_Palette();
+        m_colour_slide = 0;
+    }
     return answer;
 }
 
 int16_t Lair_Confirm_Box(int16_t lair_idx, const char *text, int16_t buttons)
 {
     const int16_t type = _LAIRS != nullptr && lair_idx >= 0 && lair_idx < NUM_LAIRS ? _LAIRS[lair_idx].type : 0;
+    if (magic_set.words[EVENT_MUSIC_WORD] == 1) {
+        uint8_t *music = LBX_Reload("MUSIC", LAIR_MUSIC, SND_Music_Segment);
+        if (music != nullptr) Play_Sound(music, lbxload_entry_length);
+    }
     Save_ScreenSeg();
     uint8_t *picture = LBX_Reload_Picture("RELOAD", (int16_t)((type < NUM_SITE_TYPES ? type : 0) + 9), _screen_seg);
     m_border = LBX_Reload_Next_Picture("BACKGRND", 25, _screen_seg);
@@ -138,6 +164,7 @@ int16_t Lair_Confirm_Box(int16_t lair_idx, const char *text, int16_t buttons)
     m_no = LBX_Reload_Next_Picture("RESOURCE", 4, _screen_seg);
     const int16_t answer = Lair_Confirm(text, picture, 7, 7, buttons, type >= 1 && type <= 3 ? 1 : 0);
     Restore_ScreenSeg();
+    Play_Background_Music();
     return answer;
 }
 

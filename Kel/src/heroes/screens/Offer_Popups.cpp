@@ -13,6 +13,7 @@
 #include "GENDRAW.h"
 #include "Input.h"
 #include "Input_Box.h"
+#include "LBX_Load.h"
 #include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
@@ -27,12 +28,14 @@
 #include "magic/Spellbook_Screen.h"
 #include "overland/Unit_Specials_List.h"
 #include "overland/Unit_View_Panel.h"
+#include "shell/Background_Music.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
+#include "world/Game_Settings.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
 #include "world/Unit_Record.h"
@@ -45,6 +48,8 @@ constexpr int16_t VIEW_Y = 17;
 constexpr int16_t LEVEL_X = 31;
 constexpr int16_t LEVEL_Y = 41;
 constexpr int LEVEL_SPECIALS_SHOWN = 8;
+constexpr int16_t LEVEL_UP_MUSIC = 115;
+constexpr int EVENT_MUSIC_WORD = 2;  // word of magic_set: the event music setting
 
 uint8_t *m_banner = nullptr;
 uint8_t *m_button = nullptr;
@@ -63,6 +68,13 @@ void Draw_Main_Screen(void)
 {
     Allocate_Reduced_Map();
     Full_Draw_Main_Screen();
+}
+
+// The main screen comes back through the dissolve.
+void Show_Main_Screen_Dissolving(void)
+{
+    Allocate_Reduced_Map();
+    Dissolve_Main_Screen();
 }
 
 void Title_Font(void)
@@ -103,6 +115,7 @@ int16_t Run_Unit_Offer(const char *accept, const char *accept_key)
     uint8_t *button = gfx_backgrnd_seg[24];
     Set_Mouse_List(1, mouse_list_default);
     Assign_Auto_Function(Unit_Offer_Draw, 1);
+    _page_flip_effect = 3;  // the offer dissolves in over the main screen
     int frames = 0;
     int16_t answer = -1;
     while (answer < 0) {
@@ -121,7 +134,7 @@ int16_t Run_Unit_Offer(const char *accept, const char *accept_key)
             answer = 0;
         } else {
             Unit_Offer_Draw();
-            Toggle_Pages();
+            PageFlip_FX();
             Release_Time(1);
             if (Unattended_Frame_Done(&frames)) answer = 0;
         }
@@ -150,7 +163,8 @@ void Name_Hero(int16_t slot_idx)
     Print_Centered(129, 78, "Name Your Hero");
     Set_Outline_Color(0);
     Toggle_Pages();
-    static const uint8_t cursor[10] = {176, 177, 178, 179, 180, 181, 182, 183, 184, 185};
+    // Colours 176 to 185 repeating, as far as the cursor of the tallest font reaches.
+    static const uint8_t cursor[16] = {176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 176, 177, 178, 179, 180, 181};
     Setup_Input_Box_Popup(70, 92, 120, name, (int16_t)(sizeof slot.name - 1), 0, 0, 0, cursor, -1);
     Release_Block(_screen_seg);
     if (name[0] == '\0') return;
@@ -247,7 +261,11 @@ int16_t Merchant_Offer_Popup(int16_t item_idx, int16_t price)
     Clear_Fields();
     Deactivate_Auto_Function();
     Release_Block(_screen_seg);
-    Draw_Main_Screen();
+    if (answer) {
+        Show_Main_Screen_Dissolving();
+    } else {
+        Draw_Main_Screen();
+    }
     return answer;
 }
 
@@ -318,6 +336,10 @@ void Level_Up_Popup(int16_t unit_idx)
     m_portrait = type < NUM_UNIT_TYPES
                      ? LBX_Reload_Next_Picture("PORTRAIT", _unit_type_table[type].hero_portrait, _screen_seg)
                      : nullptr;
+    if (magic_set.words[EVENT_MUSIC_WORD] == 1) {
+        uint8_t *music = LBX_Reload("MUSIC", LEVEL_UP_MUSIC, SND_Music_Segment);
+        if (music != nullptr) Play_Sound(music, lbxload_entry_length);
+    }
     m_count = 0;
     Hero_Build_Specials_List(unit_idx, m_specials, &m_count);
     if (m_count > LEVEL_SPECIALS_SHOWN) m_count = LEVEL_SPECIALS_SHOWN;
@@ -341,7 +363,8 @@ void Level_Up_Popup(int16_t unit_idx)
     Deactivate_Auto_Function();
     Release_Block(_screen_seg);
     Cache_Graphics_Overland();
-    Draw_Main_Screen();
+    Show_Main_Screen_Dissolving();
+    Play_Background_Music();
 }
 
 }  // namespace
