@@ -42,13 +42,13 @@ constexpr uint32_t SCRATCH_BYTES = SCRATCH_PARAGRAPHS * 16;
 constexpr int16_t NUM_PORTRAITS = 14;
 
 struct Global_Pictures {
-    uint8_t *portrait;   // ge_anim_moodwiz_seg
-    uint8_t *mirror;     // diplomacy_mirror_seg
-    uint8_t *spell;      // spell_animation_seg of this scene
-    uint8_t *backdrop;   // g_spell_screen_backdrop_seg
-    uint8_t *overlay;    // GAME_MP_SpellVar_2
-    uint8_t *compose;    // spl_anim_compose_seg
-    uint8_t *scratch;    // g_gui_scratch_bitmap
+    uint8_t *portrait;  // ge_anim_moodwiz_seg
+    uint8_t *mirror;    // diplomacy_mirror_seg
+    uint8_t *spell;     // spell_animation_seg of this scene
+    uint8_t *backdrop;  // g_spell_screen_backdrop_seg
+    uint8_t *overlay;   // GAME_MP_SpellVar_2
+    uint8_t *compose;   // spl_anim_compose_seg
+    uint8_t *scratch;   // g_gui_scratch_bitmap
 };
 Global_Pictures m_global = {};
 int16_t g_spell_scratch_int = 0;  // the frame
@@ -68,7 +68,8 @@ void Draw_Masked_Portrait(void)
     uint8_t *portrait = m_global.portrait;
     uint8_t *overlay = m_global.overlay;
     if (portrait == nullptr) return;
-    const uint32_t portrait_bytes = PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(portrait) * FLIC_Get_Height(portrait);
+    const uint32_t portrait_bytes =
+        PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(portrait) * FLIC_Get_Height(portrait);
     const uint32_t overlay_bytes =
         overlay != nullptr ? PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(overlay) * FLIC_Get_Height(overlay) : 0;
     if (overlay == nullptr || m_global.compose == nullptr || m_global.scratch == nullptr ||
