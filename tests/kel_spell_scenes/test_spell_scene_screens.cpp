@@ -2,6 +2,7 @@
 // installation: each ends by itself in an unattended run, a click ends it at once, and none
 // changes the world.
 #include "../kel_city_screens/City_Screens_Fixture.h"
+#include "Palette.h"
 #include "Video.h"
 #include "magic/Spell_Animations.h"
 #include "overland/Game_Resources.h"
@@ -24,6 +25,7 @@ protected:
         Load_VEZ_Resources_Once();
         Main_Screen_Load_Pictures();
         Cache_Graphics_Overland();
+        Load_Palette(0, -1, 0);
         quit_game_flag = 0;
         g_headless_unattended = 1;
         magic_set.words[SPELL_ANIMATIONS_WORD] = 1;

@@ -39,6 +39,7 @@ constexpr int16_t FRONT_EFFECT = 11;
 constexpr int16_t FIGURES_FIRST = 46;
 constexpr int16_t NEGATIVE_SUBJECT_RACE = 15;
 constexpr int16_t CURSOR_HOURGLASS = 6;
+constexpr int16_t CAPTION_COLOURS = 5;
 constexpr uint8_t CAPTION_OUTLINE = 16;
 constexpr uint8_t CAPTION_ALIAS = 190;
 
@@ -95,10 +96,7 @@ void Summon_Animation_Draw(void)
     Draw_If(106, Summon_Subject_Y(_osc_anim_ctr, m_rises), m_summon.subject);
     Draw_If(94, 122, m_summon.front_effect);
     Reset_Window();
-    uint8_t colours[16];
-    memset(colours, CAPTION_ALIAS, sizeof colours);
-    Set_Font_Colors_15(4, colours);
-    Set_Font_Style_Outline(4, 15, 15, 15);
+    Set_Font_Style_Outline(4, CAPTION_COLOURS, CAPTION_COLOURS, CAPTION_COLOURS);
     Set_Outline_Color(CAPTION_OUTLINE);
     Set_Alias_Color(CAPTION_ALIAS);
     Print_Centered(120, 159, m_caption);
