@@ -80,6 +80,8 @@ expect_not_in_file "$LOG" "[FATAL"
 expect_not_in_file "$LOG" "[INTEGRITY]"
 expect_in_file "$LOG" "[CAST] player=0 spell=$S success=1"
 expect_in_file "$LOG" "[CAST] player=0 spell=$G success=1"
+expect_in_file "$LOG" "[CAST] Summon_Animation: subject=$S_TYPE caster=0 frames="
+expect_in_file "$LOG" "[CAST] WIZ_GlobalSpellAnim: caster=0 spell=$G "
 python3 - "$E2E_TMP/book.gam" "$USER_DIR/SAVE9.GAM" "$S_TYPE" "$G_SLOT" "$((PS + PG))" <<'PY' || fail "the spells cast from the book did not take effect as they should"
 import struct, sys
 import save_layout
@@ -136,6 +138,7 @@ run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenar
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 expect_in_file "$LOG" "[CAST] player=0 spell=$S success=1"
+expect_in_file "$LOG" "[CAST] Summon_Animation: subject=$S_TYPE caster=0 frames="
 python3 - "$E2E_TMP/before.gam" "$USER_DIR/SAVE9.GAM" "$S_TYPE" <<'PY' || fail "the summoned unit is not as it should be"
 import struct, sys
 import save_layout
@@ -171,6 +174,7 @@ PY
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/cast_paid_next_turn.txt"
 expect_rc 0
 expect_in_file "$LOG" "[CAST] player=0 spell=$G success=1"
+expect_in_file "$LOG" "[CAST] WIZ_GlobalSpellAnim: caster=0 spell=$G "
 python3 - "$USER_DIR/SAVE9.GAM" "$G_SLOT" <<'PY' || fail "the global enchantment did not take hold"
 import struct, sys
 import save_layout

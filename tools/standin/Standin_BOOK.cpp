@@ -33,7 +33,8 @@ void Write_BOOK_LBX(const std::string &folder)
     Standin_Write_Archive(folder, archive);
 }
 
-// Spell pictures: entries 0 to 56, each a labelled square of 22 frames whose edge grows with the
+// Spell pictures (packed, so a scene's pictures fit the screen block together): entries 0 to 56,
+// each a labelled square of 22 frames whose edge grows with the
 // frame, and the sparkle of a learned spell (49): a star of 14 frames growing and fading. Change
 // Terrain (8), Nature's Wrath (23), Earth Lore (45) and Enchant Road (46) carry their own words.
 void Write_SPECFX_LBX(const std::string &folder)
@@ -63,7 +64,7 @@ void Write_SPECFX_LBX(const std::string &folder)
                 frames.push_back(frame);
             }
         }
-        archive.Add(Standin_Picture(frames));
+        archive.Add(Standin_Packed_Picture(frames));
     }
     Standin_Write_Archive(folder, archive);
 }

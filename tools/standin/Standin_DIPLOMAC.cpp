@@ -76,7 +76,7 @@ Bytes Moods(int portrait)
         frame.Fill_Rect(100, 92, 111, 103, marks[k]);
         frames.push_back(frame);
     }
-    return Standin_Picture(frames);
+    return Standin_Packed_Picture(frames);
 }
 
 Bytes Background(void)

@@ -4,6 +4,9 @@
 // Spell screens' pictures: fillers, 1 the global enchantment panel and 7 its strike-through mark, 60
 // the picture beside a learned spell's notice, 67-70 the streamed scenes of the Spell of Mastery's
 // announcement.
+// The summoning scene: 9 the flames, 10 and 11 the effects behind and before the rising figure,
+// 46..59 the casters' figures by portrait (46 + race for 46..66 are read for their palettes, which
+// the stand-ins do not carry); 73 the city scene's panel.
 // The item-making screen: 13 its background, 14..23 the type buttons, 24 OK, 25..34 the type
 // buttons lit, 35 and 36 the icon arrows.
 void Write_SPELLSCR_LBX(const std::string &folder)
@@ -37,12 +40,28 @@ void Write_SPELLSCR_LBX(const std::string &folder)
             archive.Add(Standin_Word_Button(31, 13, 60, types[k - 25], 1));
         } else if (k == 35 || k == 36) {
             archive.Add(Standin_Word_Button(12, 10, 46, k == 35 ? "<" : ">", 1));
+        } else if (k == 9) {
+            archive.Add(Standin_Picture({Standin_Label(200, 106, 20, 17, "Summoning", 15, 4)}));
+        } else if (k == 10 || k == 11) {
+            std::vector<Standin_Frame> frames;
+            for (int f = 0; f < 4; ++f) {
+                Standin_Frame effect(k == 10 ? 90 : 72, 12);
+                effect.Fill_Rect(6 * f, 2, 6 * f + 40, 9, (uint8_t)(k == 10 ? 201 : 46));
+                frames.push_back(effect);
+            }
+            archive.Add(Standin_Picture(frames));
+        } else if (k >= 46) {
+            archive.Add(Standin_Picture(
+                {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, "W" + std::to_string(k - 46), 15, 2)}));
         } else {
             archive.Add(Standin_Picture({Standin_Frame(4, 4, 8)}));
         }
     }
     archive.Add(Standin_Picture({Standin_Label(60, 40, 123, 17, "Spell", 15, 4)}));
-    for (int k = 61; k < 67; ++k) archive.Add(Standin_Picture({Standin_Frame(4, 4, 8)}));
+    for (int k = 61; k < 67; ++k) {
+        archive.Add(Standin_Picture(
+            {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, "R" + std::to_string(k - 46), 15, 2)}));
+    }
     for (int k = 67; k <= 70; ++k) {
         std::vector<Standin_Frame> frames;
         for (int f = 0; f < 16; ++f) {
@@ -57,5 +76,9 @@ void Write_SPELLSCR_LBX(const std::string &folder)
     // The Target Wizard screen: 71 its cancel button, 72 its panel for Spell Blast (0 for the others).
     archive.Add(Standin_Word_Button(40, 14, 46, "Cancel", 1));
     archive.Add(Standin_Picture({Standin_Label(230, 180, 21, 17, "Blast whom?", 15, 4)}));
+    // The city scene's panel: the name band above, the cityscape's place, the caster's line below.
+    Standin_Frame city(216, 125, 20);
+    city.Fill_Rect(5, 27, 210, 122, 0);
+    archive.Add(Standin_Picture({city}));
     Standin_Write_Archive(folder, archive);
 }

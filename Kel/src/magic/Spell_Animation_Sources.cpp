@@ -1,8 +1,11 @@
 #include <cstddef>
+#include <cstdio>
 
 #include "magic/Spell_Animations.h"
 #include "world/ALLOC.h"
+#include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Unit_Type_Record.h"
 
 namespace {
 
@@ -65,4 +68,104 @@ int16_t Spell_Sound_Source(int16_t spell_idx, const char **archive)
 int16_t Spell_Square_Scene_Passes(int16_t frames)
 {
     return (int16_t)((frames < MIN_SCENE_FRAMES ? MIN_SCENE_FRAMES : frames) + SCENE_TAIL_PASSES);
+}
+
+namespace {
+
+constexpr int16_t SUMMON_FRAMES = 130;
+constexpr int16_t SUMMON_FRAMES_STILL = 40;
+constexpr int16_t SUMMON_RISE_FRAMES = 30;
+constexpr int16_t SUMMON_BOUND_SPELL = 201;
+constexpr int16_t MONSTER_ENTRIES = 48;
+constexpr int16_t CITY_MUSIC_BY_REALM[6] = {4, 5, 1, 3, 2, 0};
+
+struct Scene_Building {
+    int16_t spell;
+    int16_t building;
+};
+const Scene_Building SCENE_BUILDINGS[] = {{28, 104},  {37, 101},  {146, 106}, {148, 102},
+                                          {153, 103}, {163, 105}, {203, 100}};
+
+bool Known_Spell(int16_t spell_idx) { return spell_data_table != nullptr && spell_idx > 0 && spell_idx < NUM_SPELLS; }
+
+}  // namespace
+
+int16_t Summon_Scene_Frames(int16_t animations_on) { return animations_on ? SUMMON_FRAMES : SUMMON_FRAMES_STILL; }
+
+int16_t Summon_Subject_Figure(int16_t subject)
+{
+    int16_t entry = 0;
+    if (subject == SUMMON_HERO_SECOND || subject == SUMMON_CHAMPION_SECOND) {
+        entry = 44;
+    } else if (subject == SUMMON_HERO || subject == SUMMON_CHAMPION) {
+        entry = 45;
+    } else if (subject == SUMMON_ITEM) {
+        entry = 46;
+    } else {
+        const int16_t first = spell_data_table != nullptr ? spell_data_table[SUMMON_BOUND_SPELL].Param_Words[0] : 0;
+        entry = (int16_t)(subject - first);
+    }
+    return entry >= 0 && entry < MONSTER_ENTRIES ? entry : (int16_t)-1;
+}
+
+int16_t Summon_Subject_Y(int16_t frame, int16_t rises)
+{
+    return rises && frame < SUMMON_RISE_FRAMES ? (int16_t)(152 - 3 * frame) : (int16_t)60;
+}
+
+void Summon_Caption(char *text, int size, int16_t subject, int16_t caster_idx)
+{
+    if (subject == SUMMON_ITEM) {
+        snprintf(text, (size_t)size, "Item Enchanted");
+    } else if (subject < -9) {
+        snprintf(text, (size_t)size, "Champion Summoned");
+    } else if (subject < 0) {
+        snprintf(text, (size_t)size, "Hero Summoned");
+    } else {
+        int16_t type = subject;
+        const int16_t spell = caster_idx >= 0 && caster_idx < NUM_PLAYERS ? _players[caster_idx].casting_spell_idx : 0;
+        if (Known_Spell(spell) && spell_data_table[spell].type == TYPE_SUMMONING) {
+            type = spell_data_table[spell].Param_Words[0];
+        }
+        const char *name =
+            type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type] != nullptr ? _unit_type_names[type] : "";
+        snprintf(text, (size_t)size, "%s Summoned", name);
+    }
+}
+
+int16_t City_Scene_Magic_Building(int16_t spell_idx)
+{
+    for (const Scene_Building &scene : SCENE_BUILDINGS) {
+        if (scene.spell == spell_idx) return scene.building;
+    }
+    return 0;
+}
+
+int16_t City_Enchantment_Music_Entry(int16_t spell_idx, int16_t base)
+{
+    int16_t realm = Known_Spell(spell_idx) ? spell_data_table[spell_idx].magic_realm : 5;
+    if (realm > 5) realm = 5;
+    return (int16_t)(base + CITY_MUSIC_BY_REALM[realm]);
+}
+
+namespace {
+
+int16_t Global_Scene_Number(int16_t spell_idx)
+{
+    if (spell_idx == 199) return 23;
+    if (spell_idx == 75) return 24;
+    return Known_Spell(spell_idx) ? spell_data_table[spell_idx].Param_Words[0] : (int16_t)0;
+}
+
+}  // namespace
+
+int16_t Global_Scene_Picture(int16_t spell_idx)
+{
+    return spell_idx == 209 ? (int16_t)41 : Global_Scene_Number(spell_idx);
+}
+
+int16_t Global_Scene_Music_Entry(int16_t spell_idx)
+{
+    const int16_t number = Global_Scene_Number(spell_idx);
+    return number < 22 ? (int16_t)(number + 19) : (int16_t)40;
 }

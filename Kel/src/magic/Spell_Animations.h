@@ -28,3 +28,34 @@ Spell_Picture_Source Spell_Animation_Picture(int16_t spell_idx);
 int16_t Spell_Sound_Source(int16_t spell_idx, const char **archive);
 // The square scene's passes for a picture of frames frames: at least 12 frames, plus 3.
 int16_t Spell_Square_Scene_Passes(int16_t frames);
+
+// ---- the summoning scene ----
+constexpr int16_t SUMMON_ITEM = -1;
+constexpr int16_t SUMMON_HERO = -2;
+constexpr int16_t SUMMON_HERO_SECOND = -3;
+constexpr int16_t SUMMON_CHAMPION = -20;
+constexpr int16_t SUMMON_CHAMPION_SECOND = -30;
+// 130 frames with the spell animations on, 40 with them off.
+int16_t Summon_Scene_Frames(int16_t animations_on);
+// The subject's figure in MONSTER: 44 the second hero picture, 45 the first, 46 an item, else the
+// unit type less the type spell 201 summons; -1 when that falls outside the archive's 48 entries.
+int16_t Summon_Subject_Figure(int16_t subject);
+// The subject's top: rising from y 152 by 3 a frame for the first 30 frames when it rises (the
+// animations on and the human's summoning), else 60.
+int16_t Summon_Subject_Y(int16_t frame, int16_t rises);
+// "Item Enchanted", "Champion Summoned", "Hero Summoned", or the creature's name + " Summoned":
+// the creature that the caster's spell being cast summons, else the subject's own type.
+void Summon_Caption(char *text, int size, int16_t subject, int16_t caster_idx);
+
+// ---- the city scene ----
+// The magic building the scene shows for the spell (100..106), 0 for none.
+int16_t City_Scene_Magic_Building(int16_t spell_idx);
+// MUSIC entry base + the realm's offset (Nature 4, Sorcery 5, Chaos 1, Life 3, Death 2, Arcane 0).
+int16_t City_Enchantment_Music_Entry(int16_t spell_idx, int16_t base);
+
+// ---- the world-wide scene ----
+// The scene's number: 23 for spell 199, 24 for 75, else the spell's slot; its picture is SPECFX
+// entry number + 15, the number taken as 41 for spell 209.
+int16_t Global_Scene_Picture(int16_t spell_idx);
+// The scene's MUSIC entry: number + 19 below 22, else 40 (spell 209 by its slot).
+int16_t Global_Scene_Music_Entry(int16_t spell_idx);

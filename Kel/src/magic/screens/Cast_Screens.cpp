@@ -13,6 +13,7 @@
 #include "magic/screens/Global_Enchantment_Panel.h"
 #include "magic/screens/Magic_Choices.h"
 #include "magic/screens/Mastery_Scenes.h"
+#include "magic/screens/Spell_Scenes.h"
 #include "overland/Stack_Orders.h"
 #include "shell/Map_Window.h"
 #include "shell/Screen_Control.h"
@@ -78,6 +79,7 @@ void Magic_Install_Cast_Screens(Magic_Services &services)
     services.message_record = Message_Record;
     services.fizzle_scene = Fizzle_Scene;
     services.summon_scene = Summon_Animation;
+    services.hero_summon_scene = Hero_Summon_Scene;
     services.city_scene = City_Scene;
     services.global_scene = WIZ_GlobalSpellAnim;
     services.target_wizard = Target_Wizard_Screen;

@@ -11,6 +11,7 @@
 #include "Video.h"
 #include "magic/Spell_Animations.h"
 #include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Scenes.h"
 #include "overland/Stack_Selection.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Map_Window.h"
@@ -25,10 +26,7 @@ constexpr uint16_t RESERVED_PARAGRAPHS = 1010;
 constexpr int16_t CLOSING_SOUND = 106;
 constexpr int16_t PICTURE_FROM_PASS = 3;
 constexpr int16_t TAIL_TICKS = 5;
-
-uint8_t *spell_animation_seg = nullptr;
-uint8_t *SND_SpellCast = nullptr;
-int32_t SND_SpellCast_size = -1;
+constexpr int GS_SPELL_ANIMATIONS = 15;
 
 int16_t Frame_Count(const uint8_t *picture)
 {
@@ -36,6 +34,23 @@ int16_t Frame_Count(const uint8_t *picture)
 }
 
 }  // namespace
+
+uint8_t *spell_animation_seg = nullptr;
+uint8_t *SND_SpellCast = nullptr;
+int32_t SND_SpellCast_size = -1;
+
+void Spell_Scene_Play_Spell_Sound(void)
+{
+    if (SND_SpellCast != nullptr && SND_SpellCast_size > 0) Play_Sound(SND_SpellCast, (uint32_t)SND_SpellCast_size);
+}
+
+void Spell_Scene_Play_Music(int16_t entry)
+{
+    uint8_t *music = LBX_Reload("MUSIC", entry, SND_Music_Segment);
+    if (music != nullptr && Game_Settings_Word(GS_BACKGROUND_MUSIC) != 0) Play_Sound(music, lbxload_entry_length);
+}
+
+int16_t Spell_Scene_Animations_On(void) { return Game_Settings_Word(GS_SPELL_ANIMATIONS) != 0 ? 1 : 0; }
 
 int16_t Spell_Animation_Load_Graphics(int16_t spell_idx)
 {
@@ -70,7 +85,7 @@ void Spell_Animation_Screen__WIP(int16_t wx, int16_t wy, int16_t wp)
     Reset_Map_Draw();
     int16_t sx = wx, sy = wy;
     World_To_Screen(_map_x, _map_y, &sx, &sy);
-    if (SND_SpellCast != nullptr && SND_SpellCast_size > 0) Play_Sound(SND_SpellCast, (uint32_t)SND_SpellCast_size);
+    Spell_Scene_Play_Spell_Sound();
     Clear_Fields();
     int frames = 0;
     for (int16_t pass = 0; pass < passes; pass++) {

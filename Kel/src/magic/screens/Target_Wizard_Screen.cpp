@@ -23,6 +23,7 @@
 #include "magic/Spell_Animations.h"
 #include "magic/Spellbook_Screen.h"
 #include "magic/Target_Wizard.h"
+#include "magic/screens/Spell_Scenes.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
@@ -43,6 +44,8 @@ constexpr int16_t HELP_RECORDS = 7;
 constexpr int16_t MANA_SHORT_RECORD = 68;
 constexpr int16_t RESULT_FRAMES = 45;
 constexpr int16_t CAPTION_FROM_FRAME = 12;
+constexpr int16_t PICTURE_FRAMES = 36;
+constexpr int16_t PICTURE_CYCLE = 6;
 constexpr int16_t MESSAGE_BYTES = 150;
 
 uint8_t *m_background = nullptr;
@@ -218,6 +221,7 @@ int16_t Target_Wizard_Screen(int16_t spell_idx)
     if (_temp_sint_1 > 0) {
         Spell_Animation_Load_Graphics(spell_idx);
         Spell_Animation_Load_Sound_Effect__WIP(spell_idx);
+        Spell_Scene_Play_Spell_Sound();
         Clear_Fields();
         const int16_t any = Add_Hidden_Field(0, 0, 319, 199, "\x1B", -1);
         g_wizard_amount = Target_Wizard_Apply(spell_idx, _temp_sint_1);
@@ -230,6 +234,11 @@ int16_t Target_Wizard_Screen(int16_t spell_idx)
             if (quit_game_flag || (hit != 0 && (hit == any || hit == -any))) break;
             if (frame >= CAPTION_FROM_FRAME) _osc_need_target_flag = 0;
             Target_Wizard_Screen_Draw();
+            if (frame < PICTURE_FRAMES && spell_animation_seg != nullptr) {
+                if (frame % PICTURE_CYCLE == 0) Set_Animation_Frame(spell_animation_seg, 0);
+                const int16_t slot = (int16_t)(_temp_sint_1 - 1);
+                Clipped_Draw((int16_t)(60 + 77 * (slot % 2)), (int16_t)(41 + 61 * (slot / 2)), spell_animation_seg);
+            }
             PageFlip_FX();
             Release_Time(2);
             if (Unattended_Frame_Done(&result_frames)) break;

@@ -1,0 +1,33 @@
+// What the overland spell scenes share: the loaded spell picture and sound, the scene's music and
+// the options the scenes obey.
+#pragma once
+
+#include <cstdint>
+
+// The spell's picture and sound of the last Spell_Animation_Load_Graphics and
+// Spell_Animation_Load_Sound_Effect__WIP, in the screen block (size -1: no sound).
+extern uint8_t *spell_animation_seg;
+extern uint8_t *SND_SpellCast;
+extern int32_t SND_SpellCast_size;
+
+// Plays the loaded spell sound, if there is one.
+void Spell_Scene_Play_Spell_Sound(void);
+// Loads MUSIC entry into the music block and plays it when the background music is on.
+void Spell_Scene_Play_Music(int16_t entry);
+// The "Spell Animations" option.
+int16_t Spell_Scene_Animations_On(void);
+
+// The summoning scene's loading and drawing (Summon_Animation of magic/Spell_Animations.h runs it).
+void Summon_Animation_Load(int16_t subject, int16_t caster_idx);
+void Summon_Animation_Draw(void);
+// A hero's summoning (picture code -2, -3, -20 or -30) to the music of the spell being completed.
+void Hero_Summon_Scene(int16_t picture, int16_t unit_type, int16_t caster_idx);
+
+// The city scene's music, loading and drawing.
+void Load_City_Enchantment_Music(int16_t spell_idx, int16_t base);
+void Load_City_Enchantment_Anim(int16_t spell_idx, int16_t caster_idx);
+void Draw_City_Enchantment_Anim(void);
+
+// The world-wide scene's loading (by its frame counter) and drawing.
+void OVL_LoadGlobalAnim(int16_t spell_idx, int16_t caster_idx);
+void OVL_DrawGlobalAnim(void);

@@ -1,0 +1,99 @@
+// The summoning, city and world-wide spell scenes as the game runs them on the stand-in
+// installation: each ends by itself in an unattended run, a click ends it at once, and none
+// changes the world.
+#include "../kel_city_screens/City_Screens_Fixture.h"
+#include "Palette.h"
+#include "Video.h"
+#include "magic/Spell_Animations.h"
+#include "overland/Game_Resources.h"
+#include "shell/Graphics_Cache.h"
+#include "world/Game_Settings.h"
+#include "world/Spell_Data_Record.h"
+
+namespace {
+
+constexpr int16_t SPELL_EARTHQUAKE = 26;
+constexpr int16_t SPELL_WITH_BUILDING = 28;
+constexpr int16_t GLOBAL_SPELL = 70;
+constexpr int SPELL_ANIMATIONS_WORD = 15;
+
+class SpellSceneScreens : public City_Screens_Test {
+protected:
+    void SetUp() override
+    {
+        City_Screens_Test::SetUp();
+        Load_VEZ_Resources_Once();
+        Main_Screen_Load_Pictures();
+        Cache_Graphics_Overland();
+        Load_Palette(0, -1, 0);
+        quit_game_flag = 0;
+        g_headless_unattended = 1;
+        magic_set.words[SPELL_ANIMATIONS_WORD] = 1;
+        std::strcpy(_players[1].name, "Sss");
+        _players[1].wizard_id = 4;
+    }
+    void TearDown() override
+    {
+        g_headless_unattended = 0;
+        quit_game_flag = 0;
+        City_Screens_Test::TearDown();
+    }
+    static uint64_t Ticks(const std::function<void()> &scene)
+    {
+        const uint64_t before = Video_Requested_Ticks_Total();
+        scene();
+        return Video_Requested_Ticks_Total() - before;
+    }
+};
+
+TEST_F(SpellSceneScreens, EveryKindOfSceneEndsByItselfUnattendedAndLeavesTheWorldAsItWas)
+{
+    const std::vector<uint8_t> before = World_Image();
+    const std::function<void()> scenes[] = {
+        [] { Summon_Animation(-30, 1, 1); },
+        [] {
+            City_Enchantment_Anim_1__WIP(0, SPELL_WITH_BUILDING, 1);
+            City_Enchantment_Anim_2__WIP(0, SPELL_WITH_BUILDING);
+        },
+        [] { WIZ_GlobalSpellAnim(0, 209); },
+    };
+    int k = 0;
+    for (const std::function<void()> &scene : scenes) {
+        const uint64_t ticks = Ticks(scene);
+        EXPECT_GT(ticks, 0u) << "scene " << k;
+        EXPECT_LT(ticks, 400u) << "scene " << k << " ran past its unattended frames";
+        EXPECT_EQ(quit_game_flag, 0) << "scene " << k;
+        k++;
+    }
+    EXPECT_EQ(World_Image(), before);
+}
+
+TEST_F(SpellSceneScreens, AClickEndsEachSceneAtOnceAndEarthquakeShakesBeforeIt)
+{
+    g_headless_unattended = 0;
+    struct Case {
+        std::function<void()> scene;
+        uint64_t most_ticks;
+    };
+    // Unclicked they run 130, 120 and 250 frames of two ticks; the shake takes 30 ticks.
+    const Case cases[] = {
+        {[] { Summon_Animation(-2, 0, 0); }, 30},
+        {[] { WIZ_GlobalSpellAnim(0, GLOBAL_SPELL); }, 30},
+        {[] {
+             City_Enchantment_Anim_1__WIP(0, SPELL_EARTHQUAKE, 0);
+             City_Enchantment_Anim_2__WIP(0, SPELL_EARTHQUAKE);
+         },
+         90},
+    };
+    for (const Case &c : cases) {
+        Then([] {});
+        Then([] {});
+        Then([] { Click(160, 100); });
+        Then([] { Release(); });
+        EXPECT_LT(Ticks(c.scene), c.most_ticks);
+        EXPECT_EQ(quit_game_flag, 0);
+        City_Poll_Script().clear();
+    }
+}
+
+}  // namespace
