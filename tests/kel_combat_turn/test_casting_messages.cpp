@@ -103,7 +103,7 @@ TEST_F(Casting_Messages, SpellSoundsComeFromEitherArchiveAndNoneWithEffectsOff)
     magic_set.words[GS_SOUND_EFFECTS] = 1;
     Combat_Load_Spell_Sound_Effect(30);
     EXPECT_NE(SND_SpellCast, nullptr);
-    EXPECT_GT(SND_SpellCast_size, 0u);
+    EXPECT_GT(SND_SpellCast_size, 0);
     magic_set.words[GS_SOUND_EFFECTS] = 0;
     Combat_Load_Spell_Sound_Effect(30);
     EXPECT_EQ(SND_SpellCast, nullptr);

@@ -14,8 +14,6 @@
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
 
-uint8_t *SND_SpellCast = nullptr;
-uint32_t SND_SpellCast_size = 0;
 
 namespace {
 
@@ -58,14 +56,14 @@ void Play_Silent(void)
 void Load_Sound(const char *archive, int16_t entry)
 {
     SND_SpellCast = nullptr;
-    SND_SpellCast_size = 0;
+    SND_SpellCast_size = -1;
     if (!Sound_Effects_On()) return;
     Play_Silent();
     if (m_sound_block == nullptr) m_sound_block = Allocate_Space(SOUND_BLOCK_PARAS);
     uint8_t *sound = LBX_Reload(archive, entry, m_sound_block);
     if (sound == nullptr) return;
     SND_SpellCast = sound;
-    SND_SpellCast_size = lbxload_entry_length;
+    SND_SpellCast_size = (int32_t)lbxload_entry_length;
 }
 
 }  // namespace
@@ -105,7 +103,7 @@ void Combat_Load_Spell_Sound_Effect(int16_t spell)
     int16_t entry = 0;
     if (!Combat_Spell_Sound_Entry(spell, &archive, &entry)) {
         SND_SpellCast = nullptr;
-        SND_SpellCast_size = 0;
+        SND_SpellCast_size = -1;
         return;
     }
     Load_Sound(archive, entry);
@@ -115,5 +113,6 @@ void Combat_Load_Cast_Sound(int16_t soundfx_entry) { Load_Sound("SOUNDFX", sound
 
 void Combat_Play_Spell_Sound(void)
 {
-    if (SND_SpellCast != nullptr && Sound_Effects_On()) Play_Sound(SND_SpellCast, SND_SpellCast_size);
+    if (SND_SpellCast != nullptr && SND_SpellCast_size > 0 && Sound_Effects_On())
+        Play_Sound(SND_SpellCast, (uint32_t)SND_SpellCast_size);
 }

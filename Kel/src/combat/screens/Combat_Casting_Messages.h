@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-// The spell's cast sound, loaded by Combat_Load_Spell_Sound_Effect; nullptr when there is none.
-extern uint8_t *SND_SpellCast;
-extern uint32_t SND_SpellCast_size;
+// The spell's cast sound (SND_SpellCast, SND_SpellCast_size) is the one the overland scenes load.
+#include "magic/screens/Spell_Scenes.h"
 
 // Draws the banner on the current page: caster below 20 a battle unit, 20 + n wizard n; spell 0
 // stands for Summon Demon.
