@@ -19,7 +19,7 @@
 #include "magic/Overland_Casting.h"
 #include "magic/Overland_Dispel.h"
 #include "magic/Overland_Enchantment_List.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Of_Mastery.h"
 #include "magic/Spell_Rewards.h"

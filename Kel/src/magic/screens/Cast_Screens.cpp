@@ -6,7 +6,7 @@
 #include "Dialog_Boxes.h"
 #include "LBX_Load.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "magic/Spellbook_Screen.h"
 #include "magic/Target_Wizard_Screen.h"
 #include "magic/screens/Global_Enchantment_Panel.h"
