@@ -19,6 +19,8 @@
 #include "turn/Next_Turn.h"
 #include "turn/Random_Events.h"
 #include "turn/Report_Queues.h"
+#include "turn/Turn_Services.h"
+#include "turn/screens/Next_Turn_Screen.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Building_Data_Record.h"
@@ -53,11 +55,21 @@ protected:
         m_magic_winner_idx = -1;
         g_conquest_winner_idx = -1;
         DBG_Alt_A_State = 0;
+        // The quit and the debug switch reach the turn as the game's turn screens pass them.
+        Turn_Services services = {};
+        services.quit_asked = Next_Turn_Quit_Asked;
+        services.events_held = Next_Turn_Events_Held;
+        Turn_Set_Services(services);
         RNG_AI_Turn_Seed = 4321;
         for (int p = 0; p < NUM_PLAYERS; p++) {
             _players[p].gold_reserve = 100;
             _players[p].mana_reserve = 100;
         }
+    }
+    void TearDown() override
+    {
+        Turn_Set_Services({});
+        World_Test::TearDown();
     }
 
     // The computer's choice of production for the human's cities draws from the turn's stream.

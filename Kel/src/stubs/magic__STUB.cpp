@@ -17,7 +17,6 @@
 #include "magic/Overland_Casting.h"
 #include "magic/Overland_Dispel.h"
 #include "magic/Spell_Animations.h"
-#include "magic/screens/Spell_Casting_Screen.h"
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Rewards.h"
 #include "magic/Spell_Values.h"
