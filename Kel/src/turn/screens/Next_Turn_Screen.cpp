@@ -42,7 +42,6 @@ constexpr uint8_t MESSAGE_DONE = 0xFF;
 
 Mouse_List_Entry mouse_list_hourglass[1] = {{CURSOR_HOURGLASS, 0, 0, 0, 319, 199}};
 
-
 int16_t Starts_With_Vowel(const char *name)
 {
     int c = toupper((unsigned char)name[0]);
