@@ -11,6 +11,7 @@
 
 #include "STU_GRAF.h"
 #include "STU_Log.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Main_Screen.h"
 #include "random.h"
@@ -81,31 +82,17 @@ protected:
 
     static int16_t Add_Unit(int8_t owner, uint8_t type, uint8_t wx, uint8_t wy)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof(unit));
-        unit.owner_idx = owner;
-        unit.type = type;
-        unit.wx = wx;
-        unit.wy = wy;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        return idx;
+        return Build_Unit(owner, type, wx, wy);
     }
 
     static int16_t Add_City(int8_t owner, uint8_t wx, uint8_t wy)
     {
-        int16_t idx = _cities++;
+        int16_t idx = Build_City(owner, wx, wy);
         City_Record &city = _CITIES[idx];
-        memset(&city, 0, sizeof(city));
         strcpy(city.name, "Keep");
-        city.owner_idx = owner;
-        city.wx = wx;
-        city.wy = wy;
         city.population = 4;
         city.size = 1;
         city.construction = bt_Housing;
-        for (int b = 0; b < NUM_BUILDINGS; b++) city.bldg_status[b] = -1;
         return idx;
     }
 };
