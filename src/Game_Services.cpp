@@ -38,7 +38,7 @@ void Reset_Game_Services(void)
 {
     AI_Set_Services({});
     Army_Set_World_Services({});
-    Combat_Set_Rule_Hooks(nullptr);
+    Combat_Set_Rule_Hooks({});
     Heroes_Set_Services({});
     Info_Set_Screen_Services({});
     Magic_Set_Services({});

@@ -4,9 +4,8 @@
 #    none of the engine's drawing, text, input, field, palette, video or box headers, nothing of
 #    SDL or the platform's video and input, and no game folder but world/ and worldgen/;
 #  - the rules of the other subsystems (every file of turn/, cities/, combat/, magic/, ai/, heroes/,
-#    info/ and stubs/ outside their screens/ folders, but the files Kel/CMakeLists.txt names in
-#    KEL_NOT_YET_RULES) likewise include no screen, drawing or input header, no screens/ folder and
-#    none of overland/, newgame/, dev/ and shell/;
+#    info/ and stubs/ outside their screens/ folders) likewise include no screen, drawing or input
+#    header, no screens/ folder and none of overland/, newgame/, dev/ and shell/;
 #  - only Kel/src/stubs/ includes a stubs/ header.
 # tools/include-allow.txt names the justified exceptions, one "file include  # reason" a line.
 # Exits non-zero listing every include that breaks a rule and is not allowed.
@@ -20,10 +19,6 @@ screen_headers=" Animation.h Bitmap_Transforms.h Capture.h Dialog_Boxes.h Expand
   Font_Image.h Fonts.h GENDRAW.h Help.h Input.h Input_Box.h Mouse.h Palette.h Paragraph.h Pictures.h Texture_Map.h
   Video.h Platform.h Replay.h Input_Metrics.h "
 screen_headers=$(echo $screen_headers)
-
-# The files of the rules folders that still build with the screens, as Kel/CMakeLists.txt names them.
-not_yet_rules=$(sed -n '/^set(KEL_NOT_YET_RULES/,/)/p' Kel/CMakeLists.txt | grep -o '${KEL}/[^ )]*' |
-  sed 's#^${KEL}/#Kel/src/#' | tr '\n' ' ')
 
 declare -A allowed=() used=()
 if [ -f "$allow_file" ]; then
@@ -74,7 +69,6 @@ while IFS=$'\t' read -r file include; do
       Kel/src/*/screens/*) ;;
       Kel/src/turn/*|Kel/src/cities/*|Kel/src/combat/*|Kel/src/magic/*|Kel/src/ai/*|Kel/src/heroes/*|Kel/src/info/*|\
       Kel/src/stubs/*)
-        [[ " $not_yet_rules " == *" $file "* ]] && continue
         base="${include##*/}"
         if [[ "$include" == SDL* || "$include" == SDL2/* || "$base" == sdl2_* ]]; then
           report "$file" "$include" "the rules do not use SDL or the platform layer"

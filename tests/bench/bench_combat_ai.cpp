@@ -83,7 +83,7 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     Allocate_Data_Space(6100);
-    Combat_Set_Rule_Hooks(nullptr);
+    Combat_Set_Rule_Hooks({});
     Combat_Tables_Reset();
     Set_Up();
     benchmark::RegisterBenchmark("Auto_Do_Combat_Turn/18_vs_18_walled_city", [](benchmark::State &s) {

@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
     Set_Up();
-    Combat_Set_Rule_Hooks(nullptr);
+    Combat_Set_Rule_Hooks({});
     benchmark::RegisterBenchmark("Combat_Screen_Draw/walled_city_9_vs_9", [](benchmark::State &s) {
         for (auto _ : s) {
             Combat_Screen_Draw();

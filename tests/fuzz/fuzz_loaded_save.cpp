@@ -22,6 +22,7 @@
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "turn/End_Of_Turn.h"
+#include "turn/screens/Next_Turn_Screen.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/LOADSAVE.h"

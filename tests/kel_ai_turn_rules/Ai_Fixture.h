@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "ai/AI_Continents.h"
 #include "ai/AI_Data.h"
@@ -48,18 +49,9 @@ protected:
 
     static int16_t Add_Unit(int16_t type, int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0)
     {
-        const int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        unit = {};
-        unit.type = (uint8_t)type;
-        unit.owner_idx = (int8_t)owner;
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        unit.moves2 = 2;
-        unit.moves2_max = 2;
+        const int16_t idx = Build_Unit(owner, type, wx, wy, wp);
+        _UNITS[idx].moves2 = 2;
+        _UNITS[idx].moves2_max = 2;
         return idx;
     }
 

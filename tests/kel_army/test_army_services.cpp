@@ -6,7 +6,7 @@
 #include "cities/Outposts.h"
 #include "combat/Combat_Entry.h"
 #include "heroes/Lairs.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Army_World_Hooks.h"
 #include "overland/Plane_Button.h"
 #include "turn/End_Of_Turn.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "magic/Magic_Services.h"
 #include "random.h"
@@ -113,16 +114,7 @@ protected:
     }
     static int16_t Add_Unit(int16_t owner, uint8_t type, int16_t wx, int16_t wy, int16_t wp = 0)
     {
-        Unit_Record &unit = _UNITS[_units];
-        memset(&unit, 0, sizeof unit);
-        unit.owner_idx = (int8_t)owner;
-        unit.type = type;
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        return _units++;
+        return Build_Unit(owner, type, wx, wy, wp);
     }
     static int16_t Add_City(int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0)
     {

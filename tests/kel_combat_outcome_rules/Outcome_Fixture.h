@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         Combat_Test::SetUp();
-        Combat_Set_Rule_Hooks(nullptr);
+        Combat_Set_Rule_Hooks({});
         Combat_Results_Clear();
         _num_players = 3;
         for (int p = 0; p < NUM_PLAYERS; p++) {
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        Combat_Set_Rule_Hooks(nullptr);
+        Combat_Set_Rule_Hooks({});
         _combat_environ = -1;
         _combat_environ_idx = -1;
         Combat_Test::TearDown();

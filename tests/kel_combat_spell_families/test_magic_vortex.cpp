@@ -17,7 +17,7 @@ TEST_F(MagicVortex, ARoundTakesThreeStepsToNeighbouringCellsAndLeavesTheOtherCel
 {
     Combat_Rule_Hooks hooks = {};
     hooks.redraw = Count_Redraw;
-    Combat_Set_Rule_Hooks(&hooks);
+    Combat_Set_Rule_Hooks(hooks);
     Magic_Vortex_Create(1, 15, 15);
     g_redraws = 0;
     Vortex_Combat_Round();

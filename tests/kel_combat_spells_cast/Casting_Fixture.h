@@ -63,7 +63,7 @@ protected:
             return g_target;
         };
         hooks.mana_adder = [](int16_t, int16_t, int16_t) { return g_adder_strength; };
-        Combat_Set_Rule_Hooks(&hooks);
+        Combat_Set_Rule_Hooks(hooks);
         for (int p = 0; p < NUM_PLAYERS; p++) {
             memset(&_players[p], 0, sizeof(Player_Record));
             for (auto &hero : _players[p].Heroes) hero.unit_idx = -1;

@@ -13,7 +13,7 @@ protected:
     {
         Combat_Test::SetUp();
         Open_Field();
-        Combat_Set_Rule_Hooks(nullptr);
+        Combat_Set_Rule_Hooks({});
         Combat_Turn_State_Reset();
         _auto_combat_flag = 0;
         _combat_turn = 1;
@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        Combat_Set_Rule_Hooks(nullptr);
+        Combat_Set_Rule_Hooks({});
         Combat_Test::TearDown();
     }
 

@@ -18,7 +18,7 @@ protected:
         m_refusals.clear();
         Combat_Rule_Hooks hooks = {};
         hooks.attack_refused = Refused;
-        Combat_Set_Rule_Hooks(&hooks);
+        Combat_Set_Rule_Hooks(hooks);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "random.h"
 #include "world/ALLOC.h"
@@ -28,17 +29,8 @@ protected:
 
     static int16_t Add_Unit(int8_t owner, uint8_t type, uint8_t wx = 10, uint8_t wy = 10, uint8_t wp = 0)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof(unit));
-        unit.owner_idx = owner;
-        unit.type = type;
-        unit.wx = wx;
-        unit.wy = wy;
-        unit.wp = wp;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        unit.Sight_Range = 1;
+        int16_t idx = Build_Unit(owner, type, wx, wy, wp);
+        _UNITS[idx].Sight_Range = 1;
         return idx;
     }
 
@@ -57,16 +49,11 @@ protected:
 
     static int16_t Add_City(int8_t owner, uint8_t wx, uint8_t wy, uint8_t population = 4)
     {
-        int16_t idx = _cities++;
+        int16_t idx = Build_City(owner, wx, wy);
         City_Record &city = _CITIES[idx];
-        memset(&city, 0, sizeof(city));
         snprintf(city.name, sizeof(city.name), "Town%d", idx);
-        city.owner_idx = owner;
-        city.wx = wx;
-        city.wy = wy;
         city.population = population;
         city.size = (uint8_t)((population + 3) / 4);
-        for (int b = 0; b < NUM_BUILDINGS; b++) city.bldg_status[b] = -1;
         return idx;
     }
 

@@ -1,7 +1,7 @@
 // The target screen's rules: map cells pulled in from the edges, explored squares, the wrap of
 // the window, the entities each kind accepts and the prompt.
 #include "Cast_Fixture.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "shell/Map_Window.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"

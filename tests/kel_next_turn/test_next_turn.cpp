@@ -11,6 +11,7 @@
 
 #include "STU_GRAF.h"
 #include "STU_Log.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Main_Screen.h"
 #include "random.h"
@@ -19,6 +20,8 @@
 #include "turn/Next_Turn.h"
 #include "turn/Random_Events.h"
 #include "turn/Report_Queues.h"
+#include "turn/Turn_Services.h"
+#include "turn/screens/Next_Turn_Screen.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Building_Data_Record.h"
@@ -53,11 +56,21 @@ protected:
         m_magic_winner_idx = -1;
         g_conquest_winner_idx = -1;
         DBG_Alt_A_State = 0;
+        // The quit and the debug switch reach the turn as the game's turn screens pass them.
+        Turn_Services services = {};
+        services.quit_asked = Next_Turn_Quit_Asked;
+        services.events_held = Next_Turn_Events_Held;
+        Turn_Set_Services(services);
         RNG_AI_Turn_Seed = 4321;
         for (int p = 0; p < NUM_PLAYERS; p++) {
             _players[p].gold_reserve = 100;
             _players[p].mana_reserve = 100;
         }
+    }
+    void TearDown() override
+    {
+        Turn_Set_Services({});
+        World_Test::TearDown();
     }
 
     // The computer's choice of production for the human's cities draws from the turn's stream.
@@ -69,31 +82,17 @@ protected:
 
     static int16_t Add_Unit(int8_t owner, uint8_t type, uint8_t wx, uint8_t wy)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof(unit));
-        unit.owner_idx = owner;
-        unit.type = type;
-        unit.wx = wx;
-        unit.wy = wy;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        return idx;
+        return Build_Unit(owner, type, wx, wy);
     }
 
     static int16_t Add_City(int8_t owner, uint8_t wx, uint8_t wy)
     {
-        int16_t idx = _cities++;
+        int16_t idx = Build_City(owner, wx, wy);
         City_Record &city = _CITIES[idx];
-        memset(&city, 0, sizeof(city));
         strcpy(city.name, "Keep");
-        city.owner_idx = owner;
-        city.wx = wx;
-        city.wy = wy;
         city.population = 4;
         city.size = 1;
         city.construction = bt_Housing;
-        for (int b = 0; b < NUM_BUILDINGS; b++) city.bldg_status[b] = -1;
         return idx;
     }
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Standin_Data.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "magic/Magic_Services.h"
 #include "random.h"
@@ -133,16 +134,9 @@ protected:
 
     static int16_t Add_City(int owner, int wx, int wy, int wp = 0, int population = 5)
     {
-        const int16_t idx = _cities++;
-        City_Record &city = _CITIES[idx];
-        memset(&city, 0, sizeof city);
-        city.owner_idx = (int8_t)owner;
-        city.wx = (uint8_t)wx;
-        city.wy = (uint8_t)wy;
-        city.wp = (uint8_t)wp;
-        city.population = (uint8_t)population;
-        city.size = 2;
-        for (int8_t &b : city.bldg_status) b = -1;
+        const int16_t idx = Build_City(owner, wx, wy, wp);
+        _CITIES[idx].population = (uint8_t)population;
+        _CITIES[idx].size = 2;
         return idx;
     }
 

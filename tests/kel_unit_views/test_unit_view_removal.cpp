@@ -10,6 +10,7 @@
 #include "overland/Unit_Enchantment_Removal.h"
 #include "world/ALLOC.h"
 #include "world/Map_Square_Record.h"
+#include "world/Water_Carrying.h"
 
 namespace {
 

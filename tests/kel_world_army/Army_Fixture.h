@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
@@ -100,35 +101,15 @@ protected:
 
     static int16_t Add_Unit(int type, int owner, int wx, int wy, int wp)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        unit = Unit_Record{};
-        unit.type = (uint8_t)type;
-        unit.owner_idx = (int8_t)owner;
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.moves2 = unit.moves2_max = 2;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
+        int16_t idx = Build_Unit(owner, type, wx, wy, wp);
+        _UNITS[idx].moves2 = _UNITS[idx].moves2_max = 2;
         return idx;
     }
     static void Add_Units(int n, int type, int owner, int wx, int wy, int wp)
     {
         for (int i = 0; i < n; i++) Add_Unit(type, owner, wx, wy, wp);
     }
-    static int16_t Add_City(int owner, int wx, int wy, int wp)
-    {
-        int16_t idx = _cities++;
-        City_Record &city = _CITIES[idx];
-        city = City_Record{};
-        city.owner_idx = (int8_t)owner;
-        city.wx = (uint8_t)wx;
-        city.wy = (uint8_t)wy;
-        city.wp = (uint8_t)wp;
-        memset(city.bldg_status, -1, sizeof(city.bldg_status));
-        return idx;
-    }
+    static int16_t Add_City(int owner, int wx, int wy, int wp) { return Build_City(owner, wx, wy, wp); }
     static void Water(int wx, int wy, int wp) { _world_maps[World_Square_Index(wx, wy, wp)] = tt_Ocean; }
     static void Select_Stack(std::initializer_list<int16_t> units, bool selected = true)
     {

@@ -12,6 +12,7 @@
 #include "LBX_Load.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Area.h"
@@ -141,18 +142,12 @@ protected:
 
     int16_t Add_City(int owner, int race, int wx, int wy, int wp, int population, int farmers)
     {
-        int16_t idx = _cities++;
+        int16_t idx = Build_City(owner, wx, wy, wp);
         City_Record &city = _CITIES[idx];
-        memset(&city, 0, sizeof(city));
         snprintf(city.name, sizeof(city.name), "City %d", idx);
-        city.owner_idx = (int8_t)owner;
         city.race = (uint8_t)race;
-        city.wx = (uint8_t)wx;
-        city.wy = (uint8_t)wy;
-        city.wp = (uint8_t)wp;
         city.population = (uint8_t)population;
         city.farmer_count = (uint8_t)farmers;
-        memset(city.bldg_status, -1, sizeof(city.bldg_status));
         city.bldg_status[bt_None] = 0;
         city.construction = bt_Trade_Goods;
         Reset_City_Area_Bitfields();

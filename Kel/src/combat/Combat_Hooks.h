@@ -91,8 +91,8 @@ struct Combat_Rule_Hooks {
     void (*dispel_notice)(const char *text, int16_t message_record, int16_t x, int16_t y, int16_t picture);
 };
 
-// Installs the hooks (nullptr removes them all).
-void Combat_Set_Rule_Hooks(const Combat_Rule_Hooks *hooks);
+// Installs the hooks; {} removes them all.
+void Combat_Set_Rule_Hooks(const Combat_Rule_Hooks &hooks);
 // The installed hooks; every member may be null.
 const Combat_Rule_Hooks &Combat_Hooks(void);
 

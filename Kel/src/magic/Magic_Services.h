@@ -46,8 +46,8 @@ struct Magic_Services {
     // The human's defeat by the winner; the frames drawn.
     int16_t (*mastery_defeat_scene)(int16_t winner_idx);
 
-    // The human picks a target of the kind (Spell_Target_Kind of magic/Spell_Casting_Screen.h) for
-    // the spell on the target screen: 1 and the unit, city or node index in *wx (*wy and *wp -1), or
+    // The human picks a target of the kind (Spell_Target_Kind of magic/Spell_Target_Kind.h) for the
+    // spell on the target screen: 1 and the unit, city or node index in *wx (*wy and *wp -1), or
     // the square in all three; 0 when cancelled.
     int16_t (*spell_target)(int16_t kind, int16_t *wx, int16_t *wy, int16_t *wp, int16_t spell_idx);
     // Shows message record (MESSAGE entry 0) followed by tail (may be empty) over the main screen

@@ -4,7 +4,7 @@
 #include "Input.h"
 #include "combat/Combat_Entry.h"
 #include "heroes/Lairs.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Explored_Edges.h"
 #include "overland/Map_Layers.h"
 #include "overland/Stack_Selection.h"

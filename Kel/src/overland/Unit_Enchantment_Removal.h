@@ -1,6 +1,5 @@
 // Switching off an enchantment of one's own unit from the unit view, with the warning when the unit
-// (or the units it carries) would drown, and the carrying rule that the end of turn's upkeep uses
-// when a wind walker is disbanded.
+// (or the units it carries) would drown; who carries whom is in world/Water_Carrying.h.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,3 @@ int16_t UV_Remove_Unit_Enchantment_Asking(int16_t unit_idx, uint32_t bit, char *
                                           int16_t (*ask)(const char *text));
 // Toggles the bits of the unit's enchantment word.
 void Unit_Remove_Enchantment(int16_t unit_idx, uint32_t bits);
-// Removes the unit when nothing keeps it on the water it stands on.
-void IDK_Drown_Units(int16_t unit_idx);
-// The units that stay on the water only through this unit's wind walking; the list holds 9.
-void UNIT_GetDependants__WIP(int16_t unit_idx, int16_t *count, int16_t *list);

@@ -13,7 +13,7 @@
 #include "Pictures.h"
 #include "Video.h"
 #include "dev/Integrity_Check.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Screen.h"
 #include "overland/Stack_Orders.h"

@@ -1,7 +1,7 @@
 #include "shell/Map_Window.h"
 
 #include "GENDRAW.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Map_Layers.h"
 #include "overland/Unit_Figure.h"
 #include "shell/Reduced_Map.h"

@@ -39,6 +39,7 @@
 #include "random.h"
 #include "turn/End_Of_Turn.h"
 #include "turn/screens/Diplomacy_Screen.h"
+#include "turn/screens/Next_Turn_Screen.h"
 #include "world/Game_Settings.h"
 #include "world/Item_Record.h"
 #include "world/LOADSAVE.h"

@@ -1,5 +1,5 @@
-// Announcing a random event to the human: a box with the event's picture and a text composed from
-// the game's own event messages.
+// The text announcing a random event, composed from the game's own event messages, and whether the
+// event is good news for the human (which tune plays).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@ constexpr int EVENT_MESSAGE_SIZE = 500;
 constexpr int EVENTMSG_RECORD_SIZE = 200;
 constexpr int EVENTMSG_TYPES = 7;
 constexpr int16_t EVENT_WORLD_WIDE = 99;
+constexpr int EVENT_KINDS = 18;
 
 // Message types of an announcement.
 enum Event_Message_Type : int16_t {
@@ -32,5 +33,6 @@ struct Event_Announcement {
 // Composes the announcement's text from its message record (up to 200 bytes); text holds
 // EVENT_MESSAGE_SIZE bytes and always ends in NUL.
 void Get_Event_Message(const Event_Announcement &announcement, const uint8_t *record, char *text);
-// Shows the announcement to the human (another wizard's only while in contact with it).
-void Show_Event_Message(const Event_Announcement &announcement);
+// 1 when the event (1..EVENT_KINDS) is good for the human: the moons by the human's realms; 0 for
+// any other number.
+int16_t Event_Is_Good_For_Human(int16_t event);

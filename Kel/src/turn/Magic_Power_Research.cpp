@@ -133,7 +133,7 @@ void Players_Check_Spell_Research(void)
             if (player_idx != 0) {
                 AI_Spell_Research_Select(player_idx);
             } else {
-                Turn_Research_Pointer();
+                Turn_Default_Pointer();
                 Spell_Research_Select();
                 if (learned) {
                     Restart_Music();

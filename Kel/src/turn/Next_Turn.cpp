@@ -1,28 +1,14 @@
 #include "turn/Next_Turn.h"
 
-#include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "Dialog_Boxes.h"
-#include "Mouse.h"
 #include "STU_Log.h"
 #include "ai/AI_City_Production.h"
 #include "ai/AI_Next_Turn.h"
 #include "cities/City_Records.h"
-#include "cities/screens/City_Built_Message.h"
-#include "cities/screens/City_Screen.h"
-#include "dev/Integrity_Check.h"
-#include "dev/STU_TST.h"
 #include "magic/Overland_Casting.h"
-#include "overland/Main_Screen.h"
 #include "random.h"
-#include "shell/Background_Music.h"
-#include "shell/Graphics_Cache.h"
-#include "shell/Map_Window.h"
-#include "shell/Reduced_Map.h"
-#include "shell/Screen_Control.h"
 #include "turn/Building_Complete_Messages.h"
 #include "turn/City_Changes.h"
 #include "turn/City_Recalculation.h"
@@ -35,9 +21,9 @@
 #include "turn/Relations.h"
 #include "turn/Report_Queues.h"
 #include "turn/Treasury_Upkeep.h"
+#include "turn/Turn_Services.h"
 #include "turn/Unit_Strength.h"
 #include "turn/Unit_Turn_Refresh.h"
-#include "turn/screens/Chancellor_Screen.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Building_Data_Record.h"
@@ -64,27 +50,12 @@ int16_t IDK_autosave = 0;
 
 namespace {
 
-constexpr int GS_END_OF_TURN_SUMMARY = 6;
-constexpr int16_t CURSOR_HOURGLASS = 6;
 constexpr int16_t TIME_STOP_MANA = 200;
 constexpr int16_t LAME_UNITS_FIRST_TURN = 100;
 constexpr int16_t GARRISON_PURGE_PERIOD = 25;
 constexpr int16_t LAST_PLAIN_UNIT_TYPE = 35;
 constexpr int16_t AUTOSAVE_PERIOD = 4;
 constexpr int16_t AUTOSAVE_SLOT = 8;
-constexpr int16_t UNIT_PRODUCT_FIRST = 100;
-constexpr uint8_t MESSAGE_DONE = 0xFF;
-
-Mouse_List_Entry mouse_list_hourglass[1] = {{CURSOR_HOURGLASS, 0, 0, 0, 319, 199}};
-
-void Show_Hourglass(void) { Set_Mouse_List(1, mouse_list_hourglass); }
-
-void Refresh_Map_Entities(void)
-{
-    Set_Unit_Draw_Priority();
-    Reset_Stack_Draw_Priority();
-    Set_Entities_On_Map_Window(_map_x, _map_y, _map_plane);
-}
 
 void Log_Human_Gold(const char *when, const char *step)
 {
@@ -133,7 +104,7 @@ int16_t Economy_Block(void)
     Players_Apply_Magic_Power();
     Players_Check_Spell_Research();
     Main_Screen_Disable_Income_Warning();
-    if (DBG_Alt_A_State == 0 && magic_set.words[GS_RANDOM_EVENTS] == 1) Determine_Event();
+    if (Turn_Events_Held() == 0 && magic_set.words[GS_RANDOM_EVENTS] == 1) Determine_Event();
     Event_Twiddle();
     if (magic_master_idx != -1) return 0;
     Log_Human_Gold("BEFORE", "Players_Apply_Upkeeps");
@@ -144,16 +115,16 @@ int16_t Economy_Block(void)
     Diplomacy_Growth_For_Enchantments();
     if (grand_vizier == 1) Grand_Vizier_Production();
     Determine_Offer();
-    Show_Hourglass();
+    Turn_Busy_Pointer();
     All_City_Nightshade_Count();
     Diplomacy_Growth();
     Determine_First_Contacts();
-    Show_Hourglass();
+    Turn_Busy_Pointer();
     NPC_To_NPC_Treaty_Negotiations();
-    Show_Hourglass();
+    Turn_Busy_Pointer();
     NPC_To_Human_Diplomacy();
     Resolve_Delayed_Diplomacy_Orders();
-    Show_Hourglass();
+    Turn_Busy_Pointer();
     End_Of_Turn_Diplomacy_Adjustments();
     Modifier_Diplomacy_Adjustments();
     Cool_Off_Volcanoes();
@@ -175,12 +146,12 @@ void World_Turn_Steps(void)
     }
     All_Players_Apply_Spell_Casting();
     Delete_Dead_Units();
-    Refresh_Map_Entities();
+    Turn_Refresh_Map();
     All_City_Removed_Buildings();
     Do_All_Units_XP_Check();
     Heal_All_Units();
     Record_History();
-    Increment_Background_Music();
+    Turn_Advance_Music();
     _turn++;
     for (int player_idx = 0; player_idx < NUM_PLAYERS; player_idx++) {
         Player_Record &player = _players[player_idx];
@@ -192,131 +163,16 @@ void World_Turn_Steps(void)
     All_City_Calculations();
 }
 
-int16_t Starts_With_Vowel(const char *name)
-{
-    int c = toupper((unsigned char)name[0]);
-    return (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') ? 1 : 0;
-}
-
-// The warning that a city can no longer build its product; a cancelled product falls back to
-// housing without a word.
-void Cannot_Produce_Warning(int16_t city_idx)
-{
-    City_Record &city = _CITIES[city_idx];
-    if (city.construction == PRODUCT_CANCELLED) {
-        city.construction = bt_Housing;
-        return;
-    }
-    int16_t product = city.construction;
-    char product_name[48] = "";
-    if (product >= 0 && product < UNIT_PRODUCT_FIRST) {
-        const char *name = (bldg_data_table != nullptr && product < NUM_BUILDINGS) ? bldg_data_table[product].name : "";
-        snprintf(product_name, sizeof(product_name), "%s %.20s", Starts_With_Vowel(name) ? "an" : "a", name);
-    } else if (product >= UNIT_PRODUCT_FIRST && product - UNIT_PRODUCT_FIRST < NUM_UNIT_TYPES) {
-        const char *name = _unit_type_table[product - UNIT_PRODUCT_FIRST].name;
-        snprintf(product_name, sizeof(product_name), "%.30s", name != nullptr ? name : "");
-    }
-    int size = city.size < NUM_CITY_SIZES ? city.size : NUM_CITY_SIZES - 1;
-    char text[160];
-    snprintf(text, sizeof(text), "The %s of %.14s can no longer produce %s.", _city_size_names[size], city.name,
-             product_name);
-    Warn(text);
-}
-
-void Building_Complete_Notices(void)
-{
-    int16_t count = g_bldg_msg_ctr;
-    if (count > MSG_BUILDING_COMPLETE_MAX) count = MSG_BUILDING_COMPLETE_MAX;
-    for (int16_t msg_idx = 0; msg_idx < count; msg_idx++) {
-        Msg_Building_Complete &msg = MSG_Building_Complete[msg_idx];
-        if (msg.city_idx == MESSAGE_DONE) continue;
-        int16_t city_idx = msg.city_idx;
-        if (city_idx >= _cities) {
-            msg.city_idx = MESSAGE_DONE;
-            continue;
-        }
-        const City_Record &city = _CITIES[city_idx];
-        _city_idx = city_idx;
-        int16_t old_plane = _map_plane;
-        _map_plane = city.wp;
-        if (msg.bldg_idx < 0) {
-            Cannot_Produce_Warning(city_idx);
-        } else {
-            Center_Map(&_map_x, &_map_y, city.wx, city.wy, city.wp);
-            City_Built_Building_Message(5, 101, city_idx, msg.bldg_idx);
-        }
-        current_screen = scr_City_Screen;
-        City_Screen();
-        Reset_Draw_Active_Stack();
-        _map_plane = old_plane;
-        msg.city_idx = MESSAGE_DONE;
-    }
-    g_bldg_msg_ctr = 0;
-}
-
 }  // namespace
-
-// The soak test's line for each world turn; a win ends the run.
-static void Soak_Report(int32_t ms)
-{
-    Integrity_Checkpoint("soak");
-    char line[96];
-    snprintf(line, sizeof line, "[SOAK] turn=%d units=%d cities=%d ms=%d", (int)_turn, (int)_units, (int)_cities,
-             (int)ms);
-    STU_LOG(SEV_INFO, LC_GENERAL, "%s", line);
-    printf("%s\n", line);
-    if (magic_master_idx != -1) {
-        snprintf(line, sizeof line, "[SOAK] game end: winner %d at turn %d", (int)magic_master_idx, (int)_turn);
-        STU_LOG(SEV_INFO, LC_GENERAL, "%s", line);
-        printf("%s\n", line);
-    }
-    fflush(stdout);
-}
-
-void Next_Turn_Proc(void)
-{
-    const int16_t soak = TST_AI_Soak();
-    Delete_Dead_Units();
-    All_Units_In_Towers();
-    Refresh_Map_Entities();
-    Reset_Map_Draw();
-    const auto started = std::chrono::steady_clock::now();
-    Next_Turn_Calc();
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-    Cache_Graphics_Overland();
-    Delete_Dead_Units();
-    All_Units_In_Towers();
-    if (!soak && magic_set.words[GS_END_OF_TURN_SUMMARY] == 1) Chancellor_Screen__WIP(0);
-    if (!soak) Building_Complete_Notices();
-    Update_Units_MvsSts();
-    Player_Record &player = _players[_current_player_idx];
-    // In the soak the computer turn completes the human's spell as well.
-    if (!soak && player.casting_cost_remaining == 0 && player.casting_spell_idx != 0) {
-        Cast_Spell_Overland(_current_player_idx);
-        magic_master_idx = Get_Winner();
-    }
-    if (soak) {
-        Soak_Report((int32_t)ms);
-        if (magic_master_idx != -1) {
-            current_screen = scr_Quit_To_DOS;
-            return;
-        }
-    }
-    current_screen = magic_master_idx == -1 ? scr_Main_Screen : scr_Main_Menu_Screen;
-    all_units_moved = 0;
-    WIZ_NextIdleStack(_current_player_idx, &_map_x, &_map_y, &_map_plane);
-    Reset_Draw_Active_Stack();
-}
 
 void Next_Turn_Calc(void)
 {
     Set_Random_Seed(RNG_AI_Turn_Seed);
-    Show_Hourglass();
+    Turn_Busy_Pointer();
     World_Turn_Steps();
     // Also when a winner has stopped the turn early: the stream and the pointer stay consistent.
     RNG_AI_Turn_Seed = Get_Random_Seed();
-    Set_Mouse_List_Default();
+    Turn_Default_Pointer();
 }
 
 void Update_Units_MvsSts(void)
@@ -394,15 +250,15 @@ void Do_Autosave(void)
 {
     if (_turn % AUTOSAVE_PERIOD != 0) return;
     // A quit asked for during the turn saves nothing the player did not save.
-    if (quit_game_flag) {
+    if (Turn_Quit_Asked()) {
         STU_LOG(SEV_INFO, LC_NEXTTURN, "Do_Autosave: quit requested; the game of turn %d is not saved", _turn);
         return;
     }
-    Show_Hourglass();
+    Turn_Busy_Pointer();
     // A failed write has already been shown to the player by the save itself; one box is enough.
     if (Save_SAVE_GAM(AUTOSAVE_SLOT) == 0) {
         STU_LOG(SEV_ERROR, LC_NEXTTURN, "Do_Autosave: the game of turn %d was not saved", _turn);
     }
-    Set_Mouse_List_Default();
+    Turn_Default_Pointer();
     IDK_autosave = 0;
 }

@@ -1,11 +1,11 @@
 #include "turn/Treasury_Upkeep.h"
 
-#include "overland/Unit_Enchantment_Removal.h"
 #include "random.h"
 #include "turn/Report_Queues.h"
 #include "world/ALLOC.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Type_Record.h"
+#include "world/Water_Carrying.h"
 #include "world/Wizard_Economy.h"
 
 namespace {

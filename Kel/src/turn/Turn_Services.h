@@ -1,9 +1,11 @@
 // What the rules of the turn ask of the screens: a random event's announcement, the main screen
 // behind a banished human's question and the question itself, and the audience's menus and
-// responses, the audience a computer wizard asks for and its mood music. The turn's screens install
-// them at start-up (Turn_Install_Screen_Services). Until then, as in an unattended run, an
-// announcement is skipped, nothing is redrawn, the human does not resign, a menu is left without a
-// choice, a response is not shown, no audience is held and no music plays.
+// responses, the audience a computer wizard asks for and its mood music, and the world turn's
+// pointer, map and music. The turn's screens install them at start-up
+// (Turn_Install_Screen_Services). Until then, as in an unattended run, an announcement is skipped,
+// nothing is redrawn, the human does not resign, a menu is left without a choice, a response is not
+// shown, no audience is held, no music plays, the pointer stays, no quit has been asked and random
+// events are not held back.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +31,20 @@ struct Turn_Services {
     // 1 while a window shows the game, and a warning box there.
     int16_t (*window_shown)(void);
     void (*warn)(const char *text);
-    // Before the human's research choice: the default pointer. After the human's learning scene:
-    // the music stopped and the map's music started again.
-    void (*research_pointer)(void);
+    // The default pointer (before the human's research choice and after the world turn), and the
+    // hourglass while the world turn runs. After the human's learning scene: the music stopped and
+    // the map's music started again.
+    void (*default_pointer)(void);
+    void (*busy_pointer)(void);
     void (*restart_music)(void);
+    // During the world turn: the map window's entities set anew after dead units are gone, and the
+    // map's music moved on.
+    void (*refresh_map)(void);
+    void (*advance_music)(void);
+    // 1 when the player has asked to quit (no autosave then), and 1 while random events are held
+    // back for a test of the game.
+    int16_t (*quit_asked)(void);
+    int16_t (*events_held)(void);
 };
 
 extern Turn_Services turn_services;
@@ -82,11 +94,25 @@ inline void Turn_Warn(const char *text)
 {
     if (turn_services.warn) turn_services.warn(text);
 }
-inline void Turn_Research_Pointer(void)
+inline void Turn_Default_Pointer(void)
 {
-    if (turn_services.research_pointer) turn_services.research_pointer();
+    if (turn_services.default_pointer) turn_services.default_pointer();
+}
+inline void Turn_Busy_Pointer(void)
+{
+    if (turn_services.busy_pointer) turn_services.busy_pointer();
 }
 inline void Turn_Restart_Music(void)
 {
     if (turn_services.restart_music) turn_services.restart_music();
 }
+inline void Turn_Refresh_Map(void)
+{
+    if (turn_services.refresh_map) turn_services.refresh_map();
+}
+inline void Turn_Advance_Music(void)
+{
+    if (turn_services.advance_music) turn_services.advance_music();
+}
+inline int16_t Turn_Quit_Asked(void) { return turn_services.quit_asked ? turn_services.quit_asked() : (int16_t)0; }
+inline int16_t Turn_Events_Held(void) { return turn_services.events_held ? turn_services.events_held() : (int16_t)0; }

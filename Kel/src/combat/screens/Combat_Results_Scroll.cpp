@@ -390,6 +390,6 @@ void Combat_Install_Screen_Services(void)
     hooks.main_screen_backdrop = Backdrop;
     hooks.world_view_refresh = World_View_Refresh;
     hooks.busy_mouse = Busy_Mouse;
-    Combat_Set_Rule_Hooks(&hooks);
+    Combat_Set_Rule_Hooks(hooks);
     Combat_Spell_Animations_Install();
 }

@@ -398,7 +398,7 @@ void Install_Screen_Hooks(void)
     hooks.move_sound_start = Combat_Move_Sound_Start;
     hooks.move_sound_stop = Combat_Move_Sound_Stop;
     Combat_Casting_Screen_Hooks(&hooks);
-    Combat_Set_Rule_Hooks(&hooks);
+    Combat_Set_Rule_Hooks(hooks);
 }
 
 // After a pop-up or a spell: the grids, icons and help of the screen again.
@@ -807,7 +807,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
     Combat_Cache_Read();
     Play_Background_Music();
     _auto_combat_flag = 0;
-    Combat_Set_Rule_Hooks(&m_saved_hooks);
+    Combat_Set_Rule_Hooks(m_saved_hooks);
     End_Of_Combat(winner, item_count, item_list, code);
     return winner == _combat_attacker_player ? 1 : 0;
 }

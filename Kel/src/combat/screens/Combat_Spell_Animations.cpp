@@ -521,5 +521,5 @@ void Combat_Spell_Animations_Install(void)
     hooks.pause = Hook_Pause;
     hooks.vortex_steer = Vortex_Move_Screen;
     hooks.select_unit = Hook_Select_Unit;
-    Combat_Set_Rule_Hooks(&hooks);
+    Combat_Set_Rule_Hooks(hooks);
 }

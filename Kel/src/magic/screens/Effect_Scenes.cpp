@@ -22,7 +22,7 @@
 #include "STU_Log.h"
 #include "Video.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "magic/Spellbook_Screen.h"
 #include "overland/Stack_Selection.h"
 #include "random.h"

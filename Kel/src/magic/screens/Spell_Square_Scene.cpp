@@ -10,7 +10,7 @@
 #include "SOUND.h"
 #include "Video.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "magic/screens/Spell_Scenes.h"
 #include "overland/Stack_Selection.h"
 #include "shell/Main_Screen_Draw.h"

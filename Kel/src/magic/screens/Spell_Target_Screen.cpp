@@ -17,7 +17,7 @@
 #include "Video.h"
 #include "cities/screens/City_Screen.h"
 #include "cities/screens/Outpost_Screen.h"
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Screen.h"
 #include "overland/Plane_Button.h"

@@ -11,11 +11,12 @@
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
 #include "turn/Diplomatic_Statements.h"
-#include "turn/Event_Messages.h"
 #include "turn/Proposals_Answers.h"
 #include "turn/Relations.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Diplomacy_Screen.h"
+#include "turn/screens/Event_Message_Box.h"
+#include "turn/screens/Next_Turn_Screen.h"
 
 namespace {
 
@@ -89,7 +90,12 @@ void Turn_Install_Screen_Services(void)
     services.diplomacy_mood_music = Diplomacy_Play_Mood_Music;
     services.window_shown = Window_Shown;
     services.warn = Warn0;
-    services.research_pointer = Set_Mouse_List_Default;
+    services.default_pointer = Set_Mouse_List_Default;
+    services.busy_pointer = Next_Turn_Busy_Pointer;
     services.restart_music = Restart_Music;
+    services.refresh_map = Next_Turn_Refresh_Map;
+    services.advance_music = Increment_Background_Music;
+    services.quit_asked = Next_Turn_Quit_Asked;
+    services.events_held = Next_Turn_Events_Held;
     Turn_Set_Services(services);
 }

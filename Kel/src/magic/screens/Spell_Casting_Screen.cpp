@@ -1,4 +1,4 @@
-#include "magic/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Casting_Screen.h"
 
 #include <cstdio>
 

@@ -3,18 +3,8 @@
 
 #include <cstdint>
 
-// What the human is asked to target.
-enum Spell_Target_Kind : int16_t {
-    stk_Friendly_Unit = 0,
-    stk_Friendly_Group = 1,
-    stk_Enemy_Unit = 2,
-    stk_Enemy_Group = 3,
-    stk_Map_Square = 4,
-    stk_Friendly_City = 5,
-    stk_Enemy_City = 6,
-    stk_Magic_Node = 7,
-};
-constexpr int16_t SPELL_TARGET_KINDS = 8;
+#include "magic/Spell_Target_Kind.h"
+
 // Map-cell entity codes: a unit index below this, then a city, then (with nodes added) a node.
 constexpr int16_t ENTITY_CITY_BASE = 1000;
 constexpr int16_t ENTITY_NODE_BASE = 1100;
