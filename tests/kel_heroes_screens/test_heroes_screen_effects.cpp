@@ -83,7 +83,10 @@ protected:
     static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
     // A step that runs at every poll until it returns true (or for 3,000 polls at most); the
     // steps after it wait.
-    static void Until(std::function<bool()> step) { Then([step] { Repeat(step, 3000); }); }
+    static void Until(std::function<bool()> step)
+    {
+        Then([step] { Repeat(step, 3000); });
+    }
     static void Repeat(const std::function<bool()> &step, int left)
     {
         if (!step() && left > 0) Script().steps.push_front([step, left] { Repeat(step, left - 1); });

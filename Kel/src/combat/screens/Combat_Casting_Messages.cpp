@@ -14,7 +14,6 @@
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
 
-
 namespace {
 
 constexpr int16_t SILENT_SOUND = 106;
