@@ -55,7 +55,9 @@ constexpr int16_t CLOSING_SOUND = 106;
 // closing sound; the map view is put back. Earth Lore then dissolves to the main screen.
 void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp)
 {
-    uint8_t *picture = LBX_Reload_Picture("SPECFX", spell_idx == SPELL_EARTH_LORE ? 45 : 46, _screen_seg);
+    // The main screen drawn under the scene keeps its reduced map at the start of the screen block.
+    Allocate_Reduced_Map();
+    uint8_t *picture = LBX_Reload_Next_Picture("SPECFX", spell_idx == SPELL_EARTH_LORE ? 45 : 46, _screen_seg);
     uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
     const uint32_t closing_size = closing != nullptr ? lbxload_entry_length : 0;
     const int16_t saved_x = _map_x, saved_y = _map_y, saved_plane = _map_plane;
@@ -151,7 +153,7 @@ void Plane_Shift_Scene(int16_t wx, int16_t wy, int16_t wp, int16_t crossed)
     int16_t sx = wx, sy = wy;
     World_To_Screen(_map_x, _map_y, &sx, &sy);
     const uint16_t paragraphs = (MAP_VIEW_SQUARE_WIDTH * MAP_VIEW_SQUARE_HEIGHT + 16) / 16 + 1;
-    Allocate_First_Block(_screen_seg, 1);
+    Allocate_Reduced_Map();  // the main screen drawn under the fade keeps its reduced map there
     uint8_t *empty = Allocate_Next_Block(_screen_seg, paragraphs);
     uint8_t *faded = Allocate_Next_Block(_screen_seg, paragraphs);
     Flip_Stack(list, count);
@@ -212,7 +214,8 @@ void Natures_Wrath_Scene(int16_t caster_idx)
         snprintf(caption, sizeof caption, "Nature's Wrath strikes %.*s", (int)sizeof _players[0].name,
                  _players[caster_idx].name);
     }
-    uint8_t *mirror = LBX_Reload_Picture("BACKGRND", 18, _screen_seg);
+    Allocate_Reduced_Map();  // the main screen drawn under the scene keeps its reduced map there
+    uint8_t *mirror = LBX_Reload_Next_Picture("BACKGRND", 18, _screen_seg);
     uint8_t *picture = LBX_Reload_Next_Picture("SPECFX", 23, _screen_seg);
     uint8_t *sound = nullptr;
     uint32_t sound_size = 0;
