@@ -24,6 +24,7 @@
 #include "magic/Spell_Animations.h"
 #include "magic/Spellbook_Screen.h"
 #include "magic/screens/Spell_Casting_Screen.h"
+#include "magic/screens/Spell_Scenes.h"
 #include "overland/Stack_Selection.h"
 #include "random.h"
 #include "shell/Background_Music.h"
@@ -60,14 +61,8 @@ void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp)
     uint8_t *picture = LBX_Reload_Next_Picture("SPECFX", spell_idx == SPELL_EARTH_LORE ? 45 : 46, _screen_seg);
     uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
     const uint32_t closing_size = closing != nullptr ? lbxload_entry_length : 0;
-    const int16_t saved_x = _map_x, saved_y = _map_y, saved_plane = _map_plane;
-    Bring_Square_Into_View(&_map_x, &_map_y, wx, wy, wp);
-    _map_plane = wp;
-    _prev_world_x = _map_x;
-    _prev_world_y = _map_y;
-    Reset_Map_Draw();
-    int16_t sx = wx, sy = wy;
-    World_To_Screen(_map_x, _map_y, &sx, &sy);
+    int16_t sx = 0, sy = 0;
+    const Spell_Scene_View view = Spell_Scene_Focus_Square(wx, wy, wp, &sx, &sy);
     Clear_Fields();
     int frames = 0;
     int16_t frame = 0;
@@ -81,12 +76,7 @@ void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp)
         if (quit_game_flag || Unattended_Frame_Done(&frames)) break;
     }
     if (closing != nullptr && closing_size > 0) Play_Sound(closing, closing_size);
-    _map_x = saved_x;
-    _map_y = saved_y;
-    _map_plane = saved_plane;
-    _prev_world_x = _map_x;
-    _prev_world_y = _map_y;
-    Reset_Map_Draw();
+    Spell_Scene_Restore_View(view);
     if (spell_idx == SPELL_EARTH_LORE) {
         Dissolve_Main_Screen();
     } else {
@@ -144,14 +134,8 @@ void Plane_Shift_Scene(int16_t wx, int16_t wy, int16_t wp, int16_t crossed)
     int16_t count = 0;
     int16_t list[ARMY_AT_SQUARE_MAX];
     Army_At_Square_1(wx, wy, wp, &count, list);
-    const int16_t saved_x = _map_x, saved_y = _map_y, saved_plane = _map_plane;
-    Bring_Square_Into_View(&_map_x, &_map_y, wx, wy, wp);
-    _map_plane = wp;
-    _prev_world_x = _map_x;
-    _prev_world_y = _map_y;
-    Reset_Map_Draw();
-    int16_t sx = wx, sy = wy;
-    World_To_Screen(_map_x, _map_y, &sx, &sy);
+    int16_t sx = 0, sy = 0;
+    const Spell_Scene_View view = Spell_Scene_Focus_Square(wx, wy, wp, &sx, &sy);
     const uint16_t paragraphs = (MAP_VIEW_SQUARE_WIDTH * MAP_VIEW_SQUARE_HEIGHT + 16) / 16 + 1;
     Allocate_Reduced_Map();  // the main screen drawn under the fade keeps its reduced map there
     uint8_t *empty = Allocate_Next_Block(_screen_seg, paragraphs);
@@ -177,12 +161,7 @@ void Plane_Shift_Scene(int16_t wx, int16_t wy, int16_t wp, int16_t crossed)
         Release_Time(1);
         if (quit_game_flag || Unattended_Frame_Done(&frames)) break;
     }
-    _map_x = saved_x;
-    _map_y = saved_y;
-    _map_plane = saved_plane;
-    _prev_world_x = _map_x;
-    _prev_world_y = _map_y;
-    Reset_Map_Draw();
+    Spell_Scene_Restore_View(view);
     STU_LOG(SEV_INFO, LC_SPELLBOOK, "Plane shift scene: %d units at %d,%d,%d, %s", (int)count, (int)wx, (int)wy,
             (int)wp, crossed ? "crossing" : "refused");
 }

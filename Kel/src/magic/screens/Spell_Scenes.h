@@ -17,6 +17,16 @@ void Spell_Scene_Play_Music(int16_t entry);
 // The "Spell Animations" option.
 int16_t Spell_Scene_Animations_On(void);
 
+// The map view a square scene moves and puts back.
+struct Spell_Scene_View {
+    int16_t x, y, plane;
+};
+// Brings the square into the map view (remembering the view as it was) and gives the square's
+// place on the screen.
+Spell_Scene_View Spell_Scene_Focus_Square(int16_t wx, int16_t wy, int16_t wp, int16_t *sx, int16_t *sy);
+// Puts the remembered map view back.
+void Spell_Scene_Restore_View(const Spell_Scene_View &view);
+
 // The summoning scene's loading and drawing (Summon_Animation of magic/Spell_Animations.h runs it).
 void Summon_Animation_Load(int16_t subject, int16_t caster_idx);
 void Summon_Animation_Draw(void);

@@ -52,6 +52,30 @@ void Spell_Scene_Play_Music(int16_t entry)
 
 int16_t Spell_Scene_Animations_On(void) { return Game_Settings_Word(GS_SPELL_ANIMATIONS) != 0 ? 1 : 0; }
 
+Spell_Scene_View Spell_Scene_Focus_Square(int16_t wx, int16_t wy, int16_t wp, int16_t *sx, int16_t *sy)
+{
+    const Spell_Scene_View view = {_map_x, _map_y, _map_plane};
+    Bring_Square_Into_View(&_map_x, &_map_y, wx, wy, wp);
+    _map_plane = wp;
+    _prev_world_x = _map_x;
+    _prev_world_y = _map_y;
+    Reset_Map_Draw();
+    *sx = wx;
+    *sy = wy;
+    World_To_Screen(_map_x, _map_y, sx, sy);
+    return view;
+}
+
+void Spell_Scene_Restore_View(const Spell_Scene_View &view)
+{
+    _map_x = view.x;
+    _map_y = view.y;
+    _map_plane = view.plane;
+    _prev_world_x = _map_x;
+    _prev_world_y = _map_y;
+    Reset_Map_Draw();
+}
+
 int16_t Spell_Animation_Load_Graphics(int16_t spell_idx)
 {
     const Spell_Picture_Source source = Spell_Animation_Picture(spell_idx);
@@ -77,14 +101,8 @@ void Spell_Animation_Screen__WIP(int16_t wx, int16_t wy, int16_t wp)
     uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
     const uint32_t closing_size = lbxload_entry_length;
     const int16_t passes = Spell_Square_Scene_Passes(Frame_Count(spell_animation_seg));
-    const int16_t saved_x = _map_x, saved_y = _map_y, saved_plane = _map_plane;
-    Bring_Square_Into_View(&_map_x, &_map_y, wx, wy, wp);
-    _map_plane = wp;
-    _prev_world_x = _map_x;
-    _prev_world_y = _map_y;
-    Reset_Map_Draw();
-    int16_t sx = wx, sy = wy;
-    World_To_Screen(_map_x, _map_y, &sx, &sy);
+    int16_t sx = 0, sy = 0;
+    const Spell_Scene_View view = Spell_Scene_Focus_Square(wx, wy, wp, &sx, &sy);
     Spell_Scene_Play_Spell_Sound();
     Clear_Fields();
     int frames = 0;
@@ -101,10 +119,5 @@ void Spell_Animation_Screen__WIP(int16_t wx, int16_t wy, int16_t wp)
     Mark_Time();
     Release_Time(TAIL_TICKS);
     if (closing != nullptr) Play_Sound(closing, closing_size);
-    _map_x = saved_x;
-    _map_y = saved_y;
-    _map_plane = saved_plane;
-    _prev_world_x = _map_x;
-    _prev_world_y = _map_y;
-    Reset_Map_Draw();
+    Spell_Scene_Restore_View(view);
 }
