@@ -421,7 +421,10 @@ void Notify_Load(int16_t type)
     static const int16_t entries[NOTIFY_TYPES][3] = {{46, 47, 48}, {43, 44, 45}, {40, 41, 42}, {56, 57, 58}};
     Save_ScreenSeg();
     SAMB_ptr block = Box_Picture_Block();
-    m_notify_box = LBX_Reload_Picture("RESOURCE", entries[type][0], block);
+    // The caller's pictures for the box may lie in the screen block: the box's pieces go after
+    // them, and the block is given back as it was. The private block holds nothing else.
+    m_notify_box = block == _screen_seg ? LBX_Reload_Next_Picture("RESOURCE", entries[type][0], block)
+                                        : LBX_Reload_Picture("RESOURCE", entries[type][0], block);
     m_notify_picture_frame = LBX_Reload_Next_Picture("RESOURCE", entries[type][1], block);
     m_notify_gem_frame = LBX_Reload_Next_Picture("RESOURCE", entries[type][2], block);
     for (int16_t i = 0; i < NOTIFY_MASCOTS; ++i)

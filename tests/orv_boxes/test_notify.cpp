@@ -146,6 +146,21 @@ TEST_F(Notify_Test, WaitsForInputAndGivesTheScratchBlockBack)
     EXPECT_EQ(Notify_Mascot(nullptr), 2);
 }
 
+TEST_F(Notify_Test, TheCallersPictureInTheScratchBlockSurvivesTheBoxsOwn)
+{
+    // The caller loads the box's picture first into the scratch block, as the notes over the
+    // main screen do; the box's pieces must not land on it.
+    SAMB_ptr block = Box_Picture_Block();
+    ASSERT_EQ(block, _screen_seg);
+    uint8_t *picture = LBX_Reload("RESOURCE", 42, block);
+    Paint_Off_Page(3);
+    notify_draw_offscr = 1;
+    Notify1(160, 60, 1, "Behold.", 0, picture, 5, 6, nullptr, 0, 0, 0, 0);
+    const int16_t frame_x = (int16_t)(message_box_x + Text_Width("Behold.") + 12);
+    EXPECT_EQ(Pixel(Off_Page_Pixels(), frame_x + 4 + 5, 60 + 6), 42) << "the caller's picture, not the box";
+    EXPECT_EQ(Pixel(Off_Page_Pixels(), message_box_x + 1, 60 + 50), 43) << "the box of type 1";
+}
+
 TEST_F(Notify_Test, WarningClicksOnlyInTheGameProper)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

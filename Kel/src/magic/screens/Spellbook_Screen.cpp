@@ -69,7 +69,9 @@ void Spellbook_Screen_Draw(void)
 
 void Spellbook_Screen(void)
 {
-    m_small_book = LBX_Reload_Picture("SPECIAL2", 34, _screen_seg);
+    // The main screen drawn under the book keeps its reduced map at the start of the screen block.
+    Allocate_Reduced_Map();
+    m_small_book = LBX_Reload_Next_Picture("SPECIAL2", 34, _screen_seg);
     if (m_small_book != nullptr) Load_Palette_From_Animation(m_small_book);
     Set_Palette_Changes(FIRST_CHANGING_COLOUR, LAST_CHANGING_COLOUR);
     Calculate_Remap_Colors();
