@@ -126,7 +126,8 @@ void Mark_Paragraph(int16_t x, int16_t y0, int16_t width, char *text)
         int next_y = -1;
         int next_left = -1;
         if (room) {
-            if (y + height > 199) {
+            // The line covers rows y to y + height - 1; it may end on the page's last row.
+            if (y + height - 1 > 199) {
                 paragraph_max_lines = 0;
                 return;
             }

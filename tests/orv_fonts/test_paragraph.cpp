@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -59,6 +60,34 @@ TEST_F(Paragraph_Test, LinesBreaksAndMarks)
     EXPECT_EQ(Get_Paragraph_Max_Height(100, empty), 0);
     char two_again[] = "word word";
     EXPECT_EQ(Get_Paragraph_Max_Height(18, two_again), 7 + 6);
+}
+
+TEST_F(Paragraph_Test, ALastLineEndingOnTheBottomRowStillPrints)
+{
+    // Height 6, line feed 7: a line at y covers rows y to y + 5.
+    struct Case {
+        const char *text;
+        int16_t y;
+        int16_t lines;
+    } cases[] = {
+        {"word", 194, 1},       // rows 194-199
+        {"word", 195, 0},       // row 200 is off the page
+        {"word word", 187, 2},  // the second line at 194
+        {"word word", 188, 0},  // the second line at 195
+    };
+    for (const Case &c : cases) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s", c.text);
+        Mark_Paragraph(0, c.y, 18, text);
+        EXPECT_EQ(paragraph_max_lines, c.lines) << c.text << " at " << c.y;
+        Remove_Paragraph_Marks(text);
+    }
+    char word[] = "word";
+    Test_Page page;
+    Print_Paragraph(0, 194, 100, word, PARAGRAPH_LEFT);
+    int drawn = 0;
+    for (int i = 194 * SCREEN_WIDTH; i < SCREEN_SIZE; ++i) drawn += page.Pixels()[i] != 0;
+    EXPECT_GT(drawn, 0) << "the line at the foot of the page prints";
 }
 
 TEST_F(Paragraph_Test, CodesAfterWhichDigitsAreMissingStopAtTheEnd)
