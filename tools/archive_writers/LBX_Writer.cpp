@@ -1,5 +1,7 @@
 #include "LBX_Writer.h"
 
+#include <algorithm>
+
 #include "LBX_Load.h"
 #include "STU_LE.h"
 
@@ -19,9 +21,10 @@ Bytes LBX_Writer_Archive(const std::vector<Bytes> &entries)
 
 Bytes LBX_Writer_Record_Table(uint16_t count, uint16_t size, const Bytes &records)
 {
-    Bytes entry(4);
+    // Sized once and filled in place: no growth for the compiler to misjudge.
+    Bytes entry(LBX_RECORD_TABLE_HEADER + records.size());
     LE_Put_U16(entry.data(), count);
     LE_Put_U16(entry.data() + 2, size);
-    entry.insert(entry.end(), records.begin(), records.end());
+    std::copy(records.begin(), records.end(), entry.begin() + LBX_RECORD_TABLE_HEADER);
     return entry;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct Standin_Archive {
     // Adds a record-table entry (u16 count, u16 size, records) and checks it on validation.
     int16_t Add_Record_Table(int16_t count, int16_t size, const Bytes &records);
 };
+
+// A prefix and a number, as labels and messages name things ("W3"). Composed in one buffer: gcc 12
+// at -O3 misreads the string concatenation it replaces as overlapping copies.
+inline std::string Standin_Numbered(const char *prefix, long long value)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%lld", prefix, value);
+    return text;
+}
 
 // Validates the archive with the program's loaders in a staging folder, then moves it into
 // folder. Ends the generator with a message when anything differs.

@@ -17,7 +17,7 @@ Bytes Turn(int spine_x, int top, int bottom, int sweep_from, int sweep_step)
         frame.Fill_Rect(spine_x - 1, top, spine_x + 1, bottom, 94);
         int x = sweep_from - f * sweep_step;
         frame.Fill_Rect(x, top, x + 2, bottom, 130);
-        Standin_Print(frame, spine_x - 12, bottom + 2, "turn " + std::to_string(f + 1), 1, 15);
+        Standin_Print(frame, spine_x - 12, bottom + 2, Standin_Numbered("turn ", f + 1), 1, 15);
         frames.push_back(frame);
     }
     return Standin_Picture(frames);
@@ -59,7 +59,7 @@ void Write_SPECFX_LBX(const std::string &folder)
                                    : entry == 46 ? "Rd"
                                                  : nullptr;
                 Standin_Frame frame = Standin_Label(30, 30, (uint8_t)(40 + 3 * (entry % 60)), 17,
-                                                    word != nullptr ? word : "F" + std::to_string(entry), 15, 1);
+                                                    word != nullptr ? word : Standin_Numbered("F", entry), 15, 1);
                 frame.Fill_Rect(0, 29 - f % 30, 1, 29, 15);
                 frames.push_back(frame);
             }

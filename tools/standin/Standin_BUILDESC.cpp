@@ -8,7 +8,7 @@ void Write_BUILDESC_LBX(const std::string &folder)
     for (size_t b = 0; b < 36; ++b) {
         std::string text =
             b == 0 ? std::string("")
-                   : "Stand-in building " + std::to_string(b) + ": a plain description of what it does for the city.";
+                   : Standin_Numbered("Stand-in building ", b) + ": a plain description of what it does for the city.";
         for (size_t c = 0; c < text.size() && c < 199; ++c) records[b * 200 + c] = (uint8_t)text[c];
     }
     Standin_Archive archive{"BUILDESC", {}, {}};

@@ -245,7 +245,7 @@ void Write_CITYSCAP_LBX(const std::string &folder)
         } else if (entry == CSP_CURSED_LANDS_MASK || entry == 89) {
             picture = Mask((uint8_t)(entry == 89 ? 114 : 5), entry == 89 ? "Living" : "Cursed", false);
         } else if (entry >= 40 && entry <= 80) {
-            picture = Animated(24, 20, 0, (uint8_t)(60 + entry), "B" + std::to_string(entry), 10);
+            picture = Animated(24, 20, 0, (uint8_t)(60 + entry), Standin_Numbered("B", entry), 10);
         } else {
             picture = Standin_Thing(16, 14, (uint8_t)(40 + entry), std::to_string(entry));
         }

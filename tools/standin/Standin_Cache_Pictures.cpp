@@ -45,7 +45,7 @@ void Write_UNITS_LBX(const std::string &folder)
         Standin_Frame figure(18, 16, 0);
         figure.Fill_Ellipse(9, 8, 8, 7, colour);
         figure.Fill_Rect(4, 14, 13, 15, 215);  // the owner's banner colour
-        std::string label = type < NUM_HERO_TYPES ? "H" + std::to_string(type) : Initials(_unit_type_names[type]);
+        std::string label = type < NUM_HERO_TYPES ? Standin_Numbered("H", type) : Initials(_unit_type_names[type]);
         Standin_Print_Centred(figure, label, 2, 15);
         (type < 120 ? first : second).Add(Standin_Picture({figure}));
     }
@@ -63,7 +63,7 @@ void Write_ITEMS_LBX(const std::string &folder)
         } else if (i == 26) {
             misc.Add(Standin_Thing(5, 5, 15, ""));
         } else {
-            misc.Add(Standin_Thing(16, 16, (uint8_t)(60 + 3 * i), "i" + std::to_string(i)));
+            misc.Add(Standin_Thing(16, 16, (uint8_t)(60 + 3 * i), Standin_Numbered("i", i)));
         }
     }
     Standin_Write_Archive(folder, misc);
@@ -125,7 +125,7 @@ void Write_SPECIAL_LBX(const std::string &folder)
         } else if (entry == 43) {
             second.Add(Standin_Picture({Standin_Frame(122, 132, 229)}));
         } else {
-            second.Add(Standin_Thing(18, 16, (uint8_t)(40 + 4 * entry), "s" + std::to_string(entry)));
+            second.Add(Standin_Thing(18, 16, (uint8_t)(40 + 4 * entry), Standin_Numbered("s", entry)));
         }
     }
     Standin_Write_Archive(folder, second);
@@ -136,7 +136,7 @@ void Write_PORTRAIT_LBX(const std::string &folder)
     Standin_Archive archive{"PORTRAIT", {}, {}};
     for (int entry = 0; entry < NUM_HERO_TYPES; ++entry) {
         archive.Add(Standin_Picture(
-            {Standin_Label(32, 30, (uint8_t)(60 + 5 * entry), 17, "P" + std::to_string(entry), 15, 1)}));
+            {Standin_Label(32, 30, (uint8_t)(60 + 5 * entry), 17, Standin_Numbered("P", entry), 15, 1)}));
     }
     Standin_Write_Archive(folder, archive);
 }

@@ -107,7 +107,7 @@ void Write_COMPIX_LBX(const std::string &folder)
             archive.Add(Panel_Button(words[entry], 18, 24));
         } else if ((entry >= 5 && entry <= 15) || entry == 41 || entry == 60 || entry == 79 || entry == 80) {
             const int pair = entry <= 15 ? entry - 5 : entry == 41 ? 11 : entry == 60 ? 12 : entry == 79 ? 13 : 14;
-            archive.Add(Standin_Thing(16, 13, (uint8_t)(130 + 4 * pair), "E" + std::to_string(pair)));
+            archive.Add(Standin_Thing(16, 13, (uint8_t)(130 + 4 * pair), Standin_Numbered("E", pair)));
         } else if (entry == 18) {
             Standin_Frame bar(22, 3, 8);
             bar.Fill_Rect(1, 1, 20, 1, 0);
@@ -116,7 +116,7 @@ void Write_COMPIX_LBX(const std::string &folder)
             const std::string letter(1, entry <= 37 ? (char)('1' + entry - 29) : "wfs"[entry - 38]);
             archive.Add(Standin_Thing(8, 7, (uint8_t)(entry <= 37 ? 60 + 2 * (entry - 29) : 138), letter));
         } else if (entry >= 42 && entry <= 55) {
-            archive.Add(Standin_Thing(18, 16, (uint8_t)(100 + 6 * (entry - 42)), "e" + std::to_string(entry - 42)));
+            archive.Add(Standin_Thing(18, 16, (uint8_t)(100 + 6 * (entry - 42)), Standin_Numbered("e", entry - 42)));
         } else if (entry >= 56 && entry <= 58) {
             // The information window: top, middle and bottom parts, clipped to the rows the list needs.
             const int height = entry == 57 ? 160 : 40;
@@ -180,7 +180,7 @@ void Write_CMBTCITY_LBX(const std::string &folder)
                                       (uint8_t)(style == 0   ? 26
                                                 : style == 1 ? 228
                                                              : 7),
-                                      "H" + std::to_string((entry - 2) % 5)));
+                                      Standin_Numbered("H", (entry - 2) % 5)));
         } else if (entry >= 17 && entry <= 23) {
             archive.Add(Standin_Thing(30, 34, (uint8_t)(140 + 3 * (entry - 17)), structures[entry - 17]));
         } else if (entry >= 24 && entry <= 28) {

@@ -32,7 +32,7 @@ Standin_Frame Face(int portrait)
 {
     Standin_Frame frame(PORTRAIT_W, PORTRAIT_H, Wizard_Colour(portrait));
     frame.Fill_Ellipse(58, 48, 30, 36, FACE);
-    Standin_Print(frame, 4, 4, "W" + std::to_string(portrait), 1, INK);
+    Standin_Print(frame, 4, 4, Standin_Numbered("W", portrait), 1, INK);
     return frame;
 }
 
@@ -91,7 +91,7 @@ Bytes Background(void)
 Bytes Eye(int band, bool left)
 {
     static const uint8_t colours[NUM_BANDS] = {32, 34, 36, 38, 40, 8, 42, 44, 46, 48, 50};
-    std::string letters = (left ? "L" : "R") + std::to_string(band);
+    std::string letters = Standin_Numbered(left ? "L" : "R", band);
     return Standin_Thing(22, 12, colours[band], letters);
 }
 

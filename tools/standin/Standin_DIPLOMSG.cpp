@@ -141,7 +141,7 @@ void Write_DIPLOMSG_LBX(const std::string &folder)
     for (int r = 0; r < STATEMENTS * VARIANTS; ++r) {
         LBX_Load_Data_Static("DIPLOMSG", 1, text, (int16_t)r, 1, TEXT_SIZE);
         if (memcmp(text, texts.data() + (size_t)r * TEXT_SIZE, TEXT_SIZE) != 0)
-            Standin_Fail("DIPLOMSG.LBX: text " + std::to_string(r) + " does not read back");
+            Standin_Fail(Standin_Numbered("DIPLOMSG.LBX: text ", r) + " does not read back");
     }
     LBX_Close();
     STU_GRAF_Reset();

@@ -41,7 +41,7 @@ Bytes Figure_Entry(int type)
 void Write_FIGURES_LBX(const std::string &folder)
 {
     for (int number = 1; number <= 14; ++number) {
-        Standin_Archive archive{(number <= 9 ? "FIGURES" : "FIGURE") + std::to_string(number), {}, {}};
+        Standin_Archive archive{Standin_Numbered(number <= 9 ? "FIGURES" : "FIGURE", number), {}, {}};
         for (int slot = 0; slot < 15; ++slot) {
             Bytes figure = Figure_Entry((number - 1) * 15 + slot);
             for (int direction = 0; direction < 8; ++direction) archive.Add(figure);

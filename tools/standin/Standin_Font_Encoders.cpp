@@ -37,7 +37,7 @@ void Standin_Check_Picture(const Bytes &picture, const std::vector<Standin_Frame
                 uint8_t expected = frames[f].pixels[(size_t)y * w + x];
                 uint8_t got = bitmap[(size_t)PICTURE_BITMAP_HEADER + (size_t)x * h + y];
                 if (picture[FLIC_WHOLE_FRAMES] != 0 && expected != got)
-                    Standin_Fail(what + ": frame " + std::to_string(f) + " does not decode as drawn");
+                    Standin_Fail(what + Standin_Numbered(": frame ", f) + " does not decode as drawn");
             }
     }
     Bytes page((size_t)SCREEN_SIZE + 2 * 4096, 0xA5);

@@ -50,7 +50,7 @@ Bytes Growing(int width, int height, int frames, uint8_t body, const std::string
     return Standin_Picture(list);
 }
 
-std::string Portrait_Word(int portrait) { return "W" + std::to_string(portrait); }
+std::string Portrait_Word(int portrait) { return Standin_Numbered("W", portrait); }
 
 }  // namespace
 
@@ -122,7 +122,7 @@ void Write_WIN_LBX(const std::string &folder)
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
         archive.Add(Growing(120, 130, 4, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait)));
     for (int figure = 17; figure <= 22; ++figure)
-        archive.Add(Labelled(60, 50, (uint8_t)(60 + figure), "F" + std::to_string(figure), 1));
+        archive.Add(Labelled(60, 50, (uint8_t)(60 + figure), Standin_Numbered("F", figure), 1));
     Standin_Write_Archive(folder, archive);
 }
 
@@ -158,7 +158,7 @@ void Write_MONSTER_LBX(const std::string &folder)
     // Creatures from spell 201's type on, then the champion, hero, item and undead figures.
     static const char *const specials[4] = {"Cmp", "Hero", "Item", "Undd"};
     for (int entry = 0; entry < 48; ++entry) {
-        const std::string word = entry < 44 ? "M" + std::to_string(entry) : specials[entry - 44];
+        const std::string word = entry < 44 ? Standin_Numbered("M", entry) : specials[entry - 44];
         archive.Add(Labelled(60, 60, (uint8_t)(48 + 4 * (entry % 40)), word, 1));
     }
     Standin_Write_Archive(folder, archive);
@@ -175,7 +175,7 @@ void Write_SPLMASTR_LBX(const std::string &folder)
         archive.Add(Growing(60, 90, 5, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait)));
     archive.Add(Growing(20, 20, 4, 216, "*"));
     for (int column = 29; column <= 31; ++column)
-        archive.Add(Labelled(40, 200, (uint8_t)(172 + column - 29), "C" + std::to_string(column), 1));
+        archive.Add(Labelled(40, 200, (uint8_t)(172 + column - 29), Standin_Numbered("C", column), 1));
     Standin_Write_Archive(folder, archive);
 }
 

@@ -61,22 +61,22 @@ void Write_ITEMPOW_LBX(const std::string &folder)
     Standin_Archive archive{"ITEMPOW", {}, {}};
     Bytes records((size_t)NUM_ITEM_POWERS * ITEM_POWER_RECORD_SIZE, 0);
     for (int k = 1; k <= 6; k++) {
-        Put_Power(records, k - 1, "+" + std::to_string(k) + " Attack", WEAPONS | 0x40, (uint16_t)(40 * k * k), 0, 0, 0,
+        Put_Power(records, k - 1, Standin_Numbered("+", k) + " Attack", WEAPONS | 0x40, (uint16_t)(40 * k * k), 0, 0, 0,
                   0);
-        Put_Power(records, k + 5, "+" + std::to_string(k) + " Defense", ALL_TYPES, (uint16_t)(30 * k * k), 2, 0, 0, 0);
-        Put_Power(records, k + 18, "+" + std::to_string(k) + " Resistance", ALL_TYPES, (uint16_t)(25 * k * k), 6, 0, 0,
+        Put_Power(records, k + 5, Standin_Numbered("+", k) + " Defense", ALL_TYPES, (uint16_t)(30 * k * k), 2, 0, 0, 0);
+        Put_Power(records, k + 18, Standin_Numbered("+", k) + " Resistance", ALL_TYPES, (uint16_t)(25 * k * k), 6, 0, 0,
                   0);
     }
     for (int k = 1; k <= 3; k++) {
-        Put_Power(records, k + 11, "+" + std::to_string(k) + " To Hit", WEAPONS | 0x40, (uint16_t)(100 * k), 1, 0, 0,
+        Put_Power(records, k + 11, Standin_Numbered("+", k) + " To Hit", WEAPONS | 0x40, (uint16_t)(100 * k), 1, 0, 0,
                   0);
     }
     for (int k = 1; k <= 4; k++) {
-        Put_Power(records, k + 14, "+" + std::to_string(k) + " Movement", CASTERS | ARMOUR, (uint16_t)(60 * k), 5, 0, 0,
+        Put_Power(records, k + 14, Standin_Numbered("+", k) + " Movement", CASTERS | ARMOUR, (uint16_t)(60 * k), 5, 0,
+                  0, 0);
+        Put_Power(records, k + 24, Standin_Numbered("+", 5 * k) + " Spell Skill", CASTERS, (uint16_t)(80 * k), 3, 0, 0,
                   0);
-        Put_Power(records, k + 24, "+" + std::to_string(5 * k) + " Spell Skill", CASTERS, (uint16_t)(80 * k), 3, 0, 0,
-                  0);
-        Put_Power(records, k + 28, "-" + std::to_string(k) + " Spell Save", CASTERS, (uint16_t)(90 * k), 4, 0, 0, 0);
+        Put_Power(records, k + 28, Standin_Numbered("-", k) + " Spell Save", CASTERS, (uint16_t)(90 * k), 4, 0, 0, 0);
     }
     for (int b = 0; b < 32; b++) {
         const uint16_t mask = b % 3 == 0 ? WEAPONS : b % 3 == 1 ? ARMOUR | 0x40 : ALL_TYPES;

@@ -62,13 +62,13 @@ void Standin_Write_Archive(const std::string &folder, const Standin_Archive &arc
         uint8_t *data = LBX_Load(archive.name.c_str(), (int16_t)i);
         if (lbxload_entry_length != expected.size() ||
             (expected.size() > 0 && memcmp(data, expected.data(), expected.size()) != 0))
-            Standin_Fail(file_name + ": entry " + std::to_string(i) + " does not read back as written");
+            Standin_Fail(file_name + Standin_Numbered(": entry ", i) + " does not read back as written");
     }
     for (const Standin_Archive::Record_Check &check : archive.record_checks) {
         Bytes buffer((size_t)check.count * (size_t)check.size);
         LBX_Load_Data_Static(archive.name.c_str(), check.entry, buffer.data(), 0, check.count, check.size);
         if (memcmp(buffer.data(), archive.entries[(size_t)check.entry].data() + 4, buffer.size()) != 0)
-            Standin_Fail(file_name + ": records of entry " + std::to_string(check.entry) + " do not read back");
+            Standin_Fail(file_name + Standin_Numbered(": records of entry ", check.entry) + " do not read back");
     }
     if (Pool_Check_Guards(nullptr, 0) != 0) Standin_Fail(file_name + ": the reader wrote outside its areas");
     LBX_Close();

@@ -9,6 +9,6 @@ void Write_LILWIZ_LBX(const std::string &folder)
     Standin_Archive archive{"LILWIZ", {}, {}};
     for (int portrait = 0; portrait < 14; ++portrait)
         for (int banner = 0; banner < 5; ++banner)
-            archive.Add(Standin_Thing(38, 38, banner_colours[banner], "W" + std::to_string(portrait)));
+            archive.Add(Standin_Thing(38, 38, banner_colours[banner], Standin_Numbered("W", portrait)));
     Standin_Write_Archive(folder, archive);
 }

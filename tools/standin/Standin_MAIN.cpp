@@ -64,7 +64,7 @@ void Write_MAIN_LBX(const std::string &folder)
     entries[55] = Standin_Thing(9, 9, 7, "Mi");
     entries[56] = Standin_Thing(9, 9, 5, "A");
     for (int e = 0; e < 6; ++e)
-        entries[(size_t)(59 + e)] = Standin_Thing(16, 12, (uint8_t)(40 + 6 * e), "E" + std::to_string(e + 1));
+        entries[(size_t)(59 + e)] = Standin_Thing(16, 12, (uint8_t)(40 + 6 * e), Standin_Numbered("E", e + 1));
     for (Bytes &entry : entries)
         if (entry.empty()) entry = Standin_Picture({Standin_Frame(4, 4, 8)});
     Standin_Archive archive{"MAIN", {}, {}};

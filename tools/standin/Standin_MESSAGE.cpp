@@ -114,13 +114,13 @@ void Write_MESSAGE_LBX(const std::string &folder)
     for (const Message &message : Messages) {
         size_t length = strlen(message.text);
         if (message.record < 0 || message.record >= RECORDS || length >= RECORD_SIZE)
-            Standin_Fail("MESSAGE: record " + std::to_string(message.record) + " does not fit");
+            Standin_Fail(Standin_Numbered("MESSAGE: record ", message.record) + " does not fit");
         memcpy(records.data() + (size_t)message.record * RECORD_SIZE, message.text, length);
         worded[message.record] = true;
     }
     for (int record = 0; record < RECORDS; ++record) {
         if (worded[record]) continue;
-        std::string text = "Stand-in message " + std::to_string(record) + ".";
+        std::string text = Standin_Numbered("Stand-in message ", record) + ".";
         memcpy(records.data() + (size_t)record * RECORD_SIZE, text.data(), text.size());
     }
     Standin_Archive archive{"MESSAGE", {}, {}};

@@ -89,7 +89,7 @@ void Write_MUSIC_LBX(const std::string &folder)
                     fmt_mus_convert_xmid(entry.data(), (uint32_t)entry.size(), &midi, &midi_length, &loop) && loop &&
                     memcmp(midi, "MThd", 4) == 0 && memcmp(midi + midi_length - 3, "\xFF\x2F\x00", 3) == 0;
         free(midi);
-        if (!good) Standin_Fail("MUSIC.LBX: entry " + std::to_string(i) + " does not convert to a looping MIDI file");
+        if (!good) Standin_Fail(Standin_Numbered("MUSIC.LBX: entry ", i) + " does not convert to a looping MIDI file");
         archive.Add(entry);
     }
     Standin_Write_Archive(folder, archive);

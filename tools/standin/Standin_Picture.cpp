@@ -31,7 +31,7 @@ Bytes Standin_Picture(const std::vector<Standin_Frame> &frames, uint16_t loop_fr
         if (!fits) Standin_Fail("picture column too busy for one column record");
     }
     Bytes out = Picture_Writer_Animation(first.width, first.height, columns, loop_frame, whole_frames);
-    Standin_Check_Picture(out, frames, "picture of " + std::to_string(frames.size()) + " frames");
+    Standin_Check_Picture(out, frames, Standin_Numbered("picture of ", frames.size()) + " frames");
     return out;
 }
 
@@ -47,6 +47,6 @@ Bytes Standin_Packed_Picture(const std::vector<Standin_Frame> &frames)
         if (!fits) Standin_Fail("picture column too busy for one column record");
     }
     Bytes out = Picture_Writer_Animation(frames[0].width, frames[0].height, columns, 0, true);
-    Standin_Check_Picture(out, frames, "packed picture of " + std::to_string(frames.size()) + " frames");
+    Standin_Check_Picture(out, frames, Standin_Numbered("packed picture of ", frames.size()) + " frames");
     return out;
 }

@@ -66,7 +66,7 @@ void Write_SOUNDFX_LBX(const std::string &folder)
         uint32_t wav_length = 0;
         if (!Convert_VOC_To_WAV(entry.data(), (uint32_t)entry.size(), &wav, &wav_length) ||
             wav_length != samples.size() + WAV_HEADER_SIZE || LE_U32(wav + 24) != (uint32_t)VOC_RATE)
-            Standin_Fail("SOUNDFX.LBX: entry " + std::to_string(i) + " does not convert to the expected WAV");
+            Standin_Fail(Standin_Numbered("SOUNDFX.LBX: entry ", i) + " does not convert to the expected WAV");
         archive.Add(entry);
     }
     Standin_Write_Archive(folder, archive);

@@ -52,7 +52,7 @@ void Write_SPELLSCR_LBX(const std::string &folder)
             archive.Add(Standin_Picture(frames));
         } else if (k >= 46) {
             archive.Add(Standin_Picture(
-                {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, "W" + std::to_string(k - 46), 15, 2)}));
+                {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, Standin_Numbered("W", k - 46), 15, 2)}));
         } else {
             archive.Add(Standin_Picture({Standin_Frame(4, 4, 8)}));
         }
@@ -60,7 +60,7 @@ void Write_SPELLSCR_LBX(const std::string &folder)
     archive.Add(Standin_Picture({Standin_Label(60, 40, 123, 17, "Spell", 15, 4)}));
     for (int k = 61; k < 67; ++k) {
         archive.Add(Standin_Picture(
-            {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, "R" + std::to_string(k - 46), 15, 2)}));
+            {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, Standin_Numbered("R", k - 46), 15, 2)}));
     }
     for (int k = 67; k <= 70; ++k) {
         std::vector<Standin_Frame> frames;
@@ -68,7 +68,7 @@ void Write_SPELLSCR_LBX(const std::string &folder)
             Standin_Frame frame(320, 200);
             int top = 20 + 7 * f;
             frame.Fill_Rect(60, top, 259, top + 9, (uint8_t)(46 + 10 * (k - 67)));
-            Standin_Print(frame, 64, top + 1, "Mastery " + std::to_string(k - 66), 1, 15);
+            Standin_Print(frame, 64, top + 1, Standin_Numbered("Mastery ", k - 66), 1, 15);
             frames.push_back(frame);
         }
         archive.Add(Standin_Picture(frames));

@@ -55,7 +55,7 @@ int Standin_Text_Height(int style) { return LE_U16(FONTS_LBX_ENTRY_0() + FONT_ST
 
 void Standin_Print(Standin_Frame &frame, int x, int y, const std::string &text, int style, uint8_t ink)
 {
-    if (style < 0 || style >= FONT_STYLES) Standin_Fail("no font style " + std::to_string(style));
+    if (style < 0 || style >= FONT_STYLES) Standin_Fail(Standin_Numbered("no font style ", style));
     for (char c : text) x += Draw_Glyph(frame, x, y, style, c, ink) + Spacing(style);
 }
 
@@ -74,7 +74,7 @@ void Standin_Print_Centred(Standin_Frame &frame, const std::string &text, int st
         }
     }
     if (style < 0)
-        Standin_Fail("\"" + text + "\" does not fit a picture of " + std::to_string(frame.width) + " x " +
+        Standin_Fail("\"" + text + Standin_Numbered("\" does not fit a picture of ", frame.width) + " x " +
                      std::to_string(frame.height));
     int x = (frame.width - Standin_Text_Width(text, style)) / 2;
     int y = (frame.height - Standin_Text_Height(style) + 1) / 2;
