@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +37,7 @@ int m_textinput_on = 0;
 Platform_Pointer_Hooks m_hooks = {};
 void (*m_frame_callback)(void) = nullptr;
 void (*m_quit_callback)(void) = nullptr;
+uint64_t m_quit_requested_at = 0;  // SDL's real milliseconds, not the game's clock
 
 int16_t m_relative_x = 0;
 int16_t m_relative_y = 0;
@@ -83,16 +85,36 @@ int16_t Engine_Pointer_Image(void)
     return m_hooks.pointer_image_number != nullptr ? m_hooks.pointer_image_number() : 0;
 }
 
+// A quit that nothing carries out: the program ends here, as one ended by SIGTERM, rather than
+// leaving the signal or the closed window unanswered.
+[[noreturn]] void End_Unheard_Quit(const char *why)
+{
+    PFL_LOG(SEV_WARN, "graphics: quit requested, %s: the program ends here", why);
+    std::fprintf(stderr, "tolva: quit requested, %s: the program ends here\n", why);
+    STU_Log_Flush_All();
+    std::_Exit(PLATFORM_UNHEARD_QUIT_STATUS);
+}
+
 void Request_Quit(void)
 {
     if (platform_quit_requested) {
         return;
     }
     platform_quit_requested = 1;
+    m_quit_requested_at = SDL_GetTicks64();
     PFL_LOG(SEV_INFO, "graphics: quit requested");
     if (m_quit_callback != nullptr) {
         m_quit_callback();
     }
+}
+
+// A headless game has nobody to close a screen that ignores the quit: after a grace time the
+// program ends by itself. A window stays open until the game's own way out closes it.
+void Check_Unheard_Quit(void)
+{
+    if (!platform_quit_requested || m_quit_callback == nullptr || !Platform_Is_Headless()) return;
+    if (SDL_GetTicks64() - m_quit_requested_at >= PLATFORM_QUIT_GRACE_MS)
+        End_Unheard_Quit("the headless run did not end by itself");
 }
 
 void Set_Grab(int on)
@@ -728,6 +750,7 @@ void Platform_Event_Handler(void)
     }
     m_previous_pass_ms = now;
     m_frame.passes += 1;
+    Check_Unheard_Quit();
     Input_Metrics_Note_Tick(now);
 
     if (Platform_Replay_Active()) {
@@ -759,6 +782,9 @@ void Platform_Event_Handler(void)
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
+            // SIGTERM and SIGINT arrive here too (SDL's own handlers turn them into this event):
+            // with nothing registered to carry the quit out, the program would never end.
+            if (m_quit_callback == nullptr) End_Unheard_Quit("nothing is registered to take the program out");
             // The game ends through its orderly way out, so recording and capture finish properly.
             Request_Quit();
             break;

@@ -86,9 +86,15 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 void Platform_Event_Handler(void);
 void Platform_Pump_Events(void);
 void Platform_Register_Frame_Callback(void (*callback)(void));
-// Called once when the user asks to quit (window closed, Ctrl+Alt+Shift+Q); the game ends
-// through its own orderly way out. platform_quit_requested stays set from then on.
+// Called once when the user asks to quit (window closed, Ctrl+Alt+Shift+Q, SIGTERM or SIGINT
+// through SDL's quit event); the game ends through its own orderly way out.
+// platform_quit_requested stays set from then on. A quit event with no callback registered (a
+// test program) would never be acted on: the process ends at once with
+// PLATFORM_UNHEARD_QUIT_STATUS. A headless game still running PLATFORM_QUIT_GRACE_MS after a
+// quit request ends the same way.
 void Platform_Register_Quit_Callback(void (*callback)(void));
+constexpr int PLATFORM_UNHEARD_QUIT_STATUS = 143;  // 128 + SIGTERM
+constexpr uint64_t PLATFORM_QUIT_GRACE_MS = 4000;
 int Platform_Quit_Requested(void);
 // A quit asked for by the program itself (a script's quit): the same way out as a closed window,
 // so every box open at the time closes with its declining answer.
