@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# SIGTERM (as timeout and ctest send it) while a headless game waits in a screen's loop: the small
+# spellbook over the main screen. The run ends within 5 s with the quit request logged, nothing
+# fatal and the continue game unchanged.
+source "$(dirname "$0")/lib.sh"
+use_standin_data
+use_fixture_game CAPITAL_UNITS.GAM
+
+cat >"$E2E_TMP/book.txt" <<'EOF'
+wait_screen Main_Screen 10s
+wait 10f
+key s
+wait_screen Spellbook_Screen 5s
+wait 5f
+move 161 101
+wait 60s
+EOF
+set +e
+timeout 120 "$TOLVA_BIN" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt" >"$E2E_TMP/stdout" \
+  2>"$E2E_TMP/stderr" &
+pid=$!
+for _ in $(seq 1 1000); do
+  grep -qF "move (161, 101)" "$LOG" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -qF "move (161, 101)" "$LOG" 2>/dev/null || { kill "$pid"; wait "$pid"; fail "the spellbook never waited"; }
+start=$SECONDS
+kill -s TERM "$(pgrep -P "$pid" -x tolva || echo "$pid")"
+wait "$pid"
+RC=$?
+TOOK=$((SECONDS - start))
+set -e
+[ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC after SIGTERM in the spellbook"; }
+[ "$TOOK" -le 5 ] || fail "took $TOOK s after SIGTERM"
+expect_in_file "$LOG" "graphics: quit requested"
+expect_not_in_file "$LOG" "[FATAL"
+cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "the continue game changed"
+pass "SIGTERM in the small spellbook ends the headless game (exit 0, ${TOOK} s)"
