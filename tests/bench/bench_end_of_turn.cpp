@@ -153,6 +153,18 @@ std::vector<double> m_without_ai_ns;
 
 double Nanoseconds_Since(double start) { return Thread_Nanoseconds() - start; }
 
+// FNV-1a of the saved world after the last timed turn: a change that only makes the turn faster
+// leaves it as it was.
+uint32_t m_world_after_turn = 0;
+uint32_t World_Digest(void)
+{
+    std::vector<uint8_t> image(SAVE_GAM_SIZE);
+    Save_Game_Write_Image(image.data());
+    uint32_t hash = 2166136261u;
+    for (uint8_t byte : image) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
 // Each round times a city pass and a world turn, each on the world as made, one right after the
 // other, so that both meet the same load of a shared machine.
 void Bench_World_Turn(benchmark::State &state)
@@ -178,6 +190,7 @@ void Bench_World_Turn(benchmark::State &state)
         m_without_ai_ns.push_back(turn_ns - m_in_ai_turn_ns);
         state.SetIterationTime(turn_ns / 1e9);
     }
+    m_world_after_turn = World_Digest();
     state.counters["city_pass_ns"] = Median(m_city_pass_ns);
     state.counters["turn"] = _turn;
     state.counters["units"] = _units;
@@ -198,6 +211,7 @@ int main(int argc, char **argv)
         printf("ratio world turn without computer players / city pass: %.1f (goal <= 6)\n",
                Median(m_without_ai_ns) / city);
         printf("world turn %.3f ms, computer players %.3f ms, city pass %.3f ms\n", turn / 1e6, ai / 1e6, city / 1e6);
+        printf("world after the turn: %08x\n", m_world_after_turn);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Every wizard computer-run: a generated world played headless for TOLVA_SOAK_TURNS world turns
-# (60 by default) twice from the same seed. Each run exits 0 with one "[SOAK] turn=" line per turn
-# (or up to a "[SOAK] game end" line), no integrity fault, no near-buffer overflow and no timed-out
-# wait, and both leave the same autosave byte for byte. The mean and largest turn times come last.
+# (60 by default; 500 for the long check) twice from the same seed. Each run exits 0 with one
+# "[SOAK] turn=" line per turn (or up to a "[SOAK] game end" line), no integrity fault, no
+# near-buffer overflow and no timed-out wait, and leaves a sane autosave (soak_check.py: units,
+# treasuries, targets and countdowns in range, every wizard with its fortress); both leave the same
+# autosave byte for byte. The mean and largest turn times come last.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -25,18 +27,8 @@ soak_run() {  # run number
   for bad in "[INTEGRITY]" "Near Allocation too large" "TIMEOUT on state-aware wait"; do
     expect_not_in_file "$LOG" "$bad"
   done
-  python3 - "$OUT" "$START" "$TURNS" <<'PY' || fail "run $1: the [SOAK] lines do not count the turns"
-import re, sys
-out, start, turns = open(sys.argv[1]).read(), int(sys.argv[2]), int(sys.argv[3])
-seen = [int(t) for t in re.findall(r"^\[SOAK\] turn=(\d+) ", out, re.M)]
-ended = "[SOAK] game end" in out
-# The turn that ends the game stops before the turn count moves on, so its line repeats the last.
-if ended and len(seen) > 1 and seen[-1] == seen[-2]:
-    seen.pop()
-assert seen, "no [SOAK] turn line"
-assert seen == list(range(start + 1, start + 1 + len(seen))), seen[:5]
-assert ended or len(seen) >= turns, (len(seen), turns)
-PY
+  python3 "$(dirname "$0")/soak_check.py" "$OUT" "$USER_DIR/SAVE9.GAM" "$START" "$TURNS" >"$E2E_TMP/check$1.txt" ||
+    { cat "$E2E_TMP/check$1.txt" >&2; fail "run $1: the turn lines or the autosave are not sane"; }
   cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/save$1.gam"
   cp "$OUT" "$E2E_TMP/out$1.txt"
 }
@@ -59,9 +51,5 @@ if [ -n "${TOLVA_SOAK_KEEP:-}" ]; then
   cp "$E2E_TMP/save1.gam" "$E2E_TMP/out1.txt" "$TOLVA_SOAK_KEEP/"
 fi
 cmp -s "$E2E_TMP/save1.gam" "$E2E_TMP/save2.gam" || fail "the two runs' SAVE9.GAM differ"
-python3 - "$E2E_TMP/out1.txt" <<'PY'
-import re, sys
-ms = [int(m) for m in re.findall(r"^\[SOAK\] turn=\d+ .* ms=(\d+)", open(sys.argv[1]).read(), re.M)]
-print(f"soak: {len(ms)} turns, mean turn {sum(ms) / len(ms):.1f} ms, largest {max(ms)} ms")
-PY
+cat "$E2E_TMP/check1.txt"
 pass "$TURNS computer-run turns twice from one seed: same autosave, no integrity fault"

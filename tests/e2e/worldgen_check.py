@@ -387,6 +387,9 @@ LIB_COMMON = [0, 3, 5, 6, 7, 8, 9, 10, 10, 10, 10]
 LIB_UNCOMMON = [0, 1, 2, 3, 4, 5, 6, 8, 10, 10, 10]
 LIB_RARE = [0, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10]
 LIB_VERY_RARE = [0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 10]
+# The new game's set-up then teaches a computer wizard the first spell of its primary realm and, at
+# Hard and Impossible, opens the second to research: each may stand beyond the library's counts.
+PRIMARY_REALM_SPELLS = [(9, 20), (49, 60), (84, 100), (129, 136), (166, 180)]
 
 
 def check_wizards(img, players, difficulty):
@@ -421,9 +424,30 @@ def check_wizards(img, players, difficulty):
                 want = [10, 10, 10, 10]
             else:
                 want = [LIB_COMMON[b], LIB_UNCOMMON[b], LIB_RARE[b], LIB_VERY_RARE[b]]
-            if have != want: fail('wizard %d realm %d of %d books offers %s, expected %s' % (p, r, b, have, want))
+            extra = [0, 0, 0, 0]
+            if p > 0 and r == i16(img, o + 1220):
+                known, opened = PRIMARY_REALM_SPELLS[r]
+                if status[known - 1] != 2: fail('wizard %d does not know spell %d' % (p, known))
+                extra[(known - 1) % 40 // 10] = 1
+                if difficulty >= 3:
+                    if status[opened - 1] == 0: fail('wizard %d cannot research spell %d' % (p, opened))
+                    extra[(opened - 1) % 40 // 10] += 1
+            if not all(w <= h <= w + e for h, w, e in zip(have, want, extra)):
+                fail('wizard %d realm %d of %d books offers %s, expected %s' % (p, r, b, have, want))
         if any(status[s - 1] == 0 for s in range(201, 213)) or status[213] != 2 or status[200] != 2:
             fail('wizard %d arcane spells %s' % (p, list(status[200:214])))
+
+
+def check_new_game(img, players, difficulty):
+    """The players' first values of a new game: what a game started from the menus holds."""
+    for p in range(players):
+        o = OFF['players'] + 1224 * p
+        tax, gold = i16(img, o + 88), i16(img, o + 854)
+        shares = (img[o + 42], img[o + 43], img[o + 44])
+        want_gold = (5 - difficulty) * 25 if p == 0 else 150
+        if tax != 2 or gold != want_gold or shares != (34, 33, 33):
+            fail('wizard %d starts with tax %d, gold %d, shares %s' % (p, tax, gold, shares))
+        if p > 0 and i16(img, o + 1206) != -1: fail('wizard %d starts with a target wizard' % p)
 
 
 def main():
@@ -447,6 +471,7 @@ def main():
               ('Build_Connectivity_Graphs', lambda: check_grids(img)),
               ('Init_Square_Explored', lambda: check_explored(img)),
               ('Init_Computer_Players', lambda: check_wizards(img, players, difficulty)))
+    check_new_game(img, players, difficulty)
     for name, check in groups:
         if stand_in_ran(log, name):
             failures.append('%s ran as a stand-in' % name)

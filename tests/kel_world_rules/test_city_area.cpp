@@ -9,7 +9,7 @@
 
 class CityArea : public Rules_Test {};
 
-TEST_F(CityArea, RowZeroAreaHoldsThirteenAndColumnZeroWraps)
+TEST_F(CityArea, RowZeroAreaHoldsThirteenAndBothEdgeColumnsWrap)
 {
     int16_t xs[CITY_AREA_MAX_SQUARES];
     int16_t ys[CITY_AREA_MAX_SQUARES];
@@ -24,6 +24,16 @@ TEST_F(CityArea, RowZeroAreaHoldsThirteenAndColumnZeroWraps)
         EXPECT_LT(xs[i], 60);
     }
     EXPECT_TRUE(has58 && has59);
+    n = Get_Useable_City_Area(59, 10, 1, xs, ys);
+    EXPECT_EQ(n, 21);
+    bool has0 = false, has1 = false;
+    for (int i = 0; i < n; i++) {
+        has0 = has0 || xs[i] == 0;
+        has1 = has1 || xs[i] == 1;
+        EXPECT_LT(xs[i], 60);
+    }
+    EXPECT_TRUE(has0 && has1);
+    EXPECT_EQ(Get_Useable_City_Area(10, 10, 2, xs, ys), 0);
     Set_Square(11, 11, 0, tt_Grasslands, 0, sf_Corruption);
     EXPECT_EQ(Get_Useable_City_Area(10, 10, 0, xs, ys), 20);
 }

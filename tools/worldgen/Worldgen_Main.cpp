@@ -1,9 +1,10 @@
 // tolva_worldgen --seed N --landsize L --magic M --difficulty D --opponents O --wizard W --race R
 //                --banner B --out FILE
 // Makes a new game as the new-game screens would leave it (the human a preset wizard), runs the
-// world generator once and writes the 123,300-byte saved game to FILE through a temporary file
-// and a rename. Game data come from the game's own search path (TOLVA_DATA_DIR); the log is the
-// game's tolva_log_new.txt. A test tool, not part of the game.
+// world generator and the new game's set-up of the events and players once, and writes the
+// 123,300-byte saved game to FILE through a temporary file and a rename. Game data come from the
+// game's own search path (TOLVA_DATA_DIR); the log is the game's tolva_log_new.txt. A test tool,
+// not part of the game.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +15,10 @@
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "Settings_Ini.h"
+#include "newgame/New_Game_Resets.h"
+#include "newgame/Player_Setup.h"
 #include "random.h"
 #include "world/ALLOC.h"
-#include "world/Events_Record.h"
 #include "world/LOADER.h"
 #include "world/LOADSAVE.h"
 #include "world/Unit_Type_Record.h"
@@ -90,9 +92,13 @@ void Human_Preset_Wizard(int16_t preset, int16_t race, int16_t banner)
     NEWG_Clicked_Race = race;
 }
 
-// Hero slots, vault and item places empty; the first random event no earlier than turn 50.
+// What the new game does after the map generator: quiet events, then the players' first values
+// (gold, tax rate, casting skill, power shares, the computer wizards' personalities and strategy
+// counters, summoning circles, relations). The neutral player's hero and item places stay empty.
 void Finish_New_Game(void)
 {
+    Initialize_Events();
+    Init_Runtime();
     for (int p = 0; p < NUM_PLAYERS; p++) {
         for (int k = 0; k < NUM_HERO_SLOTS; k++) {
             _players[p].Heroes[k].unit_idx = -1;
@@ -100,7 +106,6 @@ void Finish_New_Game(void)
         }
         for (int i = 0; i < 4; i++) _players[p].Vault_Items[i] = -1;
     }
-    events_table->words[ev_Last_Event_Turn] = 50;
 }
 
 int Write_Image(const char *path)

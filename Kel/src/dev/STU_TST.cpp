@@ -8,6 +8,7 @@
 #include "overland/Stack_Movement_Draw.h"
 #include "shell/Map_Window.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -106,6 +107,11 @@ void TST_Scenario_AI_Soak(void)
     AI_Services services = ai_services;
     services.computer_plays_human = TST_AI_Soak;
     AI_Set_Services(services);
+    // Nobody names the human's new outposts: each takes a name of its race, as the naming box
+    // would propose.
+    Army_World_Services world = army_world_services;
+    world.new_outpost_scene = nullptr;
+    Army_Set_World_Services(world);
     STU_LOG(SEV_INFO, LC_GENERAL, "[TST] scenario 'ai_soak': the computer plays every wizard");
 }
 

@@ -177,8 +177,8 @@ void Heal_Unit(int16_t unit_idx, int16_t divisor, int16_t by_healer)
     }
     Unit_Record &unit = _UNITS[unit_idx];
     int damage = unit.Damage;
-    // The hit points are counted only where they matter: most units are unhurt.
-    int total = (by_healer || damage > 0) ? Unit_Hit_Points(unit_idx) * Type_Of(unit).Figures : 0;
+    // The hit points are counted only where they matter: an unhurt unit stays unhurt, healer or not.
+    int total = damage > 0 ? Unit_Hit_Points(unit_idx) * Type_Of(unit).Figures : 0;
     if (by_healer) {
         damage -= total / 5;
         m_heal_divisors[unit_idx] = HEAL_DIVISOR_TREATED;

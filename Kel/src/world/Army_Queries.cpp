@@ -1,5 +1,8 @@
 #include "world/Army_Queries.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Scouting.h"
@@ -14,6 +17,23 @@ int Unit_Scan_End(void) { return _units < 0 ? 0 : _units > UNIT_TABLE_CAPACITY ?
 int City_Scan_End(void) { return _cities < 0 ? 0 : _cities > NUM_CITIES ? NUM_CITIES : _cities; }
 
 bool On_Square(const Unit_Record &unit, int16_t wx, int16_t wy) { return unit.wx == wx && unit.wy == wy; }
+
+// A unit's square, plane and owner are its first four bytes, so one word compares all four.
+static_assert(offsetof(Unit_Record, wx) == 0 && offsetof(Unit_Record, wy) == 1 && offsetof(Unit_Record, wp) == 2 &&
+              offsetof(Unit_Record, owner_idx) == 3);
+uint32_t Place_Key(uint8_t wx, uint8_t wy, uint8_t wp, int8_t owner_idx)
+{
+    const uint8_t bytes[4] = {wx, wy, wp, (uint8_t)owner_idx};
+    uint32_t key = 0;
+    std::memcpy(&key, bytes, sizeof key);
+    return key;
+}
+uint32_t Place_Key(const Unit_Record &unit)
+{
+    uint32_t key = 0;
+    std::memcpy(&key, &unit, sizeof key);
+    return key;
+}
 
 int16_t City_On(int16_t wx, int16_t wy, int16_t wp)
 {
@@ -60,9 +80,10 @@ void Army_At_City(int16_t city_idx, int16_t *count, int16_t *list)
     int n = 0;
     if (city_idx >= 0 && city_idx < NUM_CITIES) {
         const City_Record &city = _CITIES[city_idx];
-        for (int u = 0; u < Unit_Scan_End() && n < ARMY_LIST_STACK_MAX; u++) {
-            const Unit_Record &unit = _UNITS[u];
-            if (unit.owner_idx == city.owner_idx && unit.wx == city.wx && unit.wy == city.wy && unit.wp == city.wp) {
+        const uint32_t key = Place_Key(city.wx, city.wy, city.wp, city.owner_idx);
+        const int end = Unit_Scan_End();
+        for (int u = 0; u < end && n < ARMY_LIST_STACK_MAX; u++) {
+            if (Place_Key(_UNITS[u]) == key) {
                 list[n++] = (int16_t)u;
             }
         }

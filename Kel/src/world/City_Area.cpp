@@ -26,15 +26,22 @@ bool Enchanted(const City_Record &city, int enchantment) { return city.enchantme
 int16_t Get_Useable_City_Area(int16_t wx, int16_t wy, int16_t wp, int16_t *xs, int16_t *ys)
 {
     int count = 0;
+    if (wp < 0 || wp >= NUM_PLANES) {
+        return 0;
+    }
+    // The columns wrap once: the centre's column is brought onto the map first.
+    const int centre = Wrap_X(wx);
     for (int dy = -2; dy <= 2; dy++) {
         int y = wy + dy;
         if (y < 0 || y >= WORLD_HEIGHT) {
             continue;
         }
+        const uint8_t *row = _map_square_flags + World_Square_Index(0, y, wp);
         int reach = (dy == -2 || dy == 2) ? 1 : 2;
         for (int dx = -reach; dx <= reach; dx++) {
-            int x = Wrap_X(wx + dx);
-            if (wp < 0 || wp >= NUM_PLANES || (_map_square_flags[World_Square_Index(x, y, wp)] & sf_Corruption)) {
+            int x = centre + dx;
+            x += x < 0 ? WORLD_WIDTH : x >= WORLD_WIDTH ? -WORLD_WIDTH : 0;
+            if (row[x] & sf_Corruption) {
                 continue;
             }
             xs[count] = (int16_t)x;

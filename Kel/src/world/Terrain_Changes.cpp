@@ -1,5 +1,7 @@
 #include "world/Terrain_Changes.h"
 
+#include <cstring>
+
 #include "LBX_Load.h"
 #include "STU_LE.h"
 #include "STU_Log.h"
@@ -230,8 +232,18 @@ void Generate_Ore(int16_t wx, int16_t wy, int16_t wp)
 void Volcano_Counts(void)
 {
     int counts[sf_Volcano_Owner_Mask + 1] = {};
-    for (int square = 0; square < NUM_PLANES * WORLD_SIZE; square++) {
-        counts[_map_square_flags[square] & sf_Volcano_Owner_Mask]++;
+    // Most squares hold no volcano: eight squares whose flags name no owner are passed over at once.
+    constexpr uint64_t OWNER_BITS = 0x0101010101010101ULL * sf_Volcano_Owner_Mask;
+    static_assert(NUM_PLANES * WORLD_SIZE % 8 == 0);
+    for (int square = 0; square < NUM_PLANES * WORLD_SIZE; square += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, _map_square_flags + square, sizeof eight);
+        if ((eight & OWNER_BITS) == 0) {
+            continue;
+        }
+        for (int k = square; k < square + 8; k++) {
+            counts[_map_square_flags[k] & sf_Volcano_Owner_Mask]++;
+        }
     }
     for (int p = 0; p < _num_players && p < NUM_PLAYERS && p < sf_Volcano_Owner_Mask; p++) {
         _players[p].volcanoes = (int16_t)counts[p + 1];
