@@ -5,6 +5,7 @@
 #include "Animation.h"
 #include "Bitmap_Transforms.h"
 #include "GENDRAW.h"
+#include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "Video.h"
@@ -45,6 +46,8 @@ constexpr int GS_SHOW_NODE_OWNERS = 16;
 constexpr uint8_t NODE_WARPED = 0x01;
 constexpr int16_t NEUTRAL_PLAYER = 5;
 constexpr int MAX_BLOCK_SQUARES = 64 * 64;
+// Map rows are looked up this many squares at a time.
+constexpr int ROW_CHUNK = 16;
 
 // The warped-node effect draws from a generator state of its own, so that play never depends on
 // how many frames were drawn.
@@ -78,6 +81,13 @@ struct Refused_Squares {
 inline bool In_World(int x, int y, int plane)
 {
     return plane >= 0 && plane < NUM_PLANES && x >= 0 && x < WORLD_WIDTH && y >= 0 && y < WORLD_HEIGHT;
+}
+
+// The explored values of world row y, or nullptr off the world.
+inline const uint8_t *Explored_Row(int y, int plane)
+{
+    return In_World(0, y, plane) && _square_explored != nullptr ? _square_explored + World_Square_Index(0, y, plane)
+                                                                : nullptr;
 }
 
 inline uint8_t Explored_Value(int x, int y, int plane)
@@ -294,20 +304,28 @@ void Terrain_Reduced_Map_Row(int16_t left, int16_t wy, int16_t plane, int16_t w,
 void Draw_Map_Terrain(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane)
 {
     Refused_Squares refused;
+    Terrain_Square_Form squares[ROW_CHUNK];
     for (int r = 0; r < h; r++) {
-        for (int c = 0; c < w; c++) {
-            int16_t x = Map_Wrap_X(wx + c);
-            int16_t y = (int16_t)(wy + r);
-            int px = sx + MAP_VIEW_SQUARE_WIDTH * c, py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
-            Terrain_Square_Form square;
-            bool has_picture = Terrain_Rows_Square(x, y, plane, &square);
-            if (!has_picture) refused.Add(x, y);
-            if (has_picture && Explored_Value(x, y, plane) != 0) {
-                map_draw_full = 1;
-                Terrain_Rows_Draw(square, (int16_t)px, (int16_t)py);
-            } else {
-                Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
-                     (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+        int16_t y = (int16_t)(wy + r);
+        int py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
+        for (int first = 0; first < w; first += ROW_CHUNK) {
+            int n = w - first < ROW_CHUNK ? w - first : ROW_CHUNK;
+            Terrain_Rows_Row((int16_t)(wx + first), y, plane, n, squares);
+            const uint8_t *explored = Explored_Row(y, plane);
+            int x = Map_Wrap_X(wx + first);
+            for (int k = 0; k < n; k++, x = x + 1 == WORLD_WIDTH ? 0 : x + 1) {
+                int px = sx + MAP_VIEW_SQUARE_WIDTH * (first + k);
+                const Terrain_Square_Form &square = squares[k];
+                bool has_picture = square.form != nullptr || square.picture != nullptr;
+                if (!has_picture) refused.Add((int16_t)x, y);
+                if (has_picture && explored != nullptr && explored[x] != 0) {
+                    map_draw_full = 1;
+                    if (square.form == nullptr || !Row_Form_Draw_Whole_Opaque(*square.form, px, py, square.remap))
+                        Terrain_Rows_Draw(square, (int16_t)px, (int16_t)py);
+                } else {
+                    Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
+                         (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+                }
             }
         }
     }
@@ -492,23 +510,29 @@ void Draw_Unexplored_Squares(const char *caller, int16_t *latches, bool fill_une
                              int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane)
 {
     Refused_Squares refused;
+    bool has[ROW_CHUNK];
     for (int r = 0; r < h; r++) {
-        for (int c = 0; c < w; c++) {
-            int16_t x = Map_Wrap_X(wx + c);
-            int16_t y = (int16_t)(wy + r);
-            int value = 0;
-            Terrain_Square_Form square;
-            if (!Terrain_Rows_Square(x, y, plane, &square)) {
-                refused.Add(x, y);
-            } else {
-                value = Explored_Value(x, y, plane);
-            }
-            int px = sx + MAP_VIEW_SQUARE_WIDTH * c, py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
-            if (value >= 1 && value <= 14) {
-                Draw_Frame_At(px, py, unexplored_mask_seg[value - 1], 0);
-            } else if (value == 0 && fill_unexplored) {
-                Clipped_Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
-                             (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+        int16_t y = (int16_t)(wy + r);
+        int py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
+        for (int first = 0; first < w; first += ROW_CHUNK) {
+            int n = w - first < ROW_CHUNK ? w - first : ROW_CHUNK;
+            Terrain_Rows_Row_Has((int16_t)(wx + first), y, plane, n, has);
+            const uint8_t *explored = Explored_Row(y, plane);
+            int x = Map_Wrap_X(wx + first);
+            for (int k = 0; k < n; k++, x = x + 1 == WORLD_WIDTH ? 0 : x + 1) {
+                int value = 0;
+                if (!has[k]) {
+                    refused.Add((int16_t)x, y);
+                } else if (explored != nullptr) {
+                    value = explored[x];
+                }
+                int px = sx + MAP_VIEW_SQUARE_WIDTH * (first + k);
+                if (value >= 1 && value <= 14) {
+                    Draw_Frame_At(px, py, unexplored_mask_seg[value - 1], 0);
+                } else if (value == 0 && fill_unexplored) {
+                    Clipped_Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
+                                 (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+                }
             }
         }
     }
