@@ -9,7 +9,7 @@
 // of the register taken from the state at once (the second step's taps are bits the first only
 // shifts down; its feedback's top bit is the first's tap parity), so that loops drawing pairs
 // wait on the register half as long.
-#define RANDOM_RUN_TWO(run, n1, n2, first, second) \
+#define RANDOM_RUN_TWO(run, n1, n2, first, second)                                                                     \
     Random_Run_Draw_Two((run), (n1), (n2), (first), (second), __FILE__, __LINE__, __func__)
 inline void Random_Run_Draw_Two(Random_Run &run, int16_t n1, int16_t n2, int16_t *first, int16_t *second,
                                 const char *file, int line, const char *function)
