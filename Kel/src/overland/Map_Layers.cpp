@@ -145,7 +145,9 @@ bool Frame_To_Scratch(uint8_t *picture, int frame, uint8_t *scratch, uint32_t sc
 
 void Replace_Colours(uint8_t *bitmap, uint8_t first, int count, const uint8_t *colours)
 {
-    for (int k = 0; k < count; k++) Replace_Color(bitmap, (uint8_t)(first + k), colours[k]);
+    uint8_t olds[8];
+    for (int k = 0; k < count && k < 8; k++) olds[k] = (uint8_t)(first + k);
+    Replace_Colors(bitmap, olds, colours, count < 8 ? count : 8);
 }
 
 // The square at (x, y) on the page into a 20 x 18 bitmap; pixels off the page are 0.
@@ -425,7 +427,9 @@ void Draw_Map_Towers(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, i
         uint8_t *scratch = map_square_scratchpad_seg;
         if (!Frame_To_Scratch(tower_owned_seg, 0, scratch, MAP_SQUARE_SCRATCH_BYTES)) continue;
         uint8_t colour = (uint8_t)(170 + 5 * Owner_Banner(tower.owner_idx));
-        for (int k = 0; k < 5; k++) Replace_Color(scratch, (uint8_t)(224 + k), colour);
+        static const uint8_t olds[5] = {224, 225, 226, 227, 228};
+        const uint8_t news[5] = {colour, colour, colour, colour, colour};
+        Replace_Colors(scratch, olds, news, 5);
         Draw_Picture((int16_t)px, (int16_t)py, scratch);
     }
 }
