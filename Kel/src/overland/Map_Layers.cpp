@@ -1,6 +1,7 @@
 #include "overland/Map_Layers.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Animation.h"
 #include "Bitmap_Transforms.h"
@@ -201,6 +202,73 @@ void Draw_Warped_Node(int x, int y)
     Draw_Picture((int16_t)x, (int16_t)y, warp);
 }
 
+// The cities' pictures recoloured, kept with the picture bytes they were made from: the map
+// window draws the same few every frame, and a kept bitmap at an address of its own stays in
+// row form where the shared scratch bitmap, rewritten city by city, would not.
+struct Kept_City_Picture {
+    const uint8_t *picture;
+    int frame;
+    uint8_t colours[5];
+    std::vector<uint8_t> source;  // the picture's bytes, header to the end of the frame shown
+    std::vector<uint8_t> bitmap;
+};
+constexpr size_t KEPT_CITY_PICTURES_MAX = 16;
+std::vector<Kept_City_Picture> m_city_pictures;
+
+// The bytes of the picture that Draw_Picture_To_Bitmap reads for the frame it shows next, or 0
+// when it would load a palette or meet frames it warns about.
+uint32_t City_Picture_Source_Length(const uint8_t *picture)
+{
+    if (LE_U16(picture + FLIC_PALETTE_INFO) != 0) return 0;
+    uint16_t count = LE_U16(picture + FLIC_FRAME_COUNT);
+    uint16_t shown = LE_U16(picture + FLIC_CURRENT_FRAME);
+    if (count == 0 || shown >= count) return 0;
+    uint16_t first = picture[FLIC_WHOLE_FRAMES] != 0 ? shown : 0;
+    uint32_t end = FLIC_FRAME_OFFSETS + 4u * ((uint32_t)count + 1);
+    for (uint16_t f = first; f <= shown; ++f) {
+        const uint8_t *data = nullptr;
+        uint32_t length = 0;
+        if (!FLIC_Frame_Data(picture, f, &data, &length)) return 0;
+        uint32_t frame_end = (uint32_t)(data - picture) + length;
+        if (frame_end > end) end = frame_end;
+    }
+    return end;
+}
+
+// The city picture's frame recoloured, as Frame_To_Scratch and Replace_Colours leave it in the
+// scratch bitmap (which holds it afterwards too); nullptr when it does not fit there.
+uint8_t *City_Picture(uint8_t *picture, int frame, const uint8_t colours[5], uint8_t *scratch)
+{
+    if (picture == nullptr || scratch == nullptr) return nullptr;
+    uint32_t size = PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture);
+    if (size > MAP_SQUARE_SCRATCH_BYTES) return nullptr;
+    // Every path moves the picture's frame as Frame_To_Scratch does: set, then one step on.
+    Set_Animation_Frame(picture, (int16_t)frame);
+    uint32_t length = City_Picture_Source_Length(picture);
+    if (length != 0) {
+        FLIC_Advance_Frame(picture);
+        for (Kept_City_Picture &k : m_city_pictures) {
+            if (k.picture != picture || k.frame != frame || std::memcmp(k.colours, colours, 5) != 0 ||
+                k.source.size() != length || std::memcmp(k.source.data(), picture, length) != 0)
+                continue;
+            std::memcpy(scratch, k.bitmap.data(), k.bitmap.size());
+            return k.bitmap.data();
+        }
+    }
+    Frame_To_Scratch(picture, frame, scratch, MAP_SQUARE_SCRATCH_BYTES);
+    Replace_Colours(scratch, 214, 5, colours);
+    if (length == 0) return scratch;
+    if (m_city_pictures.size() >= KEPT_CITY_PICTURES_MAX) m_city_pictures.clear();
+    Kept_City_Picture k{picture,
+                        frame,
+                        {},
+                        std::vector<uint8_t>(picture, picture + length),
+                        std::vector<uint8_t>(scratch, scratch + size)};
+    std::memcpy(k.colours, colours, 5);
+    m_city_pictures.push_back(std::move(k));
+    return m_city_pictures.back().bitmap.data();
+}
+
 void Draw_Cities(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane,
                  bool city_screen_clip)
 {
@@ -221,19 +289,16 @@ void Draw_Cities(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16
         uint8_t *picture = City_Building_Stands(city, bt_City_Walls) ? IMG_OVL_Walled_City : IMG_OVL_NoWall_City;
         int frame = (city.population - 1) / 4;
         if (frame > 4) frame = 4;
-        if (!Frame_To_Scratch(picture, frame, scratch, MAP_SQUARE_SCRATCH_BYTES)) continue;
-        if (city.owner_idx == NEUTRAL_PLAYER || city.owner_idx < 0 || city.owner_idx >= NUM_PLAYERS) {
-            static const uint8_t neutral[5] = {51, 52, 53, 54, 55};
-            Replace_Colours(scratch, 214, 5, neutral);
-        } else {
+        uint8_t colours[5] = {51, 52, 53, 54, 55};  // a neutral city's
+        if (city.owner_idx != NEUTRAL_PLAYER && city.owner_idx >= 0 && city.owner_idx < NUM_PLAYERS) {
             int banner = Owner_Banner(city.owner_idx);
             if (banner > 6) banner = 6;
-            uint8_t colours[5];
             for (int k = 0; k < 5; k++) colours[k] = (uint8_t)(COL_City_Banner[5 * banner + k] - 1);
-            Replace_Colours(scratch, 214, 5, colours);
         }
+        uint8_t *bitmap = City_Picture(picture, frame, colours, scratch);
+        if (bitmap == nullptr) continue;
         Draw_Picture_Windowed((int16_t)(sx + MAP_VIEW_SQUARE_WIDTH * c - 6),
-                              (int16_t)(sy + MAP_VIEW_SQUARE_HEIGHT * r - 6), scratch);
+                              (int16_t)(sy + MAP_VIEW_SQUARE_HEIGHT * r - 6), bitmap);
     }
 }
 
