@@ -119,6 +119,43 @@ void Replace_Color(uint8_t *bitmap, uint8_t old_color, uint8_t new_color)
     for (; i < n; ++i) p[i] = p[i] == old_color ? new_color : p[i];
 }
 
+void Replace_Colors(uint8_t *bitmap, const uint8_t *old_colors, const uint8_t *new_colors, int count)
+{
+    constexpr int AT_ONCE = 8;
+    for (int first = 0; first < count; first += AT_ONCE) {
+        const int k_end = count - first < AT_ONCE ? count - first : AT_ONCE;
+        const uint8_t *from_colors = old_colors + first;
+        const uint8_t *to_colors = new_colors + first;
+        uint8_t *p = Pixels(bitmap);
+        int n = Pixel_Count(bitmap);
+        int i = 0;
+#if defined(__SSE2__)
+        __m128i from[AT_ONCE], to[AT_ONCE];
+        for (int k = 0; k < k_end; ++k) {
+            from[k] = _mm_set1_epi8((char)from_colors[k]);
+            to[k] = _mm_set1_epi8((char)to_colors[k]);
+        }
+        for (; i + 16 <= n; i += 16) {
+            __m128i v = _mm_loadu_si128((const __m128i *)(p + i));
+            // A pixel changes only when it holds one of the old colours to begin with.
+            __m128i any = _mm_cmpeq_epi8(v, from[0]);
+            for (int k = 1; k < k_end; ++k) any = _mm_or_si128(any, _mm_cmpeq_epi8(v, from[k]));
+            if (_mm_movemask_epi8(any) == 0) continue;
+            for (int k = 0; k < k_end; ++k) {
+                __m128i hit = _mm_cmpeq_epi8(v, from[k]);
+                v = _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, to[k]));
+            }
+            _mm_storeu_si128((__m128i *)(p + i), v);
+        }
+#endif
+        for (; i < n; ++i) {
+            uint8_t v = p[i];
+            for (int k = 0; k < k_end; ++k) v = v == from_colors[k] ? to_colors[k] : v;
+            p[i] = v;
+        }
+    }
+}
+
 void Replace_Color_All(uint8_t *bitmap, uint8_t color)
 {
     uint8_t *p = Pixels(bitmap);

@@ -9,6 +9,8 @@ extern const uint8_t m_dither_threshold_matrix[256];
 extern uint32_t m_vanish_state;  // the dissolve's own generator, 0xA2893 at program load
 
 void Replace_Color(uint8_t *bitmap, uint8_t old_color, uint8_t new_color);
+// Replace_Color(bitmap, old_colors[k], new_colors[k]) for k = 0 .. count - 1 in turn, in one pass.
+void Replace_Colors(uint8_t *bitmap, const uint8_t *old_colors, const uint8_t *new_colors, int count);
 void Replace_Color_All(uint8_t *bitmap, uint8_t color);
 void Transparent_Color_Range(uint8_t *bitmap, uint8_t low, uint8_t high);
 void Gray_Scale_Bitmap(uint8_t *bitmap, uint8_t base);

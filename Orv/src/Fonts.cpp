@@ -256,29 +256,40 @@ const Text_Run *Keep_Text(const uint8_t *key, int length, const char *text, int 
                           TEXT_AREA_Y, m_pixels_outside != 0, end, changes, font[FONT_COLOR_SET]);
 }
 
-// Prints onto the page from the kept texts where it can, else directly; the page and the colour
-// state end as the direct printer leaves them.
-int Print_String(const Text_Target &t, int x, int y, const char *text, int colours, const Justify &justify)
+// The kept run of a text printed onto the page, or nullptr when it is printed directly. Leaves the
+// colour state as it was.
+const Text_Run *Page_Run(const Text_Target &t, const char *text, int colours, const Justify &justify)
 {
-    if (t.base != current_video_page || t.col_step != 1 || t.row_step != SCREEN_WIDTH)
-        return Print_String_Direct(t, x, y, text, colours, justify);
+    if (t.base != current_video_page || t.col_step != 1 || t.row_step != SCREEN_WIDTH) return nullptr;
     uint8_t key[TEXT_KEY_MAX];
     int length = Text_Key(key, text, colours, justify, draw_alias_flag && t.page);
-    if (length == 0) return Print_String_Direct(t, x, y, text, colours, justify);
+    if (length == 0) return nullptr;
     bool keep = false;
     const Text_Run *run = Text_Rows_Find(key, length, &keep);
-    if (run == nullptr && !keep) return Print_String_Direct(t, x, y, text, colours, justify);
-    if (run == nullptr) {
+    if (run == nullptr && keep) {
         uint8_t *font = Font();
         uint8_t before[TEXT_COLOUR_STATE];
         std::memcpy(before, font, TEXT_COLOUR_STATE);
         run = Keep_Text(key, length, text, colours, justify, t.page);
         std::memcpy(font, before, TEXT_COLOUR_STATE);
     }
-    if (!run->usable || !Text_Rows_Draw(*run, t.base, x, y, t.x1, t.y1, t.x2, t.y2))
+    return run;
+}
+
+// Prints the text with its run when the run is usable there, else directly; the page and the
+// colour state end as the direct printer leaves them.
+int Print_Run(const Text_Run *run, const Text_Target &t, int x, int y, const char *text, int colours,
+              const Justify &justify)
+{
+    if (run == nullptr || !run->usable || !Text_Rows_Draw(*run, t.base, x, y, t.x1, t.y1, t.x2, t.y2))
         return Print_String_Direct(t, x, y, text, colours, justify);
     if (run->set_changes) Set_Color_Set(run->final_set);
     return x + run->end_dx;
+}
+
+int Print_String(const Text_Target &t, int x, int y, const char *text, int colours, const Justify &justify)
+{
+    return Print_Run(Page_Run(t, text, colours, justify), t, x, y, text, colours, justify);
 }
 
 struct Offset {
@@ -299,8 +310,10 @@ int Print_Passes(const Text_Target &t, int x, int y, const char *text, int16_t w
         static const Offset PASS5[2] = {{2, 0}, {0, 2}};
         std::memset(font + FONT_CURRENT_COLORS, outline_color, 16);
         draw_alias_flag = 1;
+        // Without colour codes every pass prints the same pixels from the same state: one look-up.
+        const Text_Run *kept = Page_Run(t, text, 0, justify);
         auto run = [&](const Offset *offsets, int count) {
-            for (int i = 0; i < count; ++i) Print_String(t, x + offsets[i].dx, y + offsets[i].dy, text, 0, justify);
+            for (int i = 0; i < count; ++i) Print_Run(kept, t, x + offsets[i].dx, y + offsets[i].dy, text, 0, justify);
         };
         if (mode != 2) run(PASS1, 3);
         if (mode != 1 && mode != 3) run(PASS2, 3);

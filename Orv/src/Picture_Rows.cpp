@@ -122,6 +122,8 @@ void Form_From_Columns(Row_Form &f, const uint8_t *columns, int width, int heigh
     }
     f.row_first[height] = (uint32_t)f.runs.size();
     f.opaque = opaque && height > 0;
+    f.remap_runs = false;
+    for (const Row_Run &run : f.runs) f.remap_runs = f.remap_runs || run.remap != 0;
     f.pixels.shrink_to_fit();
     f.runs.shrink_to_fit();
 }
@@ -309,28 +311,48 @@ void Row_Form_Draw(const Row_Form &f, int x, int y, int x1, int y1, int x2, int 
     if (f.opaque) {
         int a = c0 > 0 ? c0 : 0;
         int b = c1 < f.width - 1 ? c1 : f.width - 1;
-        for (int r = r0; r <= r1; ++r) {
-            uint8_t *to = current_video_page + (y + r) * SCREEN_WIDTH + x + a;
-            const uint8_t *from = f.pixels.data() + (size_t)r * f.width + a;
-            if (remap && f.runs[r].remap) {
-                Remap_Pixels(to, from, b - a + 1, f.remap_first);
+        const int n = b - a + 1;
+        const int stride = f.width;
+        uint8_t *to = current_video_page + (y + r0) * SCREEN_WIDTH + x + a;
+        const uint8_t *from = f.pixels.data() + (size_t)r0 * stride + a;
+        if (!(remap && f.remap_runs)) {
+            // Plain copies, the width's case chosen once for all rows (a map square is 20 wide).
+            if (n >= 16 && n <= 32) {
+                for (int r = r0; r <= r1; ++r, to += SCREEN_WIDTH, from += stride) {
+                    std::memcpy(to, from, 16);
+                    std::memcpy(to + n - 16, from + n - 16, 16);
+                }
             } else {
-                Copy_Run(to, from, b - a + 1);
+                for (int r = r0; r <= r1; ++r, to += SCREEN_WIDTH, from += stride) Copy_Run(to, from, n);
+            }
+            return;
+        }
+        for (int r = r0; r <= r1; ++r, to += SCREEN_WIDTH, from += stride) {
+            if (f.runs[r].remap) {
+                Remap_Pixels(to, from, n, f.remap_first);
+            } else {
+                Copy_Run(to, from, n);
             }
         }
         return;
     }
-    for (int r = r0; r <= r1; ++r) {
-        uint8_t *line = current_video_page + (y + r) * SCREEN_WIDTH + x;
-        for (uint32_t i = f.row_first[r]; i < f.row_first[r + 1]; ++i) {
-            const Row_Run &run = f.runs[i];
+    // Page writes may alias anything: the form's fields are read into locals once.
+    const uint32_t *row_first = f.row_first.data();
+    const Row_Run *runs = f.runs.data();
+    const uint8_t *pixels = f.pixels.data();
+    const uint8_t remap_first = f.remap_first;
+    uint8_t *line = current_video_page + (y + r0) * SCREEN_WIDTH + x;
+    for (int r = r0; r <= r1; ++r, line += SCREEN_WIDTH) {
+        const uint32_t end = row_first[r + 1];
+        for (uint32_t i = row_first[r]; i < end; ++i) {
+            const Row_Run run = runs[i];
             if (run.x > c1) break;
             int a = run.x > c0 ? run.x : c0;
             int b = run.x + run.length - 1 < c1 ? run.x + run.length - 1 : c1;
             if (a > b) continue;
-            const uint8_t *from = f.pixels.data() + run.at + (a - run.x);
+            const uint8_t *from = pixels + run.at + (a - run.x);
             if (remap && run.remap) {
-                Remap_Pixels(line + a, from, b - a + 1, f.remap_first);
+                Remap_Pixels(line + a, from, b - a + 1, remap_first);
             } else {
                 Copy_Run(line + a, from, b - a + 1);
             }

@@ -8,7 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "Video.h"
 
 struct Row_Run {
     int16_t x;
@@ -22,6 +25,7 @@ struct Row_Form {
     int height = 0;
     uint8_t remap_first = 0;          // pixels from this value up are remap codes
     bool opaque = false;              // every row is one run of the full width, rows stored one after another
+    bool remap_runs = false;          // some run holds remap codes
     std::vector<uint32_t> row_first;  // runs of row r: row_first[r] .. row_first[r + 1] - 1
     std::vector<Row_Run> runs;
     std::vector<uint8_t> pixels;
@@ -37,6 +41,24 @@ const Row_Form *Picture_Rows_Of_Bitmap(const uint8_t *bitmap);
 // (x1, y1)-(x2, y2), which lies on the page. With remap, remap codes change the page pixel
 // through their remap table instead of being written.
 void Row_Form_Draw(const Row_Form &form, int x, int y, int x1, int y1, int x2, int y2, bool remap);
+
+// Row_Form_Draw of an opaque form 16 to 32 pixels wide lying wholly on the page, drawn without
+// remap codes, inline: 1 when it drew, 0 when the caller must call Row_Form_Draw. For the map
+// window's 120 terrain squares a frame.
+inline bool Row_Form_Draw_Whole_Opaque(const Row_Form &f, int x, int y, bool remap)
+{
+    const int w = f.width;
+    if (!f.opaque || (remap && f.remap_runs) || w < 16 || w > 32 || x < 0 || y < 0 || x + w > SCREEN_WIDTH ||
+        y + f.height > SCREEN_HEIGHT)
+        return false;
+    uint8_t *to = current_video_page + y * SCREEN_WIDTH + x;
+    const uint8_t *from = f.pixels.data();
+    for (int r = f.height; r > 0; --r, to += SCREEN_WIDTH, from += w) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + w - 16, from + w - 16, 16);
+    }
+    return true;
+}
 
 // Converts a whole bitmap (Picture_Header, bitmap form, no larger than a row form takes) into f.
 // For caches that convert their pictures once, when they are loaded, instead of when drawn.

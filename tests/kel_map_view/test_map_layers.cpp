@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Animation.h"
 #include "Log_Capture.h"
@@ -105,6 +106,47 @@ TEST_F(MapLayers, CitiesTakeTheirOwnersColoursWallsAndSize)
     EXPECT_GT(colours_in(2, 6, 52), 0);
     EXPECT_GT(colours_in(2, 6, 55), 0);
     for (int c = 214; c <= 218; c++) EXPECT_EQ(Count_Colour(0, 0, 319, 199, (uint8_t)c), 0);
+}
+
+// The map window draws the same city pictures every frame: a city drawn again takes its owner's
+// new colours, and a picture rewritten in place draws its new bytes.
+TEST_F(MapLayers, ACityDrawnAgainShowsItsNewColoursAndPicture)
+{
+    Explore_All(0);
+    _players[1].banner_id = 2;
+    Add_City(1, 6, 2, 0, 20, true);
+    auto draw = [&] {
+        Clear_Page();
+        Draw_Map_Cities(0, 20, 12, 10, 0, 0, 0);
+        return std::vector<uint8_t>(page.Pixels(), page.Pixels() + SCREEN_SIZE);
+    };
+    auto body = [&](uint8_t colour) {
+        return Count_Colour(Square_X(6) - 6, Square_Y(2) - 6, Square_X(6) + 25, Square_Y(2) + 23, colour);
+    };
+    std::vector<uint8_t> banner_2 = draw();
+    EXPECT_EQ(draw(), banner_2);
+    ASSERT_GT(body(205), 0);
+    _players[1].banner_id = 3;
+    draw();
+    EXPECT_EQ(body(205), 0);
+    EXPECT_GT(body(164), 0) << "banner 3's body colour, 165 - 1";
+    _players[1].banner_id = 2;
+    EXPECT_EQ(draw(), banner_2);
+
+    // One body pixel of the last frame drawn (population 20 shows frame 4) becomes a wall pixel.
+    uint8_t *picture = IMG_OVL_Walled_City;
+    ASSERT_NE(picture, nullptr);
+    const uint8_t *data = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(FLIC_Frame_Data(picture, 4, &data, &length));
+    uint8_t *body_pixel = nullptr;
+    for (uint32_t i = 0; i < length && body_pixel == nullptr; i++)
+        if (data[i] == 215) body_pixel = picture + (data - picture) + i;
+    ASSERT_NE(body_pixel, nullptr);
+    *body_pixel = 218;
+    EXPECT_NE(draw(), banner_2) << "the picture rewritten in place";
+    *body_pixel = 215;
+    EXPECT_EQ(draw(), banner_2);
 }
 
 TEST_F(MapLayers, AnOwnedTowerTakesOneBannerColour)

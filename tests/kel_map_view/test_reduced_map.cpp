@@ -50,6 +50,35 @@ TEST_F(ReducedMap, ThePictureShowsExploredTerrainAndCitiesThere)
     EXPECT_EQ(Reduced_Pixel(2, 2), 1);
 }
 
+// The main screen makes the same picture every frame: a change to any square it read, or to the
+// colour table in place, shows in the next one.
+TEST_F(ReducedMap, APictureMadeAgainShowsWhatChangedSinceTheLast)
+{
+    Explore(12, 5, 0);
+    Explore(13, 5, 0);
+    auto make = [&] { Create_Reduced_Map_Picture(55, 0, 0, reduced.data(), 58, 30, 0, 0, 0); };
+    make();
+    make();
+    ASSERT_EQ(Reduced_Pixel(17, 5), m_terrain_lbx_002[tt_Grasslands]);
+    EXPECT_EQ(Reduced_Pixel(19, 5), 1);
+
+    Explore(14, 5, 0);
+    make();
+    EXPECT_EQ(Reduced_Pixel(19, 5), m_terrain_lbx_002[tt_Grasslands]) << "a square explored";
+    _world_maps[World_Square_Index(13, 5, 0)] = tt_Forest;
+    make();
+    EXPECT_EQ(Reduced_Pixel(18, 5), m_terrain_lbx_002[tt_Forest]) << "terrain changed";
+    uint8_t was = m_terrain_lbx_002[tt_Grasslands];
+    m_terrain_lbx_002[tt_Grasslands] = (uint8_t)(was + 1);
+    make();
+    EXPECT_EQ(Reduced_Pixel(17, 5), was + 1) << "the colour table rewritten in place";
+    m_terrain_lbx_002[tt_Grasslands] = was;
+    make();
+    EXPECT_EQ(Reduced_Pixel(17, 5), was);
+    Create_Reduced_Map_Picture(54, 0, 0, reduced.data(), 58, 30, 0, 0, 0);
+    EXPECT_EQ(Reduced_Pixel(18, 5), was) << "another window";
+}
+
 TEST_F(ReducedMap, TheWorldWindowDrawsBracketsAroundTheMapWindow)
 {
     Explore_All(0);

@@ -57,6 +57,25 @@ TEST(BitmapUtilities, RegionsBoxesAndCopies)
     }
 }
 
+// Several replacements in one pass act as the single ones in turn: a colour replaced by the next
+// old colour is replaced again, and the pixels past the last whole 16 are reached.
+TEST(BitmapUtilities, ReplaceColorsActsAsReplaceColorInTurn)
+{
+    const uint8_t olds[9] = {214, 215, 216, 217, 218, 7, 214, 1, 2};
+    const uint8_t news[9] = {215, 216, 9, 218, 214, 8, 3, 2, 1};
+    for (int count : {1, 5, 9}) {
+        for (int w : {1, 7, 13}) {
+            Bytes one = Bitmap(w, 9);
+            for (int i = 0; i < w * 9; ++i) one[16 + (size_t)i] = (uint8_t)(i % 3 == 0 ? 214 + i % 7 : i % 11);
+            Bytes many = one;
+            for (int k = 0; k < count; ++k) Replace_Color(one.data(), olds[k], news[k]);
+            Replace_Colors(many.data(), olds, news, count);
+            EXPECT_EQ(many, one) << count << " colours, width " << w;
+            EXPECT_TRUE(Guard_Intact(many));
+        }
+    }
+}
+
 TEST(BitmapDrawing, ZeroIsTransparentAndRemapStartsAt233)
 {
     for (int t = 0; t < PALETTE_REMAP_TABLES; ++t)

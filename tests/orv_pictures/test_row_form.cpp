@@ -396,7 +396,8 @@ TEST(Row_Form, TextsDrawAsTheirGlyphsOneByOne)
     Glyph_Rows_Forget_All();
 }
 
-// Outlined and justified texts, with colour codes: the kept rows draw as the first drawing did.
+// Outlined and justified texts, with colour codes: the kept rows draw as the first drawing did,
+// when kept (the second drawing) and when found (the third).
 TEST(Row_Form, OutlinedAndJustifiedTextsDrawAlikeEachTime)
 {
     Pages pages;
@@ -409,7 +410,7 @@ TEST(Row_Form, OutlinedAndJustifiedTextsDrawAlikeEachTime)
     Glyph_Rows_Forget_All();
     for (int mode = 0; mode <= 5; ++mode) {
         Bytes first;
-        for (int way = 0; way < 2; ++way) {
+        for (int way = 0; way < 3; ++way) {
             pages.Clear();
             current_video_page = pages.engine.data();
             Set_Font_Style(3, 1, 4, 9);
@@ -418,8 +419,8 @@ TEST(Row_Form, OutlinedAndJustifiedTextsDrawAlikeEachTime)
             Print_Full(20, 40, "A \x02wide\x01 line of words", 200);
             Print(30, 100, "Outlined");
             if (way == 0) first = pages.engine;
+            EXPECT_EQ(pages.engine, first) << "mode " << mode << " drawing " << way;
         }
-        EXPECT_EQ(pages.engine, first) << "mode " << mode;
         EXPECT_NE(pages.engine, pages.background) << "mode " << mode;
     }
     font_colors = saved_sets;

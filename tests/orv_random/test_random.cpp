@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ORV2.h"
+#include "Random_Run_Two.h"
 #include "random.h"
 
 namespace {
@@ -232,6 +233,24 @@ TEST(Random, RunDrawsTheSameNumbersAndCountsAsRandom)
         for (int i = 0; i < 5000; ++i) by_run.push_back(RANDOM_RUN(run, range(i)));
         Random_Run_End(run);
         EXPECT_EQ(by_run, by_random) << std::hex << state;
+        EXPECT_EQ(random_seed, after) << std::hex << state;
+        EXPECT_EQ(g_random_call_count - calls, random_calls);
+        EXPECT_EQ(g_rng_seg_idx - index, random_index);
+
+        // The same numbers drawn two at a time.
+        Reset_Generator(state);
+        calls = g_random_call_count;
+        index = g_rng_seg_idx;
+        run = Random_Run_Begin();
+        std::vector<int> by_pairs;
+        for (int i = 0; i < 5000; i += 2) {
+            int16_t first = 0, second = 0;
+            RANDOM_RUN_TWO(run, range(i), range(i + 1), &first, &second);
+            by_pairs.push_back(first);
+            by_pairs.push_back(second);
+        }
+        Random_Run_End(run);
+        EXPECT_EQ(by_pairs, by_random) << std::hex << state;
         EXPECT_EQ(random_seed, after) << std::hex << state;
         EXPECT_EQ(g_random_call_count - calls, random_calls);
         EXPECT_EQ(g_rng_seg_idx - index, random_index);

@@ -5,6 +5,7 @@
 
 #include "ORV2.h"
 
+#include "Random_Run_Two.h"
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
@@ -103,8 +104,10 @@ bool Has_Enchantment(const City_Record &city, int ench, int16_t placed, int16_t 
 // A point spread around the centre of the grid, wider as s grows.
 inline void Spread_Point(Random_Run &draws, int16_t s, int *row, int *column)
 {
-    *column = 10 + RANDOM_RUN(draws, (int16_t)(s + 1)) - s / 2;
-    *row = 6 + RANDOM_RUN(draws, (int16_t)(s + 1)) - s / 2;
+    int16_t first = 0, second = 0;
+    RANDOM_RUN_TWO(draws, (int16_t)(s + 1), (int16_t)(s + 1), &first, &second);
+    *column = 10 + first - s / 2;
+    *row = 6 + second - s / 2;
 }
 
 bool Footprint_Free(int row, int column, const Footprint &f)

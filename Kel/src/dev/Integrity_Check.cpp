@@ -110,10 +110,14 @@ int Integrity_Checkpoint(const char *name)
     int first_x = 0, first_y = 0, first_p = 0, first_value = 0;
     // Every frame passes here: one branch-free pass over the map finds whether any square is
     // out of range, and only then are they counted.
-    int out_of_range = 0;
+    // How far each square lies past the largest index (0 inside, negatives counted as large),
+    // ORed: a saturating subtract and an OR per eight squares.
+    uint16_t out_of_range = 0;
     if (_world_maps != nullptr) {
-        for (int i = 0; i < NUM_PLANES * WORLD_SIZE; i++)
-            out_of_range |= (uint16_t)_world_maps[i] > (uint16_t)INTEGRITY_MAX_TERRAIN;
+        for (int i = 0; i < NUM_PLANES * WORLD_SIZE; i++) {
+            uint16_t value = (uint16_t)_world_maps[i];
+            out_of_range |= (uint16_t)(value > (uint16_t)INTEGRITY_MAX_TERRAIN ? value - INTEGRITY_MAX_TERRAIN : 0);
+        }
     }
     if (out_of_range) {
         for (int wp = 0; wp < NUM_PLANES; wp++) {

@@ -1,10 +1,12 @@
 #include "overland/Map_Layers.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Animation.h"
 #include "Bitmap_Transforms.h"
 #include "GENDRAW.h"
+#include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "Video.h"
@@ -45,6 +47,8 @@ constexpr int GS_SHOW_NODE_OWNERS = 16;
 constexpr uint8_t NODE_WARPED = 0x01;
 constexpr int16_t NEUTRAL_PLAYER = 5;
 constexpr int MAX_BLOCK_SQUARES = 64 * 64;
+// Map rows are looked up this many squares at a time.
+constexpr int ROW_CHUNK = 16;
 
 // The warped-node effect draws from a generator state of its own, so that play never depends on
 // how many frames were drawn.
@@ -78,6 +82,13 @@ struct Refused_Squares {
 inline bool In_World(int x, int y, int plane)
 {
     return plane >= 0 && plane < NUM_PLANES && x >= 0 && x < WORLD_WIDTH && y >= 0 && y < WORLD_HEIGHT;
+}
+
+// The explored values of world row y, or nullptr off the world.
+inline const uint8_t *Explored_Row(int y, int plane)
+{
+    return In_World(0, y, plane) && _square_explored != nullptr ? _square_explored + World_Square_Index(0, y, plane)
+                                                                : nullptr;
 }
 
 inline uint8_t Explored_Value(int x, int y, int plane)
@@ -135,7 +146,9 @@ bool Frame_To_Scratch(uint8_t *picture, int frame, uint8_t *scratch, uint32_t sc
 
 void Replace_Colours(uint8_t *bitmap, uint8_t first, int count, const uint8_t *colours)
 {
-    for (int k = 0; k < count; k++) Replace_Color(bitmap, (uint8_t)(first + k), colours[k]);
+    uint8_t olds[8];
+    for (int k = 0; k < count && k < 8; k++) olds[k] = (uint8_t)(first + k);
+    Replace_Colors(bitmap, olds, colours, count < 8 ? count : 8);
 }
 
 // The square at (x, y) on the page into a 20 x 18 bitmap; pixels off the page are 0.
@@ -189,6 +202,73 @@ void Draw_Warped_Node(int x, int y)
     Draw_Picture((int16_t)x, (int16_t)y, warp);
 }
 
+// The cities' pictures recoloured, kept with the picture bytes they were made from: the map
+// window draws the same few every frame, and a kept bitmap at an address of its own stays in
+// row form where the shared scratch bitmap, rewritten city by city, would not.
+struct Kept_City_Picture {
+    const uint8_t *picture;
+    int frame;
+    uint8_t colours[5];
+    std::vector<uint8_t> source;  // the picture's bytes, header to the end of the frame shown
+    std::vector<uint8_t> bitmap;
+};
+constexpr size_t KEPT_CITY_PICTURES_MAX = 16;
+std::vector<Kept_City_Picture> m_city_pictures;
+
+// The bytes of the picture that Draw_Picture_To_Bitmap reads for the frame it shows next, or 0
+// when it would load a palette or meet frames it warns about.
+uint32_t City_Picture_Source_Length(const uint8_t *picture)
+{
+    if (LE_U16(picture + FLIC_PALETTE_INFO) != 0) return 0;
+    uint16_t count = LE_U16(picture + FLIC_FRAME_COUNT);
+    uint16_t shown = LE_U16(picture + FLIC_CURRENT_FRAME);
+    if (count == 0 || shown >= count) return 0;
+    uint16_t first = picture[FLIC_WHOLE_FRAMES] != 0 ? shown : 0;
+    uint32_t end = FLIC_FRAME_OFFSETS + 4u * ((uint32_t)count + 1);
+    for (uint16_t f = first; f <= shown; ++f) {
+        const uint8_t *data = nullptr;
+        uint32_t length = 0;
+        if (!FLIC_Frame_Data(picture, f, &data, &length)) return 0;
+        uint32_t frame_end = (uint32_t)(data - picture) + length;
+        if (frame_end > end) end = frame_end;
+    }
+    return end;
+}
+
+// The city picture's frame recoloured, as Frame_To_Scratch and Replace_Colours leave it in the
+// scratch bitmap (which holds it afterwards too); nullptr when it does not fit there.
+uint8_t *City_Picture(uint8_t *picture, int frame, const uint8_t colours[5], uint8_t *scratch)
+{
+    if (picture == nullptr || scratch == nullptr) return nullptr;
+    uint32_t size = PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture);
+    if (size > MAP_SQUARE_SCRATCH_BYTES) return nullptr;
+    // Every path moves the picture's frame as Frame_To_Scratch does: set, then one step on.
+    Set_Animation_Frame(picture, (int16_t)frame);
+    uint32_t length = City_Picture_Source_Length(picture);
+    if (length != 0) {
+        FLIC_Advance_Frame(picture);
+        for (Kept_City_Picture &k : m_city_pictures) {
+            if (k.picture != picture || k.frame != frame || std::memcmp(k.colours, colours, 5) != 0 ||
+                k.source.size() != length || std::memcmp(k.source.data(), picture, length) != 0)
+                continue;
+            std::memcpy(scratch, k.bitmap.data(), k.bitmap.size());
+            return k.bitmap.data();
+        }
+    }
+    Frame_To_Scratch(picture, frame, scratch, MAP_SQUARE_SCRATCH_BYTES);
+    Replace_Colours(scratch, 214, 5, colours);
+    if (length == 0) return scratch;
+    if (m_city_pictures.size() >= KEPT_CITY_PICTURES_MAX) m_city_pictures.clear();
+    Kept_City_Picture k{picture,
+                        frame,
+                        {},
+                        std::vector<uint8_t>(picture, picture + length),
+                        std::vector<uint8_t>(scratch, scratch + size)};
+    std::memcpy(k.colours, colours, 5);
+    m_city_pictures.push_back(std::move(k));
+    return m_city_pictures.back().bitmap.data();
+}
+
 void Draw_Cities(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane,
                  bool city_screen_clip)
 {
@@ -209,19 +289,16 @@ void Draw_Cities(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16
         uint8_t *picture = City_Building_Stands(city, bt_City_Walls) ? IMG_OVL_Walled_City : IMG_OVL_NoWall_City;
         int frame = (city.population - 1) / 4;
         if (frame > 4) frame = 4;
-        if (!Frame_To_Scratch(picture, frame, scratch, MAP_SQUARE_SCRATCH_BYTES)) continue;
-        if (city.owner_idx == NEUTRAL_PLAYER || city.owner_idx < 0 || city.owner_idx >= NUM_PLAYERS) {
-            static const uint8_t neutral[5] = {51, 52, 53, 54, 55};
-            Replace_Colours(scratch, 214, 5, neutral);
-        } else {
+        uint8_t colours[5] = {51, 52, 53, 54, 55};  // a neutral city's
+        if (city.owner_idx != NEUTRAL_PLAYER && city.owner_idx >= 0 && city.owner_idx < NUM_PLAYERS) {
             int banner = Owner_Banner(city.owner_idx);
             if (banner > 6) banner = 6;
-            uint8_t colours[5];
             for (int k = 0; k < 5; k++) colours[k] = (uint8_t)(COL_City_Banner[5 * banner + k] - 1);
-            Replace_Colours(scratch, 214, 5, colours);
         }
+        uint8_t *bitmap = City_Picture(picture, frame, colours, scratch);
+        if (bitmap == nullptr) continue;
         Draw_Picture_Windowed((int16_t)(sx + MAP_VIEW_SQUARE_WIDTH * c - 6),
-                              (int16_t)(sy + MAP_VIEW_SQUARE_HEIGHT * r - 6), scratch);
+                              (int16_t)(sy + MAP_VIEW_SQUARE_HEIGHT * r - 6), bitmap);
     }
 }
 
@@ -294,20 +371,28 @@ void Terrain_Reduced_Map_Row(int16_t left, int16_t wy, int16_t plane, int16_t w,
 void Draw_Map_Terrain(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane)
 {
     Refused_Squares refused;
+    Terrain_Square_Form squares[ROW_CHUNK];
     for (int r = 0; r < h; r++) {
-        for (int c = 0; c < w; c++) {
-            int16_t x = Map_Wrap_X(wx + c);
-            int16_t y = (int16_t)(wy + r);
-            int px = sx + MAP_VIEW_SQUARE_WIDTH * c, py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
-            Terrain_Square_Form square;
-            bool has_picture = Terrain_Rows_Square(x, y, plane, &square);
-            if (!has_picture) refused.Add(x, y);
-            if (has_picture && Explored_Value(x, y, plane) != 0) {
-                map_draw_full = 1;
-                Terrain_Rows_Draw(square, (int16_t)px, (int16_t)py);
-            } else {
-                Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
-                     (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+        int16_t y = (int16_t)(wy + r);
+        int py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
+        for (int first = 0; first < w; first += ROW_CHUNK) {
+            int n = w - first < ROW_CHUNK ? w - first : ROW_CHUNK;
+            Terrain_Rows_Row((int16_t)(wx + first), y, plane, n, squares);
+            const uint8_t *explored = Explored_Row(y, plane);
+            int x = Map_Wrap_X(wx + first);
+            for (int k = 0; k < n; k++, x = x + 1 == WORLD_WIDTH ? 0 : x + 1) {
+                int px = sx + MAP_VIEW_SQUARE_WIDTH * (first + k);
+                const Terrain_Square_Form &square = squares[k];
+                bool has_picture = square.form != nullptr || square.picture != nullptr;
+                if (!has_picture) refused.Add((int16_t)x, y);
+                if (has_picture && explored != nullptr && explored[x] != 0) {
+                    map_draw_full = 1;
+                    if (square.form == nullptr || !Row_Form_Draw_Whole_Opaque(*square.form, px, py, square.remap))
+                        Terrain_Rows_Draw(square, (int16_t)px, (int16_t)py);
+                } else {
+                    Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
+                         (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+                }
             }
         }
     }
@@ -407,7 +492,9 @@ void Draw_Map_Towers(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, i
         uint8_t *scratch = map_square_scratchpad_seg;
         if (!Frame_To_Scratch(tower_owned_seg, 0, scratch, MAP_SQUARE_SCRATCH_BYTES)) continue;
         uint8_t colour = (uint8_t)(170 + 5 * Owner_Banner(tower.owner_idx));
-        for (int k = 0; k < 5; k++) Replace_Color(scratch, (uint8_t)(224 + k), colour);
+        static const uint8_t olds[5] = {224, 225, 226, 227, 228};
+        const uint8_t news[5] = {colour, colour, colour, colour, colour};
+        Replace_Colors(scratch, olds, news, 5);
         Draw_Picture((int16_t)px, (int16_t)py, scratch);
     }
 }
@@ -492,23 +579,29 @@ void Draw_Unexplored_Squares(const char *caller, int16_t *latches, bool fill_une
                              int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane)
 {
     Refused_Squares refused;
+    bool has[ROW_CHUNK];
     for (int r = 0; r < h; r++) {
-        for (int c = 0; c < w; c++) {
-            int16_t x = Map_Wrap_X(wx + c);
-            int16_t y = (int16_t)(wy + r);
-            int value = 0;
-            Terrain_Square_Form square;
-            if (!Terrain_Rows_Square(x, y, plane, &square)) {
-                refused.Add(x, y);
-            } else {
-                value = Explored_Value(x, y, plane);
-            }
-            int px = sx + MAP_VIEW_SQUARE_WIDTH * c, py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
-            if (value >= 1 && value <= 14) {
-                Draw_Frame_At(px, py, unexplored_mask_seg[value - 1], 0);
-            } else if (value == 0 && fill_unexplored) {
-                Clipped_Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
-                             (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+        int16_t y = (int16_t)(wy + r);
+        int py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
+        for (int first = 0; first < w; first += ROW_CHUNK) {
+            int n = w - first < ROW_CHUNK ? w - first : ROW_CHUNK;
+            Terrain_Rows_Row_Has((int16_t)(wx + first), y, plane, n, has);
+            const uint8_t *explored = Explored_Row(y, plane);
+            int x = Map_Wrap_X(wx + first);
+            for (int k = 0; k < n; k++, x = x + 1 == WORLD_WIDTH ? 0 : x + 1) {
+                int value = 0;
+                if (!has[k]) {
+                    refused.Add((int16_t)x, y);
+                } else if (explored != nullptr) {
+                    value = explored[x];
+                }
+                int px = sx + MAP_VIEW_SQUARE_WIDTH * (first + k);
+                if (value >= 1 && value <= 14) {
+                    Draw_Frame_At(px, py, unexplored_mask_seg[value - 1], 0);
+                } else if (value == 0 && fill_unexplored) {
+                    Clipped_Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
+                                 (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+                }
             }
         }
     }

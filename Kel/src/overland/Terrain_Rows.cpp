@@ -126,6 +126,73 @@ bool Terrain_Rows_Square(int16_t wx, int16_t wy, int16_t plane, Terrain_Square_F
     return true;
 }
 
+void Terrain_Rows_Row(int16_t left, int16_t wy, int16_t plane, int w, Terrain_Square_Form *squares)
+{
+    if (w <= 0) return;
+    for (int c = 0; c < w; ++c) squares[c] = Terrain_Square_Form{nullptr, nullptr, false};
+    Keep_Current();
+    const int frame = terrain_anim_ctr;
+    int x = Map_Wrap_X(left);
+    if (frame < 0 || frame >= ANIMATION_FRAMES) {
+        for (int c = 0; c < w; ++c) {
+            squares[c].picture = Terrain_Square_Picture((int16_t)x, wy, plane);
+            if (++x == WORLD_WIDTH) x = 0;
+        }
+        return;
+    }
+    if (plane < 0 || plane >= NUM_PLANES || wy < 0 || wy >= WORLD_HEIGHT || _world_maps == nullptr) return;
+    const int16_t *terrain = _world_maps + World_Square_Index(0, wy, plane);
+    const uint32_t plane_first = (uint32_t)(TERRAIN_PICTURES_PER_PLANE * plane);
+    const uint32_t numbers = m_terrain.numbers;
+    const int16_t *slots = m_terrain.slots.data();
+    for (int c = 0; c < w; ++c) {
+        int value = terrain[x];
+        if (++x == WORLD_WIDTH) x = 0;
+        if (value < 0 || value > INTEGRITY_MAX_TERRAIN) continue;
+        uint32_t number = (uint32_t)value + plane_first;
+        if (number >= numbers) continue;
+        int slot = slots[(size_t)number * ANIMATION_FRAMES + frame];
+        if (slot == NO_PICTURE) continue;
+        if (slot == AS_STORED) {
+            squares[c].picture = Terrain_Number_Picture(number, (int16_t)frame);
+        } else {
+            squares[c].form = &m_terrain.forms[(size_t)slot];
+            squares[c].remap = m_terrain.remap[(size_t)slot] != 0;
+        }
+    }
+}
+
+void Terrain_Rows_Row_Has(int16_t left, int16_t wy, int16_t plane, int w, bool *has)
+{
+    if (w <= 0) return;
+    Keep_Current();
+    const int frame = terrain_anim_ctr;
+    if (frame < 0 || frame >= ANIMATION_FRAMES || plane < 0 || plane >= NUM_PLANES || wy < 0 || wy >= WORLD_HEIGHT ||
+        _world_maps == nullptr) {
+        Terrain_Square_Form squares[16];
+        for (int first = 0; first < w; first += 16) {
+            int n = w - first < 16 ? w - first : 16;
+            Terrain_Rows_Row((int16_t)(left + first), wy, plane, n, squares);
+            for (int k = 0; k < n; ++k) has[first + k] = squares[k].form != nullptr || squares[k].picture != nullptr;
+        }
+        return;
+    }
+    const int16_t *terrain = _world_maps + World_Square_Index(0, wy, plane);
+    const uint32_t plane_first = (uint32_t)(TERRAIN_PICTURES_PER_PLANE * plane);
+    const uint32_t numbers = m_terrain.numbers;
+    const int16_t *slots = m_terrain.slots.data();
+    int x = Map_Wrap_X(left);
+    for (int c = 0; c < w; ++c) {
+        int value = terrain[x];
+        if (++x == WORLD_WIDTH) x = 0;
+        uint32_t number = (uint32_t)value + plane_first;
+        int slot = value >= 0 && value <= INTEGRITY_MAX_TERRAIN && number < numbers
+                       ? slots[(size_t)number * ANIMATION_FRAMES + frame]
+                       : NO_PICTURE;
+        has[c] = slot >= 0 || (slot == AS_STORED && Terrain_Number_Picture(number, (int16_t)frame) != nullptr);
+    }
+}
+
 void Terrain_Rows_Draw(const Terrain_Square_Form &square, int16_t x, int16_t y)
 {
     if (square.form == nullptr) {

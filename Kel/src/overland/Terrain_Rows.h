@@ -24,6 +24,11 @@ struct Terrain_Square_Form {
 
 // 1 with the square's terrain picture when Terrain_Square_Picture gives one, else 0.
 bool Terrain_Rows_Square(int16_t wx, int16_t wy, int16_t plane, Terrain_Square_Form *square);
+// Terrain_Rows_Square for the w squares of world row wy from column left on, wrapping around the
+// world's width: squares[c] for column c, both pointers null where there is no picture.
+void Terrain_Rows_Row(int16_t left, int16_t wy, int16_t plane, int w, Terrain_Square_Form *squares);
+// Whether each of those squares has a picture: has[c] = 1 where Terrain_Rows_Square gives 1.
+void Terrain_Rows_Row_Has(int16_t left, int16_t wy, int16_t plane, int w, bool *has);
 // Draws a square's terrain picture with its top left at page (x, y), as Draw_Picture draws it.
 void Terrain_Rows_Draw(const Terrain_Square_Form &square, int16_t x, int16_t y);
 

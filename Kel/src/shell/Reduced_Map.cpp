@@ -1,9 +1,13 @@
 #include "shell/Reduced_Map.h"
 
+#include <cstring>
+#include <vector>
+
 #include "GENDRAW.h"
 #include "Palette.h"
 #include "Pictures.h"
 #include "STU_LE.h"
+#include "overland/Game_Resources.h"
 #include "overland/Map_Layers.h"
 #include "shell/Map_Window.h"
 #include "world/ALLOC.h"
@@ -48,6 +52,62 @@ const int8_t m_cartograph_edges[14][8][2] = {
     {{3, 0}, {-1, -1}},
 };
 
+// The terrain colours of the last picture made, with everything they were made from: the main
+// screen makes the same picture every frame, and comparing what it reads costs a fraction of
+// reading it square by square.
+struct Kept_Terrain_Colours {
+    bool valid = false;
+    int16_t left = 0, top = 0, plane = 0, w = 0, h = 0;
+    const uint8_t *colours = nullptr;
+    std::vector<uint8_t> colour_bytes;
+    std::vector<int16_t> terrain;  // the world rows the picture covers
+    std::vector<uint8_t> explored;
+    std::vector<uint8_t> pixels;
+};
+Kept_Terrain_Colours m_kept;
+
+void Paint_Rows(int16_t left, int16_t top, int16_t plane, uint8_t *pixels, int16_t w, int16_t h)
+{
+    for (int i = 0; i < h; i++) Terrain_Reduced_Map_Row(left, (int16_t)(top + i), plane, w, pixels + i, h);
+}
+
+// The squares' terrain colours into the column-ordered pixels of a w x h picture (plane valid).
+void Paint_Terrain(int16_t left, int16_t top, int16_t plane, uint8_t *pixels, int16_t w, int16_t h)
+{
+    int first = top < 0 ? 0 : top;
+    int last = top + h < WORLD_HEIGHT ? top + h : WORLD_HEIGHT;
+    if (_world_maps == nullptr || _square_explored == nullptr || m_terrain_lbx_002 == nullptr || first >= last) {
+        Paint_Rows(left, top, plane, pixels, w, h);
+        return;
+    }
+    const int16_t *terrain = _world_maps + World_Square_Index(0, first, plane);
+    const uint8_t *explored = _square_explored + World_Square_Index(0, first, plane);
+    const size_t squares = (size_t)(last - first) * WORLD_WIDTH;
+    const size_t count = (size_t)w * h;
+    Kept_Terrain_Colours &k = m_kept;
+    if (k.valid && k.left == left && k.top == top && k.plane == plane && k.w == w && k.h == h &&
+        k.colours == m_terrain_lbx_002 && k.colour_bytes.size() == m_terrain_lbx_002_length &&
+        k.terrain.size() == squares &&
+        std::memcmp(k.colour_bytes.data(), m_terrain_lbx_002, m_terrain_lbx_002_length) == 0 &&
+        std::memcmp(k.terrain.data(), terrain, squares * sizeof(int16_t)) == 0 &&
+        std::memcmp(k.explored.data(), explored, squares) == 0) {
+        std::memcpy(pixels, k.pixels.data(), count);
+        return;
+    }
+    Paint_Rows(left, top, plane, pixels, w, h);
+    k.valid = true;
+    k.left = left;
+    k.top = top;
+    k.plane = plane;
+    k.w = w;
+    k.h = h;
+    k.colours = m_terrain_lbx_002;
+    k.colour_bytes.assign(m_terrain_lbx_002, m_terrain_lbx_002 + m_terrain_lbx_002_length);
+    k.terrain.assign(terrain, terrain + squares);
+    k.explored.assign(explored, explored + squares);
+    k.pixels.assign(pixels, pixels + count);
+}
+
 }  // namespace
 
 void Reduced_Map_Coords(int16_t *x, int16_t *y, int16_t cx, int16_t cy, int16_t w, int16_t h)
@@ -65,7 +125,7 @@ void Create_Reduced_Map_Picture(int16_t left, int16_t top, int16_t plane, uint8_
     Create_Blank_Picture(w, h, picture, REDUCED_MAP_UNEXPLORED);
     if (plane < 0 || plane >= NUM_PLANES) return;
     uint8_t *pixels = picture + PICTURE_BITMAP_HEADER;
-    for (int i = 0; i < h; i++) Terrain_Reduced_Map_Row(left, (int16_t)(top + i), plane, w, pixels + i, h);
+    Paint_Terrain(left, top, plane, pixels, w, h);
     int16_t cities = _cities < 0 ? 0 : (_cities > NUM_CITIES ? (int16_t)NUM_CITIES : _cities);
     for (int i = 0; i < cities; i++) {
         const City_Record &city = _CITIES[i];
