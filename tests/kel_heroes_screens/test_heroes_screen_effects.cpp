@@ -66,6 +66,7 @@ protected:
     void SetUp() override
     {
         Screen_Test::SetUp();
+        Load_Palette(0, -1, 0);  // the font colours live in the palette's block
         quit_game_flag = 0;
         g_headless_unattended = 0;
         magic_set.words[EVENT_MUSIC_WORD] = 1;
@@ -260,51 +261,102 @@ TEST_F(Heroes_Screen_Effects, LairTreasureNodeEntryBoxSlidesItsColours)
     }
 }
 
-// The level-up pop-up shows each special with its help on its picture and its text, in two
-// columns, under the level help list; closing it leaves no help list behind.
-TEST_F(Heroes_Screen_Effects, HeroLevelUpSpecialsCarryTheirHelp)
-{
-    _units = 1;
-    _UNITS[0] = Unit_Record{};
-    _UNITS[0].type = 3;
-    _UNITS[0].owner_idx = 0;
-    _UNITS[0].Hero_Slot = 0;
-    _UNITS[0].Level = 2;
-    _players[0].Heroes[0].unit_idx = 0;
-    ASSERT_NE(_HEROES2[0], nullptr);
-    _HEROES2[0][3].abilities = 0x1 | 0x40;  // Leadership, Blademaster
-    _HEROES2[0][3].Casting_Skill = 0;
-    magic_set.words[EVENT_MUSIC_WORD] = 0;
+// What a level-up pop-up showed a few drawings in: its fields, whether the help list was on, and
+// whether the Defense line's place holds ink.
+struct Level_Up_Shown {
     std::vector<Field_Record> fields;
     int16_t help_active = 0;
-    int polls = 0;
-    Until([&] {
-        if (++polls < 5) return false;
-        fields.assign(p_fields + 1, p_fields + 1 + fields_count);
-        help_active = help_list_active;
-        return true;
-    });
-    Press(SDLK_ESCAPE, 0);
-    Hero_LevelUp_Popup(0);
-    EXPECT_FALSE(Script().ran_out);
-    EXPECT_EQ(help_active, 1);
+    bool defense_ink = false;
+};
+
+constexpr int16_t LEVEL_X = 31;
+constexpr int16_t LEVEL_Y = 41;
+constexpr uint8_t LEVEL_TEXT_INK = 178;
+
+// Every special's picture field.
+int Special_Fields(const std::vector<Field_Record> &fields)
+{
+    return (int)std::count_if(fields.begin(), fields.end(), [](const Field_Record &f) { return f.kind == ft_Picture; });
+}
+
+class Heroes_Level_Up : public Heroes_Screen_Effects {
+protected:
+    // Runs the pop-up for a hero of type 3 with the abilities from the level; Esc closes it.
+    Level_Up_Shown Run(int8_t level, uint32_t abilities)
+    {
+        Script() = Poll_Script{};
+        _units = 1;
+        _UNITS[0] = Unit_Record{};
+        _UNITS[0].type = 3;
+        _UNITS[0].owner_idx = 0;
+        _UNITS[0].Hero_Slot = 0;
+        _UNITS[0].Level = level;
+        _players[0].Heroes[0].unit_idx = 0;
+        _HEROES2[0][3].abilities = abilities;
+        _HEROES2[0][3].Casting_Skill = 0;
+        magic_set.words[EVENT_MUSIC_WORD] = 0;
+        Level_Up_Shown shown;
+        int polls = 0;
+        Until([&] {
+            if (++polls < 5) return false;
+            shown.fields.assign(p_fields + 1, p_fields + 1 + fields_count);
+            shown.help_active = help_list_active;
+            const uint8_t *page = video_page_buffer[draw_page_num];
+            for (int y = LEVEL_Y + 34; y < LEVEL_Y + 42; y++) {
+                for (int x = LEVEL_X + 147; x < LEVEL_X + 200; x++) {
+                    shown.defense_ink = shown.defense_ink || page[y * 320 + x] == LEVEL_TEXT_INK;
+                }
+            }
+            return true;
+        });
+        Press(SDLK_ESCAPE, 0);
+        Hero_LevelUp_Popup(0);
+        EXPECT_FALSE(Script().ran_out);
+        return shown;
+    }
+};
+
+// Each shown special carries its help on its picture and its text, in two columns, under the
+// level help list; closing the pop-up leaves no help list behind.
+TEST_F(Heroes_Level_Up, HeroLevelUpSpecialsCarryTheirHelp)
+{
+    const Level_Up_Shown shown = Run(2, 0x1 | 0x40);  // Leadership, Blademaster
+    EXPECT_EQ(shown.help_active, 1);
     EXPECT_EQ(help_list_active, 0);
     // Commander (level 3), Leadership +1, Blademaster +2.
     const int16_t helps[] = {533 + 3, 515, 517};
+    EXPECT_EQ(Special_Fields(shown.fields), 3);
     for (int i = 0; i < 3; i++) {
         SCOPED_TRACE(i);
-        const int16_t x = (int16_t)(31 + (i % 2 == 0 ? 13 : 128));
-        const int16_t y = (int16_t)(41 + 48 + 17 * (i / 2));
-        const auto picture = std::find_if(fields.begin(), fields.end(), [&](const Field_Record &f) {
+        const int16_t x = (int16_t)(LEVEL_X + (i % 2 == 0 ? 13 : 128));
+        const int16_t y = (int16_t)(LEVEL_Y + 48 + 17 * (i / 2));
+        const auto picture = std::find_if(shown.fields.begin(), shown.fields.end(), [&](const Field_Record &f) {
             return f.kind == ft_Picture && f.x1 == x && f.y1 == y;
         });
-        ASSERT_NE(picture, fields.end());
+        ASSERT_NE(picture, shown.fields.end());
         EXPECT_EQ(picture->help, helps[i]);
-        const auto text = std::find_if(fields.begin(), fields.end(), [&](const Field_Record &f) {
+        const auto text = std::find_if(shown.fields.begin(), shown.fields.end(), [&](const Field_Record &f) {
             return f.kind == ft_Hidden && f.x1 == x + 19 && f.y1 == y + 5 && f.x2 == x + 93 && f.y2 == y + 13;
         });
-        ASSERT_NE(text, fields.end());
+        ASSERT_NE(text, shown.fields.end());
         EXPECT_EQ(text->help, helps[i]);
+    }
+}
+
+// Of many specials only the first 8 are shown; the Defense line comes at new levels 1, 3, 5 and 7,
+// so not at 8.
+TEST_F(Heroes_Level_Up, HeroLevelUpShowsEightSpecialsAndDefenseAtOddLevels)
+{
+    struct Case {
+        int8_t from;
+        bool defense;
+    } cases[] = {{6, true}, {7, false}, {0, true}, {1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE((int)c.from);
+        const Level_Up_Shown shown = Run(c.from, 0xFFFFFFFF);
+        EXPECT_EQ(_UNITS[0].Level, c.from + 1);
+        EXPECT_EQ(Special_Fields(shown.fields), 8);
+        EXPECT_EQ(shown.defense_ink, c.defense);
     }
 }
 
