@@ -91,7 +91,7 @@ check_no_standins() {
 # ---- unguarded: the site is taken ----
 read -r LAIR X Y P < <(make_fixture 0)
 cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/before"
-run_tolva ZOLAN --headless --continue --scenario "$SCENARIOS/lair_take_quit.txt"
+run_tolva ZOLAN --headless --load "$USER_DIR/SAVE9.GAM" --scenario "$SCENARIOS/lair_take_quit.txt"
 expect_rc 0
 check_no_standins
 expect_in_file "$LOG" "[LAIR] You have found a monster lair."
@@ -129,7 +129,7 @@ PY
 # ---- guarded by three: the unattended entry is declined ----
 read -r LAIR X Y P < <(make_fixture 3)
 cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/before"
-run_tolva ZOLAN --headless --continue --scenario "$SCENARIOS/lair_decline_quit.txt"
+run_tolva ZOLAN --headless --load "$USER_DIR/SAVE9.GAM" --scenario "$SCENARIOS/lair_decline_quit.txt"
 expect_rc 0
 check_no_standins
 expect_in_file "$LOG" "[LAIR] You have found a monster lair.  Scouts have spotted "

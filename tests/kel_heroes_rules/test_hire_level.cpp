@@ -211,6 +211,14 @@ TEST_F(HeroLevelUp, SpecialsAtTheNewLevel)
               (std::vector<std::string>{"Demi-God", "+1 To Hit", "Leadership +3", "Blademaster +4", "Sage} 40 rp"}));
     _HEROES2[0][HERO_TYPE].abilities = 0xFFFFFFFF;
     EXPECT_EQ(Lines(hero).size(), 1u + 1u + 20u);
+    // A caster of skill 3 at level 1: (3 + 1) x (1 + 1) x 5 / 2 mana, all of it left.
+    _HEROES2[0][HERO_TYPE].abilities = 0;
+    _HEROES2[0][HERO_TYPE].Casting_Skill = 3;
+    _UNITS[hero].Level = 1;
+    EXPECT_EQ(Lines(hero), (std::vector<std::string>{"Myrmidon", "Caster 20 mp"}));
+    char text[HERO_SPECIAL_TEXT];
+    Hero_Caster_Text(text, sizeof text, 12, 20);
+    EXPECT_STREQ(text, "Caster 12 (20) mp");
 }
 
 }  // namespace

@@ -139,6 +139,46 @@ TEST_F(LairTreasure, UnguardedSiteGivesGoldManaAndItsItemThroughThePool)
         << text;
 }
 
+// Only the human's taken site brings the overland screen back, and before the treasure message.
+TEST_F(LairTreasure, TakenSiteRestoresTheOverlandBeforeTheTreasureMessage)
+{
+    static std::vector<std::string> calls;
+    struct Case {
+        int16_t player;
+        int16_t enter;
+        uint8_t guards;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {0, 1, 0, {"confirm", "won", "treasure"}},
+        {0, 0, 3, {"confirm"}},  // declined
+        {0, 1, 3, {"confirm"}},  // the guards win
+        {1, 1, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << c.player << " enter " << c.enter << " guards "
+                                        << (int)c.guards);
+        calls.clear();
+        static int16_t enter;
+        enter = c.enter;
+        Heroes_Services services = {};
+        services.lair_confirm = [](int16_t, const char *, int16_t) -> int16_t {
+            calls.push_back("confirm");
+            return enter;
+        };
+        services.lair_won = [] { calls.push_back("won"); };
+        services.lair_treasure = [](int16_t, const char *, int16_t) { calls.push_back("treasure"); };
+        Heroes_Set_Services(services);
+        _units = 0;
+        Add_Unit(30, c.player, 12, 14, 0);
+        Lair_Record &lair = Site(0, 8, 300, 50);
+        lair.guard1_unit_type = 155;
+        lair.guard1_count = c.guards;
+        Lair_Combat__WIP(0, c.player);
+        EXPECT_EQ(calls, c.expected);
+    }
+}
+
 TEST_F(LairTreasure, ComputerSiteItemsGoThroughItsPool)
 {
     Site(0, 5, 0, 0, 2);

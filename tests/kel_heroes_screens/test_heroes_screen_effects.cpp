@@ -1,8 +1,11 @@
-// What the heroes' pop-ups play and keep besides their rules: the level-up music, and the name
+// What the heroes' pop-ups show, play and keep besides their rules: the item view growing out of
+// its anchor, the node entry box sliding its colours, the level-up pop-up's music and help, the
+// colours of the pool view and after a taken site, the screen a pool leaves current, and the name
 // field of the item-making screen that stops following the composed name once edited.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -10,9 +13,11 @@
 #include <strings.h>
 #include <vector>
 
+#include "Animation.h"
 #include "Fields.h"
 #include "Input.h"
 #include "LBX_Load.h"
+#include "LBX_Pictures.h"
 #include "Palette.h"
 #include "Pictures.h"
 #include "Screen_Fixture.h"
@@ -61,6 +66,7 @@ protected:
     void SetUp() override
     {
         Screen_Test::SetUp();
+        Load_Palette(0, -1, 0);  // the font colours live in the palette's block
         quit_game_flag = 0;
         g_headless_unattended = 0;
         magic_set.words[EVENT_MUSIC_WORD] = 1;
@@ -110,6 +116,316 @@ protected:
         Then([] {});
     }
 };
+
+constexpr uint8_t BACKDROP = 251;  // a colour no heroes picture uses
+// The pointer is put in the corner and its pixels are left out of the measures.
+constexpr int16_t POINTER_X = 319;
+constexpr int16_t POINTER_Y = 199;
+
+struct Box {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    int Width() const { return x2 - x1 + 1; }
+    int Height() const { return y2 - y1 + 1; }
+    bool Empty() const { return x2 < x1; }
+    bool operator==(const Box &o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
+};
+
+// Where the shown page differs from the backdrop.
+Box Shown_Drawing(void)
+{
+    const uint8_t *shown = video_page_buffer[draw_page_num];
+    Box box{320, 200, -1, -1};
+    for (int y = 0; y < 200; y++) {
+        for (int x = 0; x < 320; x++) {
+            if (x >= POINTER_X - 8 && y >= POINTER_Y - 8) continue;
+            if (shown[y * 320 + x] == BACKDROP) continue;
+            box.x1 = std::min(box.x1, x);
+            box.y1 = std::min(box.y1, y);
+            box.x2 = std::max(box.x2, x);
+            box.y2 = std::max(box.y2, y);
+        }
+    }
+    return box;
+}
+
+void Fill_Pages(uint8_t colour)
+{
+    for (uint8_t *page : video_page_buffer) memset(page, colour, (size_t)screen_pixel_size);
+}
+
+// The view of a right-clicked item grows out of the click over several drawings to its whole size,
+// placed inside the screen, and grows anew each time a view opens.
+TEST_F(Heroes_Screen_Effects, ItemsScreenViewGrowsOutOfItsAnchor)
+{
+    ASSERT_NE(item_view_background_seg, nullptr);
+    const int width = FLIC_Get_Width(item_view_background_seg);
+    const int height = FLIC_Get_Height(item_view_background_seg);
+    memset(&_ITEMS[0], 0, sizeof _ITEMS[0]);
+    snprintf(_ITEMS[0].name, sizeof _ITEMS[0].name, "Blade");
+    _ITEMS[0].cost = 300;
+    const struct {
+        int16_t x, y;
+    } anchors[] = {{160, 130}, {300, 150}, {40, 40}, {160, 130}};
+    for (const auto &anchor : anchors) {
+        SCOPED_TRACE(testing::Message() << anchor.x << "," << anchor.y);
+        Script() = Poll_Script{};
+        Set_Pointer_Position(POINTER_X, POINTER_Y);
+        Fill_Pages(BACKDROP);
+        std::vector<Box> frames;
+        int polls = 0;
+        Until([&] {
+            const Box box = Shown_Drawing();
+            if (!box.Empty() && (frames.empty() || !(frames.back() == box))) frames.push_back(box);
+            return ++polls > 12;
+        });
+        Press(SDLK_ESCAPE, 0);
+        Item_View_Popup(0, anchor.x, anchor.y);
+        EXPECT_FALSE(Script().ran_out);
+        // Four smaller drawings, then the whole view.
+        ASSERT_EQ(frames.size(), 5u);
+        const Box &first = frames.front();
+        const Box &last = frames.back();
+        EXPECT_EQ(last.Width(), width);
+        EXPECT_EQ(last.Height(), height);
+        EXPECT_LT(first.Width() * first.Height() * 4, width * height);
+        for (size_t i = 1; i < frames.size(); i++) {
+            EXPECT_GE(frames[i].Width(), frames[i - 1].Width()) << i;
+            EXPECT_GE(frames[i].Height(), frames[i - 1].Height()) << i;
+        }
+        // The first drawing lies between the anchor and the whole view.
+        EXPECT_GE(first.x1, std::min<int>(anchor.x, last.x1) - 1);
+        EXPECT_LE(first.x2, std::max<int>(anchor.x, last.x2) + 1);
+        EXPECT_GE(first.y1, std::min<int>(anchor.y, last.y1) - 1);
+        EXPECT_LE(first.y2, std::max<int>(anchor.y, last.y2) + 1);
+        const auto distance = [&](const Box &b) {
+            return std::abs((b.x1 + b.x2) / 2 - anchor.x) + std::abs((b.y1 + b.y2) / 2 - anchor.y);
+        };
+        EXPECT_LE(distance(first), distance(last));
+    }
+}
+
+// The entry box of a node slides colours 247..254 one place each drawing, through all eight
+// places; other sites leave them; after the box the palette's own colours are shown.
+TEST_F(Heroes_Screen_Effects, LairTreasureNodeEntryBoxSlidesItsColours)
+{
+    constexpr int FIRST = 247;
+    constexpr int COUNT = 8;
+    // The place each shown colour came from, -1 for a colour not of the ramp.
+    const auto shown_offset = [] {
+        int reds[COUNT];
+        for (int i = 0; i < COUNT; i++) {
+            int g = 0, b = 0;
+            Platform_Get_Palette_Color(FIRST + i, &reds[i], &g, &b);
+        }
+        int offset = -1;
+        for (int i = 0; i < COUNT; i++) {
+            const int rank = (int)std::count_if(reds, reds + COUNT, [&](int r) { return r < reds[i]; });
+            const int o = ((i - rank) % COUNT + COUNT) % COUNT;
+            if (offset >= 0 && o != offset) return -1;
+            offset = o;
+        }
+        return offset;
+    };
+    for (uint8_t type : {1, 2, 3, 0, 8}) {
+        SCOPED_TRACE((int)type);
+        const bool slides = type >= 1 && type <= 3;
+        Script() = Poll_Script{};
+        memset(&_LAIRS[0], 0, sizeof _LAIRS[0]);
+        _LAIRS[0].type = type;
+        _LAIRS[0].Intact = 1;
+        std::vector<int> offsets;
+        // A ramp of distinct reds in the sliding colours, shown as they are.
+        std::vector<uint8_t> ramp(COUNT * 3, 0);
+        for (int i = 0; i < COUNT; i++) ramp[(size_t)i * 3] = (uint8_t)(7 * i);
+        memcpy(current_palette + FIRST * 3, ramp.data(), ramp.size());
+        Set_Palette_Changes(FIRST, FIRST + COUNT - 1);
+        Apply_Palette();
+        int polls = 0;
+        Until([&] {
+            offsets.push_back(shown_offset());
+            return ++polls > 20;
+        });
+        Press(SDLK_ESCAPE, 0);
+        EXPECT_EQ(Lair_Confirm_Box(0, "You have found a node.  Do you wish to enter?", 1), 0);
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(std::count(offsets.begin(), offsets.end(), -1), 0);
+        std::vector<int> seen = offsets;
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        EXPECT_EQ(seen.size(), slides ? (size_t)COUNT : 1u);
+        if (!slides) {
+            EXPECT_EQ(seen.front(), 0);
+        }
+        EXPECT_EQ(shown_offset(), 0);
+        EXPECT_EQ(std::vector<uint8_t>(current_palette + FIRST * 3, current_palette + (FIRST + COUNT) * 3), ramp);
+    }
+}
+
+// What a level-up pop-up showed a few drawings in: its fields, whether the help list was on, and
+// whether the Defense line's place holds ink.
+struct Level_Up_Shown {
+    std::vector<Field_Record> fields;
+    int16_t help_active = 0;
+    bool defense_ink = false;
+};
+
+constexpr int16_t LEVEL_X = 31;
+constexpr int16_t LEVEL_Y = 41;
+constexpr uint8_t LEVEL_TEXT_INK = 178;
+
+// Every special's picture field.
+int Special_Fields(const std::vector<Field_Record> &fields)
+{
+    return (int)std::count_if(fields.begin(), fields.end(), [](const Field_Record &f) { return f.kind == ft_Picture; });
+}
+
+class Heroes_Level_Up : public Heroes_Screen_Effects {
+protected:
+    // Runs the pop-up for a hero of type 3 with the abilities from the level; Esc closes it.
+    Level_Up_Shown Run(int8_t level, uint32_t abilities)
+    {
+        Script() = Poll_Script{};
+        _units = 1;
+        _UNITS[0] = Unit_Record{};
+        _UNITS[0].type = 3;
+        _UNITS[0].owner_idx = 0;
+        _UNITS[0].Hero_Slot = 0;
+        _UNITS[0].Level = level;
+        _players[0].Heroes[0].unit_idx = 0;
+        _HEROES2[0][3].abilities = abilities;
+        _HEROES2[0][3].Casting_Skill = 0;
+        magic_set.words[EVENT_MUSIC_WORD] = 0;
+        Level_Up_Shown shown;
+        int polls = 0;
+        Until([&] {
+            if (++polls < 5) return false;
+            shown.fields.assign(p_fields + 1, p_fields + 1 + fields_count);
+            shown.help_active = help_list_active;
+            const uint8_t *page = video_page_buffer[draw_page_num];
+            for (int y = LEVEL_Y + 34; y < LEVEL_Y + 42; y++) {
+                for (int x = LEVEL_X + 147; x < LEVEL_X + 200; x++) {
+                    shown.defense_ink = shown.defense_ink || page[y * 320 + x] == LEVEL_TEXT_INK;
+                }
+            }
+            return true;
+        });
+        Press(SDLK_ESCAPE, 0);
+        Hero_LevelUp_Popup(0);
+        EXPECT_FALSE(Script().ran_out);
+        return shown;
+    }
+};
+
+// Each shown special carries its help on its picture and its text, in two columns, under the
+// level help list; closing the pop-up leaves no help list behind.
+TEST_F(Heroes_Level_Up, HeroLevelUpSpecialsCarryTheirHelp)
+{
+    const Level_Up_Shown shown = Run(2, 0x1 | 0x40);  // Leadership, Blademaster
+    EXPECT_EQ(shown.help_active, 1);
+    EXPECT_EQ(help_list_active, 0);
+    // Commander (level 3), Leadership +1, Blademaster +2.
+    const int16_t helps[] = {533 + 3, 515, 517};
+    EXPECT_EQ(Special_Fields(shown.fields), 3);
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const int16_t x = (int16_t)(LEVEL_X + (i % 2 == 0 ? 13 : 128));
+        const int16_t y = (int16_t)(LEVEL_Y + 48 + 17 * (i / 2));
+        const auto picture = std::find_if(shown.fields.begin(), shown.fields.end(), [&](const Field_Record &f) {
+            return f.kind == ft_Picture && f.x1 == x && f.y1 == y;
+        });
+        ASSERT_NE(picture, shown.fields.end());
+        EXPECT_EQ(picture->help, helps[i]);
+        const auto text = std::find_if(shown.fields.begin(), shown.fields.end(), [&](const Field_Record &f) {
+            return f.kind == ft_Hidden && f.x1 == x + 19 && f.y1 == y + 5 && f.x2 == x + 93 && f.y2 == y + 13;
+        });
+        ASSERT_NE(text, shown.fields.end());
+        EXPECT_EQ(text->help, helps[i]);
+    }
+}
+
+// Of many specials only the first 8 are shown; the Defense line comes at new levels 1, 3, 5 and 7,
+// so not at 8.
+TEST_F(Heroes_Level_Up, HeroLevelUpShowsEightSpecialsAndDefenseAtOddLevels)
+{
+    struct Case {
+        int8_t from;
+        bool defense;
+    } cases[] = {{6, true}, {7, false}, {0, true}, {1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE((int)c.from);
+        const Level_Up_Shown shown = Run(c.from, 0xFFFFFFFF);
+        EXPECT_EQ(_UNITS[0].Level, c.from + 1);
+        EXPECT_EQ(Special_Fields(shown.fields), 8);
+        EXPECT_EQ(shown.defense_ink, c.defense);
+    }
+}
+
+// After a taken site the battle's colours give way: colours 0..223 are marked to be shown again,
+// the last 32 not, and the grey remap of colours 0..223 is made anew.
+TEST_F(Heroes_Screen_Effects, LairTreasureTakenSiteMarksTheOverlandColours)
+{
+    Load_Palette(0, -1, 0);
+    Update_Remap_Gray_Palette();
+    const std::vector<uint8_t> grey(remap_color_palettes[0], remap_color_palettes[0] + 224);
+    memset(remap_color_palettes[0], 0xEE, 256);
+    memset(palette_flags, 0, 224);
+    memset(palette_flags + 224, 1, 32);
+    ASSERT_NE(heroes_services.lair_won, nullptr);
+    heroes_services.lair_won();
+    for (int i = 0; i < 256; i++) EXPECT_EQ(palette_flags[i], i < 224 ? 1 : 0) << i;
+    EXPECT_EQ(std::vector<uint8_t>(remap_color_palettes[0], remap_color_palettes[0] + 224), grey);
+}
+
+// The pool view shows the item in the Items screen's colours, with the grey remap made from them.
+TEST_F(Heroes_Screen_Effects, ItemPoolViewTakesTheItemsScreenColours)
+{
+    uint8_t *background = LBX_Reload_Picture("ARMYLIST", 5, _screen_seg);
+    ASSERT_NE(background, nullptr);
+    Load_Palette(0, -1, 0);
+    Load_Palette_From_Animation(background);
+    const std::vector<uint8_t> colours(current_palette, current_palette + 224 * 3);
+    memset(current_palette, 0, 224 * 3);
+    memset(current_palette + 224 * 3, 63, 32 * 3);
+    // Made from the Items screen's colours and the last 32 as the view finds them.
+    std::vector<uint8_t> mixed(current_palette, current_palette + 256 * 3);
+    memcpy(current_palette, colours.data(), colours.size());
+    Update_Remap_Gray_Palette();
+    const std::vector<uint8_t> grey(remap_color_palettes[0], remap_color_palettes[0] + 224);
+    memcpy(current_palette, mixed.data(), mixed.size());
+    memset(remap_color_palettes[0], 0xEE, 256);
+    memset(&_ITEMS[0], 0, sizeof _ITEMS[0]);
+    _ITEMS[0].cost = 300;
+    item_pool_item_idx = 0;
+    g_headless_unattended = 1;
+    Item_Pool_View();
+    g_headless_unattended = 0;
+    item_pool_item_idx = -1;
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_EQ(std::vector<uint8_t>(current_palette, current_palette + 224 * 3), colours);
+    EXPECT_EQ(std::vector<uint8_t>(remap_color_palettes[0], remap_color_palettes[0] + 224), grey);
+}
+
+// A pool handed to the human leaves the main screen current, but within the world turn the
+// next-turn screen stays current until the turn ends.
+TEST_F(Heroes_Screen_Effects, ItemPoolHumanPoolLeavesTheMainScreenCurrent)
+{
+    for (int16_t before : {(int16_t)scr_Armies_Screen, (int16_t)scr_City_Screen, (int16_t)scr_Next_Turn}) {
+        SCOPED_TRACE(before);
+        Script() = Poll_Script{};
+        memset(&_ITEMS[0], 0, sizeof _ITEMS[0]);
+        snprintf(_ITEMS[0].name, sizeof _ITEMS[0].name, "Blade");
+        _ITEMS[0].cost = 300;
+        for (int16_t &slot : _players[0].Vault_Items) slot = -1;
+        int16_t items[1] = {0};
+        current_screen = before;
+        g_headless_unattended = 1;
+        Player_Process_Item_Pool(0, 1, items);
+        g_headless_unattended = 0;
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(_players[0].Vault_Items[0], 0);
+        EXPECT_EQ(current_screen, before == scr_Next_Turn ? (int16_t)scr_Next_Turn : (int16_t)scr_Main_Screen);
+    }
+}
 
 // The level-up pop-up plays its music only with the event music on.
 TEST_F(Heroes_Screen_Effects, HeroLevelUpMusicWithEventMusicOnly)

@@ -102,12 +102,16 @@ void Hero_Build_Specials_List(int16_t unit_idx, Hero_Special_Line *list, int16_t
     if (hero->Casting_Skill > 0 && *count < HERO_SPECIALS_ROOM) {
         Battle_Unit_Record bu = {};
         Load_Battle_Unit(unit_idx, &bu);
-        char *text = add(55, 555);
-        if (bu.Mana_Left < bu.Caster_Mana) {
-            snprintf(text, HERO_SPECIAL_TEXT, "Caster %d (%d) mp", bu.Mana_Left, bu.Caster_Mana);
-        } else {
-            snprintf(text, HERO_SPECIAL_TEXT, "Caster %d mp", bu.Caster_Mana);
-        }
+        Hero_Caster_Text(add(55, 555), HERO_SPECIAL_TEXT, bu.Mana_Left, bu.Caster_Mana);
+    }
+}
+
+void Hero_Caster_Text(char *text, int size, int mana_left, int caster_mana)
+{
+    if (mana_left < caster_mana) {
+        snprintf(text, (size_t)size, "Caster %d (%d) mp", mana_left, caster_mana);
+    } else {
+        snprintf(text, (size_t)size, "Caster %d mp", caster_mana);
     }
 }
 

@@ -36,6 +36,8 @@ struct Hero_Special_Line {
 // The level title, To Hit at levels 2, 5 and 8, each listed ability with its value and the
 // casting skill, at the unit's current level.
 void Hero_Build_Specials_List(int16_t unit_idx, Hero_Special_Line *list, int16_t *count);
+// The caster line: the mana left and the most in brackets while some is spent, else the most.
+void Hero_Caster_Text(char *text, int size, int mana_left, int caster_mana);
 
 // The hero abilities in list order, with their value at level L (0 for the ones not listed).
 struct Hero_Ability_Label {

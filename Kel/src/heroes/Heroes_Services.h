@@ -16,6 +16,9 @@ struct Heroes_Services {
     void (*pool_done)(void);
     // The lair's entry box; 1 to enter. buttons 0: a notice that closes on any click.
     int16_t (*lair_confirm)(int16_t lair_idx, const char *text, int16_t buttons);
+    // After the human has taken a site: the overland colours and the main screen back under the
+    // treasure message.
+    void (*lair_won)(void);
     // The treasure message of a taken lair, at the row.
     void (*lair_treasure)(int16_t lair_idx, const char *text, int16_t row);
     // The merchant's offer of the item at the price; 1 to buy.
@@ -59,6 +62,10 @@ inline int16_t Heroes_Lair_Confirm(int16_t lair_idx, const char *text, int16_t b
 {
     return heroes_services.lair_confirm ? heroes_services.lair_confirm(lair_idx, text, buttons)
                                         : (int16_t)(buttons ? 0 : 1);
+}
+inline void Heroes_Lair_Won(void)
+{
+    if (heroes_services.lair_won) heroes_services.lair_won();
 }
 inline void Heroes_Lair_Treasure(int16_t lair_idx, const char *text, int16_t row)
 {

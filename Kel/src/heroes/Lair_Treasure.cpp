@@ -316,6 +316,7 @@ int16_t Lair_Combat__WIP(int16_t lair_idx, int16_t player_idx)
         result = Lair_Combat_Do(lair_idx, player_idx) == 1 ? (int16_t)1 : (int16_t)0;
         if (player_idx == 0) lair.Misc_Flags |= FLAG_FOUGHT;
     }
+    if (result == 1 && player_idx == 0) Heroes_Lair_Won();
     if (result == 1) {
         Lair_Treasure treasure;
         Lair_Generate_Treasure(player_idx, lair_idx, &treasure);

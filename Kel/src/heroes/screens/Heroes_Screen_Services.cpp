@@ -43,10 +43,14 @@ void Pool_Notice_Box(void)
     Dissolve_Main_Screen();
 }
 
-// After a pool that came with the notice, the main screen dissolves back in.
+// After a pool that came with the notice, the main screen is current and dissolves back in. During
+// the world turn the next-turn screen stays current: it shows the main screen itself when the turn
+// ends, and the boxes of the rest of the turn are still the turn's.
 void Pool_Done(void)
 {
-    if (!Window_Shown() || current_screen == scr_Quit_To_DOS) return;
+    if (current_screen == scr_Quit_To_DOS) return;
+    if (current_screen != scr_Next_Turn) current_screen = scr_Main_Screen;
+    if (!Window_Shown()) return;
     Allocate_Reduced_Map();
     Dissolve_Main_Screen();
 }
@@ -80,6 +84,7 @@ void Heroes_Install_Screen_Services(void)
     services.items_screen_pool = Items_Screen_Pool;
     services.pool_done = Pool_Done;
     services.lair_confirm = Lair_Confirm_Box;
+    services.lair_won = Lair_Won_Backdrop;
     services.lair_treasure = Lair_Treasure_Popup_Box;
     Heroes_Install_Offer_Popups(&services);
     services.warn = Warn_Box;

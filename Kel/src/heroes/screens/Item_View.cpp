@@ -8,7 +8,9 @@
 #include "Fonts.h"
 #include "GENDRAW.h"
 #include "Input.h"
+#include "LBX_Pictures.h"
 #include "Mouse.h"
+#include "Palette.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "Video.h"
@@ -30,6 +32,7 @@ constexpr int16_t POOL_VIEW_X = 50;
 constexpr int16_t POOL_VIEW_Y = 50;
 constexpr int16_t GROW_STAGES = 5;
 constexpr int VIEW_PICTURE_BYTES = 1200 * 16;
+constexpr int16_t ITEMS_SCREEN_BACKGROUND = 5;  // of ARMYLIST
 
 uint8_t m_icon_picture[PICTURE_BITMAP_HEADER + 19 * 19];
 uint8_t m_view_picture[PICTURE_BITMAP_HEADER + VIEW_PICTURE_BYTES];
@@ -142,13 +145,13 @@ void Item_View_Prepare(int16_t item_idx, uint8_t *picture)
     int16_t width, height;
     View_Size(&width, &height);
     // Composed on the off page's corner, with colour 0 left transparent, and taken from there.
-    Set_Page_Off();
+    const uint8_t *off = Set_Page_Off();
     Fill(0, 0, (int16_t)(width - 1), (int16_t)(height - 1), 0);
     Item_View_Draw(item_idx, 0, 0);
     Create_Picture(width, height, picture);
     uint8_t *pixels = picture + PICTURE_BITMAP_HEADER;
     for (int x = 0; x < width; x++) {
-        for (int y = 0; y < height; y++) pixels[x * height + y] = draw_page[y * SCREEN_WIDTH + x];
+        for (int y = 0; y < height; y++) pixels[x * height + y] = off[y * SCREEN_WIDTH + x];
     }
 }
 
@@ -166,6 +169,10 @@ void Item_View_Popup(int16_t item_idx, int16_t x, int16_t y)
 void Item_Pool_View(void)
 {
     Copy_Off_To_Back();
+    // The Items screen's colours; its pictures in the screen block are loaded again after the view.
+    uint8_t *background = LBX_Reload_Picture("ARMYLIST", ITEMS_SCREEN_BACKGROUND, _screen_seg);
+    if (background != nullptr) Load_Palette_From_Animation(background);
+    Update_Remap_Gray_Palette();
     Run_View(Item_Pool_View_Draw);
     Set_Mouse_List(1, mouse_list_item_cursor);
 }

@@ -18,7 +18,9 @@
 #include "Paragraph.h"
 #include "SOUND.h"
 #include "Video.h"
+#include "magic/Spellbook_Screen.h"
 #include "shell/Background_Music.h"
+#include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -49,6 +51,7 @@ int16_t m_box_top = 0;
 int16_t m_bottom_y = 0;
 int16_t m_colour_slide = 0;
 int16_t m_slide_step = 0;
+uint8_t m_slide_kept[SLIDE_COLOURS * 3];
 
 void Print_Text(int16_t x, int16_t y)
 {
@@ -77,7 +80,13 @@ void Lair_Confirm_Draw(void)
     Print_Text((int16_t)(BOX_LEFT + 9), (int16_t)(m_box_top + 10));
     Set_Font_LF(0);
     if (m_colour_slide) {
-        Rotate_Palette_Colors(SLIDE_FIRST_COLOUR, SLIDE_COLOURS, m_slide_step);
+        // The slid colours go into the palette the next flip shows; the box's start kept the
+        // palette's own.
+        for (int i = 0; i < SLIDE_COLOURS; i++) {
+            const int from = ((i - m_slide_step) % SLIDE_COLOURS + SLIDE_COLOURS) % SLIDE_COLOURS;
+            memcpy(current_palette + (SLIDE_FIRST_COLOUR + i) * 3, m_slide_kept + from * 3, 3);
+        }
+        Set_Palette_Changes(SLIDE_FIRST_COLOUR, (int16_t)(SLIDE_FIRST_COLOUR + SLIDE_COLOURS - 1));
         m_slide_step = (int16_t)((m_slide_step + 1) % SLIDE_COLOURS);
     }
 }
@@ -97,6 +106,8 @@ int16_t Lair_Confirm(const char *text, uint8_t *picture, int16_t picture_x, int1
     Save_Alias_Colors();
     Copy_On_To_Off_Page();
     Copy_Off_To_Back();
+    if (m_picture != nullptr) Load_Palette_From_Animation(m_picture);
+    if (m_colour_slide) memcpy(m_slide_kept, current_palette + SLIDE_FIRST_COLOUR * 3, sizeof m_slide_kept);
     Set_Font_Style(4, 4, 15, 0);
     Set_Paragraph_Exclusion_Area(0, 0, 57, 45);
     const int16_t height = Get_Paragraph_Max_Height(TEXT_WIDTH, m_text);
@@ -141,7 +152,8 @@ int16_t Lair_Confirm(const char *text, uint8_t *picture, int16_t picture_x, int1
     Reset_Window();
     Reset_Paragraph_Exclusions();
     if (m_colour_slide) {
-        // The slid colours are shown as the palette holds them again.
+        // The palette's own colours are shown again.
+        memcpy(current_palette + SLIDE_FIRST_COLOUR * 3, m_slide_kept, sizeof m_slide_kept);
         Set_Palette_Changes(SLIDE_FIRST_COLOUR, (int16_t)(SLIDE_FIRST_COLOUR + SLIDE_COLOURS - 1));
         Apply_Palette();
         m_colour_slide = 0;
@@ -166,6 +178,17 @@ int16_t Lair_Confirm_Box(int16_t lair_idx, const char *text, int16_t buttons)
     Restore_ScreenSeg();
     Play_Background_Music();
     return answer;
+}
+
+void Lair_Won_Backdrop(void)
+{
+    Clear_Fields();
+    Allocate_Reduced_Map();
+    // The battle's colours give way to the overland's: every colour but the last 32 is shown anew.
+    Clear_Palette_Changes(0, 255);
+    Set_Palette_Changes(0, 223);
+    Update_Remap_Gray_Palette();
+    Full_Draw_Main_Screen();
 }
 
 void Lair_Treasure_Popup_Box(int16_t lair_idx, const char *text, int16_t row)

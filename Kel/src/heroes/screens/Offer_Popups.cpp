@@ -11,6 +11,7 @@
 #include "Fields.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
+#include "Help.h"
 #include "Input.h"
 #include "Input_Box.h"
 #include "LBX_Load.h"
@@ -343,6 +344,7 @@ void Level_Up_Popup(int16_t unit_idx)
     m_count = 0;
     Hero_Build_Specials_List(unit_idx, m_specials, &m_count);
     if (m_count > LEVEL_SPECIALS_SHOWN) m_count = LEVEL_SPECIALS_SHOWN;
+    Set_Level_Screen_Help_List();
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Hero_LevelUp_Popup: unit %d reaches level %d, %d specials shown", (int)unit_idx,
             (int)_UNITS[unit_idx].Level, (int)m_count);
     Set_Mouse_List(1, mouse_list_default);
@@ -351,14 +353,27 @@ void Level_Up_Popup(int16_t unit_idx)
     for (;;) {
         Mark_Time();
         Clear_Fields();
+        // Each shown special's picture and text carry its help; they and the whole screen close the
+        // pop-up.
+        const int16_t first = (int16_t)(fields_count + 1);
+        for (int i = 0; i < m_count; i++) {
+            int16_t x, y;
+            Special_Place(i, &x, &y);
+            const int16_t help = m_specials[i].help;
+            Add_Picture_Field(x, y, Special_Picture(m_specials[i].picture), "", help);
+            Add_Hidden_Field((int16_t)(x + 19), (int16_t)(y + 5), (int16_t)(x + 93), (int16_t)(y + 13), "", help);
+        }
         const int16_t whole = Add_Hidden_Field(0, 0, 319, 199, "\x1B", -1);
         const int16_t hit = Get_Input();
-        if (quit_game_flag || (hit != 0 && (hit == whole || hit == -whole))) break;
+        const int16_t field = hit < 0 ? (int16_t)-hit : hit;
+        if (quit_game_flag || (hit != 0 && field >= first && field <= whole)) break;
         Level_Up_Draw();
         Toggle_Pages();
         Release_Time(1);
         if (Unattended_Frame_Done(&frames)) break;
     }
+    Deactivate_Help_List();
+    Reset_Window();
     Clear_Fields();
     Deactivate_Auto_Function();
     Release_Block(_screen_seg);
