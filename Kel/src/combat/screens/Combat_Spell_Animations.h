@@ -10,6 +10,19 @@ constexpr int WALL_RISE_PIECES = 14;
 // The rising pictures of the wall being raised, one per piece; nullptr where none is loaded.
 extern uint8_t *_wallrise_seg[WALL_RISE_PIECES];
 
+// The effect the map draws on one cell's ground, under the figures: cmbt_cell_effect_seg at frame
+// cmbt_cell_effect_frame / 7, 18 pixels above the cell's tile, while cmbt_cell_effect_active is 1.
+extern int16_t cmbt_cell_effect_cgx, cmbt_cell_effect_cgy;
+extern uint8_t *cmbt_cell_effect_seg;
+extern int16_t cmbt_cell_effect_frame;
+extern int16_t cmbt_cell_effect_active;
+
+// A teleport's frames: how much of the unit shows (per cent of its pixels) at the old cell and at the
+// new one, -1 where it is not drawn; the count, 8 with movement animations on and 3 with them off.
+constexpr int TELEPORT_FRAMES_MAX = 8;
+int16_t Combat_Teleport_Fades(int16_t animations_on, int16_t old_shown[TELEPORT_FRAMES_MAX],
+                              int16_t new_shown[TELEPORT_FRAMES_MAX]);
+
 // Loads the rising pictures of a wall kind (0 stone in the battle's wall style, 1 fire, 2 darkness)
 // from WALLRISE into _wallrise_seg and sets _wall_rise_type.
 void Wall_Rise_Load(int16_t rise_type);

@@ -1,0 +1,99 @@
+// What the combat map shows of a spell on one cell (the ground effect under the figures that Cracks
+// Call and the summoning circle use), and how a teleporting unit fades out of its cell and into the
+// next.
+#include <cstring>
+
+#include "LBX_Pictures.h"
+#include "Palette.h"
+#include "Standin_Data.h"
+#include "Test_Engine.h"
+#include "Turn_Fixture.h"
+#include "Video.h"
+#include "combat/Combat_Map_Generation.h"
+#include "combat/screens/Combat_Figures.h"
+#include "combat/screens/Combat_Map_Draw.h"
+#include "combat/screens/Combat_Spell_Animations.h"
+
+namespace {
+
+class CombatSpellEffectsOnCells : public Turn_Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Test_Engine_Start();
+        Test_Search_Standin_Data();
+    }
+    void SetUp() override
+    {
+        Turn_Test::SetUp();
+        Clear_Combat_Grid_Entities();
+        cmbt_cell_effect_active = 0;
+        for (int page = 0; page < VIDEO_PAGE_COUNT; page++) memset(video_page_buffer[page], 0, SCREEN_SIZE);
+    }
+    void TearDown() override
+    {
+        cmbt_cell_effect_active = 0;
+        cmbt_cell_effect_seg = nullptr;
+        Turn_Test::TearDown();
+    }
+    static uint8_t Drawn(int x, int y)
+    {
+        Set_Page_Off();
+        Combat_Screen_Map_Draw();
+        return current_video_page[y * SCREEN_WIDTH + x];
+    }
+};
+
+// The stand-in effect pictures run a white dot along their foot, 4 pixels a frame, 25 rows down.
+TEST_F(CombatSpellEffectsOnCells, TheEffectShowsOnItsCellAtASeventhOfItsFrame18PixelsAboveTheTile)
+{
+    uint8_t *picture = LBX_Load_Picture("CMBTFX", 15);
+    ASSERT_NE(picture, nullptr);
+    int16_t sx = 0, sy = 0;
+    Combat_Grid_Screen_Coordinates(10, 10, 0, 0, &sx, &sy);
+    const int left = sx - 14, foot = sy - 18 + 25;
+    cmbt_cell_effect_seg = picture;
+    cmbt_cell_effect_cgx = 10;
+    cmbt_cell_effect_cgy = 10;
+    cmbt_cell_effect_active = 1;
+    struct Case {
+        int16_t frame;
+        int dot_x;
+    };
+    const Case cases[] = {{0, 2}, {6, 2}, {7, 6}, {26, 14}, {34, 18}};
+    for (const Case &c : cases) {
+        cmbt_cell_effect_frame = c.frame;
+        EXPECT_EQ(Drawn(left + c.dot_x, foot), 15) << "frame " << c.frame;
+        EXPECT_NE(Drawn(left + c.dot_x + 4, foot), 15) << "frame " << c.frame << ": only its own frame";
+    }
+    cmbt_cell_effect_frame = 0;
+    cmbt_cell_effect_cgx = 11;
+    EXPECT_EQ(Drawn(left + 2, foot), 0) << "another cell";
+    cmbt_cell_effect_cgx = 10;
+    cmbt_cell_effect_active = 0;
+    EXPECT_EQ(Drawn(left + 2, foot), 0) << "switched off";
+}
+
+TEST(RaiseSummonMovePictures, ATeleportFadesOutOverFiveFramesAndInOverFiveWithMovementAnimationsOn)
+{
+    struct Case {
+        int16_t animations_on;
+        int16_t frames;
+        int16_t old_shown[TELEPORT_FRAMES_MAX];
+        int16_t new_shown[TELEPORT_FRAMES_MAX];
+    };
+    const Case cases[] = {
+        {1, 8, {100, 80, 60, 40, 20, -1, -1, -1}, {-1, -1, -1, 10, 30, 50, 70, 90}},
+        {0, 3, {100, 50, -1}, {-1, 0, 50}},
+    };
+    for (const Case &c : cases) {
+        int16_t old_shown[TELEPORT_FRAMES_MAX], new_shown[TELEPORT_FRAMES_MAX];
+        ASSERT_EQ(Combat_Teleport_Fades(c.animations_on, old_shown, new_shown), c.frames) << c.animations_on;
+        for (int f = 0; f < c.frames; f++) {
+            EXPECT_EQ(old_shown[f], c.old_shown[f]) << c.animations_on << " frame " << f;
+            EXPECT_EQ(new_shown[f], c.new_shown[f]) << c.animations_on << " frame " << f;
+        }
+    }
+}
+
+}  // namespace
