@@ -2,6 +2,8 @@
 // Call and the summoning circle use), and how a teleporting unit fades out of its cell and into the
 // next.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "LBX_Pictures.h"
 #include "Palette.h"
@@ -12,6 +14,7 @@
 #include "combat/Combat_Map_Generation.h"
 #include "combat/screens/Combat_Figures.h"
 #include "combat/screens/Combat_Map_Draw.h"
+#include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Spell_Animations.h"
 
 namespace {
@@ -94,6 +97,52 @@ TEST(RaiseSummonMovePictures, ATeleportFadesOutOverFiveFramesAndInOverFiveWithMo
             EXPECT_EQ(new_shown[f], c.new_shown[f]) << c.animations_on << " frame " << f;
         }
     }
+}
+
+using RaiseSummonMoveUnitPicture = CombatSpellEffectsOnCells;
+
+// A unit shown rising or fading is drawn as one picture of its figures: whole, it covers exactly the
+// pixels the map draws of the unit; faded, a part of them; cut, nothing below the row.
+TEST_F(RaiseSummonMoveUnitPicture, TheWholePictureIsTheUnitAsTheMapDrawsItAndAFadedOneAPartOfIt)
+{
+    Combat_Pictures_Forget();
+    Battle_Unit_Record &bu = Fighter(0, 0, 10, 10);
+    ASSERT_EQ(bu.Max_Figures, 4);
+    bu.Figure_Set = 3;
+    ASSERT_EQ(Combat_Figure_Load(FOOT_TYPE, 3), 3);
+    _scanned_battle_unit = -1;
+    Combat_Grid_Entities();
+    Set_Page_Off();
+    Combat_Screen_Map_Draw();
+    const std::vector<uint8_t> map(current_video_page, current_video_page + SCREEN_SIZE);
+    int16_t ox = 0, oy = 0;
+    Combat_Grid_Screen_Coordinates(10, 10, 4, 4, &ox, &oy);
+    ox = (int16_t)(ox - 13), oy = (int16_t)(oy - 27);
+    const auto drawn = [&](int16_t shown, int16_t cut) {
+        memset(current_video_page, 0, SCREEN_SIZE);
+        Combat_Draw_Unit_Picture(0, shown, ox, oy, cut);
+        int count = 0, strays = 0, lowest = -1;
+        for (int i = 0; i < SCREEN_SIZE; i++) {
+            if (current_video_page[i] == 0) continue;
+            count++;
+            strays += current_video_page[i] != map[(size_t)i];
+            lowest = i / SCREEN_WIDTH;
+        }
+        EXPECT_EQ(strays, 0) << shown << "% shown: pixels the map does not draw there";
+        return std::pair<int, int>(count, lowest);
+    };
+    int whole = 0;
+    for (uint8_t pixel : map) whole += pixel != 0;
+    ASSERT_GT(whole, 50) << "the map draws the unit's four figures";
+    EXPECT_EQ(drawn(100, 199).first, whole);
+    const int half = drawn(50, 199).first;
+    EXPECT_GT(half, whole / 5);
+    EXPECT_LT(half, whole * 4 / 5);
+    EXPECT_EQ(drawn(0, 199).first, 0);
+    EXPECT_EQ(drawn(-1, 199).first, 0);
+    const auto cut = drawn(100, (int16_t)(oy + 20));
+    EXPECT_GT(cut.first, 0);
+    EXPECT_LE(cut.second, oy + 20);
 }
 
 }  // namespace

@@ -291,16 +291,18 @@ void Hook_Pause(int16_t ticks)
     Release_Time(ticks);
 }
 
-// A unit's picture: its figures as they stand on a cell, in 45 x 42 pixels whose top edge is the
-// cell's drawing origin (its centre less (13, 27)) and whose left edge lies UNIT_PICTURE_LEFT further
-// left, as far as the leftmost figure of the layouts reaches.
-constexpr int16_t UNIT_PICTURE_WIDTH = 45;
-constexpr int16_t UNIT_PICTURE_HEIGHT = 42;
+// A unit's picture: its figures as they stand on a cell, in a picture whose top edge is the cell's
+// drawing origin (its centre less (13, 27)) and whose left edge lies UNIT_PICTURE_LEFT further left,
+// as far as the leftmost figure of the layouts reaches. 45 x 42 would cut the feet and right side of
+// figures of 28 x 30 in the outer places of the layouts; 48 x 48 holds them whole.
+constexpr int16_t UNIT_PICTURE_WIDTH = 48;
+constexpr int16_t UNIT_PICTURE_HEIGHT = 48;
 constexpr int16_t UNIT_PICTURE_LEFT = 8;
 constexpr int UNIT_PICTURE_BYTES = PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT;
-// A figure's place in the map layouts is its foot; its picture hangs this far up and left of it.
+// A figure's place in the map layouts is its foot, counted from the cell's centre (13 columns right
+// of the drawing origin and 27 rows below it); its picture hangs this far up and left of the foot.
 constexpr int16_t FIGURE_X_OFFSET = 13, FIGURE_Y_OFFSET = 23;
-constexpr int16_t FIGURE_FOOT_BELOW_ORIGIN = 27 - 4 + 8;
+constexpr int16_t CENTRE_RIGHT_OF_ORIGIN = 13, CENTRE_BELOW_ORIGIN = 27;
 constexpr int FIGURE_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 48 * 48;
 constexpr uint8_t FIGURE_BANNER_FIRST = 214;
 uint8_t m_unit_picture[UNIT_PICTURE_BYTES];
@@ -348,8 +350,8 @@ void Compose_Unit_Picture(int16_t idx)
     for (int16_t k = 0; k < bu.Cur_Figures && k < 8; k++) {
         int16_t ox = 0, oy = 0;
         Combat_Map_Figure_Offset(bu.Max_Figures, k, &ox, &oy);
-        const int16_t x = (int16_t)(UNIT_PICTURE_LEFT + ox + 13 - (box ? 3 : FIGURE_X_OFFSET));
-        const int16_t y = (int16_t)(FIGURE_FOOT_BELOW_ORIGIN + oy - (box ? 10 : FIGURE_Y_OFFSET));
+        const int16_t x = (int16_t)(UNIT_PICTURE_LEFT + CENTRE_RIGHT_OF_ORIGIN + ox - (box ? 3 : FIGURE_X_OFFSET));
+        const int16_t y = (int16_t)(CENTRE_BELOW_ORIGIN + oy - (box ? 10 : FIGURE_Y_OFFSET));
         Clipped_Copy_Bitmap(x, y, m_unit_picture, m_figure_bitmap);
     }
 }
@@ -369,8 +371,8 @@ void Faded_Unit(int16_t shown, int16_t x, int16_t y, int16_t cut)
 void Drawing_Origin(int16_t x, int16_t y, int16_t *ox, int16_t *oy)
 {
     Cell_Centre(x, y, ox, oy);
-    *ox = (int16_t)(*ox - 13);
-    *oy = (int16_t)(*oy - 27);
+    *ox = (int16_t)(*ox - CENTRE_RIGHT_OF_ORIGIN);
+    *oy = (int16_t)(*oy - CENTRE_BELOW_ORIGIN);
 }
 
 void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
@@ -583,6 +585,13 @@ void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t
     }
     Draw_Battle();
     Show(0);
+}
+
+void Combat_Draw_Unit_Picture(int16_t battle_unit_idx, int16_t shown, int16_t x, int16_t y, int16_t cut)
+{
+    if (battle_unit_idx < 0 || battle_unit_idx >= MAX_BATTLE_UNITS) return;
+    Compose_Unit_Picture(battle_unit_idx);
+    Faded_Unit(shown, x, y, cut);
 }
 
 int16_t Combat_Teleport_Fades(int16_t animations_on, int16_t old_shown[TELEPORT_FRAMES_MAX],
