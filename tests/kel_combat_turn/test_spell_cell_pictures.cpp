@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "LBX_Pictures.h"
+#include "Mouse.h"
 #include "Palette.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
 #include "Video.h"
 #include "combat/Combat_Map_Generation.h"
+#include "combat/Magic_Vortex.h"
 #include "combat/screens/Combat_Figures.h"
 #include "combat/screens/Combat_Map_Draw.h"
 #include "combat/screens/Combat_Pictures.h"
+#include "combat/screens/Combat_Screen.h"
 #include "combat/screens/Combat_Spell_Animations.h"
 
 namespace {
@@ -143,6 +146,59 @@ TEST_F(RaiseSummonMoveUnitPicture, TheWholePictureIsTheUnitAsTheMapDrawsItAndAFa
     const auto cut = drawn(100, (int16_t)(oy + 20));
     EXPECT_GT(cut.first, 0);
     EXPECT_LE(cut.second, oy + 20);
+}
+
+using MagicVortexSteering = CombatSpellEffectsOnCells;
+
+// The steering cursor marks the vortex's cell and, under the pointer, only a passable neighbour.
+TEST_F(MagicVortexSteering, TheCursorMarksTheVortexAndOnlyACellItMayStepTo)
+{
+    _vortex_count = 0;
+    Magic_Vortex_Create(0, 10, 10);
+    ASSERT_EQ(_vortex_count, 1);
+    battlefield->costs[ccg_Air][Combat_Cell(9, 10)] = COMBAT_COST_BLOCKED;
+    struct Case {
+        int16_t cx, cy;
+        int16_t scanned;
+        const char *what;
+    };
+    const Case cases[] = {
+        {11, 10, 1, "a neighbour"},        {9, 9, 1, "a diagonal neighbour"}, {10, 10, 0, "the vortex's cell"},
+        {9, 10, 0, "a blocked neighbour"}, {12, 10, 0, "two cells away"},
+    };
+    frame_anim_cycle = 0;
+    int16_t cycle = 0;
+    for (const Case &c : cases) {
+        int16_t px = 0, py = 0;
+        Combat_Grid_Screen_Coordinates(c.cx, c.cy, 4, 4, &px, &py);
+        px = (int16_t)(px - 4), py = (int16_t)(py - 4);
+        int16_t mx = 0, my = 0;
+        Combat_Mouse_Cell(px, py, &mx, &my);
+        ASSERT_TRUE(mx == c.cx && my == c.cy) << c.what;
+        Set_Pointer_Position(px, py);
+        Vortex_Move_Screen_Assign_Mouse_Images(0);
+        cycle = (int16_t)((cycle + 1) % 3);
+        EXPECT_EQ(frame_anim_cycle, cycle) << c.what;
+        EXPECT_TRUE(frame_active_flag == 1 && frame_active_cgx == 10 && frame_active_cgy == 10) << c.what;
+        EXPECT_EQ(frame_scanned_flag, c.scanned) << c.what;
+        if (c.scanned) {
+            EXPECT_TRUE(frame_scanned_cgx == c.cx && frame_scanned_cgy == c.cy) << c.what;
+        }
+        Check_Mouse_Shape(px, py);
+        EXPECT_EQ(Get_Pointer_Image_Number(), c.scanned ? 7 : 3) << c.what;
+    }
+    // Near the foot of the map a neighbour whose pointer row lies past 172 less 4 is no target.
+    _vortex_count = 0;
+    Magic_Vortex_Create(0, 15, 15);
+    const int16_t below[2][3] = {{15, 14, 1}, {16, 15, 0}};
+    for (const auto &b : below) {
+        int16_t px = 0, py = 0;
+        Combat_Grid_Screen_Coordinates(b[0], b[1], 4, 4, &px, &py);
+        Set_Pointer_Position((int16_t)(px - 4), (int16_t)(py - 4));
+        Vortex_Move_Screen_Assign_Mouse_Images(0);
+        EXPECT_EQ(frame_scanned_flag, b[2]) << b[0] << "," << b[1] << " pointer row " << py - 4;
+    }
+    _vortex_count = 0;
 }
 
 }  // namespace

@@ -607,6 +607,28 @@ int16_t Combat_Teleport_Fades(int16_t animations_on, int16_t old_shown[TELEPORT_
     return frames;
 }
 
+void Vortex_Move_Screen_Assign_Mouse_Images(int16_t vortex)
+{
+    static Mouse_List_Entry cursor = {CURSOR_PLAIN, 2, 0, 0, 319, 199};
+    cursor.image_num = CURSOR_PLAIN;
+    frame_scanned_flag = 0;
+    if (vortex >= 0 && vortex < _vortex_count) {
+        frame_active_flag = 1;
+        frame_active_cgx = _vortexes[vortex].x;
+        frame_active_cgy = _vortexes[vortex].y;
+        frame_anim_cycle = (int16_t)((frame_anim_cycle + 1) % 3);
+        int16_t x = 0, y = 0;
+        Combat_Mouse_Cell(Pointer_X(), Pointer_Y(), &x, &y);
+        if (Pointer_Y() + 4 <= 172 && Vortex_Step_Is_Valid(vortex, x, y)) {
+            frame_scanned_flag = 1;
+            frame_scanned_cgx = x;
+            frame_scanned_cgy = y;
+            cursor.image_num = CURSOR_TARGET;
+        }
+    }
+    Set_Mouse_List(1, &cursor);
+}
+
 int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
 {
     if (!Showing() || vortex < 0 || vortex >= _vortex_count || _vortexes[vortex].owner != 0 || _auto_combat_flag) {
@@ -615,6 +637,7 @@ int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
     Clear_Fields();
     int16_t column = 0, row = 0;
     const int16_t grid = Add_Grid_Field(0, 0, 1, 1, 320, GRID_BOTTOM + 1, &column, &row, -1);
+    _active_battle_unit = -1;
     int idle = 0;
     int16_t chosen = 0;
     for (;;) {
@@ -632,14 +655,11 @@ int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
         }
         if (Unattended_Frame_Done(&idle)) break;
         Draw_Battle();
-        int16_t px = 0, py = 0;
-        Combat_Mouse_Cell(Pointer_X(), Pointer_Y(), &px, &py);
-        const bool target = Pointer_Y() + 4 <= 172 && Vortex_Step_Is_Valid(vortex, px, py);
-        static Mouse_List_Entry cursor = {CURSOR_PLAIN, 2, 0, 0, 319, 199};
-        cursor.image_num = target ? CURSOR_TARGET : CURSOR_PLAIN;
-        Set_Mouse_List(1, &cursor);
+        Vortex_Move_Screen_Assign_Mouse_Images(vortex);
         Show(2);
     }
+    frame_scanned_flag = 0;
+    frame_active_flag = 0;
     Clear_Fields();
     return chosen;
 }

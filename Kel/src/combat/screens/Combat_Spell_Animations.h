@@ -39,5 +39,9 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
 void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster);
 void Animate_Cracks_Call(int16_t x, int16_t y, int16_t caster);
 void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t caster, int16_t spell);
+// The steering cursor: the active-cell frame on the vortex, its frames cycling through three phases,
+// and where the pointer is over a cell the vortex may step to, the scanned-cell frame there and the
+// targeting image; else the plain image.
+void Vortex_Move_Screen_Assign_Mouse_Images(int16_t vortex);
 // Lets the human steer the vortex one cell; 1 with the chosen cell.
 int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y);
