@@ -264,8 +264,8 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
         Flash(spell, caster);
         return;
     }
-    // Warp Lightning strikes with Call Lightning's sound and picture.
-    Combat_Load_Spell_Sound_Effect(spell == SPELL_WARP_LIGHTNING ? SPELL_CALL_LIGHTNING : spell);
+    // Warp Lightning sounds as itself and strikes with Call Lightning's picture.
+    Combat_Load_Spell_Sound_Effect(spell);
     switch (spell) {
     case 13:
     case SPELL_DOOM_BOLT:
@@ -498,16 +498,21 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
     }
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
+    // The battle stands still under the bolt: drawn once onto the back page, which the map's own
+    // backdrop takes again afterwards.
+    Draw_Battle(caster, spell);
+    Copy_Off_To_Back();
     uint8_t *picture = Spell_Picture(spell);
     const int16_t frames = Frames(picture);
     Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < path->frames; i++) {
         Mark_Time();
-        Draw_Battle(caster, spell);
         // The small bolts cycle three frames and land on the fourth; spell 96 plays its frames, the
         // fireball four passes to a frame.
         int16_t shown = path->spell == 96 ? i : path->spell == SPELL_FIREBALL ? (int16_t)(i / 4) : (int16_t)(i % 3);
         if (path->frames - 1 == i && path->spell != 96 && path->spell != SPELL_FIREBALL) shown = 3;
+        Set_Page_Off();
+        Copy_Back_To_Off();
         const bool moving = i <= 10;
         const int16_t px = (int16_t)(sx + (moving ? path->start_x + i * path->step_x : path->end_x));
         const int16_t py = (int16_t)(sy + (moving ? path->start_y + i * path->step_y : path->end_y));
@@ -518,6 +523,7 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
         }
         Show(moving ? 1 : 2);
     }
+    Combat_Compose_Background();
     Draw_Battle();
     Show(0);
 }
