@@ -14,6 +14,7 @@
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Casting_Messages.h"
 #include "combat/screens/Combat_Spell_Animations.h"
+#include "magic/Spell_Animations.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
@@ -89,15 +90,12 @@ TEST_F(Casting_Messages, SpellSoundsComeFromEitherArchiveAndNoneWithEffectsOff)
     for (const Case &c : cases) {
         spell_data_table[30].Sound = c.code;
         const char *archive = nullptr;
-        int16_t entry = -1;
-        ASSERT_TRUE(Combat_Spell_Sound_Entry(30, &archive, &entry)) << c.code;
+        EXPECT_EQ(Spell_Sound_Source(30, &archive), c.entry) << c.code;
         EXPECT_STREQ(archive, c.archive) << c.code;
-        EXPECT_EQ(entry, c.entry) << c.code;
     }
     const char *archive = nullptr;
-    int16_t entry = 0;
-    EXPECT_FALSE(Combat_Spell_Sound_Entry(NUM_SPELLS, &archive, &entry));
-    EXPECT_FALSE(Combat_Spell_Sound_Entry(-1, &archive, &entry));
+    EXPECT_EQ(Spell_Sound_Source(NUM_SPELLS, &archive), -1);
+    EXPECT_EQ(Spell_Sound_Source(-1, &archive), -1);
 
     spell_data_table[30].Sound = 7;
     magic_set.words[GS_SOUND_EFFECTS] = 1;

@@ -10,6 +10,7 @@
 #include "SOUND.h"
 #include "combat/Combat_Casting.h"
 #include "combat/Combat_Results.h"
+#include "magic/Spell_Animations.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
@@ -87,20 +88,11 @@ void Combat_Spell_Counter_Message_Box_Draw(void)
     Print_Paragraph((int16_t)(x + 6), 8, BOX_WIDTH, GUI_NearMsgString, 0);
 }
 
-bool Combat_Spell_Sound_Entry(int16_t spell, const char **archive, int16_t *entry)
-{
-    if (spell_data_table == nullptr || spell < 0 || spell >= NUM_SPELLS) return false;
-    const int8_t code = (int8_t)spell_data_table[spell].Sound;
-    *archive = code < 0 ? "NEWSOUND" : "SOUNDFX";
-    *entry = code < 0 ? (int16_t)-code : (int16_t)code;
-    return true;
-}
-
 void Combat_Load_Spell_Sound_Effect(int16_t spell)
 {
     const char *archive = nullptr;
-    int16_t entry = 0;
-    if (!Combat_Spell_Sound_Entry(spell, &archive, &entry)) {
+    const int16_t entry = Spell_Sound_Source(spell, &archive);
+    if (entry < 0) {
         SND_SpellCast = nullptr;
         SND_SpellCast_size = -1;
         return;

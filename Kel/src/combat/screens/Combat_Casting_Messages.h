@@ -12,11 +12,8 @@
 void Combat_Cast_Spell_Message(int16_t caster, int16_t spell);
 // Draws GUI_NearMsgString in the fizzle box on the current page.
 void Combat_Spell_Counter_Message_Box_Draw(void);
-// The archive and entry of a spell's sound: a negative sound code names a NEWSOUND entry, the
-// others a SOUNDFX entry; false for a spell out of the table.
-bool Combat_Spell_Sound_Entry(int16_t spell, const char **archive, int16_t *entry);
-// Loads the spell's sound into SND_SpellCast (none with sound effects off, or when the entry is
-// missing).
+// Loads the spell's sound (from where the overland scenes take it) into SND_SpellCast; none with
+// sound effects off, for a spell outside the table, or when the entry is missing.
 void Combat_Load_Spell_Sound_Effect(int16_t spell);
 // Loads an entry of SOUNDFX as the cast sound, as the summoning and teleport effects do.
 void Combat_Load_Cast_Sound(int16_t soundfx_entry);

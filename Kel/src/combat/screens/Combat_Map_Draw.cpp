@@ -423,6 +423,8 @@ void Ground_Cell(int16_t x, int16_t y, int16_t sx, int16_t sy)
         Draw_At_Frame((int16_t)(sx - 48), (int16_t)(sy - 48), flying ? gfx_cmbtcity_seg[113] : gfx_cmbtcity_seg[0],
                       _combat_water_anim_frame);
     }
+    if (cmbt_cell_effect_active == 1 && x == cmbt_cell_effect_cgx && y == cmbt_cell_effect_cgy)
+        Draw_At_Frame(sx, (int16_t)(sy - 18), cmbt_cell_effect_seg, (int16_t)(cmbt_cell_effect_frame / 7));
 }
 
 void Advance_Counters(void)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Animation.h"
+#include "Bitmap_Transforms.h"
 #include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "GENDRAW.h"
@@ -19,15 +20,26 @@
 #include "combat/Combat_Tables.h"
 #include "combat/Magic_Vortex.h"
 #include "combat/screens/Combat_Casting_Messages.h"
+#include "combat/screens/Combat_Figures.h"
+#include "combat/screens/Combat_Map_Draw.h"
+#include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
 #include "magic/Spell_Animations.h"
+#include "overland/Unit_Figure.h"
 #include "random.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
+#include "world/ALLOC.h"
 #include "world/Game_Settings.h"
+#include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Unit_Record.h"
 
 uint8_t *_wallrise_seg[WALL_RISE_PIECES] = {};
+int16_t cmbt_cell_effect_cgx = 0, cmbt_cell_effect_cgy = 0;
+uint8_t *cmbt_cell_effect_seg = nullptr;
+int16_t cmbt_cell_effect_frame = 0;
+int16_t cmbt_cell_effect_active = 0;
 
 namespace {
 
@@ -252,8 +264,8 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
         Flash(spell, caster);
         return;
     }
-    // Warp Lightning strikes with Call Lightning's sound and picture.
-    Combat_Load_Spell_Sound_Effect(spell == SPELL_WARP_LIGHTNING ? SPELL_CALL_LIGHTNING : spell);
+    // Warp Lightning sounds as itself and strikes with Call Lightning's picture.
+    Combat_Load_Spell_Sound_Effect(spell);
     switch (spell) {
     case 13:
     case SPELL_DOOM_BOLT:
@@ -279,6 +291,90 @@ void Hook_Pause(int16_t ticks)
     Release_Time(ticks);
 }
 
+// A unit's picture: its figures as they stand on a cell, in a picture whose top edge is the cell's
+// drawing origin (its centre less (13, 27)) and whose left edge lies UNIT_PICTURE_LEFT further left,
+// as far as the leftmost figure of the layouts reaches. 45 x 42 would cut the feet and right side of
+// figures of 28 x 30 in the outer places of the layouts; 48 x 48 holds them whole.
+constexpr int16_t UNIT_PICTURE_WIDTH = 48;
+constexpr int16_t UNIT_PICTURE_HEIGHT = 48;
+constexpr int16_t UNIT_PICTURE_LEFT = 8;
+constexpr int UNIT_PICTURE_BYTES = PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT;
+// A figure's place in the map layouts is its foot, counted from the cell's centre (13 columns right
+// of the drawing origin and 27 rows below it); its picture hangs this far up and left of the foot.
+constexpr int16_t FIGURE_X_OFFSET = 13, FIGURE_Y_OFFSET = 23;
+constexpr int16_t CENTRE_RIGHT_OF_ORIGIN = 13, CENTRE_BELOW_ORIGIN = 27;
+constexpr int FIGURE_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 48 * 48;
+constexpr uint8_t FIGURE_BANNER_FIRST = 214;
+uint8_t m_unit_picture[UNIT_PICTURE_BYTES];
+uint8_t m_faded_picture[UNIT_PICTURE_BYTES];
+uint8_t m_figure_bitmap[FIGURE_BITMAP_BYTES];
+
+int16_t Banner(int16_t owner)
+{
+    if (owner >= 0 && owner < _num_players && owner < NUM_PLAYERS) return (int16_t)(_players[owner].banner_id % 6);
+    return NEUTRAL_PLAYER_IDX;
+}
+
+// One figure of the unit in its banner colours into m_figure_bitmap; false and a plain 7 x 11 box of
+// the banner's colour where its figures are not loaded.
+bool Compose_Figure(const Battle_Unit_Record &bu, int16_t idx)
+{
+    const int16_t banner = Banner(bu.owner_idx);
+    uint8_t *picture = nullptr;
+    if (bu.Figure_Set >= 0) {
+        const int16_t type = bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].type : (int16_t)-1;
+        if (type < 0 || Combat_Figure_Set_Type(bu.Figure_Set) == type || Combat_Figure_Load(type, bu.Figure_Set) >= 0)
+            picture = Combat_Figure_Picture(bu.Figure_Set,
+                                            Combat_Figure_Facing(bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y));
+    }
+    if (picture != nullptr &&
+        (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) + PICTURE_BITMAP_HEADER <= FIGURE_BITMAP_BYTES) {
+        const int16_t count = (int16_t)FLIC_Get_FrameCount(picture);
+        const int16_t frame = Combat_Figure_Frame(idx);
+        Set_Animation_Frame(picture, count > 0 ? (int16_t)(frame < count ? frame : count - 1) : (int16_t)0);
+        Draw_Picture_To_Bitmap(picture, m_figure_bitmap);
+        for (int c = 0; c < NUM_BANNER_COLORS; c++)
+            Replace_Color(m_figure_bitmap, (uint8_t)(FIGURE_BANNER_FIRST + c), COL_Banners[banner][c]);
+        return true;
+    }
+    Create_Blank_Picture(7, 11, m_figure_bitmap, COL_Banners[banner][2]);
+    return false;
+}
+
+// Composes the battle unit's picture into m_unit_picture.
+void Compose_Unit_Picture(int16_t idx)
+{
+    Create_Picture(UNIT_PICTURE_WIDTH, UNIT_PICTURE_HEIGHT, m_unit_picture);
+    const Battle_Unit_Record &bu = battle_units[idx];
+    const bool box = !Compose_Figure(bu, idx);
+    for (int16_t k = 0; k < bu.Cur_Figures && k < 8; k++) {
+        int16_t ox = 0, oy = 0;
+        Combat_Map_Figure_Offset(bu.Max_Figures, k, &ox, &oy);
+        const int16_t x = (int16_t)(UNIT_PICTURE_LEFT + CENTRE_RIGHT_OF_ORIGIN + ox - (box ? 3 : FIGURE_X_OFFSET));
+        const int16_t y = (int16_t)(CENTRE_BELOW_ORIGIN + oy - (box ? 10 : FIGURE_Y_OFFSET));
+        Clipped_Copy_Bitmap(x, y, m_unit_picture, m_figure_bitmap);
+    }
+}
+
+// Draws the unit's picture with the per cent of its pixels showing, its drawing origin at (x, y),
+// cut below the row; nothing for a negative share.
+void Faded_Unit(int16_t shown, int16_t x, int16_t y, int16_t cut)
+{
+    if (shown < 0) return;
+    Copy_Bitmap_To_Bitmap(m_faded_picture, m_unit_picture);
+    Vanish_Bitmap(m_faded_picture, shown);
+    Set_Window(0, 0, 319, cut < 199 ? cut : (int16_t)199);
+    Draw_Picture_Windowed((int16_t)(x - UNIT_PICTURE_LEFT), y, m_faded_picture);
+    Reset_Window();
+}
+
+void Drawing_Origin(int16_t x, int16_t y, int16_t *ox, int16_t *oy)
+{
+    Cell_Centre(x, y, ox, oy);
+    *ox = (int16_t)(*ox - CENTRE_RIGHT_OF_ORIGIN);
+    *oy = (int16_t)(*oy - CENTRE_BELOW_ORIGIN);
+}
+
 void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
 {
     if (!Showing()) return;
@@ -292,42 +388,66 @@ void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
 
 void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, int16_t caster)
 {
-    if (!Showing()) return;
-    int16_t sx = 0, sy = 0;
-    Cell_Centre(x, y, &sx, &sy);
-    const int16_t ox = (int16_t)(sx - 13);
-    const int16_t oy = (int16_t)(sy - 27);
-    uint8_t *picture = Spell_Picture(SPELL_SUMMON_APPEARANCE);
-    const int16_t frames = Frames(picture);
+    if (!Showing() || idx < 0 || idx >= MAX_BATTLE_UNITS) return;
+    Battle_Unit_Record &bu = battle_units[idx];
+    int16_t ox = 0, oy = 0;
+    Drawing_Origin(x, y, &ox, &oy);
+    cmbt_cell_effect_cgx = bu.Grid_X;
+    cmbt_cell_effect_cgy = bu.Grid_Y;
+    cmbt_cell_effect_seg = Spell_Picture(SPELL_SUMMON_APPEARANCE);
+    cmbt_cell_effect_active = 1;
     Combat_Load_Cast_Sound(SUMMON_SOUND);
+    Compose_Unit_Picture(idx);
     Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < 16; i++) {
         Mark_Time();
-        if (i == 14) battle_units[idx].Status = bus_Fighting;
+        cmbt_cell_effect_frame = (int16_t)(7 * i);
+        if (i == 14) bu.Status = bus_Fighting;
         Draw_Battle(caster, spell);
-        if (picture != nullptr && frames > 0) Picture_Frame(picture, (int16_t)(7 * i % frames), ox, oy);
-        if (i >= 7 && i <= 13) Marker((int16_t)(ox + 13), (int16_t)(oy - 3 * i + 39 + 20), 8, Spell_Colour(spell));
+        // The unit rises out of the circle, more of it showing each frame.
+        if (i >= 7 && i <= 13) Faded_Unit((int16_t)(14 * i - 84), ox, (int16_t)(oy - 3 * i + 39), (int16_t)(oy + 30));
         Show(2);
     }
     Draw_Battle();
     Show(0);
+    cmbt_cell_effect_active = 0;
 }
 
 void Hook_Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tunnel)
 {
-    if (!Showing()) return;
-    const int16_t step = magic_set.movement_animations ? 20 : 50;
+    if (!Showing() || bu < battle_units || bu >= battle_units + MAX_BATTLE_UNITS) return;
     int16_t old_x = 0, old_y = 0, new_x = 0, new_y = 0;
-    Cell_Centre(bu->Grid_X, bu->Grid_Y, &old_x, &old_y);
-    Cell_Centre(x, y, &new_x, &new_y);
+    Drawing_Origin(bu->Grid_X, bu->Grid_Y, &old_x, &old_y);
+    Drawing_Origin(x, y, &new_x, &new_y);
     Combat_Load_Cast_Sound(tunnel ? TUNNEL_SOUND : TELEPORT_SOUND);
+    Compose_Unit_Picture((int16_t)(bu - battle_units));
     Combat_Play_Spell_Sound();
-    for (int16_t h = 150; h >= 0; h = (int16_t)(h - step)) {
+    if (!tunnel) {
+        int16_t old_shown[TELEPORT_FRAMES_MAX], new_shown[TELEPORT_FRAMES_MAX];
+        const int16_t frames = Combat_Teleport_Fades(magic_set.movement_animations, old_shown, new_shown);
+        for (int16_t f = 0; f < frames; f++) {
+            Mark_Time();
+            Draw_Battle();
+            Faded_Unit(old_shown[f], old_x, old_y, 199);
+            Faded_Unit(new_shown[f], new_x, new_y, 199);
+            Show(2);
+        }
+        return;
+    }
+    // Sinking into the old cell, a plain frame, rising out of the new one.
+    for (int16_t step = 4; step >= 1; step--) {
         Mark_Time();
         Draw_Battle();
-        const int16_t size = tunnel ? 6 : 8;
-        if (h > 50) Marker((int16_t)(old_x - 4), (int16_t)(old_y - 12 + (tunnel ? (150 - h) / 20 : 0)), size, 15);
-        if (h <= 100) Marker((int16_t)(new_x - 4), (int16_t)(new_y - 12 + (tunnel ? h / 20 : 0)), size, 15);
+        Faded_Unit((int16_t)(20 * step), old_x, (int16_t)(old_y - 5 * step + 25), (int16_t)(old_y + 30));
+        Show(2);
+    }
+    Mark_Time();
+    Draw_Battle();
+    Show(2);
+    for (int16_t step = 0; step <= 4; step++) {
+        Mark_Time();
+        Draw_Battle();
+        Faded_Unit((int16_t)(20 * step), new_x, (int16_t)(new_y - 5 * step + 20), (int16_t)(new_y + 30));
         Show(2);
     }
 }
@@ -378,16 +498,21 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
     }
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
+    // The battle stands still under the bolt: drawn once onto the back page, which the map's own
+    // backdrop takes again afterwards.
+    Draw_Battle(caster, spell);
+    Copy_Off_To_Back();
     uint8_t *picture = Spell_Picture(spell);
     const int16_t frames = Frames(picture);
     Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < path->frames; i++) {
         Mark_Time();
-        Draw_Battle(caster, spell);
         // The small bolts cycle three frames and land on the fourth; spell 96 plays its frames, the
         // fireball four passes to a frame.
         int16_t shown = path->spell == 96 ? i : path->spell == SPELL_FIREBALL ? (int16_t)(i / 4) : (int16_t)(i % 3);
         if (path->frames - 1 == i && path->spell != 96 && path->spell != SPELL_FIREBALL) shown = 3;
+        Set_Page_Off();
+        Copy_Back_To_Off();
         const bool moving = i <= 10;
         const int16_t px = (int16_t)(sx + (moving ? path->start_x + i * path->step_x : path->end_x));
         const int16_t py = (int16_t)(sy + (moving ? path->start_y + i * path->step_y : path->end_y));
@@ -398,6 +523,7 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
         }
         Show(moving ? 1 : 2);
     }
+    Combat_Compose_Background();
     Draw_Battle();
     Show(0);
 }
@@ -428,22 +554,19 @@ void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster)
 
 void Animate_Cracks_Call(int16_t x, int16_t y, int16_t caster)
 {
-    int16_t sx = 0, sy = 0;
-    Cell_Centre(x, y, &sx, &sy);
     uint8_t *picture = Spell_Picture(SPELL_CRACKS_CALL);
-    const int16_t frames = picture != nullptr && Frames(picture) > 0 ? Frames(picture) : 4;
+    const int16_t frames = Frames(picture);
     Combat_Play_Spell_Sound();
+    cmbt_cell_effect_seg = picture;
+    cmbt_cell_effect_cgx = x;
+    cmbt_cell_effect_cgy = y;
+    cmbt_cell_effect_active = 1;
     for (int16_t frame = 0; frame < 7 * frames; frame++) {
+        cmbt_cell_effect_frame = frame;
         Draw_Battle(caster, SPELL_CRACKS_CALL);
-        if (picture != nullptr) {
-            Picture_Frame(picture, (int16_t)(frame / 7), (int16_t)(sx - 14), (int16_t)(sy - 25));
-        } else {
-            const int16_t reach = (int16_t)(frame / 4 + 2);
-            Line((int16_t)(sx - reach), sy, (int16_t)(sx + reach), (int16_t)(sy + 1), 1);
-            Line(sx, (int16_t)(sy - reach / 2), (int16_t)(sx + 1), (int16_t)(sy + reach / 2), 1);
-        }
         Show(0);
     }
+    cmbt_cell_effect_active = 0;
 }
 
 void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t caster, int16_t spell)
@@ -470,6 +593,48 @@ void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t
     Show(0);
 }
 
+void Combat_Draw_Unit_Picture(int16_t battle_unit_idx, int16_t shown, int16_t x, int16_t y, int16_t cut)
+{
+    if (battle_unit_idx < 0 || battle_unit_idx >= MAX_BATTLE_UNITS) return;
+    Compose_Unit_Picture(battle_unit_idx);
+    Faded_Unit(shown, x, y, cut);
+}
+
+int16_t Combat_Teleport_Fades(int16_t animations_on, int16_t old_shown[TELEPORT_FRAMES_MAX],
+                              int16_t new_shown[TELEPORT_FRAMES_MAX])
+{
+    const int16_t step = animations_on ? 20 : 50;
+    int16_t frames = 0;
+    for (int16_t h = 150; h > 0 && frames < TELEPORT_FRAMES_MAX; h = (int16_t)(h - step)) {
+        old_shown[frames] = h > 50 ? (int16_t)(h - 50) : (int16_t)-1;
+        new_shown[frames] = h <= 100 ? (int16_t)(100 - h) : (int16_t)-1;
+        frames++;
+    }
+    return frames;
+}
+
+void Vortex_Move_Screen_Assign_Mouse_Images(int16_t vortex)
+{
+    static Mouse_List_Entry cursor = {CURSOR_PLAIN, 2, 0, 0, 319, 199};
+    cursor.image_num = CURSOR_PLAIN;
+    frame_scanned_flag = 0;
+    if (vortex >= 0 && vortex < _vortex_count) {
+        frame_active_flag = 1;
+        frame_active_cgx = _vortexes[vortex].x;
+        frame_active_cgy = _vortexes[vortex].y;
+        frame_anim_cycle = (int16_t)((frame_anim_cycle + 1) % 3);
+        int16_t x = 0, y = 0;
+        Combat_Mouse_Cell(Pointer_X(), Pointer_Y(), &x, &y);
+        if (Pointer_Y() + 4 <= 172 && Vortex_Step_Is_Valid(vortex, x, y)) {
+            frame_scanned_flag = 1;
+            frame_scanned_cgx = x;
+            frame_scanned_cgy = y;
+            cursor.image_num = CURSOR_TARGET;
+        }
+    }
+    Set_Mouse_List(1, &cursor);
+}
+
 int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
 {
     if (!Showing() || vortex < 0 || vortex >= _vortex_count || _vortexes[vortex].owner != 0 || _auto_combat_flag) {
@@ -478,6 +643,7 @@ int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
     Clear_Fields();
     int16_t column = 0, row = 0;
     const int16_t grid = Add_Grid_Field(0, 0, 1, 1, 320, GRID_BOTTOM + 1, &column, &row, -1);
+    _active_battle_unit = -1;
     int idle = 0;
     int16_t chosen = 0;
     for (;;) {
@@ -495,14 +661,11 @@ int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
         }
         if (Unattended_Frame_Done(&idle)) break;
         Draw_Battle();
-        int16_t px = 0, py = 0;
-        Combat_Mouse_Cell(Pointer_X(), Pointer_Y(), &px, &py);
-        const bool target = Pointer_Y() + 4 <= 172 && Vortex_Step_Is_Valid(vortex, px, py);
-        static Mouse_List_Entry cursor = {CURSOR_PLAIN, 2, 0, 0, 319, 199};
-        cursor.image_num = target ? CURSOR_TARGET : CURSOR_PLAIN;
-        Set_Mouse_List(1, &cursor);
+        Vortex_Move_Screen_Assign_Mouse_Images(vortex);
         Show(2);
     }
+    frame_scanned_flag = 0;
+    frame_active_flag = 0;
     Clear_Fields();
     return chosen;
 }

@@ -1,0 +1,204 @@
+// What the combat map shows of a spell on one cell (the ground effect under the figures that Cracks
+// Call and the summoning circle use), and how a teleporting unit fades out of its cell and into the
+// next.
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "LBX_Pictures.h"
+#include "Mouse.h"
+#include "Palette.h"
+#include "Standin_Data.h"
+#include "Test_Engine.h"
+#include "Turn_Fixture.h"
+#include "Video.h"
+#include "combat/Combat_Map_Generation.h"
+#include "combat/Magic_Vortex.h"
+#include "combat/screens/Combat_Figures.h"
+#include "combat/screens/Combat_Map_Draw.h"
+#include "combat/screens/Combat_Pictures.h"
+#include "combat/screens/Combat_Screen.h"
+#include "combat/screens/Combat_Spell_Animations.h"
+
+namespace {
+
+class CombatSpellEffectsOnCells : public Turn_Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Test_Engine_Start();
+        Test_Search_Standin_Data();
+    }
+    void SetUp() override
+    {
+        Turn_Test::SetUp();
+        Clear_Combat_Grid_Entities();
+        cmbt_cell_effect_active = 0;
+        for (int page = 0; page < VIDEO_PAGE_COUNT; page++) memset(video_page_buffer[page], 0, SCREEN_SIZE);
+    }
+    void TearDown() override
+    {
+        cmbt_cell_effect_active = 0;
+        cmbt_cell_effect_seg = nullptr;
+        Turn_Test::TearDown();
+    }
+    static uint8_t Drawn(int x, int y)
+    {
+        Set_Page_Off();
+        Combat_Screen_Map_Draw();
+        return current_video_page[y * SCREEN_WIDTH + x];
+    }
+};
+
+// The stand-in effect pictures run a white dot along their foot, 4 pixels a frame, 25 rows down.
+TEST_F(CombatSpellEffectsOnCells, TheEffectShowsOnItsCellAtASeventhOfItsFrame18PixelsAboveTheTile)
+{
+    uint8_t *picture = LBX_Load_Picture("CMBTFX", 15);
+    ASSERT_NE(picture, nullptr);
+    int16_t sx = 0, sy = 0;
+    Combat_Grid_Screen_Coordinates(10, 10, 0, 0, &sx, &sy);
+    const int left = sx - 14, foot = sy - 18 + 25;
+    cmbt_cell_effect_seg = picture;
+    cmbt_cell_effect_cgx = 10;
+    cmbt_cell_effect_cgy = 10;
+    cmbt_cell_effect_active = 1;
+    struct Case {
+        int16_t frame;
+        int dot_x;
+    };
+    const Case cases[] = {{0, 2}, {6, 2}, {7, 6}, {26, 14}, {34, 18}};
+    for (const Case &c : cases) {
+        cmbt_cell_effect_frame = c.frame;
+        EXPECT_EQ(Drawn(left + c.dot_x, foot), 15) << "frame " << c.frame;
+        EXPECT_NE(Drawn(left + c.dot_x + 4, foot), 15) << "frame " << c.frame << ": only its own frame";
+    }
+    cmbt_cell_effect_frame = 0;
+    cmbt_cell_effect_cgx = 11;
+    EXPECT_EQ(Drawn(left + 2, foot), 0) << "another cell";
+    cmbt_cell_effect_cgx = 10;
+    cmbt_cell_effect_active = 0;
+    EXPECT_EQ(Drawn(left + 2, foot), 0) << "switched off";
+}
+
+TEST(RaiseSummonMovePictures, ATeleportFadesOutOverFiveFramesAndInOverFiveWithMovementAnimationsOn)
+{
+    struct Case {
+        int16_t animations_on;
+        int16_t frames;
+        int16_t old_shown[TELEPORT_FRAMES_MAX];
+        int16_t new_shown[TELEPORT_FRAMES_MAX];
+    };
+    const Case cases[] = {
+        {1, 8, {100, 80, 60, 40, 20, -1, -1, -1}, {-1, -1, -1, 10, 30, 50, 70, 90}},
+        {0, 3, {100, 50, -1}, {-1, 0, 50}},
+    };
+    for (const Case &c : cases) {
+        int16_t old_shown[TELEPORT_FRAMES_MAX], new_shown[TELEPORT_FRAMES_MAX];
+        ASSERT_EQ(Combat_Teleport_Fades(c.animations_on, old_shown, new_shown), c.frames) << c.animations_on;
+        for (int f = 0; f < c.frames; f++) {
+            EXPECT_EQ(old_shown[f], c.old_shown[f]) << c.animations_on << " frame " << f;
+            EXPECT_EQ(new_shown[f], c.new_shown[f]) << c.animations_on << " frame " << f;
+        }
+    }
+}
+
+using RaiseSummonMoveUnitPicture = CombatSpellEffectsOnCells;
+
+// A unit shown rising or fading is drawn as one picture of its figures: whole, it covers exactly the
+// pixels the map draws of the unit; faded, a part of them; cut, nothing below the row.
+TEST_F(RaiseSummonMoveUnitPicture, TheWholePictureIsTheUnitAsTheMapDrawsItAndAFadedOneAPartOfIt)
+{
+    Combat_Pictures_Forget();
+    Battle_Unit_Record &bu = Fighter(0, 0, 10, 10);
+    ASSERT_EQ(bu.Max_Figures, 4);
+    bu.Figure_Set = 3;
+    ASSERT_EQ(Combat_Figure_Load(FOOT_TYPE, 3), 3);
+    _scanned_battle_unit = -1;
+    Combat_Grid_Entities();
+    Set_Page_Off();
+    Combat_Screen_Map_Draw();
+    const std::vector<uint8_t> map(current_video_page, current_video_page + SCREEN_SIZE);
+    int16_t ox = 0, oy = 0;
+    Combat_Grid_Screen_Coordinates(10, 10, 4, 4, &ox, &oy);
+    ox = (int16_t)(ox - 13), oy = (int16_t)(oy - 27);
+    const auto drawn = [&](int16_t shown, int16_t cut) {
+        memset(current_video_page, 0, SCREEN_SIZE);
+        Combat_Draw_Unit_Picture(0, shown, ox, oy, cut);
+        int count = 0, strays = 0, lowest = -1;
+        for (int i = 0; i < SCREEN_SIZE; i++) {
+            if (current_video_page[i] == 0) continue;
+            count++;
+            strays += current_video_page[i] != map[(size_t)i];
+            lowest = i / SCREEN_WIDTH;
+        }
+        EXPECT_EQ(strays, 0) << shown << "% shown: pixels the map does not draw there";
+        return std::pair<int, int>(count, lowest);
+    };
+    int whole = 0;
+    for (uint8_t pixel : map) whole += pixel != 0;
+    ASSERT_GT(whole, 50) << "the map draws the unit's four figures";
+    EXPECT_EQ(drawn(100, 199).first, whole);
+    const int half = drawn(50, 199).first;
+    EXPECT_GT(half, whole / 5);
+    EXPECT_LT(half, whole * 4 / 5);
+    EXPECT_EQ(drawn(0, 199).first, 0);
+    EXPECT_EQ(drawn(-1, 199).first, 0);
+    const auto cut = drawn(100, (int16_t)(oy + 20));
+    EXPECT_GT(cut.first, 0);
+    EXPECT_LE(cut.second, oy + 20);
+}
+
+using MagicVortexSteering = CombatSpellEffectsOnCells;
+
+// The steering cursor marks the vortex's cell and, under the pointer, only a passable neighbour.
+TEST_F(MagicVortexSteering, TheCursorMarksTheVortexAndOnlyACellItMayStepTo)
+{
+    _vortex_count = 0;
+    Magic_Vortex_Create(0, 10, 10);
+    ASSERT_EQ(_vortex_count, 1);
+    battlefield->costs[ccg_Air][Combat_Cell(9, 10)] = COMBAT_COST_BLOCKED;
+    struct Case {
+        int16_t cx, cy;
+        int16_t scanned;
+        const char *what;
+    };
+    const Case cases[] = {
+        {11, 10, 1, "a neighbour"},        {9, 9, 1, "a diagonal neighbour"}, {10, 10, 0, "the vortex's cell"},
+        {9, 10, 0, "a blocked neighbour"}, {12, 10, 0, "two cells away"},
+    };
+    frame_anim_cycle = 0;
+    int16_t cycle = 0;
+    for (const Case &c : cases) {
+        int16_t px = 0, py = 0;
+        Combat_Grid_Screen_Coordinates(c.cx, c.cy, 4, 4, &px, &py);
+        px = (int16_t)(px - 4), py = (int16_t)(py - 4);
+        int16_t mx = 0, my = 0;
+        Combat_Mouse_Cell(px, py, &mx, &my);
+        ASSERT_TRUE(mx == c.cx && my == c.cy) << c.what;
+        Set_Pointer_Position(px, py);
+        Vortex_Move_Screen_Assign_Mouse_Images(0);
+        cycle = (int16_t)((cycle + 1) % 3);
+        EXPECT_EQ(frame_anim_cycle, cycle) << c.what;
+        EXPECT_TRUE(frame_active_flag == 1 && frame_active_cgx == 10 && frame_active_cgy == 10) << c.what;
+        EXPECT_EQ(frame_scanned_flag, c.scanned) << c.what;
+        if (c.scanned) {
+            EXPECT_TRUE(frame_scanned_cgx == c.cx && frame_scanned_cgy == c.cy) << c.what;
+        }
+        Check_Mouse_Shape(px, py);
+        EXPECT_EQ(Get_Pointer_Image_Number(), c.scanned ? 7 : 3) << c.what;
+    }
+    // Near the foot of the map a neighbour whose pointer row lies past 172 less 4 is no target.
+    _vortex_count = 0;
+    Magic_Vortex_Create(0, 15, 15);
+    const int16_t below[2][3] = {{15, 14, 1}, {16, 15, 0}};
+    for (const auto &b : below) {
+        int16_t px = 0, py = 0;
+        Combat_Grid_Screen_Coordinates(b[0], b[1], 4, 4, &px, &py);
+        Set_Pointer_Position((int16_t)(px - 4), (int16_t)(py - 4));
+        Vortex_Move_Screen_Assign_Mouse_Images(0);
+        EXPECT_EQ(frame_scanned_flag, b[2]) << b[0] << "," << b[1] << " pointer row " << py - 4;
+    }
+    _vortex_count = 0;
+}
+
+}  // namespace
