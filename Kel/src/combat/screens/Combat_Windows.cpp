@@ -332,6 +332,8 @@ void Combat_Information_Window(void)
         Release_Time(1);
     }
     Clear_Fields();
+    // The battle comes back with a dissolve at the screen's next show.
+    _page_flip_effect = 3;
     Deactivate_Help_List();
 }
 
