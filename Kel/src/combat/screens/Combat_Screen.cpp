@@ -253,8 +253,12 @@ void Draw_Panel(void)
     Draw_Spell_Information();
     if (magic_set.words[AUTO_UNIT_INFORMATION_WORD] == 1) Draw_Combat_Unit_Display();
     const bool active = _active_battle_unit >= 0 && _active_battle_unit < _combat_total_unit_count;
-    if (active && _human_handle_immobile == 1 && !_auto_combat_flag &&
-        battle_units[_active_battle_unit].owner_idx == _combat_local_player && m_turn_is_local == 1) {
+    const bool immobile = active && _human_handle_immobile == 1 && !_auto_combat_flag;
+    const bool own = active && battle_units[_active_battle_unit].owner_idx == _combat_local_player;
+    // While the human's units are all held the window tells so, and stays empty between the sides' parts.
+    if (!(immobile && own)) {
+        Draw_Active_Unit_Window();
+    } else if (m_turn_is_local == 1) {
         uint8_t colours[16];
         memset(colours, 227, sizeof colours);
         colours[1] = 243;
@@ -263,8 +267,6 @@ void Draw_Panel(void)
         Set_Outline_Color(227);
         char text[] = "All units are immobilized. Select an action.";
         Print_Paragraph(84, 167, 58, text, 0);
-    } else {
-        Draw_Active_Unit_Window();
     }
     for (int i = 0; i < NUM_BUTTONS; i++) Draw_Button(i, Button_Shown(i));
 }
@@ -403,6 +405,7 @@ void Install_Screen_Hooks(void)
 // After a pop-up or a spell: the grids, icons and help of the screen again.
 void Restore_Screen(void)
 {
+    Assign_Auto_Function(Combat_Screen_Draw, 1);
     Assign_Combat_Grids();
     Update_Combat_Enchantments_Icon_And_Help();
     Set_Combat_Help_List();
@@ -430,6 +433,7 @@ void Battle_Unit_Statistics(int16_t idx)
     Combat_Grid_Cell_Screen(bu.Grid_X, bu.Grid_Y, &sx, &sy);
     Combat_Unit_Statistics_Window(61, 6, sx, sy, (int16_t)(sx + 30), (int16_t)(sy + 16), 2, bu.unit_idx);
     unit.enchantments = own;
+    Assign_Auto_Function(Combat_Screen_Draw, 1);
     Set_Combat_Help_List();
 }
 
@@ -729,6 +733,8 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
     Set_Up_Battle(attacker_idx, defender_idx, troops, troop_count, wx, wy, wp);
     Combat_Start_Music();
     Set_Up_Palette();
+    // A click held on the battle redraws the battle, not the screen the battle came from.
+    Assign_Auto_Function(Combat_Screen_Draw, 1);
     g_modal_screen = scr_Combat_Screen;
     const bool human_attacks = _combat_attacker_player == _combat_local_player;
     Switch_Active_Battle_Unit(human_attacks ? (int16_t)0 : First_Defender());
@@ -875,6 +881,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
         }
     }
     Deactivate_Help_List();
+    Deactivate_Auto_Function();
     Reset_Palette();
     Clear_Fields();
     Set_Mouse_List(1, mouse_list_default);
