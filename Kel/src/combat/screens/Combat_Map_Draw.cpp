@@ -130,6 +130,8 @@ void Spawn_Unit(int16_t idx)
     const int16_t curse = Battle_Unit_Curse_Effects(&bu);
     Battle_Unit_Set_Invisibility_Effect(&bu);
     if (bu.Display_State == 5) return;
+    // An invisible unit that is seen is drawn faded.
+    if (bu.Display_State == 4) bu.Figure_Effect = 4;
     if (bu.Moving && STU_Log_Category_Enabled(LC_COMBAT_TEST)) {
         STU_LOG(SEV_INFO, LC_COMBAT_TEST, "DRAW turn=%d unit=%d src=(%d,%d) dst=(%d,%d) ctr=%d cnt=%d mid=%d",
                 _combat_turn, idx, bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y, bu.Move_Step, 8, bu.Moving);
