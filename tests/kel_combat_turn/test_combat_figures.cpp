@@ -3,7 +3,9 @@
 
 #include "Turn_Fixture.h"
 #include "combat/Combat_Map_Generation.h"
+#include "combat/Combat_Setup.h"
 #include "combat/screens/Combat_Figures.h"
+#include "combat/screens/Combat_Map_Draw.h"
 
 using CombatDraw = Turn_Test;
 using CombatEntities = Turn_Test;
@@ -42,6 +44,36 @@ TEST_F(CombatDraw, AFigureFacesItsTargetCellAndAnInvisibleUnitHasNoOutline)
     EXPECT_EQ(Set_Combat_Enchantment_Outline(&bu), 3) << "Regenerate comes first";
     bu.Abilities = UA_INVISIBILITY;
     EXPECT_EQ(Set_Combat_Enchantment_Outline(&bu), -1);
+}
+
+TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenHiddenWhenNotAndShownAgainOnceDispelled)
+{
+    auto figures_of = [](int16_t idx) {
+        int n = 0;
+        for (int i = 0; i < combat_grid_entity_count; i++)
+            n += combat_grid_entities[i].kind == cek_Figure && combat_grid_entities[i].picture == idx;
+        return n;
+    };
+    Battle_Unit_Record &own = Unit(0, 0);
+    own.Grid_X = 3, own.Grid_Y = 10;
+    own.Combat_Enchantments = UE_INVISIBILITY;
+    Battle_Unit_Record &enemy = Unit(1, 1);
+    enemy.Grid_X = 15, enemy.Grid_Y = 10;
+    enemy.Combat_Enchantments = UE_INVISIBILITY;
+    _active_battle_unit = 0;
+    Combat_Grid_Entities();
+    EXPECT_EQ(own.Figure_Effect, 4) << "the human sees his own invisible unit, faded";
+    EXPECT_EQ(figures_of(0), 4);
+    EXPECT_EQ(figures_of(1), 0) << "the enemy's is hidden";
+    Assign_Combat_Grids();
+    EXPECT_NE(g_combat_grid_action_map[10][15], 1);
+
+    enemy.Combat_Enchantments = 0;  // dispelled
+    Combat_Grid_Entities();
+    EXPECT_EQ(figures_of(1), 4);
+    EXPECT_EQ(enemy.Figure_Effect, 0);
+    Assign_Combat_Grids();
+    EXPECT_EQ(g_combat_grid_action_map[10][15], 1) << "it can be attacked again";
 }
 
 TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysInTheOrderTheyWereMade)

@@ -1,6 +1,7 @@
 #include "Turn_Fixture.h"
 #include "combat/Combat_Checks.h"
 #include "combat/Combat_Results.h"
+#include "combat/Magic_Vortex.h"
 #include "world/Player_Record.h"
 
 using CombatTurn = Turn_Test;
@@ -129,4 +130,32 @@ TEST_F(CombatTurn, AConfusedUnitServingTheOtherSideStillCountsForItsOwnAndGoesBa
     EXPECT_EQ(confused.owner_idx, 1);
     EXPECT_EQ(confused.Action, BUA_DONE);
     EXPECT_EQ(confused.Move_Halves, 0);
+}
+
+namespace {
+int16_t g_active_while_steering = 99;
+int16_t Record_Steering(int16_t, int16_t *, int16_t *)
+{
+    g_active_while_steering = _active_battle_unit;
+    return 0;
+}
+}  // namespace
+
+TEST_F(CombatTurn, NoUnitIsActiveWhileTheHumanSteersHisVortexAndTheTurnGivesTheActiveUnitBack)
+{
+    Fighter(0, 0, 3, 10);
+    Fighter(1, 0, 3, 12);
+    Fighter(2, 1, 15, 10);
+    Open_Field();
+    _vortex_count = 0;
+    Magic_Vortex_Create(0, 10, 10);
+    Combat_Rule_Hooks hooks = {};
+    hooks.vortex_steer = Record_Steering;
+    Combat_Set_Rule_Hooks(hooks);
+    _active_battle_unit = 1;
+    g_active_while_steering = 99;
+    Begin_Combat_Turn();
+    EXPECT_EQ(g_active_while_steering, -1) << "the panel shows the vortex, not a unit";
+    EXPECT_EQ(_active_battle_unit, 1);
+    _vortex_count = 0;
 }

@@ -207,7 +207,11 @@ void Move_Confused(Battle_Unit_Record *bu)
 
 void Battle_Unit_Set_Invisibility_Effect(Battle_Unit_Record *bu)
 {
-    if (!(Battle_Unit_Enchantments(bu) & UE_INVISIBILITY) && !(bu->Abilities & UA_INVISIBILITY)) return;
+    // A unit whose Invisibility was dispelled is seen again.
+    if (!(Battle_Unit_Enchantments(bu) & UE_INVISIBILITY) && !(bu->Abilities & UA_INVISIBILITY)) {
+        bu->Display_State = 0;
+        return;
+    }
     if ((bu->owner_idx == _combat_defender_player && _attacker_sees_illusions) ||
         (bu->owner_idx == _combat_attacker_player && _defender_sees_illusions) || bu->owner_idx == HUMAN_PLAYER_IDX) {
         bu->Display_State = 4;

@@ -90,6 +90,8 @@ void Vortex_Combat_Round(void)
         v.other_x = v.x;
         v.other_y = v.y;
         if (v.owner == HUMAN_PLAYER_IDX && !_auto_combat_flag && Combat_Hooks().vortex_steer) {
+            // No unit is active while the human steers; the turn puts the active unit back.
+            _active_battle_unit = -1;
             int16_t x = 0, y = 0;
             if (Combat_Hooks().vortex_steer((int16_t)n, &x, &y) && Vortex_Step_Is_Valid((int16_t)n, x, y)) {
                 Vortex_Move_And_Attack((int16_t)n, x, y);

@@ -37,6 +37,7 @@ int16_t combat_idle_anim_frame = 0;
 int16_t _combat_unit_attack_anim_frame = 1;
 int16_t _combat_unit_defend_anim_frame = 3;
 int16_t _combat_mud_anim_phase = 0;
+int16_t _combat_vortex_anim_frame = 0;
 int16_t frame_anim_cycle = 0;
 int16_t frame_active_flag = 0, frame_active_cgx = 0, frame_active_cgy = 0;
 int16_t frame_scanned_flag = 0, frame_scanned_cgx = 0, frame_scanned_cgy = 0;
@@ -54,6 +55,7 @@ constexpr uint8_t COLOUR_TEXT = 31;
 constexpr uint8_t FIGURE_BANNER_FIRST = 214;
 constexpr uint8_t OUTLINE_MARKER = 255;
 constexpr uint8_t SCANNED_RED = 198;
+constexpr int MAGIC_VORTEX_PICTURE = 120;  // of the missile pictures' archive
 
 // Where a kind of picture is anchored: the picture is drawn this far up and left of the point.
 constexpr int16_t FIGURE_X_OFFSET = 13, FIGURE_Y_OFFSET = 23;
@@ -85,54 +87,12 @@ void Compose_Unit(int16_t idx)
 {
     m_unit_composed[idx] = false;
     Battle_Unit_Record &bu = battle_units[idx];
-    if (bu.Status != bus_Fighting || bu.Figure_Set < 0) return;
-    const int16_t type = (bu.unit_idx >= 0 && bu.unit_idx < _units) ? _UNITS[bu.unit_idx].type : (int16_t)-1;
-    if (type >= 0 && Combat_Figure_Set_Type(bu.Figure_Set) != type && Combat_Figure_Load(type, bu.Figure_Set) < 0)
-        return;
-    uint8_t *picture =
-        Combat_Figure_Picture(bu.Figure_Set, Combat_Figure_Facing(bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y));
-    if (picture == nullptr) return;
-    if ((uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) + PICTURE_BITMAP_HEADER > FIGURE_BITMAP_BYTES)
-        return;
-    const int16_t count = (int16_t)FLIC_Get_FrameCount(picture);
-    const int16_t frame = Combat_Figure_Frame(idx);
-    Set_Animation_Frame(picture, count > 0 ? (int16_t)(frame < count ? frame : count - 1) : (int16_t)0);
+    if (bu.Status != bus_Fighting || !Combat_Unit_Figures_Ready(idx)) return;
     uint8_t *bitmap = m_unit_bitmaps[idx];
-    Draw_Picture_To_Bitmap(picture, bitmap);
-    const int16_t banner = Owner_Banner(bu.owner_idx);
-    for (int c = 0; c < 5; c++) Replace_Color(bitmap, (uint8_t)(FIGURE_BANNER_FIRST + c), COL_Banners[banner][c]);
-    if (bu.Outline_Colour >= 0 && bu.Outline_Colour < NUM_OUTLINE_SETS) {
-        Outline_Bitmap_Pixels_No_Glass(bitmap, OUTLINE_MARKER);
-        Bitmap_Aura_Pixels(bitmap, OUTLINE_MARKER,
-                           enchantment_outline_colors[bu.Outline_Colour][unit_enchantment_animation_count & 7]);
-    }
-    switch (bu.Figure_Effect) {
-    case 1:
-        Replace_Color(bitmap, 232, 0);
-        Gray_Scale_Bitmap(bitmap, 0);
-        break;
-    case 2:
-        Replace_Color(bitmap, 232, 0);
-        Inverse_Gray_Scale_Bitmap(bitmap, 104);
-        break;
-    case 3:
-        Replace_Color(bitmap, 232, 0);
-        Inverse_Gray_Scale_Bitmap(bitmap, 40);
-        break;
-    case 4: {
-        Replace_Color(bitmap, 232, 0);
-        const int w = LE_U16(bitmap + PICTURE_WIDTH), h = LE_U16(bitmap + PICTURE_HEIGHT);
-        for (int i = 0; i < w * h; i += 2) {
-            if (bitmap[PICTURE_BITMAP_HEADER + i] != 0) bitmap[PICTURE_BITMAP_HEADER + i] = 233;
-        }
-        break;
-    }
-    case 5:
-        Transparent_Color_Range(bitmap, 1, 228);
-        Replace_Color(bitmap, 232, 0);
-        break;
-    default: break;
-    }
+    if (!Combat_Figure_Compose(bu.Figure_Set, Combat_Figure_Facing(bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y),
+                               bu.owner_idx, bu.Outline_Colour, Combat_Figure_Frame(idx), bitmap, FIGURE_BITMAP_BYTES))
+        return;
+    Combat_Figure_Effect(bitmap, bu.Figure_Effect);
     if (idx == _scanned_battle_unit) Replace_Color(bitmap, 1, SCANNED_RED);
     m_unit_composed[idx] = true;
 }
@@ -170,6 +130,8 @@ void Spawn_Unit(int16_t idx)
     const int16_t curse = Battle_Unit_Curse_Effects(&bu);
     Battle_Unit_Set_Invisibility_Effect(&bu);
     if (bu.Display_State == 5) return;
+    // An invisible unit that is seen is drawn faded.
+    if (bu.Display_State == 4) bu.Figure_Effect = 4;
     if (bu.Moving && STU_Log_Category_Enabled(LC_COMBAT_TEST)) {
         STU_LOG(SEV_INFO, LC_COMBAT_TEST, "DRAW turn=%d unit=%d src=(%d,%d) dst=(%d,%d) ctr=%d cnt=%d mid=%d",
                 _combat_turn, idx, bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y, bu.Move_Step, 8, bu.Moving);
@@ -206,6 +168,25 @@ void Spawn_Missiles(void)
         const int16_t params[6] = {m.direction, 0, 0, 0, 0, 0};
         Spawn((int16_t)(m.from_x + (m.to_x - m.from_x) * m.progress / 100), y,
               index >= 0 && index < 120 ? gfx_cmbmagic_seg[index] : nullptr, 14, 22, 0, cek_Missile, m.picture, params);
+    }
+}
+
+// A vortex between its cell and the cell it is stepping to, its frames staggered by its place.
+void Spawn_Vortexes(void)
+{
+    uint8_t *picture = gfx_cmbmagic_seg[MAGIC_VORTEX_PICTURE];
+    if (picture == nullptr) return;
+    const int16_t frames = (int16_t)FLIC_Get_FrameCount(picture);
+    const int16_t count = _vortex_count < 0 ? 0 : _vortex_count > MAX_VORTEXES ? (int16_t)MAX_VORTEXES : _vortex_count;
+    for (int16_t n = 0; n < count; n++) {
+        const Combat_Vortex &v = _vortexes[n];
+        int16_t sx = 0, sy = 0, tx = 0, ty = 0;
+        Combat_Grid_Screen_Coordinates(v.x, v.y, 0, 0, &sx, &sy);
+        Combat_Grid_Screen_Coordinates(v.other_x, v.other_y, 0, 0, &tx, &ty);
+        const int16_t x = (int16_t)(sx + (tx - sx) * v.step / 8);
+        const int16_t y = (int16_t)(sy + 8 + (ty - sy) * v.step / 8);
+        const int16_t frame = frames > 0 ? (int16_t)((n + _combat_vortex_anim_frame) % frames) : (int16_t)0;
+        Spawn(x, y, picture, 13, 25, frame, cek_Picture);
     }
 }
 
@@ -447,6 +428,79 @@ void Advance_Counters(void)
 
 }  // namespace
 
+int16_t Combat_Unit_Figures_Ready(int16_t idx)
+{
+    if (idx < 0 || idx >= MAX_BATTLE_UNITS) return 0;
+    const Battle_Unit_Record &bu = battle_units[idx];
+    if (bu.Figure_Set < 0) return 0;
+    const int16_t type = (bu.unit_idx >= 0 && bu.unit_idx < _units) ? _UNITS[bu.unit_idx].type : (int16_t)-1;
+    // Another battle may have left another unit type's figures in the set.
+    if (type >= 0 && Combat_Figure_Set_Type(bu.Figure_Set) != type && Combat_Figure_Load(type, bu.Figure_Set) < 0)
+        return 0;
+    return 1;
+}
+
+int16_t Combat_Figure_Compose(int16_t figure_set, int16_t facing, int16_t owner, int16_t outline, int16_t frame,
+                              uint8_t *bitmap, int bitmap_bytes)
+{
+    uint8_t *picture = Combat_Figure_Picture(figure_set, facing);
+    if (picture == nullptr) return 0;
+    if ((int32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) + PICTURE_BITMAP_HEADER > bitmap_bytes) return 0;
+    const int16_t count = (int16_t)FLIC_Get_FrameCount(picture);
+    if (frame < 0) frame = 0;
+    Set_Animation_Frame(picture, count > 0 ? (int16_t)(frame < count ? frame : count - 1) : (int16_t)0);
+    Draw_Picture_To_Bitmap(picture, bitmap);
+    Combat_Figure_Banner_Color(bitmap, owner);
+    Draw_Combat_Enchantment_Outline(bitmap, outline);
+    return 1;
+}
+
+void Combat_Figure_Banner_Color(uint8_t *bitmap, int16_t owner)
+{
+    const int16_t banner = Owner_Banner(owner);
+    for (int c = 0; c < NUM_BANNER_COLORS; c++)
+        Replace_Color(bitmap, (uint8_t)(FIGURE_BANNER_FIRST + c), COL_Banners[banner][c]);
+}
+
+void Draw_Combat_Enchantment_Outline(uint8_t *bitmap, int16_t outline)
+{
+    if (outline < 0 || outline >= NUM_OUTLINE_SETS) return;
+    Outline_Bitmap_Pixels_No_Glass(bitmap, OUTLINE_MARKER);
+    Bitmap_Aura_Pixels(bitmap, OUTLINE_MARKER,
+                       enchantment_outline_colors[outline][unit_enchantment_animation_count & 7]);
+}
+
+void Combat_Figure_Effect(uint8_t *bitmap, int16_t effect)
+{
+    switch (effect) {
+    case 1:
+        Replace_Color(bitmap, 232, 0);
+        Gray_Scale_Bitmap(bitmap, 0);
+        break;
+    case 2:
+        Replace_Color(bitmap, 232, 0);
+        Inverse_Gray_Scale_Bitmap(bitmap, 104);
+        break;
+    case 3:
+        Replace_Color(bitmap, 232, 0);
+        Inverse_Gray_Scale_Bitmap(bitmap, 40);
+        break;
+    case 4: {
+        Replace_Color(bitmap, 232, 0);
+        const int w = LE_U16(bitmap + PICTURE_WIDTH), h = LE_U16(bitmap + PICTURE_HEIGHT);
+        for (int i = 0; i < w * h; i += 2) {
+            if (bitmap[PICTURE_BITMAP_HEADER + i] != 0) bitmap[PICTURE_BITMAP_HEADER + i] = 233;
+        }
+        break;
+    }
+    case 5:
+        Transparent_Color_Range(bitmap, 1, 228);
+        Replace_Color(bitmap, 232, 0);
+        break;
+    default: break;
+    }
+}
+
 void Combat_Scan_Cell(int16_t j, int16_t i, int16_t *x, int16_t *y, int16_t *screen_x, int16_t *screen_y)
 {
     *x = (int16_t)(j / 2 + i);
@@ -528,6 +582,7 @@ void Combat_Grid_Entities(void)
     Update_Sees_Illusions();
     for (int16_t i = 0; i < _combat_total_unit_count && i < MAX_BATTLE_UNITS; i++) Spawn_Unit(i);
     Spawn_Missiles();
+    Spawn_Vortexes();
     Spawn_Centre_And_Houses();
     Spawn_Walls(0);
     Spawn_Walls(1);
@@ -559,3 +614,12 @@ void Combat_Screen_Map_Draw(void)
     Draw_Entities();
     Reset_Window();
 }
+
+void Combat_Screen_Advance_Counters(void)
+{
+    _combat_vortex_anim_frame = (int16_t)((_combat_vortex_anim_frame + 1) % 6);
+    frame_anim_cycle = (int16_t)((frame_anim_cycle + 1) % 3);
+    _combat_mud_anim_phase = (int16_t)((_combat_mud_anim_phase + 1) % 5);
+}
+
+uint8_t *Combat_Magic_Vortex_Picture(void) { return gfx_cmbmagic_seg[MAGIC_VORTEX_PICTURE]; }

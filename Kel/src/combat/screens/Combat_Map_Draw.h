@@ -18,6 +18,7 @@ extern int16_t combat_idle_anim_frame;
 extern int16_t _combat_unit_attack_anim_frame;
 extern int16_t _combat_unit_defend_anim_frame;
 extern int16_t _combat_mud_anim_phase;
+extern int16_t _combat_vortex_anim_frame;
 extern int16_t frame_anim_cycle;
 // The highlighted cells: the active unit's and the one under the mouse.
 extern int16_t frame_active_flag, frame_active_cgx, frame_active_cgy;
@@ -36,3 +37,23 @@ void Combat_Screen_Map_Draw(void);
 int16_t Battle_Unit_Curse_Effects(Battle_Unit_Record *bu);
 // The frame of a unit's figures this frame from its animation state.
 int16_t Combat_Figure_Frame(int16_t battle_unit_idx);
+// Advances the counters of the whole screen's frame: vortex 0..5, highlight cycle 0..2, mud 0..4.
+void Combat_Screen_Advance_Counters(void);
+
+// 1 when the battle unit's figure set holds its unit type's figures (loading them when another type's
+// are there); 0 when it has none to show.
+int16_t Combat_Unit_Figures_Ready(int16_t battle_unit_idx);
+// Draws a figure set's picture of the facing at the frame into the bitmap (bitmap_bytes long) with the
+// owner's banner colours and the enchantment outline colour (-1 none); 0, and the bitmap untouched,
+// when the set holds no such picture or it does not fit.
+int16_t Combat_Figure_Compose(int16_t figure_set, int16_t facing, int16_t owner, int16_t outline, int16_t frame,
+                              uint8_t *bitmap, int bitmap_bytes);
+// The figure's banner colours 214..218 become the owner's.
+void Combat_Figure_Banner_Color(uint8_t *bitmap, int16_t owner);
+// Outlines the figure in the colours of the outline colour 0..4 at this step of the cycle; -1 nothing.
+void Draw_Combat_Enchantment_Outline(uint8_t *bitmap, int16_t outline);
+// Tints the figure by its effect code: 1 sleep grey, 2 and 3 warped, 4 half hidden, 5 all but its
+// highest colours hidden; other codes nothing.
+void Combat_Figure_Effect(uint8_t *bitmap, int16_t effect);
+// The magic vortex's picture, nullptr when the battle cache holds none.
+uint8_t *Combat_Magic_Vortex_Picture(void);

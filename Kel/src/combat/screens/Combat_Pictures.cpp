@@ -167,6 +167,7 @@ int16_t Combat_Figure_Set_Type(int16_t figure_set)
 void Combat_Pictures_Forget(void)
 {
     Forget_Sets();
+    m_panel_loaded = false;
     for (uint8_t *&p : _combat_terrain_pict_segs) p = nullptr;
     for (uint8_t *&p : _combat_tree_pict_segs) p = nullptr;
     for (uint8_t *&p : _combat_rock_pict_segs) p = nullptr;

@@ -55,5 +55,5 @@ void Combat_Figure_Archive(int16_t unit_type, char *name, int size, int16_t *fir
 uint8_t *Combat_Figure_Picture(int16_t figure_set, int16_t facing);
 // The unit type a set holds, -1 none.
 int16_t Combat_Figure_Set_Type(int16_t figure_set);
-// Forgets every figure set and the terrain (a new battle loads its own).
+// Forgets every figure set, the terrain and the panel's pictures (a new battle loads its own).
 void Combat_Pictures_Forget(void);

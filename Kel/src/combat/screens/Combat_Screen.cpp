@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Animation.h"
+#include "Bitmap_Transforms.h"
 #include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "Fonts.h"
@@ -45,6 +46,7 @@
 #include "overland/Unit_Figure.h"
 #include "overland/Unit_View_Popup.h"
 #include "shell/Background_Music.h"
+#include "shell/Graphics_Cache.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
@@ -115,8 +117,10 @@ const char *Neutral_Side_Name(int16_t player)
 
 bool Can_Cast_Now(void)
 {
-    const Battle_Unit_Record &active = battle_units[_active_battle_unit];
-    return Battle_Unit_Can_Cast(&active) || m_wizard_cast_available == 1;
+    if (m_wizard_cast_available == 1) return true;
+    // No unit is active while the human steers a vortex.
+    return _active_battle_unit >= 0 && _active_battle_unit < _combat_total_unit_count &&
+           Battle_Unit_Can_Cast(&battle_units[_active_battle_unit]);
 }
 
 // Under Auto every button but Auto is greyed; Info only while there is a battle-wide effect to list.
@@ -130,13 +134,6 @@ bool Button_Shown(int index)
 
 // The six buttons' pictures, in the order of the panel.
 constexpr int16_t BUTTON_PICTURES[NUM_BUTTONS] = {cbp_Spell, cbp_Wait, cbp_Info, cbp_Auto, cbp_Flee, cbp_Done};
-
-uint8_t Banner_Colour(int16_t owner, int shade)
-{
-    int banner = NEUTRAL_PLAYER_IDX;
-    if (owner >= 0 && owner < _num_players && owner < NUM_PLAYERS) banner = _players[owner].banner_id % 6;
-    return COL_Banners[banner][shade];
-}
 
 void Draw_Strength_Bar(const Battle_Unit_Record &bu, int16_t x, int16_t y)
 {
@@ -161,12 +158,28 @@ void Draw_Button(int index, bool shown)
     Print_Centered((int16_t)(b.x + BUTTON_WIDTH / 2), (int16_t)(b.y + 2), b.word);
 }
 
+// The four text colours of each banner's side name; the font's first colour is the outline's.
+constexpr uint8_t SIDE_NAME_COLOURS[6][4] = {
+    {97, 98, 99, 100}, {66, 67, 68, 69}, {33, 34, 35, 36}, {201, 202, 203, 166}, {160, 161, 162, 163}, {28, 27, 26, 25},
+};
+constexpr uint8_t SIDE_NAME_OUTLINE = 241;
+
+int16_t Banner_Of(int16_t owner)
+{
+    if (owner >= 0 && owner < _num_players && owner < NUM_PLAYERS) return (int16_t)(_players[owner].banner_id % 6);
+    return NEUTRAL_PLAYER_IDX;
+}
+
 void Draw_Side_Name(int16_t player, int16_t x)
 {
+    const uint8_t *own = SIDE_NAME_COLOURS[Banner_Of(player)];
     uint8_t colours[16];
-    memset(colours, Banner_Colour(player, 1), sizeof colours);
-    Set_Font_Colors_15(1, colours);
-    Set_Font_Style(1, 15, 15, 15);
+    memset(colours, own[3], sizeof colours);
+    colours[0] = SIDE_NAME_OUTLINE;
+    memcpy(colours + 1, own, 4);
+    Set_Font_Colors_15(4, colours);
+    Set_Font_Style_Shadow_Down(4, 15, 15, 15);
+    Set_Outline_Color(SIDE_NAME_OUTLINE);
     char name[40];
     int16_t y = 168;
     Combat_Side_Name(player, name, sizeof name, &y);
@@ -174,52 +187,37 @@ void Draw_Side_Name(int16_t player, int16_t x)
     Print_Centered(x, y, name);
 }
 
-// The active unit: its figure in the window, name, strengths with their icons, moves and the bars.
-void Draw_Active_Unit(const Battle_Unit_Record &bu)
+// The active unit's figure (or the vortex's) is composed here, large enough for any figure.
+constexpr int WINDOW_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 64 * 64;
+uint8_t m_window_bitmap[WINDOW_BITMAP_BYTES];
+
+// Draws the bitmap with its visible part centred in the box.
+void Draw_Centred_In_Box(uint8_t *bitmap, int16_t box_x, int16_t box_y, int16_t box_width, int16_t box_height)
 {
-    const int16_t type = (bu.unit_idx >= 0 && bu.unit_idx < _units) ? _UNITS[bu.unit_idx].type : -1;
-    uint8_t *figure = Combat_Figure_Picture(bu.Figure_Set, 2);
-    if (figure != nullptr && Combat_Figure_Set_Type(bu.Figure_Set) == type) {
-        Set_Animation_Frame(figure, 0);
-        Clipped_Draw((int16_t)(84 + (32 - (int16_t)FLIC_Get_Width(figure)) / 2),
-                     (int16_t)(173 + (25 - (int16_t)FLIC_Get_Height(figure)) / 2), figure);
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    Get_Bitmap_Actual_Size(bitmap, &x, &y, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    Draw_Picture((int16_t)(box_x + (box_width - width) / 2 - x), (int16_t)(box_y + (box_height - height) / 2 - y),
+                 bitmap);
+}
+
+// While the human steers a magic vortex no unit is active: the window shows the vortex and what to do.
+void Draw_Vortex_Window(void)
+{
+    uint8_t *vortex = Combat_Magic_Vortex_Picture();
+    if (vortex != nullptr &&
+        (int32_t)FLIC_Get_Width(vortex) * FLIC_Get_Height(vortex) + PICTURE_BITMAP_HEADER <= WINDOW_BITMAP_BYTES) {
+        const int16_t shown = (int16_t)FLIC_Get_CurrentFrame(vortex);
+        Set_Animation_Frame(vortex, FLIC_Get_FrameCount(vortex) > 1 ? (int16_t)1 : (int16_t)0);
+        Draw_Picture_To_Bitmap(vortex, m_window_bitmap);
+        Set_Animation_Frame(vortex, shown);
+        Draw_Centred_In_Box(m_window_bitmap, 82, 170, 32, 25);
     }
     Set_Colours(1, COLOUR_TEXT);
-    // A hero goes by the name its owner gave it.
-    char name[24] = {};
-    const int8_t slot = bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].Hero_Slot : (int8_t)-1;
-    if (slot >= 0 && slot < NUM_HERO_SLOTS && bu.owner_idx >= 0 && bu.owner_idx < NUM_PLAYERS) {
-        snprintf(name, sizeof name, "%.*s", (int)sizeof _players[0].Heroes[0].name,
-                 _players[bu.owner_idx].Heroes[slot].name);
-    } else if (type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type]) {
-        snprintf(name, sizeof name, "%s", _unit_type_names[type]);
-    }
-    Print_Centered(112, 167, name);
-    char line[16];
-    const int16_t melee = Battle_Unit_Melee_Attack_Icon(&bu);
-    if (melee >= 0) {
-        snprintf(line, sizeof line, "%d", (int)bu.Melee);
-        Print_Right(126, 174, line);
-        if (melee < COMBAT_WEAPON_ICONS && combat_weapon_icon_segs[melee] != nullptr)
-            FLIC_Draw(128, 172, combat_weapon_icon_segs[melee]);
-    }
-    const int16_t ranged = Battle_Unit_Ranged_Attack_Icon(&bu);
-    if (ranged >= 0) {
-        snprintf(line, sizeof line, "%d", (int)bu.Ranged);
-        Print_Right(126, 181, line);
-        if (ranged < COMBAT_WEAPON_ICONS && combat_weapon_icon_segs[ranged] != nullptr)
-            FLIC_Draw(128, 179, combat_weapon_icon_segs[ranged]);
-    }
-    if ((int8_t)bu.Move_Halves > 0) {
-        Print_Moves_String(126, 188, (int8_t)bu.Move_Halves, 1);
-    } else {
-        Print_Right(126, 188, "0");
-    }
-    const int16_t mode = Battle_Unit_Movement_Mode(&bu);
-    const int16_t icon = mode == 2 ? 1 : (mode == 4 || mode == 5) ? 2 : 0;
-    if (combat_movemode_icon_segs[icon] != nullptr) FLIC_Draw(128, 186, combat_movemode_icon_segs[icon]);
-    if (unit_hit_bar_seg != nullptr) FLIC_Draw(117, 194, unit_hit_bar_seg);
-    Draw_Strength_Bar(bu, 118, 195);
+    Print(115, 172, "Move");
+    Print(115, 178, "Magic");
+    Print(115, 184, "Vortex");
+    Print(115, 190, "1 Space");
 }
 
 void Draw_Spell_Information(void)
@@ -255,8 +253,12 @@ void Draw_Panel(void)
     Draw_Spell_Information();
     if (magic_set.words[AUTO_UNIT_INFORMATION_WORD] == 1) Draw_Combat_Unit_Display();
     const bool active = _active_battle_unit >= 0 && _active_battle_unit < _combat_total_unit_count;
-    if (active && _human_handle_immobile == 1 && !_auto_combat_flag &&
-        battle_units[_active_battle_unit].owner_idx == _combat_local_player && m_turn_is_local == 1) {
+    const bool immobile = active && _human_handle_immobile == 1 && !_auto_combat_flag;
+    const bool own = active && battle_units[_active_battle_unit].owner_idx == _combat_local_player;
+    // While the human's units are all held the window tells so, and stays empty between the sides' parts.
+    if (!(immobile && own)) {
+        Draw_Active_Unit_Window();
+    } else if (m_turn_is_local == 1) {
         uint8_t colours[16];
         memset(colours, 227, sizeof colours);
         colours[1] = 243;
@@ -265,8 +267,6 @@ void Draw_Panel(void)
         Set_Outline_Color(227);
         char text[] = "All units are immobilized. Select an action.";
         Print_Paragraph(84, 167, 58, text, 0);
-    } else if (active) {
-        Draw_Active_Unit(battle_units[_active_battle_unit]);
     }
     for (int i = 0; i < NUM_BUTTONS; i++) Draw_Button(i, Button_Shown(i));
 }
@@ -397,6 +397,7 @@ void Install_Screen_Hooks(void)
     hooks.figure_load = Hook_Figure_Load;
     hooks.move_sound_start = Combat_Move_Sound_Start;
     hooks.move_sound_stop = Combat_Move_Sound_Stop;
+    hooks.refresh_enchantment_icons = Update_Combat_Enchantments_Icon_And_Help;
     Combat_Casting_Screen_Hooks(&hooks);
     Combat_Set_Rule_Hooks(hooks);
 }
@@ -404,6 +405,7 @@ void Install_Screen_Hooks(void)
 // After a pop-up or a spell: the grids, icons and help of the screen again.
 void Restore_Screen(void)
 {
+    Assign_Auto_Function(Combat_Screen_Draw, 1);
     Assign_Combat_Grids();
     Update_Combat_Enchantments_Icon_And_Help();
     Set_Combat_Help_List();
@@ -431,6 +433,7 @@ void Battle_Unit_Statistics(int16_t idx)
     Combat_Grid_Cell_Screen(bu.Grid_X, bu.Grid_Y, &sx, &sy);
     Combat_Unit_Statistics_Window(61, 6, sx, sy, (int16_t)(sx + 30), (int16_t)(sy + 16), 2, bu.unit_idx);
     unit.enchantments = own;
+    Assign_Auto_Function(Combat_Screen_Draw, 1);
     Set_Combat_Help_List();
 }
 
@@ -550,6 +553,7 @@ void Set_Up_Battle(int16_t attacker_idx, int16_t defender_idx, int16_t *troops, 
     if (_combat_environ == 1 && _combat_environ_idx >= 0 && _combat_environ_idx < _cities) {
         snprintf(m_city_name, sizeof m_city_name, "%s", _CITIES[_combat_environ_idx].name);
     }
+    Fade_Out();
     Set_Page_Off();
     Fill(0, 0, 319, 199, 0);
     Toggle_Pages();
@@ -575,6 +579,27 @@ void Set_Up_Battle(int16_t attacker_idx, int16_t defender_idx, int16_t *troops, 
     _combat_city_damage = 0;
 }
 
+// The battle's colours: the game's palette (with the panel's own colours when it carries any), the
+// battle's mark colour pulsing from black to red, colours 0 to 243 free to change and the remap
+// tables made for them.
+void Set_Up_Palette(void)
+{
+    Load_Palette(0, -1, 0);
+    if (combat_panel_seg != nullptr) Load_Palette_From_Animation(combat_panel_seg);
+    Cycle_Palette_Color(198, 0, 0, 0, 55, 0, 0, 8);
+    Set_Palette_Changes(0, 243);
+    Calculate_Remap_Colors();
+}
+
+// The overland screens' colours again: only colours 0 to 223 change, no colour pulses.
+void Reset_Palette(void)
+{
+    Clear_Palette_Changes(0, 255);
+    Set_Palette_Changes(0, 223);
+    Calculate_Remap_Colors();
+    Reset_Cycle_Palette_Color();
+}
+
 int16_t First_Defender(void)
 {
     const int16_t first = (int16_t)(_combat_total_unit_count - m_defender_count);
@@ -582,6 +607,62 @@ int16_t First_Defender(void)
 }
 
 }  // namespace
+
+void Draw_Active_Unit_Window(void)
+{
+    if (_active_battle_unit == -1) {
+        Draw_Vortex_Window();
+        return;
+    }
+    if (_active_battle_unit < 0 || _active_battle_unit >= _combat_total_unit_count) return;
+    const Battle_Unit_Record &bu = battle_units[_active_battle_unit];
+    const int16_t type = (bu.unit_idx >= 0 && bu.unit_idx < _units) ? _UNITS[bu.unit_idx].type : -1;
+    if (Combat_Unit_Figures_Ready(_active_battle_unit) &&
+        Combat_Figure_Compose(bu.Figure_Set, 2, bu.owner_idx, bu.Outline_Colour, 0, m_window_bitmap,
+                              WINDOW_BITMAP_BYTES)) {
+        Combat_Figure_Effect(m_window_bitmap, bu.Figure_Effect);
+        // An invisible kind of unit still shows its owner where it stands.
+        if (type >= 0 && type < NUM_UNIT_TYPES && (_unit_type_table[type].Abilities & UA_INVISIBILITY))
+            Outline_Bitmap_Pixels(m_window_bitmap, 1);
+        Draw_Centred_In_Box(m_window_bitmap, 84, 173, 32, 25);
+    }
+    Set_Colours(1, COLOUR_TEXT);
+    // A hero goes by the name its owner gave it.
+    char name[24] = {};
+    const int8_t slot = bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].Hero_Slot : (int8_t)-1;
+    if (slot >= 0 && slot < NUM_HERO_SLOTS && bu.owner_idx >= 0 && bu.owner_idx < NUM_PLAYERS) {
+        snprintf(name, sizeof name, "%.*s", (int)sizeof _players[0].Heroes[0].name,
+                 _players[bu.owner_idx].Heroes[slot].name);
+    } else if (type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type]) {
+        snprintf(name, sizeof name, "%s", _unit_type_names[type]);
+    }
+    Print_Centered(112, 167, name);
+    char line[16];
+    const int16_t melee = Battle_Unit_Melee_Attack_Icon(&bu);
+    if (melee >= 0) {
+        snprintf(line, sizeof line, "%d", (int)bu.Melee);
+        Print_Right(126, 174, line);
+        if (melee < COMBAT_WEAPON_ICONS && combat_weapon_icon_segs[melee] != nullptr)
+            FLIC_Draw(128, 172, combat_weapon_icon_segs[melee]);
+    }
+    const int16_t ranged = Battle_Unit_Ranged_Attack_Icon(&bu);
+    if (ranged >= 0) {
+        snprintf(line, sizeof line, "%d", (int)bu.Ranged);
+        Print_Right(126, 181, line);
+        if (ranged < COMBAT_WEAPON_ICONS && combat_weapon_icon_segs[ranged] != nullptr)
+            FLIC_Draw(128, 179, combat_weapon_icon_segs[ranged]);
+    }
+    if ((int8_t)bu.Move_Halves > 0) {
+        Print_Moves_String(126, 188, (int8_t)bu.Move_Halves, 1);
+    } else {
+        Print_Right(126, 188, "0");
+    }
+    const int16_t mode = Battle_Unit_Movement_Mode(&bu);
+    const int16_t icon = mode == 2 ? 1 : (mode == 4 || mode == 5) ? 2 : 0;
+    if (combat_movemode_icon_segs[icon] != nullptr) FLIC_Draw(128, 186, combat_movemode_icon_segs[icon]);
+    if (unit_hit_bar_seg != nullptr) FLIC_Draw(117, 194, unit_hit_bar_seg);
+    Draw_Strength_Bar(bu, 118, 195);
+}
 
 // A side's name on the panel: a wizard's own; else the city's, the lair's (from its second word,
 // capitalised), or what the neutral side's units are. *y is the line it stands on.
@@ -637,10 +718,10 @@ void Combat_Screen_Draw(void)
     Combat_Grid_Entities();
     Combat_Screen_Map_Draw();
     _combat_total_battle_effect_count = Combat_Info_Effects_Count();
-    Update_Combat_Enchantments_Icon_And_Help();
     Draw_Panel();
     // The colour of the battle's marks pulses from black to red.
     Cycle_Palette_Color(198, 0, 0, 0, 55, 0, 0, 11);
+    Combat_Screen_Advance_Counters();
 }
 
 int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troops, int16_t troop_count, int16_t wx,
@@ -650,6 +731,10 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
             wy, wp);
     Install_Screen_Hooks();
     Set_Up_Battle(attacker_idx, defender_idx, troops, troop_count, wx, wy, wp);
+    Combat_Start_Music();
+    Set_Up_Palette();
+    // A click held on the battle redraws the battle, not the screen the battle came from.
+    Assign_Auto_Function(Combat_Screen_Draw, 1);
     g_modal_screen = scr_Combat_Screen;
     const bool human_attacks = _combat_attacker_player == _combat_local_player;
     Switch_Active_Battle_Unit(human_attacks ? (int16_t)0 : First_Defender());
@@ -669,7 +754,6 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
         Switch_Active_Battle_Unit(First_Defender());
     }
     Assign_Combat_Grids();
-    Combat_Start_Music();
     Set_Input_Delay(3);
     attacker_enchantment_first_shown = defender_enchantment_first_shown = 0;
     Update_Combat_Enchantments_Icon_And_Help();
@@ -783,7 +867,12 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
             Set_Page_Off();
             Combat_Screen_Draw();
             Assign_Mouse_Images();
-            Toggle_Pages();
+            // A closed pop-up (the information window) leaves its transition to this show.
+            if (_page_flip_effect != 0) {
+                PageFlip_FX();
+            } else {
+                Toggle_Pages();
+            }
             Release_Time(1);
             if (!_auto_combat_flag && Unattended_Frame_Done(&frames)) {
                 STU_LOG(SEV_INFO, LC_COMBAT, "Combat_Screen: unattended; the battle goes on under Auto");
@@ -791,9 +880,10 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
             }
         }
     }
-    Clear_Fields();
     Deactivate_Help_List();
-    Reset_Cycle_Palette_Color();
+    Deactivate_Auto_Function();
+    Reset_Palette();
+    Clear_Fields();
     Set_Mouse_List(1, mouse_list_default);
     g_modal_screen = -1;
     // Leaving the game in battle takes the human's units off the field as flight does.
@@ -805,6 +895,10 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
             defender_idx, winner, _combat_turn, code);
     Stop_All_Sounds();
     Combat_Cache_Read();
+    // The battle's pictures took the graphics cache; the overland screens' come back before the results.
+    Cache_Graphics_Overland();
+    Mark_Time();
+    Release_Time(1);
     Play_Background_Music();
     _auto_combat_flag = 0;
     Combat_Set_Rule_Hooks(m_saved_hooks);

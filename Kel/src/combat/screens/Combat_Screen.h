@@ -8,6 +8,9 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
                       int16_t wy, int16_t wp, int16_t *item_count, int16_t *item_list);
 // Draws the battle as it stands on the off page.
 void Combat_Screen_Draw(void);
+// The active unit's window on the panel: its figure in its owner's colours, name, strengths, moves and
+// strength bar; with no active unit (-1, the human steering a magic vortex) the vortex and what to do.
+void Draw_Active_Unit_Window(void);
 
 // The grid cell under a screen point.
 int16_t Get_Combat_Grid_Cell_X(int16_t screen_x, int16_t screen_y);

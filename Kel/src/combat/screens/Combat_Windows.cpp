@@ -311,6 +311,7 @@ void Combat_Information_Window(void)
     _combat_info_heavenly_light =
         battlefield != nullptr ? (int16_t)battlefield->city_enchantments[ce_Heavenly_Light] : (int16_t)0;
     Clear_Fields();
+    Assign_Auto_Function(Combat_Information_Window_Draw, 1);
     Set_Mouse_List(1, mouse_list_default);
     Load_Info_Pictures();
     Combat_Info_Effects();
@@ -332,6 +333,8 @@ void Combat_Information_Window(void)
         Release_Time(1);
     }
     Clear_Fields();
+    // The battle comes back with a dissolve at the screen's next show.
+    _page_flip_effect = 3;
     Deactivate_Help_List();
 }
 
