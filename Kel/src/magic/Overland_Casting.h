@@ -37,8 +37,5 @@ int16_t Unit_Enchantment_Refused(int16_t unit_idx, int16_t spell_idx);
 // already put into it (nothing happens when the caster's mana is short); the Spell of Return starts
 // over at its full cost, any other spell is lost.
 void Spell_Blast(int16_t caster_idx, int16_t target_idx);
-// Tells the human that the victim's spell fizzled by the causer's spell named cause; nothing when
-// neither is the human.
-void Fizzle_Notification(int16_t victim_idx, int16_t causer_idx, int16_t spell_idx, const char *cause);
 // The text of that notice, within size bytes.
 void Fizzle_Text(char *text, size_t size, int16_t victim_idx, int16_t causer_idx, int16_t spell_idx, const char *cause);

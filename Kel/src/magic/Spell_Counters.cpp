@@ -1,7 +1,7 @@
 #include "magic/Spell_Counters.h"
 
 #include "combat/Combat_Tables.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/Overland_Casting.h"
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"

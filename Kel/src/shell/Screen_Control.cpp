@@ -28,7 +28,7 @@
 #include "info/screens/ArmyList_Screen.h"
 #include "info/screens/Hall_Of_Fame.h"
 #include "magic/Magic_Screen.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Spellbook_Screen.h"
 #include "newgame/Newgame_Control.h"
 #include "overland/Game_Resources.h"
 #include "overland/Load_Screen.h"

@@ -13,7 +13,7 @@
 #include "cities/screens/City_Screen_Icons.h"
 #include "cities/screens/Cityscape_Draw.h"
 #include "heroes/Text_Lists.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Background_Music.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Main_Screen_Draw.h"

@@ -15,7 +15,7 @@
 #include "heroes/Item_Screen.h"
 #include "heroes/screens/Lair_Boxes.h"
 #include "heroes/screens/Offer_Popups.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "world/ALLOC.h"

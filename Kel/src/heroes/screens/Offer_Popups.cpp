@@ -26,7 +26,7 @@
 #include "heroes/Hero_Popups.h"
 #include "heroes/Item_Screen.h"
 #include "heroes/Item_View.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "overland/Unit_Specials_List.h"
 #include "overland/Unit_View_Panel.h"
 #include "shell/Background_Music.h"

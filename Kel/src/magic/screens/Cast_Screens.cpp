@@ -6,7 +6,6 @@
 #include "Dialog_Boxes.h"
 #include "LBX_Load.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spellbook_Screen.h"
 #include "magic/Target_Wizard_Screen.h"
 #include "magic/screens/Effect_Scenes.h"
 #include "magic/screens/Global_Enchantment_Panel.h"

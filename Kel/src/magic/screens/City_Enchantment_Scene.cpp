@@ -18,7 +18,7 @@
 #include "Video.h"
 #include "cities/screens/Cityscape_Draw.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "magic/screens/Spell_Casting_Screen.h"
 #include "random.h"
 #include "shell/Background_Music.h"

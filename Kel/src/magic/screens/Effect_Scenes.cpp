@@ -22,7 +22,7 @@
 #include "STU_Log.h"
 #include "Video.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "magic/screens/Spell_Casting_Screen.h"
 #include "magic/screens/Spell_Scenes.h"
 #include "overland/Stack_Selection.h"

@@ -19,7 +19,7 @@
 #include "Video.h"
 #include "magic/Overland_Enchantment_List.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"

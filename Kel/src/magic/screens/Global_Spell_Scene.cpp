@@ -18,7 +18,7 @@
 #include "Video.h"
 #include "magic/Overland_Casting.h"
 #include "magic/Spell_Animations.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"

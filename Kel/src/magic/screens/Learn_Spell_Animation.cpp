@@ -18,7 +18,7 @@
 #include "STU_Log.h"
 #include "Video.h"
 #include "magic/Spellbook_Pages.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "magic/screens/Spellbook_Draw.h"
 #include "shell/Background_Music.h"
 #include "shell/Screen_Control.h"

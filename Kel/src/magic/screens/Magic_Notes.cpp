@@ -5,7 +5,7 @@
 #include "Fields.h"
 #include "LBX_Pictures.h"
 #include "Video.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "world/ALLOC.h"
 
 namespace {

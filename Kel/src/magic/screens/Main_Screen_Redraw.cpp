@@ -1,5 +1,6 @@
+#include "magic/screens/Main_Screen_Redraw.h"
+
 #include "Video.h"
-#include "magic/Spellbook_Screen.h"
 #include "shell/Main_Screen_Draw.h"
 
 void Full_Draw_Main_Screen(void)

@@ -12,7 +12,6 @@
 #include "LBX_Pictures.h"
 #include "Video.h"
 #include "magic/Mana_Adder.h"
-#include "magic/Spellbook_Screen.h"
 #include "magic/screens/Spellbook_Draw.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"

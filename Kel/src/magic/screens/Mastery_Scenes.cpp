@@ -24,7 +24,7 @@
 #include "SOUND.h"
 #include "STU_Log.h"
 #include "Video.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"

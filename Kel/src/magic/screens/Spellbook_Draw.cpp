@@ -19,7 +19,7 @@
 #include "Video.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Spellbook_Screen.h"
 #include "shell/Graphics_Cache.h"
 #include "turn/Magic_Power_Research.h"
 #include "world/ALLOC.h"

@@ -1,5 +1,5 @@
 // The overland spellbook (screen 112): the human picks a spell to cast or aborts the one in progress.
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Spellbook_Screen.h"
 
 #include "Animation.h"
 #include "Fields.h"
@@ -14,6 +14,7 @@
 #include "magic/Overland_Casting.h"
 #include "magic/Spellbook_Choice.h"
 #include "magic/Spellbook_Pages.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "magic/screens/Spellbook_Draw.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
