@@ -18,7 +18,7 @@
 #include "Paragraph.h"
 #include "SOUND.h"
 #include "Video.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
