@@ -8,7 +8,7 @@
 #include "LBX_Load.h"
 #include "Palette.h"
 #include "Screen_Fixture.h"
-#include "magic/Spellbook_Screen.h"
+#include "magic/screens/Spellbook_Screen.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
