@@ -34,6 +34,9 @@ protected:
         Turn_Test::SetUp();
         Clear_Combat_Grid_Entities();
         cmbt_cell_effect_active = 0;
+        // Another test may leave the active or scanned cell's frame switched on.
+        frame_active_flag = 0;
+        frame_scanned_flag = 0;
         for (int page = 0; page < VIDEO_PAGE_COUNT; page++) memset(video_page_buffer[page], 0, SCREEN_SIZE);
     }
     void TearDown() override
