@@ -349,6 +349,27 @@ TEST_F(Cast_Test, CastDispatch_CityEnchantmentRefusalsReopenTheTargetScreen)
     EXPECT_TRUE(Fields_Cleared(0));
 }
 
+TEST_F(Cast_Test, CastDispatch_ACurseAngersTheCitysOwnerEvenWhenItsWardCountersIt)
+{
+    constexpr int16_t CHAOS_CURSE = 110;
+    Set_Spell(CHAOS_CURSE, 3, ce_Chaos_Rift, 2);
+    const int16_t city = Add_City(1, 10, 10);
+    _players[0].Dipl_Contacted[1] = 1;
+    _players[1].Dipl_Contacted[0] = 1;
+    for (const bool warded : {true, false}) {
+        SCOPED_TRACE(warded);
+        _CITIES[city].enchantments[ce_Chaos_Ward] = warded ? 2 : 0;
+        _CITIES[city].enchantments[ce_Chaos_Rift] = 0;
+        _players[1].Dipl_Relation[0] = 0;
+        cast_record.picks = {{city, 10, 10, 0}};
+        Start_Cast(0, CHAOS_CURSE);
+        Cast_Spell_Overland(0);
+        EXPECT_EQ(_CITIES[city].enchantments[ce_Chaos_Rift], warded ? 0 : 1);
+        EXPECT_LT(_players[1].Dipl_Relation[0], 0);
+        EXPECT_TRUE(Fields_Cleared(0));
+    }
+}
+
 // ---- spells aimed at a wizard ----
 
 TEST_F(Cast_Test, CastDispatch_SpellBlastTakesWhatWasPutIn)

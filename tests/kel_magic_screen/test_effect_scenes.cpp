@@ -1,7 +1,9 @@
-// The effect scenes on the stand-in pictures: Earth Lore's and Enchant Road's 22 frames, and
-// Nature's Wrath's caption naming the struck wizard, ended by a click, and the Plane Shift fade.
+// The effect scenes on the stand-in pictures: Earth Lore's and Enchant Road's 22 frames, a square
+// scene held to a number of frames calling back at each frame, Nature's Wrath's caption naming the
+// struck wizard, ended by a click, and the Plane Shift fade.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Log_Capture.h"
 #include "Screen_Fixture.h"
@@ -79,6 +81,49 @@ TEST_F(Effect_Scenes, EarthLoreAndEnchantRoadPlayTwentyTwoFramesAndPutTheMapView
     const std::string text = log.Finish();
     EXPECT_NE(text.find("Terrain scene: spell 10 at 40,30,1, 22 frames"), std::string::npos) << text;
     EXPECT_NE(text.find("Terrain scene: spell 55 at 40,30,1, 22 frames"), std::string::npos) << text;
+}
+
+// The frames a scene calls back with, and the map view at its closing call (-1).
+std::vector<int16_t> frames_called;
+int16_t view_at_end[3] = {-1, -1, -1};
+
+TEST_F(Effect_Scenes, ASquareSceneCallsBackAtEachFrameItDrawsThenOnceWithTheMapViewPutBack)
+{
+    quit_game_flag = 0;
+    g_headless_unattended = 0;
+    Magic_Services services = {};
+    Magic_Install_Effect_Scenes(services);
+    struct Case {
+        int16_t spell, frames, expected;  // the stand-in pictures have 22 frames
+    };
+    // Change Terrain held to 12, Corruption with the scene's own count, Earth Lore's own scene.
+    const Case cases[] = {{15, 12, 12}, {85, 0, 22}, {10, 0, 22}, {10, 30, 22}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.spell * 100 + c.frames);
+        _map_x = 3;
+        _map_y = 4;
+        _map_plane = 0;
+        frames_called.clear();
+        Script() = Poll_Script{};
+        services.square_scene(c.spell, 40, 30, 1, c.frames, [](int16_t frame) {
+            frames_called.push_back(frame);
+            if (frame == -1) {
+                view_at_end[0] = _map_x;
+                view_at_end[1] = _map_y;
+                view_at_end[2] = _map_plane;
+            } else {
+                EXPECT_EQ(_map_plane, 1) << "the frames are drawn over the square";
+            }
+        });
+        EXPECT_FALSE(Script().ran_out);
+        std::vector<int16_t> expected;
+        for (int16_t f = 0; f < c.expected; f++) expected.push_back(f);
+        expected.push_back(-1);
+        EXPECT_EQ(frames_called, expected);
+        EXPECT_EQ(view_at_end[0], 3);
+        EXPECT_EQ(view_at_end[1], 4);
+        EXPECT_EQ(view_at_end[2], 0);
+    }
 }
 
 TEST_F(Effect_Scenes, APlaneShiftFadeLeavesTheStackAndTheMapViewWhereTheyWere)

@@ -1,9 +1,10 @@
 // The panel on which the human picks a rival's global enchantment, driven through a poll script on
 // the stand-in pictures: its rows for two to six players, the arrows of a rival with more than three
-// enchantments, and the line a click picks.
+// enchantments, the line a click picks, and the remap colours a binding makes anew.
 #include <cstring>
 #include <functional>
 
+#include "Palette.h"
 #include "Screen_Fixture.h"
 #include "magic/Global_Enchantment_Screen.h"
 #include "magic/Magic_Services.h"
@@ -136,6 +137,34 @@ TEST_F(GlobalEnchantmentScreen_Panel, ArrowsScrollARivalsLinesAndShowOnlyWhereTh
     const uint8_t expected[5] = {2, 2, 0, 2, 2};
     for (int16_t slot = 0; slot < 5; slot++) EXPECT_EQ(_players[1].Globals[slot], expected[slot]) << slot;
     EXPECT_EQ(_players[2].Globals[6], 3);
+}
+
+TEST_F(GlobalEnchantmentScreen_Panel, ABindingMakesRemapColoursNineAndTenAnewADisjunctionLeavesThem)
+{
+    ASSERT_EQ(Load_Palette(0, -1, 0), 1);
+    const uint8_t recipes[3][4] = {{63, 0, 0, 100}, {0, 63, 0, 100}, {63, 0, 0, 100}};  // tables 9, 10, 11
+    memcpy(remap_colors + 9 * 4, recipes, sizeof recipes);
+    constexpr uint8_t STALE = 0xAB;
+    _num_players = 2;
+    for (int16_t spell : {DISJUNCTION, (int16_t)spl_Spell_Binding}) {
+        SCOPED_TRACE(spell);
+        for (int table = 9; table <= 11; table++) memset(remap_color_palettes[table], STALE, 256);
+        memset(_players[0].Globals, 0, sizeof _players[0].Globals);
+        _players[1].Globals[3] = 2;
+        Script() = Poll_Script{};
+        Wait(3);
+        Click_At(LINE_CLICK_X, Line_Middle(2, 1, 0));
+        Dismiss();
+        Global_Enchantment_Screen(spell, HUMAN_PLAYER_IDX);
+        EXPECT_FALSE(Script().ran_out);
+        const bool binding = spell == spl_Spell_Binding;
+        for (int table = 9; table <= 10; table++) {
+            EXPECT_EQ(remap_color_palettes[table][0] != STALE, binding) << table;
+            EXPECT_EQ(remap_color_palettes[table][255] != STALE, binding) << table;
+        }
+        EXPECT_EQ(remap_color_palettes[11][0], STALE);
+    }
+    EXPECT_NE(remap_color_palettes[9][0], remap_color_palettes[10][0]) << "each table from its own recipe";
 }
 
 }  // namespace

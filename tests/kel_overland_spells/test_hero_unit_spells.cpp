@@ -1,5 +1,6 @@
 // Hiring heroes and the hero, unit and fortress spells.
 #include "Spells_Fixture.h"
+#include "ai/AI_Data.h"
 #include "heroes/Heroes_Services.h"
 #include "magic/Fortress_Spells.h"
 #include "magic/Hero_Spells.h"
@@ -221,6 +222,20 @@ TEST_F(UnitSpells, MoveFortressMovesOnlyTheCastersFortress)
     EXPECT_EQ(_FORTRESSES[0].active, 1);
     EXPECT_EQ(_FORTRESSES[0].wx, 8);
     EXPECT_EQ(_FORTRESSES[1].wx, 20);
+
+    // A computer wizard moves its own fortress, summoning point and race to its strongest city.
+    Allocate_AI_Data();
+    Add_City(1, 20, 20);  // the fortress's city
+    const int16_t strong = Add_City(1, 40, 25);
+    _CITIES[strong].race = 9;
+    for (int16_t c = 0; c < _cities; c++) _ai_all_own_garrison_strengths[c] = 10;
+    _ai_all_own_garrison_strengths[strong] = 50;
+    EXPECT_EQ(Cast_Move_Fortress(1), 1);
+    EXPECT_EQ(_FORTRESSES[1].wx, 40);
+    EXPECT_EQ(_FORTRESSES[1].wy, 25);
+    EXPECT_EQ(_players[1].summon_wx, 40);
+    EXPECT_EQ(_players[1].capital_race, 9);
+    EXPECT_EQ(_FORTRESSES[0].wx, 8);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // The map-square, city and node spells, and the chaos channels.
+#include <set>
+#include <tuple>
+
 #include "Spells_Fixture.h"
 #include "magic/City_Node_Spells.h"
+#include "magic/Spell_Effect_Support.h"
 #include "magic/Terrain_Spells.h"
+#include "world/Army_Services.h"
 #include "world/Chaos_Channels.h"
+#include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Road_Connections.h"
 #include "world/Roads.h"
@@ -47,6 +53,126 @@ TEST_F(TerrainSpells, ChangeTerrainMapAndRefusals)
     EXPECT_TRUE(Square_Is_Forest(7, 7, 0));
     // Cancelled: nothing changes.
     EXPECT_EQ(Cast_Change_Terrain(0), 0);
+}
+
+// The squares the explore service was asked for, and the map window a screen reports.
+using Squares = std::set<std::tuple<int, int, int>>;
+Squares revealed;
+int16_t window_x = 0, window_y = 0;
+
+// The squares of the 12 by 10 window at (left, top): columns wrap, rows outside the world are left out.
+Squares Window_Squares(int left, int top, int plane)
+{
+    Squares squares;
+    for (int column = 0; column < 12; column++) {
+        for (int row = 0; row < 10; row++) {
+            if (top + row < 40) squares.insert({(left + column) % 60, top + row, plane});
+        }
+    }
+    return squares;
+}
+
+TEST_F(TerrainSpells, EarthLoreRevealsTheMapWindowAsPlaced)
+{
+    Army_World_Services army = {};
+    army.set_square_explored_flags = [](int16_t x, int16_t y, int16_t p) { revealed.insert({x, y, p}); };
+    Army_Set_World_Services(army);
+    struct Reveal {
+        int16_t map_x, map_y, left, top;
+    };
+    // The window at the top-left, across the seam and the bottom edge, and at column 60 (read as 0).
+    for (const Reveal &c : {Reveal{0, 0, 0, 0}, Reveal{55, 35, 55, 35}, Reveal{60, 10, 0, 10}}) {
+        revealed.clear();
+        Earth_Lore_Reveal(c.map_x, c.map_y, 1);
+        EXPECT_EQ(revealed, Window_Squares(c.left, c.top, 1)) << c.map_x << "," << c.map_y;
+    }
+    struct Cast {
+        int16_t caster;
+        bool window_service;
+        Pick pick;
+        int left, top;  // -1: nothing revealed
+    };
+    const Cast casts[] = {
+        {0, true, {5, 5, 1}, 2, 1},    // the window as the screen placed it, not centred on the pick
+        {0, false, {5, 2, 0}, 59, 0},  // no screen: centred on the pick, kept within the world
+        {0, false, {30, 38, 0}, 24, 30},
+        {1, true, {5, 5, 1}, -1, -1},  // a computer caster learns nothing
+    };
+    for (const Cast &c : casts) {
+        SCOPED_TRACE(c.left * 100 + c.top);
+        Install_Recorder();
+        if (c.window_service) {
+            Magic_Services services = magic_services;
+            window_x = 2;
+            window_y = 1;
+            services.map_window_origin = [](int16_t *x, int16_t *y) {
+                *x = window_x;
+                *y = window_y;
+            };
+            Magic_Set_Services(services);
+        }
+        picks = {c.pick};
+        revealed.clear();
+        EXPECT_EQ(Cast_Earth_Lore(c.caster), c.caster == 0 ? 1 : 0);
+        const Squares expected = c.left < 0 ? Squares{} : Window_Squares(c.left, c.top, c.pick.c);
+        EXPECT_EQ(revealed, expected);
+    }
+    army_world_services = {};
+}
+
+// The scene's frames as a screen calls them: length frames, then -1 when the scene runs to its end.
+int16_t scene_length = 0;
+bool scene_ends = true;
+int16_t scene_frames_asked = -1;
+int16_t first_changed_frame = -1;
+bool (*square_changed)(void) = nullptr;
+
+TEST_F(TerrainSpells, ChangeTerrainAndCorruptionChangeTheSquareAtTheirFrameWhateverTheScene)
+{
+    Set_Game_Settings_Word(SPELL_SETTING_SPELL_ANIMATIONS, 1);
+    for (int square = 0; square < WORLD_SIZE; square++) _square_explored[square] = 1;  // a forest shows as one
+    struct Case {
+        int16_t spell;
+        int16_t length;
+        bool ends;
+        bool installed;
+        int16_t frames_asked, changed_at;  // changed_at -1: after the scene
+    };
+    const Case cases[] = {
+        {15, 12, true, true, 12, 8},   // held to 12 frames, the terrain changes at frame 8
+        {15, 5, false, true, 12, -1},  // a short scene ended early still changes it
+        {15, 0, false, false, -1, -1}, {85, 15, true, true, 0, 11},  // Corruption at frame 11 of the scene's own frames
+        {85, 3, true, true, 0, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.spell * 100 + c.length);
+        Set(10, 10, tt_Grasslands);
+        Flags(10, 10) = 0;
+        square_changed = c.spell == 15 ? +[] { return Square_Is_Forest(10, 10, 0) != 0; }
+                                       : +[] { return Flags(10, 10) == sf_Corruption; };
+        Install_Recorder();
+        if (c.installed) {
+            Magic_Services services = magic_services;
+            services.square_scene = [](int16_t, int16_t, int16_t, int16_t, int16_t frames, void (*at_frame)(int16_t)) {
+                scene_frames_asked = frames;
+                for (int16_t f = 0; f < scene_length; f++) {
+                    at_frame(f);
+                    if (first_changed_frame < 0 && square_changed()) first_changed_frame = f;
+                }
+                if (scene_ends) at_frame(-1);
+            };
+            Magic_Set_Services(services);
+        }
+        scene_length = c.length;
+        scene_ends = c.ends;
+        scene_frames_asked = -1;
+        first_changed_frame = -1;
+        picks = {{10, 10, 0}};
+        EXPECT_EQ(c.spell == 15 ? Cast_Change_Terrain(0) : Cast_Corruption(0), 1);
+        EXPECT_EQ(scene_frames_asked, c.frames_asked);
+        EXPECT_EQ(first_changed_frame, c.changed_at);
+        EXPECT_TRUE(square_changed());
+    }
 }
 
 TEST_F(TerrainSpells, TransmuteTwiceGivesBackTheMineral)

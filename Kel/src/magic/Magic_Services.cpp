@@ -5,12 +5,21 @@
 #include "LBX_Load.h"
 #include "STU_Log.h"
 #include "magic/Overland_Enchantment_List.h"
+#include "world/ALLOC.h"
 #include "world/Player_Record.h"
 
 Magic_Services magic_services = {};
 int16_t magic_research_fade = 0;
 
 void Magic_Set_Services(const Magic_Services &services) { magic_services = services; }
+
+void Magic_Centred_Map_Window(int16_t wx, int16_t wy, int16_t *map_x, int16_t *map_y)
+{
+    constexpr int columns = 12, rows = 10;
+    *map_x = (int16_t)(((wx - columns / 2) % WORLD_WIDTH + WORLD_WIDTH) % WORLD_WIDTH);
+    const int top = wy - rows / 2;
+    *map_y = (int16_t)(top < 0 ? 0 : top > WORLD_HEIGHT - rows ? WORLD_HEIGHT - rows : top);
+}
 
 int16_t Magic_First_Candidate_Slot(void)
 {

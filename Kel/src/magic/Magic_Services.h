@@ -55,10 +55,14 @@ struct Magic_Services {
     void (*message_record)(int16_t record, const char *tail);
     // The human picks one of count texts under the title; the index, or -1 when cancelled.
     int16_t (*selection)(int16_t count, const char *const *texts, const char *title);
-    // The spell's scene on a map square (frames: the most frames shown, 0 for the scene's own;
-    // at_frame is called with each frame number drawn so that a change can be made in the middle).
+    // The spell's scene on a map square (frames: the most frames of the picture shown, 0 for the
+    // scene's own count). at_frame, when given, is called with each frame's number before that frame
+    // is drawn, so that a change can be made in the middle, and with -1 once the frames are over and
+    // the map view is put back, before the scene's closing sound and redraw.
     void (*square_scene)(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t frames,
                          void (*at_frame)(int16_t frame));
+    // The map window's top-left world square as it is placed now.
+    void (*map_window_origin)(int16_t *map_x, int16_t *map_y);
     // The two halves of a city spell's scene: before the change (half 1) and after it (half 2).
     void (*city_scene)(int16_t half, int16_t city_idx, int16_t spell_idx, int16_t caster_idx);
     // A world-wide spell's scene, and a hero's summoning (picture code, hero type, caster).
@@ -127,6 +131,17 @@ inline void Magic_Square_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_
                                void (*at_frame)(int16_t frame))
 {
     if (magic_services.square_scene) magic_services.square_scene(spell_idx, wx, wy, wp, frames, at_frame);
+}
+// The map window of 12 by 10 squares as the main screen centres it on the square: the square in
+// column 6 and row 5, the top row kept within the world.
+void Magic_Centred_Map_Window(int16_t wx, int16_t wy, int16_t *map_x, int16_t *map_y);
+inline void Magic_Map_Window_Origin(int16_t wx, int16_t wy, int16_t *map_x, int16_t *map_y)
+{
+    if (magic_services.map_window_origin) {
+        magic_services.map_window_origin(map_x, map_y);
+    } else {
+        Magic_Centred_Map_Window(wx, wy, map_x, map_y);
+    }
 }
 inline void Magic_City_Scene(int16_t half, int16_t city_idx, int16_t spell_idx, int16_t caster_idx)
 {

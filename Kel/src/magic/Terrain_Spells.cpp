@@ -1,5 +1,7 @@
 #include "magic/Terrain_Spells.h"
 
+#include <cstdint>
+
 #include "ai/AI_City_Square_Targets.h"
 #include "ai/AI_Data.h"
 #include "cities/City_Records.h"
@@ -34,7 +36,10 @@ constexpr int16_t SPELL_CORRUPTION = 85;
 constexpr int16_t SPELL_RAISE_VOLCANO = 98;
 constexpr int EARTH_LORE_COLUMNS = 12;
 constexpr int EARTH_LORE_ROWS = 10;
-constexpr int CHANGE_TERRAIN_FRAMES = 12;
+constexpr int16_t CHANGE_TERRAIN_FRAMES = 12;
+constexpr int16_t CHANGE_TERRAIN_AT_FRAME = 8;
+constexpr int16_t CORRUPTION_AT_FRAME = 11;
+constexpr int16_t AFTER_THE_FRAMES = INT16_MAX;
 
 // Asks the human for a square until refusal names no message; the computer's picker otherwise.
 // refusal returns 0 for a valid square, else shows its messages and returns 1.
@@ -102,7 +107,62 @@ bool Terrain_Changeable(int16_t wx, int16_t wy, int16_t wp)
 
 uint8_t &Square_Flags(int16_t wx, int16_t wy, int16_t wp) { return _map_square_flags[World_Square_Index(wx, wy, wp)]; }
 
+// The change a square scene makes in its middle: made when the scene reaches its frame, else when
+// the scene's frames are over, else (no scene, or one that ended early) right after the scene.
+struct Scene_Change {
+    int16_t wx, wy, wp;
+    int16_t at_frame;
+    bool done;
+    void (*apply)(int16_t wx, int16_t wy, int16_t wp);
+};
+Scene_Change m_change = {};
+
+void Scene_Change_At(int16_t frame)
+{
+    if (m_change.done || m_change.apply == nullptr) return;
+    if (frame != -1 && frame < m_change.at_frame) return;
+    m_change.done = true;
+    m_change.apply(m_change.wx, m_change.wy, m_change.wp);
+}
+
+void Square_Scene_With_Change(bool shown, int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t frames,
+                              int16_t at_frame, void (*apply)(int16_t, int16_t, int16_t))
+{
+    m_change = {wx, wy, wp, at_frame, false, apply};
+    if (shown) Magic_Square_Scene(spell_idx, wx, wy, wp, frames, Scene_Change_At);
+    Scene_Change_At(-1);
+    m_change = {};
+}
+
+// Earth Lore reveals the map window as it stands once the square is picked.
+void Reveal_Map_Window(int16_t wx, int16_t wy, int16_t wp)
+{
+    int16_t map_x = 0, map_y = 0;
+    Magic_Map_Window_Origin(wx, wy, &map_x, &map_y);
+    Earth_Lore_Reveal(map_x, map_y, wp);
+}
+
+void Corrupt_Square(int16_t wx, int16_t wy, int16_t wp)
+{
+    const bool had_road = (Square_Flags(wx, wy, wp) & sf_Road) != 0;
+    if (had_road) City_Remove_Road(wx, wy, wp);
+    Square_Flags(wx, wy, wp) = sf_Corruption;
+    if (had_road) Reset_City_Road_Connection_Bitfields();
+}
+
 }  // namespace
+
+void Earth_Lore_Reveal(int16_t map_x, int16_t map_y, int16_t wp)
+{
+    for (int column = 0; column < EARTH_LORE_COLUMNS; column++) {
+        const int16_t x = (int16_t)(((map_x + column) % WORLD_WIDTH + WORLD_WIDTH) % WORLD_WIDTH);
+        for (int row = 0; row < EARTH_LORE_ROWS; row++) {
+            const int y = map_y + row;
+            if (y < 0 || y >= WORLD_HEIGHT) continue;
+            Army_Set_Square_Explored_Flags(x, (int16_t)y, wp);
+        }
+    }
+}
 
 void Change_Terrain_Square(int16_t wx, int16_t wy, int16_t wp)
 {
@@ -131,22 +191,13 @@ void Transmute_Square(int16_t wx, int16_t wy, int16_t wp)
 
 int16_t Cast_Earth_Lore(int16_t caster_idx)
 {
+    // A computer caster learns nothing, and the computer's pickers name no square for the spell.
+    if (caster_idx != HUMAN_PLAYER_IDX) return 0;
     int16_t wx, wy, wp;
     const int16_t result =
         Square_Target(caster_idx, SPELL_EARTH_LORE, &wx, &wy, &wp, [](int16_t, int16_t, int16_t) { return false; });
     if (result != 1) return result;
-    if (caster_idx != HUMAN_PLAYER_IDX) return 1;
-    Magic_Square_Scene(SPELL_EARTH_LORE, wx, wy, wp, 0, nullptr);
-    // The map window is placed around the pick.
-    const int left = wx - EARTH_LORE_COLUMNS / 2;
-    const int top = wy - EARTH_LORE_ROWS / 2 < 0 ? 0 : wy - EARTH_LORE_ROWS / 2;
-    for (int column = 0; column < EARTH_LORE_COLUMNS; column++) {
-        const int16_t x = (int16_t)(((left + column) % WORLD_WIDTH + WORLD_WIDTH) % WORLD_WIDTH);
-        for (int row = 0; row < EARTH_LORE_ROWS && top + row < WORLD_HEIGHT; row++) {
-            Army_Set_Square_Explored_Flags(x, (int16_t)(top + row), wp);
-        }
-    }
-    Magic_Redraw_Main(-1, -1, -1);
+    Square_Scene_With_Change(true, SPELL_EARTH_LORE, wx, wy, wp, 0, AFTER_THE_FRAMES, Reveal_Map_Window);
     return 1;
 }
 
@@ -167,10 +218,9 @@ int16_t Cast_Change_Terrain(int16_t caster_idx)
             return refused;
         });
     if (result != 1) return result;
-    if (Spell_Animations_On() && (caster_idx == HUMAN_PLAYER_IDX || Check_Square_Explored(wx, wy, wp))) {
-        Magic_Square_Scene(SPELL_CHANGE_TERRAIN, wx, wy, wp, CHANGE_TERRAIN_FRAMES, nullptr);
-    }
-    Change_Terrain_Square(wx, wy, wp);
+    const bool shown = Spell_Animations_On() && (caster_idx == HUMAN_PLAYER_IDX || Check_Square_Explored(wx, wy, wp));
+    Square_Scene_With_Change(shown, SPELL_CHANGE_TERRAIN, wx, wy, wp, CHANGE_TERRAIN_FRAMES, CHANGE_TERRAIN_AT_FRAME,
+                             Change_Terrain_Square);
     Magic_Redraw_Main(-1, -1, -1);
     return 1;
 }
@@ -260,13 +310,8 @@ int16_t Cast_Corruption(int16_t caster_idx)
     const City_Survey survey = Survey_Cities(wx, wy, wp);
     if (Counters_Stop(SPELL_CORRUPTION, survey.on_square, caster_idx)) return 1;
     g_ai_recompute_needed = 1;
-    if (caster_idx == HUMAN_PLAYER_IDX || Human_City_Near(wx, wy, wp) || Spell_Watched(wx, wy, wp)) {
-        Magic_Square_Scene(SPELL_CORRUPTION, wx, wy, wp, CHANGE_TERRAIN_FRAMES, nullptr);
-    }
-    const bool had_road = (Square_Flags(wx, wy, wp) & sf_Road) != 0;
-    if (had_road) City_Remove_Road(wx, wy, wp);
-    Square_Flags(wx, wy, wp) = sf_Corruption;
-    if (had_road) Reset_City_Road_Connection_Bitfields();
+    const bool shown = caster_idx == HUMAN_PLAYER_IDX || Human_City_Near(wx, wy, wp) || Spell_Watched(wx, wy, wp);
+    Square_Scene_With_Change(shown, SPELL_CORRUPTION, wx, wy, wp, 0, CORRUPTION_AT_FRAME, Corrupt_Square);
     for (int16_t city : survey.cities) {
         if (city >= 0) Change_Relations_For_Bad_City_Spell(caster_idx, SPELL_CORRUPTION, city);
     }

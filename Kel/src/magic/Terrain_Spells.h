@@ -14,6 +14,10 @@ int16_t Cast_Corruption(int16_t caster_idx);
 int16_t Cast_Enchant_Road(int16_t caster_idx);
 int16_t Cast_Floating_Island(int16_t caster_idx);
 
+// Earth Lore's reveal: the 12 by 10 squares of the map window whose top-left square is
+// (map_x, map_y) on the plane, columns wrapping at the world's edge, rows outside the world skipped.
+void Earth_Lore_Reveal(int16_t map_x, int16_t map_y, int16_t wp);
+
 // The effects on one square.
 void Change_Terrain_Square(int16_t wx, int16_t wy, int16_t wp);
 void Transmute_Square(int16_t wx, int16_t wy, int16_t wp);

@@ -52,9 +52,10 @@ constexpr int16_t SPELL_ENCHANT_ROAD = 55;
 constexpr int16_t TERRAIN_SCENE_FRAMES = 22;
 constexpr int16_t CLOSING_SOUND = 106;
 
-// Earth Lore's and Enchant Road's scene: 22 frames of their own picture over the square, then the
-// closing sound; the map view is put back. Earth Lore then dissolves to the main screen.
-void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp)
+// Earth Lore's and Enchant Road's scene: 22 frames of their own picture over the square (or at most
+// frames when given), the map view put back, then the closing sound. Earth Lore then dissolves to
+// the main screen.
+void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t frames, void (*at_frame)(int16_t))
 {
     // The main screen drawn under the scene keeps its reduced map at the start of the screen block.
     Allocate_Reduced_Map();
@@ -63,42 +64,38 @@ void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp)
     const uint32_t closing_size = closing != nullptr ? lbxload_entry_length : 0;
     int16_t sx = 0, sy = 0;
     const Spell_Scene_View view = Spell_Scene_Focus_Square(wx, wy, wp, &sx, &sy);
-    Clear_Fields();
-    int frames = 0;
-    int16_t frame = 0;
-    for (; frame < TERRAIN_SCENE_FRAMES; frame++) {
-        Mark_Time();
-        Set_Page_Off();
-        Main_Screen_Draw();
-        if (picture != nullptr) Clipped_Draw((int16_t)(sx - 20), (int16_t)(sy - 18), picture);
-        PageFlip_FX();
-        Release_Time(2);
-        if (quit_game_flag || Unattended_Frame_Done(&frames)) break;
-    }
-    if (closing != nullptr && closing_size > 0) Play_Sound(closing, closing_size);
+    const int16_t count = frames > 0 && frames < TERRAIN_SCENE_FRAMES ? frames : TERRAIN_SCENE_FRAMES;
+    const int16_t drawn = Spell_Scene_Square_Frames(picture, sx, sy, 0, count, at_frame);
     Spell_Scene_Restore_View(view);
+    if (at_frame != nullptr) at_frame(-1);
+    if (closing != nullptr && closing_size > 0) Play_Sound(closing, closing_size);
     if (spell_idx == SPELL_EARTH_LORE) {
         Dissolve_Main_Screen();
     } else {
         Full_Draw_Main_Screen();
     }
     STU_LOG(SEV_INFO, LC_SPELLBOOK, "Terrain scene: spell %d at %d,%d,%d, %d frames", (int)spell_idx, (int)wx, (int)wy,
-            (int)wp, (int)frame);
+            (int)wp, (int)drawn);
 }
 
-// The scene is shown whole; a change made in its middle is made by the caller before or after.
 void Square_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t frames, void (*at_frame)(int16_t))
 {
-    (void)frames;
-    (void)at_frame;
     if (spell_idx == SPELL_EARTH_LORE || spell_idx == SPELL_ENCHANT_ROAD) {
-        Terrain_Scene(spell_idx, wx, wy, wp);
+        Terrain_Scene(spell_idx, wx, wy, wp, frames, at_frame);
         return;
     }
     Spell_Animation_Load_Graphics(spell_idx);
     Spell_Animation_Load_Sound_Effect__WIP(spell_idx);
-    Spell_Animation_Screen__WIP(wx, wy, wp);
+    const int16_t drawn = Spell_Square_Scene_Run(wx, wy, wp, frames, at_frame);
     Full_Draw_Main_Screen();
+    STU_LOG(SEV_INFO, LC_SPELLBOOK, "Square scene: spell %d at %d,%d,%d, %d frames", (int)spell_idx, (int)wx, (int)wy,
+            (int)wp, (int)drawn);
+}
+
+void Map_Window_Origin(int16_t *map_x, int16_t *map_y)
+{
+    *map_x = _map_x;
+    *map_y = _map_y;
 }
 
 // The stack's square as it is drawn, copied from the off page into a bitmap of one map square.
@@ -249,6 +246,7 @@ void Natures_Wrath_Scene(int16_t caster_idx)
 void Magic_Install_Effect_Scenes(Magic_Services &services)
 {
     services.square_scene = Square_Scene;
+    services.map_window_origin = Map_Window_Origin;
     services.redraw_main = Redraw_Main;
     services.natures_wrath_scene = Natures_Wrath_Scene;
     services.plane_shift_scene = Plane_Shift_Scene;

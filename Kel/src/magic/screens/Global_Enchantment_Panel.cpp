@@ -13,6 +13,7 @@
 #include "GENDRAW.h"
 #include "Input.h"
 #include "LBX_Pictures.h"
+#include "Palette.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
@@ -46,6 +47,8 @@ constexpr uint16_t MARK_BITMAP_PARAGRAPHS = 100;
 constexpr int16_t BINDING_FRAMES = 54;
 constexpr int16_t BINDING_OUTCOME_FRAME = 24;
 constexpr int16_t BINDING_SLIDE_LAST = 35;
+constexpr int16_t BINDING_REMAP_FIRST = 9;
+constexpr int16_t BINDING_REMAP_LAST = 10;
 constexpr uint8_t NAME_ALIAS_COLOUR = 186;
 constexpr int16_t DISJUNCTION_ANIMATION_X = 119;
 constexpr int16_t NAME_BITMAP_WIDTH = 126;
@@ -317,6 +320,8 @@ void Show_Outcome(int16_t entry, int16_t spell_idx, int16_t success)
 {
     int16_t frames = Binding() ? BINDING_FRAMES : DISJUNCTION_FRAMES;
     int16_t outcome_frame = Binding() ? BINDING_OUTCOME_FRAME : DISJUNCTION_OUTCOME_FRAME;
+    // The binding's pictures are drawn through remap colours 9 and 10, made anew from the palette.
+    if (Binding()) Update_Remap_Color_Range(BINDING_REMAP_FIRST, BINDING_REMAP_LAST);
     Clear_Fields();
     Add_Hidden_Field(0, 0, 319, 199, "\x1b", -1);
     m_panel.picked_entry = entry;

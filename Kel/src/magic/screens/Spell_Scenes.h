@@ -26,6 +26,18 @@ struct Spell_Scene_View {
 Spell_Scene_View Spell_Scene_Focus_Square(int16_t wx, int16_t wy, int16_t wp, int16_t *sx, int16_t *sy);
 // Puts the remembered map view back.
 void Spell_Scene_Restore_View(const Spell_Scene_View &view);
+// The frames of a square scene: lead passes of the main screen alone, then count frames with the
+// picture's next frame over the square's cell at (sx, sy), less (20, 18). at_frame (may be null) is
+// called with each picture frame's number before that frame is drawn. Ends early when the game
+// quits or an unattended run has drawn its frames. The picture frames drawn.
+int16_t Spell_Scene_Square_Frames(uint8_t *picture, int16_t sx, int16_t sy, int16_t lead, int16_t count,
+                                  void (*at_frame)(int16_t));
+// The loaded spell picture and sound over the world square: most_frames 0 for the square scene's
+// own frames (the picture's count, at least 12, after three passes without it), else at most that
+// many of the picture's frames with no lead. at_frame as for Spell_Scene_Square_Frames, and once
+// more with -1 after the frames, with the map view put back, before the closing sound. The
+// picture frames drawn.
+int16_t Spell_Square_Scene_Run(int16_t wx, int16_t wy, int16_t wp, int16_t most_frames, void (*at_frame)(int16_t));
 
 // The summoning scene's loading and drawing (Summon_Animation of magic/Spell_Animations.h runs it).
 void Summon_Animation_Load(int16_t subject, int16_t caster_idx);

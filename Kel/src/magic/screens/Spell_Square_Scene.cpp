@@ -96,28 +96,51 @@ void Spell_Animation_Load_Sound_Effect__WIP(int16_t spell_idx)
     SND_SpellCast_size = SND_SpellCast != nullptr ? (int32_t)lbxload_entry_length : -1;
 }
 
-void Spell_Animation_Screen__WIP(int16_t wx, int16_t wy, int16_t wp)
+int16_t Spell_Scene_Square_Frames(uint8_t *picture, int16_t sx, int16_t sy, int16_t lead, int16_t count,
+                                  void (*at_frame)(int16_t))
 {
-    uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
-    const uint32_t closing_size = lbxload_entry_length;
-    const int16_t passes = Spell_Square_Scene_Passes(Frame_Count(spell_animation_seg));
-    int16_t sx = 0, sy = 0;
-    const Spell_Scene_View view = Spell_Scene_Focus_Square(wx, wy, wp, &sx, &sy);
-    Spell_Scene_Play_Spell_Sound();
     Clear_Fields();
-    int frames = 0;
-    for (int16_t pass = 0; pass < passes; pass++) {
+    int unattended = 0;
+    int16_t drawn = 0;
+    for (int16_t pass = 0; pass < lead + count; pass++) {
+        const int16_t frame = (int16_t)(pass - lead);
         Mark_Time();
+        if (frame >= 0 && at_frame != nullptr) {
+            at_frame(frame);
+            Reset_Map_Draw();  // a square the call changed is drawn anew
+        }
+        Set_Page_Off();
         Main_Screen_Draw();
-        if (pass >= PICTURE_FROM_PASS && spell_animation_seg != nullptr) {
-            Clipped_Draw((int16_t)(sx - 20), (int16_t)(sy - 18), spell_animation_seg);
+        if (frame >= 0) {
+            if (picture != nullptr) Clipped_Draw((int16_t)(sx - 20), (int16_t)(sy - 18), picture);
+            drawn++;
         }
         PageFlip_FX();
         Release_Time(2);
-        if (quit_game_flag || Unattended_Frame_Done(&frames)) break;
+        if (quit_game_flag || Unattended_Frame_Done(&unattended)) break;
     }
+    return drawn;
+}
+
+int16_t Spell_Square_Scene_Run(int16_t wx, int16_t wy, int16_t wp, int16_t most_frames, void (*at_frame)(int16_t))
+{
+    uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
+    const uint32_t closing_size = lbxload_entry_length;
+    const int16_t picture_frames = Frame_Count(spell_animation_seg);
+    // A scene held to a number of frames shows at most that many of the picture, without the lead.
+    const int16_t lead = most_frames > 0 ? (int16_t)0 : PICTURE_FROM_PASS;
+    const int16_t count = most_frames > 0 ? (picture_frames < most_frames ? picture_frames : most_frames)
+                                          : (int16_t)(Spell_Square_Scene_Passes(picture_frames) - PICTURE_FROM_PASS);
+    int16_t sx = 0, sy = 0;
+    const Spell_Scene_View view = Spell_Scene_Focus_Square(wx, wy, wp, &sx, &sy);
+    Spell_Scene_Play_Spell_Sound();
+    const int16_t drawn = Spell_Scene_Square_Frames(spell_animation_seg, sx, sy, lead, count, at_frame);
     Mark_Time();
     Release_Time(TAIL_TICKS);
-    if (closing != nullptr) Play_Sound(closing, closing_size);
     Spell_Scene_Restore_View(view);
+    if (at_frame != nullptr) at_frame(-1);
+    if (closing != nullptr) Play_Sound(closing, closing_size);
+    return drawn;
 }
+
+void Spell_Animation_Screen__WIP(int16_t wx, int16_t wy, int16_t wp) { Spell_Square_Scene_Run(wx, wy, wp, 0, nullptr); }
