@@ -197,8 +197,8 @@ void Draw_Centred_In_Box(uint8_t *bitmap, int16_t box_x, int16_t box_y, int16_t 
     int16_t x = 0, y = 0, width = 0, height = 0;
     Get_Bitmap_Actual_Size(bitmap, &x, &y, &width, &height);
     if (width <= 0 || height <= 0) return;
-    Draw_Picture((int16_t)(box_x + (box_width - width) / 2 - x), (int16_t)(box_y + (box_height - height) / 2 - y),
-                 bitmap);
+    Draw_Picture_Windowed((int16_t)(box_x + (box_width - width) / 2 - x),
+                          (int16_t)(box_y + (box_height - height) / 2 - y), bitmap);
 }
 
 // While the human steers a magic vortex no unit is active: the window shows the vortex and what to do.
@@ -621,7 +621,7 @@ void Draw_Active_Unit_Window(void)
         Combat_Figure_Compose(bu.Figure_Set, 2, bu.owner_idx, bu.Outline_Colour, 0, m_window_bitmap,
                               WINDOW_BITMAP_BYTES)) {
         Combat_Figure_Effect(m_window_bitmap, bu.Figure_Effect);
-        // An invisible kind of unit still shows its owner where it stands.
+        // A kind of unit invisible by nature is ringed, however faded its figure.
         if (type >= 0 && type < NUM_UNIT_TYPES && (_unit_type_table[type].Abilities & UA_INVISIBILITY))
             Outline_Bitmap_Pixels(m_window_bitmap, 1);
         Draw_Centred_In_Box(m_window_bitmap, 84, 173, 32, 25);
