@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Animation.h"
@@ -44,6 +45,8 @@
 namespace {
 
 constexpr int EVENT_MUSIC_WORD = 2;
+// A screen loop that never ends fails its test binary instead of holding the run.
+constexpr unsigned TEST_SECONDS_MAX = 120;
 
 std::vector<uint8_t> Music_Entry(int16_t entry)
 {
@@ -66,6 +69,7 @@ protected:
     void SetUp() override
     {
         Screen_Test::SetUp();
+        alarm(TEST_SECONDS_MAX);
         Load_Palette(0, -1, 0);  // the font colours live in the palette's block
         quit_game_flag = 0;
         g_headless_unattended = 0;
@@ -83,6 +87,7 @@ protected:
         Platform_Keyboard_Buffer_Clear();
         quit_game_flag = 0;
         magic_set.words[EVENT_MUSIC_WORD] = 0;
+        alarm(0);
         World_Test::TearDown();
     }
 
@@ -202,6 +207,44 @@ TEST_F(Heroes_Screen_Effects, ItemsScreenViewGrowsOutOfItsAnchor)
         };
         EXPECT_LE(distance(first), distance(last));
     }
+}
+
+// An empty item slot's help tells its kind, a filled one has none (a right click there shows the
+// item); the screen's help list is on while it runs and off after.
+TEST_F(Heroes_Screen_Effects, ItemsScreenEmptySlotsHelpTheirKind)
+{
+    _units = 1;
+    _UNITS[0] = Unit_Record{};
+    _UNITS[0].type = 3;
+    _UNITS[0].owner_idx = 0;
+    _UNITS[0].Hero_Slot = 0;
+    Hero_Slot_Record &hero = _players[0].Heroes[0];
+    hero.unit_idx = 0;
+    hero.Item_Slots[0] = 1;
+    hero.Item_Slots[1] = 5;
+    hero.Item_Slots[2] = 6;
+    memset(&_ITEMS[0], 0, sizeof _ITEMS[0]);
+    _ITEMS[0].type = it_Shield;
+    _ITEMS[0].cost = 300;
+    hero.Items[0] = -1;
+    hero.Items[1] = 0;
+    hero.Items[2] = -1;
+    for (int16_t &slot : _players[0].Vault_Items) slot = -1;
+    std::vector<int16_t> helps;
+    int16_t help_active = 0;
+    int polls = 0;
+    Until([&] {
+        if (++polls < 5) return false;
+        for (int i = 5; i < 8; i++) helps.push_back(_help_entries[i].help_idx);
+        help_active = help_list_active;
+        return true;
+    });
+    Press(SDLK_ESCAPE, 0);
+    Item_Screen();
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_EQ(helps, (std::vector<int16_t>{582 + 1, -1, 582 + 6}));
+    EXPECT_EQ(help_active, 1);
+    EXPECT_EQ(help_list_active, 0);
 }
 
 // The entry box of a node slides colours 247..254 one place each drawing, through all eight

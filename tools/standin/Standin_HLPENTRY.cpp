@@ -38,6 +38,20 @@ const int16_t army_list_rectangles[16][4] = {
     {243,  23, 275, 156}, {  0, 158,  75, 159}, {  0, 158,  75, 159}, {  0, 158,  75, 159},  // right, spare
     {  0, 158,  75, 159}, {  0, 158,  75, 159}, {  0, 158,  75, 159}, {  0, 158,  75, 159},
 };
+// The Items screen's entry 3: Alchemy, OK, the anvil, gold and mana, then the heroes' item slots
+// (three a hero, in hero order), whose help the screen sets; the portraits and the vault stay
+// clear, so right clicks reach the hero's statistics and the items' views.
+const int16_t items_screen_rectangles[23][4] = {
+    {236, 157, 275, 171}, {236, 177, 275, 191}, { 26, 157,  65, 191}, {140, 164, 198, 172},  // Alchemy, OK, anvil, gold
+    {200, 164, 232, 172},  // mana
+    { 71,  30,  92,  47}, {100,  30, 121,  47}, {129,  30, 150,  47},  // hero 0
+    {206,  30, 227,  47}, {235,  30, 256,  47}, {264,  30, 285,  47},  // hero 1
+    { 71,  76,  92,  93}, {100,  76, 121,  93}, {129,  76, 150,  93},  // hero 2
+    {206,  76, 227,  93}, {235,  76, 256,  93}, {264,  76, 285,  93},  // hero 3
+    { 71, 122,  92, 139}, {100, 122, 121, 139}, {129, 122, 150, 139},  // hero 4
+    {206, 122, 227, 139}, {235, 122, 256, 139}, {264, 122, 285, 139},  // hero 5
+};
+constexpr int ITEMS_SCREEN_SLOT_FIRST = 5;
 // clang-format on
 
 }  // namespace
@@ -57,6 +71,10 @@ void Write_HLPENTRY_LBX(const std::string &folder)
                 for (int v = 0; v < 4; ++v) values[v + 1] = main_screen_rectangles[i][v];
             if (entry == 2)
                 for (int v = 0; v < 4; ++v) values[v + 1] = army_list_rectangles[i][v];
+            if (entry == 3) {
+                for (int v = 0; v < 4; ++v) values[v + 1] = items_screen_rectangles[i][v];
+                if (i >= ITEMS_SCREEN_SLOT_FIRST) values[0] = -1;
+            }
             if (entry == 4)
                 for (int v = 0; v < 4; ++v) values[v + 1] = city_list_rectangles[i][v];
             for (int v = 0; v < 5; ++v) {

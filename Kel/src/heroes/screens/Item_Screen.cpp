@@ -10,6 +10,7 @@
 #include "Animation.h"
 #include "Fields.h"
 #include "Fonts.h"
+#include "Help.h"
 #include "Input.h"
 #include "LBX_Pictures.h"
 #include "Mouse.h"
@@ -40,6 +41,10 @@ namespace {
 constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t WINDOW_X = 17;
 constexpr int16_t WINDOW_Y = 2;
+// The help list's entries of the heroes' item slots (three a hero, in hero order) and the help of
+// an empty slot, by its kind.
+constexpr int ITEM_SLOT_HELP_FIRST = 5;
+constexpr int16_t SLOT_KIND_HELP = 582;
 
 struct Item_Screen_Pictures {
     uint8_t *background;
@@ -152,11 +157,16 @@ void Draw_Hero(int16_t slot)
     Set_Name_Font();
     Print((int16_t)(x1 + 37), y1, name);
     for (int16_t j = 0; j < NUM_ITEM_PLACES; j++) {
+        // An empty slot's help tells its kind; a filled one has none, so a right click reaches
+        // the item's view.
+        Help_Entry &help = _help_entries[ITEM_SLOT_HELP_FIRST + NUM_ITEM_PLACES * slot + j];
         if (Live_Item(hero.Items[j])) {
+            help.help_idx = -1;
             Draw_Icon((int16_t)(x1 + 29 * j + 40), (int16_t)(y1 + 15), hero.Items[j]);
             continue;
         }
         const int16_t kind = hero.Item_Slots[j];
+        help.help_idx = (int16_t)(SLOT_KIND_HELP + kind);
         if (kind >= 1 && kind <= 6 && item_slot_icons_seg[kind - 1] != nullptr)
             FLIC_Draw((int16_t)(x1 + 29 * j + 41), (int16_t)(y1 + 17), item_slot_icons_seg[kind - 1]);
     }
@@ -291,6 +301,7 @@ void Item_Screen(void)
     }
     Copy_Off_To_Back();
     Assign_Auto_Function(Item_Screen_Draw, 1);
+    Set_Items_Screen_Help_List();
     Set_Input_Delay(1);
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Item_Screen: %d pool items to hand out",
             item_pool_active ? (int)item_pool_list_count : 0);
@@ -357,7 +368,9 @@ void Item_Screen(void)
             }
         }
         if (reload) {
+            // The pop-ups leave their own help list, or none.
             Item_Screen_Prepare();
+            Set_Items_Screen_Help_List();
             continue;
         }
         if (leave) break;
@@ -373,6 +386,7 @@ void Item_Screen(void)
     }
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Item_Screen: leaving");
     Clear_Fields();
+    Deactivate_Help_List();
     Deactivate_Auto_Function();
     Set_Mouse_List(1, mouse_list_default);
     current_screen = quit_game_flag ? scr_Quit_To_DOS : scr_Armies_Screen;
