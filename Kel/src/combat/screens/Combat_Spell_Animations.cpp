@@ -304,7 +304,6 @@ constexpr int UNIT_PICTURE_BYTES = PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * 
 constexpr int16_t FIGURE_X_OFFSET = 13, FIGURE_Y_OFFSET = 23;
 constexpr int16_t CENTRE_RIGHT_OF_ORIGIN = 13, CENTRE_BELOW_ORIGIN = 27;
 constexpr int FIGURE_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 48 * 48;
-constexpr uint8_t FIGURE_BANNER_FIRST = 214;
 uint8_t m_unit_picture[UNIT_PICTURE_BYTES];
 uint8_t m_faded_picture[UNIT_PICTURE_BYTES];
 uint8_t m_figure_bitmap[FIGURE_BITMAP_BYTES];
@@ -319,25 +318,11 @@ int16_t Banner(int16_t owner)
 // the banner's colour where its figures are not loaded.
 bool Compose_Figure(const Battle_Unit_Record &bu, int16_t idx)
 {
-    const int16_t banner = Banner(bu.owner_idx);
-    uint8_t *picture = nullptr;
-    if (bu.Figure_Set >= 0) {
-        const int16_t type = bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].type : (int16_t)-1;
-        if (type < 0 || Combat_Figure_Set_Type(bu.Figure_Set) == type || Combat_Figure_Load(type, bu.Figure_Set) >= 0)
-            picture = Combat_Figure_Picture(bu.Figure_Set,
-                                            Combat_Figure_Facing(bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y));
-    }
-    if (picture != nullptr &&
-        (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) + PICTURE_BITMAP_HEADER <= FIGURE_BITMAP_BYTES) {
-        const int16_t count = (int16_t)FLIC_Get_FrameCount(picture);
-        const int16_t frame = Combat_Figure_Frame(idx);
-        Set_Animation_Frame(picture, count > 0 ? (int16_t)(frame < count ? frame : count - 1) : (int16_t)0);
-        Draw_Picture_To_Bitmap(picture, m_figure_bitmap);
-        for (int c = 0; c < NUM_BANNER_COLORS; c++)
-            Replace_Color(m_figure_bitmap, (uint8_t)(FIGURE_BANNER_FIRST + c), COL_Banners[banner][c]);
+    if (Combat_Unit_Figures_Ready(idx) &&
+        Combat_Figure_Compose(bu.Figure_Set, Combat_Figure_Facing(bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y),
+                              bu.owner_idx, -1, Combat_Figure_Frame(idx), m_figure_bitmap, FIGURE_BITMAP_BYTES))
         return true;
-    }
-    Create_Blank_Picture(7, 11, m_figure_bitmap, COL_Banners[banner][2]);
+    Create_Blank_Picture(7, 11, m_figure_bitmap, COL_Banners[Banner(bu.owner_idx)][2]);
     return false;
 }
 
