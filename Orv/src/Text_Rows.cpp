@@ -27,43 +27,31 @@ uint64_t m_seen[TEXT_SEEN];  // hashes of texts looked up and not kept
 uint32_t m_clock = 0;
 int m_kept = 0;
 
-inline uint64_t Mix(uint64_t h, uint64_t w)
-{
-    h = (h ^ w) * 0x100000001B3ull;
-    return h ^ (h >> 29);
-}
-
 // Over the key's head and its last bytes: what tells texts apart in practice. Keys are compared
-// whole. Four lanes take the words in turn, so that their multiplies do not wait on each other.
+// whole. Each word is multiplied on its own, tagged by its place, and the products summed, so that
+// no multiply waits on another.
 uint64_t Hash(const uint8_t *key, int length)
 {
     constexpr int HEAD = 64;
     constexpr int TAIL = 48;
-    uint64_t a = 0x9E3779B97F4A7C15ull ^ (uint64_t)length, b = 0xC2B2AE3D27D4EB4Full, c = 0x165667B19E3779F9ull,
-             d = 0x27D4EB2F165667C5ull;
-    // The words at from, from + 8, ... that end by to.
+    constexpr uint64_t PLACE = 0x9E3779B97F4A7C15ull;
+    constexpr uint64_t SPREAD = 0xC2B2AE3D27D4EB4Full;
+    uint64_t h = (uint64_t)length * PLACE;
+    uint64_t tag = PLACE;
     auto words = [&](int from, int to) {
-        uint64_t w[4];
-        int i = from;
-        for (; i + 32 <= to; i += 32) {
-            std::memcpy(w, key + i, 32);
-            a = Mix(a, w[0]);
-            b = Mix(b, w[1]);
-            c = Mix(c, w[2]);
-            d = Mix(d, w[3]);
-        }
-        for (; i + 8 <= to; i += 8) {
-            std::memcpy(w, key + i, 8);
-            a = Mix(a, w[0]);
+        for (int i = from; i + 8 <= to; i += 8, tag += PLACE) {
+            uint64_t w;
+            std::memcpy(&w, key + i, 8);
+            h += ((w ^ tag) * SPREAD) ^ (w >> 31);
         }
     };
     words(0, length < HEAD ? length : HEAD);
     words(length - TAIL > HEAD ? length - TAIL : HEAD, length);
     uint64_t last = 0;
     std::memcpy(&last, key + (length & ~7), (size_t)(length & 7));
-    b = Mix(b, last);
-    uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ull) ^ (c * 0xC2B2AE3D27D4EB4Full) ^ (d * 0x165667B19E3779F9ull);
-    h ^= h >> 31;
+    h += (last ^ tag) * SPREAD;
+    h ^= h >> 29;
+    h *= 0x165667B19E3779F9ull;
     return h ^ (h >> 32);
 }
 

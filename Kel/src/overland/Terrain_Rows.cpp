@@ -31,6 +31,7 @@ struct Kept_Terrain {
     uint32_t table_length = 0;
     uint32_t numbers = 0;
     std::vector<int16_t> slots;  // [number * ANIMATION_FRAMES + frame]: a form, NO_PICTURE or AS_STORED
+    std::vector<uint8_t> has;    // a bit per slot: it holds a picture (small enough to stay in cache)
     std::vector<Row_Form> forms;
     std::vector<uint8_t> remap;  // per form: the picture is drawn with the remap rule
 };
@@ -96,6 +97,9 @@ void Terrain_Rows_Build(void)
             made.emplace(picture, slot);
         }
     }
+    m_terrain.has.assign((m_terrain.slots.size() + 7) / 8, 0);
+    for (size_t i = 0; i < m_terrain.slots.size(); ++i)
+        if (m_terrain.slots[i] != NO_PICTURE) m_terrain.has[i >> 3] |= (uint8_t)(1u << (i & 7));
 }
 
 void Terrain_Rows_Drop(void) { m_terrain = Kept_Terrain{}; }
@@ -180,16 +184,15 @@ void Terrain_Rows_Row_Has(int16_t left, int16_t wy, int16_t plane, int w, bool *
     const int16_t *terrain = _world_maps + World_Square_Index(0, wy, plane);
     const uint32_t plane_first = (uint32_t)(TERRAIN_PICTURES_PER_PLANE * plane);
     const uint32_t numbers = m_terrain.numbers;
-    const int16_t *slots = m_terrain.slots.data();
+    const uint8_t *bits = m_terrain.has.data();
     int x = Map_Wrap_X(left);
     for (int c = 0; c < w; ++c) {
         int value = terrain[x];
         if (++x == WORLD_WIDTH) x = 0;
         uint32_t number = (uint32_t)value + plane_first;
-        int slot = value >= 0 && value <= INTEGRITY_MAX_TERRAIN && number < numbers
-                       ? slots[(size_t)number * ANIMATION_FRAMES + frame]
-                       : NO_PICTURE;
-        has[c] = slot >= 0 || (slot == AS_STORED && Terrain_Number_Picture(number, (int16_t)frame) != nullptr);
+        // A slot kept as stored was made only for a picture that Terrain_Number_Picture gives.
+        size_t at = (size_t)number * ANIMATION_FRAMES + (size_t)frame;
+        has[c] = value >= 0 && value <= INTEGRITY_MAX_TERRAIN && number < numbers && ((bits[at >> 3] >> (at & 7)) & 1);
     }
 }
 

@@ -97,7 +97,13 @@ void Cache_Frame_Picture(uint8_t *picture)
             while (x < SCREEN_WIDTH &&
                    on_black[(size_t)(y * SCREEN_WIDTH + x)] == on_white[(size_t)(y * SCREEN_WIDTH + x)])
                 ++x;
-            m_frame_runs.push_back(Frame_Run{y * SCREEN_WIDTH + start, x - start});
+            int32_t offset = y * SCREEN_WIDTH + start;
+            // A run reaching the row's end goes on into one starting the next row.
+            if (!m_frame_runs.empty() && m_frame_runs.back().offset + m_frame_runs.back().length == offset) {
+                m_frame_runs.back().length += x - start;
+            } else {
+                m_frame_runs.push_back(Frame_Run{offset, x - start});
+            }
         }
     }
     m_frame_cached = true;
@@ -112,8 +118,20 @@ void Draw_Frame_Picture(uint8_t *picture)
         return;
     }
     uint8_t *page = current_video_page;
-    for (const Frame_Run &run : m_frame_runs)
-        std::memcpy(page + run.offset, m_frame_pixels.data() + run.offset, (size_t)run.length);
+    const uint8_t *pixels = m_frame_pixels.data();
+    for (const Frame_Run &run : m_frame_runs) {
+        uint8_t *to = page + run.offset;
+        const uint8_t *from = pixels + run.offset;
+        int32_t n = run.length;
+        // The panel beside the map window is 180 runs of 80 pixels: copied inline, not called.
+        if (n < 16 || n > 128) {
+            std::memcpy(to, from, (size_t)n);
+            continue;
+        }
+        int32_t i = 0;
+        for (; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+        if (i < n) std::memcpy(to + n - 16, from + n - 16, 16);
+    }
 }
 
 void Set_Help(int record, int16_t help)
