@@ -92,25 +92,6 @@ protected:
     static inline Building_Data_Record buildings[NUM_BUILDING_TYPES];
     static inline Spell_Data_Record spells[NUM_SPELLS];
     static inline Hero_Name_Record heroes[NUM_HERO_TYPES];
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Press(char c)
-    {
-        Then([c] { Platform_Keyboard_Buffer_Add_Key_Press(c, 0, c); });
-        Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y)
-    {
-        Then([x, y] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Then([] {});
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Then([] {});
-    }
     // The rows as text: heading rows as "#x@row text", body rows as "x@row text", pieces joined by '|'.
     static std::vector<std::string> Rows(int16_t from_advisor)
     {

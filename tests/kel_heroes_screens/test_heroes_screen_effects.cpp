@@ -80,7 +80,6 @@ protected:
         World_Test::TearDown();
     }
 
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
     // A step that runs at every poll until it returns true (or for 3,000 polls at most); the
     // steps after it wait.
     static void Until(std::function<bool()> step)
@@ -90,24 +89,6 @@ protected:
     static void Repeat(const std::function<bool()> &step, int left)
     {
         if (!step() && left > 0) Script().steps.push_front([step, left] { Repeat(step, left - 1); });
-    }
-    static void Press(int key, int character)
-    {
-        Then([key, character] { Platform_Keyboard_Buffer_Add_Key_Press(key, 0, character); });
-        Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y)
-    {
-        Then([x, y] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Then([] {});
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Then([] {});
     }
 };
 

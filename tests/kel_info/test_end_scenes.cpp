@@ -29,12 +29,6 @@ protected:
         g_headless_unattended = 0;
         World_Test::TearDown();
     }
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Press(int c)
-    {
-        Then([c] { Platform_Keyboard_Buffer_Add_Key_Press(c, 0, c); });
-        Then([] {});
-    }
 };
 
 // The win scene keeps its pictures out of the world records: a saved game made before and after

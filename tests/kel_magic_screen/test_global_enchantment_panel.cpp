@@ -54,24 +54,6 @@ protected:
         magic_services = {};
         World_Test::TearDown();
     }
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Wait(int polls)
-    {
-        for (int k = 0; k < polls; k++) Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y)
-    {
-        Then([x, y] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Wait(1);
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Wait(2);
-    }
     // The panel's top for the players, and the middle of a rival's line (0-2) as its fields lie.
     static int16_t Top(int16_t players) { return (int16_t)(115 - 23 * players); }
     static int16_t Line_Middle(int16_t players, int16_t rival, int16_t line)
