@@ -18,6 +18,7 @@
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Video.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "sdl2_PFL.h"
 #include "shell/Screen_Control.h"
@@ -47,17 +48,10 @@ protected:
             _square_explored[i] = 1;
         }
         _current_player_idx = 0;
-        _cities = 3;
+        _cities = 0;
         const char *names[3] = {"Tessa", "Orlin", "Vask"};
-        for (int c = 0; c < 3; ++c) {
-            City_Record &city = _CITIES[c];
-            std::memset(&city, 0, sizeof city);
-            std::strcpy(city.name, names[c]);
-            city.wx = (uint8_t)(10 + 5 * c);
-            city.wy = 20;
-            city.population = (uint8_t)(4 + c);
-            std::memset(city.bldg_status, -1, sizeof city.bldg_status);
-        }
+        for (int c = 0; c < 3; ++c)
+            std::strcpy(_CITIES[Build_City(0, 10 + 5 * c, 20, 0, {.population = 4 + c})].name, names[c]);
         saved = {bldg_data_table, spell_data_table, hero_names_table};
         std::memset(buildings, 0, sizeof buildings);
         std::memset(spells, 0, sizeof spells);

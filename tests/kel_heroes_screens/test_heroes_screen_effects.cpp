@@ -17,6 +17,7 @@
 #include "Pictures.h"
 #include "Screen_Fixture.h"
 #include "Video.h"
+#include "World_Builder.h"
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
@@ -101,12 +102,8 @@ TEST_F(Heroes_Screen_Effects, HeroLevelUpMusicWithEventMusicOnly)
         SCOPED_TRACE(setting);
         Script() = Poll_Script{};
         magic_set.words[EVENT_MUSIC_WORD] = setting;
-        _units = 1;
-        _UNITS[0] = Unit_Record{};
-        _UNITS[0].type = 3;
-        _UNITS[0].owner_idx = 0;
-        _UNITS[0].Hero_Slot = 0;
-        _UNITS[0].Level = 2;
+        _units = 0;
+        Build_Unit(0, 3, 0, 0, 0, {.level = 2, .hero_slot = 0, .road_turns = 0});
         _players[0].Heroes[0].unit_idx = 0;
         snprintf(_players[0].Heroes[0].name, sizeof _players[0].Heroes[0].name, "Torvald");
         ui_data_mus = nullptr;

@@ -5,6 +5,7 @@
 
 #include "Log_Capture.h"
 #include "Screen_Fixture.h"
+#include "World_Builder.h"
 #include "magic/Magic_Services.h"
 #include "magic/screens/Effect_Scenes.h"
 #include "shell/Map_Window.h"
@@ -88,15 +89,7 @@ TEST_F(Effect_Scenes, APlaneShiftFadeLeavesTheStackAndTheMapViewWhereTheyWere)
     Magic_Services services = {};
     Magic_Install_Effect_Scenes(services);
     _units = 0;
-    for (int k = 0; k < 2; k++) {
-        Unit_Record &unit = _UNITS[_units++];
-        memset(&unit, 0, sizeof unit);
-        unit.type = 35;
-        unit.wx = 20;
-        unit.wy = 10;
-        unit.wp = 1;
-        unit.Hero_Slot = -1;
-    }
+    for (int k = 0; k < 2; k++) Build_Unit(0, 35, 20, 10, 1, {.road_turns = 0});
     _map_x = 3;
     _map_y = 4;
     _map_plane = 0;
