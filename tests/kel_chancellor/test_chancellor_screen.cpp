@@ -70,13 +70,8 @@ protected:
         bldg_data_table = saved.buildings;
         spell_data_table = saved.spells;
         hero_names_table = saved.heroes;
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
         Initialize_Reports();
-        quit_game_flag = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
     struct Saved_Tables {
         Building_Data_Record *buildings;

@@ -99,13 +99,8 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
         Turn_Set_Services({});
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 
     // A cancel (input -1): Escape where the game allows cancelling.

@@ -71,14 +71,9 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
         Heroes_Set_Services({});
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         magic_set.words[EVENT_MUSIC_WORD] = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 
     // A step that runs at every poll until it returns true (or for 3,000 polls at most); the

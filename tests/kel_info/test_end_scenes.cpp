@@ -22,12 +22,8 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         g_headless_unattended = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 };
 

@@ -19,12 +19,8 @@ class Effect_Scenes : public Screen_Test {
 protected:
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        quit_game_flag = 0;
         magic_services = {};
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 };
 

@@ -46,13 +46,8 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         magic_services = {};
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
     // The panel's top for the players, and the middle of a rival's line (0-2) as its fields lie.
     static int16_t Top(int16_t players) { return (int16_t)(115 - 23 * players); }

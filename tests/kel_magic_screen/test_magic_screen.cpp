@@ -47,13 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         magic_services = {};
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
     static void Key(char key)
     {

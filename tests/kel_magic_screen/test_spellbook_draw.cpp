@@ -56,11 +56,7 @@ protected:
     void TearDown() override
     {
         std::memcpy(small_spellbook_seg, m_saved_pictures, sizeof m_saved_pictures);
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        quit_game_flag = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
     static void Click(void) { Click_At(160, 100); }
     static uint8_t Pixel(const uint8_t *bitmap, int x, int y)
