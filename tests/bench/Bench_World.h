@@ -1,20 +1,35 @@
 // The world the turn benchmarks share: 100 cities and 1,000 units (heroes, healers, summoned
 // creatures, damaged and dead units) of five wizards and the neutral player at turn 124. Each
 // benchmark adds its own enchantments; make the cities before the wizards (fortresses stand in the
-// first cities) and the units last.
+// first cities) and the units last, as Bench_World_Make does.
 #pragma once
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "Init_Drivers.h"
+#include "LBX_Load.h"
+#include "STU_GRAF.h"
+#include "Test_Temp_Dir.h"
+#include "overland/Game_Resources.h"
+#include "turn/City_Recalculation.h"
+#include "turn/End_Of_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
+#include "world/City_Area.h"
 #include "world/City_Record.h"
+#include "world/Game_Settings.h"
+#include "world/LOADER.h"
+#include "world/LOADSAVE.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
+#include "world/Wizard_Economy.h"
 
 inline constexpr int BENCH_CITIES = 100;
 inline constexpr int BENCH_UNITS = 1000;
@@ -145,4 +160,47 @@ inline void Bench_World_Units(void)
         if (u % 3 == 0) unit.Damage = (int8_t)(1 + u % 4);
         if (u % 50 == 7) unit.owner_idx = -1;  // killed during the turn, still in the table
     }
+}
+
+// Starts the engine on the stand-in installation with a user folder of its own, random events and
+// music off and no grand vizier, makes the world with the benchmark's own enchantments added to the
+// cities and to the wizards, settles every city, and returns the world's saved image.
+inline std::vector<uint8_t> Bench_World_Make(void (*enchant_cities)(void), void (*enchant_wizards)(void))
+{
+    static Test_Temp_Dir user;
+    SDL_Init(SDL_INIT_EVENTS);
+    Init_Drivers(-1, 0, nullptr);
+    Allocate_Data_Space(6100);
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
+    STU_GRAF_Set_User_Data_Dir(user.path.c_str());
+    LBX_Close();
+    Load_VEZ_Resources_Once();
+    Load_TERRSTAT();
+    magic_set.words[GS_RANDOM_EVENTS] = 0;
+    magic_set.words[GS_BACKGROUND_MUSIC] = 0;
+    grand_vizier = 0;
+    Bench_World_Map();
+    Bench_World_Cities();
+    enchant_cities();
+    Bench_World_Wizards();
+    enchant_wizards();
+    Bench_World_Units();
+    Reset_City_Area_Bitfields();
+    All_City_Calculations();
+    std::vector<uint8_t> image(SAVE_GAM_SIZE);
+    Save_Game_Write_Image(image.data());
+    return image;
+}
+
+// Puts the world of the image back, with the time stop, the winners and the city areas it does not
+// hold.
+inline void Bench_World_Restore(const std::vector<uint8_t> &image)
+{
+    Save_Game_Read_Image(image.data(), image.size());
+    g_timestop_player_num = 0;
+    magic_master_idx = -1;
+    m_magic_winner_idx = -1;
+    g_conquest_winner_idx = -1;
+    Reset_City_Area_Bitfields();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Bench_Times.h"
+#include "World_Builder.h"
 #include "ai/AI_Army_Planning.h"
 #include "ai/AI_Continents.h"
 #include "ai/AI_Data.h"
@@ -67,20 +68,8 @@ void Build_World(void)
     _cities = 0;
     _units = 0;
     for (int i = 0; i < 4; i++) {
-        City_Record &city = _CITIES[_cities++];
-        city = {};
-        city.owner_idx = 2;
-        city.wx = (uint8_t)(spots[i][0] + 2);
-        city.wy = (uint8_t)spots[i][1];
-        city.population = 4;
-        Unit_Record &unit = _UNITS[_units];
-        unit = {};
-        unit.type = (uint8_t)settler;
-        unit.owner_idx = PLAYER;
-        unit.wx = (uint8_t)spots[i][0];
-        unit.wy = (uint8_t)spots[i][1];
-        unit.Hero_Slot = -1;
-        m_settlers[i] = _units++;
+        Build_City(2, spots[i][0] + 2, spots[i][1], 0, {.population = 4, .buildings = 0});
+        m_settlers[i] = Build_Unit(PLAYER, settler, spots[i][0], spots[i][1], 0, {.road_turns = 0});
     }
     Allocate_AI_Data();
     AI_Continent_Block *block = CONTXXX_Map();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Bench_Times.h"
+#include "World_Builder.h"
 #include "combat/Battle_Unit_Scores.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Strategic_Combat.h"
@@ -33,18 +34,7 @@ constexpr int16_t ATTACKER = 1, DEFENDER = 2;
 int16_t m_troops[SIDE_UNITS];
 std::vector<std::vector<uint8_t>> m_world;  // each world block as built
 
-int16_t Add_Unit(int16_t owner, int16_t type, int16_t wx)
-{
-    const int16_t idx = _units++;
-    Unit_Record &unit = _UNITS[idx];
-    std::memset(&unit, 0, sizeof unit);
-    unit.type = (uint8_t)type;
-    unit.owner_idx = (int8_t)owner;
-    unit.wx = (uint8_t)wx, unit.wy = (uint8_t)WY, unit.wp = (uint8_t)WP;
-    unit.Hero_Slot = -1;
-    unit.Rd_Constr_Left = -1;
-    return idx;
-}
+int16_t Add_Unit(int16_t owner, int16_t type, int16_t wx) { return Build_Unit(owner, type, wx, WY, WP); }
 
 // Two wizards with books in several realms and mana to spend; the attacker's nine units stand west
 // of the defender's nine, a mix of the built-in fighting types.

@@ -7,7 +7,6 @@
 // The computer players' step is timed inside the same turn (the link sends the turn's call of
 // AI_Next_Turn through this program's wrapper) and taken out of the second ratio: their own goal
 // is bench_ai_turn's.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,13 +16,8 @@
 #include <vector>
 
 #include "Bench_World.h"
-#include "Init_Drivers.h"
-#include "LBX_Load.h"
-#include "STU_GRAF.h"
-#include "Test_Temp_Dir.h"
 #include "ai/AI_Continents.h"
 #include "ai/AI_Next_Turn.h"
-#include "overland/Game_Resources.h"
 #include "overland/Main_Screen.h"
 #include "random.h"
 #include "turn/Building_Complete_Messages.h"
@@ -32,10 +26,6 @@
 #include "turn/Next_Turn.h"
 #include "turn/Random_Events.h"
 #include "world/ALLOC.h"
-#include "world/City_Area.h"
-#include "world/Game_Settings.h"
-#include "world/LOADER.h"
-#include "world/LOADSAVE.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
 #include "world/Unit_Record.h"
@@ -71,70 +61,37 @@ constexpr int BENCH_ROUNDS = 31;
 std::vector<uint8_t> m_world;
 uint32_t m_turn_seed = 0;
 
-void Make_Map(void) { Bench_World_Map(); }
-
-void Make_Wizards(void)
+void Enchant_Wizards(void)
 {
-    Bench_World_Wizards();
     _players[2].Globals[ge_Natures_Awareness] = 3;
     _players[3].Globals[ge_Unit_Recovery] = 4;
 }
 
-void Make_Cities(void)
+void Enchant_Cities(void)
 {
-    Bench_World_Cities();
     for (int c = 0; c < BENCH_CITIES; c++) {
         City_Record &city = _CITIES[c];
         if (c % 7 == 3 && city.owner_idx < BENCH_WIZARDS) city.enchantments[c % 5] = (uint8_t)(city.owner_idx + 1);
     }
 }
 
-void Make_Units(void) { Bench_World_Units(); }
-
 // Everything the world turn reads besides the saved world is put back as well.
 void Restore_World(void)
 {
-    Save_Game_Read_Image(m_world.data(), m_world.size());
+    Bench_World_Restore(m_world);
     std::memset(&_ai_continents, 0, sizeof _ai_continents);
     RNG_AI_Turn_Seed = m_turn_seed;
     Set_Random_Seed(m_turn_seed);
-    g_timestop_player_num = 0;
-    magic_master_idx = -1;
-    m_magic_winner_idx = -1;
-    g_conquest_winner_idx = -1;
     _event_delay_count = 0;
     g_bldg_msg_ctr = 0;
-    Reset_City_Area_Bitfields();
 }
 
 bool Make_World(void)
 {
-    static int made = -1;
-    if (made >= 0) return made == 1;
-    static Test_Temp_Dir user;
-    SDL_Init(SDL_INIT_EVENTS);
-    Init_Drivers(-1, 0, nullptr);
-    Allocate_Data_Space(6100);
-    STU_GRAF_Reset();
-    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
-    STU_GRAF_Set_User_Data_Dir(user.path.c_str());
-    LBX_Close();
-    Load_VEZ_Resources_Once();
-    Load_TERRSTAT();
-    magic_set.words[GS_RANDOM_EVENTS] = 0;
-    magic_set.words[GS_BACKGROUND_MUSIC] = 0;
+    if (!m_world.empty()) return true;
     DBG_Alt_A_State = 0;
-    grand_vizier = 0;
-    Make_Map();
-    Make_Cities();
-    Make_Wizards();
-    Make_Units();
-    Reset_City_Area_Bitfields();
-    All_City_Calculations();
-    m_world.resize(SAVE_GAM_SIZE);
-    Save_Game_Write_Image(m_world.data());
+    m_world = Bench_World_Make(Enchant_Cities, Enchant_Wizards);
     m_turn_seed = 0x2A57u;
-    made = 1;
     return true;
 }
 

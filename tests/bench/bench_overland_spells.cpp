@@ -5,7 +5,6 @@
 // turn, one Death Wish, and as the reference the loading of every unit once into a battle unit,
 // each on the world as made and one right after the other, so that all meet the same load of a
 // shared machine. The ratios of the medians are printed with their goals.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,22 +14,13 @@
 #include <vector>
 
 #include "Bench_World.h"
-#include "Init_Drivers.h"
-#include "LBX_Load.h"
-#include "STU_GRAF.h"
-#include "Test_Temp_Dir.h"
 #include "magic/Damage_Spells.h"
-#include "overland/Game_Resources.h"
 #include "turn/City_Changes.h"
 #include "turn/City_Recalculation.h"
 #include "turn/End_Of_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
-#include "world/City_Area.h"
 #include "world/City_Record.h"
-#include "world/Game_Settings.h"
-#include "world/LOADER.h"
-#include "world/LOADSAVE.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
 #include "world/Unit_Record.h"
@@ -41,19 +31,16 @@ namespace {
 
 std::vector<uint8_t> m_world;
 
-void Make_Map(void) { Bench_World_Map(); }
-
-void Make_Wizards(void)
+// Three wizards hold the world-wide enchantments that act each turn.
+void Enchant_Wizards(void)
 {
-    Bench_World_Wizards();
     _players[1].Globals[ge_Great_Wasting] = 2;
     _players[2].Globals[ge_Meteor_Storm] = 3;
     _players[3].Globals[ge_Armageddon] = 4;
 }
 
-void Make_Cities(void)
+void Enchant_Cities(void)
 {
-    Bench_World_Cities();
     for (int c = 0; c < BENCH_CITIES; c++) {
         City_Record &city = _CITIES[c];
         // Every city holds the four enchantments that act each turn, cast by the next wizard.
@@ -65,45 +52,11 @@ void Make_Cities(void)
     }
 }
 
-void Make_Units(void) { Bench_World_Units(); }
-
-// Everything the world turn reads besides the saved world is put back as well.
-void Restore_World(void)
-{
-    Save_Game_Read_Image(m_world.data(), m_world.size());
-    g_timestop_player_num = 0;
-    magic_master_idx = -1;
-    m_magic_winner_idx = -1;
-    g_conquest_winner_idx = -1;
-    Reset_City_Area_Bitfields();
-}
+void Restore_World(void) { Bench_World_Restore(m_world); }
 
 bool Make_World(void)
 {
-    static int made = -1;
-    if (made >= 0) return made == 1;
-    static Test_Temp_Dir user;
-    SDL_Init(SDL_INIT_EVENTS);
-    Init_Drivers(-1, 0, nullptr);
-    Allocate_Data_Space(6100);
-    STU_GRAF_Reset();
-    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
-    STU_GRAF_Set_User_Data_Dir(user.path.c_str());
-    LBX_Close();
-    Load_VEZ_Resources_Once();
-    Load_TERRSTAT();
-    magic_set.words[GS_RANDOM_EVENTS] = 0;
-    magic_set.words[GS_BACKGROUND_MUSIC] = 0;
-    grand_vizier = 0;
-    Make_Map();
-    Make_Cities();
-    Make_Wizards();
-    Make_Units();
-    Reset_City_Area_Bitfields();
-    All_City_Calculations();
-    m_world.resize(SAVE_GAM_SIZE);
-    Save_Game_Write_Image(m_world.data());
-    made = 1;
+    if (m_world.empty()) m_world = Bench_World_Make(Enchant_Cities, Enchant_Wizards);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Bench_Times.h"
+#include "World_Builder.h"
 #include "world/ALLOC.h"
 #include "world/Map_Square_Record.h"
 #include "world/Road_Connections.h"
@@ -66,10 +67,7 @@ void Make_World(void)
         bool taken = false;
         for (int c = 0; c < _cities; c++) taken |= _CITIES[c].wx == wx && _CITIES[c].wy == wy && _CITIES[c].wp == wp;
         if (taken) continue;
-        City_Record &city = _CITIES[_cities++];
-        memset(&city, 0, sizeof(city));
-        city.wx = (uint8_t)wx, city.wy = (uint8_t)wy, city.wp = (uint8_t)wp;
-        city.owner_idx = (int8_t)Next(6);
+        Build_City((int)Next(6), wx, wy, wp, {.buildings = 0});
         Road(wx, wy, wp);
     }
     for (int c = 0; c < _cities; c++) {

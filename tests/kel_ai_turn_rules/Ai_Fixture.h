@@ -49,24 +49,12 @@ protected:
 
     static int16_t Add_Unit(int16_t type, int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0)
     {
-        const int16_t idx = Build_Unit(owner, type, wx, wy, wp);
-        _UNITS[idx].moves2 = 2;
-        _UNITS[idx].moves2_max = 2;
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.moves2 = 2, .moves2_max = 2});
     }
 
     static int16_t Add_City(int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0, int16_t population = 4)
     {
-        const int16_t idx = _cities++;
-        City_Record &city = _CITIES[idx];
-        city = {};
-        city.owner_idx = (int8_t)owner;
-        city.wx = (uint8_t)wx;
-        city.wy = (uint8_t)wy;
-        city.wp = (uint8_t)wp;
-        city.population = (uint8_t)population;
-        city.size = 1;
-        return idx;
+        return Build_City(owner, wx, wy, wp, {.population = population, .size = 1, .buildings = 0});
     }
 
     // First unit type from `from` whose record passes the test.

@@ -2,6 +2,7 @@
 // army rules using them once start-up has installed them.
 #include <gtest/gtest.h>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "cities/Outposts.h"
 #include "combat/Combat_Entry.h"
@@ -32,14 +33,7 @@ protected:
         Army_Set_World_Services(Army_World_Services{});
         World_Test::TearDown();
     }
-    static int16_t City(int owner, int x, int y, int p)
-    {
-        int16_t c = _cities++;
-        _CITIES[c] = City_Record{};
-        _CITIES[c].owner_idx = (int8_t)owner;
-        _CITIES[c].wx = (uint8_t)x, _CITIES[c].wy = (uint8_t)y, _CITIES[c].wp = (uint8_t)p;
-        return c;
-    }
+    static int16_t City(int owner, int x, int y, int p) { return Build_City(owner, x, y, p, {.buildings = 0}); }
     static void Lair(int i, int x, int y, int p, int intact)
     {
         _LAIRS[i] = Lair_Record{};
@@ -113,13 +107,7 @@ TEST_F(ArmyQueriesServices, WinnerByMasteryFirst)
 
 TEST_F(ArmyQueriesServices, EvictionAvoidsRealLairsAndOwnCities)
 {
-    for (int i = 0; i < 10; i++) {
-        Unit_Record &u = _UNITS[_units++];
-        u = Unit_Record{};
-        u.type = 40;
-        u.owner_idx = 1;
-        u.wx = 20, u.wy = 20, u.wp = 0;
-    }
+    for (int i = 0; i < 10; i++) Build_Unit(1, 40, 20, 20, 0, {.hero_slot = 0, .road_turns = 0});
     Lair(4, 19, 19, 0, 1);
     City(1, 20, 19, 0);
     Evict_Unit(9);

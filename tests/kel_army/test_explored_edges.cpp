@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Explored_Edges.h"
 #include "world/ALLOC.h"
@@ -107,20 +108,9 @@ class ScoutingRange : public World_Test {
 protected:
     int16_t Unit(int owner, int x, int y, int p)
     {
-        int16_t u = _units++;
-        _UNITS[u] = Unit_Record{};
-        _UNITS[u].owner_idx = (int8_t)owner;
-        _UNITS[u].wx = (uint8_t)x, _UNITS[u].wy = (uint8_t)y, _UNITS[u].wp = (uint8_t)p;
-        return u;
+        return Build_Unit(owner, 0, x, y, p, {.hero_slot = 0, .road_turns = 0});
     }
-    int16_t City(int owner, int x, int y, int p)
-    {
-        int16_t c = _cities++;
-        _CITIES[c] = City_Record{};
-        _CITIES[c].owner_idx = (int8_t)owner;
-        _CITIES[c].wx = (uint8_t)x, _CITIES[c].wy = (uint8_t)y, _CITIES[c].wp = (uint8_t)p;
-        return c;
-    }
+    int16_t City(int owner, int x, int y, int p) { return Build_City(owner, x, y, p, {.buildings = 0}); }
 };
 
 TEST_F(ScoutingRange, ComputerWizardsMeetTheHumanDoesNot)

@@ -118,13 +118,6 @@ protected:
     }
     static int16_t Add_City(int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0)
     {
-        City_Record &city = _CITIES[_cities];
-        memset(&city, 0, sizeof city);
-        city.owner_idx = (int8_t)owner;
-        city.wx = (uint8_t)wx;
-        city.wy = (uint8_t)wy;
-        city.wp = (uint8_t)wp;
-        city.population = 4;
-        return _cities++;
+        return Build_City(owner, wx, wy, wp, {.population = 4, .buildings = 0});
     }
 };

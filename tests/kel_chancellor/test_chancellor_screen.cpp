@@ -18,6 +18,7 @@
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Video.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "sdl2_PFL.h"
 #include "shell/Screen_Control.h"
@@ -47,17 +48,10 @@ protected:
             _square_explored[i] = 1;
         }
         _current_player_idx = 0;
-        _cities = 3;
+        _cities = 0;
         const char *names[3] = {"Tessa", "Orlin", "Vask"};
-        for (int c = 0; c < 3; ++c) {
-            City_Record &city = _CITIES[c];
-            std::memset(&city, 0, sizeof city);
-            std::strcpy(city.name, names[c]);
-            city.wx = (uint8_t)(10 + 5 * c);
-            city.wy = 20;
-            city.population = (uint8_t)(4 + c);
-            std::memset(city.bldg_status, -1, sizeof city.bldg_status);
-        }
+        for (int c = 0; c < 3; ++c)
+            std::strcpy(_CITIES[Build_City(0, 10 + 5 * c, 20, 0, {.population = 4 + c})].name, names[c]);
         saved = {bldg_data_table, spell_data_table, hero_names_table};
         std::memset(buildings, 0, sizeof buildings);
         std::memset(spells, 0, sizeof spells);
@@ -76,13 +70,8 @@ protected:
         bldg_data_table = saved.buildings;
         spell_data_table = saved.spells;
         hero_names_table = saved.heroes;
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
         Initialize_Reports();
-        quit_game_flag = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
     struct Saved_Tables {
         Building_Data_Record *buildings;
@@ -92,25 +81,6 @@ protected:
     static inline Building_Data_Record buildings[NUM_BUILDING_TYPES];
     static inline Spell_Data_Record spells[NUM_SPELLS];
     static inline Hero_Name_Record heroes[NUM_HERO_TYPES];
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Press(char c)
-    {
-        Then([c] { Platform_Keyboard_Buffer_Add_Key_Press(c, 0, c); });
-        Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y)
-    {
-        Then([x, y] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Then([] {});
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Then([] {});
-    }
     // The rows as text: heading rows as "#x@row text", body rows as "x@row text", pieces joined by '|'.
     static std::vector<std::string> Rows(int16_t from_advisor)
     {

@@ -7,6 +7,7 @@
 
 #include "../kel_city_screens/City_Screens_Fixture.h"
 #include "Video.h"
+#include "World_Builder.h"
 #include "cities/screens/CityList_Screen.h"
 #include "cities/screens/City_Enchantment_List.h"
 #include "cities/screens/Enemy_City_Screen.h"
@@ -39,18 +40,11 @@ protected:
     {
         _cities = 0;
         for (int i = 0; i < count + 1; ++i) {
-            City_Record &city = _CITIES[_cities];
-            std::memset(&city, 0, sizeof city);
+            City_Record &city = _CITIES[Build_City(i == 2 ? 1 : 0, 2 + 3 * (i % 18), 5 + 3 * (i / 18), 0,
+                                                   {.population = 3, .size = 2})];
             std::snprintf(city.name, sizeof city.name, "City%d", i % 100);
-            city.owner_idx = (int8_t)(i == 2 ? 1 : 0);
-            city.wx = (uint8_t)(2 + 3 * (i % 18));
-            city.wy = (uint8_t)(5 + 3 * (i / 18));
-            city.size = 2;
-            city.population = 3;
             city.construction = bt_Housing;
-            std::memset(city.bldg_status, -1, sizeof city.bldg_status);
             city.bldg_status[0] = 0;
-            ++_cities;
         }
     }
 };
@@ -283,17 +277,7 @@ protected:
     }
     int16_t Unit_At(int wx, int wy, int wp, int owner, uint32_t enchantments = 0)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        std::memset(&unit, 0, sizeof unit);
-        unit.type = 5;
-        unit.owner_idx = (int8_t)owner;
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.Hero_Slot = -1;
-        unit.enchantments = enchantments;
-        return idx;
+        return Build_Unit(owner, 5, wx, wy, wp, {.enchantments = enchantments, .road_turns = 0});
     }
 };
 

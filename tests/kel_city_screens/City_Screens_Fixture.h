@@ -16,6 +16,7 @@
 #include "Screen_Fixture.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "cities/screens/City_Screen.h"
 #include "sdl2_PFL.h"
@@ -53,18 +54,10 @@ protected:
             _square_explored[i] = 1;
         }
         _current_player_idx = 0;
-        _cities = 1;
-        City_Record &city = _CITIES[0];
-        std::memset(&city, 0, sizeof city);
+        _cities = 0;
+        City_Record &city = _CITIES[Build_City(0, 20, 20, 0, {.population = 4, .size = 3})];
         std::strcpy(city.name, "Tessa");
-        city.wx = 20;
-        city.wy = 20;
-        city.wp = 0;
-        city.owner_idx = 0;
         city.race = rt_High_Men;
-        city.size = 3;
-        city.population = 4;
-        std::memset(city.bldg_status, -1, sizeof city.bldg_status);
         city.bldg_status[0] = 0;
         city.construction = bt_Housing;
         _city_idx = 0;

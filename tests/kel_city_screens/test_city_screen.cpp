@@ -10,6 +10,7 @@
 #include "Dialog_Boxes.h"
 #include "Help.h"
 #include "STU_GRAF.h"
+#include "World_Builder.h"
 #include "cities/City_Records.h"
 #include "cities/Product_Rules.h"
 #include "cities/screens/City_Enchantment_List.h"
@@ -94,20 +95,7 @@ protected:
     // Remembers every message box text as the boxes show it.
     std::vector<std::string> boxes;
     void Note_Box() { boxes.push_back(message_box_text); }
-    int16_t Add_Unit_In_City()
-    {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        std::memset(&unit, 0, sizeof unit);
-        unit.owner_idx = 0;
-        unit.type = 40;
-        unit.wx = City().wx;
-        unit.wy = City().wy;
-        unit.wp = City().wp;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        return idx;
-    }
+    int16_t Add_Unit_In_City() { return Build_Unit(0, 40, City().wx, City().wy, City().wp); }
 };
 
 TEST_F(City_Screen_Test, PopulationFigureAndGrowth)

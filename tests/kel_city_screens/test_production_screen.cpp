@@ -9,6 +9,7 @@
 #include "City_Screens_Fixture.h"
 #include "Dialog_Boxes.h"
 #include "STU_GRAF.h"
+#include "World_Builder.h"
 #include "cities/Product_Rules.h"
 #include "cities/screens/Production_Screen.h"
 #include "overland/Game_Resources.h"
@@ -66,17 +67,7 @@ protected:
     }
     void Fill_Garrison()
     {
-        for (int i = 0; i < 9; ++i) {
-            Unit_Record &unit = _UNITS[_units++];
-            std::memset(&unit, 0, sizeof unit);
-            unit.owner_idx = 0;
-            unit.type = 40;
-            unit.wx = City().wx;
-            unit.wy = City().wy;
-            unit.wp = City().wp;
-            unit.Hero_Slot = -1;
-            unit.Rd_Constr_Left = -1;
-        }
+        for (int i = 0; i < 9; ++i) Build_Unit(0, 40, City().wx, City().wy, City().wp);
     }
 };
 

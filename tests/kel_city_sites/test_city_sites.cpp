@@ -7,6 +7,7 @@
 #include "../kel_city_screens/City_Screens_Fixture.h"
 #include "Dialog_Boxes.h"
 #include "STU_GRAF.h"
+#include "World_Builder.h"
 #include "cities/Outposts.h"
 #include "cities/screens/City_Naming.h"
 #include "cities/screens/Outpost_Screen.h"
@@ -42,16 +43,7 @@ protected:
         Turn_Set_Services(Turn_Services{});
         City_Screens_Test::TearDown();
     }
-    static int16_t Settler(int owner, int x, int y, int p)
-    {
-        int16_t u = _units++;
-        _UNITS[u] = Unit_Record{};
-        _UNITS[u].owner_idx = (int8_t)owner;
-        _UNITS[u].wx = (uint8_t)x, _UNITS[u].wy = (uint8_t)y, _UNITS[u].wp = (uint8_t)p;
-        _UNITS[u].type = 40;
-        _UNITS[u].Hero_Slot = -1;
-        return u;
-    }
+    static int16_t Settler(int owner, int x, int y, int p) { return Build_Unit(owner, 40, x, y, p, {.road_turns = 0}); }
 };
 
 TEST_F(City_Sites_Test, City_Sites_SurveyDistancesPlanesTowersAndLairs)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "combat/Battlefield_Record.h"
 #include "combat/Combat_Tables.h"
@@ -82,14 +83,7 @@ protected:
         Unit_Type_Record &t = _unit_type_table[type];
         t.Melee = 4, t.Defense = 3, t.Resist = 5, t.Hits = 1, t.Figures = 4, t.Move_Halves = 2, t.Move_Flags = MV_FOOT;
         t.Ranged_Type = (int8_t)rk_None;
-        const int16_t idx = _units++;
-        Unit_Record &u = _UNITS[idx];
-        memset(&u, 0, sizeof(u));
-        u.type = (uint8_t)type;
-        u.owner_idx = (int8_t)owner;
-        u.wx = (uint8_t)_combat_wx, u.wy = (uint8_t)_combat_wy, u.wp = (uint8_t)_combat_wp;
-        u.Hero_Slot = -1;
-        return idx;
+        return Build_Unit(owner, type, _combat_wx, _combat_wy, _combat_wp, {.road_turns = 0});
     }
 
     // The draws of 1..10 the next n calls of RANDOM(10) will give; the generator is left where it was.

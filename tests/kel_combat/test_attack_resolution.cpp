@@ -1,4 +1,5 @@
 #include "Combat_Fixture.h"
+#include "World_Builder.h"
 #include "combat/Attack_Resolution.h"
 #include "combat/Combat_AI_Measures.h"
 #include "combat/Combat_Casting_Rules.h"
@@ -57,9 +58,7 @@ TEST_F(AttackResolution, VampiricItemHealsItsHero)
     Unit_Type_Record &hero_type = _unit_type_table[3];
     hero_type.Melee = 6, hero_type.Hits = 10, hero_type.Figures = 1, hero_type.Defense = 0, hero_type.Resist = 0;
     hero_type.Ranged_Type = (int8_t)rk_None, hero_type.Move_Halves = 2, hero_type.To_Hit = 0;
-    const int16_t hero = _units++;
-    _UNITS[hero] = {};
-    _UNITS[hero].type = 3, _UNITS[hero].owner_idx = 0, _UNITS[hero].Hero_Slot = 0;
+    const int16_t hero = Build_Unit(0, 3, 0, 0, 0, {.hero_slot = 0, .road_turns = 0});
     _UNITS[hero].Damage = 6;
     _players[0].Heroes[0].unit_idx = hero;
     _ITEMS[0] = {};

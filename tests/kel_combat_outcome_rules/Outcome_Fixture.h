@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../kel_combat/Combat_Fixture.h"
+#include "World_Builder.h"
 #include "combat/Combat_Hooks.h"
 #include "combat/Combat_Results.h"
 #include "world/City_Record.h"
@@ -41,15 +42,9 @@ protected:
     // A city at the battle square.
     static int16_t City(int owner, int population, int size)
     {
-        const int16_t idx = (int16_t)_cities++;
-        City_Record &c = _CITIES[idx];
-        memset(&c, 0, sizeof c);
-        snprintf(c.name, sizeof c.name, "Town%d", idx);
-        c.wx = (uint8_t)_combat_wx, c.wy = (uint8_t)_combat_wy, c.wp = (uint8_t)_combat_wp;
-        c.owner_idx = (int8_t)owner;
-        c.population = (uint8_t)population;
-        c.size = (uint8_t)size;
-        memset(c.bldg_status, 0xFF, sizeof c.bldg_status);
+        const int16_t idx =
+            Build_City(owner, _combat_wx, _combat_wy, _combat_wp, {.population = population, .size = size});
+        snprintf(_CITIES[idx].name, sizeof _CITIES[idx].name, "Town%d", idx);
         return idx;
     }
     // An overland unit at the battle square, loaded into the next battle-unit slot.

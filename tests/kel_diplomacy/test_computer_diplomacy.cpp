@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Diplomacy_Test_Fixture.h"
+#include "World_Builder.h"
 #include "turn/Computer_Diplomacy.h"
 #include "turn/Diplomatic_Statements.h"
 #include "turn/Relations.h"
@@ -74,25 +75,12 @@ protected:
 
     static int16_t Add_Unit(int8_t owner, int wx, int wy, int wp, int type = UNIT_TYPE)
     {
-        int16_t idx = _units++;
-        memset(&_UNITS[idx], 0, sizeof(Unit_Record));
-        _UNITS[idx].owner_idx = owner;
-        _UNITS[idx].wx = static_cast<uint8_t>(wx);
-        _UNITS[idx].wy = static_cast<uint8_t>(wy);
-        _UNITS[idx].wp = static_cast<uint8_t>(wp);
-        _UNITS[idx].type = static_cast<uint8_t>(type);
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.hero_slot = 0, .road_turns = 0});
     }
 
     static int16_t Add_City(int8_t owner, int wx, int wy, int wp)
     {
-        int16_t idx = _cities++;
-        memset(&_CITIES[idx], 0, sizeof(City_Record));
-        _CITIES[idx].owner_idx = owner;
-        _CITIES[idx].wx = static_cast<uint8_t>(wx);
-        _CITIES[idx].wy = static_cast<uint8_t>(wy);
-        _CITIES[idx].wp = static_cast<uint8_t>(wp);
-        return idx;
+        return Build_City(owner, wx, wy, wp, {.buildings = 0});
     }
 
     // A common Nature spell that costs the given research to a wizard who may research it.

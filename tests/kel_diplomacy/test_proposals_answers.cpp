@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Diplomacy_Test_Fixture.h"
+#include "World_Builder.h"
 #include "turn/Diplomatic_Statements.h"
 #include "turn/Proposals_Answers.h"
 #include "turn/Relations.h"
@@ -106,13 +107,8 @@ protected:
     // A unit of the owner beside the wizard's fortress: it makes the army near it stronger.
     static void Add_Unit_Near_Fortress(int8_t owner)
     {
-        Unit_Record &unit = _UNITS[_units++];
-        memset(&unit, 0, sizeof unit);
-        unit.owner_idx = owner;
-        unit.type = STRONG_UNIT_TYPE;
-        unit.wx = static_cast<uint8_t>(_FORTRESSES[W].wx + 1);
-        unit.wy = _FORTRESSES[W].wy;
-        unit.wp = _FORTRESSES[W].wp;
+        Build_Unit(owner, STRONG_UNIT_TYPE, _FORTRESSES[W].wx + 1, _FORTRESSES[W].wy, _FORTRESSES[W].wp,
+                   {.hero_slot = 0, .road_turns = 0});
     }
 
     // The bar that makes the next Diplomacy_Test's value come out at target (no army on either side:
@@ -138,12 +134,7 @@ protected:
                     _players[W].Personality = personality;
                     _players[0].Dipl_Goodwill[W] = static_cast<int8_t>(goodwill);
                     _units = 0;
-                    if (superiority < 0) {
-                        Unit_Record &unit = _UNITS[_units++];
-                        memset(&unit, 0, sizeof unit);
-                        unit.owner_idx = W;
-                        unit.type = STRONG_UNIT_TYPE;
-                    }
+                    if (superiority < 0) Build_Unit(W, STRONG_UNIT_TYPE, 0, 0, 0, {.hero_slot = 0, .road_turns = 0});
                     return;
                 }
             }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Diplomacy_Test_Fixture.h"
+#include "World_Builder.h"
 #include "turn/Treaties.h"
 
 namespace {
@@ -19,11 +20,7 @@ void Expect_Patience_Both_Ways(int a, int b, int treaty, int exchange, int peace
 
 int16_t Add_Unit(int8_t owner, uint8_t status)
 {
-    int16_t idx = _units++;
-    memset(&_UNITS[idx], 0, sizeof(Unit_Record));
-    _UNITS[idx].owner_idx = owner;
-    _UNITS[idx].Status = status;
-    return idx;
+    return Build_Unit(owner, 0, 0, 0, 0, {.status = status, .hero_slot = 0, .road_turns = 0});
 }
 
 TEST_F(Diplomacy_Treaties, SetTreatyWritesBothRecordsAndDropsStandingOrders)

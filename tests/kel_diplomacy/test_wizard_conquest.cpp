@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Diplomacy_Test_Fixture.h"
+#include "World_Builder.h"
 #include "ai/AI_Services.h"
 #include "turn/End_Of_Turn.h"
 #include "turn/Turn_Services.h"
@@ -61,25 +62,10 @@ protected:
         Diplomacy_Test::TearDown();
     }
 
-    static int16_t Add_City(int8_t owner, uint8_t wx)
-    {
-        int16_t idx = _cities++;
-        memset(&_CITIES[idx], 0, sizeof(City_Record));
-        _CITIES[idx].owner_idx = owner;
-        _CITIES[idx].wx = wx;
-        _CITIES[idx].wy = 10;
-        return idx;
-    }
+    static int16_t Add_City(int8_t owner, uint8_t wx) { return Build_City(owner, wx, 10, 0, {.buildings = 0}); }
     static int16_t Add_Unit(int8_t owner, int16_t type, uint8_t wx, int8_t hero_slot = -1)
     {
-        int16_t idx = _units++;
-        memset(&_UNITS[idx], 0, sizeof(Unit_Record));
-        _UNITS[idx].owner_idx = owner;
-        _UNITS[idx].type = static_cast<uint8_t>(type);
-        _UNITS[idx].wx = wx;
-        _UNITS[idx].wy = 10;
-        _UNITS[idx].Hero_Slot = hero_slot;
-        _UNITS[idx].Rd_Constr_Left = -1;
+        int16_t idx = Build_Unit(owner, type, wx, 10, 0, {.hero_slot = hero_slot});
         if (hero_slot >= 0) _players[owner].Heroes[hero_slot].unit_idx = idx;
         return idx;
     }

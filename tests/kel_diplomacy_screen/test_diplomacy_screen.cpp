@@ -99,16 +99,10 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
         Turn_Set_Services({});
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
     // A cancel (input -1): Escape where the game allows cancelling.
     static void Escape(void)
     {
@@ -116,19 +110,6 @@ protected:
             mouse_cancel_disabled = 0;
             Platform_Keyboard_Buffer_Add_Key_Press(KEY_ESCAPE, 0, 0);
         });
-        Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y)
-    {
-        Then([x, y] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Then([] {});
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
         Then([] {});
     }
     static void Set_Relation(int relation)

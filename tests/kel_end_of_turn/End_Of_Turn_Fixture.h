@@ -29,9 +29,7 @@ protected:
 
     static int16_t Add_Unit(int8_t owner, uint8_t type, uint8_t wx = 10, uint8_t wy = 10, uint8_t wp = 0)
     {
-        int16_t idx = Build_Unit(owner, type, wx, wy, wp);
-        _UNITS[idx].Sight_Range = 1;
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.sight_range = 1});
     }
 
     static int16_t Add_Hero(int8_t owner, uint8_t type, int slot, int8_t level, uint32_t abilities, uint8_t wx = 10,
@@ -49,11 +47,8 @@ protected:
 
     static int16_t Add_City(int8_t owner, uint8_t wx, uint8_t wy, uint8_t population = 4)
     {
-        int16_t idx = Build_City(owner, wx, wy);
-        City_Record &city = _CITIES[idx];
-        snprintf(city.name, sizeof(city.name), "Town%d", idx);
-        city.population = population;
-        city.size = (uint8_t)((population + 3) / 4);
+        int16_t idx = Build_City(owner, wx, wy, 0, {.population = population, .size = (population + 3) / 4});
+        snprintf(_CITIES[idx].name, sizeof(_CITIES[idx].name), "Town%d", idx);
         return idx;
     }
 

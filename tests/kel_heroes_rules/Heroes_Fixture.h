@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
@@ -101,16 +102,7 @@ protected:
 
     static int16_t Add_Unit(int type, int owner, int wx, int wy, int wp)
     {
-        const int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof unit);
-        unit.type = (uint8_t)type;
-        unit.owner_idx = (int8_t)owner;
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.Hero_Slot = -1;
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.road_turns = 0});
     }
 
     // A hero of the type in the player's slot with the three slot kinds.

@@ -23,6 +23,7 @@
 #include "Pictures.h"
 #include "Screen_Fixture.h"
 #include "Video.h"
+#include "World_Builder.h"
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
@@ -80,18 +81,12 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
         Heroes_Set_Services({});
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         magic_set.words[EVENT_MUSIC_WORD] = 0;
         alarm(0);
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
     // A step that runs at every poll until it returns true (or for 3,000 polls at most); the
     // steps after it wait.
     static void Until(std::function<bool()> step)
@@ -101,24 +96,6 @@ protected:
     static void Repeat(const std::function<bool()> &step, int left)
     {
         if (!step() && left > 0) Script().steps.push_front([step, left] { Repeat(step, left - 1); });
-    }
-    static void Press(int key, int character)
-    {
-        Then([key, character] { Platform_Keyboard_Buffer_Add_Key_Press(key, 0, character); });
-        Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y)
-    {
-        Then([x, y] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Then([] {});
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Then([] {});
     }
 };
 
@@ -479,12 +456,8 @@ TEST_F(Heroes_Screen_Effects, HeroLevelUpMusicWithEventMusicOnly)
         SCOPED_TRACE(setting);
         Script() = Poll_Script{};
         magic_set.words[EVENT_MUSIC_WORD] = setting;
-        _units = 1;
-        _UNITS[0] = Unit_Record{};
-        _UNITS[0].type = 3;
-        _UNITS[0].owner_idx = 0;
-        _UNITS[0].Hero_Slot = 0;
-        _UNITS[0].Level = 2;
+        _units = 0;
+        Build_Unit(0, 3, 0, 0, 0, {.level = 2, .hero_slot = 0, .road_turns = 0});
         _players[0].Heroes[0].unit_idx = 0;
         snprintf(_players[0].Heroes[0].name, sizeof _players[0].Heroes[0].name, "Torvald");
         ui_data_mus = nullptr;

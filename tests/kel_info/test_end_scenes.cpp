@@ -22,18 +22,8 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         g_headless_unattended = 0;
-        World_Test::TearDown();
-    }
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Press(int c)
-    {
-        Then([c] { Platform_Keyboard_Buffer_Add_Key_Press(c, 0, c); });
-        Then([] {});
+        Screen_Test::TearDown();
     }
 };
 

@@ -2,6 +2,7 @@
 // cartographer's markers.
 #include <string>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "info/Advisors.h"
 #include "world/City_Record.h"
@@ -101,15 +102,7 @@ class CartographerScreen : public World_Test {};
 TEST_F(CartographerScreen, MarkersOfUnitsAndCities)
 {
     auto add = [](int8_t owner, uint8_t wx, uint8_t wy, uint8_t wp, int16_t in_tower) {
-        Unit_Record &unit = _UNITS[_units];
-        unit = Unit_Record{};
-        unit.owner_idx = owner;
-        unit.wx = wx;
-        unit.wy = wy;
-        unit.wp = wp;
-        unit.in_tower = in_tower;
-        unit.Hero_Slot = -1;
-        return _units++;
+        return Build_Unit(owner, 0, wx, wy, wp, {.in_tower = in_tower, .road_turns = 0});
     };
     _units = 0;
     int16_t own = add(0, 5, 5, 0, 0);

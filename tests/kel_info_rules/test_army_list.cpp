@@ -1,5 +1,6 @@
 // The rows of the army list: squares and planes, tower units, paging, the hero search and the
 // clamp after units were dismissed.
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "info/Army_List.h"
 #include "world/Unit_Record.h"
@@ -15,14 +16,7 @@ protected:
     }
     static int16_t Add_Unit(int8_t owner, uint8_t wx, uint8_t wy, uint8_t wp, int16_t in_tower = 0)
     {
-        Unit_Record &unit = _UNITS[_units];
-        unit.owner_idx = owner;
-        unit.wx = wx;
-        unit.wy = wy;
-        unit.wp = wp;
-        unit.in_tower = in_tower;
-        unit.Hero_Slot = -1;
-        return _units++;
+        return Build_Unit(owner, 0, wx, wy, wp, {.in_tower = in_tower, .road_turns = 0});
     }
     static void Armies(int count)
     {

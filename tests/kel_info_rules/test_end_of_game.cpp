@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Log_Capture.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "info/Game_End_Scenes.h"
 #include "info/Info_Services.h"
@@ -62,9 +63,7 @@ protected:
     }
     static void Add_City(int16_t owner, uint8_t population)
     {
-        _CITIES[_cities].owner_idx = (int8_t)owner;
-        _CITIES[_cities].population = population;
-        _cities++;
+        Build_City(owner, 0, 0, 0, {.population = population, .buildings = 0});
     }
     static void Fill_Hall(std::initializer_list<uint16_t> scores)
     {

@@ -7,6 +7,7 @@
 
 #include "Log_Capture.h"
 #include "Screen_Fixture.h"
+#include "World_Builder.h"
 #include "magic/Magic_Services.h"
 #include "magic/screens/Effect_Scenes.h"
 #include "shell/Map_Window.h"
@@ -20,12 +21,8 @@ class Effect_Scenes : public Screen_Test {
 protected:
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        quit_game_flag = 0;
         magic_services = {};
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 };
 
@@ -133,15 +130,7 @@ TEST_F(Effect_Scenes, APlaneShiftFadeLeavesTheStackAndTheMapViewWhereTheyWere)
     Magic_Services services = {};
     Magic_Install_Effect_Scenes(services);
     _units = 0;
-    for (int k = 0; k < 2; k++) {
-        Unit_Record &unit = _UNITS[_units++];
-        memset(&unit, 0, sizeof unit);
-        unit.type = 35;
-        unit.wx = 20;
-        unit.wy = 10;
-        unit.wp = 1;
-        unit.Hero_Slot = -1;
-    }
+    for (int k = 0; k < 2; k++) Build_Unit(0, 35, 20, 10, 1, {.road_turns = 0});
     _map_x = 3;
     _map_y = 4;
     _map_plane = 0;

@@ -47,31 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         magic_services = {};
-        World_Test::TearDown();
-    }
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Wait(int polls)
-    {
-        for (int k = 0; k < polls; k++) Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y)
-    {
-        Then([x, y] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Wait(1);
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Wait(2);
+        Screen_Test::TearDown();
     }
     // The panel's top for the players, and the middle of a rival's line (0-2) as its fields lie.
     static int16_t Top(int16_t players) { return (int16_t)(115 - 23 * players); }

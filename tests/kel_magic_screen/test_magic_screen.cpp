@@ -47,31 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
         magic_services = {};
-        World_Test::TearDown();
-    }
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Wait(int polls)
-    {
-        for (int k = 0; k < polls; k++) Then([] {});
-    }
-    static void Click_At(int16_t x, int16_t y, int button = 1)
-    {
-        Then([x, y, button] {
-            Set_Pointer_Position(x, y);
-            Platform_Set_Synthetic_Mouse_Button(button);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(x, y, &wx, &wy);
-            User_Mouse_Handler((int16_t)button, (int16_t)wx, (int16_t)wy);
-        });
-        Wait(1);
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Wait(2);
+        Screen_Test::TearDown();
     }
     static void Key(char key)
     {

@@ -14,13 +14,10 @@ class SpellOfMastery_Scenes : public Screen_Test {
 protected:
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
         g_headless_turn_wait = 0;
         current_screen = scr_Main_Screen;
-        quit_game_flag = 0;
         magic_services = {};
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
 };
 

@@ -56,26 +56,9 @@ protected:
     void TearDown() override
     {
         std::memcpy(small_spellbook_seg, m_saved_pictures, sizeof m_saved_pictures);
-        Platform_Register_Frame_Callback(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        quit_game_flag = 0;
-        World_Test::TearDown();
+        Screen_Test::TearDown();
     }
-    static void Then(std::function<void()> step) { Script().steps.push_back(std::move(step)); }
-    static void Click(void)
-    {
-        Then([] {
-            Set_Pointer_Position(160, 100);
-            Platform_Set_Synthetic_Mouse_Button(1);
-            int wx = 0, wy = 0;
-            Platform_Game_To_Window(160, 100, &wx, &wy);
-            User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-        });
-        Then([] {});
-        Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Then([] {});
-    }
+    static void Click(void) { Click_At(160, 100); }
     static uint8_t Pixel(const uint8_t *bitmap, int x, int y)
     {
         int h = LE_U16(bitmap + PICTURE_HEIGHT);

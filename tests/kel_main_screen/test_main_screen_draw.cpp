@@ -16,6 +16,7 @@
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Test_Page_Png.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Screen.h"
@@ -60,19 +61,7 @@ protected:
     void TearDown() override { STU_GRAF_Set_User_Data_Dir(nullptr); }
 
     // A unit of the player on (10, 10) of plane 0; its index.
-    int16_t Add_Unit(int8_t owner, int16_t type = SPEARMEN_LIKE_TYPE)
-    {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        std::memset(&unit, 0, sizeof unit);
-        unit.owner_idx = owner;
-        unit.type = (uint8_t)type;
-        unit.wx = 10;
-        unit.wy = 10;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        return idx;
-    }
+    int16_t Add_Unit(int8_t owner, int16_t type = SPEARMEN_LIKE_TYPE) { return Build_Unit(owner, type, 10, 10); }
     static std::vector<uint8_t> Region(Test_Page &page, int x1, int y1, int x2, int y2)
     {
         std::vector<uint8_t> pixels;

@@ -16,6 +16,7 @@
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Test_Page_Png.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Game_Resources.h"
 #include "overland/Map_Layers.h"
@@ -114,31 +115,13 @@ protected:
 
     static int16_t Add_Unit(uint8_t type, int8_t owner, int x, int y, int plane = 0)
     {
-        int16_t j = _units++;
-        Unit_Record &unit = _UNITS[j];
-        memset(&unit, 0, sizeof(unit));
-        unit.type = type;
-        unit.owner_idx = owner;
-        unit.wx = (uint8_t)x;
-        unit.wy = (uint8_t)y;
-        unit.wp = (uint8_t)plane;
-        unit.Hero_Slot = -1;
-        unit.Rd_Constr_Left = -1;
-        return j;
+        return Build_Unit(owner, type, x, y, plane);
     }
 
     static int16_t Add_City(int8_t owner, int x, int y, int plane = 0, uint8_t population = 5, bool walls = false)
     {
-        int16_t i = _cities++;
-        City_Record &city = _CITIES[i];
-        memset(&city, 0, sizeof(city));
-        city.owner_idx = owner;
-        city.wx = (uint8_t)x;
-        city.wy = (uint8_t)y;
-        city.wp = (uint8_t)plane;
-        city.population = population;
-        memset(city.bldg_status, -1, sizeof(city.bldg_status));
-        if (walls) city.bldg_status[bt_City_Walls] = 1;
+        int16_t i = Build_City(owner, x, y, plane, {.population = population});
+        if (walls) _CITIES[i].bldg_status[bt_City_Walls] = 1;
         return i;
     }
 

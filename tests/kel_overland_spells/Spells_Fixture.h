@@ -119,25 +119,12 @@ protected:
 
     static int16_t Add_Unit(int type, int owner, int wx, int wy, int wp = 0)
     {
-        const int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof unit);
-        unit.type = (uint8_t)type;
-        unit.owner_idx = (int8_t)owner;
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.Hero_Slot = -1;
-        unit.moves2_max = 2;
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.moves2_max = 2, .road_turns = 0});
     }
 
     static int16_t Add_City(int owner, int wx, int wy, int wp = 0, int population = 5)
     {
-        const int16_t idx = Build_City(owner, wx, wy, wp);
-        _CITIES[idx].population = (uint8_t)population;
-        _CITIES[idx].size = 2;
-        return idx;
+        return Build_City(owner, wx, wy, wp, {.population = population, .size = 2});
     }
 
     static uint8_t &Flags(int wx, int wy, int wp = 0) { return _map_square_flags[World_Square_Index(wx, wy, wp)]; }

@@ -9,6 +9,7 @@
 
 #include "Test_Engine.h"
 #include "Video.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Road_Build_Screen.h"
 #include "shell/Map_Window.h"
@@ -65,19 +66,7 @@ protected:
     // A unit of the human at (wx, wy) with moves left; its index.
     static int16_t Place(int16_t type, int16_t wx, int16_t wy, uint32_t enchantments = 0)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof unit);
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.owner_idx = 0;
-        unit.type = (uint8_t)type;
-        unit.moves2 = 2;
-        unit.moves2_max = 2;
-        unit.Hero_Slot = -1;
-        unit.enchantments = enchantments;
-        unit.Rd_Constr_Left = -1;
-        return idx;
+        return Build_Unit(0, type, wx, wy, 0, {.moves2 = 2, .moves2_max = 2, .enchantments = enchantments});
     }
     static void Select(const std::vector<int16_t> &units)
     {

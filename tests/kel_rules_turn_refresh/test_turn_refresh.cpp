@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "turn/City_Recalculation.h"
 #include "turn/Unit_Turn_Refresh.h"
@@ -18,17 +19,7 @@ class TurnRefresh : public World_Test {
 protected:
     static int16_t Add_Unit(int8_t owner, uint8_t status, uint8_t moves_left)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof(unit));
-        unit.owner_idx = owner;
-        unit.type = 40;
-        unit.Hero_Slot = -1;
-        unit.Status = status;
-        unit.moves2 = moves_left;
-        unit.Finished = 1;
-        unit.Rd_Constr_Left = -1;
-        return idx;
+        return Build_Unit(owner, 40, 0, 0, 0, {.moves2 = moves_left, .status = status, .finished = 1});
     }
 };
 
@@ -113,15 +104,8 @@ TEST_F(TurnRefresh, NaturesAwarenessMeetsTheWizardsOfVisibleUnits)
 TEST_F(TurnRefresh, ColonyCalculationsFeedEveryCity)
 {
     for (int i = 0; i < 2; i++) {
-        City_Record &city = _CITIES[_cities++];
-        city.owner_idx = (int8_t)i;
-        city.wx = (uint8_t)(10 + 20 * i);
-        city.wy = 10;
+        City_Record &city = _CITIES[Build_City(i, 10 + 20 * i, 10, 0, {.population = 8, .size = 3})];
         city.race = 8;
-        city.size = 3;
-        city.population = 8;
-        city.farmer_count = 0;
-        for (int8_t &status : city.bldg_status) status = -1;
     }
     All_Colony_Calculations();
     for (int16_t i = 0; i < _cities; i++) {

@@ -8,6 +8,7 @@
 #include "STU_GRAF.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Main_Screen.h"
 #include "overland/Resume_Game.h"
@@ -47,19 +48,7 @@ protected:
     // A unit of the owner at the square, with the moves given, ready.
     static int16_t Add_Unit(int8_t owner, int wx, int wy, int wp, int moves, int type = 40)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof(unit));
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.owner_idx = owner;
-        unit.type = (uint8_t)type;
-        unit.Hero_Slot = -1;
-        unit.moves2 = (uint8_t)moves;
-        unit.moves2_max = (uint8_t)moves;
-        unit.Rd_Constr_Left = -1;
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.moves2 = moves, .moves2_max = moves});
     }
     static void Stack_Of(std::initializer_list<int16_t> units, std::initializer_list<int16_t> active)
     {
@@ -73,16 +62,8 @@ protected:
     }
     static int16_t Add_City(int8_t owner, int wx, int wy, int wp, uint8_t earth_gate)
     {
-        int16_t idx = _cities++;
-        City_Record &city = _CITIES[idx];
-        memset(&city, 0, sizeof(city));
-        city.owner_idx = owner;
-        city.wx = (uint8_t)wx;
-        city.wy = (uint8_t)wy;
-        city.wp = (uint8_t)wp;
-        city.size = 2;
-        city.population = 4;
-        city.enchantments[ce_Earth_Gate] = earth_gate;
+        int16_t idx = Build_City(owner, wx, wy, wp, {.population = 4, .size = 2, .buildings = 0});
+        _CITIES[idx].enchantments[ce_Earth_Gate] = earth_gate;
         return idx;
     }
     static void Act(int16_t action, int16_t wx = 0, int16_t wy = 0)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Army_World_Hooks.h"
 #include "overland/Stack_Movement_Draw.h"
@@ -102,33 +103,9 @@ protected:
     // A unit at the start of a turn: 4 half-moves left, ready.
     int16_t Unit(uint8_t type, int owner, int wx, int wy, int wp = 0, uint8_t moves2 = 4)
     {
-        int16_t idx = _units++;
-        Unit_Record &u = _UNITS[idx];
-        memset(&u, 0, sizeof(u));
-        u.type = type;
-        u.owner_idx = (int8_t)owner;
-        u.wx = (uint8_t)wx;
-        u.wy = (uint8_t)wy;
-        u.wp = (uint8_t)wp;
-        u.Hero_Slot = -1;
-        u.moves2 = moves2;
-        u.moves2_max = moves2;
-        u.Sight_Range = 1;
-        u.Rd_Constr_Left = -1;
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.moves2 = moves2, .moves2_max = moves2, .sight_range = 1});
     }
-    int16_t City(int owner, int wx, int wy, int wp = 0)
-    {
-        int16_t idx = _cities++;
-        City_Record &c = _CITIES[idx];
-        memset(&c, 0, sizeof(c));
-        c.owner_idx = (int8_t)owner;
-        c.wx = (uint8_t)wx;
-        c.wy = (uint8_t)wy;
-        c.wp = (uint8_t)wp;
-        memset(c.bldg_status, -1, sizeof(c.bldg_status));
-        return idx;
-    }
+    int16_t City(int owner, int wx, int wy, int wp = 0) { return Build_City(owner, wx, wy, wp); }
     // The active stack as the main screen leaves it: these units, all selected.
     void Stack_Of(std::initializer_list<int16_t> units)
     {

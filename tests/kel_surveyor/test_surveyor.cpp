@@ -9,6 +9,7 @@
 #include "Mouse.h"
 #include "Test_Engine.h"
 #include "Test_Page_Png.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Surveyor_Screen.h"
 #include "shell/Map_Window.h"
@@ -61,13 +62,8 @@ protected:
     }
     void Add_City(int wx, int wy, const char *name, uint8_t size)
     {
-        City_Record &city = _CITIES[_cities++];
-        std::memset(&city, 0, sizeof city);
+        City_Record &city = _CITIES[Build_City(0, wx, wy, 0, {.size = size, .buildings = 0})];
         std::strncpy(city.name, name, sizeof city.name - 1);
-        city.wx = (uint8_t)wx;
-        city.wy = (uint8_t)wy;
-        city.wp = 0;
-        city.size = size;
     }
 };
 

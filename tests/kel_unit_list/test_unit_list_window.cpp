@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Unit_List_Window.h"
 #include "world/ALLOC.h"
@@ -48,15 +49,7 @@ protected:
     }
     static int16_t Unit(int8_t owner, int16_t type, uint8_t wx, uint8_t wp = 0)
     {
-        int16_t u = _units++;
-        _UNITS[u] = Unit_Record{};
-        _UNITS[u].owner_idx = owner;
-        _UNITS[u].type = (uint8_t)type;
-        _UNITS[u].Hero_Slot = -1;
-        _UNITS[u].wx = wx;
-        _UNITS[u].wy = 12;
-        _UNITS[u].wp = wp;
-        return u;
+        return Build_Unit(owner, type, wx, 12, wp, {.road_turns = 0});
     }
     static std::vector<int16_t> Troops(int16_t unit_idx)
     {

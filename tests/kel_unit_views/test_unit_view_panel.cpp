@@ -14,6 +14,7 @@
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Video.h"
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "cities/screens/City_Screen.h"
 #include "heroes/Text_Lists.h"
@@ -226,16 +227,10 @@ protected:
     {
         World_Test::SetUp();
         Unit_Type_Table_Reset();
-        _units = 2;
+        _units = 0;
         _current_player_idx = 0;
-        for (int16_t u = 0; u < 2; ++u) {
-            _UNITS[u] = Unit_Record{};
-            _UNITS[u].type = (uint8_t)(u == 0 ? 40 : 3);
-            _UNITS[u].owner_idx = 0;
-            _UNITS[u].Hero_Slot = (int8_t)(u == 0 ? -1 : 0);
-            _UNITS[u].wx = 10;
-            _UNITS[u].wy = 10;
-        }
+        Build_Unit(0, 40, 10, 10, 0, {.road_turns = 0});
+        Build_Unit(0, 3, 10, 10, 0, {.hero_slot = 0, .road_turns = 0});
         snprintf(_players[0].Heroes[0].name, sizeof _players[0].Heroes[0].name, "Torvald");
         _players[0].Heroes[0].unit_idx = 1;
         uv_fill_base = 0;

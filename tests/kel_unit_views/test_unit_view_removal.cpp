@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Unit_Enchantment_Removal.h"
 #include "world/ALLOC.h"
@@ -64,16 +65,7 @@ protected:
     }
     static int16_t Unit(int16_t type, uint32_t enchantments, bool at_sea = true)
     {
-        int16_t u = _units++;
-        _UNITS[u] = Unit_Record{};
-        _UNITS[u].type = (uint8_t)type;
-        _UNITS[u].owner_idx = 0;
-        _UNITS[u].Hero_Slot = -1;
-        _UNITS[u].wx = at_sea ? SEA_X : LAND_X;
-        _UNITS[u].wy = at_sea ? SEA_Y : LAND_Y;
-        _UNITS[u].enchantments = enchantments;
-        _UNITS[u].Rd_Constr_Left = -1;
-        return u;
+        return Build_Unit(0, type, at_sea ? SEA_X : LAND_X, at_sea ? SEA_Y : LAND_Y, 0, {.enchantments = enchantments});
     }
     static bool Alive(int16_t u) { return _UNITS[u].owner_idx == 0; }
     std::string Warning() const { return g_question.substr(g_question.find(" spell?") + 7); }

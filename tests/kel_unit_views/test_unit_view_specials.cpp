@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "overland/Unit_Specials_List.h"
 #include "overland/Unit_View_Figures.h"
@@ -33,11 +34,8 @@ protected:
         type.Abilities = type.Attack_Flags = type.Move_Flags = 0;
         type.Sight = 1;
         type.Construction = 0;
-        _units = 1;
-        _UNITS[0] = Unit_Record{};
-        _UNITS[0].type = PLAIN_TYPE;
-        _UNITS[0].owner_idx = 0;
-        _UNITS[0].Hero_Slot = -1;
+        _units = 0;
+        Build_Unit(0, PLAIN_TYPE, 0, 0, 0, {.road_turns = 0});
         memset(global_battle_unit, 0, sizeof *global_battle_unit);
         global_battle_unit->Ranged_Type = rk_None;
     }

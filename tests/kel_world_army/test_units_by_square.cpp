@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "World_Builder.h"
 #include "World_Fixture.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
@@ -29,17 +30,14 @@ protected:
         const int8_t owners[] = {0, 1, 2, 5, -1, 7};
         _units = 0;
         for (int u = 0; u < 700; u++) {
-            Unit_Record &unit = _UNITS[_units++];
-            std::memset(&unit, 0, sizeof unit);
-            unit.owner_idx = owners[next(6)];
-            if (u < 130) {
-                unit.wx = 3, unit.wy = 3, unit.wp = 0;
-            } else if (u % 97 == 0) {
-                unit.wx = 200, unit.wy = 3, unit.wp = 0xFF;
-            } else {
-                unit.wx = (uint8_t)(2 + next(4)), unit.wy = (uint8_t)(2 + next(3)), unit.wp = (uint8_t)next(2);
+            const int8_t owner = owners[next(6)];
+            int wx = 3, wy = 3, wp = 0;
+            if (u >= 130 && u % 97 == 0) {
+                wx = 200, wp = 0xFF;
+            } else if (u >= 130) {
+                wx = 2 + next(4), wy = 2 + next(3), wp = next(2);
             }
-            unit.Hero_Slot = -1;
+            Build_Unit(owner, 0, wx, wy, wp, {.road_turns = 0});
         }
         _cities = 0;
         for (int wp = 0; wp < NUM_PLANES; wp++)
@@ -49,13 +47,7 @@ protected:
         Add_City(250, 3, 0, 1);
     }
 
-    static void Add_City(int wx, int wy, int wp, int8_t owner)
-    {
-        City_Record &city = _CITIES[_cities++];
-        std::memset(&city, 0, sizeof city);
-        city.wx = (uint8_t)wx, city.wy = (uint8_t)wy, city.wp = (uint8_t)wp;
-        city.owner_idx = owner;
-    }
+    static void Add_City(int wx, int wy, int wp, int8_t owner) { Build_City(owner, wx, wy, wp, {.buildings = 0}); }
 
     static void Expect_Same_Answers(const Units_By_Square *index, const char *when)
     {

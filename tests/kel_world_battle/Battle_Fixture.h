@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "World_Builder.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/Battle_Unit_Effects.h"
@@ -75,14 +76,7 @@ protected:
 
     static int16_t Add_Unit(int type, int owner, int level = 0)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof(unit));
-        unit.type = (uint8_t)type;
-        unit.owner_idx = (int8_t)owner;
-        unit.Level = (int8_t)level;
-        unit.Hero_Slot = -1;
-        return idx;
+        return Build_Unit(owner, type, 0, 0, 0, {.level = level, .road_turns = 0});
     }
 
     // A hero of HERO_TYPE in the owner's hero slot 0, with its hero record's abilities.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Paths_Fixture.h"
+#include "World_Builder.h"
 #include "world/Map_Square_Record.h"
 #include "world/Move_Path.h"
 #include "world/Move_Path_Cache.h"
@@ -41,18 +42,7 @@ protected:
         memset(xs, 0xEE, sizeof(xs));
     }
     void Set_Walk(int x, int y, uint8_t cost) { Movement_Cost_Map_Of(0, mcm_Walking)[y * WORLD_WIDTH + x] = cost; }
-    int16_t Unit(uint8_t type, int owner, int x, int y)
-    {
-        Unit_Record &u = _UNITS[_units];
-        u = Unit_Record{};
-        u.type = type;
-        u.owner_idx = (int8_t)owner;
-        u.Hero_Slot = -1;
-        u.wx = (uint8_t)x;
-        u.wy = (uint8_t)y;
-        u.wp = 0;
-        return _units++;
-    }
+    int16_t Unit(uint8_t type, int owner, int x, int y) { return Build_Unit(owner, type, x, y, 0, {.road_turns = 0}); }
     int16_t Route(int fx, int fy, int tx, int ty, int n = 1, int player = 0, int room = MOVEPATH_MAIN_SCREEN_ROOM)
     {
         return Make_Move_Path(walking, (int16_t)fx, (int16_t)fy, (int16_t)tx, (int16_t)ty, 0, xs, ys, cs, (int16_t)room,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Paths_Fixture.h"
+#include "World_Builder.h"
 #include "world/Movement_Modes.h"
 #include "world/Unit_Stacks.h"
 
@@ -35,13 +36,7 @@ protected:
     }
     int16_t Unit(uint8_t type, uint32_t enchantments = 0)
     {
-        Unit_Record &u = _UNITS[_units];
-        u = Unit_Record{};
-        u.type = type;
-        u.owner_idx = 1;
-        u.Hero_Slot = -1;
-        u.enchantments = enchantments;
-        return _units++;
+        return Build_Unit(1, type, 0, 0, 0, {.enchantments = enchantments, .road_turns = 0});
     }
     // A hero of player 1 in hero slot 0, holding one item with the given powers.
     int16_t Hero_With_Item(uint32_t powers)

@@ -156,16 +156,7 @@ protected:
 
     int16_t Add_Unit(int type, int owner, int wx, int wy, int wp)
     {
-        int16_t idx = _units++;
-        Unit_Record &unit = _UNITS[idx];
-        memset(&unit, 0, sizeof(unit));
-        unit.type = (uint8_t)type;
-        unit.owner_idx = (int8_t)owner;
-        unit.wx = (uint8_t)wx;
-        unit.wy = (uint8_t)wy;
-        unit.wp = (uint8_t)wp;
-        unit.Hero_Slot = -1;
-        return idx;
+        return Build_Unit(owner, type, wx, wy, wp, {.road_turns = 0});
     }
 
     void Set_Square(int wx, int wy, int wp, int16_t terrain, uint8_t specials = 0, uint8_t flags = 0)

@@ -1,6 +1,8 @@
 // Tests that run a screen's loop: the engine started once per process with the stand-in data
 // found, and before each test the input, fields, auto function and help list as a screen finds
-// them when the game opens it, with a poll script feeding the loop.
+// them when the game opens it, with a poll script feeding the loop. After each test the script is
+// gone, no key or button is held and no quit is pending; a fixture resets its own services and
+// tables before calling Screen_Test::TearDown.
 #pragma once
 
 #include "Fields.h"
@@ -33,5 +35,14 @@ protected:
         Deactivate_Help_List();
         Script() = Poll_Script{};
         Platform_Register_Frame_Callback(Run_Poll_Script);
+    }
+    void TearDown() override
+    {
+        Platform_Register_Frame_Callback(nullptr);
+        Script() = Poll_Script{};
+        Platform_Set_Synthetic_Mouse_Button(0);
+        Platform_Keyboard_Buffer_Clear();
+        quit_game_flag = 0;
+        World_Test::TearDown();
     }
 };
