@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,8 +31,12 @@ using Bytes = std::vector<uint8_t>;
 
 inline Bytes Record_Table_Entry(int count, int size, const Bytes &records)
 {
-    Bytes entry = {(uint8_t)count, (uint8_t)(count >> 8), (uint8_t)size, (uint8_t)(size >> 8)};
-    entry.insert(entry.end(), records.begin(), records.end());
+    Bytes entry(4 + records.size());
+    entry[0] = (uint8_t)count;
+    entry[1] = (uint8_t)(count >> 8);
+    entry[2] = (uint8_t)size;
+    entry[3] = (uint8_t)(size >> 8);
+    std::copy(records.begin(), records.end(), entry.begin() + 4);
     return entry;
 }
 
@@ -74,7 +79,12 @@ inline Bytes Terrtype_Archive(const std::vector<std::pair<int, int16_t>> &overri
 }
 
 // Race r's name k is "R<r>N<k>".
-inline std::string Test_City_Name(int race, int k) { return "R" + std::to_string(race) + "N" + std::to_string(k); }
+inline std::string Test_City_Name(int race, int k)
+{
+    char name[24];
+    snprintf(name, sizeof name, "R%dN%d", race, k);
+    return name;
+}
 
 inline Bytes Cityname_Archive(void)
 {
