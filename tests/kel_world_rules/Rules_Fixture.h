@@ -43,16 +43,21 @@ inline Bytes Record_Table_Entry(int count, int size, const Bytes &records)
 // u16 entry count, AD FE, four unused bytes, u32 offsets of the entries and the end, data at 512.
 inline Bytes Archive(const std::vector<Bytes> &entries)
 {
-    Bytes file(512, 0);
+    size_t total = 512;
+    for (const Bytes &entry : entries) total += entry.size();
+    // Sized once and filled in place: no growth for the compiler to misjudge.
+    Bytes file(total, 0);
     file[0] = (uint8_t)entries.size();
     file[2] = 0xAD;
     file[3] = 0xFE;
     uint32_t offset = 512;
     for (size_t i = 0; i <= entries.size(); i++) {
         for (int b = 0; b < 4; b++) file[8 + 4 * i + b] = (uint8_t)(offset >> (8 * b));
-        if (i < entries.size()) offset += (uint32_t)entries[i].size();
+        if (i < entries.size()) {
+            std::copy(entries[i].begin(), entries[i].end(), file.begin() + offset);
+            offset += (uint32_t)entries[i].size();
+        }
     }
-    for (const Bytes &entry : entries) file.insert(file.end(), entry.begin(), entry.end());
     return file;
 }
 
