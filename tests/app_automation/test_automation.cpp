@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -137,8 +138,10 @@ TEST_F(Automation, IncludesAreRelativeAndStopAtDepthEight)
 
     // Seven nested includes below the top file still load.
     for (int i = 1; i <= 7; ++i) {
-        std::string next = i < 7 ? "include n" + std::to_string(i + 1) + ".txt\n" : "key z\n";
-        Write_Text(dir / ("n" + std::to_string(i) + ".txt"), next);
+        char next[32] = "key z\n", name[16];
+        if (i < 7) snprintf(next, sizeof next, "include n%d.txt\n", i + 1);
+        snprintf(name, sizeof name, "n%d.txt", i);
+        Write_Text(dir / name, next);
     }
     EXPECT_EQ(Load("n0.txt", "include n1.txt\n"), 0);
     EXPECT_EQ(Automation_Action_Count(), 1);

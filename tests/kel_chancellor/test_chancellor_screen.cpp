@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -91,8 +92,10 @@ protected:
             std::string text = rows[i].text;
             for (char &ch : text)
                 if (ch == '\t') ch = '|';
-            out.push_back((rows[i].kind == crk_Heading ? "#" : "") + std::to_string(rows[i].x) + "@" +
-                          std::to_string(rows[i].row) + " " + text);
+            char place[24];
+            snprintf(place, sizeof place, "%s%d@%d ", rows[i].kind == crk_Heading ? "#" : "", (int)rows[i].x,
+                     (int)rows[i].row);
+            out.push_back(place + text);
         }
         return out;
     }

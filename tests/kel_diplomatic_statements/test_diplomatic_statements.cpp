@@ -108,7 +108,7 @@ TEST_F(Diplomacy_Statements, VariantIsADrawLessOneOrTwoWithTwoPlayers)
 {
     Statement many{0, 0, 0, {}};
     for (int v = 0; v < DIPLOMSG_MAX_VARIANTS; v++) {
-        many.texts.push_back("V" + std::to_string(v));
+        many.texts.push_back(std::string("V").append(std::to_string(v)));
     }
     struct Case {
         int16_t num_players, stored_count, used_count;
@@ -127,7 +127,7 @@ TEST_F(Diplomacy_Statements, VariantIsADrawLessOneOrTwoWithTwoPlayers)
             Set_Random_Seed(seed);
             Diplomacy_Statement_Reset();
             Get_Diplomacy_Statement(3, 1);
-            EXPECT_EQ(std::string(Diplomacy_Message()), "V" + std::to_string(expected))
+            EXPECT_EQ(std::string(Diplomacy_Message()), std::string("V").append(std::to_string(expected)))
                 << c.num_players << " players, count " << c.stored_count << ", seed " << seed;
             EXPECT_EQ(Get_Random_Seed(), after_one_draw);
         }
@@ -214,7 +214,9 @@ TEST_F(Diplomacy_Statements, EveryCodeIsFilledIn)
     };
     for (const Case &c : cases) {
         human.Dipl_Pending_Param[w] = c.param;
-        EXPECT_EQ(Say("<" + Code(c.code) + ">", w), "<" + c.said + ">") << "code " << c.code;
+        EXPECT_EQ(Say(std::string("<").append(Code(c.code)).append(">"), w),
+                  std::string("<").append(c.said).append(">"))
+            << "code " << c.code;
     }
 
     struct Treaty_Case {
@@ -256,12 +258,13 @@ TEST_F(Diplomacy_Statements, IndicesOutsideTheirTablesNameNothing)
         {17, 0}, {18, 0}, {19, 0}};
     for (const Case &c : cases) {
         human.Dipl_Pending_Param[w] = c.param;
-        EXPECT_EQ(Say("[" + Code(c.code) + "]", w), "[]") << "code " << c.code << " param " << c.param;
+        EXPECT_EQ(Say(std::string("[").append(Code(c.code)).append("]"), w), "[]")
+            << "code " << c.code << " param " << c.param;
     }
     // A city beyond the record table is named by nobody either.
     _cities = 250;
     human.Dipl_Pending_City[w] = 200;
-    EXPECT_EQ(Say("[" + Code(3) + Code(4) + "]", w), "[]");
+    EXPECT_EQ(Say(std::string("[").append(Code(3)).append(Code(4)).append("]"), w), "[]");
 }
 
 TEST_F(Diplomacy_Statements, UnknownStatementOrWizardSaysNothingAndDrawsNothing)

@@ -255,7 +255,10 @@ TEST_F(Unit_View_Panel, DismissQuestions)
     // A name that fills its 14 bytes without a terminator is cut there.
     memset(_players[0].Heroes[0].name, 'N', sizeof _players[0].Heroes[0].name);
     Unit_View_Dismiss_Question(1, text, sizeof text);
-    EXPECT_EQ(std::string(text), "Do you wish to dismiss \x02" + std::string(14, 'N') + "\x01?");
+    std::string expected = "Do you wish to dismiss \x02";
+    expected.append(14, 'N');
+    expected += "\x01?";
+    EXPECT_EQ(std::string(text), expected);
 }
 
 // The panel on the stand-in pictures: a unit with its specials, a unit type and a building all

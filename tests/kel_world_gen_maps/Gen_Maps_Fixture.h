@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,10 +42,15 @@ inline Bytes Terrtype_Archive(const std::vector<std::pair<int, int16_t>> &overri
         records[2 * i] = (uint8_t)v;
         records[2 * i + 1] = (uint8_t)((uint16_t)v >> 8);
     }
-    Bytes entry = {TERRTYPE_RECORDS, 0, (uint8_t)(TERRTYPE_RECORD_SIZE & 0xFF), (uint8_t)(TERRTYPE_RECORD_SIZE >> 8)};
-    entry.insert(entry.end(), records.begin(), records.end());
-    // u16 entry count, AD FE, four unused bytes, u32 offsets of the entry and the end, data at 512.
-    Bytes file(512, 0);
+    // The record table (u16 count, u16 size, records) at 512, after the header: u16 entry count, AD FE,
+    // four unused bytes, u32 offsets of the entry and the end. Sized once and filled in place.
+    Bytes entry(4 + records.size());
+    entry[0] = TERRTYPE_RECORDS;
+    entry[1] = 0;
+    entry[2] = (uint8_t)(TERRTYPE_RECORD_SIZE & 0xFF);
+    entry[3] = (uint8_t)(TERRTYPE_RECORD_SIZE >> 8);
+    std::copy(records.begin(), records.end(), entry.begin() + 4);
+    Bytes file(512 + entry.size(), 0);
     file[0] = 1;
     file[2] = 0xAD;
     file[3] = 0xFE;
@@ -52,7 +58,7 @@ inline Bytes Terrtype_Archive(const std::vector<std::pair<int, int16_t>> &overri
     for (int i = 0; i < 2; i++) {
         for (int b = 0; b < 4; b++) file[8 + 4 * i + b] = (uint8_t)(offsets[i] >> (8 * b));
     }
-    file.insert(file.end(), entry.begin(), entry.end());
+    std::copy(entry.begin(), entry.end(), file.begin() + 512);
     return file;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,24 +31,33 @@ using Bytes = std::vector<uint8_t>;
 
 inline Bytes Record_Table_Entry(int count, int size, const Bytes &records)
 {
-    Bytes entry = {(uint8_t)count, (uint8_t)(count >> 8), (uint8_t)size, (uint8_t)(size >> 8)};
-    entry.insert(entry.end(), records.begin(), records.end());
+    Bytes entry(4 + records.size());
+    entry[0] = (uint8_t)count;
+    entry[1] = (uint8_t)(count >> 8);
+    entry[2] = (uint8_t)size;
+    entry[3] = (uint8_t)(size >> 8);
+    std::copy(records.begin(), records.end(), entry.begin() + 4);
     return entry;
 }
 
 // u16 entry count, AD FE, four unused bytes, u32 offsets of the entries and the end, data at 512.
 inline Bytes Archive(const std::vector<Bytes> &entries)
 {
-    Bytes file(512, 0);
+    size_t total = 512;
+    for (const Bytes &entry : entries) total += entry.size();
+    // Sized once and filled in place: no growth for the compiler to misjudge.
+    Bytes file(total, 0);
     file[0] = (uint8_t)entries.size();
     file[2] = 0xAD;
     file[3] = 0xFE;
     uint32_t offset = 512;
     for (size_t i = 0; i <= entries.size(); i++) {
         for (int b = 0; b < 4; b++) file[8 + 4 * i + b] = (uint8_t)(offset >> (8 * b));
-        if (i < entries.size()) offset += (uint32_t)entries[i].size();
+        if (i < entries.size()) {
+            std::copy(entries[i].begin(), entries[i].end(), file.begin() + offset);
+            offset += (uint32_t)entries[i].size();
+        }
     }
-    for (const Bytes &entry : entries) file.insert(file.end(), entry.begin(), entry.end());
     return file;
 }
 
@@ -74,7 +84,12 @@ inline Bytes Terrtype_Archive(const std::vector<std::pair<int, int16_t>> &overri
 }
 
 // Race r's name k is "R<r>N<k>".
-inline std::string Test_City_Name(int race, int k) { return "R" + std::to_string(race) + "N" + std::to_string(k); }
+inline std::string Test_City_Name(int race, int k)
+{
+    char name[24];
+    snprintf(name, sizeof name, "R%dN%d", race, k);
+    return name;
+}
 
 inline Bytes Cityname_Archive(void)
 {

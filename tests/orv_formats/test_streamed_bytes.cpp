@@ -40,9 +40,9 @@ Bytes Streamed_Entry()
         0x01, 0x04,              // column 0: plain, 260 bytes
         0x80, 0x00,              // run of 128 from row 0
     };
-    e.insert(e.end(), 128, 0x11);
+    Put_Bytes(e, e.size(), Bytes(128, 0x11));
     Put_Bytes(e, e.size(), {0x80, 0x02});  // run of 128, two rows on
-    e.insert(e.end(), 128, 0x12);
+    Put_Bytes(e, e.size(), Bytes(128, 0x12));
     Put_Bytes(e, e.size(),
               {0x80, 0x06, 0x04, 0x01, 0xE3, 0x21, 0x22, 0x23,  // column 1: 4 x 0x21 from row 1, 0x22, 0x23
                0x80, 0xFF, 0x00, 0x03, 0x01, 0x00, 0x44});      // frame 1: empty, then row 0 = 0x44

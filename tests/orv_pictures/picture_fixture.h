@@ -1,6 +1,7 @@
 // Small builders of animation entries for the picture tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,16 +12,24 @@
 // One column record with a single plain run: type 0, L, N, skip, pixels.
 inline Bytes Plain_Column(uint8_t skip, const Bytes &pixels)
 {
-    Bytes c = {FRAME_COLUMN_PLAIN, (uint8_t)(pixels.size() + 2), (uint8_t)pixels.size(), skip};
-    c.insert(c.end(), pixels.begin(), pixels.end());
+    Bytes c(4 + pixels.size());
+    c[0] = FRAME_COLUMN_PLAIN;
+    c[1] = (uint8_t)(pixels.size() + 2);
+    c[2] = (uint8_t)pixels.size();
+    c[3] = skip;
+    std::copy(pixels.begin(), pixels.end(), c.begin() + 4);
     return c;
 }
 
 // One packed column record holding one run of the given data bytes.
 inline Bytes Packed_Column(uint8_t skip, const Bytes &data)
 {
-    Bytes c = {FRAME_COLUMN_PACKED, (uint8_t)(data.size() + 2), (uint8_t)data.size(), skip};
-    c.insert(c.end(), data.begin(), data.end());
+    Bytes c(4 + data.size());
+    c[0] = FRAME_COLUMN_PACKED;
+    c[1] = (uint8_t)(data.size() + 2);
+    c[2] = (uint8_t)data.size();
+    c[3] = skip;
+    std::copy(data.begin(), data.end(), c.begin() + 4);
     return c;
 }
 

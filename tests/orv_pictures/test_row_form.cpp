@@ -4,6 +4,7 @@
 // with and without the remap rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <string>
@@ -80,8 +81,8 @@ struct Pages {
     {
         if (background[1] == 0)
             for (int i = 0; i < SCREEN_SIZE; ++i) background[i] = (uint8_t)(i * 3 + i / SCREEN_WIDTH);
-        engine = background;
-        reference = background;
+        std::copy(background.begin(), background.end(), engine.begin());
+        std::copy(background.begin(), background.end(), reference.begin());
     }
     template <typename E, typename R> void Both(E engine_draw, R reference_draw)
     {

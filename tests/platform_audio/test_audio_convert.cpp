@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -43,8 +44,10 @@ Bytes VOC_Entry(const std::vector<Bytes> &blocks)
 Bytes Sound_Block(uint8_t time_constant, const Bytes &samples)
 {
     uint32_t n = (uint32_t)samples.size() + 2;
-    Bytes b = {1, (uint8_t)n, (uint8_t)(n >> 8), (uint8_t)(n >> 16), time_constant, 0};
-    b.insert(b.end(), samples.begin(), samples.end());
+    Bytes b(6 + samples.size());
+    const uint8_t head[6] = {1, (uint8_t)n, (uint8_t)(n >> 8), (uint8_t)(n >> 16), time_constant, 0};
+    std::copy(head, head + 6, b.begin());
+    std::copy(samples.begin(), samples.end(), b.begin() + 6);
     return b;
 }
 

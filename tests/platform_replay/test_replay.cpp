@@ -103,7 +103,7 @@ TEST_F(Replay, RecordingWritesHeaderFramesAndRuns)
     EXPECT_EQ(lines[7], "0,0,0,10,20,0,0,0");
     EXPECT_EQ(lines[10], "3,150,50,150,90,1,0,0");
     // Two waiting presses: key count 1 and only the latest.
-    EXPECT_EQ(lines[11], "4,200,50,150,90,0,1,1," + std::to_string(98 | (66 << 8) | 0x10000));
+    EXPECT_EQ(lines[11], std::string("4,200,50,150,90,0,1,1,").append(std::to_string(98 | (66 << 8) | 0x10000)));
 
     std::string log = Read_Text(dir / "game-RECORD.log");
     EXPECT_NE(log.find("# mode=RECORD  file=" + path), std::string::npos);

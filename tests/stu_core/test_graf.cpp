@@ -71,7 +71,7 @@ TEST(Graf, NinthSearchFolderIsRefused)
 {
     Graf_Env env;
     STU_GRAF_Reset();
-    for (int i = 0; i < 9; i++) STU_GRAF_Add_Search_Dir(("d" + std::to_string(i)).c_str());
+    for (int i = 0; i < 9; i++) STU_GRAF_Add_Search_Dir(std::string("d").append(std::to_string(i)).c_str());
     EXPECT_EQ(STU_GRAF_Search_Dir_Count(), 8);
     STU_GRAF_Add_Search_Dir("");
     EXPECT_EQ(STU_GRAF_Search_Dir_Count(), 8);

@@ -74,7 +74,10 @@ bool Load_Save(const char *path)
 void Add_Line(std::string &out, const char *name, const std::vector<int> &values)
 {
     out += name;
-    for (int v : values) out += " " + std::to_string(v);
+    for (int v : values) {
+        out += ' ';
+        out += std::to_string(v);
+    }
     out += "\n";
 }
 
