@@ -12,7 +12,7 @@
 #include "Video.h"
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
-#include "heroes/Item_Screen.h"
+#include "heroes/screens/Item_Screen.h"
 #include "heroes/screens/Lair_Boxes.h"
 #include "heroes/screens/Offer_Popups.h"
 #include "magic/screens/Main_Screen_Redraw.h"

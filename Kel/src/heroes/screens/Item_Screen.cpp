@@ -1,7 +1,7 @@
 // The Items screen: the human's six heroes with their item places, the fortress vault and the
 // anvil. An item travels on the cursor; a pending pool is handed out one item at a time, and the
 // screen is left only with an empty cursor.
-#include "heroes/Item_Screen.h"
+#include "heroes/screens/Item_Screen.h"
 
 #include <cstdio>
 #include <cstring>

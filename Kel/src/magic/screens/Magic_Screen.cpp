@@ -1,6 +1,6 @@
 // The magic screen (screen 106): the three staves that split the human's magic power, his incomes,
 // skill and reserve, the rival wizards as gems, the global enchantments in force and alchemy.
-#include "magic/Magic_Screen.h"
+#include "magic/screens/Magic_Screen.h"
 
 #include <cstdio>
 #include <cstring>

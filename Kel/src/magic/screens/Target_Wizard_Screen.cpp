@@ -1,6 +1,6 @@
 // The four gems of the rival wizards over the main screen: the human picks the wizard his spell is
 // aimed at, sees a rival in its mirror, and reads what the spell did.
-#include "magic/Target_Wizard_Screen.h"
+#include "magic/screens/Target_Wizard_Screen.h"
 
 #include <cstdio>
 #include <cstring>
