@@ -739,9 +739,12 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
     const bool human_attacks = _combat_attacker_player == _combat_local_player;
     Switch_Active_Battle_Unit(human_attacks ? (int16_t)0 : First_Defender());
     Assign_Combat_Grids();
+    Redraw_And_Show();
     _auto_combat_flag = 0;
     m_turn_is_local = 1;
     Begin_Combat_Turn();
+    Switch_Active_Battle_Unit(human_attacks ? (int16_t)0 : First_Defender());
+    Redraw_And_Show();
     if (_combat_defender_player == _combat_remote_player) {
         Auto_Cast_Spell_And_Do_Combat_Turn(_combat_defender_player);
         Begin_Combat_Turn();
