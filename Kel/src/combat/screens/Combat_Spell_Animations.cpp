@@ -327,7 +327,7 @@ bool Compose_Figure(const Battle_Unit_Record &bu, int16_t idx)
 }
 
 // Composes the battle unit's picture into m_unit_picture.
-void Compose_Unit_Picture(int16_t idx)
+void Battle_Unit_Compose_Bitmap(int16_t idx)
 {
     Create_Picture(UNIT_PICTURE_WIDTH, UNIT_PICTURE_HEIGHT, m_unit_picture);
     const Battle_Unit_Record &bu = battle_units[idx];
@@ -382,7 +382,7 @@ void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, in
     cmbt_cell_effect_seg = Spell_Picture(SPELL_SUMMON_APPEARANCE);
     cmbt_cell_effect_active = 1;
     Combat_Load_Cast_Sound(SUMMON_SOUND);
-    Compose_Unit_Picture(idx);
+    Battle_Unit_Compose_Bitmap(idx);
     Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < 16; i++) {
         Mark_Time();
@@ -405,7 +405,7 @@ void Hook_Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tun
     Drawing_Origin(bu->Grid_X, bu->Grid_Y, &old_x, &old_y);
     Drawing_Origin(x, y, &new_x, &new_y);
     Combat_Load_Cast_Sound(tunnel ? TUNNEL_SOUND : TELEPORT_SOUND);
-    Compose_Unit_Picture((int16_t)(bu - battle_units));
+    Battle_Unit_Compose_Bitmap((int16_t)(bu - battle_units));
     Combat_Play_Spell_Sound();
     if (!tunnel) {
         int16_t old_shown[TELEPORT_FRAMES_MAX], new_shown[TELEPORT_FRAMES_MAX];
@@ -581,7 +581,7 @@ void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t
 void Combat_Draw_Unit_Picture(int16_t battle_unit_idx, int16_t shown, int16_t x, int16_t y, int16_t cut)
 {
     if (battle_unit_idx < 0 || battle_unit_idx >= MAX_BATTLE_UNITS) return;
-    Compose_Unit_Picture(battle_unit_idx);
+    Battle_Unit_Compose_Bitmap(battle_unit_idx);
     Faded_Unit(shown, x, y, cut);
 }
 
