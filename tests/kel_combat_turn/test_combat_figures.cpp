@@ -134,11 +134,58 @@ TEST_F(AttackAnimation, LossesShownFollowTheDamageAndTheFiguresLeft)
         Unit(0, 0, 3, 2, c.hits, c.figures).Cur_Figures = (uint8_t)c.figures;
         Set_Gibs(0, (int16_t)c.damage);
         EXPECT_EQ(combat_unit_animation[0].loss_level, c.level) << c.figures << " figures, " << c.damage << " damage";
-        EXPECT_EQ(combat_unit_animation[0].hit_figures, c.hit_figures) << c.figures << " figures, " << c.damage;
+        EXPECT_EQ(battle_units[0].Blood_Figures, c.hit_figures) << c.figures << " figures, " << c.damage;
         for (int16_t frame : m_gibs_frames) EXPECT_TRUE(frame >= 0 && frame <= 3);
     }
     Clear_Gibs(0);
     EXPECT_EQ(combat_unit_animation[0].loss_level, 0);
+    EXPECT_EQ(battle_units[0].Blood_Figures, 0);
+}
+
+TEST_F(AttackAnimation, TheFirstFiguresBleedFrameByFrameUntilAllButTheLastOfThemAreGone)
+{
+    Battle_Unit_Record &bu = Unit(0, 0, 3, 2, 3, 4);
+    bu.Grid_X = 8, bu.Grid_Y = 10;
+    bu.Cur_Figures = 4;
+    bu.Blood_Figures = 3;
+    combat_unit_animation[0] = {0, 2};
+    auto blood_of = [](int16_t k, int16_t *frame, int16_t *picture) {
+        for (int i = 0; i < combat_grid_entity_count; i++) {
+            const Combat_Grid_Entity &e = combat_grid_entities[i];
+            if (e.kind == cek_Figure && e.picture == 0 && e.params[0] == k) {
+                *frame = e.params[4], *picture = e.params[5];
+                return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        int16_t state, counter, k;
+        int16_t first_frame, second_frame, picture;
+        const char *what;
+    } cases[] = {
+        {0, 0, 0, -2, -1, 2, "a fresh counter shows no blood yet"},
+        {0, 3, 1, 1, 2, 2, "a counter under way"},
+        {0, 4, 0, 2, 3, 2, "a figure that is not the last bloodied one goes"},
+        {0, 5, 2, 2, 2, 2, "the last bloodied figure stays"},
+        {0, 2, 3, 0, 0, 0, "a figure past the count shows none"},
+        {2, 4, 1, 2, 3, 2, "a struck unit counts in its own bank"},
+    };
+    for (const Case &c : cases) {
+        for (int16_t &counter : m_gibs_frames) counter = 0;
+        combat_unit_animation[0].state = c.state;
+        m_gibs_frames[(c.state == 2 ? 10 : 0) + c.k] = c.counter;
+        int16_t frame = -9, picture = -9;
+        Combat_Grid_Entities();
+        ASSERT_TRUE(blood_of(c.k, &frame, &picture)) << c.what;
+        EXPECT_EQ(frame, c.first_frame) << c.what;
+        EXPECT_EQ(picture, c.picture) << c.what;
+        Combat_Grid_Entities();
+        ASSERT_TRUE(blood_of(c.k, &frame, &picture)) << c.what;
+        EXPECT_EQ(frame, c.second_frame) << c.what;
+        EXPECT_EQ(m_gibs_frames[(c.state == 2 ? 0 : 10) + c.k], 0) << c.what << ": the other bank is untouched";
+    }
+    combat_unit_animation[0] = {0, 0};
 }
 
 TEST_F(AttackAnimation, MissilesFlyInEightDirectionsAndShareTheTargetsFigures)

@@ -83,6 +83,27 @@ TEST_F(CombatSpellEffectsOnCells, TheEffectShowsOnItsCellAtASeventhOfItsFrame18P
     EXPECT_EQ(Drawn(left + 2, foot), 0) << "switched off";
 }
 
+TEST(CombatScreenCounters, EachFrameStepsTheScreenCountersAndWrapsThemAtTheirOwnLengths)
+{
+    struct Case {
+        int16_t vortex, cell, cycle, mud;
+        int16_t next_vortex, next_cell, next_cycle, next_mud;
+    };
+    const Case cases[] = {{0, 0, 0, 0, 1, 1, 1, 1}, {4, 48, 1, 3, 5, 49, 2, 4}, {5, 49, 2, 4, 0, 0, 0, 0}};
+    for (const Case &c : cases) {
+        _combat_vortex_anim_frame = c.vortex;
+        cmbt_cell_effect_frame = c.cell;
+        frame_anim_cycle = c.cycle;
+        _combat_mud_anim_phase = c.mud;
+        Combat_Screen_Advance_Counters();
+        EXPECT_EQ(_combat_vortex_anim_frame, c.next_vortex) << "from " << c.vortex;
+        EXPECT_EQ(cmbt_cell_effect_frame, c.next_cell) << "from " << c.cell;
+        EXPECT_EQ(frame_anim_cycle, c.next_cycle) << "from " << c.cycle;
+        EXPECT_EQ(_combat_mud_anim_phase, c.next_mud) << "from " << c.mud;
+    }
+    cmbt_cell_effect_frame = 0;
+}
+
 TEST(RaiseSummonMovePictures, ATeleportFadesOutOverFiveFramesAndInOverFiveWithMovementAnimationsOn)
 {
     struct Case {

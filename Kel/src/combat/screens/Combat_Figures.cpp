@@ -194,7 +194,7 @@ void Set_Gibs(int16_t idx, int16_t damage)
         if (hit > n) hit = n;
     }
     combat_unit_animation[idx].loss_level = (int16_t)level;
-    combat_unit_animation[idx].hit_figures = (int16_t)hit;
+    battle_units[idx].Blood_Figures = (int16_t)hit;
     for (int i = 0; i < 20; i++) m_gibs_frames[i] = (int16_t)(Random(4) - 1);
 }
 
@@ -202,7 +202,7 @@ void Clear_Gibs(int16_t idx)
 {
     if (idx < 0 || idx >= MAX_BATTLE_UNITS) return;
     combat_unit_animation[idx].loss_level = 0;
-    combat_unit_animation[idx].hit_figures = 0;
+    battle_units[idx].Blood_Figures = 0;
 }
 
 int16_t Combat_Missile_Direction(int16_t angle)

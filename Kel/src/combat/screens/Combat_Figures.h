@@ -26,7 +26,7 @@ struct Combat_Grid_Entity {
     int16_t y_offset;
     int16_t x_offset;
     int16_t kind;
-    int16_t params[6];  // a figure's owner, figure index, colour, ...
+    int16_t params[6];  // a figure's index, owner, outline colour, -, blood frame, blood picture (0 none)
     uint32_t key;
     uint8_t *image;  // the picture drawn (a figure's composed bitmap), nullptr for none
 };
@@ -53,15 +53,17 @@ void Battle_Unit_Figure_Position(int16_t n, int16_t k, int16_t *x, int16_t *y);
 // The outline colour 0..4 of the unit's first enchantment in outline order, -1 none or invisible.
 int16_t Set_Combat_Enchantment_Outline(Battle_Unit_Record *bu);
 
-// What a unit shows of a blow: 0 idle, 1 striking, 2 struck; figures shown hit; loss level 0..5.
+// What a unit shows of a blow: 0 idle, 1 striking, 2 struck; the loss level 0..5 is the blood picture
+// counted from 1 (0 none). Its figures below the unit's Blood_Figures show that blood.
 struct Combat_Unit_Animation {
     int16_t state;
-    int16_t hit_figures;
     int16_t loss_level;
 };
 extern Combat_Unit_Animation combat_unit_animation[36];
+// Per-figure blood counters: 0..9 a striker's figures, 10..19 a struck unit's. A figure shows blood
+// frame counter - 2 (none below 0) and is gone at 3, except the last bloodied figure, which stays at 2.
 extern int16_t m_gibs_frames[20];
-// The losses a unit shows for the damage it took; draws the 20 loss pictures.
+// The losses a unit shows for the damage it took (loss level, Blood_Figures); draws the 20 counters.
 void Set_Gibs(int16_t battle_unit_idx, int16_t damage);
 void Clear_Gibs(int16_t battle_unit_idx);
 

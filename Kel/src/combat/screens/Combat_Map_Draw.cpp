@@ -121,6 +121,22 @@ void Spawn_Scenery(void)
     }
 }
 
+// The blood a figure shows this frame; each call steps the figure's counter toward 5.
+void Combat_Figure_Blood(int16_t idx, int16_t k, int16_t *frame, int16_t *picture)
+{
+    *frame = 0;
+    *picture = 0;
+    const Combat_Unit_Animation &anim = combat_unit_animation[idx];
+    const int16_t count = battle_units[idx].Blood_Figures;
+    if (anim.loss_level <= 0 || k < 0 || k >= count || k >= 10) return;
+    // The struck unit of a clash keeps its own counters beside the striker's.
+    int16_t &counter = m_gibs_frames[(anim.state == 2 ? 10 : 0) + k];
+    const int16_t was = counter;
+    if (counter < 5) counter = (int16_t)(counter + 1);
+    *frame = k == count - 1 && was == 5 ? (int16_t)2 : (int16_t)(was - 2);
+    *picture = anim.loss_level;
+}
+
 void Spawn_Unit(int16_t idx)
 {
     Battle_Unit_Record &bu = battle_units[idx];
@@ -147,7 +163,9 @@ void Spawn_Unit(int16_t idx)
     for (int16_t k = 0; k < bu.Cur_Figures && k < 8; k++) {
         int16_t ox = 0, oy = 0;
         Combat_Map_Figure_Offset(bu.Max_Figures, k, &ox, &oy);
-        const int16_t params[6] = {k, bu.owner_idx, bu.Outline_Colour, 0, 0, 0};
+        int16_t blood_frame = 0, blood_picture = 0;
+        Combat_Figure_Blood(idx, k, &blood_frame, &blood_picture);
+        const int16_t params[6] = {k, bu.owner_idx, bu.Outline_Colour, 0, blood_frame, blood_picture};
         Spawn((int16_t)(sx + ox), (int16_t)(sy + oy + 8), m_unit_composed[idx] ? m_unit_bitmaps[idx] : nullptr,
               FIGURE_X_OFFSET, FIGURE_Y_OFFSET, bu.Moving, cek_Figure, idx, params);
     }
@@ -292,8 +310,7 @@ void Draw_Figure_Box(const Combat_Grid_Entity &e, int16_t x, int16_t y)
     if (e.picture < 0 || e.picture >= _combat_total_unit_count) return;
     if (x < 1 || x > 312 || y < 1 || y > MAP_BOTTOM - 11) return;
     const Battle_Unit_Record &bu = battle_units[e.picture];
-    const Combat_Unit_Animation &anim = combat_unit_animation[e.picture];
-    const bool hit = anim.hit_figures > 0 && e.params[0] >= bu.Cur_Figures - anim.hit_figures;
+    const bool hit = e.params[5] != 0;
     const bool active = e.picture == _active_battle_unit && m_turn_is_local && !_auto_combat_flag;
     const uint8_t border = active ? COLOUR_ACTIVE : e.params[2] >= 0 ? COLOUR_OUTLINE : 0;
     Fill(x, y, (int16_t)(x + 6), (int16_t)(y + 10), border);
@@ -329,19 +346,16 @@ void Draw_Entity(const Combat_Grid_Entity &e)
         }
         break;
     case cek_Figure: {
+        // A figure past its last blood frame is gone.
+        const int16_t blood_frame = e.params[4], blood_picture = e.params[5];
+        if (blood_picture != 0 && blood_frame == 3) break;
         if (e.image == nullptr) {
             Draw_Figure_Box(e, (int16_t)(e.x - 3), (int16_t)(e.y - 10));
-            break;
+        } else {
+            Draw_Picture_Windowed(x, y, e.image);
         }
-        Draw_Picture_Windowed(x, y, e.image);
-        const int16_t idx = e.picture;
-        if (idx < 0 || idx >= MAX_BATTLE_UNITS) break;
-        const Combat_Unit_Animation &anim = combat_unit_animation[idx];
-        const Battle_Unit_Record &bu = battle_units[idx];
-        if (anim.hit_figures > 0 && e.params[0] >= bu.Cur_Figures - anim.hit_figures && anim.loss_level > 0) {
-            uint8_t *blood = gfx_cmbtcity_seg[24 + (anim.loss_level - 1) % 5];
-            Draw_At_Frame((int16_t)(e.x - 3), (int16_t)(e.y - 11), blood, m_gibs_frames[e.params[0] % 20] & 3);
-        }
+        if (blood_picture >= 1 && blood_picture <= 5 && blood_frame >= 0)
+            Draw_At_Frame((int16_t)(e.x - 3), (int16_t)(e.y - 11), gfx_cmbtcity_seg[23 + blood_picture], blood_frame);
         break;
     }
     default: break;
@@ -618,6 +632,7 @@ void Combat_Screen_Map_Draw(void)
 void Combat_Screen_Advance_Counters(void)
 {
     _combat_vortex_anim_frame = (int16_t)((_combat_vortex_anim_frame + 1) % 6);
+    cmbt_cell_effect_frame = (int16_t)((cmbt_cell_effect_frame + 1) % 50);
     frame_anim_cycle = (int16_t)((frame_anim_cycle + 1) % 3);
     _combat_mud_anim_phase = (int16_t)((_combat_mud_anim_phase + 1) % 5);
 }

@@ -37,7 +37,8 @@ void Combat_Screen_Map_Draw(void);
 int16_t Battle_Unit_Curse_Effects(Battle_Unit_Record *bu);
 // The frame of a unit's figures this frame from its animation state.
 int16_t Combat_Figure_Frame(int16_t battle_unit_idx);
-// Advances the counters of the whole screen's frame: vortex 0..5, highlight cycle 0..2, mud 0..4.
+// Advances the counters of the whole screen's frame: vortex 0..5, cell effect 0..49, highlight cycle
+// 0..2, mud 0..4.
 void Combat_Screen_Advance_Counters(void);
 
 // 1 when the battle unit's figure set holds its unit type's figures (loading them when another type's
