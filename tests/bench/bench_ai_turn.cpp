@@ -147,12 +147,16 @@ bool Near_City(int wx, int wy, int wp)
     return false;
 }
 
-// The wizard's own units: every unit type of its capital's people, in turn.
+// The wizard's own units: the unit types of its capital's people a realm of this size keeps up
+// (one gold a turn), settlers left out, which the computer players thin to one a landmass.
 std::vector<int16_t> People_Unit_Types(int race)
 {
     std::vector<int16_t> types;
     for (int t = 0; t < NUM_UNIT_TYPES; t++) {
-        if (_unit_type_table[t].race == race && _unit_type_table[t].Move_Halves > 0) types.push_back((int16_t)t);
+        const Unit_Type_Record &type = _unit_type_table[t];
+        if (type.race == race && type.Move_Halves > 0 && type.Upkeep <= 1 && !(type.Abilities & UA_CREATEOUTPOST)) {
+            types.push_back((int16_t)t);
+        }
     }
     return types;
 }
@@ -196,15 +200,18 @@ void Fill_Wizard(int p)
         const int wx = sq % WORLD_WIDTH;
         const int wy = sq / WORLD_WIDTH;
         if (own_cities < CITIES_PER_WIZARD && _cities < NUM_CITIES && !Near_City(wx, wy, wp)) {
-            const int pop = 3 + (_cities * 5) % 9;
+            const int pop = 10 + (_cities * 5) % 6;
             const int16_t c = Build_City(p, wx, wy, wp, {.population = pop, .size = pop / 4 + 1});
             City_Record &city = _CITIES[c];
             Random_City_Name_By_Race_NewGame((int16_t)race, c);
             city.race = (uint8_t)race;
-            city.farmer_count = (uint8_t)((pop + 1) / 2);
+            city.farmer_count = (uint8_t)(pop - 3);
             city.Pop_10s = (int16_t)(c * 7 % 90);
             city.bldg_status[0] = 0;
-            for (int b = 1 + c % 3; b < NUM_BUILDINGS && b < 20; b += 3) city.bldg_status[b] = 1;
+            for (int b : {bt_Sawmill, bt_Shrine, bt_Healers_Grove, bt_Market, bt_Counting_House, bt_Granary,
+                          bt_Farm_Market, bt_Builders_Lodge}) {
+                city.bldg_status[b] = 1;
+            }
             city.construction = (int16_t)(c % 2 == 0 ? bt_Housing : PRODUCT_UNIT_BASE + unit_type(c));
             city.Prod_Accu = (int16_t)(c * 13 % 60);
             own_cities++;
@@ -315,7 +322,8 @@ int main(int argc, char **argv)
     AI_Next_Turn();
     int alive = 0;
     for (int u = 0; u < _units; u++) alive += _UNITS[u].owner_idx >= 0 ? 1 : 0;
-    fprintf(stderr, "after one computer turn: %d of %d units alive, table %d\n", alive, units, (int)_units);
+    // The realms keep their armies: a computer player short of gold or food disbands units.
+    printf("units alive after one computer turn: %d of %d\n", alive, units);
     Bench_Times reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double turn = reporter.Cpu("AI_Next_Turn");
