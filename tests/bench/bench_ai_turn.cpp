@@ -14,6 +14,7 @@
 #include "Bench_World.h"
 #include "Plane_Search.h"
 #include "STU_GRAF.h"
+#include "Test_Temp_Dir.h"
 #include "World_Builder.h"
 #include "ai/AI_Continents.h"
 #include "ai/AI_Landmass_Lists.h"
@@ -89,8 +90,11 @@ void Human_Preset_Wizard(void)
 // values.
 bool Generate_World(void)
 {
+    // A user folder of its own: the world turn may write its autosave.
+    static Test_Temp_Dir user;
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
+    STU_GRAF_Set_User_Data_Dir(user.path.c_str());
     Allocate_Data_Space(6100);
     Unit_Type_Table_Reset();
     Load_TERRSTAT();
