@@ -334,7 +334,7 @@ int main(int argc, char **argv)
     const double search = reporter.Cpu("Plane_Search");
     const double world_turn = reporter.Cpu("Next_Turn_Calc");
     if (search > 0) printf("ratio computer turn / plane search: %.2f (goal <= 100)\n", turn / search);
-    printf("computer turn %.3f ms, plane search %.3f ms (%u squares), world turn %.3f ms; units %d, cities %d\n",
+    printf("computer turn %.3f ms, plane search %.4f ms (%u squares), world turn %.3f ms; units %d, cities %d\n",
            turn / 1e6, search / 1e6, reached, world_turn / 1e6, units, cities);
     benchmark::Shutdown();
     return 0;
