@@ -1,38 +1,263 @@
-// The computer players' turn (AI_Next_Turn, after the cities are recomputed) on the stand-in
-// SAVE9.GAM at turn 150, restored before every run with the computer players' state and the turn's
-// random stream, against one plane search of the same world's walking costs.
+// The computer players' turn (AI_Next_Turn, after the cities are recomputed) on a world the
+// generator makes in the process (seed 31, land size 1, four opponents), filled to turn 150: cities
+// and armies on each wizard's own landmass, every wizard met, two at war. The world, the computer
+// players' state and the turn's random stream are restored before every run; the yardstick is one
+// plane search of the same world's walking costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "Bench_Times.h"
+#include "Bench_World.h"
 #include "Plane_Search.h"
-#include "Standin_Save.h"
+#include "STU_GRAF.h"
+#include "Test_Temp_Dir.h"
+#include "World_Builder.h"
 #include "ai/AI_Continents.h"
 #include "ai/AI_Landmass_Lists.h"
 #include "ai/AI_Next_Turn.h"
+#include "newgame/New_Game_Resets.h"
+#include "newgame/Player_Setup.h"
 #include "random.h"
 #include "turn/City_Recalculation.h"
+#include "turn/Diplomacy_Tables.h"
 #include "turn/End_Of_Turn.h"
+#include "turn/Next_Turn.h"
 #include "world/ALLOC.h"
+#include "world/Game_Settings.h"
+#include "world/LOADER.h"
 #include "world/LOADSAVE.h"
+#include "world/Map_Feature_Records.h"
 #include "world/Move_Path.h"
+#include "world/Player_Record.h"
+#include "world/Square_Queries.h"
+#include "world/Unit_Type_Record.h"
+#include "world/Wizard_Presets.h"
+#include "world/World_Blocks.h"
+#include "worldgen/Home_Cities.h"
+#include "worldgen/World_Generation.h"
 
 namespace {
 
+constexpr uint32_t WORLD_SEED = 31;
+constexpr uint32_t TURN_SEED = 0x1234567;
+constexpr int16_t BENCH_TURN = 150;
+constexpr int WIZARDS = 5;             // the human and four opponents
+constexpr int CITIES_PER_WIZARD = 12;  // the capital included
+constexpr int UNITS_PER_WIZARD = 120;
+constexpr int GARRISON = 6;  // units made in each new city
+constexpr int UNITS_PER_STACK = 8;
+constexpr int CITY_SPACING = 3;  // squares between two cities, each way
+
 std::vector<uint8_t> m_image(SAVE_GAM_SIZE);
+AI_Continents m_continents;
 std::vector<uint8_t> m_costs(WORLD_SIZE);
 std::vector<uint32_t> m_dist;
-constexpr uint32_t TURN_SEED = 0x1234567;
+int m_search_x = 0;
+int m_search_y = 0;
+
+// The human as the wizard screens leave preset 0 with its start spells, people 8 and banner 0.
+void Human_Preset_Wizard(void)
+{
+    const Wizard_Preset_Record &record = _wizard_presets_table[0];
+    Player_Record &human = _players[0];
+    human.wizard_id = 0;
+    snprintf(human.name, sizeof human.name, "%.*s", WIZARD_PRESET_NAME_SIZE, record.name);
+    const int16_t books[NUM_REALMS] = {record.Nature, record.Sorcery, record.Chaos, record.Life, record.Death};
+    memset(human.retorts, 0, sizeof human.retorts);
+    if (record.retort >= 0 && record.retort < NUM_RETORTS) human.retorts[record.retort] = 1;
+    int16_t *spells = _player_start_spells[0];
+    memset(spells, 0, sizeof(int16_t) * NUM_START_SPELLS);
+    for (int realm = 0; realm < NUM_REALMS; realm++) {
+        human.spellranks[realm] = books[realm];
+        const int b = books[realm] > 10 ? 10 : books[realm];
+        const int base = realm * START_SPELLS_PER_REALM;
+        for (int k = 0; k < (b <= 1 ? 0 : b); k++) spells[base + k] = _default_spells[base + k];
+        if (b == 10) {
+            spells[base + 10] = _default_spells[base + 10];
+            spells[base + 11] = _default_spells[base + 11];
+            spells[base + 12] = _default_spells[base + 12];
+        }
+    }
+    human.banner_id = 0;
+    NEWG_Clicked_Race = 8;
+}
+
+// A new game as tolva_worldgen makes it: the generator, then the events and the players' first
+// values.
+bool Generate_World(void)
+{
+    // A user folder of its own: the world turn may write its autosave.
+    static Test_Temp_Dir user;
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
+    STU_GRAF_Set_User_Data_Dir(user.path.c_str());
+    Allocate_Data_Space(6100);
+    Unit_Type_Table_Reset();
+    Load_TERRSTAT();
+    Load_SPELLDAT();
+    Units_Upkeeps();
+    _turn = 0;
+    World_Block_Fill(WB_PLAYERS, 0);
+    for (World_Block_Id id : {WB_UNITS, WB_ITEMS, WB_CITIES, WB_LAIRS}) World_Block_Fill(id, 0xCC);
+    _landsize = 1;
+    _magic = 1;
+    _difficulty = 2;
+    _num_players = WIZARDS;
+    Human_Preset_Wizard();
+    Set_Random_Seed(WORLD_SEED);
+    Init_New_Game();
+    Initialize_Events();
+    Init_Runtime();
+    for (int p = 0; p < NUM_PLAYERS; p++) {
+        for (int k = 0; k < NUM_HERO_SLOTS; k++) {
+            _players[p].Heroes[k].unit_idx = -1;
+            for (int i = 0; i < 3; i++) _players[p].Heroes[k].Items[i] = -1;
+        }
+        for (int i = 0; i < 4; i++) _players[p].Vault_Items[i] = -1;
+    }
+    return _cities >= WIZARDS;
+}
+
+// Squares a new city or stack may not take: cities, units, lairs, nodes, towers.
+std::vector<uint8_t> Taken_Squares(int wp)
+{
+    std::vector<uint8_t> taken(WORLD_SIZE, 0);
+    auto take = [&](int wx, int wy, int p) {
+        if (p == wp && wx >= 0 && wx < WORLD_WIDTH && wy >= 0 && wy < WORLD_HEIGHT) taken[wy * WORLD_WIDTH + wx] = 1;
+    };
+    for (int c = 0; c < _cities; c++) take(_CITIES[c].wx, _CITIES[c].wy, _CITIES[c].wp);
+    for (int u = 0; u < _units; u++) take(_UNITS[u].wx, _UNITS[u].wy, _UNITS[u].wp);
+    for (int l = 0; l < NUM_LAIRS; l++) {
+        if (_LAIRS[l].Intact) take(_LAIRS[l].wx, _LAIRS[l].wy, _LAIRS[l].wp);
+    }
+    for (int n = 0; n < NUM_NODES; n++) take(_NODES[n].wx, _NODES[n].wy, _NODES[n].wp);
+    for (int t = 0; t < NUM_TOWERS; t++) take(_TOWERS[t].wx, _TOWERS[t].wy, wp);
+    return taken;
+}
+
+bool Near_City(int wx, int wy, int wp)
+{
+    for (int c = 0; c < _cities; c++) {
+        const City_Record &city = _CITIES[c];
+        if (city.wp != wp) continue;
+        int dx = std::abs(city.wx - wx);
+        dx = dx > WORLD_WIDTH / 2 ? WORLD_WIDTH - dx : dx;
+        if (dx < CITY_SPACING && std::abs(city.wy - wy) < CITY_SPACING) return true;
+    }
+    return false;
+}
+
+// The wizard's own units: the unit types of its capital's people a realm of this size keeps up
+// (one gold a turn), settlers left out, which the computer players thin to one a landmass.
+std::vector<int16_t> People_Unit_Types(int race)
+{
+    std::vector<int16_t> types;
+    for (int t = 0; t < NUM_UNIT_TYPES; t++) {
+        const Unit_Type_Record &type = _unit_type_table[t];
+        if (type.race == race && type.Move_Halves > 0 && type.Upkeep <= 1 && !(type.Abilities & UA_CREATEOUTPOST)) {
+            types.push_back((int16_t)t);
+        }
+    }
+    return types;
+}
+
+// Cities and armies of one wizard on the free land squares of the landmass its fortress stands on,
+// walked in rows from the fortress so the realm grows around it.
+void Fill_Wizard(int p)
+{
+    const Fortress_Record &fortress = _FORTRESSES[p];
+    const int wp = fortress.wp;
+    const uint8_t *landmass = _landmasses + wp * WORLD_SIZE;
+    const uint8_t home = landmass[fortress.wy * WORLD_WIDTH + fortress.wx];
+    int capital = -1;
+    for (int c = 0; c < _cities; c++) {
+        if (_CITIES[c].owner_idx == p && _CITIES[c].wx == fortress.wx && _CITIES[c].wy == fortress.wy) capital = c;
+    }
+    const int race = capital >= 0 ? _CITIES[capital].race : _players[p].capital_race;
+    const std::vector<int16_t> types = People_Unit_Types(race);
+    if (home == 0 || types.empty()) return;
+    std::vector<uint8_t> taken = Taken_Squares(wp);
+    std::vector<int> squares;
+    for (int ring = 1; ring < WORLD_WIDTH / 2; ring++) {
+        for (int dy = -ring; dy <= ring; dy++) {
+            for (int dx = -ring; dx <= ring; dx++) {
+                if (std::abs(dx) != ring && std::abs(dy) != ring) continue;
+                const int wy = fortress.wy + dy;
+                if (wy < 1 || wy >= WORLD_HEIGHT - 1) continue;
+                const int wx = (fortress.wx + dx + WORLD_WIDTH) % WORLD_WIDTH;
+                const int sq = wy * WORLD_WIDTH + wx;
+                if (landmass[sq] != home || taken[sq] || !Square_Is_Land(wx, wy, wp)) continue;
+                squares.push_back(sq);
+            }
+        }
+    }
+    int own_cities = 0;
+    for (int c = 0; c < _cities; c++) own_cities += _CITIES[c].owner_idx == p ? 1 : 0;
+    int made = 0;
+    auto unit_type = [&](int k) { return types[(size_t)(k * 7 + p) % types.size()]; };
+    std::vector<int> stack_squares;
+    for (int sq : squares) {
+        const int wx = sq % WORLD_WIDTH;
+        const int wy = sq / WORLD_WIDTH;
+        if (own_cities < CITIES_PER_WIZARD && _cities < NUM_CITIES && !Near_City(wx, wy, wp)) {
+            const int pop = 10 + (_cities * 5) % 6;
+            const int16_t c = Build_City(p, wx, wy, wp, {.population = pop, .size = pop / 4 + 1});
+            City_Record &city = _CITIES[c];
+            Random_City_Name_By_Race_NewGame((int16_t)race, c);
+            city.race = (uint8_t)race;
+            city.farmer_count = (uint8_t)(pop - 3);
+            city.Pop_10s = (int16_t)(c * 7 % 90);
+            city.bldg_status[0] = 0;
+            for (int b : {bt_Sawmill, bt_Shrine, bt_Healers_Grove, bt_Market, bt_Counting_House, bt_Granary,
+                          bt_Farm_Market, bt_Builders_Lodge}) {
+                city.bldg_status[b] = 1;
+            }
+            city.construction = (int16_t)(c % 2 == 0 ? bt_Housing : PRODUCT_UNIT_BASE + unit_type(c));
+            city.Prod_Accu = (int16_t)(c * 13 % 60);
+            own_cities++;
+            for (int g = 0; g < GARRISON && made < UNITS_PER_WIZARD && _units < UNIT_TABLE_CAPACITY - 100;
+                 g++, made++) {
+                Create_Unit_NewGame(unit_type(made), (int16_t)p, (int16_t)wx, (int16_t)wy, (int16_t)wp, c);
+            }
+        } else {
+            stack_squares.push_back(sq);
+        }
+    }
+    for (int sq : stack_squares) {
+        for (int k = 0; k < UNITS_PER_STACK && made < UNITS_PER_WIZARD && _units < UNIT_TABLE_CAPACITY - 100;
+             k++, made++) {
+            Create_Unit_NewGame(unit_type(made), (int16_t)p, (int16_t)(sq % WORLD_WIDTH), (int16_t)(sq / WORLD_WIDTH),
+                                (int16_t)wp, capital);
+        }
+    }
+}
+
+// Turn 150: the realms filled, treasuries grown, every wizard met, the first two opponents at war.
+void Fill_To_Turn(void)
+{
+    _turn = BENCH_TURN;
+    for (int p = 0; p < WIZARDS; p++) Fill_Wizard(p);
+    for (int p = 0; p < WIZARDS; p++) {
+        Player_Record &wizard = _players[p];
+        wizard.gold_reserve = (int16_t)(600 + 120 * p);
+        wizard.mana_reserve = (int16_t)(400 + 90 * p);
+        wizard.fame = (int16_t)(4 * p);
+        for (int q = 0; q < WIZARDS; q++) wizard.Dipl_Contacted[q] = 1;
+    }
+    Diplomacy_Set_Pair_Treaty(1, 2, tt_War);
+    Diplomacy_Set_Pair_Relation(1, 2, -80);
+    Build_Land_Linked_List();
+    Build_Dock_Linked_List();
+}
 
 void Restore_World(void)
 {
-    Save_Game_Read_Image(m_image.data(), m_image.size());
-    std::memset(&_ai_continents, 0, sizeof _ai_continents);
-    magic_master_idx = -1;
+    Bench_World_Restore(m_image);
+    _ai_continents = m_continents;
     Set_Random_Seed(TURN_SEED);
 }
 
@@ -47,9 +272,22 @@ void Bench_AI_Next_Turn(benchmark::State &state)
     }
 }
 
+// The whole world turn from the same world, the computer players' step included.
+void Bench_World_Turn(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore_World();
+        state.ResumeTiming();
+        Next_Turn_Calc();
+    }
+}
+
 void Bench_Plane_Search(benchmark::State &state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(Plane_Search(m_costs.data(), 30, 20, m_dist));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Plane_Search(m_costs.data(), m_search_x, m_search_y, m_dist));
+    }
 }
 
 }  // namespace
@@ -57,26 +295,47 @@ void Bench_Plane_Search(benchmark::State &state)
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    Allocate_Data_Space(6100);
-    std::string why;
-    if (!Load_Standin_Save("SAVE9.GAM", &why)) {
-        fprintf(stderr, "bench_ai_turn: %s\n", why.c_str());
+    if (!Generate_World()) {
+        fprintf(stderr, "bench_ai_turn: the generator made %d cities for %d wizards\n", (int)_cities, WIZARDS);
         return 1;
     }
-    _turn = 150;
-    Build_Land_Linked_List();
-    Build_Dock_Linked_List();
+    Fill_To_Turn();
+    // No random events, music or grand vizier: every round does the same work without a screen.
+    magic_set.words[GS_RANDOM_EVENTS] = 0;
+    magic_set.words[GS_BACKGROUND_MUSIC] = 0;
+    grand_vizier = 0;
     Save_Game_Write_Image(m_image.data());
+    const int units = _units;
+    const int cities = _cities;
+    m_continents = _ai_continents;
     std::memcpy(m_costs.data(), Movement_Cost_Map_Of(0, mcm_Walking), WORLD_SIZE);
+    // The search starts on the plane's largest walkable region.
+    uint32_t reached = 0;
+    std::vector<uint8_t> seen(WORLD_SIZE, 0);
+    for (int sq = 0; sq < WORLD_SIZE; sq++) {
+        if (seen[sq] || m_costs[sq] == PATH_IMPASSABLE) continue;
+        const uint32_t region = Plane_Search(m_costs.data(), sq % WORLD_WIDTH, sq / WORLD_WIDTH, m_dist);
+        for (int n = 0; n < WORLD_SIZE; n++) seen[n] |= m_dist[n] != UINT32_MAX ? 1 : 0;
+        if (region > reached) reached = region, m_search_x = sq % WORLD_WIDTH, m_search_y = sq / WORLD_WIDTH;
+    }
     benchmark::RegisterBenchmark("AI_Next_Turn", Bench_AI_Next_Turn);
     benchmark::RegisterBenchmark("Plane_Search", Bench_Plane_Search);
+    benchmark::RegisterBenchmark("Next_Turn_Calc", Bench_World_Turn);
+    Restore_World();
+    All_City_Calculations();
+    AI_Next_Turn();
+    int alive = 0;
+    for (int u = 0; u < _units; u++) alive += _UNITS[u].owner_idx >= 0 ? 1 : 0;
+    // The realms keep their armies: a computer player short of gold or food disbands units.
+    printf("units alive after one computer turn: %d of %d\n", alive, units);
     Bench_Times reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double turn = reporter.Cpu("AI_Next_Turn");
     const double search = reporter.Cpu("Plane_Search");
+    const double world_turn = reporter.Cpu("Next_Turn_Calc");
     if (search > 0) printf("ratio computer turn / plane search: %.2f (goal <= 100)\n", turn / search);
-    printf("computer turn %.3f ms, plane search %.3f ms; units %d, cities %d\n", turn / 1e6, search / 1e6, (int)_units,
-           (int)_cities);
+    printf("computer turn %.3f ms, plane search %.4f ms (%u squares), world turn %.3f ms; units %d, cities %d\n",
+           turn / 1e6, search / 1e6, reached, world_turn / 1e6, units, cities);
     benchmark::Shutdown();
     return 0;
 }
