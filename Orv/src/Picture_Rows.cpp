@@ -42,9 +42,16 @@ struct Entry_Key_Hash {
     }
 };
 
+// A recent slot holds its entry's key beside it: a hit reads no entry but the one it returns.
+struct Recent {
+    const uint8_t *key;
+    uint32_t tag;
+    Entry *entry;
+};
+
 struct Kept {
     std::unordered_map<Entry_Key, std::unique_ptr<Entry>, Entry_Key_Hash> entries;
-    Entry *recent[RECENT_SLOTS] = {};
+    Recent recent[RECENT_SLOTS] = {};
     uint64_t bytes = 0;
 };
 Kept m_kept;
@@ -81,12 +88,12 @@ void Clear_Form(Entry &e)
 
 Entry *Find(const uint8_t *key, uint32_t tag)
 {
-    Entry *&slot = m_kept.recent[Recent_Slot(key, tag)];
-    if (slot != nullptr && slot->key == key && slot->tag == tag) return slot;
+    Recent &slot = m_kept.recent[Recent_Slot(key, tag)];
+    if (slot.entry != nullptr && slot.key == key && slot.tag == tag) return slot.entry;
     auto it = m_kept.entries.find(Entry_Key{key, tag});
     if (it == m_kept.entries.end()) return nullptr;
-    slot = it->second.get();
-    return slot;
+    slot = Recent{key, tag, it->second.get()};
+    return slot.entry;
 }
 
 // Adds rows of runs from a column-ordered canvas: pixel (c, r) at c * height + r, kept where
@@ -228,7 +235,7 @@ const Row_Form *Kept_Form(const uint8_t *key, uint32_t tag, const uint8_t *bytes
         e->source.assign(bytes, bytes + size);
         m_kept.bytes += size;
         m_kept.entries.emplace(Entry_Key{key, tag}, std::move(made));
-        m_kept.recent[Recent_Slot(key, tag)] = e;
+        m_kept.recent[Recent_Slot(key, tag)] = Recent{key, tag, e};
         return nullptr;
     }
     // An empty picture has no bytes to compare (memcmp takes no null pointer, even for 0 bytes).
@@ -384,8 +391,8 @@ void Picture_Rows_Forget_Area(const uint8_t *start, uint32_t length)
         if (e->key >= start && e->key < end) {
             Clear_Form(*e);
             m_kept.bytes -= e->source.size();
-            Entry *&slot = m_kept.recent[Recent_Slot(e->key, e->tag)];
-            if (slot == e) slot = nullptr;
+            Recent &slot = m_kept.recent[Recent_Slot(e->key, e->tag)];
+            if (slot.entry == e) slot = Recent{};
             it = m_kept.entries.erase(it);
         } else {
             ++it;

@@ -108,6 +108,12 @@ TEST_F(Terrain_Rows_Test, SquaresWithoutAPictureAreRefusedAsTheyAreByThePictureL
         bool expected = Terrain_Square_Picture(c.wx, c.wy, c.plane) != nullptr;
         EXPECT_EQ(Terrain_Rows_Square(c.wx, c.wy, c.plane, &square), expected)
             << c.terrain << " at " << c.wx << "," << c.wy << "," << c.plane;
+        // The row look-up of the unexplored-area layers agrees (it wraps columns, so only in range).
+        if (c.wx >= 0 && c.wx < WORLD_WIDTH) {
+            bool has = !expected;
+            Terrain_Rows_Row_Has(c.wx, c.wy, c.plane, 1, &has);
+            EXPECT_EQ(has, expected) << c.terrain << " at " << c.wx << "," << c.wy << "," << c.plane;
+        }
     }
     // An animation counter out of its range still draws what the picture look-up gives.
     world[(size_t)World_Square_Index(3, 3, 0)] = 0;

@@ -1,5 +1,9 @@
 #include "dev/Integrity_Check.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Allocate.h"
 #include "STU_Log.h"
 #include "shell/Map_Window.h"
@@ -78,6 +82,33 @@ static int Check_Pool_Guards(const char *name)
     return damaged;
 }
 
+// Whether any of the n values lies outside 0..INTEGRITY_MAX_TERRAIN. How far each value lies
+// past the largest (0 inside, negatives counted as large) is ORed: a saturating subtract and an
+// OR per eight values, in four independent chains.
+static bool Any_Terrain_Out_Of_Range(const int16_t *values, int n)
+{
+    int i = 0;
+    uint16_t out = 0;
+#if defined(__SSE2__)
+    const __m128i largest = _mm_set1_epi16((int16_t)INTEGRITY_MAX_TERRAIN);
+    __m128i a = _mm_setzero_si128(), b = a, c = a, d = a;
+    for (; i + 32 <= n; i += 32) {
+        const __m128i *p = (const __m128i *)(values + i);
+        a = _mm_or_si128(a, _mm_subs_epu16(_mm_loadu_si128(p), largest));
+        b = _mm_or_si128(b, _mm_subs_epu16(_mm_loadu_si128(p + 1), largest));
+        c = _mm_or_si128(c, _mm_subs_epu16(_mm_loadu_si128(p + 2), largest));
+        d = _mm_or_si128(d, _mm_subs_epu16(_mm_loadu_si128(p + 3), largest));
+    }
+    __m128i all = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(all, _mm_setzero_si128())) != 0xFFFF) return true;
+#endif
+    for (; i < n; i++) {
+        uint16_t value = (uint16_t)values[i];
+        out |= (uint16_t)(value > (uint16_t)INTEGRITY_MAX_TERRAIN ? value - INTEGRITY_MAX_TERRAIN : 0);
+    }
+    return out != 0;
+}
+
 int Integrity_Checkpoint(const char *name)
 {
     if (name == nullptr) {
@@ -110,15 +141,7 @@ int Integrity_Checkpoint(const char *name)
     int first_x = 0, first_y = 0, first_p = 0, first_value = 0;
     // Every frame passes here: one branch-free pass over the map finds whether any square is
     // out of range, and only then are they counted.
-    // How far each square lies past the largest index (0 inside, negatives counted as large),
-    // ORed: a saturating subtract and an OR per eight squares.
-    uint16_t out_of_range = 0;
-    if (_world_maps != nullptr) {
-        for (int i = 0; i < NUM_PLANES * WORLD_SIZE; i++) {
-            uint16_t value = (uint16_t)_world_maps[i];
-            out_of_range |= (uint16_t)(value > (uint16_t)INTEGRITY_MAX_TERRAIN ? value - INTEGRITY_MAX_TERRAIN : 0);
-        }
-    }
+    bool out_of_range = _world_maps != nullptr && Any_Terrain_Out_Of_Range(_world_maps, NUM_PLANES * WORLD_SIZE);
     if (out_of_range) {
         for (int wp = 0; wp < NUM_PLANES; wp++) {
             for (int wy = 0; wy < WORLD_HEIGHT; wy++) {

@@ -19,6 +19,7 @@ constexpr int ANIMATION_FRAMES = 4;  // terrain_anim_ctr runs 0..3
 constexpr int16_t NO_PICTURE = -1;
 constexpr int16_t AS_STORED = -2;  // a picture too large for a row form
 // The picture numbers a valid square can give: terrain index 0..INTEGRITY_MAX_TERRAIN on each plane.
+constexpr int TERRAIN_VALUES = INTEGRITY_MAX_TERRAIN + 1;
 constexpr uint32_t NUMBERS_MAX = (uint32_t)(TERRAIN_PICTURES_PER_PLANE * (NUM_PLANES - 1) + INTEGRITY_MAX_TERRAIN + 1);
 
 static_assert(NUMBERS_MAX * ANIMATION_FRAMES < 32767, "a slot holds any form number");
@@ -31,7 +32,9 @@ struct Kept_Terrain {
     uint32_t table_length = 0;
     uint32_t numbers = 0;
     std::vector<int16_t> slots;  // [number * ANIMATION_FRAMES + frame]: a form, NO_PICTURE or AS_STORED
-    std::vector<uint8_t> has;    // a bit per slot: it holds a picture (small enough to stay in cache)
+    // [(plane * ANIMATION_FRAMES + frame) * TERRAIN_VALUES + terrain value]: 1 when the square
+    // has a picture; a byte a value, looked up straight from the map (under a kilobyte a frame).
+    std::vector<uint8_t> has;
     std::vector<Row_Form> forms;
     std::vector<uint8_t> remap;  // per form: the picture is drawn with the remap rule
 };
@@ -97,9 +100,18 @@ void Terrain_Rows_Build(void)
             made.emplace(picture, slot);
         }
     }
-    m_terrain.has.assign((m_terrain.slots.size() + 7) / 8, 0);
-    for (size_t i = 0; i < m_terrain.slots.size(); ++i)
-        if (m_terrain.slots[i] != NO_PICTURE) m_terrain.has[i >> 3] |= (uint8_t)(1u << (i & 7));
+    m_terrain.has.assign((size_t)NUM_PLANES * ANIMATION_FRAMES * TERRAIN_VALUES, 0);
+    for (int plane = 0; plane < NUM_PLANES; ++plane) {
+        for (int frame = 0; frame < ANIMATION_FRAMES; ++frame) {
+            uint8_t *row = &m_terrain.has[((size_t)plane * ANIMATION_FRAMES + frame) * TERRAIN_VALUES];
+            for (int value = 0; value < TERRAIN_VALUES; ++value) {
+                uint32_t number = (uint32_t)(value + TERRAIN_PICTURES_PER_PLANE * plane);
+                // A slot kept as stored was made only for a picture that Terrain_Number_Picture gives.
+                row[value] = number < m_terrain.numbers &&
+                             m_terrain.slots[(size_t)number * ANIMATION_FRAMES + frame] != NO_PICTURE;
+            }
+        }
+    }
 }
 
 void Terrain_Rows_Drop(void) { m_terrain = Kept_Terrain{}; }
@@ -181,18 +193,17 @@ void Terrain_Rows_Row_Has(int16_t left, int16_t wy, int16_t plane, int w, bool *
         }
         return;
     }
+    if (m_terrain.has.empty()) {
+        for (int c = 0; c < w; ++c) has[c] = false;
+        return;
+    }
     const int16_t *terrain = _world_maps + World_Square_Index(0, wy, plane);
-    const uint32_t plane_first = (uint32_t)(TERRAIN_PICTURES_PER_PLANE * plane);
-    const uint32_t numbers = m_terrain.numbers;
-    const uint8_t *bits = m_terrain.has.data();
+    const uint8_t *row = &m_terrain.has[((size_t)plane * ANIMATION_FRAMES + frame) * TERRAIN_VALUES];
     int x = Map_Wrap_X(left);
     for (int c = 0; c < w; ++c) {
-        int value = terrain[x];
+        uint16_t value = (uint16_t)terrain[x];
         if (++x == WORLD_WIDTH) x = 0;
-        uint32_t number = (uint32_t)value + plane_first;
-        // A slot kept as stored was made only for a picture that Terrain_Number_Picture gives.
-        size_t at = (size_t)number * ANIMATION_FRAMES + (size_t)frame;
-        has[c] = value >= 0 && value <= INTEGRITY_MAX_TERRAIN && number < numbers && ((bits[at >> 3] >> (at & 7)) & 1);
+        has[c] = value < TERRAIN_VALUES && row[value] != 0;
     }
 }
 
