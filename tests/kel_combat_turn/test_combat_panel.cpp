@@ -182,4 +182,36 @@ TEST_F(CombatEntitiesPanel, AVortexStandsBetweenItsCellAndTheNextWithItsFramesSt
     EXPECT_EQ(found[0]->y_offset, 25);
 }
 
+TEST_F(CombatEntitiesPanel, AFigurePastItsLastBloodFrameIsNotDrawnWhileTheOtherStays)
+{
+    Battle_Unit_Record &bu = Fighter(0, 0, 10, 10);
+    bu.Cur_Figures = bu.Max_Figures = 2;
+    _active_battle_unit = -1;
+    int16_t sx = 0, sy = 0;
+    Combat_Grid_Screen_Coordinates(10, 10, 0, 0, &sx, &sy);
+    // The banner-coloured pixels of the unit with figure 0's counter at the value given.
+    auto banner_pixels = [&](int16_t loss_level, int16_t counter) {
+        memcpy(current_video_page, m_before.data(), SCREEN_SIZE);
+        combat_unit_animation[0] = {0, loss_level};
+        bu.Blood_Figures = 2;
+        for (int16_t &c : m_gibs_frames) c = 0;
+        m_gibs_frames[0] = counter;
+        Combat_Grid_Entities();
+        Combat_Screen_Map_Draw();
+        const Changes c =
+            Changed(std::max(0, sx - 40), std::max(0, sy - 40), std::min(319, sx + 40), std::min(163, sy + 40));
+        size_t n = 0;
+        for (int k = 0; k < NUM_BANNER_COLORS; k++) n += c.Count(COL_Banners[2][k]);
+        return n;
+    };
+    const size_t both = banner_pixels(0, 5);
+    const size_t one_gone = banner_pixels(1, 5);
+    const size_t still_bleeding = banner_pixels(1, 4);
+    combat_unit_animation[0] = {0, 0};
+    ASSERT_GT(both, 0u);
+    EXPECT_GT(one_gone, 0u) << "the last bloodied figure stays";
+    EXPECT_LT(one_gone, both) << "the figure at blood frame 3 is gone";
+    EXPECT_GT(still_bleeding, one_gone) << "at blood frame 2 the figure still shows";
+}
+
 }  // namespace
