@@ -259,6 +259,7 @@ void Restore_World(void)
     Bench_World_Restore(m_image);
     _ai_continents = m_continents;
     Set_Random_Seed(TURN_SEED);
+    RNG_AI_Turn_Seed = TURN_SEED;  // the world turn installs its own stream
 }
 
 void Bench_AI_Next_Turn(benchmark::State &state)
