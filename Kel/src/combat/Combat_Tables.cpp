@@ -43,6 +43,7 @@ int16_t defender_on_floating_island = 0;
 int16_t _attacker_sees_illusions = 0;
 int16_t _defender_sees_illusions = 0;
 int16_t _auto_combat_flag = 0;
+int16_t g_cmbt_force_auto_combat = 0;
 int16_t _ai_battlefield_city_walls = 0;
 int16_t CMB_Enchanted_Roads = 0;
 

@@ -97,6 +97,8 @@ extern int16_t defender_on_floating_island;
 extern int16_t _attacker_sees_illusions;
 extern int16_t _defender_sees_illusions;
 extern int16_t _auto_combat_flag;
+// 1 starts every battle with the human's side played by the combat AI; 0 leaves it to the player.
+extern int16_t g_cmbt_force_auto_combat;
 // Bit 0 city walls, bit 1 Wall of Fire, bit 2 Wall of Darkness; filled by the combat AI each turn.
 extern int16_t _ai_battlefield_city_walls;
 extern int16_t CMB_Enchanted_Roads;

@@ -740,7 +740,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
     Switch_Active_Battle_Unit(human_attacks ? (int16_t)0 : First_Defender());
     Assign_Combat_Grids();
     Redraw_And_Show();
-    _auto_combat_flag = 0;
+    _auto_combat_flag = g_cmbt_force_auto_combat;
     m_turn_is_local = 1;
     Begin_Combat_Turn();
     Switch_Active_Battle_Unit(human_attacks ? (int16_t)0 : First_Defender());
