@@ -16,6 +16,7 @@
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 #include "World_Builder.h"
+#include "Worldgen_New_Game.h"
 #include "ai/AI_Continents.h"
 #include "ai/AI_Landmass_Lists.h"
 #include "ai/AI_Next_Turn.h"
@@ -59,33 +60,6 @@ std::vector<uint32_t> m_dist;
 int m_search_x = 0;
 int m_search_y = 0;
 
-// The human as the wizard screens leave preset 0 with its start spells, people 8 and banner 0.
-void Human_Preset_Wizard(void)
-{
-    const Wizard_Preset_Record &record = _wizard_presets_table[0];
-    Player_Record &human = _players[0];
-    human.wizard_id = 0;
-    snprintf(human.name, sizeof human.name, "%.*s", WIZARD_PRESET_NAME_SIZE, record.name);
-    const int16_t books[NUM_REALMS] = {record.Nature, record.Sorcery, record.Chaos, record.Life, record.Death};
-    memset(human.retorts, 0, sizeof human.retorts);
-    if (record.retort >= 0 && record.retort < NUM_RETORTS) human.retorts[record.retort] = 1;
-    int16_t *spells = _player_start_spells[0];
-    memset(spells, 0, sizeof(int16_t) * NUM_START_SPELLS);
-    for (int realm = 0; realm < NUM_REALMS; realm++) {
-        human.spellranks[realm] = books[realm];
-        const int b = books[realm] > 10 ? 10 : books[realm];
-        const int base = realm * START_SPELLS_PER_REALM;
-        for (int k = 0; k < (b <= 1 ? 0 : b); k++) spells[base + k] = _default_spells[base + k];
-        if (b == 10) {
-            spells[base + 10] = _default_spells[base + 10];
-            spells[base + 11] = _default_spells[base + 11];
-            spells[base + 12] = _default_spells[base + 12];
-        }
-    }
-    human.banner_id = 0;
-    NEWG_Clicked_Race = 8;
-}
-
 // A new game as tolva_worldgen makes it: the generator, then the events and the players' first
 // values.
 bool Generate_World(void)
@@ -100,25 +74,15 @@ bool Generate_World(void)
     Load_TERRSTAT();
     Load_SPELLDAT();
     Units_Upkeeps();
-    _turn = 0;
-    World_Block_Fill(WB_PLAYERS, 0);
-    for (World_Block_Id id : {WB_UNITS, WB_ITEMS, WB_CITIES, WB_LAIRS}) World_Block_Fill(id, 0xCC);
+    Reset_Game_Records();
     _landsize = 1;
     _magic = 1;
     _difficulty = 2;
     _num_players = WIZARDS;
-    Human_Preset_Wizard();
+    Human_Preset_Wizard(0, 8, 0);
     Set_Random_Seed(WORLD_SEED);
     Init_New_Game();
-    Initialize_Events();
-    Init_Runtime();
-    for (int p = 0; p < NUM_PLAYERS; p++) {
-        for (int k = 0; k < NUM_HERO_SLOTS; k++) {
-            _players[p].Heroes[k].unit_idx = -1;
-            for (int i = 0; i < 3; i++) _players[p].Heroes[k].Items[i] = -1;
-        }
-        for (int i = 0; i < 4; i++) _players[p].Vault_Items[i] = -1;
-    }
+    Finish_New_Game();
     return _cities >= WIZARDS;
 }
 
