@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "Allocate.h"
 #include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
+#include "STU_LE.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
@@ -19,6 +21,8 @@
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
 #include "combat/screens/Combat_Spell_Animations.h"
+#include "world/ALLOC.h"
+#include "world/Spell_Data_Record.h"
 
 namespace {
 
@@ -126,18 +130,153 @@ TEST(RaiseSummonMovePictures, ATeleportFadesOutOverFiveFramesAndInOverFiveWithMo
     }
 }
 
-using RaiseSummonMoveUnitPicture = CombatSpellEffectsOnCells;
+class RaiseSummonMoveUnitPicture : public CombatSpellEffectsOnCells {
+protected:
+    void SetUp() override
+    {
+        CombatSpellEffectsOnCells::SetUp();
+        Combat_Pictures_Forget();
+        _scanned_battle_unit = -1;
+        combat_idle_anim_frame = 0;
+        combat_walk_anim_frame = 2;
+        combat_unit_animation[0] = {0, 0};
+    }
+    // A foot unit of the figure count with figures alive on cell (10, 10), its figures in set 3.
+    Battle_Unit_Record &Unit_Of(int figures, int alive)
+    {
+        Battle_Unit_Record &bu = Fighter(0, 0, 10, 10);
+        bu.Max_Figures = (uint8_t)figures;
+        bu.Cur_Figures = (uint8_t)alive;
+        bu.Figure_Set = 3;
+        EXPECT_EQ(Combat_Figure_Load(FOOT_TYPE, 3), 3);
+        return bu;
+    }
+    using Pixels = std::vector<uint8_t>;
+    // One figure as the set draws it facing 7 at the frame, in its owner's colours.
+    static Pixels Figure(int16_t frame)
+    {
+        Pixels figure(PICTURE_BITMAP_HEADER + 48 * 48);
+        EXPECT_EQ(Combat_Figure_Compose(3, 7, 0, -1, frame, figure.data(), (int)figure.size()), 1);
+        return figure;
+    }
+    // The unit's picture as it should be: the figure at each place (x, y), counted from column 8 and
+    // 4 rows higher, later places over earlier ones.
+    static Pixels Expected(const Pixels &figure, const std::vector<std::pair<int, int>> &places)
+    {
+        const int fw = LE_U16(figure.data() + PICTURE_WIDTH), fh = LE_U16(figure.data() + PICTURE_HEIGHT);
+        Pixels picture((size_t)UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT, 0);
+        for (const auto &[px, py] : places) {
+            for (int x = 0; x < fw; x++) {
+                for (int y = 0; y < fh; y++) {
+                    const uint8_t colour = figure[(size_t)(PICTURE_BITMAP_HEADER + x * fh + y)];
+                    const int tx = 8 + px + x, ty = py - 4 + y;
+                    if (colour != 0 && tx >= 0 && tx < UNIT_PICTURE_WIDTH && ty >= 0 && ty < UNIT_PICTURE_HEIGHT)
+                        picture[(size_t)(tx * UNIT_PICTURE_HEIGHT + ty)] = colour;
+                }
+            }
+        }
+        return picture;
+    }
+    static Pixels Composed(int16_t idx)
+    {
+        const uint8_t *picture = Battle_Unit_Compose_Bitmap(idx);
+        EXPECT_NE(picture, nullptr);
+        if (picture == nullptr) return {};
+        EXPECT_EQ(LE_U16(picture + PICTURE_WIDTH), UNIT_PICTURE_WIDTH);
+        EXPECT_EQ(LE_U16(picture + PICTURE_HEIGHT), UNIT_PICTURE_HEIGHT);
+        return Pixels(picture + PICTURE_BITMAP_HEADER,
+                      picture + PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT);
+    }
+    static int Drawn_In_Columns(const Pixels &picture, int from, int to)
+    {
+        int count = 0;
+        for (int x = from; x <= to; x++)
+            for (int y = 0; y < UNIT_PICTURE_HEIGHT; y++) count += picture[(size_t)(x * UNIT_PICTURE_HEIGHT + y)] != 0;
+        return count;
+    }
+};
 
-// A unit shown rising or fading is drawn as one picture of its figures: whole, it covers exactly the
-// pixels the map draws of the unit; faded, a part of them; cut, nothing below the row.
-TEST_F(RaiseSummonMoveUnitPicture, TheWholePictureIsTheUnitAsTheMapDrawsItAndAFadedOneAPartOfIt)
+// The picture holds each living figure at its unit-window place, not its map place: 4 of 4 in the
+// window's order, a dead figure's place left empty, 2 of 8 at the first two places of the 8-figure
+// layout.
+TEST_F(RaiseSummonMoveUnitPicture, EachLivingFigureStandsAtItsWindowPlaceFourRowsHigher)
 {
-    Combat_Pictures_Forget();
-    Battle_Unit_Record &bu = Fighter(0, 0, 10, 10);
-    ASSERT_EQ(bu.Max_Figures, 4);
-    bu.Figure_Set = 3;
-    ASSERT_EQ(Combat_Figure_Load(FOOT_TYPE, 3), 3);
-    _scanned_battle_unit = -1;
+    struct Case {
+        int figures, alive;
+        std::vector<std::pair<int, int>> places;
+    };
+    const Case cases[] = {
+        {4, 4, {{1, 4}, {8, 8}, {1, 12}, {-7, 8}}},
+        {4, 3, {{1, 4}, {8, 8}, {1, 12}}},
+        {8, 2, {{1, 4}, {10, 8}}},
+        {1, 1, {{1, 8}}},
+    };
+    for (const Case &c : cases) {
+        Unit_Of(c.figures, c.alive);
+        const Pixels picture = Composed(0);
+        EXPECT_TRUE(picture == Expected(Figure(1), c.places)) << c.alive << " of " << c.figures;
+    }
+    // The fourth figure of four is the only one reaching the first 8 columns.
+    Unit_Of(4, 4);
+    EXPECT_GT(Drawn_In_Columns(Composed(0), 0, 7), 0);
+    Unit_Of(4, 3);
+    EXPECT_EQ(Drawn_In_Columns(Composed(0), 0, 7), 0) << "the dead figure's place is empty";
+}
+
+// The figures' frame: the idle frame (0 here) when idle-animated, else 1 standing, else the idle frame
+// for a unit walking with idle frames, else the walk frame (2 here).
+TEST_F(RaiseSummonMoveUnitPicture, TheFiguresShowTheIdleStandingOrWalkFrameByTheUnitsAnimationFlags)
+{
+    struct Case {
+        bool walks_with_idle, flies, moving, summoned_by_39;
+        int16_t frame;
+    };
+    const Case cases[] = {
+        {false, false, false, false, 1}, {false, false, true, false, 2}, {true, false, false, false, 1},
+        {true, false, true, false, 0},   {true, true, false, false, 0},  {true, true, true, false, 0},
+        {false, true, true, false, 2},   {false, false, false, true, 0},
+    };
+    const int16_t kept = spell_data_table[39].Param_Words[0];
+    for (const Case &c : cases) {
+        Battle_Unit_Record &bu = Unit_Of(1, 1);
+        bu.Attribs_1 = c.walks_with_idle ? 0x0200 : 0;
+        if (c.flies) bu.Move_Flags = MV_FLYING;
+        bu.Moving = c.moving ? 1 : 0;
+        spell_data_table[39].Param_Words[0] = c.summoned_by_39 ? (int16_t)FOOT_TYPE : (int16_t)190;
+        EXPECT_TRUE(Composed(0) == Expected(Figure(c.frame), {{1, 8}}))
+            << "walks with idle " << c.walks_with_idle << ", flies " << c.flies << ", moving " << c.moving
+            << ", summoned " << c.summoned_by_39 << ": frame " << c.frame;
+    }
+    spell_data_table[39].Param_Words[0] = kept;
+}
+
+// A unit off the field gets an empty picture; the picture lies in the world data arena's spare tail
+// and leaves every world record as it was.
+TEST_F(RaiseSummonMoveUnitPicture, AUnitOffTheFieldIsAnEmptyPictureAndNoWorldRecordIsTouched)
+{
+    Unit_Of(4, 4);
+    const Pixels whole = Composed(0);
+    ASSERT_GT(Drawn_In_Columns(whole, 0, UNIT_PICTURE_WIDTH - 1), 0);
+    // Everything before the spare tail's own header: the arena's header and every world table.
+    const size_t arena = (size_t)(World_Data_Extra - 16 - World_Data);
+    const Pixels records(World_Data, World_Data + arena);
+    for (uint8_t status : {(uint8_t)2, (uint8_t)3, (uint8_t)4}) {
+        battle_units[0].Status = status;
+        const Pixels picture = Composed(0);
+        EXPECT_EQ(Drawn_In_Columns(picture, 0, UNIT_PICTURE_WIDTH - 1), 0) << "status " << (int)status;
+    }
+    EXPECT_GE(battle_unit_scratch_seg, World_Data_Extra);
+    EXPECT_LE(battle_unit_scratch_seg + PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT,
+              World_Data + ((size_t)SAMB_Size(World_Data) + 1) * 16);
+    EXPECT_TRUE(Pixels(World_Data, World_Data + arena) == records) << "the world records are intact";
+}
+
+// The animations draw the picture over the cell: a single figure, whose place is the same in both
+// layouts, covers exactly the pixels the map draws of it; faded, a part of them; cut, nothing below
+// the row.
+TEST_F(RaiseSummonMoveUnitPicture, OverItsCellTheSingleFigureIsWhereTheMapDrawsItAndAFadedOneAPartOfIt)
+{
+    Unit_Of(1, 1);
     Combat_Grid_Entities();
     Set_Page_Off();
     Combat_Screen_Map_Draw();
@@ -160,7 +299,7 @@ TEST_F(RaiseSummonMoveUnitPicture, TheWholePictureIsTheUnitAsTheMapDrawsItAndAFa
     };
     int whole = 0;
     for (uint8_t pixel : map) whole += pixel != 0;
-    ASSERT_GT(whole, 50) << "the map draws the unit's four figures";
+    ASSERT_GT(whole, 20) << "the map draws the unit's figure";
     EXPECT_EQ(drawn(100, 199).first, whole);
     const int half = drawn(50, 199).first;
     EXPECT_GT(half, whole / 5);

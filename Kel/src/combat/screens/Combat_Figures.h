@@ -55,9 +55,12 @@ int16_t Set_Combat_Enchantment_Outline(Battle_Unit_Record *bu);
 
 // What a unit shows of a blow: 0 idle, 1 striking, 2 struck; the loss level 0..5 is the blood picture
 // counted from 1 (0 none). Its figures below the unit's Blood_Figures show that blood.
+// The animation flags (Battle_Unit_Set_Animation_Flags) say which frames its figures run through.
 struct Combat_Unit_Animation {
     int16_t state;
     int16_t loss_level;
+    int16_t idle_animated = 0;    // runs its idle frames standing and moving
+    int16_t walks_with_idle = 0;  // runs its idle frames while moving
 };
 extern Combat_Unit_Animation combat_unit_animation[36];
 // Per-figure blood counters: 0..9 a striker's figures, 10..19 a struck unit's. A figure shows blood

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Allocate.h"
 #include "Animation.h"
 #include "Bitmap_Transforms.h"
 #include "Fonts.h"
@@ -21,9 +22,11 @@
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Spell_Animations.h"
 #include "overland/Unit_Figure.h"
+#include "overland/Unit_View_Figures.h"
 #include "shell/Graphics_Cache.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -59,6 +62,14 @@ constexpr int MAGIC_VORTEX_PICTURE = 120;  // of the missile pictures' archive
 
 // Where a kind of picture is anchored: the picture is drawn this far up and left of the point.
 constexpr int16_t FIGURE_X_OFFSET = 13, FIGURE_Y_OFFSET = 23;
+// A figure without pictures is a 7 x 11 box whose foot is the figure's; it stands this far right of
+// and below the top left corner of a figure picture.
+constexpr int16_t BOX_X_IN_FIGURE = FIGURE_X_OFFSET - 3, BOX_Y_IN_FIGURE = FIGURE_Y_OFFSET - 10;
+constexpr uint16_t ATTRIBUTE_WALKS_WITH_IDLE_FRAMES = 0x0200;
+// The summoning spells whose creatures run their idle frames all the time.
+constexpr int16_t IDLE_ANIMATED_SUMMONS[2] = {39, 90};
+// The facing a unit's picture shows.
+constexpr int16_t UNIT_PICTURE_FACING = 7;
 
 // The composed figure of each battle unit for this frame: a bitmap large enough for any figure.
 constexpr int FIGURE_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 48 * 48;
@@ -73,6 +84,12 @@ void Draw_At_Frame(int16_t x, int16_t y, uint8_t *picture, int16_t frame)
     const int16_t count = (int16_t)FLIC_Get_FrameCount(picture);
     Set_Animation_Frame(picture, count > 0 ? (int16_t)(frame % count) : (int16_t)0);
     Clipped_Draw(x, y, picture);
+}
+
+// The unit type of a battle unit's overland unit, -1 for none.
+int16_t Battle_Unit_Type(const Battle_Unit_Record &bu)
+{
+    return bu.unit_idx >= 0 && bu.unit_idx < _units ? _UNITS[bu.unit_idx].type : (int16_t)-1;
 }
 
 int16_t Owner_Banner(int16_t owner)
@@ -143,6 +160,7 @@ void Spawn_Unit(int16_t idx)
     if (bu.Status != bus_Fighting || !Combat_Cell_On_Grid(bu.Grid_X, bu.Grid_Y)) return;
     bu.Figure_Effect = 0;
     Set_Combat_Enchantment_Outline(&bu);
+    Battle_Unit_Set_Animation_Flags(idx);
     const int16_t curse = Battle_Unit_Curse_Effects(&bu);
     Battle_Unit_Set_Invisibility_Effect(&bu);
     if (bu.Display_State == 5) return;
@@ -160,9 +178,11 @@ void Spawn_Unit(int16_t idx)
         sy = (int16_t)(sy + (ty - sy) * bu.Move_Step / 8);
     }
     Compose_Unit(idx);
-    for (int16_t k = 0; k < bu.Cur_Figures && k < 8; k++) {
+    int16_t figures = 0, layout = 0;
+    Combat_Unit_Figure_Counts(&bu, &figures, &layout);
+    for (int16_t k = 0; k < figures && k < 8; k++) {
         int16_t ox = 0, oy = 0;
-        Combat_Map_Figure_Offset(bu.Max_Figures, k, &ox, &oy);
+        Combat_Map_Figure_Offset(layout, k, &ox, &oy);
         int16_t blood_frame = 0, blood_picture = 0;
         Combat_Figure_Blood(idx, k, &blood_frame, &blood_picture);
         const int16_t params[6] = {k, bu.owner_idx, bu.Outline_Colour, 0, blood_frame, blood_picture};
@@ -539,15 +559,43 @@ int16_t Battle_Unit_Curse_Effects(Battle_Unit_Record *bu)
     return -1;
 }
 
+void Battle_Unit_Set_Animation_Flags(int16_t idx)
+{
+    if (idx < 0 || idx >= MAX_BATTLE_UNITS) return;
+    const Battle_Unit_Record &bu = battle_units[idx];
+    Combat_Unit_Animation &anim = combat_unit_animation[idx];
+    anim.walks_with_idle = (bu.Attribs_1 & ATTRIBUTE_WALKS_WITH_IDLE_FRAMES) != 0 ? 1 : 0;
+    anim.idle_animated = anim.walks_with_idle == 1 && Battle_Unit_Is_Airborne(&bu) != 0 ? 1 : 0;
+    const int16_t type = Battle_Unit_Type(bu);
+    if (type < 0 || spell_data_table == nullptr) return;
+    for (const int16_t spell : IDLE_ANIMATED_SUMMONS) {
+        if (spell_data_table[spell].Param_Words[0] == type) anim.idle_animated = 1;
+    }
+}
+
+int16_t Battle_Unit_Pose_Frame(int16_t idx)
+{
+    if (idx < 0 || idx >= MAX_BATTLE_UNITS) return 1;
+    const Combat_Unit_Animation &anim = combat_unit_animation[idx];
+    if (anim.idle_animated) return combat_idle_anim_frame;
+    if (battle_units[idx].Moving != 1) return 1;
+    return anim.walks_with_idle ? combat_idle_anim_frame : combat_walk_anim_frame;
+}
+
+void Combat_Unit_Figure_Counts(const Battle_Unit_Record *bu, int16_t *figures, int16_t *layout)
+{
+    *figures = bu->Cur_Figures;
+    *layout = bu->Max_Figures;
+    const int16_t type = Battle_Unit_Type(*bu);
+    if (type >= 0 && spell_data_table != nullptr && spell_data_table[SPELL_SINGLE_FIGURE_TYPE].Param_Words[0] == type) {
+        *figures = 1;
+        *layout = 1;
+    }
+}
+
 int16_t Combat_Figure_Frame(int16_t idx)
 {
-    const Battle_Unit_Record &bu = battle_units[idx];
-    const bool walks_idle = (bu.Attribs_1 & 0x0200) != 0;
-    const bool idle = walks_idle && Battle_Unit_Is_Airborne(&bu) != 0;
-    int16_t frame = idle             ? combat_idle_anim_frame
-                    : bu.Moving != 1 ? (int16_t)1
-                    : walks_idle     ? combat_idle_anim_frame
-                                     : combat_walk_anim_frame;
+    int16_t frame = Battle_Unit_Pose_Frame(idx);
     const int16_t state = combat_unit_animation[idx].state;
     if (state == 1) frame = _combat_unit_attack_anim_frame;
     if (state > 1) frame = _combat_unit_defend_anim_frame;
@@ -638,3 +686,69 @@ void Combat_Screen_Advance_Counters(void)
 }
 
 uint8_t *Combat_Magic_Vortex_Picture(void) { return gfx_cmbmagic_seg[MAGIC_VORTEX_PICTURE]; }
+
+uint8_t *battle_unit_scratch_seg = nullptr;
+
+namespace {
+
+// The picture is carved from the spare tail of the world data arena, the sub-block past the last
+// world table: the world records stay live through a battle, so it must not overwrite any of them.
+// The sub-block's own header is a block header, from which the picture's paragraphs are carved.
+uint8_t *Carve_Unit_Picture(void)
+{
+    if (World_Data_Extra == nullptr) return nullptr;
+    SAMB_ptr spare = World_Data_Extra - 16;
+    if (!Check_Allocation(spare) || SAMB_Size(spare) < UNIT_PICTURE_PARAS + 2) return nullptr;
+    return Allocate_First_Block(spare, UNIT_PICTURE_PARAS);
+}
+
+bool m_no_room_logged = false;
+
+}  // namespace
+
+uint8_t *Battle_Unit_Compose_Bitmap(int16_t idx)
+{
+    battle_unit_scratch_seg = Carve_Unit_Picture();
+    uint8_t *picture = battle_unit_scratch_seg;
+    if (picture == nullptr) {
+        if (!m_no_room_logged) {
+            m_no_room_logged = true;
+            STU_LOG(SEV_ERROR, LC_COMBAT,
+                    "Battle_Unit_Compose_Bitmap: the world data arena has no room for %d paragraphs",
+                    (int)UNIT_PICTURE_PARAS);
+        }
+        return nullptr;
+    }
+    Create_Picture(UNIT_PICTURE_WIDTH, UNIT_PICTURE_HEIGHT, picture);
+    if (idx < 0 || idx >= MAX_BATTLE_UNITS || battle_units[idx].Status != bus_Fighting) return picture;
+    Battle_Unit_Record &bu = battle_units[idx];
+    int16_t figures = 0, layout = 0;
+    Combat_Unit_Figure_Counts(&bu, &figures, &layout);
+    bu.Figure_Effect = 0;
+    Set_Combat_Enchantment_Outline(&bu);
+    Battle_Unit_Set_Animation_Flags(idx);
+    Battle_Unit_Curse_Effects(&bu);
+    Battle_Unit_Set_Invisibility_Effect(&bu);
+    // An invisible unit shows faded where it is seen and all but its highest colours where it is not.
+    if (bu.Display_State == 4) bu.Figure_Effect = 4;
+    if (bu.Display_State == 5) bu.Figure_Effect = 5;
+    if (scratch_bitmap_seg == nullptr) return picture;
+    uint8_t *figure = scratch_bitmap_seg;
+    int16_t dx = 0, dy = 0;
+    if (Combat_Unit_Figures_Ready(idx) &&
+        Combat_Figure_Compose(bu.Figure_Set, UNIT_PICTURE_FACING, bu.owner_idx, bu.Outline_Colour,
+                              Battle_Unit_Pose_Frame(idx), figure, (int)SCRATCH_BITMAP_BYTES)) {
+        Combat_Figure_Effect(figure, bu.Figure_Effect);
+    } else {
+        Create_Blank_Picture(7, 11, figure, COL_Banners[Owner_Banner(bu.owner_idx)][2]);
+        dx = BOX_X_IN_FIGURE;
+        dy = BOX_Y_IN_FIGURE;
+    }
+    for (int16_t k = 0; k < figures && k < 8; k++) {
+        int16_t x = 0, y = 0;
+        Battle_Unit_Figure_Position(layout, k, &x, &y);
+        Clipped_Copy_Bitmap((int16_t)(UNIT_PICTURE_PLACE_X + x + dx), (int16_t)(y - UNIT_PICTURE_RAISE + dy), picture,
+                            figure);
+    }
+    return picture;
+}

@@ -291,65 +291,35 @@ void Hook_Pause(int16_t ticks)
     Release_Time(ticks);
 }
 
-// A unit's picture: its figures as they stand on a cell, in a picture whose top edge is the cell's
-// drawing origin (its centre less (13, 27)) and whose left edge lies UNIT_PICTURE_LEFT further left,
-// as far as the leftmost figure of the layouts reaches. 45 x 42 would cut the feet and right side of
-// figures of 28 x 30 in the outer places of the layouts; 48 x 48 holds them whole.
-constexpr int16_t UNIT_PICTURE_WIDTH = 48;
-constexpr int16_t UNIT_PICTURE_HEIGHT = 48;
-constexpr int16_t UNIT_PICTURE_LEFT = 8;
-constexpr int UNIT_PICTURE_BYTES = PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT;
-// A figure's place in the map layouts is its foot, counted from the cell's centre (13 columns right
-// of the drawing origin and 27 rows below it); its picture hangs this far up and left of the foot.
-constexpr int16_t FIGURE_X_OFFSET = 13, FIGURE_Y_OFFSET = 23;
+// A unit's picture (Battle_Unit_Compose_Bitmap) drawn over its cell: with the cell's drawing origin
+// its centre less (13, 27), the picture's top left corner lies 8 columns left of the origin and 8 rows
+// below it, so that a figure stands where the map draws the figure of the same layout place.
+constexpr int16_t UNIT_PICTURE_LEFT_OF_ORIGIN = UNIT_PICTURE_PLACE_X;
+constexpr int16_t UNIT_PICTURE_BELOW_ORIGIN = 8;
 constexpr int16_t CENTRE_RIGHT_OF_ORIGIN = 13, CENTRE_BELOW_ORIGIN = 27;
-constexpr int FIGURE_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 48 * 48;
-uint8_t m_unit_picture[UNIT_PICTURE_BYTES];
-uint8_t m_faded_picture[UNIT_PICTURE_BYTES];
-uint8_t m_figure_bitmap[FIGURE_BITMAP_BYTES];
+uint8_t *m_unit_picture = nullptr;
+uint8_t m_faded_picture[PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT];
 
-int16_t Banner(int16_t owner)
+// Composes the unit's picture as it fights: the rules take a unit off the map (status 4) before it
+// appears or moves by magic, and its picture is of the unit on the field.
+void Compose_Unit_Picture(Battle_Unit_Record &bu)
 {
-    if (owner >= 0 && owner < _num_players && owner < NUM_PLAYERS) return (int16_t)(_players[owner].banner_id % 6);
-    return NEUTRAL_PLAYER_IDX;
-}
-
-// One figure of the unit in its banner colours into m_figure_bitmap; false and a plain 7 x 11 box of
-// the banner's colour where its figures are not loaded.
-bool Compose_Figure(const Battle_Unit_Record &bu, int16_t idx)
-{
-    if (Combat_Unit_Figures_Ready(idx) &&
-        Combat_Figure_Compose(bu.Figure_Set, Combat_Figure_Facing(bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y),
-                              bu.owner_idx, -1, Combat_Figure_Frame(idx), m_figure_bitmap, FIGURE_BITMAP_BYTES))
-        return true;
-    Create_Blank_Picture(7, 11, m_figure_bitmap, COL_Banners[Banner(bu.owner_idx)][2]);
-    return false;
-}
-
-// Composes the battle unit's picture into m_unit_picture.
-void Battle_Unit_Compose_Bitmap(int16_t idx)
-{
-    Create_Picture(UNIT_PICTURE_WIDTH, UNIT_PICTURE_HEIGHT, m_unit_picture);
-    const Battle_Unit_Record &bu = battle_units[idx];
-    const bool box = !Compose_Figure(bu, idx);
-    for (int16_t k = 0; k < bu.Cur_Figures && k < 8; k++) {
-        int16_t ox = 0, oy = 0;
-        Combat_Map_Figure_Offset(bu.Max_Figures, k, &ox, &oy);
-        const int16_t x = (int16_t)(UNIT_PICTURE_LEFT + CENTRE_RIGHT_OF_ORIGIN + ox - (box ? 3 : FIGURE_X_OFFSET));
-        const int16_t y = (int16_t)(CENTRE_BELOW_ORIGIN + oy - (box ? 10 : FIGURE_Y_OFFSET));
-        Clipped_Copy_Bitmap(x, y, m_unit_picture, m_figure_bitmap);
-    }
+    const uint8_t status = bu.Status;
+    bu.Status = bus_Fighting;
+    m_unit_picture = Battle_Unit_Compose_Bitmap((int16_t)(&bu - battle_units));
+    bu.Status = status;
 }
 
 // Draws the unit's picture with the per cent of its pixels showing, its drawing origin at (x, y),
 // cut below the row; nothing for a negative share.
 void Faded_Unit(int16_t shown, int16_t x, int16_t y, int16_t cut)
 {
-    if (shown < 0) return;
+    if (shown < 0 || m_unit_picture == nullptr) return;
     Copy_Bitmap_To_Bitmap(m_faded_picture, m_unit_picture);
     Vanish_Bitmap(m_faded_picture, shown);
     Set_Window(0, 0, 319, cut < 199 ? cut : (int16_t)199);
-    Draw_Picture_Windowed((int16_t)(x - UNIT_PICTURE_LEFT), y, m_faded_picture);
+    Draw_Picture_Windowed((int16_t)(x - UNIT_PICTURE_LEFT_OF_ORIGIN), (int16_t)(y + UNIT_PICTURE_BELOW_ORIGIN),
+                          m_faded_picture);
     Reset_Window();
 }
 
@@ -382,7 +352,7 @@ void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, in
     cmbt_cell_effect_seg = Spell_Picture(SPELL_SUMMON_APPEARANCE);
     cmbt_cell_effect_active = 1;
     Combat_Load_Cast_Sound(SUMMON_SOUND);
-    Battle_Unit_Compose_Bitmap(idx);
+    Compose_Unit_Picture(bu);
     Combat_Play_Spell_Sound();
     for (int16_t i = 0; i < 16; i++) {
         Mark_Time();
@@ -405,7 +375,7 @@ void Hook_Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tun
     Drawing_Origin(bu->Grid_X, bu->Grid_Y, &old_x, &old_y);
     Drawing_Origin(x, y, &new_x, &new_y);
     Combat_Load_Cast_Sound(tunnel ? TUNNEL_SOUND : TELEPORT_SOUND);
-    Battle_Unit_Compose_Bitmap((int16_t)(bu - battle_units));
+    Compose_Unit_Picture(*bu);
     Combat_Play_Spell_Sound();
     if (!tunnel) {
         int16_t old_shown[TELEPORT_FRAMES_MAX], new_shown[TELEPORT_FRAMES_MAX];
@@ -581,7 +551,7 @@ void Combat_Spell_Animation_Default(int16_t x, int16_t y, int16_t large, int16_t
 void Combat_Draw_Unit_Picture(int16_t battle_unit_idx, int16_t shown, int16_t x, int16_t y, int16_t cut)
 {
     if (battle_unit_idx < 0 || battle_unit_idx >= MAX_BATTLE_UNITS) return;
-    Battle_Unit_Compose_Bitmap(battle_unit_idx);
+    Compose_Unit_Picture(battle_units[battle_unit_idx]);
     Faded_Unit(shown, x, y, cut);
 }
 

@@ -23,9 +23,10 @@ constexpr int TELEPORT_FRAMES_MAX = 8;
 int16_t Combat_Teleport_Fades(int16_t animations_on, int16_t old_shown[TELEPORT_FRAMES_MAX],
                               int16_t new_shown[TELEPORT_FRAMES_MAX]);
 
-// Draws the battle unit's figures as one picture with the per cent of its pixels showing, as a
-// summoned, teleporting or tunnelling unit is shown: with (x, y) its cell's centre less (13, 27) the
-// figures stand where the map draws them; nothing below the row cut.
+// Draws the battle unit's picture (Battle_Unit_Compose_Bitmap, composed as it fights) with the per
+// cent of its pixels showing, as a summoned, teleporting or tunnelling unit is shown: with (x, y) its
+// cell's centre less (13, 27) each figure stands where the map draws the figure of the same layout
+// place; nothing below the row cut.
 void Combat_Draw_Unit_Picture(int16_t battle_unit_idx, int16_t shown, int16_t x, int16_t y, int16_t cut);
 
 // Loads the rising pictures of a wall kind (0 stone in the battle's wall style, 1 fire, 2 darkness)
