@@ -1,6 +1,16 @@
+#include <cstdlib>
+#include <vector>
+
+#include "Fields.h"
+#include "PFL_Perf.h"
+#include "Standin_Data.h"
+#include "Test_Engine.h"
 #include "Turn_Fixture.h"
+#include "Video.h"
 #include "combat/Combat_Results.h"
 #include "combat/screens/Combat_Screen.h"
+#include "sdl2_PFL.h"
+#include "shell/Screen_Control.h"
 
 using CombatScreenLoop = Turn_Test;
 
@@ -46,4 +56,73 @@ TEST_F(CombatScreenLoop, TheNextUnitIsTheNearestThatCanStillMoveAndNoneLeftEndsT
     far.Move_Halves = 0;
     Next_Battle_Unit(0);
     EXPECT_EQ(_human_out_of_moves, 1);
+}
+
+namespace {
+
+// What each present showed: the battle's turn, the active unit, and whether the lower panel was on
+// the shown page. The live monitor reads its clock once per present, so its clock sees them all.
+struct Shown {
+    int16_t turn, active;
+    bool panel;
+};
+std::vector<Shown> m_shown;
+int m_presents_before_input = -1;
+
+uint64_t Note_Present(void)
+{
+    int lit = 0;
+    for (int i = 164 * SCREEN_WIDTH; i < SCREEN_SIZE; i++) lit += draw_page[i] != 0;
+    m_shown.push_back({_combat_turn, _active_battle_unit, lit > SCREEN_WIDTH});
+    return 0;
+}
+
+// At the first poll of the screen's input (its fields are up) the presents so far are counted and
+// the game is left, which ends the battle.
+void Leave_At_First_Input(void)
+{
+    if (fields_count == 0 || m_presents_before_input >= 0) return;
+    m_presents_before_input = (int)m_shown.size();
+    quit_game_flag = 1;
+}
+
+}  // namespace
+
+// Before the human's first input the screen shows the battle twice: once the first active unit is
+// chosen (turn 0), and again once the first turn has begun; the computer's defenders then act in turn
+// 1 and the human's first input comes in turn 2.
+TEST_F(CombatScreenLoop, TheBattleIsShownWhenTheFirstUnitIsChosenAndAgainWhenTheFirstTurnBegins)
+{
+    Test_Engine_Start();
+    Test_Search_Standin_Data();
+    const int16_t attacker = Overland_Unit(0);
+    Overland_Unit(NEUTRAL_PLAYER_IDX);
+    _num_players = 2;
+    int16_t troops[1] = {attacker};
+    int16_t item_count = 0;
+    int16_t items[20] = {};
+    Clear_Fields();
+    m_shown.clear();
+    m_presents_before_input = -1;
+    unsetenv("TOLVA_FPS_TITLE");
+    Perf_Live_Reset();
+    Perf_Live_Set_Clock(Note_Present);
+    Platform_Register_Frame_Callback(Leave_At_First_Input);
+    Combat_Screen(0, NEUTRAL_PLAYER_IDX, troops, 1, _combat_wx, _combat_wy, _combat_wp, &item_count, items);
+    Platform_Register_Frame_Callback(nullptr);
+    Perf_Live_Set_Clock(nullptr);
+    Perf_Live_Reset();
+    quit_game_flag = 0;
+
+    ASSERT_GE(m_presents_before_input, 0) << "the screen asked for input";
+    int chosen = -1, begun = -1;
+    for (int i = 0; i < m_presents_before_input; i++) {
+        const Shown &s = m_shown[(size_t)i];
+        if (!s.panel) continue;
+        if (s.turn == 0 && s.active == 0 && chosen < 0) chosen = i;
+        if (s.turn == 1 && s.active == 0 && begun < 0) begun = i;
+    }
+    EXPECT_GE(chosen, 0) << "the battle shown with the first active unit before the first turn";
+    EXPECT_GT(begun, chosen) << "the battle shown again once the first turn has begun";
+    EXPECT_EQ(_combat_turn, 2) << "the computer's defenders acted in turn 1";
 }
