@@ -196,9 +196,9 @@ protected:
     }
 };
 
-// The picture holds each living figure at its unit-window place, not its map place: 4 of 4 in the
-// window's order, a dead figure's place left empty, 2 of 8 at the first two places of the 8-figure
-// layout.
+// The picture holds each living figure, facing 7, at its unit-window place, not its map place: 4 of 4
+// in the window's order, a dead figure's place left empty, 2 of 8 at the first two places of the
+// 8-figure layout.
 TEST_F(RaiseSummonMoveUnitPicture, EachLivingFigureStandsAtItsWindowPlaceFourRowsHigher)
 {
     struct Case {
@@ -211,11 +211,22 @@ TEST_F(RaiseSummonMoveUnitPicture, EachLivingFigureStandsAtItsWindowPlaceFourRow
         {8, 2, {{1, 4}, {10, 8}}},
         {1, 1, {{1, 8}}},
     };
+    // Every facing but 7 made too wide to draw: a picture of any other facing would be boxes.
+    Unit_Of(1, 1);
+    const Pixels facing_7 = Figure(1);
+    uint16_t widths[7];
+    for (int16_t f = 0; f < 7; f++) {
+        uint8_t *other = Combat_Figure_Picture(3, f);
+        ASSERT_NE(other, nullptr);
+        widths[f] = LE_U16(other + PICTURE_WIDTH);
+        LE_Put_U16(other + PICTURE_WIDTH, 300);
+    }
     for (const Case &c : cases) {
         Unit_Of(c.figures, c.alive);
         const Pixels picture = Composed(0);
-        EXPECT_TRUE(picture == Expected(Figure(1), c.places)) << c.alive << " of " << c.figures;
+        EXPECT_TRUE(picture == Expected(facing_7, c.places)) << c.alive << " of " << c.figures;
     }
+    for (int16_t f = 0; f < 7; f++) LE_Put_U16(Combat_Figure_Picture(3, f) + PICTURE_WIDTH, widths[f]);
     // The fourth figure of four is the only one reaching the first 8 columns.
     Unit_Of(4, 4);
     EXPECT_GT(Drawn_In_Columns(Composed(0), 0, 7), 0);
