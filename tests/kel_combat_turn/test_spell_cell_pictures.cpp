@@ -226,6 +226,12 @@ TEST_F(RaiseSummonMoveUnitPicture, EachLivingFigureStandsAtItsWindowPlaceFourRow
         const Pixels picture = Composed(0);
         EXPECT_TRUE(picture == Expected(facing_7, c.places)) << c.alive << " of " << c.figures;
     }
+    // The unit type that spell 111 summons shows one figure in the one-figure place, as on the map.
+    const int16_t kept = spell_data_table[111].Param_Words[0];
+    spell_data_table[111].Param_Words[0] = FOOT_TYPE;
+    Unit_Of(4, 4);
+    EXPECT_TRUE(Composed(0) == Expected(facing_7, {{1, 8}})) << "the single-figure type";
+    spell_data_table[111].Param_Words[0] = kept;
     for (int16_t f = 0; f < 7; f++) LE_Put_U16(Combat_Figure_Picture(3, f) + PICTURE_WIDTH, widths[f]);
     // The fourth figure of four is the only one reaching the first 8 columns.
     Unit_Of(4, 4);
