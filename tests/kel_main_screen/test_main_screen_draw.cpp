@@ -278,6 +278,36 @@ TEST_F(MainScreenDraw, Frame_Picture_Drawn_As_The_Picture_Itself)
     for (int y = 21; y < 200; ++y) EXPECT_EQ(page.At(100, y), direct[(size_t)(y * SCREEN_WIDTH + 100)]) << y;
 }
 
+// The frame's pixels are kept for the picture at its address: another picture loaded over it at
+// the same address is drawn as itself, not as the one before.
+TEST_F(MainScreenDraw, Frame_Picture_Loaded_Anew_At_The_Same_Address_Is_Drawn_Anew)
+{
+    uint8_t *kept = main_background_seg;
+    SAMB_ptr block = Allocate_Space(4200);
+    main_background_seg = LBX_Reload("MAIN", 0, block);
+    {
+        Test_Page page;
+        Main_Screen_Draw_Do_Draw(&_map_x, &_map_y, 0, 0, 0, 0);
+    }
+    uint8_t *mirror = LBX_Reload("BACKGRND", 4, block);
+    ASSERT_EQ(mirror, main_background_seg);
+    std::vector<uint8_t> direct;
+    {
+        Test_Page page;
+        Set_Animation_Frame(mirror, 0);
+        FLIC_Draw(0, 0, mirror);
+        direct.assign(page.Pixels(), page.Pixels() + SCREEN_SIZE);
+    }
+    Test_Page page;
+    Main_Screen_Draw_Do_Draw(&_map_x, &_map_y, 0, 0, 0, 0);
+    main_background_seg = kept;
+    int differ = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            differ += page.At(x, y) != direct[(size_t)(y * SCREEN_WIDTH + x)];
+    EXPECT_EQ(differ, 0) << "pixels of the rows above the buttons that still show the picture before";
+}
+
 TEST_F(MainScreenDraw, Help_Rectangles_Leave_The_Map_Window_To_The_Map)
 {
     Set_Main_Screen_Help_List();
