@@ -303,8 +303,7 @@ TEST_F(MainScreenDraw, Frame_Picture_Loaded_Anew_At_The_Same_Address_Is_Drawn_An
     main_background_seg = kept;
     int differ = 0;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            differ += page.At(x, y) != direct[(size_t)(y * SCREEN_WIDTH + x)];
+        for (int x = 0; x < SCREEN_WIDTH; ++x) differ += page.At(x, y) != direct[(size_t)(y * SCREEN_WIDTH + x)];
     EXPECT_EQ(differ, 0) << "pixels of the rows above the buttons that still show the picture before";
 }
 

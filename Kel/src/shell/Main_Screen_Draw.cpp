@@ -75,8 +75,7 @@ std::vector<Frame_Run> m_frame_runs;
 
 void Forget_Frame_Picture(const uint8_t *start, uint32_t length)
 {
-    if (m_frame_source != nullptr && start < m_frame_source + m_frame_source_length &&
-        m_frame_source < start + length)
+    if (m_frame_source != nullptr && start < m_frame_source + m_frame_source_length && m_frame_source < start + length)
         m_frame_source = nullptr;
 }
 
