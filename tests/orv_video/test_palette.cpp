@@ -244,7 +244,13 @@ TEST_F(Palette, TheFlipKeepsARotationAndAGlowUntilTheirColoursAreWrittenAgain)
     EXPECT_EQ(Shown(247)[0], 0);
     EXPECT_EQ(Shown(198)[0], 40 * 255 / 63);
 
-    // A palette loaded over the glowing colour shows again at the next flip.
+    // A new colour put into the working palette under the glow shows at the next flip.
+    Set_Color(198, 9, 9, 9);
+    Present_Palette();
+    EXPECT_EQ(Shown(198)[0], 9 * 4);
+    Cycle_Palette_Color(198, 40, 0, 0, 63, 0, 0, 8);
+
+    // So does a palette loaded over it.
     ASSERT_EQ(Load_Palette(0, -1, 0), 1);
     Present_Palette();
     EXPECT_EQ(Shown(198)[0], current_palette[198 * 3] * 4);
