@@ -334,6 +334,7 @@ int KEL_main(int argc, char **argv)
 
 int Tolva_Main(int argc, char **argv)
 {
+    Platform_Install_Quit_Signals();
     const char *settings = Settings_Ini_Startup();
     Start_Log(settings);
 

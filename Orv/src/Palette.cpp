@@ -33,10 +33,18 @@ int16_t m_tint_red = 0;
 int16_t m_tint_green = 0;
 int16_t m_tint_blue = 0;
 
+// Colours a rotation or a glow wrote into the shown palette without changing current_palette:
+// the page flip keeps them shown instead of rebuilding them, until the working palette is loaded
+// or applied into them again, or their own colour in it changes (m_held_under: that colour when
+// held).
+bool m_held[256] = {};
+uint8_t m_held_under[256][3];
+
 int Clamp_Color_Index(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
 
 void Put_Platform_Color(int index, int red, int green, int blue)
 {
+    m_held[index & 0xFF] = false;
     uint8_t *entry = &platform_palette_buffer[(index & 0xFF) * 4];
     entry[0] = (uint8_t)red;
     entry[1] = (uint8_t)green;
@@ -47,6 +55,18 @@ void Put_Platform_Color(int index, int red, int green, int blue)
 void Put_Platform_Color_6bit(int index, const uint8_t *rgb)
 {
     Put_Platform_Color(index, rgb[0] * 4, rgb[1] * 4, rgb[2] * 4);
+}
+
+void Hold(int index)
+{
+    m_held[index & 0xFF] = true;
+    std::memcpy(m_held_under[index & 0xFF], current_palette + (index & 0xFF) * 3, 3);
+}
+
+void Hold_Platform_Color_6bit(int index, const uint8_t *rgb)
+{
+    Put_Platform_Color_6bit(index, rgb);
+    Hold(index);
 }
 
 void Clear_All_Palette_Changes(void) { std::memset(palette_flags, 0, 256); }
@@ -104,7 +124,23 @@ int Load_Palette(int16_t n, int16_t first, int16_t last)
     }
     Set_Font_Style(0, 0, 0, 0);
     Set_Palette_Changes((int16_t)lo, (int16_t)hi);
+    for (int i = lo; i <= hi; ++i) m_held[i] = false;
     return 1;
+}
+
+void Present_Palette(void)
+{
+    uint8_t held[256 * 4];
+    std::memcpy(held, platform_palette_buffer, sizeof held);
+    Platform_Palette_Update();
+    for (int i = 0; i < 256; ++i) {
+        if (!m_held[i]) continue;
+        if (std::memcmp(m_held_under[i], current_palette + i * 3, 3) != 0) {
+            m_held[i] = false;
+            continue;
+        }
+        std::memcpy(&platform_palette_buffer[i * 4], &held[i * 4], 4);
+    }
 }
 
 void Set_Palette_Changes(int16_t first, int16_t last)
@@ -242,6 +278,7 @@ void Cycle_Palette_Color(int16_t index, int16_t red1, int16_t green1, int16_t bl
         out[c] = out[c] < 0 ? 0 : (out[c] > 63 ? 63 : out[c]);
     }
     Platform_Set_Palette_Color(index, out[0] * 255 / 63, out[1] * 255 / 63, out[2] * 255 / 63);
+    Hold(index);
 }
 
 void Rotate_Palette_Colors(int16_t first, int16_t count, int16_t n)
@@ -251,10 +288,10 @@ void Rotate_Palette_Colors(int16_t first, int16_t count, int16_t n)
     }
     n = (int16_t)(((n % count) + count) % count);
     for (int i = 0; i <= count - n - 1; ++i) {
-        Put_Platform_Color_6bit((first + n + i) & 0xFF, current_palette + ((first + i) & 0xFF) * 3);
+        Hold_Platform_Color_6bit((first + n + i) & 0xFF, current_palette + ((first + i) & 0xFF) * 3);
     }
     for (int i = 0; i < n; ++i) {
-        Put_Platform_Color_6bit((first + i) & 0xFF, current_palette + ((first + count - n + i) & 0xFF) * 3);
+        Hold_Platform_Color_6bit((first + i) & 0xFF, current_palette + ((first + count - n + i) & 0xFF) * 3);
     }
     rotate_pass1_src_color = first;
     rotate_pass1_dst_color = (int16_t)(first + n);

@@ -45,6 +45,10 @@ extern int16_t rotate_pass2_src_color, rotate_pass2_dst_color, rotate_pass2_coun
 // Palette 0 is the built-in copy; n > 0 reads FONTS.LBX entry n + 2. first = -1 loads all colours.
 // Returns 1 when the palette was taken, 0 when the entry was unusable (the current palette stays).
 int Load_Palette(int16_t n, int16_t first, int16_t last);
+// What a page flip shows: current_palette, except the colours a rotation or a glow wrote, which
+// stay as written until Load_Palette, Apply_Palette, a fade or a tint writes them again or their
+// own colour in current_palette changes.
+void Present_Palette(void);
 void Set_Palette_Changes(int16_t first, int16_t last);
 void Clear_Palette_Changes(int16_t first, int16_t last);
 void Apply_Palette(void);

@@ -55,7 +55,8 @@ struct Kept {
     uint64_t bytes = 0;
 };
 Kept m_kept;
-void (*m_forget_listener)(const uint8_t *start, uint32_t length) = nullptr;
+constexpr int FORGET_LISTENERS_MAX = 4;
+void (*m_forget_listeners[FORGET_LISTENERS_MAX])(const uint8_t *start, uint32_t length) = {};
 
 // An archive entry loaded over a kept picture's bytes makes its rows stale: the loader tells the
 // cache once it holds anything.
@@ -375,15 +376,24 @@ bool Picture_Rows_Bitmap_Fits(int width, int height)
            (uint32_t)width * (uint32_t)height <= ROW_FORM_PIXELS_MAX;
 }
 
-void Picture_Rows_Set_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length))
+bool Picture_Rows_Add_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length))
 {
-    m_forget_listener = listener;
-    if (listener != nullptr) Listen_To_Loader();
+    if (listener == nullptr) return false;
+    Listen_To_Loader();
+    for (auto &slot : m_forget_listeners) {
+        if (slot == listener) return true;
+        if (slot == nullptr) {
+            slot = listener;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Picture_Rows_Forget_Area(const uint8_t *start, uint32_t length)
 {
-    if (m_forget_listener != nullptr) m_forget_listener(start, length);
+    for (auto *listener : m_forget_listeners)
+        if (listener != nullptr) listener(start, length);
     if (m_kept.entries.empty()) return;
     const uint8_t *end = start + length;
     for (auto it = m_kept.entries.begin(); it != m_kept.entries.end();) {

@@ -69,9 +69,9 @@ bool Picture_Rows_Bitmap_Fits(int width, int height);
 // Drops the pictures that lie in [start, start + length): the area has been loaded anew. The
 // listener set below hears of it too.
 void Picture_Rows_Forget_Area(const uint8_t *start, uint32_t length);
-// Another cache keyed by address that must forget what lay in an area loaded anew; one at most,
-// nullptr for none.
-void Picture_Rows_Set_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length));
+// Another cache keyed by address that must forget what lay in an area loaded anew. Adding one
+// twice keeps it once; false when the table of listeners is full.
+bool Picture_Rows_Add_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length));
 // Drops every picture kept.
 void Picture_Rows_Forget_All(void);
 // The number of pictures kept in row form and their bytes, for tests and benchmarks.

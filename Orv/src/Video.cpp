@@ -111,7 +111,7 @@ void Page_Flip(void)
     draw_page_num = (int16_t)(1 - draw_page_num);
     draw_page = video_page_buffer[draw_page_num];
     Set_Page_Off();
-    Platform_Palette_Update();
+    Present_Palette();
     Platform_Video_Update();
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,8 @@ Platform_Pointer_Hooks m_hooks = {};
 void (*m_frame_callback)(void) = nullptr;
 void (*m_quit_callback)(void) = nullptr;
 uint64_t m_quit_requested_at = 0;  // SDL's real milliseconds, not the game's clock
+// Set by the program's own SIGTERM/SIGINT handler; the next event pass turns it into a quit.
+volatile std::sig_atomic_t m_quit_signal = 0;
 
 int16_t m_relative_x = 0;
 int16_t m_relative_y = 0;
@@ -218,6 +221,23 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 void Platform_Register_Frame_Callback(void (*callback)(void)) { m_frame_callback = callback; }
 
 void Platform_Register_Quit_Callback(void (*callback)(void)) { m_quit_callback = callback; }
+
+namespace {
+void Note_Quit_Signal(int) { m_quit_signal = 1; }
+}  // namespace
+
+void Platform_Install_Quit_Signals(void)
+{
+    // SDL's own handlers would come only with SDL_Init and go again with SDL_Quit, leaving the
+    // start and the end of the run to the default action: killed, with nothing logged.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = Note_Quit_Signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 int Platform_Quit_Requested(void) { return platform_quit_requested; }
 void Platform_Request_Quit(void) { Request_Quit(); }
@@ -752,6 +772,12 @@ void Platform_Event_Handler(void)
     m_frame.passes += 1;
     Check_Unheard_Quit();
     Input_Metrics_Note_Tick(now);
+    if (m_quit_signal != 0) {
+        m_quit_signal = 0;
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
 
     if (Platform_Replay_Active()) {
         // A real key or button press takes over from the replay; other input is dropped.
@@ -782,8 +808,8 @@ void Platform_Event_Handler(void)
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            // SIGTERM and SIGINT arrive here too (SDL's own handlers turn them into this event):
-            // with nothing registered to carry the quit out, the program would never end.
+            // SIGTERM and SIGINT arrive here too (the program's handler turns them into this
+            // event): with nothing registered to carry the quit out, the program would never end.
             if (m_quit_callback == nullptr) End_Unheard_Quit("nothing is registered to take the program out");
             // The game ends through its orderly way out, so recording and capture finish properly.
             Request_Quit();

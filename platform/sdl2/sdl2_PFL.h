@@ -93,6 +93,10 @@ void Platform_Register_Frame_Callback(void (*callback)(void));
 // PLATFORM_UNHEARD_QUIT_STATUS. A headless game still running PLATFORM_QUIT_GRACE_MS after a
 // quit request ends the same way.
 void Platform_Register_Quit_Callback(void (*callback)(void));
+// Installed first thing in the program and never removed: SIGTERM and SIGINT, whenever they come,
+// only note the quit, which the next event pass delivers as SDL's quit event. One that comes
+// while the program already ends is dropped.
+void Platform_Install_Quit_Signals(void);
 constexpr int PLATFORM_UNHEARD_QUIT_STATUS = 143;  // 128 + SIGTERM
 constexpr uint64_t PLATFORM_QUIT_GRACE_MS = 4000;
 int Platform_Quit_Requested(void);

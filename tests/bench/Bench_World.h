@@ -14,6 +14,7 @@
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
 #include "STU_GRAF.h"
+#include "Standin_Engine.h"
 #include "Test_Temp_Dir.h"
 #include "overland/Game_Resources.h"
 #include "turn/City_Recalculation.h"
@@ -168,13 +169,7 @@ inline void Bench_World_Units(void)
 inline std::vector<uint8_t> Bench_World_Make(void (*enchant_cities)(void), void (*enchant_wizards)(void))
 {
     static Test_Temp_Dir user;
-    SDL_Init(SDL_INIT_EVENTS);
-    Init_Drivers(-1, 0, nullptr);
-    Allocate_Data_Space(6100);
-    STU_GRAF_Reset();
-    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
-    STU_GRAF_Set_User_Data_Dir(user.path.c_str());
-    LBX_Close();
+    Standin_Engine_Start(user.path.c_str());
     Load_VEZ_Resources_Once();
     Load_TERRSTAT();
     magic_set.words[GS_RANDOM_EVENTS] = 0;

@@ -18,6 +18,7 @@
 #include "LBX_Load.h"
 #include "Pictures.h"
 #include "STU_GRAF.h"
+#include "Standin_Engine.h"
 #include "Video.h"
 #include "cities/Cityscape_Layout.h"
 #include "cities/screens/Cityscape_Draw.h"
@@ -35,12 +36,7 @@ bool Start_Full_City(void)
 {
     static int started = -1;
     if (started >= 0) return started == 1;
-    SDL_Init(SDL_INIT_EVENTS);
-    Init_Drivers(-1, 0, nullptr);
-    Allocate_Data_Space(6100);
-    STU_GRAF_Reset();
-    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
-    LBX_Close();
+    Standin_Engine_Start(nullptr);
     Load_BUILDDAT();
     Graphics_Cache_Reset();
     Reload_Cityscape_Graphics_Cache();

@@ -14,6 +14,7 @@
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
 #include "STU_GRAF.h"
+#include "Standin_Engine.h"
 #include "Video.h"
 #include "overland/Game_Resources.h"
 #include "shell/Graphics_Cache.h"
@@ -37,13 +38,7 @@ bool Start_Stand_In_World(void)
 {
     static int started = -1;
     if (started >= 0) return started == 1;
-    SDL_Init(SDL_INIT_EVENTS);
-    Init_Drivers(-1, 0, nullptr);
-    Allocate_Data_Space(6100);
-    STU_GRAF_Reset();
-    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
-    STU_GRAF_Set_User_Data_Dir(TOLVA_BINARY_DIR "/standin");
-    LBX_Close();
+    Standin_Engine_Start(TOLVA_BINARY_DIR "/standin");
     if (Load_SAVE_GAM(8) != 1) {
         fprintf(stderr, "bench_main_screen: the stand-in SAVE9.GAM did not load\n");
         started = 0;

@@ -66,10 +66,13 @@ for box in view confirm; do
   pass "the script's quit in the $box ends the game with nothing saved (exit 0, ${TOOK} s)"
 done
 
-# SIGTERM while the unit view waits.
+# SIGTERM while the unit view waits: on the real clock, so the scenario's last wait still runs
+# when the signal comes instead of ending the run by itself.
+export TOLVA_SIMULATED_CLOCK=0
 cp "$FIXTURE" "$USER_DIR/SAVE9.GAM"
 { echo "$view"; printf 'wait 60s\n'; } >"$E2E_TMP/term.txt"
 run_until_quit "Unit_Statistics_Popup: unit" TERM ZOLAN --headless --continue --scenario "$E2E_TMP/term.txt"
 expect_quick_exit "SIGTERM"
+expect_not_in_file "$LOG" "Scenario complete"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "SIGTERM: the continue game changed"
 pass "SIGTERM in the unit view ends the game with nothing saved (exit 0, ${TOOK} s)"

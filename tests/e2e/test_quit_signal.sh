@@ -5,6 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 use_fixture_game CAPITAL_UNITS.GAM
+# The real clock: the scenario's last wait still runs when the signal comes.
+export TOLVA_SIMULATED_CLOCK=0
 
 cat >"$E2E_TMP/book.txt" <<'EOF'
 wait_screen Main_Screen 10s
@@ -35,5 +37,6 @@ set -e
 [ "$TOOK" -le 5 ] || fail "took $TOOK s after SIGTERM"
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "[FATAL"
+expect_not_in_file "$LOG" "Scenario complete"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "the continue game changed"
 pass "SIGTERM in the small spellbook ends the headless game (exit 0, ${TOOK} s)"

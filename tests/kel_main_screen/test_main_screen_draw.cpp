@@ -62,6 +62,14 @@ protected:
 
     // A unit of the player on (10, 10) of plane 0; its index.
     int16_t Add_Unit(int8_t owner, int16_t type = SPEARMEN_LIKE_TYPE) { return Build_Unit(owner, type, 10, 10); }
+    // The page with frame 0 of the picture drawn alone at (0, 0).
+    static std::vector<uint8_t> Drawn_Alone(uint8_t *picture)
+    {
+        Test_Page page;
+        Set_Animation_Frame(picture, 0);
+        FLIC_Draw(0, 0, picture);
+        return std::vector<uint8_t>(page.Pixels(), page.Pixels() + SCREEN_SIZE);
+    }
     static std::vector<uint8_t> Region(Test_Page &page, int x1, int y1, int x2, int y2)
     {
         std::vector<uint8_t> pixels;
@@ -259,13 +267,7 @@ TEST_F(MainScreenDraw, Pressed_Next_Turn_Only_In_The_Hand_Over)
 
 TEST_F(MainScreenDraw, Frame_Picture_Drawn_As_The_Picture_Itself)
 {
-    std::vector<uint8_t> direct;
-    {
-        Test_Page page;
-        Set_Animation_Frame(main_background_seg, 0);
-        FLIC_Draw(0, 0, main_background_seg);
-        direct.assign(page.Pixels(), page.Pixels() + SCREEN_SIZE);
-    }
+    std::vector<uint8_t> direct = Drawn_Alone(main_background_seg);
     Test_Page page;
     Main_Screen_Draw_Do_Draw(&_map_x, &_map_y, 0, 0, 0, 0);
     // Rows above the game buttons and the panel between the reduced map and the status line hold
@@ -276,6 +278,29 @@ TEST_F(MainScreenDraw, Frame_Picture_Drawn_As_The_Picture_Itself)
                 EXPECT_EQ(page.At(x, y), direct[(size_t)(y * SCREEN_WIDTH + x)]) << x << "," << y;
             }
     for (int y = 21; y < 200; ++y) EXPECT_EQ(page.At(100, y), direct[(size_t)(y * SCREEN_WIDTH + 100)]) << y;
+}
+
+// The frame's pixels are kept for the picture at its address: another picture loaded over it at
+// the same address is drawn as itself, not as the one before.
+TEST_F(MainScreenDraw, Frame_Picture_Loaded_Anew_At_The_Same_Address_Is_Drawn_Anew)
+{
+    uint8_t *kept = main_background_seg;
+    SAMB_ptr block = Allocate_Space(4200);
+    main_background_seg = LBX_Reload("MAIN", 0, block);
+    {
+        Test_Page page;
+        Main_Screen_Draw_Do_Draw(&_map_x, &_map_y, 0, 0, 0, 0);
+    }
+    uint8_t *mirror = LBX_Reload("BACKGRND", 4, block);
+    ASSERT_EQ(mirror, main_background_seg);
+    std::vector<uint8_t> direct = Drawn_Alone(mirror);
+    Test_Page page;
+    Main_Screen_Draw_Do_Draw(&_map_x, &_map_y, 0, 0, 0, 0);
+    main_background_seg = kept;
+    int differ = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) differ += page.At(x, y) != direct[(size_t)(y * SCREEN_WIDTH + x)];
+    EXPECT_EQ(differ, 0) << "pixels of the rows above the buttons that still show the picture before";
 }
 
 TEST_F(MainScreenDraw, Help_Rectangles_Leave_The_Map_Window_To_The_Map)

@@ -1,7 +1,11 @@
 // What city and global enchantments do each turn.
 #include "Geometry.h"
 #include "Spells_Fixture.h"
+#include "cities/City_Records.h"
+#include "magic/Damage_Spells.h"
 #include "magic/Enchantment_Effects.h"
+#include "magic/Spell_Effect_Support.h"
+#include "world/Army_Queries.h"
 #include "world/Square_Queries.h"
 
 using namespace spells_test;
@@ -54,6 +58,72 @@ TEST_F(PerTurnEnchantments, ChaosRiftReStrikesAndReportsTheHumansLosses)
     EXPECT_EQ(MSG_UnitKilled_Array[0].unit_type, FOOT);
     EXPECT_EQ(MSG_UnitKilled_Array[0].city_idx, city);
     EXPECT_EQ(MSG_UnitKilled_Array[0].spell_idx, 110);
+}
+
+// The rift as first written: the city's army listed anew by Army_At_City after every bolt.
+void Rift_Listing_After_Each_Bolt(int16_t city_idx)
+{
+    const City_Record &city = _CITIES[city_idx];
+    const int16_t owner = city.owner_idx;
+    int16_t count = 0, list[ARMY_LIST_STACK_MAX], before[ARMY_LIST_STACK_MAX];
+    Army_At_City(city_idx, &count, list);
+    const int16_t before_count = count;
+    memcpy(before, list, sizeof before);
+    int16_t item_count = 0, items[SPELL_FOUND_ITEMS_MAX];
+    for (int bolt = 0; bolt < 5 && count > 0; bolt++) {
+        Cast_Attack_Spell_On_Enemy_Unit(list[RANDOM(count) - 1], 91, &item_count, items, 8);
+        Army_At_City(city_idx, &count, list);
+    }
+    Spell_Hand_Out_Items(owner, city.wx, city.wy, city.wp, &item_count, items);
+    for (int i = 0, k = 0; owner == HUMAN_PLAYER_IDX && count != before_count && i < before_count; i++) {
+        if (k < count && list[k] == before[i]) {
+            k++;
+            continue;
+        }
+        Spell_Report_Unit_Killed(owner, _UNITS[before[i]].type, city_idx, 110);
+    }
+    int16_t lost[CITY_DAMAGE_LIST_SIZE] = {};
+    Apply_Damage_To_City(city_idx, 0, 5, lost);
+    Spell_Report_Buildings_Lost(city_idx, owner, lost);
+}
+
+// More units than a list holds, some killed by one bolt and some by two, beside a foreign unit
+// and one on the other plane: whatever the draws, the same units die in the same order with the
+// same reports and the same random numbers used as when the army is listed anew after each bolt.
+TEST_F(PerTurnEnchantments, ChaosRiftStrikesAsWhenTheArmyIsListedAnewAfterEachBolt)
+{
+    Set_Damage_Spell(91, 2, 8);
+    Set_Type(FOOT, 3, 2, 0, 0, 0);  // 6 hits: one bolt kills; a creature takes two
+    for (int16_t owner : {0, 1}) {
+        for (uint32_t seed = 1; seed <= 40; seed++) {
+            _units = 0;
+            _cities = 0;
+            const int16_t city = Add_City(owner, 10, 10);
+            Add_Unit(FOOT, 2, 10, 10);
+            for (int i = 0; i < 13; i++) Add_Unit(i % 3 == 1 ? CREATURE : FOOT, owner, 10, 10, i == 4 ? 1 : 0);
+            std::vector<Unit_Record> start(_UNITS, _UNITS + _units);
+            const City_Record city_start = _CITIES[city];
+
+            MSG_UnitKilled_Count = MSG_BldLost_Count = 0;
+            Set_Random_Seed(seed);
+            Rift_Listing_After_Each_Bolt(city);
+            std::vector<Unit_Record> expected(_UNITS, _UNITS + _units);
+            const uint32_t expected_seed = Get_Random_Seed();
+            std::vector<Msg_Unit_Killed> expected_reports(MSG_UnitKilled_Array,
+                                                          MSG_UnitKilled_Array + MSG_UnitKilled_Count);
+
+            std::copy(start.begin(), start.end(), _UNITS);
+            _CITIES[city] = city_start;
+            MSG_UnitKilled_Count = MSG_BldLost_Count = 0;
+            Set_Random_Seed(seed);
+            Apply_Chaos_Rift(city);
+            ASSERT_EQ(Get_Random_Seed(), expected_seed) << "owner " << owner << ", seed " << seed;
+            ASSERT_EQ(0, memcmp(expected.data(), _UNITS, expected.size() * sizeof(Unit_Record))) << seed;
+            ASSERT_EQ(MSG_UnitKilled_Count, expected_reports.size()) << seed;
+            for (size_t i = 0; i < expected_reports.size(); i++)
+                EXPECT_EQ(0, memcmp(&expected_reports[i], &MSG_UnitKilled_Array[i], sizeof(Msg_Unit_Killed)));
+        }
+    }
 }
 
 TEST_F(PerTurnEnchantments, NightshadeDispelsForeignEnchantmentsOnly)

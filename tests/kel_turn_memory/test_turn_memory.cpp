@@ -15,6 +15,7 @@
 #include "Resident_Size.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
+#include "Standin_Engine.h"
 #include "Standin_Save.h"
 #include "Test_Temp_Dir.h"
 #include "overland/Game_Resources.h"
@@ -66,13 +67,7 @@ TEST(TurnMemory, ThreeHundredEndsOfTurnKeepTheResidentSizeFlat)
     std::string ini = logs / "Tolva.ini";
     std::ofstream(ini) << "";
     STU_Log_Startup(ini.c_str());
-    SDL_Init(SDL_INIT_EVENTS);
-    Init_Drivers(-1, 0, nullptr);
-    Allocate_Data_Space(6100);
-    STU_GRAF_Reset();
-    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
-    STU_GRAF_Set_User_Data_Dir(user.path.c_str());
-    LBX_Close();
+    Standin_Engine_Start(user.path.c_str());
     Load_VEZ_Resources_Once();
     std::string why;
     ASSERT_TRUE(Load_Standin_Save("SAVE9.GAM", &why)) << why;

@@ -220,4 +220,40 @@ TEST(Palette_Loading, ShortArchiveEntryLeavesThePaletteInUse)
     Load_Palette(0, -1, 0);
 }
 
+// A screen rotates or glows colours while it draws and then flips: the flip rebuilds the shown
+// palette from current_palette, and would wipe the effect out before it was ever seen.
+TEST_F(Palette, TheFlipKeepsARotationAndAGlowUntilTheirColoursAreWrittenAgain)
+{
+    Platform_Set_Palette_Source(current_palette);
+    for (int i = 0; i < 8; ++i) Set_Color(247 + i, i, i, i);
+    Set_Color(100, 5, 5, 5);
+    Rotate_Palette_Colors(247, 8, 1);
+    Reset_Cycle_Palette_Color();
+    Cycle_Palette_Color(198, 40, 0, 0, 63, 0, 0, 8);
+    Present_Palette();
+    EXPECT_EQ(Shown(248)[0], 0) << "the rotation survives the flip";
+    EXPECT_EQ(Shown(247)[0], 7 * 4);
+    EXPECT_EQ(Shown(198)[0], 40 * 255 / 63) << "the glow survives the flip";
+    EXPECT_EQ(Shown(100)[0], 5 * 4) << "the other colours come from current_palette";
+
+    // Applying the run again ends the rotation; the glow, not applied, stays.
+    Set_Palette_Changes(247, 254);
+    Apply_Palette();
+    Present_Palette();
+    EXPECT_EQ(Shown(248)[0], 1 * 4);
+    EXPECT_EQ(Shown(247)[0], 0);
+    EXPECT_EQ(Shown(198)[0], 40 * 255 / 63);
+
+    // A new colour put into the working palette under the glow shows at the next flip.
+    Set_Color(198, 9, 9, 9);
+    Present_Palette();
+    EXPECT_EQ(Shown(198)[0], 9 * 4);
+    Cycle_Palette_Color(198, 40, 0, 0, 63, 0, 0, 8);
+
+    // So does a palette loaded over it.
+    ASSERT_EQ(Load_Palette(0, -1, 0), 1);
+    Present_Palette();
+    EXPECT_EQ(Shown(198)[0], current_palette[198 * 3] * 4);
+}
+
 }  // namespace

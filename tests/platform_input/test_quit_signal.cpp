@@ -48,4 +48,35 @@ TEST(Quit_Signal_Death, AHeadlessGameWhoseScreenIgnoresTheQuitEndsAfterTheGraceT
         ::testing::ExitedWithCode(PLATFORM_UNHEARD_QUIT_STATUS), "the headless run did not end by itself");
 }
 
+// The program's own handler covers the whole run: a signal before SDL starts is kept for the first
+// event pass, and one after SDL has stopped no longer kills the program by the default action.
+TEST(Quit_Signal_Death, TheProgramsHandlerKeepsASignalFromBeforeSdlStarts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Platform_Install_Quit_Signals();
+            std::raise(SIGTERM);
+            SDL_Init(SDL_INIT_EVENTS);
+            Platform_Register_Quit_Callback(nullptr);
+            Loop_Forever();
+        },
+        ::testing::ExitedWithCode(PLATFORM_UNHEARD_QUIT_STATUS), "nothing is registered to take the program out");
+}
+
+TEST(Quit_Signal_Death, ASignalAfterSdlStoppedLetsTheProgramEndItsOwnWay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Platform_Install_Quit_Signals();
+            SDL_Init(SDL_INIT_EVENTS);
+            SDL_Quit();
+            std::raise(SIGTERM);
+            std::raise(SIGINT);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

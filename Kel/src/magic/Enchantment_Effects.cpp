@@ -36,6 +36,37 @@ constexpr int CITY_KEEP_OUT = 2;
 
 bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
 
+// The rift's bolts strike the units Army_At_City lists (the first nine of the owner's units on the
+// city's square and plane), listed anew after each bolt. A bolt changes no unit but the one it
+// kills, and five bolts kill at most five, so the first nine left after any bolt are among the
+// first fourteen before the first: one scan of the unit table serves all five.
+constexpr int CHAOS_RIFT_BOLTS = 5;
+constexpr int CHAOS_RIFT_CANDIDATES = ARMY_LIST_STACK_MAX + CHAOS_RIFT_BOLTS;
+
+bool Stands_In(const Unit_Record &unit, const City_Record &city)
+{
+    return unit.wx == city.wx && unit.wy == city.wy && unit.wp == city.wp && unit.owner_idx == city.owner_idx;
+}
+
+int16_t Rift_Candidates(const City_Record &city, int16_t *candidates)
+{
+    const int end = _units < 0 ? 0 : _units > UNIT_TABLE_CAPACITY ? UNIT_TABLE_CAPACITY : _units;
+    int16_t n = 0;
+    for (int u = 0; u < end && n < CHAOS_RIFT_CANDIDATES; u++)
+        if (Stands_In(_UNITS[u], city)) candidates[n++] = (int16_t)u;
+    return n;
+}
+
+// The first nine candidates still standing in the city, as Army_At_City would list them now.
+void Rift_Targets(const City_Record &city, const int16_t *candidates, int16_t candidate_count, int16_t *count,
+                  int16_t *list)
+{
+    int16_t n = 0;
+    for (int16_t i = 0; i < candidate_count && n < ARMY_LIST_STACK_MAX; i++)
+        if (Stands_In(_UNITS[candidates[i]], city)) list[n++] = candidates[i];
+    *count = n;
+}
+
 bool Unit_Lives(int16_t unit_idx)
 {
     return unit_idx >= 0 && unit_idx < _units && _UNITS[unit_idx].owner_idx >= 0 &&
@@ -98,18 +129,20 @@ void Apply_Chaos_Rift(int16_t city_idx)
     if (!City_Ok(city_idx)) return;
     const City_Record &city = _CITIES[city_idx];
     const int16_t owner = city.owner_idx;
+    int16_t candidates[CHAOS_RIFT_CANDIDATES];
+    const int16_t candidate_count = Rift_Candidates(city, candidates);
     int16_t count = 0;
     int16_t list[ARMY_LIST_STACK_MAX];
-    Army_At_City(city_idx, &count, list);
+    Rift_Targets(city, candidates, candidate_count, &count, list);
     int16_t before_count = count;
     int16_t before[ARMY_LIST_STACK_MAX];
     memcpy(before, list, sizeof before);
     int16_t item_count = 0;
     int16_t items[SPELL_FOUND_ITEMS_MAX];
-    for (int bolt = 0; bolt < 5 && count > 0; bolt++) {
+    for (int bolt = 0; bolt < CHAOS_RIFT_BOLTS && count > 0; bolt++) {
         const int16_t target = list[RANDOM(count) - 1];
         Cast_Attack_Spell_On_Enemy_Unit(target, SPELL_CHAOS_RIFT_BOLT, &item_count, items, CHAOS_RIFT_STRENGTH);
-        Army_At_City(city_idx, &count, list);
+        Rift_Targets(city, candidates, candidate_count, &count, list);
     }
     Spell_Hand_Out_Items(owner, city.wx, city.wy, city.wp, &item_count, items);
     if (owner == HUMAN_PLAYER_IDX && count != before_count) {

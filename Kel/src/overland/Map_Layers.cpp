@@ -368,34 +368,52 @@ void Terrain_Reduced_Map_Row(int16_t left, int16_t wy, int16_t plane, int16_t w,
     }
 }
 
-void Draw_Map_Terrain(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane)
+namespace {
+
+// Walks the window's squares row by row, ROW_CHUNK squares at a time: load(first_wx, wy, n) fetches
+// what a chunk of n squares needs, then visit(k, x, wy, px, py, explored) takes its k-th square,
+// x wrapped round the world, (px, py) its place on the page, explored the row's exploration (or
+// null).
+template <typename Load, typename Visit>
+void Walk_Window_Squares(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane, Load load,
+                         Visit visit)
 {
-    Refused_Squares refused;
-    Terrain_Square_Form squares[ROW_CHUNK];
     for (int r = 0; r < h; r++) {
         int16_t y = (int16_t)(wy + r);
         int py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
         for (int first = 0; first < w; first += ROW_CHUNK) {
             int n = w - first < ROW_CHUNK ? w - first : ROW_CHUNK;
-            Terrain_Rows_Row((int16_t)(wx + first), y, plane, n, squares);
+            load((int16_t)(wx + first), y, n);
             const uint8_t *explored = Explored_Row(y, plane);
             int x = Map_Wrap_X(wx + first);
-            for (int k = 0; k < n; k++, x = x + 1 == WORLD_WIDTH ? 0 : x + 1) {
-                int px = sx + MAP_VIEW_SQUARE_WIDTH * (first + k);
-                const Terrain_Square_Form &square = squares[k];
-                bool has_picture = square.form != nullptr || square.picture != nullptr;
-                if (!has_picture) refused.Add((int16_t)x, y);
-                if (has_picture && explored != nullptr && explored[x] != 0) {
-                    map_draw_full = 1;
-                    if (square.form == nullptr || !Row_Form_Draw_Whole_Opaque(*square.form, px, py, square.remap))
-                        Terrain_Rows_Draw(square, (int16_t)px, (int16_t)py);
-                } else {
-                    Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
-                         (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
-                }
-            }
+            for (int k = 0; k < n; k++, x = x + 1 == WORLD_WIDTH ? 0 : x + 1)
+                visit(k, x, y, sx + MAP_VIEW_SQUARE_WIDTH * (first + k), py, explored);
         }
     }
+}
+
+}  // namespace
+
+void Draw_Map_Terrain(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16_t wy, int16_t plane)
+{
+    Refused_Squares refused;
+    Terrain_Square_Form squares[ROW_CHUNK];
+    Walk_Window_Squares(
+        sx, sy, w, h, wx, wy, plane,
+        [&](int16_t first_x, int16_t y, int n) { Terrain_Rows_Row(first_x, y, plane, n, squares); },
+        [&](int k, int x, int16_t y, int px, int py, const uint8_t *explored) {
+            const Terrain_Square_Form &square = squares[k];
+            bool has_picture = square.form != nullptr || square.picture != nullptr;
+            if (!has_picture) refused.Add((int16_t)x, y);
+            if (has_picture && explored != nullptr && explored[x] != 0) {
+                map_draw_full = 1;
+                if (square.form == nullptr || !Row_Form_Draw_Whole_Opaque(*square.form, px, py, square.remap))
+                    Terrain_Rows_Draw(square, (int16_t)px, (int16_t)py);
+            } else {
+                Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
+                     (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+            }
+        });
     Integrity_Report_Refused_Squares("Draw_Map_Terrain", Latch(m_terrain_refused_latch, w, h), refused.count,
                                      refused.first_x, refused.first_y, plane);
 }
@@ -580,31 +598,23 @@ void Draw_Unexplored_Squares(const char *caller, int16_t *latches, bool fill_une
 {
     Refused_Squares refused;
     bool has[ROW_CHUNK];
-    for (int r = 0; r < h; r++) {
-        int16_t y = (int16_t)(wy + r);
-        int py = sy + MAP_VIEW_SQUARE_HEIGHT * r;
-        for (int first = 0; first < w; first += ROW_CHUNK) {
-            int n = w - first < ROW_CHUNK ? w - first : ROW_CHUNK;
-            Terrain_Rows_Row_Has((int16_t)(wx + first), y, plane, n, has);
-            const uint8_t *explored = Explored_Row(y, plane);
-            int x = Map_Wrap_X(wx + first);
-            for (int k = 0; k < n; k++, x = x + 1 == WORLD_WIDTH ? 0 : x + 1) {
-                int value = 0;
-                if (!has[k]) {
-                    refused.Add((int16_t)x, y);
-                } else if (explored != nullptr) {
-                    value = explored[x];
-                }
-                int px = sx + MAP_VIEW_SQUARE_WIDTH * (first + k);
-                if (value >= 1 && value <= 14) {
-                    Draw_Frame_At(px, py, unexplored_mask_seg[value - 1], 0);
-                } else if (value == 0 && fill_unexplored) {
-                    Clipped_Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
-                                 (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
-                }
+    Walk_Window_Squares(
+        sx, sy, w, h, wx, wy, plane,
+        [&](int16_t first_x, int16_t y, int n) { Terrain_Rows_Row_Has(first_x, y, plane, n, has); },
+        [&](int k, int x, int16_t y, int px, int py, const uint8_t *explored) {
+            int value = 0;
+            if (!has[k]) {
+                refused.Add((int16_t)x, y);
+            } else if (explored != nullptr) {
+                value = explored[x];
             }
-        }
-    }
+            if (value >= 1 && value <= 14) {
+                Draw_Frame_At(px, py, unexplored_mask_seg[value - 1], 0);
+            } else if (value == 0 && fill_unexplored) {
+                Clipped_Fill((int16_t)px, (int16_t)py, (int16_t)(px + MAP_VIEW_SQUARE_WIDTH - 1),
+                             (int16_t)(py + MAP_VIEW_SQUARE_HEIGHT - 1), 0);
+            }
+        });
     Integrity_Report_Refused_Squares(caller, Latch(latches, w, h), refused.count, refused.first_x, refused.first_y,
                                      plane);
 }

@@ -68,7 +68,7 @@ void Keep_Current(void)
 void Terrain_Rows_Build(void)
 {
     Terrain_Rows_Drop();
-    Picture_Rows_Set_Forget_Listener(Forget_Area);
+    Picture_Rows_Add_Forget_Listener(Forget_Area);
     m_terrain.built = true;
     m_terrain.pictures = m_terrain_lbx_000;
     m_terrain.pictures_length = m_terrain_lbx_000_length;

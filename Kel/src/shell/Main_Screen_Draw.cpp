@@ -10,7 +10,9 @@
 #include "GENDRAW.h"
 #include "Help.h"
 #include "Palette.h"
+#include "Picture_Rows.h"
 #include "Pictures.h"
+#include "STU_LE.h"
 #include "Video.h"
 #include "dev/Integrity_Check.h"
 #include "magic/screens/Spell_Casting_Screen.h"
@@ -59,19 +61,38 @@ void Draw(int16_t x, int16_t y, uint8_t *picture)
 // The frame picture covers a third of the page and never changes, but decoding it column by
 // column costs more than the rest of the frame together. Its opaque pixels are decoded once into
 // a page-sized copy and kept as row runs; a picture with several frames or remap colours is
-// drawn as it is.
+// drawn as it is. The copy stands for the picture at its address until an archive entry is loaded
+// over any of its bytes.
 struct Frame_Run {
     int32_t offset;
     int32_t length;
 };
 const uint8_t *m_frame_source = nullptr;
+uint32_t m_frame_source_length = 0;
 bool m_frame_cached = false;
 std::vector<uint8_t> m_frame_pixels;
 std::vector<Frame_Run> m_frame_runs;
 
+void Forget_Frame_Picture(const uint8_t *start, uint32_t length)
+{
+    if (m_frame_source != nullptr && start < m_frame_source + m_frame_source_length && m_frame_source < start + length)
+        m_frame_source = nullptr;
+}
+
+// The bytes the picture spans: its header, its frame offsets and its frames.
+uint32_t Frame_Picture_Length(const uint8_t *picture)
+{
+    uint32_t count = FLIC_Get_FrameCount(picture);
+    uint32_t table_end = (uint32_t)FLIC_FRAME_OFFSETS + 4 * (count + 1);
+    uint32_t data_end = LE_U32(picture + FLIC_FRAME_OFFSETS + 4 * count);
+    return data_end > table_end ? data_end : table_end;
+}
+
 void Cache_Frame_Picture(uint8_t *picture)
 {
+    Picture_Rows_Add_Forget_Listener(Forget_Frame_Picture);
     m_frame_source = picture;
+    m_frame_source_length = Frame_Picture_Length(picture);
     m_frame_cached = false;
     m_frame_runs.clear();
     if (FLIC_Get_FrameCount(picture) != 1 || picture[FLIC_REMAP] != 0) return;

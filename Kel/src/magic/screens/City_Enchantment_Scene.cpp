@@ -260,9 +260,7 @@ void City_Enchantment_Anim_2__WIP(int16_t city_idx, int16_t spell_idx)
     _osc_need_target_flag = 1;
     _temp_sint_4 = 0;
     Draw_City_Enchantment_Anim();
-    _page_flip_effect = 3;
-    PageFlip_FX();
-    _page_flip_effect = 0;
+    Spell_Scene_Show_Frame(true);
     if (spell_idx != SPELL_EARTHQUAKE) Spell_Scene_Play_Spell_Sound();
     Clear_Fields();
     Add_Building_Fields();

@@ -206,13 +206,7 @@ void WIZ_GlobalSpellAnim(int16_t caster_idx, int16_t spell_idx)
             OVL_LoadGlobalAnim(spell_idx, caster_idx);
         }
         OVL_DrawGlobalAnim();
-        if (g_spell_scratch_int == REVEAL_FRAME) {
-            _page_flip_effect = 3;
-            PageFlip_FX();
-            _page_flip_effect = 0;
-        } else {
-            Toggle_Pages();
-        }
+        Spell_Scene_Show_Frame(g_spell_scratch_int == REVEAL_FRAME);
         Release_Time(2);
         if (Unattended_Frame_Done(&unattended)) break;
     }

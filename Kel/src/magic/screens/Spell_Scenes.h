@@ -16,6 +16,9 @@ void Spell_Scene_Play_Spell_Sound(void);
 void Spell_Scene_Play_Music(int16_t entry);
 // The "Spell Animations" option.
 int16_t Spell_Scene_Animations_On(void);
+// Shows the frame just drawn: the frame that reveals the scene dissolves in (page-flip effect 3),
+// any other frame comes with a plain page toggle.
+void Spell_Scene_Show_Frame(bool reveal);
 
 // The map view a square scene moves and puts back.
 struct Spell_Scene_View {

@@ -44,6 +44,17 @@ void Spell_Scene_Play_Spell_Sound(void)
     if (SND_SpellCast != nullptr && SND_SpellCast_size > 0) Play_Sound(SND_SpellCast, (uint32_t)SND_SpellCast_size);
 }
 
+void Spell_Scene_Show_Frame(bool reveal)
+{
+    if (!reveal) {
+        Toggle_Pages();
+        return;
+    }
+    _page_flip_effect = 3;
+    PageFlip_FX();
+    _page_flip_effect = 0;
+}
+
 void Spell_Scene_Play_Music(int16_t entry)
 {
     uint8_t *music = LBX_Reload("MUSIC", entry, SND_Music_Segment);

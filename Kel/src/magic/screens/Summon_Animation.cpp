@@ -126,13 +126,7 @@ void Summon_Animation(int16_t subject, int16_t music_offset, int16_t caster_idx)
         const int16_t hit = Get_Input();
         if (quit_game_flag || (hit != 0 && (hit == leave || hit == -leave))) break;
         Summon_Animation_Draw();
-        if (_osc_anim_ctr == 0) {
-            _page_flip_effect = 3;
-            PageFlip_FX();
-            _page_flip_effect = 0;
-        } else {
-            Toggle_Pages();
-        }
+        Spell_Scene_Show_Frame(_osc_anim_ctr == 0);
         Release_Time(2);
         if (Unattended_Frame_Done(&unattended)) break;
     }
