@@ -37,6 +37,7 @@
 #include "world/Player_Record.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
+#include "world/Wizard_Economy.h"
 #include "world/Wizard_Presets.h"
 #include "world/World_Blocks.h"
 #include "worldgen/Home_Cities.h"
@@ -50,6 +51,10 @@ constexpr int16_t BENCH_TURN = 150;
 constexpr int WIZARDS = 5;             // the human and four opponents
 constexpr int CITIES_PER_WIZARD = 12;  // the capital included
 constexpr int UNITS_PER_WIZARD = 120;
+// The human's landmass is poorer and its upkeep is not eased by the difficulty: a smaller army and
+// a higher tax keep its realm in gold and food, as the computers' realms are.
+constexpr int HUMAN_UNITS = 70;
+constexpr int16_t HUMAN_TAX_RATE = 4;
 constexpr int GARRISON = 6;  // units made in each new city
 constexpr int UNITS_PER_STACK = 8;
 constexpr int CITY_SPACING = 3;  // squares between two cities, each way
@@ -166,6 +171,7 @@ void Fill_Wizard(int p)
     }
     int own_cities = 0;
     for (int c = 0; c < _cities; c++) own_cities += _CITIES[c].owner_idx == p ? 1 : 0;
+    const int army = p == HUMAN_PLAYER_IDX ? HUMAN_UNITS : UNITS_PER_WIZARD;
     int made = 0;
     auto unit_type = [&](int k) { return types[(size_t)(k * 7 + p) % types.size()]; };
     std::vector<int> stack_squares;
@@ -188,8 +194,7 @@ void Fill_Wizard(int p)
             city.construction = (int16_t)(c % 2 == 0 ? bt_Housing : PRODUCT_UNIT_BASE + unit_type(c));
             city.Prod_Accu = (int16_t)(c * 13 % 60);
             own_cities++;
-            for (int g = 0; g < GARRISON && made < UNITS_PER_WIZARD && _units < UNIT_TABLE_CAPACITY - 100;
-                 g++, made++) {
+            for (int g = 0; g < GARRISON && made < army && _units < UNIT_TABLE_CAPACITY - 100; g++, made++) {
                 Create_Unit_NewGame(unit_type(made), (int16_t)p, (int16_t)wx, (int16_t)wy, (int16_t)wp, c);
             }
         } else {
@@ -197,8 +202,7 @@ void Fill_Wizard(int p)
         }
     }
     for (int sq : stack_squares) {
-        for (int k = 0; k < UNITS_PER_STACK && made < UNITS_PER_WIZARD && _units < UNIT_TABLE_CAPACITY - 100;
-             k++, made++) {
+        for (int k = 0; k < UNITS_PER_STACK && made < army && _units < UNIT_TABLE_CAPACITY - 100; k++, made++) {
             Create_Unit_NewGame(unit_type(made), (int16_t)p, (int16_t)(sq % WORLD_WIDTH), (int16_t)(sq / WORLD_WIDTH),
                                 (int16_t)wp, capital);
         }
@@ -210,6 +214,7 @@ void Fill_To_Turn(void)
 {
     _turn = BENCH_TURN;
     for (int p = 0; p < WIZARDS; p++) Fill_Wizard(p);
+    _players[HUMAN_PLAYER_IDX].tax_rate = HUMAN_TAX_RATE;
     for (int p = 0; p < WIZARDS; p++) {
         Player_Record &wizard = _players[p];
         wizard.gold_reserve = (int16_t)(600 + 120 * p);
@@ -318,6 +323,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Next_Turn_Calc", Bench_World_Turn);
     Restore_World();
     All_City_Calculations();
+    // Every realm pays its way: a wizard short of gold or food disbands units or sells buildings.
+    for (int16_t p = 0; p < WIZARDS; p++) {
+        int16_t gold = 0, food = 0, mana = 0;
+        Player_Resource_Income_Total(p, &gold, &food, &mana);
+        printf("wizard %d: gold %+d, food %+d, mana %+d a turn\n", p, gold, food, mana);
+    }
     AI_Next_Turn();
     int alive = 0;
     for (int u = 0; u < _units; u++) alive += _UNITS[u].owner_idx >= 0 ? 1 : 0;
