@@ -330,6 +330,18 @@ int main(int argc, char **argv)
         printf("wizard %d: gold %+d, food %+d, mana %+d a turn\n", p, gold, food, mana);
     }
     AI_Next_Turn();
+    // A change that only makes the turn faster leaves the world, the computer players' state and
+    // the random stream as they were.
+    std::vector<uint8_t> after(SAVE_GAM_SIZE);
+    Save_Game_Write_Image(after.data());
+    uint32_t digest = 2166136261u;
+    auto digest_bytes = [&](const void *bytes, size_t size) {
+        for (size_t i = 0; i < size; i++) digest = (digest ^ static_cast<const uint8_t *>(bytes)[i]) * 16777619u;
+    };
+    digest_bytes(after.data(), after.size());
+    digest_bytes(&_ai_continents, sizeof _ai_continents);
+    digest_bytes(&random_seed, sizeof random_seed);
+    printf("world after one computer turn: %08x\n", digest);
     int alive = 0;
     for (int u = 0; u < _units; u++) alive += _UNITS[u].owner_idx >= 0 ? 1 : 0;
     // The realms keep their armies: a computer player short of gold or food disbands units.
