@@ -15,6 +15,7 @@
 #include "Bench_World.h"
 #include "Plane_Search.h"
 #include "STU_GRAF.h"
+#include "STU_Wrappers.h"
 #include "Test_Temp_Dir.h"
 #include "World_Builder.h"
 #include "Worldgen_New_Game.h"
@@ -34,6 +35,7 @@
 #include "world/LOADSAVE.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Move_Path.h"
+#include "world/Move_Path_Cache.h"
 #include "world/Player_Record.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
@@ -61,6 +63,7 @@ constexpr int CITY_SPACING = 3;  // squares between two cities, each way
 
 std::vector<uint8_t> m_image(SAVE_GAM_SIZE);
 AI_Continents m_continents;
+uint32_t m_garbage_state = 0;
 std::vector<uint8_t> m_costs(WORLD_SIZE);
 constexpr uint8_t WATER_COST = 1;  // what a sailing ship pays for a water square
 std::vector<uint8_t> m_region_costs(WORLD_SIZE);
@@ -226,14 +229,36 @@ void Fill_To_Turn(void)
     Diplomacy_Set_Pair_Relation(1, 2, -80);
     Build_Land_Linked_List();
     Build_Dock_Linked_List();
+    // The wizards' magic power from their nodes and cities, as a loaded game starts with.
+    All_City_Calculations();
+    Players_Update_Magic_Power();
 }
 
 void Restore_World(void)
 {
     Bench_World_Restore(m_image);
     _ai_continents = m_continents;
+    // As a loaded game starts: no computer routes kept. The stand-in for values the game read
+    // before setting them starts where it did, so every round makes the same turn.
+    Free_AI_Move_Path_Entries();
+    stack_garbage_state = m_garbage_state;
     Set_Random_Seed(TURN_SEED);
     RNG_AI_Turn_Seed = TURN_SEED;  // the world turn installs its own stream
+}
+
+// FNV-1a of the saved world, the continents and the random stream.
+uint32_t Turn_Digest(void)
+{
+    std::vector<uint8_t> image(SAVE_GAM_SIZE);
+    Save_Game_Write_Image(image.data());
+    uint32_t digest = 2166136261u;
+    auto add = [&](const void *bytes, size_t size) {
+        for (size_t i = 0; i < size; i++) digest = (digest ^ static_cast<const uint8_t *>(bytes)[i]) * 16777619u;
+    };
+    add(image.data(), image.size());
+    add(&_ai_continents, sizeof _ai_continents);
+    add(&random_seed, sizeof random_seed);
+    return digest;
 }
 
 void Bench_AI_Next_Turn(benchmark::State &state)
@@ -291,6 +316,7 @@ int main(int argc, char **argv)
     const int units = _units;
     const int cities = _cities;
     m_continents = _ai_continents;
+    m_garbage_state = stack_garbage_state;
     // The yardstick is a search that reaches every square of the plane: the goal is set against a
     // 2,400-square search, and the walkers' largest region of this world is only a small part of
     // it. Land keeps its walking costs; water, which walkers cannot enter, costs what sailing does.
@@ -332,18 +358,17 @@ int main(int argc, char **argv)
     AI_Next_Turn();
     // A change that only makes the turn faster leaves the world, the computer players' state and
     // the random stream as they were.
-    std::vector<uint8_t> after(SAVE_GAM_SIZE);
-    Save_Game_Write_Image(after.data());
-    uint32_t digest = 2166136261u;
-    auto digest_bytes = [&](const void *bytes, size_t size) {
-        for (size_t i = 0; i < size; i++) digest = (digest ^ static_cast<const uint8_t *>(bytes)[i]) * 16777619u;
-    };
-    digest_bytes(after.data(), after.size());
-    digest_bytes(&_ai_continents, sizeof _ai_continents);
-    digest_bytes(&random_seed, sizeof random_seed);
+    const uint32_t digest = Turn_Digest();
     printf("world after one computer turn: %08x\n", digest);
     int alive = 0;
     for (int u = 0; u < _units; u++) alive += _UNITS[u].owner_idx >= 0 ? 1 : 0;
+    Restore_World();
+    All_City_Calculations();
+    AI_Next_Turn();
+    if (Turn_Digest() != digest) {
+        fprintf(stderr, "bench_ai_turn: a second round from the restored world made another turn\n");
+        return 1;
+    }
     // The realms keep their armies: a computer player short of gold or food disbands units.
     printf("units alive after one computer turn: %d of %d\n", alive, units);
     Bench_Times reporter;
