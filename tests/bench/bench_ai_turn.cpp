@@ -349,7 +349,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Next_Turn_Calc", Bench_World_Turn);
     Restore_World();
     All_City_Calculations();
-    // Every realm pays its way: a wizard short of gold or food disbands units or sells buildings.
+    // Each realm's balance a turn: a wizard short of gold or food disbands units or sells
+    // buildings, which would change the turn the figure stands for.
     for (int16_t p = 0; p < WIZARDS; p++) {
         int16_t gold = 0, food = 0, mana = 0;
         Player_Resource_Income_Total(p, &gold, &food, &mana);
