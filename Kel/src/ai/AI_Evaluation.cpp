@@ -168,7 +168,7 @@ static void Build_Square_Maps(void)
     std::memset(m_at.city_first, 0, sizeof m_at.city_first);
     std::memset(m_at.own_stack, 0, sizeof m_at.own_stack);
     std::memset(m_at.enemy_stack, 0, sizeof m_at.enemy_stack);
-    m_at.cities = _cities < 0 ? (int16_t)0 : _cities;
+    m_at.cities = _cities < 0 ? (int16_t)0 : _cities > NUM_CITIES ? (int16_t)NUM_CITIES : _cities;
     m_at.usable = _cities <= NUM_CITIES;
     for (int16_t j = (int16_t)(m_at.cities - 1); j >= 0 && m_at.usable; j--) {
         const City_Record &city = _CITIES[j];
