@@ -1,6 +1,8 @@
 // Hostility chances, the own and enemy stack tables and their caps, landmass values.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Ai_Fixture.h"
 #include "ai/AI_Evaluation.h"
 #include "turn/Unit_Strength.h"
@@ -107,6 +109,65 @@ TEST_F(AiEvaluation, GarrisonDoublingSaturates)
         EXPECT_LE(_ai_all_enemy_garrison_strengths[j], 32767) << j;
     }
     EXPECT_EQ(_ai_all_enemy_garrison_strengths[0], 32767);
+}
+
+// Another wizard's unit adds its strength to a city's garrison on the city's square and half of it
+// within two squares each way on the same plane, the map's edge not wrapped; a unit on a city forms
+// no enemy stack. A city recorded off the map still counts by the same differences.
+TEST_F(AiEvaluation, EnemyGarrisonCountsTheCitySquareAndHalfWithinTwoSquares)
+{
+    const int16_t foot = Foot_Type();
+    ASSERT_GE(foot, 40);
+    struct Spot {
+        int16_t wx, wy, wp;
+    };
+    struct Case {
+        Spot city;
+        std::vector<Spot> units;
+        int16_t full;  // units counted whole
+        int16_t half;  // units counted by half
+        int16_t stacks;
+    };
+    const Case cases[] = {
+        {{1, 10, 0}, {{1, 10, 0}, {3, 12, 0}, {4, 10, 0}, {59, 10, 0}, {1, 10, 1}}, 1, 1, 4},
+        {{58, 38, 1}, {{58, 38, 1}, {58, 38, 1}, {56, 39, 1}, {0, 38, 1}, {58, 38, 0}}, 2, 1, 3},
+        {{60, 5, 0}, {{59, 5, 0}, {58, 7, 0}, {57, 5, 0}}, 0, 2, 3},
+    };
+    for (const Case &c : cases) {
+        _units = 0;
+        _cities = 0;
+        const int16_t city = Add_City(2, 0, 0);
+        _CITIES[city].wx = (uint8_t)c.city.wx;
+        _CITIES[city].wy = (uint8_t)c.city.wy;
+        _CITIES[city].wp = (uint8_t)c.city.wp;
+        for (const Spot &at : c.units) Add_Unit(foot, 2, at.wx, at.wy, at.wp);
+        const int32_t t = Effective_Unit_Strength(0);
+        AI_Player_Calculate_Target_Values(1);
+        EXPECT_EQ(_ai_all_enemy_garrison_strengths[city], c.full * t + c.half * (t / 2)) << c.city.wx;
+        EXPECT_EQ(_ai_all_enemy_stack_count, c.stacks) << c.city.wx;
+    }
+}
+
+// The own garrison strength and the own stacks: one stack per square and plane, each unit's
+// strength added to the city it stands in.
+TEST_F(AiEvaluation, OwnUnitsJoinTheirSquaresStackAndCityGarrison)
+{
+    const int16_t foot = Foot_Type();
+    ASSERT_GE(foot, 40);
+    const int16_t home = Add_City(1, 30, 20);
+    const int16_t other = Add_City(1, 30, 20, 1);
+    Add_Unit(foot, 1, 30, 20);
+    Add_Unit(foot, 1, 31, 20);
+    Add_Unit(foot, 1, 30, 20);
+    Add_Unit(foot, 1, 30, 20, 1);
+    const int32_t t = Effective_Unit_Strength(0);
+    AI_Player_Calculate_Target_Values(1);
+    ASSERT_EQ(_ai_all_own_stack_count, 3);
+    EXPECT_EQ(_ai_all_own_stacks[0].unit_count, 2);
+    EXPECT_EQ(_ai_all_own_stacks[1].wx, 31);
+    EXPECT_EQ(_ai_all_own_stacks[2].wp, 1);
+    EXPECT_EQ(_ai_all_own_garrison_strengths[home], 2 * t);
+    EXPECT_EQ(_ai_all_own_garrison_strengths[other], t);
 }
 
 TEST_F(AiEvaluation, LandmassValueTakesTheHighestCitySlot)

@@ -117,6 +117,24 @@ TEST_F(AiOrders, ExpeditionThresholdByTurn)
     }
 }
 
+// The units taken for the landmass steps of a plane serve those steps alone: a stack table built
+// afterwards sees a unit that has changed hands since, with the table's length unchanged.
+TEST_F(AiOrders, StackTableAfterThePlaneStepsSeesTodaysOwners)
+{
+    const int16_t foot = Foot_Type();
+    // Plane 1 is the last the orders walk.
+    Add_Unit(foot, 1, 5, 5, 1);
+    Add_Unit(foot, 1, 5, 5, 1);
+    const int16_t taken = Add_Unit(foot, 2, 12, 12, 1);
+    AI_Set_Unit_Orders(1);
+    _UNITS[taken].owner_idx = 1;
+    AI_Stacks_Init_Build_Target_Order(1, 1, 1);
+    const AI_Continent_Block *block = AI_Continent_Data();
+    ASSERT_EQ(_ai_own_stack_count, 2);
+    EXPECT_EQ(block->own_stack_wx[1], 12);
+    EXPECT_EQ(block->own_stack_unit_list[1][0], taken);
+}
+
 TEST_F(AiExecute, RoadForceDividesTheFirstSquaresTurns)
 {
     const int16_t builder = Builder_Type();

@@ -344,6 +344,18 @@ void AI_Stacks_Do_Purify(int16_t landmass_idx, int16_t wp)
     AI_Continent_Block *block = AI_Continent_Data();
     if (block == nullptr || landmass_idx < 0 || landmass_idx >= AI_CONT_LANDMASSES || wp < 0 || wp >= NUM_PLANES)
         return;
+    // The square search below has no effect unless a free stack holds a unit that purifies, and
+    // it runs for every landmass of every plane each turn: look for such a unit first.
+    int16_t purifiers = 0;
+    for (int16_t k = 0; k < _ai_own_stack_count && k < AI_STACK_TABLE_MAX && !purifiers; k++) {
+        if (block->own_stack_type[k] != aist_Free) continue;
+        const int16_t count = block->own_stack_unit_count[k];
+        for (int16_t s = 0; s < count && s < AI_STACK_UNITS_MAX && !purifiers; s++) {
+            const Unit_Type_Record *type = AI_Unit_Type(block->own_stack_unit_list[k][s]);
+            purifiers = type != nullptr && (type->Abilities & UA_PURIFY) != 0;
+        }
+    }
+    if (!purifiers) return;
     const AI_Square_List &land = block->land[wp];
     int16_t found = 0, px = 0, py = 0;
     for (int16_t n = land.heads[landmass_idx], steps = 0;

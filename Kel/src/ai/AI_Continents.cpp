@@ -214,17 +214,20 @@ static int16_t Nearest_Clear_Square(const AI_Continent_Block *block, const AI_Sq
                                     int x, int y, int jitter, int16_t *out_x, int16_t *out_y)
 {
     int32_t best = -1;
+    // Nothing else draws while the list is walked: the draws run in one batch.
+    Random_Run draws = Random_Run_Begin();
     for (int16_t n = list.heads[landmass], steps = 0; n >= 0 && n < AI_LIST_CAPACITY && steps < AI_LIST_CAPACITY;
          n = list.next[n], ++steps) {
         if (Eval(block, wp, list.wx[n], list.wy[n]) != 0) continue;
         int32_t score = Distance(x, y, list.wx[n], list.wy[n]);
-        if (jitter) score += RANDOM(20);
+        if (jitter) score += RANDOM_RUN(draws, 20);
         if (best < 0 || score < best) {
             best = score;
             *out_x = list.wx[n];
             *out_y = list.wy[n];
         }
     }
+    Random_Run_End(draws);
     return best >= 0;
 }
 
@@ -324,12 +327,13 @@ void AI_Evaluate_Continents(int16_t player_idx)
         const AI_Square_List &dock = block->dock[wp];
         int32_t best = -1;
         int16_t best_m = 0, best_x = 0, best_y = 0;
+        Random_Run draws = Random_Run_Begin();
         for (int m = 1; m < AI_CONT_LANDMASSES; m++) {
             if (_ai_continents.type[wp][p][m] != ait_No_Own_City || enemy_strength[wp][m] != 0) continue;
             for (int16_t n = land.heads[m], steps = 0; n >= 0 && n < AI_LIST_CAPACITY && steps < AI_LIST_CAPACITY;
                  n = land.next[n], ++steps) {
                 if (Eval(block, wp, land.wx[n], land.wy[n]) != 0) continue;
-                const int32_t score = Distance(ref_x, ref_y, land.wx[n], land.wy[n]) + RANDOM(20);
+                const int32_t score = Distance(ref_x, ref_y, land.wx[n], land.wy[n]) + RANDOM_RUN(draws, 20);
                 if (best < 0 || score < best) {
                     best = score;
                     best_m = (int16_t)m;
@@ -338,6 +342,7 @@ void AI_Evaluate_Continents(int16_t player_idx)
                 }
             }
         }
+        Random_Run_End(draws);
         if (best < 0 || triggered) {
             AI_Set_Landmass_Settler_Target(wp, p, 0);
         } else {

@@ -1,5 +1,7 @@
 #include "ai/AI_Evaluation.h"
 
+#include <cstring>
+
 #include "STU_Wrappers.h"
 #include "ai/AI_Continents.h"
 #include "ai/AI_Data.h"
@@ -148,6 +150,53 @@ static void City_Values(int16_t player_idx)
     }
 }
 
+// Where the cities and this survey's stacks stand, so that each unit finds its square's cities and
+// stack without walking the tables: 0 for none, else the index + 1; cities sharing a square are
+// chained in table order. With a city off the map the tables are walked as they are.
+struct Square_Maps {
+    int16_t city_first[NUM_PLANES][WORLD_SIZE];
+    int16_t city_next[NUM_CITIES];
+    int16_t own_stack[NUM_PLANES][WORLD_SIZE];
+    int16_t enemy_stack[NUM_PLANES][WORLD_SIZE];
+    int16_t cities;
+    bool usable;
+};
+static Square_Maps m_at;
+
+static void Build_Square_Maps(void)
+{
+    std::memset(m_at.city_first, 0, sizeof m_at.city_first);
+    std::memset(m_at.own_stack, 0, sizeof m_at.own_stack);
+    std::memset(m_at.enemy_stack, 0, sizeof m_at.enemy_stack);
+    m_at.cities = _cities < 0 ? (int16_t)0 : _cities > NUM_CITIES ? (int16_t)NUM_CITIES : _cities;
+    m_at.usable = _cities <= NUM_CITIES;
+    for (int16_t j = (int16_t)(m_at.cities - 1); j >= 0 && m_at.usable; j--) {
+        const City_Record &city = _CITIES[j];
+        if (city.wx >= WORLD_WIDTH || city.wy >= WORLD_HEIGHT) {
+            m_at.usable = false;
+            continue;
+        }
+        if (city.wp >= NUM_PLANES) continue;
+        int16_t &first = m_at.city_first[city.wp][city.wy * WORLD_WIDTH + city.wx];
+        m_at.city_next[j] = first;
+        first = (int16_t)(j + 1);
+    }
+}
+
+// Calls fn(j) for the cities on the square (on the map), in table order.
+template <typename Fn> static void For_Cities_At(int wx, int wy, int wp, Fn fn)
+{
+    if (m_at.usable) {
+        for (int16_t n = m_at.city_first[wp][wy * WORLD_WIDTH + wx]; n > 0; n = m_at.city_next[n - 1]) {
+            fn((int16_t)(n - 1));
+        }
+        return;
+    }
+    for (int16_t j = 0; j < m_at.cities; j++) {
+        if (_CITIES[j].wx == wx && _CITIES[j].wy == wy && _CITIES[j].wp == wp) fn(j);
+    }
+}
+
 static int16_t Unit_Type_Of(int16_t unit_idx)
 {
     const int16_t type = _UNITS[unit_idx].type;
@@ -161,15 +210,12 @@ static void Add_Own_Unit(int16_t unit_idx, int32_t t)
     const int16_t air = Unit_Has_AirTravel(unit_idx);
     const int16_t water = Unit_Has_WaterTravel(unit_idx);
     const int16_t wind = Unit_Has_WindWalking(unit_idx);
-    int16_t k = 0;
-    while (k < _ai_all_own_stack_count &&
-           !(_ai_all_own_stacks[k].wx == unit.wx && _ai_all_own_stacks[k].wy == unit.wy &&
-             _ai_all_own_stacks[k].wp == unit.wp)) {
-        k++;
-    }
+    int16_t &at = m_at.own_stack[unit.wp][unit.wy * WORLD_WIDTH + unit.wx];
+    const int16_t k = at > 0 ? (int16_t)(at - 1) : _ai_all_own_stack_count;
     AI_Own_Stack &stack = _ai_all_own_stacks[k];
     if (k == _ai_all_own_stack_count) {
         _ai_all_own_stack_count++;
+        at = (int16_t)(k + 1);
         stack.wx = unit.wx;
         stack.wy = unit.wy;
         stack.wp = unit.wp;
@@ -216,12 +262,9 @@ static void Add_Own_Unit(int16_t unit_idx, int32_t t)
     } else if (unit.Status == us_GOTO && stack.order != us_BuildRoad) {
         stack.order = us_GOTO;
     }
-    for (int16_t j = 0; j < _cities && j < AI_CITY_SLOTS; j++) {
-        const City_Record &city = _CITIES[j];
-        if (city.wx == unit.wx && city.wy == unit.wy && city.wp == unit.wp) {
-            Add_Saturated(_ai_all_own_garrison_strengths[j], t);
-        }
-    }
+    For_Cities_At(unit.wx, unit.wy, unit.wp, [&](int16_t j) {
+        if (j < AI_CITY_SLOTS) Add_Saturated(_ai_all_own_garrison_strengths[j], t);
+    });
 }
 
 static void Add_Other_Unit(int16_t unit_idx, int32_t t)
@@ -229,20 +272,15 @@ static void Add_Other_Unit(int16_t unit_idx, int32_t t)
     const Unit_Record &unit = _UNITS[unit_idx];
     const Unit_Type_Record &type = _unit_type_table[Unit_Type_Of(unit_idx)];
     int16_t on_city = 0;
-    for (int16_t j = 0; j < _cities; j++) {
-        if (_CITIES[j].wx == unit.wx && _CITIES[j].wy == unit.wy && _CITIES[j].wp == unit.wp) on_city = 1;
-    }
+    For_Cities_At(unit.wx, unit.wy, unit.wp, [&](int16_t) { on_city = 1; });
     if (type.Transport > 0 || (type.Abilities & UA_CREATEOUTPOST) || type.Construction > 0) t = 0;
     if (!on_city) {
-        int16_t k = 0;
-        while (k < _ai_all_enemy_stack_count &&
-               !(_ai_all_enemy_stacks[k].wx == unit.wx && _ai_all_enemy_stacks[k].wy == unit.wy &&
-                 _ai_all_enemy_stacks[k].wp == unit.wp)) {
-            k++;
-        }
+        int16_t &at = m_at.enemy_stack[unit.wp][unit.wy * WORLD_WIDTH + unit.wx];
+        const int16_t k = at > 0 ? (int16_t)(at - 1) : _ai_all_enemy_stack_count;
         AI_Enemy_Stack &stack = _ai_all_enemy_stacks[k];
         if (k == _ai_all_enemy_stack_count) {
             _ai_all_enemy_stack_count++;
+            at = (int16_t)(k + 1);
             stack.wx = unit.wx;
             stack.wy = unit.wy;
             stack.wp = unit.wp;
@@ -251,15 +289,29 @@ static void Add_Other_Unit(int16_t unit_idx, int32_t t)
         }
         Add_Saturated(stack.strength, t);
     }
-    for (int16_t j = 0; j < _cities && j < AI_CITY_SLOTS; j++) {
-        const City_Record &city = _CITIES[j];
-        if (city.wp != unit.wp) continue;
-        const int dx = city.wx - unit.wx;
-        const int dy = city.wy - unit.wy;
-        if (dx == 0 && dy == 0) {
-            Add_Saturated(_ai_all_enemy_garrison_strengths[j], t);
-        } else if (dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2) {
-            Add_Saturated(_ai_all_enemy_garrison_strengths[j], t / 2);
+    if (!m_at.usable) {
+        for (int16_t j = 0; j < _cities && j < AI_CITY_SLOTS; j++) {
+            const City_Record &city = _CITIES[j];
+            if (city.wp != unit.wp) continue;
+            const int dx = city.wx - unit.wx;
+            const int dy = city.wy - unit.wy;
+            if (dx == 0 && dy == 0) {
+                Add_Saturated(_ai_all_enemy_garrison_strengths[j], t);
+            } else if (dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2) {
+                Add_Saturated(_ai_all_enemy_garrison_strengths[j], t / 2);
+            }
+        }
+        return;
+    }
+    // The cities within two squares each way, the map's edge not wrapped.
+    for (int y = unit.wy - 2; y <= unit.wy + 2; y++) {
+        if (y < 0 || y >= WORLD_HEIGHT) continue;
+        for (int x = unit.wx - 2; x <= unit.wx + 2; x++) {
+            if (x < 0 || x >= WORLD_WIDTH) continue;
+            const int32_t share = x == unit.wx && y == unit.wy ? t : t / 2;
+            For_Cities_At(x, y, unit.wp, [&](int16_t j) {
+                if (j < AI_CITY_SLOTS) Add_Saturated(_ai_all_enemy_garrison_strengths[j], share);
+            });
         }
     }
 }
@@ -269,6 +321,7 @@ void AI_Player_Calculate_Target_Values(int16_t player_idx)
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) return;
     const Player_Record &wizard = _players[player_idx];
     City_Values(player_idx);
+    Build_Square_Maps();
     _ai_all_own_stack_count = 0;
     _ai_all_enemy_stack_count = 0;
     for (int16_t k = 0; k < _units; k++) {

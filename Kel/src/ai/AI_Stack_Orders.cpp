@@ -19,6 +19,27 @@ uint8_t *cp_landmass_wx_array;
 uint8_t *cp_landmass_wy_array;
 uint8_t *cp_landmass_type_array;
 
+// The player's units on one plane in table order, taken once for the landmass steps of the plane:
+// those steps only give orders, so no unit changes owner or plane meanwhile, and one walk of the
+// unit table serves every landmass. A unit added since shows in the table's length.
+static int16_t m_plane_units[UNIT_TABLE_CAPACITY];
+static int16_t m_plane_unit_count = -1;  // -1: no list, the table is walked
+static int16_t m_plane_units_table_length = 0;
+static int16_t m_plane_units_player = -1;
+static int16_t m_plane_units_wp = -1;
+
+static void List_Plane_Units(int16_t player_idx, int16_t wp)
+{
+    m_plane_unit_count = 0;
+    m_plane_units_table_length = _units;
+    m_plane_units_player = player_idx;
+    m_plane_units_wp = wp;
+    for (int16_t unit_idx = 0; unit_idx < _units && unit_idx < UNIT_TABLE_CAPACITY; unit_idx++) {
+        const Unit_Record &unit = _UNITS[unit_idx];
+        if (unit.owner_idx == player_idx && unit.wp == wp) m_plane_units[m_plane_unit_count++] = unit_idx;
+    }
+}
+
 static int16_t Landmass_Type(int16_t landmass_idx)
 {
     return (cp_landmass_type_array != nullptr && landmass_idx >= 0 && landmass_idx < AI_CONT_LANDMASSES)
@@ -42,6 +63,7 @@ void AI_Set_Unit_Orders(int16_t player_idx)
         cp_landmass_wx_array = _ai_continents.wx[wp][player_idx];
         cp_landmass_wy_array = _ai_continents.wy[wp][player_idx];
         cp_landmass_type_array = _ai_continents.type[wp][player_idx];
+        List_Plane_Units(player_idx, wp);
         for (int16_t j = 1; j < AI_CONT_LANDMASSES; j++) {
             AI_Stacks_Init_Build_Target_Order(player_idx, j, wp);
             AI_Stacks_Move_Out_NonMilitary_Garrisoned(wp);
@@ -62,6 +84,7 @@ void AI_Set_Unit_Orders(int16_t player_idx)
                 AI_Stacks_Garrison_Sites(player_idx, wp, j);
             }
         }
+        m_plane_unit_count = -1;
         AI_Stacks_Wartime_Ocean_Movement_And_Cleanup(player_idx, wp);
         AI_Stacks_Ocean_Landmass_Orders(player_idx, wp);
     }
@@ -87,7 +110,11 @@ void AI_Stacks_Init_Build_Target_Order(int16_t player_idx, int16_t landmass_idx,
     const int16_t gather_x = (landmass_ok && cp_landmass_wx_array) ? cp_landmass_wx_array[landmass_idx] : (int16_t)-1;
     const int16_t gather_y = (landmass_ok && cp_landmass_wy_array) ? cp_landmass_wy_array[landmass_idx] : (int16_t)-1;
     const Fortress_Record &fortress = _FORTRESSES[player_idx];
-    for (int16_t unit_idx = 0; unit_idx < _units && _ai_own_stack_count < AI_STACK_TABLE_MAX; unit_idx++) {
+    const int16_t listed = m_plane_unit_count >= 0 && m_plane_units_table_length == _units &&
+                           m_plane_units_player == player_idx && m_plane_units_wp == wp;
+    const int16_t end = listed ? m_plane_unit_count : _units;
+    for (int16_t n = 0; n < end && _ai_own_stack_count < AI_STACK_TABLE_MAX; n++) {
+        const int16_t unit_idx = listed ? m_plane_units[n] : n;
         const Unit_Record &unit = _UNITS[unit_idx];
         if (unit.owner_idx != player_idx || unit.wp != wp) continue;
         if (unit.wx >= WORLD_WIDTH || unit.wy >= WORLD_HEIGHT) continue;

@@ -161,7 +161,6 @@ void Update_MovePathMap(uint8_t *cost_map, int16_t stack_count, int16_t plane, i
     const int destination = to_y * WORLD_WIDTH + to_x;
     const int origin = from_y * WORLD_WIDTH + from_x;
     memset(m_units_of, 0, sizeof(m_units_of));
-    memset(m_units_needing_boat, 0, sizeof(m_units_needing_boat));
     int transport_at_destination = 0;
     for (int i = 0; i < units; i++) {
         const Unit_Record &unit = _UNITS[i];
@@ -170,14 +169,26 @@ void Update_MovePathMap(uint8_t *cost_map, int16_t stack_count, int16_t plane, i
         }
         const int sq = unit.wy * WORLD_WIDTH + unit.wx;
         m_units_of[unit.owner_idx][sq]++;
-        if (Unit_Needs_Boat((int16_t)i)) {
-            m_units_needing_boat[sq]++;
-        }
         if (unit.owner_idx == player_idx && sq == destination) {
             transport_at_destination += _unit_type_table[unit.type].Transport;
         }
     }
     const bool destination_is_water = _landmasses[plane * WORLD_SIZE + destination] == 0;
+    // The units needing a boat count only for a stack boarding a transport on water; asking each
+    // unit's abilities is the dearest part of the pass, so it is left out otherwise.
+    const bool boarding = destination_is_water && transport_at_destination > 0;
+    if (boarding) {
+        memset(m_units_needing_boat, 0, sizeof(m_units_needing_boat));
+        for (int i = 0; i < units; i++) {
+            const Unit_Record &unit = _UNITS[i];
+            if (!Unit_Is_Alive(unit) || unit.wp != plane || unit.wx >= WORLD_WIDTH || unit.wy >= WORLD_HEIGHT) {
+                continue;
+            }
+            if (Unit_Needs_Boat((int16_t)i)) {
+                m_units_needing_boat[unit.wy * WORLD_WIDTH + unit.wx]++;
+            }
+        }
+    }
 
     for (int i = 0; i < units; i++) {
         const Unit_Record &unit = _UNITS[i];
@@ -195,7 +206,7 @@ void Update_MovePathMap(uint8_t *cost_map, int16_t stack_count, int16_t plane, i
             const int k = sq == origin ? 0 : m_units_of[owner][sq];
             if (k + stack_count > MAX_STACK) {
                 cost_map[sq] = PATH_IMPASSABLE;
-            } else if (destination_is_water && transport_at_destination > 0) {
+            } else if (boarding) {
                 const int m = m_units_needing_boat[sq];
                 if (transport_at_destination >= m - 1 && m <= MAX_STACK) {
                     cost_map[sq] = 2;
@@ -306,6 +317,10 @@ int16_t Make_Move_Path(const int16_t *modes, int16_t from_x, int16_t from_y, int
         return 0;
     }
     if (box_search) {
+        // The search over the whole plane that follows a failed box search starts from the same
+        // costs: nothing between the two changes the units, cities or map.
+        static uint8_t unboxed[WORLD_SIZE];
+        memcpy(unboxed, costs, WORLD_SIZE);
         int16_t x1, y1, x2, y2;
         Move_Path_Search_Box(from_x, from_y, to_x, to_y, &x1, &y1, &x2, &y2);
         Block_Outside_Box(x1, y1, x2, y2);
@@ -314,8 +329,7 @@ int16_t Make_Move_Path(const int16_t *modes, int16_t from_x, int16_t from_y, int
         if (count > 0) {
             return count;
         }
-        Init_MovePathMap(modes, plane);
-        Update_MovePathMap(costs, stack_count, plane, player_idx, to_x, to_y, from_x, from_y);
+        memcpy(costs, unboxed, WORLD_SIZE);
     }
     Move_Path_Find(from_x, from_y, movepath_cost_map);
     return Move_Path_Read_Back(from_x, from_y, to_x, to_y, out_x, out_y, out_cost, room);

@@ -1,5 +1,7 @@
 #include "world/Path_Finder.h"
 
+#include <cstring>
+
 #include "STU_Log.h"
 
 int16_t shortest_path_came_from[SHORTEST_PATH_MAX_CELLS];
@@ -275,6 +277,14 @@ bool Move_Path_Handle_Row(int y, const uint8_t *costs, int16_t *from)
     return updated;
 }
 
+// The byte view of the reach costs, capped at 255.
+void Cap_Reach_Bytes(uint8_t *__restrict bytes, const uint16_t *__restrict reach)
+{
+    for (int square = 0; square < WORLD_SIZE; square++) {
+        bytes[square] = (uint8_t)(reach[square] < 255 ? reach[square] : 255);
+    }
+}
+
 }  // namespace
 
 int16_t Move_Path_Find(int16_t origin_x, int16_t origin_y, uint8_t *buffer)
@@ -284,19 +294,24 @@ int16_t Move_Path_Find(int16_t origin_x, int16_t origin_y, uint8_t *buffer)
     }
     const uint8_t *costs = buffer + MOVEPATH_COSTS_OFS;
     int16_t *from = Move_Path_Predecessors(buffer);
-    for (int square = 0; square < WORLD_SIZE; square++) {
-        movepath_reach_costs[square] = PATH_UNREACHED;
-        from[square] = (int16_t)square;
+    // The set-up and the byte view at the end run for every route a stack takes: loops of one
+    // array each, free of the buffer's aliasing, which the compiler turns into vector code.
+    static_assert(PATH_UNREACHED == 0xFFFF);
+    memset(movepath_reach_costs, 0xFF, sizeof movepath_reach_costs);
+    {
+        int16_t *__restrict own = from;
+        for (int square = 0; square < WORLD_SIZE; square++) {
+            own[square] = (int16_t)square;
+        }
     }
     movepath_reach_costs[origin_y * WORLD_WIDTH + origin_x] = 0;
     for (int y = 0; y < WORLD_HEIGHT; y++) {
-        m_row_passable[y] = false;
+        const uint8_t *row = costs + y * WORLD_WIDTH;
+        uint8_t all = PATH_IMPASSABLE;
         for (int x = 0; x < WORLD_WIDTH; x++) {
-            if (costs[y * WORLD_WIDTH + x] != PATH_IMPASSABLE) {
-                m_row_passable[y] = true;
-                break;
-            }
+            all &= row[x];
         }
+        m_row_passable[y] = all != PATH_IMPASSABLE;
         m_dirty_bits[y] = 0;
     }
     m_dirty_rows = 0;
@@ -336,10 +351,6 @@ int16_t Move_Path_Find(int16_t origin_x, int16_t origin_y, uint8_t *buffer)
         }
     }
 
-    uint8_t *reach_bytes = buffer + MOVEPATH_REACH_OFS;
-    for (int square = 0; square < WORLD_SIZE; square++) {
-        const uint16_t reach = movepath_reach_costs[square];
-        reach_bytes[square] = reach >= 255 ? 255 : (uint8_t)reach;
-    }
+    Cap_Reach_Bytes(buffer + MOVEPATH_REACH_OFS, movepath_reach_costs);
     return 1;
 }
