@@ -65,7 +65,13 @@ void Select_New_Unit(int16_t unit_idx)
     Select_Stack_At_Unit(unit_idx);
 }
 
-void Back_To_Main_Screen(void) { current_screen = scr_Main_Screen; }
+// A computer wizard's new item comes during the world turn: the next-turn screen stays current, so
+// what the rest of the turn shows still ends by itself in an unattended run, and it shows the main
+// screen itself when the turn ends.
+void Back_To_Main_Screen(void)
+{
+    if (current_screen != scr_Next_Turn) current_screen = scr_Main_Screen;
+}
 
 void Fizzle_Scene(const char *text) { Notify2(160, 80, 0, text, 0, nullptr, 0, 0, nullptr, 0, 0, 0, 0); }
 
