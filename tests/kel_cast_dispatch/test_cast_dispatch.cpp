@@ -2,6 +2,8 @@
 #include "ai/AI_Data.h"
 #include "magic/Overland_Casting.h"
 #include "magic/Overland_Enchantment_List.h"
+#include "magic/screens/Cast_Screens.h"
+#include "shell/Screen_Control.h"
 #include "turn/Magic_Power_Research.h"
 #include "world/Dispel_Rules.h"
 #include "world/Item_Record.h"
@@ -485,4 +487,37 @@ TEST_F(Cast_Test, CastDispatch_ItemCreationWithAFullTableLosesTheItemAndSaysSo)
     EXPECT_EQ(cast_record.summons, std::vector<int>{-1});
     for (int k = 0; k < NUM_LIVE_ITEMS; k++) ASSERT_EQ(_ITEMS[k].cost, 100) << k;
     EXPECT_TRUE(Fields_Cleared(0));
+}
+
+// A rival's item made during the world turn must leave the next-turn screen current: the research
+// choice and notices later in the same turn end by themselves in an unattended run only while it is.
+TEST_F(Cast_Test, CastDispatch_ItemCreationShowsTheMainScreenNextOnlyOutsideTheWorldTurn)
+{
+    Magic_Services screens = {};
+    Magic_Install_Cast_Screens(screens);
+    Magic_Services services = magic_services;
+    services.back_to_main_screen = screens.back_to_main_screen;
+    Magic_Set_Services(services);
+    Set_Spell(spl_Stone_Skin, TYPE_ITEM);
+    struct Case {
+        int16_t caster;
+        int16_t screen_before;
+        int16_t screen_after;
+    };
+    const Case cases[] = {
+        {1, scr_Next_Turn, scr_Next_Turn},
+        {0, scr_Next_Turn, scr_Next_Turn},
+        {0, scr_Magic_Screen, scr_Main_Screen},
+    };
+    for (const Case &c : cases) {
+        for (int k = 0; k < NUM_ITEMS; k++) _ITEMS[k].cost = 0;
+        const int16_t prepared = c.caster == 0 ? (int16_t)ITEM_BEING_MADE : (int16_t)(ITEM_BEING_MADE - 1 - c.caster);
+        _ITEMS[prepared].cost = 500;
+        current_screen = c.screen_before;
+        Start_Cast(c.caster, spl_Stone_Skin);
+        Cast_Spell_Overland(c.caster);
+        EXPECT_EQ(current_screen, c.screen_after) << "caster " << c.caster << " from screen " << c.screen_before;
+        EXPECT_TRUE(Fields_Cleared(c.caster));
+    }
+    current_screen = scr_Main_Screen;
 }
