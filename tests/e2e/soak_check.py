@@ -6,8 +6,10 @@ OUT holds one "[SOAK] turn=" line per world turn from START + 1 on, TURNS of the
 "[SOAK] game end" line comes first. SAVE (the autosave, written every fourth turn) must hold a sane
 world: live units on the map with valid types, every wizard's gold and mana in 0..30,000, a
 fortress, a known strategy and hostilities in 0..4, and the computer players' war and settler
-targets and continent countdowns, kept in the neutral record, in range. Once a wizard has won, the
-fallen keep no fortress. Prints one line with the figures; exits 1 with the first fault.
+targets and continent countdowns, kept in the neutral record, in range. A wizard is without its
+fortress only while banished (it casts the Spell of Return) or once eliminated (it owns no city and
+no unit); once a wizard has won, the fallen keep no fortress. Prints one line with the figures;
+exits 1 with the first fault.
 """
 import re
 import struct
@@ -27,6 +29,8 @@ WAR_TARGETS, CONTINENT_COUNTDOWNS = 0, 24
 SETTLER_TARGETS, SETTLER_X, SETTLER_Y = 120, 160, 200
 STRATEGY, HOSTILITY = 1178, 1182
 FORTRESS_ACTIVE = 3
+SPELL_OF_RETURN = 214
+CITY_OWNER = 18
 
 
 def check(out, save, start, turns):
@@ -48,23 +52,40 @@ def check(out, save, start, turns):
     units = i16(L.UNIT_COUNT)
     assert 0 < units <= 1009, f"{units} units"
     live = 0
+    units_of = [0] * 6
     for u in range(units):
         at = L.unit(u)
         wx, wy, wp, typ = save[at], save[at + 1], save[at + 2], save[at + L.UNIT_TYPE]
-        if not 0 <= struct.unpack_from("<b", save, at + L.UNIT_OWNER)[0] <= 5:
+        owner = struct.unpack_from("<b", save, at + L.UNIT_OWNER)[0]
+        if not 0 <= owner <= 5:
             continue
         live += 1
+        units_of[owner] += 1
         assert typ < UNIT_TYPES, f"unit {u}: type {typ}"
         # Plane 9: inside a tower.
         assert wp == 9 or (wx < L.WORLD_WIDTH and wy < L.WORLD_HEIGHT and wp < 2), f"unit {u} at ({wx}, {wy}, {wp})"
     assert live > 0, "no live unit"
 
+    cities_of = [0] * 6
+    for c in range(i16(L.CITY_COUNT)):
+        owner = struct.unpack_from("<b", save, L.city(c) + CITY_OWNER)[0]
+        if 0 <= owner <= 5:
+            cities_of[owner] += 1
+
     wizards = i16(L.NUM_PLAYERS)
+    banished, eliminated = [], []
     for p in range(wizards):
         at = L.player(p)
         gold, mana = i16(at + L.PLAYER_GOLD), i16(at + L.PLAYER_MANA)
         assert 0 <= gold <= TREASURY_MAX and 0 <= mana <= TREASURY_MAX, f"wizard {p}: gold {gold}, mana {mana}"
-        assert ended or save[L.FORTRESSES + 4 * p + FORTRESS_ACTIVE] == 1, f"wizard {p} has no fortress"
+        if save[L.FORTRESSES + 4 * p + FORTRESS_ACTIVE] != 1 and not ended:
+            if cities_of[p] == 0 and units_of[p] == 0:
+                eliminated.append(p)
+            else:
+                assert i16(at + L.PLAYER_CASTING_SPELL) == SPELL_OF_RETURN, (
+                    f"wizard {p} has no fortress, {cities_of[p]} cities and {units_of[p]} units "
+                    f"and casts spell {i16(at + L.PLAYER_CASTING_SPELL)}, not the Spell of Return")
+                banished.append(p)
         assert i16(at + STRATEGY) in WIZARD_STRATEGIES, f"wizard {p}: strategy {i16(at + STRATEGY)}"
         for other in range(6):
             hostility = i16(at + HOSTILITY + 2 * other)
@@ -81,8 +102,14 @@ def check(out, save, start, turns):
         assert 0 <= countdown <= CONTINENT_COUNTDOWN_MAX, f"wizard {p}: continent countdown {countdown}"
 
     ms = [int(m) for m in re.findall(r"^\[SOAK\] turn=\d+ .* ms=(\d+)", out, re.M)]
-    print(f"soak: {len(ms)} turns, autosave of turn {turn}, {live} live units, {wizards} wizards with their "
-          f"fortresses{' (game ended)' if ended else ''}, mean turn {sum(ms) / len(ms):.1f} ms, largest {max(ms)} ms")
+    wizards_line = f"{wizards} wizards with their fortresses{' (game ended)' if ended else ''}"
+    if banished or eliminated:
+        wizards_line = f"{wizards} wizards, {wizards - len(banished) - len(eliminated)} with their fortresses"
+        for name, who in (("banished", banished), ("eliminated", eliminated)):
+            if who:
+                wizards_line += f", {name}: {' '.join(map(str, who))}"
+    print(f"soak: {len(ms)} turns, autosave of turn {turn}, {live} live units, {wizards_line}, "
+          f"mean turn {sum(ms) / len(ms):.1f} ms, largest {max(ms)} ms")
 
 
 def main():

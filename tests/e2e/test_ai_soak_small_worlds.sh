@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Two small worlds at the easiest difficulty played headless with every wizard computer-run, as the
+# soak plays its own world. In the first, a rival wizard makes an item during the world turn in
+# which the human's wizard learns a spell and must choose its next research (turn 133): the choice
+# ends by itself and every turn is played. In the second, raiders take the human's only city at
+# turn 34: the human's wizard is eliminated, and soak_check.py accepts a wizard without its
+# fortress exactly when its records say it was eliminated or banished.
+source "$(dirname "$0")/lib.sh"
+use_standin_data
+
+CHECK="$(dirname "$0")/soak_check.py"
+WORLD_OPTIONS=(--landsize 0 --magic 1 --difficulty 0 --opponents 4 --wizard 0 --race 8 --banner 0)
+
+soak_small_world() {  # world seed, turns
+  run_soak_world 5 "$2" --seed "$1" "${WORLD_OPTIONS[@]}"
+  expect_rc 0
+  for bad in "[INTEGRITY]" "Near Allocation too large" "TIMEOUT on state-aware wait"; do
+    expect_not_in_file "$LOG" "$bad"
+  done
+  python3 "$CHECK" "$OUT" "$USER_DIR/SAVE9.GAM" "$START" "$2" >"$E2E_TMP/check.txt" ||
+    { cat "$E2E_TMP/check.txt" >&2; fail "world $1: the turn lines or the autosave are not sane"; }
+  cat "$E2E_TMP/check.txt"
+}
+
+soak_small_world 17 136
+expect_in_file "$LOG" "[CAST] player=3 spell=207 success=1"
+expect_in_file "$LOG" "[RESEARCH] learned spell=121 researched=1"
+rm -rf "$USER_DIR" "$LOG_DIR"
+
+soak_small_world 5 40
+expect_in_file "$LOG" "Conquest_Animation: wizard 0 falls to player 5"
+expect_in_file "$E2E_TMP/check.txt" "eliminated: 0"
+
+# The checker itself: wizard 1 still holds cities, so without its fortress it must be casting the
+# Spell of Return.
+python3 - "$USER_DIR/SAVE9.GAM" "$E2E_TMP/lost.gam" "$E2E_TMP/banished.gam" <<'PY'
+import struct, sys
+import save_layout as L
+
+save = bytearray(open(sys.argv[1], "rb").read())
+save[L.FORTRESSES + 4 * 1 + 3] = 0
+open(sys.argv[2], "wb").write(save)
+struct.pack_into("<h", save, L.player(1) + L.PLAYER_CASTING_SPELL, 214)
+open(sys.argv[3], "wb").write(save)
+PY
+! python3 "$CHECK" "$OUT" "$E2E_TMP/lost.gam" "$START" 40 >"$E2E_TMP/lost.txt" ||
+  fail "a wizard with cities and no fortress, not banished, passed the check"
+expect_in_file "$E2E_TMP/lost.txt" "wizard 1 has no fortress"
+python3 "$CHECK" "$OUT" "$E2E_TMP/banished.gam" "$START" 40 >"$E2E_TMP/banished.txt" ||
+  { cat "$E2E_TMP/banished.txt" >&2; fail "a banished wizard failed the check"; }
+expect_in_file "$E2E_TMP/banished.txt" "banished: 1, eliminated: 0"
+pass "two small computer-run worlds: every turn played, a fallen wizard told from a lost fortress"
