@@ -3,8 +3,9 @@
 # (60 by default; 500 for the long check) twice from the same seed. Each run exits 0 with one
 # "[SOAK] turn=" line per turn (or up to a "[SOAK] game end" line), no integrity fault, no
 # near-buffer overflow and no timed-out wait, and leaves a sane autosave (soak_check.py: units,
-# treasuries, targets and countdowns in range, every wizard with its fortress); both leave the same
-# autosave byte for byte. The mean and largest turn times come last.
+# treasuries, targets and countdowns in range, every wizard with its fortress unless banished or
+# eliminated); both leave the same autosave byte for byte. The mean and largest turn times come
+# last.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 

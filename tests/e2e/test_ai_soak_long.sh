@@ -4,7 +4,7 @@
 # end" line), no integrity fault, no timed-out wait; the last autosave (every fourth turn) holds a
 # sane world (soak_check.py): live units on the map with valid types, treasuries in range, the
 # computer players' targets and countdowns in range, and every wizard, the human's included, with a
-# known strategy and hostilities and its fortress unless the game ended.
+# known strategy and hostilities and its fortress unless banished, eliminated or the game ended.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
