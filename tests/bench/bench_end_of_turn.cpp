@@ -17,6 +17,7 @@
 
 #include "Bench_World.h"
 #include "ai/AI_Continents.h"
+#include "ai/AI_Landmass_Lists.h"
 #include "ai/AI_Next_Turn.h"
 #include "overland/Main_Screen.h"
 #include "random.h"
@@ -91,6 +92,10 @@ bool Make_World(void)
     if (!m_world.empty()) return true;
     DBG_Alt_A_State = 0;
     m_world = Bench_World_Make(Enchant_Cities, Enchant_Wizards);
+    // The computer players' landmass and coast lists, as a loaded game builds them; the turn
+    // reads them and never changes them.
+    Build_Land_Linked_List();
+    Build_Dock_Linked_List();
     m_turn_seed = 0x2A57u;
     return true;
 }
