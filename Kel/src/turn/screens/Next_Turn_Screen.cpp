@@ -18,6 +18,7 @@
 #include "shell/Map_Window.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "turn/Building_Complete_Messages.h"
 #include "turn/End_Of_Turn.h"
 #include "turn/Next_Turn.h"
@@ -95,8 +96,14 @@ void Building_Complete_Notices(void)
             Center_Map(&_map_x, &_map_y, city.wx, city.wy, city.wp);
             City_Built_Building_Message(5, 101, city_idx, msg.bldg_idx);
         }
-        current_screen = scr_City_Screen;
-        City_Screen();
+        // The city opens for the player after its notice. While a headless script waits through the
+        // world turn nobody can work it, so it stays closed; the next-turn screen stays current
+        // either way, so what the rest of the turn shows still ends by itself.
+        if (Unattended_Box_Frames() == 0) {
+            current_screen = scr_City_Screen;
+            City_Screen();
+            if (current_screen != scr_Quit_To_DOS) current_screen = scr_Next_Turn;
+        }
         Reset_Draw_Active_Stack();
         _map_plane = old_plane;
         msg.city_idx = MESSAGE_DONE;
