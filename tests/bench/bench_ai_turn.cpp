@@ -82,20 +82,7 @@ bool Generate_World(void)
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
     STU_GRAF_Set_User_Data_Dir(user.path.c_str());
-    Allocate_Data_Space(6100);
-    Unit_Type_Table_Reset();
-    Load_TERRSTAT();
-    Load_SPELLDAT();
-    Units_Upkeeps();
-    Reset_Game_Records();
-    _landsize = 1;
-    _magic = 1;
-    _difficulty = 2;
-    _num_players = WIZARDS;
-    Human_Preset_Wizard(0, 8, 0);
-    Set_Random_Seed(WORLD_SEED);
-    Init_New_Game();
-    Finish_New_Game();
+    Make_New_Game({WORLD_SEED, 1, 1, 2, WIZARDS, 0, 8, 0});
     return _cities >= WIZARDS;
 }
 

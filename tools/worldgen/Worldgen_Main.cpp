@@ -119,21 +119,9 @@ int main(int argc, char **argv)
     STU_LOG(SEV_INFO, LC_TOLVA, "tolva_worldgen: seed %ld land size %ld magic %ld difficulty %ld opponents %ld",
             options[0].value, options[1].value, options[2].value, options[3].value, options[4].value);
 
-    Allocate_Data_Space(6100);
-    Unit_Type_Table_Reset();
-    Load_TERRSTAT();
-    Load_SPELLDAT();
-    Units_Upkeeps();
-
-    Reset_Game_Records();
-    _landsize = (int16_t)options[1].value;
-    _magic = (int16_t)options[2].value;
-    _difficulty = (int16_t)options[3].value;
-    _num_players = (int16_t)(options[4].value + 1);
-    Human_Preset_Wizard((int16_t)options[5].value, (int16_t)options[6].value, (int16_t)options[7].value);
-    Set_Random_Seed((uint32_t)options[0].value);
-    Init_New_Game();
-    Finish_New_Game();
+    Make_New_Game({(uint32_t)options[0].value, (int16_t)options[1].value, (int16_t)options[2].value,
+                   (int16_t)options[3].value, (int16_t)(options[4].value + 1), (int16_t)options[5].value,
+                   (int16_t)options[6].value, (int16_t)options[7].value});
 
     int written = Write_Image(out);
     STU_LOG(written ? SEV_INFO : SEV_ERROR, LC_TOLVA, "tolva_worldgen: %s %s", written ? "wrote" : "could not write",

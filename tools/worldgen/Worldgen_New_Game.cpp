@@ -7,9 +7,13 @@
 
 #include "newgame/New_Game_Resets.h"
 #include "newgame/Player_Setup.h"
+#include "random.h"
 #include "world/ALLOC.h"
+#include "world/LOADER.h"
+#include "world/Unit_Type_Record.h"
 #include "world/Wizard_Presets.h"
 #include "world/World_Blocks.h"
+#include "worldgen/World_Generation.h"
 
 namespace {
 
@@ -68,4 +72,22 @@ void Finish_New_Game(void)
         }
         for (int i = 0; i < 4; i++) _players[p].Vault_Items[i] = -1;
     }
+}
+
+void Make_New_Game(const New_Game_Choices &choices)
+{
+    Allocate_Data_Space(6100);
+    Unit_Type_Table_Reset();
+    Load_TERRSTAT();
+    Load_SPELLDAT();
+    Units_Upkeeps();
+    Reset_Game_Records();
+    _landsize = choices.landsize;
+    _magic = choices.magic;
+    _difficulty = choices.difficulty;
+    _num_players = choices.players;
+    Human_Preset_Wizard(choices.wizard, choices.race, choices.banner);
+    Set_Random_Seed(choices.seed);
+    Init_New_Game();
+    Finish_New_Game();
 }

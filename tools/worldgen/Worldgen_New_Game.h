@@ -11,3 +11,18 @@ void Reset_Game_Records(void);
 void Human_Preset_Wizard(int16_t preset, int16_t race, int16_t banner);
 // What the new game does after the map generator: quiet events, then the players' first values.
 void Finish_New_Game(void);
+
+// The choices of the new-game screens that tolva_worldgen takes as options.
+struct New_Game_Choices {
+    uint32_t seed;
+    int16_t landsize;
+    int16_t magic;
+    int16_t difficulty;
+    int16_t players;  // the human and the opponents
+    int16_t wizard;   // the human's preset wizard
+    int16_t race;
+    int16_t banner;
+};
+// A whole new game from the game data on the search path: the tables loaded, the records reset,
+// the human set up, the worlds generated from the seed and the set-up after the generator.
+void Make_New_Game(const New_Game_Choices &choices);
