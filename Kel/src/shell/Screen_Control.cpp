@@ -55,6 +55,7 @@ int16_t quit_game_flag = 0;
 int16_t g_magic_exe_context = 1;
 int16_t g_headless_unattended = 0;
 int16_t g_headless_turn_wait = 0;
+int16_t g_world_turn_running = 0;
 
 namespace {
 

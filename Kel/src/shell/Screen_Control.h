@@ -69,6 +69,10 @@ extern int16_t g_headless_unattended;
 // 1 while a headless run's scenario waits for a turn or a screen: the script answers nothing then,
 // so whatever the world turn puts before the player ends by itself as in an unattended run.
 extern int16_t g_headless_turn_wait;
+// 1 while the world turn runs (the next-turn screen's calculation and what it shows after it): the
+// turn ends by itself for such a script whatever screen a notice or a spell of the turn makes
+// current meanwhile.
+extern int16_t g_world_turn_running;
 constexpr int HEADLESS_UNATTENDED_FRAMES = 36;
 
 // Runs the screen named by current_screen, again and again, until it is 13 (quit).

@@ -14,7 +14,10 @@ void Leave_Screen(void)
 }
 
 namespace {
-bool Waiting_Through_World_Turn(void) { return g_headless_turn_wait && current_screen == scr_Next_Turn; }
+bool Waiting_Through_World_Turn(void)
+{
+    return g_headless_turn_wait && (current_screen == scr_Next_Turn || g_world_turn_running);
+}
 }  // namespace
 
 bool Unattended_Frame_Done(int *frames)

@@ -145,6 +145,10 @@ void Next_Turn_Refresh_Map(void)
 
 void Next_Turn_Proc(void)
 {
+    struct World_Turn_Running {
+        World_Turn_Running() { g_world_turn_running = 1; }
+        ~World_Turn_Running() { g_world_turn_running = 0; }
+    } running;
     const int16_t soak = TST_AI_Soak();
     Delete_Dead_Units();
     All_Units_In_Towers();
