@@ -46,7 +46,7 @@ TEST_F(CombatDraw, AFigureFacesItsTargetCellAndAnInvisibleUnitHasNoOutline)
     EXPECT_EQ(Set_Combat_Enchantment_Outline(&bu), -1);
 }
 
-TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenHiddenWhenNotAndShownAgainOnceDispelled)
+TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenAShimmerWhenNotAndShownAgainOnceDispelled)
 {
     auto figures_of = [](int16_t idx) {
         int n = 0;
@@ -64,7 +64,8 @@ TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenHiddenWhenNotAndShownAgainOnceD
     Combat_Grid_Entities();
     EXPECT_EQ(own.Figure_Effect, 4) << "the human sees his own invisible unit, faded";
     EXPECT_EQ(figures_of(0), 4);
-    EXPECT_EQ(figures_of(1), 0) << "the enemy's is hidden";
+    EXPECT_EQ(figures_of(1), 4) << "the enemy's is drawn, though only its colours above 228 show";
+    EXPECT_EQ(enemy.Figure_Effect, 5);
     Assign_Combat_Grids();
     EXPECT_NE(g_combat_grid_action_map[10][15], 1);
 
@@ -76,7 +77,7 @@ TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenHiddenWhenNotAndShownAgainOnceD
     EXPECT_EQ(g_combat_grid_action_map[10][15], 1) << "it can be attacked again";
 }
 
-TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysInTheOrderTheyWereMade)
+TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysNewestFirst)
 {
     Clear_Combat_Grid_Entities();
     int16_t x = 0, y = 0;
@@ -90,7 +91,7 @@ TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysInTheOrderTheyWereMade
     std::vector<int16_t> order;
     for (int i = 0; i < combat_grid_entity_count; i++)
         order.push_back(combat_grid_entities[combat_grid_entities_draw_order[i]].picture);
-    EXPECT_EQ(order, (std::vector<int16_t>{102, 100, 101, 103}));
+    EXPECT_EQ(order, (std::vector<int16_t>{102, 103, 101, 100}));
     EXPECT_EQ(Combat_Entity_Depth_Key(x, y), 10u * 8000 + 10u * 320);
 }
 
@@ -100,8 +101,9 @@ TEST_F(CombatEntities, TheEntityPastTheLastPlaceIsDroppedAndTheFrameGoesOn)
     for (int i = 0; i < COMBAT_ENTITIES_MAX; i++)
         Combat_Grid_Entity_Create(160, 60, (int16_t)i, 0, 0, 0, cek_Picture, nullptr);
     EXPECT_EQ(Combat_Grid_Entity_Create(160, 60, 999, 0, 0, 0, cek_Picture, nullptr), COMBAT_ENTITIES_MAX);
-    EXPECT_EQ(combat_grid_entities[combat_grid_entities_draw_order[COMBAT_ENTITIES_MAX - 1]].picture,
-              COMBAT_ENTITIES_MAX - 1);
+    // The last one kept comes first among its equals; the dropped one is nowhere.
+    EXPECT_EQ(combat_grid_entities[combat_grid_entities_draw_order[0]].picture, COMBAT_ENTITIES_MAX - 1);
+    EXPECT_EQ(combat_grid_entities[combat_grid_entities_draw_order[COMBAT_ENTITIES_MAX - 1]].picture, 0);
 }
 
 TEST_F(CombatWindows, TheStrengthBarAndTheRangeOfTheWizardsCasting)

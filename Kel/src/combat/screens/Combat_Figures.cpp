@@ -100,10 +100,10 @@ int16_t Combat_Grid_Entity_Create(int16_t x, int16_t y, int16_t picture, int16_t
     for (int i = 0; i < 6; i++) e.params[i] = params ? params[i] : 0;
     e.key = Combat_Entity_Depth_Key(x, y);
     e.image = nullptr;
-    // Things at the same depth are drawn in the order they were made: a unit's front figures last.
+    // Before the first of a key not smaller: things at the same depth are drawn newest first.
     int place = n;
     for (int i = 0; i < n; i++) {
-        if (combat_grid_entities[combat_grid_entities_draw_order[i]].key > e.key) {
+        if (combat_grid_entities[combat_grid_entities_draw_order[i]].key >= e.key) {
             place = i;
             break;
         }

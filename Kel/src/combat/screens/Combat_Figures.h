@@ -39,7 +39,7 @@ extern int16_t combat_grid_entity_count;
 void Clear_Combat_Grid_Entities(void);
 // The depth key of a screen point: cell y·8000 + cell x·320 + y remainder·16 + x remainder.
 uint32_t Combat_Entity_Depth_Key(int16_t x, int16_t y);
-// Appends an entity and puts it in the draw order before the first of a greater key (after its equals);
+// Appends an entity and puts it in the draw order before the first of an equal or greater key;
 // the new count. An entity past the 256th is logged once and dropped.
 int16_t Combat_Grid_Entity_Create(int16_t x, int16_t y, int16_t picture, int16_t x_offset, int16_t y_offset,
                                   int16_t frame, int16_t kind, const int16_t params[6]);
