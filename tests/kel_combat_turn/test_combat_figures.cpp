@@ -205,3 +205,59 @@ TEST_F(AttackAnimation, MissilesFlyInEightDirectionsAndShareTheTargetsFigures)
     }
     EXPECT_NE(_missiles[0].to_x, _missiles[1].to_x);
 }
+
+namespace {
+
+struct Flight_Step {
+    int16_t frame;         // the missiles' frame
+    int16_t entity_frame;  // the frame the missile entities are drawn at
+    int16_t loss_level;    // the target's losses shown
+};
+std::vector<Flight_Step> g_flight;
+
+void Record_Flight_Step(void)
+{
+    Combat_Grid_Entities();
+    int16_t entity_frame = -1;
+    for (int i = 0; i < combat_grid_entity_count; i++) {
+        if (combat_grid_entities[i].kind == cek_Missile) entity_frame = combat_grid_entities[i].frame;
+    }
+    g_flight.push_back({projectile_anim_frame, entity_frame, combat_unit_animation[1].loss_level});
+}
+
+}  // namespace
+
+TEST_F(AttackAnimation, MissilesStepThroughThreeFramesInFlightAndShowTheFifthOnImpact)
+{
+    Unit(0, 0, 3, 2, 3, 4).Grid_X = 14;
+    Battle_Unit_Record &target = Unit(1, 1, 3, 2, 3, 4);
+    target.Grid_X = 8, target.Grid_Y = 10;
+    struct Case {
+        int16_t speed, target;
+        std::vector<int16_t> frames;
+        const char *what;
+    } cases[] = {
+        {49, 1, {0, 1, 4}, "a short shot: three steps, the third the impact"},
+        {33, 1, {0, 1, 2, 4}, "a long shot"},
+        {20, 1, {0, 1, 2, 0, 4}, "the flight frames wrap after the third"},
+        {49, -1, {0, 1, 4}, "a shot at a cell"},
+    };
+    for (const Case &c : cases) {
+        projectile_anim_frame = 3;
+        Make_Missiles(4, 4, 14, 10, 8, 10, 4);
+        EXPECT_EQ(projectile_anim_frame, 0) << c.what;
+        g_flight.clear();
+        Combat_Missiles_Fly(c.speed, c.target, 7, Record_Flight_Step);
+        std::vector<int16_t> frames;
+        for (size_t i = 0; i < g_flight.size(); i++) {
+            const Flight_Step &s = g_flight[i];
+            frames.push_back(s.frame);
+            EXPECT_EQ(s.entity_frame, s.frame) << c.what << ", step " << i;
+            const bool impact = i + 1 == g_flight.size() && c.target >= 0;
+            EXPECT_EQ(s.loss_level, impact ? 1 : 0) << c.what << ", step " << i << ": losses show on impact only";
+        }
+        EXPECT_EQ(frames, c.frames) << c.what;
+        EXPECT_EQ(m_missile_count, 0) << c.what;
+        EXPECT_EQ(combat_unit_animation[1].loss_level, 0) << c.what;
+    }
+}

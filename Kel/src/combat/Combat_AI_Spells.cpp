@@ -323,8 +323,8 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             // A creature summoned for this battle cannot be raised.
-            const bool summoned = bu.unit_idx >= 0 && bu.unit_idx < _units &&
-                                  _UNITS[bu.unit_idx].wp == (uint8_t)COMBAT_GONE_PLANE;
+            const bool summoned =
+                bu.unit_idx >= 0 && bu.unit_idx < _units && _UNITS[bu.unit_idx].wp == (uint8_t)COMBAT_GONE_PLANE;
             if (bu.owner_idx == P && bu.Status != bus_Fighting && bu.Status != bus_Destroyed &&
                 bu.race < RACE_FANTASTIC && !summoned)
                 n++;

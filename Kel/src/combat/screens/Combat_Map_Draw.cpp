@@ -206,7 +206,8 @@ void Spawn_Missiles(void)
         }
         const int16_t params[6] = {m.direction, 0, 0, 0, 0, 0};
         Spawn((int16_t)(m.from_x + (m.to_x - m.from_x) * m.progress / 100), y,
-              index >= 0 && index < 120 ? gfx_cmbmagic_seg[index] : nullptr, 14, 22, 0, cek_Missile, m.picture, params);
+              index >= 0 && index < 120 ? gfx_cmbmagic_seg[index] : nullptr, 14, 22, projectile_anim_frame, cek_Missile,
+              m.picture, params);
     }
 }
 
@@ -363,7 +364,7 @@ void Draw_Entity(const Combat_Grid_Entity &e)
         break;
     case cek_Missile:
         if (e.image != nullptr) {
-            Draw_At_Frame(x, y, e.image, 0);
+            Draw_At_Frame(x, y, e.image, e.frame);
         } else if (x >= 1 && x <= 312 && y >= 1 && y <= MAP_BOTTOM - 3) {
             Fill(x, y, (int16_t)(x + 2), (int16_t)(y + 2), COLOUR_MISSILE);
         }
