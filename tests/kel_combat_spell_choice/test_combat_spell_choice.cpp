@@ -250,7 +250,7 @@ TEST_F(CombatSpellChoice, DisruptAndCracksCallAgainstWalls)
 
 TEST_F(CombatSpellChoice, RaiseDeadCountsOnlyFallenOrdinaryUnitsNotSummonedForTheBattle)
 {
-    Spell(137, 99);
+    Spell(137, 5);  // a special spell, aimed at no unit
     struct Case {
         uint8_t status;
         int8_t race;
