@@ -1,6 +1,8 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
 #include "Turn_Fixture.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Setup.h"
@@ -75,6 +77,17 @@ TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenAShimmerWhenNotAndShownAgainOnc
     EXPECT_EQ(enemy.Figure_Effect, 0);
     Assign_Combat_Grids();
     EXPECT_EQ(g_combat_grid_action_map[10][15], 1) << "it can be attacked again";
+}
+
+TEST_F(CombatDraw, TheShimmerOfAnUnseenUnitKeepsOnlyItsColoursAbove228)
+{
+    const uint8_t colours[] = {5, 200, 228, 229, 231, 232, 240, 0};
+    uint8_t bitmap[PICTURE_BITMAP_HEADER + sizeof colours];
+    Create_Picture((int16_t)sizeof colours, 1, bitmap);
+    memcpy(bitmap + PICTURE_BITMAP_HEADER, colours, sizeof colours);
+    Combat_Figure_Effect(bitmap, 5);
+    const std::vector<uint8_t> kept(bitmap + PICTURE_BITMAP_HEADER, bitmap + sizeof bitmap);
+    EXPECT_EQ(kept, (std::vector<uint8_t>{0, 0, 0, 229, 231, 0, 240, 0}));
 }
 
 TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysNewestFirst)
