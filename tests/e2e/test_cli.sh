@@ -21,8 +21,9 @@ pass "--patch is noted and a trailing --load is ignored"
 mkdir -p "$E2E_TMP/here"
 cp "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/here/w.gam"
 printf '%s\n' "wait_screen Main_Screen 10s" quit >"$E2E_TMP/here/main.txt"
+program="$(cd "$(dirname "$TOLVA_BIN")" && pwd)/$(basename "$TOLVA_BIN")"
 cd "$E2E_TMP/here"
-run_tolva ZOLAN --headless --load w.gam --scenario main.txt
+TOLVA_BIN="$program" run_tolva ZOLAN --headless --load w.gam --scenario main.txt
 cd - >/dev/null
 expect_rc 0
 expect_not_in_file "$LOG" "failed to open file"
