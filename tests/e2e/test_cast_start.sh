@@ -78,7 +78,7 @@ expect_in_file "$LOG" "[screen=112 "
 expect_in_file "$LOG" "[CAST] player=0 spell=$A "
 expect_not_in_file "$LOG" "[CAST] player=0 spell=$B "
 expect_not_in_file "$LOG" "[INTEGRITY]"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 python3 - "$E2E_TMP/fixture.gam" "$USER_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$B" "$P" <<'PY' || fail "the continue game does not hold A paid and B in progress"
 import struct, sys
 import save_layout

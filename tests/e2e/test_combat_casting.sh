@@ -17,7 +17,7 @@ expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
 expect_in_file "$LOG" "Combat_Screen: player 0 against 5"
 expect_in_file "$LOG" "[COMBAT] book slot 0 spell "
 expect_in_file "$LOG" "[CAST] caster 20 (player 0) casts spell "
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 pass "the human cast from the combat book and the battle ran to its end"
 
 python3 - "$E2E_TMP/before.gam" "$USER_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$LOG" <<'PY' \

@@ -29,7 +29,7 @@ cp "$FIXTURE" "$USER_DIR/SAVE9.GAM"
 run_tolva ZOLAN --headless --continue --scenario "$SCENARIOS/settle_outpost.txt"
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 expect_in_file "$LOG" "Outpost_Screen: city $outpost, new, 0 units"
 expect_in_file "$LOG" "Change_City_Name_Popup: city $outpost named \"Stonewick\""
 view=$(log_between "Enemy_City_Screen: city $veyrholt," "Enemy_City_Screen: left city $veyrholt")

@@ -23,7 +23,7 @@ TOLVA_POOL_GUARDS=1 run_tolva ZOLAN --headless --continue \
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 expect_not_in_file "$LOG" "[INTEGRITY]"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 python3 - "$E2E_TMP/before.gam" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the turn's enchantments did not act as they should"
 import struct, sys
 import save_layout as L
