@@ -111,8 +111,9 @@ PLANE_SQUARES = WORLD_WIDTH * WORLD_HEIGHT
 
 class Field(int):
     """A field of a record: its offset within the record (the Field is that int, so `record + FIELD`
-    is where it is), `fmt` the struct format of one element ("s" for text), `count` the elements of
-    an array or of a run of members, and `width` its bytes."""
+    is where it is), `fmt` the struct format of one element ("s" for text, "x" for the bytes of a
+    record within the record), `count` the elements of an array or of a run of members, and
+    `width` its bytes."""
 
     def __new__(cls, offset, fmt, count=1):
         field = super().__new__(cls, offset)
