@@ -11,10 +11,6 @@ import save_layout as SL
 
 OFF = dict(num_players=SL.NUM_PLAYERS, difficulty=SL.DIFFICULTY, cities=SL.CITY_COUNT, events=SL.EVENTS,
            grand_vizier=SL.GRAND_VIZIER, prefab=SL.PREFAB_ITEMS)
-# The summoning-circle countdowns among the computer players' arrays in the neutral record's
-# spell-status bytes (after the war targets, continent countdowns, four byte tables and the
-# settler targets and their squares).
-AI_SUMMONING_COUNTDOWNS = 224
 NATURE, SORCERY, CHAOS, LIFE, DEATH = range(5)
 FAMOUS, ARCHMAGE = 13, 10
 MASTERY = 213
@@ -188,7 +184,7 @@ def check_wizards(img, mastery_cost):
                     fail('%s: start spell %d of a realm of %d books has status %d' % (who, spell, b, status))
         if p == 0:
             continue
-        countdown = i16(img, player(5, SL.PLAYER_SPELLS + AI_SUMMONING_COUNTDOWNS + 2 * p))
+        countdown = i16(img, player(5, SL.PLAYER_SPELLS + SL.AI_SUMMONING_COUNTDOWNS + 2 * p))
         if not 81 <= countdown <= 120:
             fail('%s: summoning-circle countdown %d' % (who, countdown))
         personality, objective = i16(img, player(p, SL.PLAYER_PERSONALITY)), i16(img, player(p, SL.PLAYER_OBJECTIVE))

@@ -259,6 +259,15 @@ HERO_ABILITIES = Field(2, "<I")  # Hero_Record.abilities
 HERO_CASTING_SKILL = Field(6, "b")  # Hero_Record.Casting_Skill
 HERO_SPELLS = Field(7, "B", 4)  # Hero_Record.Spells
 
+# The computer players' arrays in the neutral player's spell-status bytes, from
+# player(5) + PLAYER_SPELLS: words, one per player index, the landmass tables a row per plane.
+AI_WAR_TARGETS = 0  # _ai_landmass_war_targets, rows of 6
+AI_CONTINENT_COUNTDOWNS = 24  # _ai_reevaluate_continents_countdown
+AI_SETTLER_TARGETS = 120  # _ai_landmass_settler_targets, rows of 10
+AI_SETTLER_WX = 160  # _ai_landmass_settler_targets_wx_array, rows of 10
+AI_SETTLER_WY = 200  # _ai_landmass_settler_targets_wy_array, rows of 6
+AI_SUMMONING_COUNTDOWNS = 224  # _ai_reevaluate_summoning_circle_countdown
+
 
 def player(index):
     """Offset of player record `index`."""

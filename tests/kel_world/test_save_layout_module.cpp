@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "World_Fixture.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
 #include "world/Item_Record.h"
@@ -46,7 +47,8 @@ std::vector<Block_Row> Block_Rows(const std::string &text)
     return rows;
 }
 
-// Every `NAME = number  # what it is` line of the module: the map size.
+// Every `NAME = number  # what it is` line of the module: the map size and where the computer
+// players' arrays lie.
 std::map<std::string, long> Number_Lines(const std::string &text)
 {
     std::map<std::string, long> numbers;
@@ -297,12 +299,21 @@ TEST(SaveLayoutModule, FieldsAreTheRecordMembers)
     }
 }
 
-TEST(SaveLayoutModule, MapSizeIsTheWorlds)
+TEST(SaveLayoutModule, NumbersAreTheWorlds)
 {
+    World_Clear();  // points the computer players' arrays into the neutral record
+    const uint8_t *spells = reinterpret_cast<const uint8_t *>(_players[NEUTRAL_PLAYER_IDX].spells_list);
+    auto within_spells = [spells](const void *array) { return (long)(static_cast<const uint8_t *>(array) - spells); };
     const std::map<std::string, long> numbers = Number_Lines(Module_Text());
     const std::map<std::string, long> expected = {
         {"WORLD_WIDTH", (long)WORLD_WIDTH},
         {"WORLD_HEIGHT", (long)WORLD_HEIGHT},
+        {"AI_WAR_TARGETS", within_spells(_ai_landmass_war_targets[0])},
+        {"AI_CONTINENT_COUNTDOWNS", within_spells(_ai_reevaluate_continents_countdown)},
+        {"AI_SETTLER_TARGETS", within_spells(_ai_landmass_settler_targets[0])},
+        {"AI_SETTLER_WX", within_spells(_ai_landmass_settler_targets_wx_array[0])},
+        {"AI_SETTLER_WY", within_spells(_ai_landmass_settler_targets_wy_array[0])},
+        {"AI_SUMMONING_COUNTDOWNS", within_spells(_ai_reevaluate_summoning_circle_countdown)},
     };
     EXPECT_EQ(numbers, expected);
 }
