@@ -38,7 +38,7 @@ import struct, sys
 import save_layout as L
 
 save = bytearray(open(sys.argv[1], "rb").read())
-save[L.FORTRESSES + 4 * 1 + 3] = 0
+save[L.fortress(1) + L.FORTRESS_ACTIVE] = 0
 open(sys.argv[2], "wb").write(save)
 struct.pack_into("<h", save, L.player(1) + L.PLAYER_CASTING_SPELL, 214)
 open(sys.argv[3], "wb").write(save)
