@@ -1,5 +1,7 @@
 // Mana, research and skill incomes, research completing spells, paying for the spell being cast,
 // casting costs and the cheat word.
+#include <set>
+
 #include "Computer_Run_Human.h"
 #include "End_Of_Turn_Fixture.h"
 #include "magic/Magic_Services.h"
@@ -199,7 +201,8 @@ TEST_F(EndOfTurn_Magic, CheatPowerGivesEverythingResearchable)
 }
 
 // While the computer plays the human's wizard, its finished research is followed by the spell the
-// computer's rule picks from the same state and draws, and the research screen is never asked.
+// computer's rule picks from the same state and draws (which varies with the draws), and the
+// research screen, which would always answer its first slot, is never asked.
 TEST_F(EndOfTurn_Magic, TheComputerRunHumanResearchesWhatTheComputersRulePicks)
 {
     static int asked;
@@ -228,21 +231,23 @@ TEST_F(EndOfTurn_Magic, TheComputerRunHumanResearchesWhatTheComputersRulePicks)
             Player_Set_Spell_Status(p, spell, SS_RESEARCH_LIST);
         }
     };
+    std::set<int16_t> picks;
     for (uint32_t seed = 1; seed <= 40; seed++) {
         World_Clear();
         SetUp();
         _num_players = 2;
         ready(1);  // a computer wizard
-        Set_Random_Seed(seed);
+        Set_Random_Seed(seed * 2654435761u);
         Players_Check_Spell_Research();
         const int16_t pick = _players[1].researching_spell_idx;
+        picks.insert(pick);
         const int16_t cost = _players[1].research_cost_remaining;
 
         World_Clear();
         SetUp();
         _num_players = 2;
         ready(0);  // the same wizard in the human's place
-        Set_Random_Seed(seed);
+        Set_Random_Seed(seed * 2654435761u);
         {
             Computer_Run_Human computer_run;
             Players_Check_Spell_Research();
@@ -252,6 +257,7 @@ TEST_F(EndOfTurn_Magic, TheComputerRunHumanResearchesWhatTheComputersRulePicks)
     }
     Magic_Set_Services({});
     EXPECT_EQ(asked, 0);
+    EXPECT_GE(picks.size(), 2u) << "the draws decide among the candidates";
 }
 
 }  // namespace
