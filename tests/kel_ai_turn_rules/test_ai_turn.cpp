@@ -4,6 +4,7 @@
 
 #include "Ai_Fixture.h"
 #include "Allocate.h"
+#include "Computer_Run_Human.h"
 #include "ai/AI_Mercenaries.h"
 #include "ai/AI_Next_Turn.h"
 #include "ai/AI_Turn.h"
@@ -72,9 +73,7 @@ TEST_F(AiTurn, HumanPlansOnlyWhenTheComputerPlaysIt)
     AI_Set_Reevaluate_Summoning_Circle_Countdown(0, 10);
     AI_Next_Turn();
     EXPECT_EQ(AI_Reevaluate_Summoning_Circle_Countdown(0), 10);
-    AI_Services services = {};
-    services.computer_plays_human = []() -> int16_t { return 1; };
-    AI_Set_Services(services);
+    Computer_Run_Human computer_run;
     AI_Next_Turn();
     EXPECT_EQ(AI_Reevaluate_Summoning_Circle_Countdown(0), 9);
 }
