@@ -552,9 +552,8 @@ TEST_F(Heroes_Screen_Effects, ItemMakeChargePickerDrawsFromItsPictures)
     Then([&] { book_page.assign(video_page_buffer[draw_page_num], video_page_buffer[draw_page_num] + SCREEN_SIZE); });
     Click_At(50, 39);  // the first spell
     Wait(3);
-    Then([&] {
-        charges_page.assign(video_page_buffer[draw_page_num], video_page_buffer[draw_page_num] + SCREEN_SIZE);
-    });
+    Then(
+        [&] { charges_page.assign(video_page_buffer[draw_page_num], video_page_buffer[draw_page_num] + SCREEN_SIZE); });
     Click_At(140, 100);  // 2 charges
     Wait(2);
     Press(SDLK_ESCAPE, 0);
