@@ -66,16 +66,39 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_BindingASlotAlreadyHeldKeepsTheCasters
     Build_Overland_Enchantment_List();
     picked_entry = Entry_Of(2, ge_Crusade);
     ASSERT_GE(picked_entry, 0);
-    // A large strength, kept wide: the record is left as it was.
     _players[0].casting_cost_original = 30000;
     EXPECT_EQ(Global_Enchantment_Screen(spl_Spell_Binding, 0), 1);
-    EXPECT_EQ(_players[0].casting_cost_original, 30000);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].entry, picked_entry);
     EXPECT_EQ(outcomes[0].success, 1);
     EXPECT_EQ(_players[2].Globals[ge_Crusade], 0);
     EXPECT_EQ(_players[0].Globals[ge_Crusade], 1);
     EXPECT_EQ(_players[2].Globals[ge_Time_Stop], 3);
+}
+
+// The strength is raised in the caster's record itself, computed wide and saturated: 20 times for
+// a binding, 3 times for the stronger disjunction, as it is for the other; the completed cast then
+// clears the record (GlobalEnchantmentScreen_HumansDisjunctionGoesThroughTheScreen).
+TEST_F(Cast_Test, GlobalEnchantmentScreen_StrengthIsRaisedInTheCastersRecord)
+{
+    Script_Global_Screen();
+    struct Case {
+        int16_t spell, original, raised;
+    };
+    const Case cases[] = {
+        {spl_Spell_Binding, 100, 2000},          {spl_Spell_Binding, 30000, INT16_MAX},
+        {spl_Disjunction_True, 100, 300},        {spl_Disjunction_True, 20000, INT16_MAX},
+        {spl_Sorcery_Very_Rare_7, 30000, 30000},
+    };
+    for (const Case &c : cases) {
+        _players[2].Globals[ge_Crusade] = 3;
+        Build_Overland_Enchantment_List();
+        picked_entry = Entry_Of(2, ge_Crusade);
+        ASSERT_GE(picked_entry, 0);
+        _players[0].casting_cost_original = c.original;
+        Global_Enchantment_Screen(c.spell, 0);
+        EXPECT_EQ(_players[0].casting_cost_original, c.raised) << c.spell << " " << c.original;
+    }
 }
 
 TEST_F(Cast_Test, GlobalEnchantmentScreen_AttemptWeighsStrengthAgainstDifficulty)
