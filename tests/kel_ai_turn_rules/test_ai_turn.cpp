@@ -2,6 +2,8 @@
 // answers, hostile opponents, settler and road-builder thinning and hopeless Stasis.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Ai_Fixture.h"
 #include "Allocate.h"
 #include "Computer_Run_Human.h"
@@ -175,7 +177,18 @@ TEST_F(AiTurn, HopelessStasisRemovesWeakNonHumanUnits)
     const int16_t resists = Add_Unit(strong, 1, 6, 3);
     _UNITS[resists].mutations = UM_STASIS_INIT;
     const int16_t free = Add_Unit(weak, 1, 7, 3);
+    // Slots without an owner, or with one out of range, are not the human's but stay as they are.
+    const int16_t unowned = Add_Unit(weak, 1, 8, 3);
+    _UNITS[unowned].owner_idx = -1;
+    _UNITS[unowned].mutations = UM_STASIS_INIT;
+    const int16_t stray = Add_Unit(weak, 1, 9, 3);
+    _UNITS[stray].owner_idx = NUM_PLAYERS;
+    _UNITS[stray].mutations = UM_STASIS_LINGER;
+    const Unit_Record unowned_before = _UNITS[unowned];
+    const Unit_Record stray_before = _UNITS[stray];
     AI_Hopeless_Stasis();
+    EXPECT_EQ(memcmp(&_UNITS[unowned], &unowned_before, sizeof unowned_before), 0);
+    EXPECT_EQ(memcmp(&_UNITS[stray], &stray_before, sizeof stray_before), 0);
     EXPECT_NE(_UNITS[caught].owner_idx, 1);
     EXPECT_NE(_UNITS[lingering].owner_idx, 5);
     EXPECT_EQ(_UNITS[human].owner_idx, 0);

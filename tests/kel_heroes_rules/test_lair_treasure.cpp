@@ -52,6 +52,8 @@ TEST_F(LairTreasure, TreasureTexts)
     Add_Item(3, it_Axe, 100);
     Site(0, 8, 300, 50);
     Site(1, 2, 0, 0);
+    Site(2, 2, 1, 2);  // a single gold piece or crystal counts but is not named
+    Site(3, 2, 1, 1);
     struct Case {
         int lair;
         Lair_Treasure treasure;
@@ -64,6 +66,8 @@ TEST_F(LairTreasure, TreasureTexts)
         {1, Treasure({3}, {100 + rtr_Sage_Master}), 2, "Inside you find a retort of Sage Master and an Axe."},
         {1, Treasure({}), 0, "Inside you find absolutely nothing."},
         {1, Treasure({}, {1, 3}), 2, "Inside you find 1 Sorcery spell book and 1 Life spell book."},
+        {2, Treasure({}), 2, "Inside you find 2 mana crystals."},
+        {3, Treasure({0}), 3, "Inside you find a Sword."},
     };
     for (Case &c : cases) {
         c.treasure.total = (int16_t)c.phrases;

@@ -240,12 +240,13 @@ void Lair_Treasure_Text(int16_t lair_idx, Lair_Treasure *treasure, char *text, i
         Append(text, size, "%s", "absolutely nothing");
     }
     char number[16];
-    if (lair.Loot_Gold > 0) {
+    // A single gold piece or mana crystal is counted in the total but not named.
+    if (lair.Loot_Gold > 1) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
         snprintf(number, sizeof number, "%d", lair.Loot_Gold);
         Append(text, size, "%s gold", number);
     }
-    if (lair.Loot_Mana > 0) {
+    if (lair.Loot_Mana > 1) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
         snprintf(number, sizeof number, "%d", lair.Loot_Mana);
         Append(text, size, "%s mana crystals", number);

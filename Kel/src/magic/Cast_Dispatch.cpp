@@ -460,8 +460,12 @@ void Spell_Blast(int16_t caster_idx, int16_t target_idx)
 {
     Player_Record &caster = _players[caster_idx];
     Player_Record &target = _players[target_idx];
-    // What the target has already put into its spell; never negative, whatever its base cost.
-    int32_t put_in = (int32_t)target.casting_cost_original - target.casting_cost_remaining;
+    // The spell's cost from its table less what the target has still to put in, whatever the
+    // target paid for it; never negative, nothing for a spell outside the table.
+    const int16_t spell = target.casting_spell_idx;
+    const int32_t table_cost =
+        spell > 0 && spell < NUM_SPELLS && spell_data_table != nullptr ? spell_data_table[spell].casting_cost : 0;
+    int32_t put_in = table_cost - target.casting_cost_remaining;
     if (put_in < 0) put_in = 0;
     if (caster.mana_reserve < put_in) return;
     if (target_idx == HUMAN_PLAYER_IDX) {
