@@ -68,6 +68,8 @@ TEST_F(LairTreasure, TreasureTexts)
         {1, Treasure({}, {1, 3}), 2, "Inside you find 1 Sorcery spell book and 1 Life spell book."},
         {2, Treasure({}), 2, "Inside you find 2 mana crystals."},
         {3, Treasure({0}), 3, "Inside you find a Sword."},
+        // single pieces alone are named, so the sentence never ends on nothing
+        {3, Treasure({}), 2, "Inside you find 1 gold and 1 mana crystal."},
     };
     for (Case &c : cases) {
         c.treasure.total = (int16_t)c.phrases;

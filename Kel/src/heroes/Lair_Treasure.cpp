@@ -240,16 +240,20 @@ void Lair_Treasure_Text(int16_t lair_idx, Lair_Treasure *treasure, char *text, i
         Append(text, size, "%s", "absolutely nothing");
     }
     char number[16];
-    // A single gold piece or mana crystal is counted in the total but not named.
-    if (lair.Loot_Gold > 1) {
+    // A single gold piece or mana crystal is counted in the total but not named, unless nothing else is
+    // found: the sentence then names the single pieces rather than ending on nothing.
+    const bool singles_only = total > 0 && treasure->hero_slot < 0 && treasure->spell <= 0 &&
+                              treasure->special_count == 0 && treasure->item_count == 0 && lair.Loot_Gold <= 1 &&
+                              lair.Loot_Mana <= 1;
+    if (lair.Loot_Gold > 1 || (singles_only && lair.Loot_Gold == 1)) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
         snprintf(number, sizeof number, "%d", lair.Loot_Gold);
         Append(text, size, "%s gold", number);
     }
-    if (lair.Loot_Mana > 1) {
+    if (lair.Loot_Mana > 1 || (singles_only && lair.Loot_Mana == 1)) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
         snprintf(number, sizeof number, "%d", lair.Loot_Mana);
-        Append(text, size, "%s mana crystals", number);
+        Append(text, size, lair.Loot_Mana == 1 ? "%s mana crystal" : "%s mana crystals", number);
     }
     if (treasure->hero_slot >= 0) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
