@@ -10,6 +10,8 @@
 # Runs share nothing: each has its own data folder (links to the stand-in installation but for
 # the damaged archive) and its own home, user, log and program folders, and ends at the first
 # read of the damaged archive. TOLVA_DAMAGE_JOBS sets the runs at once (default 2, at most nproc).
+# Every archive of the stand-in installation has a case or is named in NOT_HEADLESS with the
+# reason; the start group checks that, so a new archive cannot be left out.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 STANDIN="${TOLVA_STANDIN_DIR:?TOLVA_STANDIN_DIR must name the stand-in installation}"
@@ -33,7 +35,7 @@ scenario() {
   shift 3
   printf '%s\n' "$args" > "$SCENARIO_DIR/$name.args"
   printf '%s\n' "$@" > "$SCENARIO_DIR/$name.txt"
-  if [ "$fixture" != - ]; then cp "$fixture" "$SCENARIO_DIR/$name.gam"; fi
+  if [ "$fixture" != - ]; then printf '%s\n' "$fixture" > "$SCENARIO_DIR/$name.fixture"; fi
 }
 # scenario_data NAME FILE...: the scenario's installation has these files in place of the stand-in's.
 scenario_data() {
@@ -54,23 +56,12 @@ if [ -d "$SCENARIO_DIR/$name.data" ]; then
   for file in "$SCENARIO_DIR/$name.data"/*; do ln -sf "$file" "$dir/data/"; done
 fi
 rm -f "$dir/data/$archive"
-source="$STANDIN/$archive"
-[ ! -f "$SCENARIO_DIR/$name.data/$archive" ] || source="$SCENARIO_DIR/$name.data/$archive"
-python3 - "$source" "$damage" "$dir/data/$archive" <<'PY'
-import struct, sys
-source, damage, target = sys.argv[1:4]
-data = bytearray(open(source, "rb").read())
-if damage == "cut":
-    data = data[: max(512, len(data) // 2)]
-else:
-    # One entry's start past the end of the file, in the middle of the offset table.
-    count = struct.unpack_from("<H", data, 0)[0]
-    struct.pack_into("<I", data, 8 + 4 * (count // 2), len(data) + 0x10000)
-open(target, "wb").write(data)
-PY
-[ ! -f "$SCENARIO_DIR/$name.gam" ] || cp "$SCENARIO_DIR/$name.gam" "$dir/user/Tolva/SAVE9.GAM"
+cp "$E2E_TMP/damaged/$archive-$name.$damage" "$dir/data/$archive"
+[ ! -f "$SCENARIO_DIR/$name.fixture" ] || cp "$(cat "$SCENARIO_DIR/$name.fixture")" "$dir/user/Tolva/SAVE9.GAM"
 read -r -a args < "$SCENARIO_DIR/$name.args"
-HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
+# A fatal exit leaves what it holds to the system: leak checks of these exits would only cost time.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
   XDG_CACHE_HOME="$dir/cache" TOLVA_PROGRAM_DIR="$dir/program" TOLVA_DATA_DIR="$dir/data" \
   timeout 120 "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" >"$dir/out" 2>"$dir/err"
 rc=$?
@@ -105,6 +96,8 @@ run_damaged_archive_group() {
   local group=$1
   [ "$group" != start ] || check_every_archive_covered
   "setup_$group"
+  apply_patches
+  damaged_archive_cases "$group" | make_damaged_copies
   damaged_archive_cases "$group" | awk '{print $1, "cut", $2; print $1, "offset", $2}' > "$E2E_TMP/plan"
   [ -s "$E2E_TMP/plan" ] || fail "no cases in group $group"
   xargs -P "$DAMAGE_JOBS" -L 1 bash "$E2E_TMP/run_one.sh" < "$E2E_TMP/plan" > "$E2E_TMP/bad"
@@ -116,7 +109,6 @@ run_damaged_archive_group() {
 }
 
 # ---- the cases: "ARCHIVE SCENARIO GROUP", each archive with the cheapest scenario that reads it ----
-# clang-format would not know this table; keep one archive a line.
 CASES='
 FONTS.LBX menu start
 MAINSCRN.LBX menu start
@@ -218,36 +210,68 @@ FIXTURES="$STANDIN/fixtures"
 SAVES="$E2E_TMP/saves"
 mkdir -p "$SAVES"
 
-# patch_save SOURCE TARGET PYTHON: TARGET is SOURCE changed by the Python statements, which see
-# `save` (a bytearray), `L` (save_layout), i16/put16, `units` and `human_units` (offsets). Every unit
-# of the human but the ones the statements pick as `ready` is finished and on patrol, so the
-# resumed game selects the ready stack and only the next-turn key ends the turn.
+# patch_save SOURCE TARGET PYTHON: TARGET will be SOURCE changed by the Python statements, which see
+# `save` (a bytearray), `L` (save_layout), i16/put16, `units` and `human_units` (offsets), square and
+# set_tile. Every unit of the human but the ones the statements put in `ready` is finished and on
+# patrol, so the resumed game selects the ready stack and only the next-turn key ends the turn.
 patch_save() {
-  python3 - "$1" "$2" "$3" <<'PY'
-import struct, sys
+  local n
+  mkdir -p "$E2E_TMP/patches"
+  n=$(find "$E2E_TMP/patches" -name '*.py' | wc -l)
+  printf '%s\n%s\n' "$1" "$2" > "$E2E_TMP/patches/$n.files"
+  printf '%s\n' "$3" > "$E2E_TMP/patches/$n.py"
+}
+# Writes every queued save; one Python for all of them keeps the set-up short.
+apply_patches() {
+  [ -d "$E2E_TMP/patches" ] || return 0
+  python3 - "$E2E_TMP/patches" <<'PY'
+import glob, os, struct, sys
 import save_layout as L
-source, target, statements = sys.argv[1:4]
-save = bytearray(open(source, "rb").read())
-i16 = lambda at: struct.unpack_from("<h", save, at)[0]
-put16 = lambda at, value: struct.pack_into("<h", save, at, value)
-units = [L.unit(i) for i in range(i16(L.UNIT_COUNT))]
-human_units = [u for u in units if save[u + L.UNIT_OWNER] == 0]
-UNIT_FINISHED, UNIT_DESTINATION, UNIT_STATUS, STATUS_PATROL = 7, 9, 11, 1  # Unit_Record fields
+UNIT_MOVES, UNIT_FINISHED, UNIT_MOVES_LEFT, UNIT_DESTINATION, UNIT_STATUS = 4, 7, 8, 9, 11  # Unit_Record
+STATUS_READY, STATUS_PATROL = 0, 1
 PLAYER_COST_REMAINING = 78  # Player_Record.casting_cost_remaining
 PLAYER_SKILL_POINTS = 606  # Player_Record.spell_casting_skill (i32)
 PLAYER_SPELLS = 612  # Player_Record.spells_list: spell s at s - 1
+PLAYER_VAULT = 288  # Player_Record's vault of items
 SS_KNOWN = 2
-def square(u): return tuple(save[u:u + 3])
-def set_tile(x, y, p, tile): put16(L.WORLD_MAPS + 2 * (p * L.PLANE_SQUARES + y * L.WORLD_WIDTH + x), tile)
-ready = []
-exec(statements)
-for u in human_units:
-    if u not in ready:
-        save[u + UNIT_FINISHED] = 1
-        save[u + UNIT_DESTINATION] = save[u + UNIT_DESTINATION + 1] = 0
-        save[u + UNIT_STATUS] = STATUS_PATROL
-open(target, "wb").write(save)
+for statements_file in sorted(glob.glob(os.path.join(sys.argv[1], "*.py"))):
+    source, target = open(statements_file[:-3] + ".files").read().split("\n")[:2]
+    save = bytearray(open(source, "rb").read())
+    i16 = lambda at: struct.unpack_from("<h", save, at)[0]
+    put16 = lambda at, value: struct.pack_into("<h", save, at, value)
+    units = [L.unit(i) for i in range(i16(L.UNIT_COUNT))]
+    human_units = [u for u in units if save[u + L.UNIT_OWNER] == 0]
+    square = lambda u: tuple(save[u:u + 3])
+    def set_tile(x, y, p, tile): put16(L.WORLD_MAPS + 2 * (p * L.PLANE_SQUARES + y * L.WORLD_WIDTH + x), tile)
+    ready = []
+    exec(open(statements_file).read())
+    for u in human_units:
+        if u not in ready:
+            save[u + UNIT_FINISHED] = 1
+            save[u + UNIT_DESTINATION] = save[u + UNIT_DESTINATION + 1] = 0
+            save[u + UNIT_STATUS] = STATUS_PATROL
+    open(target, "wb").write(save)
 PY
+}
+
+# Writes the two damaged copies of each case's archive (from the scenario's own copy if it has
+# one): cut short half-way, and with the start of the middle entry past the end of the file.
+make_damaged_copies() {
+  mkdir -p "$E2E_TMP/damaged"
+  while read -r archive name; do
+    local source="$STANDIN/$archive"
+    [ ! -f "$SCENARIO_DIR/$name.data/$archive" ] || source="$SCENARIO_DIR/$name.data/$archive"
+    echo "$source $E2E_TMP/damaged/$archive-$name"
+  done | python3 -c '
+import struct, sys
+for line in sys.stdin:
+    source, target = line.split()
+    data = bytearray(open(source, "rb").read())
+    open(target + ".cut", "wb").write(data[: max(512, len(data) // 2)])
+    count = struct.unpack_from("<H", data, 0)[0]
+    struct.pack_into("<I", data, 8 + 4 * (count // 2), len(data) + 0x10000)
+    open(target + ".offset", "wb").write(data)
+'
 }
 
 setup_start() {
@@ -292,40 +316,28 @@ struct.pack_into("<hhh", save, L.player(0) + PLAYER_COST_REMAINING, 0, 100, SPEL
 
 setup_turn() {
   # An unguarded lair east of a stack of the human, with an item among its treasure.
-  python3 - "$STANDIN/SAVE9.GAM" "$SAVES/lair.gam" <<'PY'
-import struct, sys
-import save_layout as L
-save = bytearray(open(sys.argv[1], "rb").read())
-i16 = lambda at: struct.unpack_from("<h", save, at)[0]
-units = [L.unit(i) for i in range(i16(L.UNIT_COUNT))]
-occupied = {tuple(save[u:u + 3]) for u in units}
+  patch_save "$STANDIN/SAVE9.GAM" "$SAVES/lair.gam" "
+occupied = {square(u) for u in units}
 occupied |= {tuple(save[L.city(c) + 15:L.city(c) + 18]) for c in range(i16(L.CITY_COUNT))}
 occupied |= {tuple(save[L.LAIRS + L.LAIR_SIZE * k:L.LAIRS + L.LAIR_SIZE * k + 3]) for k in range(102)}
 occupied |= {tuple(save[L.NODES + L.NODE_SIZE * k:L.NODES + L.NODE_SIZE * k + 3]) for k in range(30)}
 for k in range(6):
     occupied |= {(save[L.TOWERS + 4 * k], save[L.TOWERS + 4 * k + 1], p) for p in (0, 1)}
 landmass = lambda x, y, p: save[L.LANDMASSES + p * L.PLANE_SQUARES + y * L.WORLD_WIDTH + x]
-stack = next((x, y, p) for u in units if save[u + L.UNIT_OWNER] == 0
-             for x, y, p in [tuple(save[u:u + 3])]
-             if x + 1 < L.WORLD_WIDTH and landmass(x, y, p) != 0 and landmass(x + 1, y, p) == landmass(x, y, p)
-             and (x + 1, y, p) not in occupied)
-for u in units:
-    if save[u + L.UNIT_OWNER] == 0:
-        mine = tuple(save[u:u + 3]) == stack
-        save[u + 7] = 0 if mine else 1  # finished
-        if mine:
-            save[u + 8] = save[u + 4]  # full moves
-        save[u + 11] = 0  # ready
-free = next(k for k in range(102) if save[L.LAIRS + L.LAIR_SIZE * k + 3] != 1)
-lair = L.LAIRS + L.LAIR_SIZE * free
+x, y, p = next((x, y, p) for u in human_units for x, y, p in [square(u)]
+               if x + 1 < L.WORLD_WIDTH and landmass(x, y, p) != 0 and landmass(x + 1, y, p) == landmass(x, y, p)
+               and (x + 1, y, p) not in occupied)
+ready = [u for u in human_units if square(u) == (x, y, p)]
+for u in ready:
+    save[u + UNIT_FINISHED], save[u + UNIT_STATUS] = 0, STATUS_READY
+    save[u + UNIT_MOVES_LEFT] = save[u + UNIT_MOVES]
+lair = L.LAIRS + L.LAIR_SIZE * next(k for k in range(102) if save[L.LAIRS + L.LAIR_SIZE * k + 3] != 1)
 save[lair:lair + L.LAIR_SIZE] = bytes(L.LAIR_SIZE)
-save[lair:lair + 5] = bytes([stack[0] + 1, stack[1], stack[2], 1, 8])  # square, in use, kind
-struct.pack_into("<hh", save, lair + 10, 300, 50)  # gold, mana
+save[lair:lair + 5] = bytes([x + 1, y, p, 1, 8])  # square, in use, kind
+struct.pack_into('<hh', save, lair + 10, 300, 50)  # gold, mana
 save[lair + 16] = 1  # one item
-struct.pack_into("<h", save, lair + 18, 300)  # of value 300
-struct.pack_into("<hhhh", save, L.player(0) + 288, -1, -1, -1, -1)  # an empty vault
-open(sys.argv[2], "wb").write(save)
-PY
+put16(lair + 18, 300)  # of value 300
+struct.pack_into('<hhhh', save, L.player(0) + PLAYER_VAULT, -1, -1, -1, -1)  # an empty vault"
   scenario lair "ZOLAN --headless --continue" "$SAVES/lair.gam" "${MAIN[@]}" "right" "wait 40f" "click 319 199" \
     "wait 20f" "click 319 199" "wait 20f" "click 319 199" "wait 20f" "${QUIT[@]}"
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
-# DESC
+# Damaged archives read by a battle: its panel and city pictures, the battlefield of each terrain on
+# both planes, and the figures of each figure archive: each, cut short or with a wild entry offset,
+# ends the run with the archive error naming it (damaged_archives_lib.sh).
 source "$(dirname "$0")/damaged_archives_lib.sh"
 run_damaged_archive_group battle
