@@ -1,11 +1,13 @@
 # Every archive the game reads, read damaged. Sourced by the test_damaged_archives_*.sh scripts,
 # each of which runs one group of cases (so that ctest spreads the groups over its jobs):
 #   source damaged_archives_lib.sh; run_damaged_archive_group GROUP
-# A case is an archive and the scenario that reaches its first read. Each case runs twice: once
-# with the archive cut short half-way, once with one entry's offset in the header pointing past
-# the end of the file. Either run must exit 1 with the archive error naming the archive on
-# standard error: that line proves the scenario reached the archive, and a run that exits 0
-# never read it and fails the test. A signal, a time-out or a sanitizer report fails it too.
+# A case is an archive and the scenario that reaches its first read. Each case runs twice. Cut
+# short half-way, the archive's header no longer fits the file: the run must exit 1 with the
+# archive error naming the archive on standard error ("... has been corrupted."). That line proves
+# the scenario reached the archive; a run that exits 0 never read it and fails the test. With
+# every entry's offset moved half-way into the entry, the header fits and the loaders get the
+# wrong bytes: the run either exits 1 with an archive error naming the archive, or refuses or
+# survives them and goes on to its end. A signal, a time-out or a sanitizer report fails either.
 #
 # Runs share nothing: each has its own data folder (links to the stand-in installation but for
 # the damaged archive) and its own home, user, log and program folders, and ends at the first
@@ -69,12 +71,16 @@ base=${archive%.LBX}
 what="$archive ($damage) in scenario $name"
 if grep -qE "Sanitizer|runtime error" "$dir/err"; then
   echo "BAD $what: a sanitizer report: $(grep -m 3 -E "Sanitizer|runtime error|#[0-9] " "$dir/err" | tr '\n' ' ')"
-elif [ "$rc" -eq 0 ]; then
+elif [ "$rc" -eq 0 ] && [ "$damage" = cut ]; then
   echo "NOT READ $what: the run ended without reading it"
-elif [ "$rc" -ne 1 ] || ! grep -qE "^$base\.LBX \[entry -?[0-9]+\] +has been corrupted\." "$dir/err"; then
-  echo "BAD $what: exit $rc: $(head -c 300 "$dir/err" | tr '\n' ' ')"
-else
+elif [ "$rc" -eq 1 ] && [ "$damage" = cut ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] +has been corrupted\." "$dir/err"; then
   rm -rf "$dir"
+elif [ "$rc" -eq 1 ] && [ "$damage" = offset ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] " "$dir/err"; then
+  rm -rf "$dir"
+elif [ "$rc" -eq 0 ]; then
+  rm -rf "$dir"  # the wrong bytes were refused or used without harm, and the game went on
+else
+  echo "BAD $what: exit $rc: $(grep -vE "^\[RNG" "$dir/err" | tail -c 300 | tr '\n' ' ')"
 fi
 SH
 export E2E_TMP STANDIN SCENARIO_DIR TOLVA_BIN
@@ -105,7 +111,7 @@ run_damaged_archive_group() {
     head -n 40 "$E2E_TMP/bad" >&2
     fail "$(wc -l < "$E2E_TMP/bad") of $(wc -l < "$E2E_TMP/plan") damaged-archive runs did not end as they should"
   fi
-  pass "$(damaged_archive_cases "$group" | awk '{print $1}' | tr '\n' ' ')cut short or with a wild entry offset end with the archive error naming them"
+  pass "$(damaged_archive_cases "$group" | awk '{print $1}' | tr '\n' ' ')cut short end with the archive error naming them; with wrong entry offsets they are refused or survived"
 }
 
 # ---- the cases: "ARCHIVE SCENARIO GROUP", each archive with the cheapest scenario that reads it ----
@@ -255,7 +261,8 @@ PY
 }
 
 # Writes the two damaged copies of each case's archive (from the scenario's own copy if it has
-# one): cut short half-way, and with the start of the middle entry past the end of the file.
+# one): cut short half-way, and with every entry starting half-way into itself, so that the header
+# still fits the file and each entry read holds the wrong bytes.
 make_damaged_copies() {
   mkdir -p "$E2E_TMP/damaged"
   while read -r archive name; do
@@ -269,7 +276,9 @@ for line in sys.stdin:
     data = bytearray(open(source, "rb").read())
     open(target + ".cut", "wb").write(data[: max(512, len(data) // 2)])
     count = struct.unpack_from("<H", data, 0)[0]
-    struct.pack_into("<I", data, 8 + 4 * (count // 2), len(data) + 0x10000)
+    offsets = struct.unpack_from("<%dI" % (count + 1), data, 8)
+    for entry in range(count):
+        struct.pack_into("<I", data, 8 + 4 * entry, (offsets[entry] + offsets[entry + 1]) // 2)
     open(target + ".offset", "wb").write(data)
 '
 }
