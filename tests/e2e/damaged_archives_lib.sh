@@ -51,7 +51,7 @@ scenario_data() {
 cat > "$E2E_TMP/run_one.sh" <<'SH'
 set -u
 archive=$1 damage=$2 name=$3
-dir="$E2E_TMP/runs/$archive-$damage"
+dir="$E2E_TMP/runs/$archive-$name-$damage"
 mkdir -p "$dir/data" "$dir/home" "$dir/program" "$dir/user/Tolva"
 ln -s "$STANDIN"/* "$dir/data/"
 if [ -d "$SCENARIO_DIR/$name.data" ]; then
