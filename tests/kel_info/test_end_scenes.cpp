@@ -68,6 +68,19 @@ TEST_F(EndScenes, ScenesEndByThemselves)
     EXPECT_FALSE(Script().ran_out);
 }
 
+// The scenes show no pointer while they run and give the usual one back when they close.
+TEST_F(EndScenes, ScenesHideThePointer)
+{
+    g_headless_unattended = 1;  // ends after its frames
+    int16_t pointer_while_shown = -1;
+    Wait(2);
+    Then([&] { pointer_while_shown = Get_Pointer_Image_Number(); });
+    Conquest_Scene(0, 5);
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_EQ(pointer_while_shown, 0);
+    EXPECT_EQ(Get_Pointer_Image_Number(), 1);
+}
+
 TEST_F(EndScenes, WinCaptions)
 {
     EXPECT_STREQ(Win_Caption(0), "Having conquered both the");
