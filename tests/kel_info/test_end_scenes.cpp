@@ -72,6 +72,7 @@ TEST_F(EndScenes, ScenesEndByThemselves)
 TEST_F(EndScenes, ScenesHideThePointer)
 {
     g_headless_unattended = 1;  // ends after its frames
+    Set_Mouse_List(1, mouse_list_default);
     int16_t pointer_while_shown = -1;
     Wait(2);
     Then([&] { pointer_while_shown = Get_Pointer_Image_Number(); });
