@@ -53,8 +53,9 @@ void Write_INTRO_LBX(const std::string &folder)
                                                "Armies to lead",       "Spells to research",      "Heroes to hire",
                                                "Lairs to explore",     "Battles on the field",    "Rivals to meet",
                                                "The Spell of Mastery"};
-    for (int part = 3; part < 13; ++part)
-        archive.Add(Standin_Picture(
-            Title_Card({{Standin_Numbered("Part ", part), 4, 70, 11}, {part_words[part - 3], 2, 90, 15}}, 2)));
+    for (int part = 3; part < 13; ++part) {
+        const std::string heading = Standin_Numbered("Part ", part);
+        archive.Add(Standin_Picture(Title_Card({{heading.c_str(), 4, 70, 11}, {part_words[part - 3], 2, 90, 15}}, 2)));
+    }
     Standin_Write_Archive(folder, archive);
 }
