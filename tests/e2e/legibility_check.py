@@ -33,6 +33,12 @@ SCREENS = {
     "surveyor": [("text", "title", 245, 79, 318, 89)],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     "settings": [("text", "sound settings", 35, 55, 115, 83)],
+    "lair_box": [
+        ("text", "question", 134, 62, 240, 118),
+        ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
+        ("text", "No", 87, 148, 144, 158),
+        ("text", "Yes", 170, 148, 227, 158),
+    ],
 }
 
 
