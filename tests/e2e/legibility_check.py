@@ -45,6 +45,11 @@ SCREENS = {
         ("text", "upkeep mana", 54, 182, 76, 189),
         ("text", "upkeep food", 54, 191, 76, 198),
     ],
+    "spellbook": [("text", "first spells", 30, 30, 153, 37), ("text", "unit spells", 163, 30, 287, 37)],
+    "question_box": [
+        ("text", "question", 75, 78, 245, 98),
+        ("inside", "question box", 69, 73, 253, 133, (75, 78, 245, 98)),
+    ],
     "lair_box": [
         ("text", "question", 134, 62, 240, 118),
         ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
