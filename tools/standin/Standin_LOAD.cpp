@@ -38,8 +38,8 @@ void Write_LOAD_LBX(const std::string &folder)
     settings_background.Fill_Rect(25, 38, 180, 190, 27);
     settings_background.Fill_Rect(186, 38, 315, 170, 27);
     Standin_Print(settings_background, 25, 14, "Settings", 5, 15);
-    archive.Add(Standin_Picture({settings_background}));                             // 11
-    archive.Add(button(58, 130, "Settings"));                                        // 12 Settings
+    archive.Add(Standin_Picture({settings_background}));                    // 11
+    archive.Add(button(58, 130, "Settings"));                               // 12 Settings
     for (int variant = 0; variant < 3; ++variant) archive.Add(box(true));   // 13-15
     for (int variant = 0; variant < 3; ++variant) archive.Add(box(false));  // 16-18
     archive.Add(box(true));                                                 // 19

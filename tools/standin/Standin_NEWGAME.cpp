@@ -115,7 +115,8 @@ void Write_NEWGAME_LBX(const std::string &folder)
         Standin_Frame arcanian = outline(70, 93, 49);
         Standin_Frame myrran = outline(70, 49, 49);
         for (int y = 0; y < 93; ++y)
-            for (int x = 0; x < 70; ++x) race_panel.pixels[(size_t)(y * 70 + x)] = arcanian.pixels[(size_t)(y * 70 + x)];
+            for (int x = 0; x < 70; ++x)
+                race_panel.pixels[(size_t)(y * 70 + x)] = arcanian.pixels[(size_t)(y * 70 + x)];
         for (int y = 0; y < 49; ++y)
             for (int x = 0; x < 70; ++x)
                 race_panel.pixels[(size_t)((111 + y) * 70 + x)] = myrran.pixels[(size_t)(y * 70 + x)];
