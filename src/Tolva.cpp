@@ -161,14 +161,18 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
         } else if (strcmp(arg, "--load") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --load flag detected", __FILE__, __LINE__);
             const char *name = argv[++i];
+            // A bare name is a file of the current folder, as for --scenario and --record: the
+            // loader takes a name without a folder from the user-data folder.
+            const char *folder = strchr(name, '/') == nullptr ? "./" : "";
             size_t length = strlen(name);
-            if (length >= sizeof tolva_load_file) {
+            size_t longest = sizeof tolva_load_file - 1 - strlen(folder);
+            if (length > longest) {
                 // The name buffer holds 259 characters; a longer name is refused rather than cut,
                 // since a cut name would load some other file.
                 STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --load name of %zu bytes is too long (at most %zu); ignored",
-                        length, sizeof tolva_load_file - 1);
+                        length, longest);
                 fprintf(stderr, "Tolva: the --load file name is too long (%zu bytes, at most %zu); ignored\n", length,
-                        sizeof tolva_load_file - 1);
+                        longest);
                 continue;
             }
             // A device or a pipe is no saved game, and reading one could go on without end.
@@ -179,7 +183,7 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
                 STU_Log_Flush_All();
                 exit(1);
             }
-            memcpy(tolva_load_file, name, length + 1);
+            snprintf(tolva_load_file, sizeof tolva_load_file, "%s%s", folder, name);
             tolva_load_flag = 1;
             STU_LOG(SEV_INFO, LC_TOLVA, "[Tolva] CLI: --load \"%s\"", tolva_load_file);
             STU_LOG(SEV_INFO, LC_LOADSAVE,
@@ -363,6 +367,17 @@ int Tolva_Main(int argc, char **argv)
             }
             break;
         }
+    }
+
+    // Looked for before anything starts SDL: without a display its video start tries every driver
+    // and its sound start every card, each saying on standard error what it lacks, and the one
+    // line that matters would come last.
+    if (!m_headless && !Platform_Is_Headless() && !Platform_Display_Named()) {
+        STU_LOG(SEV_FATAL, LC_TOLVA,
+                "No display found (DISPLAY and WAYLAND_DISPLAY unset) and no --headless; stopping");
+        fprintf(stderr, "No display found: set DISPLAY, or run with --headless\n");
+        STU_Log_Shutdown();
+        return 1;
     }
 
     if (Tolva_Preflight_Game_Data() == 1) return 1;

@@ -19,6 +19,9 @@ int16_t expanding_box_x1 = 0, expanding_box_y1 = 0, expanding_box_x2 = 0, expand
 int16_t expanding_origin_x1 = 0, expanding_origin_y1 = 0, expanding_origin_x2 = 0, expanding_origin_y2 = 0;
 int16_t m_item_view_grow_stage = 1;
 
+// The captured picture's back-up copy lies at the start of the file-animation area.
+static_assert(EXPANDING_BOX_MAX_BYTES <= EMM_SCREEN_AREA_SIZE);
+
 namespace {
 constexpr uint16_t PRIVATE_BLOCK_PARAGRAPHS = 4095;
 constexpr int LINE_PATTERN_ROWS = 4;
@@ -149,21 +152,24 @@ void Draw_Expanding_Box_Picture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
     int32_t cap_height = cap_y2 - cap_y1 + 1;
     uint32_t bitmap_bytes = (uint32_t)(PICTURE_BITMAP_HEADER + cap_width * cap_height);
     SAMB_ptr block = Box_Picture_Block();
-    if (bitmap_bytes > EXPANDING_BOX_BYTES) {
-        STU_LOG(SEV_WARN, LC_ORV2, "Expanding box: area %dx%d does not fit its %u-byte bitmap; shown without growing",
-                (int)cap_width, (int)cap_height, (unsigned)EXPANDING_BOX_BYTES);
+    if (bitmap_bytes > EXPANDING_BOX_MAX_BYTES) {
+        STU_LOG(SEV_WARN, LC_ORV2, "Expanding box: area %dx%d is larger than the screen; shown without growing",
+                (int)cap_width, (int)cap_height);
         return;
     }
-    if (Get_Free_Blocks(block) < EXPANDING_BOX_PARAGRAPHS + 1) {
+    uint32_t needed = (bitmap_bytes + 15) / 16;
+    uint16_t paragraphs = needed > EXPANDING_BOX_PARAGRAPHS ? (uint16_t)needed : EXPANDING_BOX_PARAGRAPHS;
+    uint32_t carved_bytes = (uint32_t)paragraphs * 16;
+    if (Get_Free_Blocks(block) < paragraphs + 1) {
         STU_LOG(SEV_WARN, LC_ORV2,
-                "Expanding box: %u paragraphs free in the picture block, %u needed; shown without growing",
-                (unsigned)Get_Free_Blocks(block), (unsigned)EXPANDING_BOX_PARAGRAPHS + 1);
+                "Expanding box: %u paragraphs free in the picture block, %u needed for %dx%d; shown without growing",
+                (unsigned)Get_Free_Blocks(block), (unsigned)paragraphs + 1, (int)cap_width, (int)cap_height);
         return;
     }
     if (_VGAFILEH_seg == nullptr) EMS_Startup();
     if (_VGAFILEH_seg == nullptr) return;
     Mark_Block(block);
-    uint8_t *bitmap = Allocate_Next_Block(block, EXPANDING_BOX_PARAGRAPHS);
+    uint8_t *bitmap = Allocate_Next_Block(block, paragraphs);
     Create_Picture((int16_t)cap_width, (int16_t)cap_height, bitmap);
     Set_Page_Off();
     Capture_Screen_Block(bitmap + PICTURE_BITMAP_HEADER, cap_x1, cap_y1, cap_x2, cap_y2);
@@ -184,7 +190,7 @@ void Draw_Expanding_Box_Picture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
         // within the carved block.
         int32_t grown_width = cap_width * (x_percent > 100 ? x_percent : 100) / 100;
         int32_t grown_height = cap_height * (y_percent > 100 ? y_percent : 100) / 100;
-        if ((uint32_t)(PICTURE_BITMAP_HEADER + grown_width * grown_height) > EXPANDING_BOX_BYTES) {
+        if ((uint32_t)(PICTURE_BITMAP_HEADER + grown_width * grown_height) > carved_bytes) {
             if (x_percent > 100) x_percent = 100;
             if (y_percent > 100) y_percent = 100;
         }

@@ -16,9 +16,10 @@ extern int16_t expanding_origin_x1, expanding_origin_y1, expanding_origin_x2, ex
 extern int16_t m_item_view_grow_stage;
 
 // The bitmap of the growing picture is carved from the picture scratch block for the length of
-// the animation; a captured area larger than it is not animated.
+// the animation: at least 3,125 paragraphs (50,000 bytes), more when the captured area needs it,
+// up to the whole screen. An area the block cannot hold then is not animated.
 constexpr uint16_t EXPANDING_BOX_PARAGRAPHS = 3125;
-constexpr uint32_t EXPANDING_BOX_BYTES = 50000;
+constexpr uint32_t EXPANDING_BOX_MAX_BYTES = 16 + 320 * 200;
 constexpr int16_t EXPANDING_BOX_STEPS = 5;
 // The trail's own sequence: the same speckles every time, the game's sequence untouched.
 constexpr uint32_t EXPANDING_LINES_SEED = 100589;

@@ -605,7 +605,9 @@ int16_t Get_List_Field(int16_t x, int16_t y, int16_t width, const char *title, c
     Set_Font_Style(Get_Current_Font_Style(), Get_Current_Normal_Color(), Get_Current_Special_Color(),
                    Get_Current_Special_Color());
     m_list_private_zero = 0;
-    int16_t title_field = Add_List_Item_Field(x, y, width, title, 0, &m_list_private_zero, 0, fill_kind, remap_table,
+    // The title is no item: it has no index its private selection could equal, so it is never
+    // drawn as the chosen line.
+    int16_t title_field = Add_List_Item_Field(x, y, width, title, 0, &m_list_private_zero, -1, fill_kind, remap_table,
                                               gradient1, gradient2, gradient3, "", default_help_entry);
     if (selected != nullptr && (*selected < 0 || *selected >= count || *selected < first_selectable)) {
         *selected = first_selectable;

@@ -26,8 +26,9 @@ struct Prepared_Report {
 Prepared_Report m_reports[5];
 char m_log_prefix[128];
 const int m_signals[5] = {SIGABRT, SIGSEGV, SIGILL, SIGFPE, SIGBUS};
-// What handled each signal before us (the default action, or a sanitizer's handler). After the
-// report it takes the signal over, so that a sanitizer's own report still follows ours.
+// What handled each signal before us (the default action, or a sanitizer's handler), the log's
+// own crash line left out. After the report it takes the signal over, so that a sanitizer's own
+// report still follows ours.
 struct sigaction m_previous[5];
 
 const char *Reason(int signal_number)
@@ -65,6 +66,13 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     const char *text = report ? report->text : unknown;
     size_t length = report ? (size_t)report->length : sizeof unknown - 1;
     Write_All(STDERR_FILENO, text, length);
+    const char *log_path = STU_Log_File_Path();
+    if (log_path[0] != '\0') {
+        static const char where[] = "[stu-brak] the log of this run: ";
+        Write_All(STDERR_FILENO, where, sizeof where - 1);
+        Write_All(STDERR_FILENO, log_path, strlen(log_path));
+        Write_All(STDERR_FILENO, "\n\n", 2);
+    }
 
     // The same line in the log, at FATAL, assembled from prepared pieces.
     char line[400];
@@ -118,6 +126,8 @@ void STU_BRAK_Install(void)
     void *warm[2];
     backtrace(warm, 2);
 
+    // The report writes the log's crash line itself.
+    STU_Log_Release_Crash_Signals();
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_sigaction = Crash_Handler;

@@ -193,6 +193,11 @@ const char *Signal_Name(int signal_number)
     }
 }
 
+constexpr int CRASH_SIGNAL_COUNT = 4;
+const int m_crash_signals[CRASH_SIGNAL_COUNT] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL};
+// What handled each crash signal before the log: the default action, or a sanitizer's handler.
+struct sigaction m_before_log[CRASH_SIGNAL_COUNT];
+
 void Log_Crash_Handler(int signal_number)
 {
     char stamp[32];
@@ -266,10 +271,11 @@ void STU_Log_Startup(const char *settings_path)
     }
     if (!m_signal_handlers_installed) {
         m_signal_handlers_installed = 1;
-        signal(SIGSEGV, Log_Crash_Handler);
-        signal(SIGABRT, Log_Crash_Handler);
-        signal(SIGFPE, Log_Crash_Handler);
-        signal(SIGILL, Log_Crash_Handler);
+        struct sigaction action;
+        memset(&action, 0, sizeof action);
+        action.sa_handler = Log_Crash_Handler;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < CRASH_SIGNAL_COUNT; i++) sigaction(m_crash_signals[i], &action, &m_before_log[i]);
     }
 }
 
@@ -368,7 +374,18 @@ const char *STU_Log_Category_Key(int category)
 }
 
 const char *STU_Log_Dir(void) { return m_log_dir; }
-const char *STU_Log_File_Path(void) { return m_log_path; }
+const char *STU_Log_File_Path(void) { return m_file_fd >= 0 ? m_log_path : ""; }
+
+void STU_Log_Release_Crash_Signals(void)
+{
+    if (!m_signal_handlers_installed) return;
+    for (int i = 0; i < CRASH_SIGNAL_COUNT; i++) {
+        struct sigaction current;
+        if (sigaction(m_crash_signals[i], nullptr, &current) != 0) continue;
+        if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == Log_Crash_Handler)
+            sigaction(m_crash_signals[i], &m_before_log[i], nullptr);
+    }
+}
 
 void STU_Log_Crash_Write(const char *text, int length)
 {

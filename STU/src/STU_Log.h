@@ -96,9 +96,15 @@ const char *STU_Log_Severity_Name(int severity);
 int STU_Log_Category_Enabled(int category);
 const char *STU_Log_Category_Key(int category);
 
-// The folder the log file was opened in ("" for the current directory), and its full path.
+// The folder the log file was opened in ("" for the current directory), and its full path ("" while
+// no log file is open).
 const char *STU_Log_Dir(void);
 const char *STU_Log_File_Path(void);
+
+// Until a crash reporter takes over, the log writes a crash line of its own on a fatal signal.
+// A reporter that writes the crash line itself hands the signals back first to what handled them
+// before the log (the default action, or a sanitizer's handler), so that no second line follows.
+void STU_Log_Release_Crash_Signals(void);
 
 // Writes straight to the open log file, for the crash path (async-signal-safe: write(2) only).
 void STU_Log_Crash_Write(const char *text, int length);

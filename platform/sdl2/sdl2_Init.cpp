@@ -50,6 +50,11 @@ int Platform_Is_Headless(void)
     return (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) ? 1 : 0;
 }
 
+int Platform_Display_Named(void)
+{
+    return Env_Set("DISPLAY") || Env_Set("WAYLAND_DISPLAY") || Env_Set("SDL_VIDEODRIVER") ? 1 : 0;
+}
+
 int Platform_Video_Shows_Nothing(void)
 {
     const char *driver = SDL_GetCurrentVideoDriver();
@@ -66,8 +71,9 @@ void Platform_Show_Error(const char *title, const char *text)
 {
     const char *t = title != nullptr ? title : "";
     const char *m = text != nullptr ? text : "";
+    // The caller logs the case at the severity it has: a start-up stopped for want of data is an
+    // error, a data file that differs from the known version is a warning.
     std::fprintf(stderr, "%s: %s\n", t, m);
-    INIT_LOG(SEV_ERROR, "%s: %s", t, m);
     STU_Log_Flush_All();
     if (Platform_Is_Headless()) {
         return;

@@ -24,11 +24,14 @@ extern int16_t platform_start_id;
 int Startup_Platform(void);
 void Shutdown_Platform(void);
 void Platform_Report_Startup_Platform(void);
-// Title and text go to standard error and the log; a box is shown only when not headless.
+// Title and text go to standard error, and in a box when not headless; the caller logs the case.
 void Platform_Show_Error(const char *title, const char *text);
 // Headless runs (SDL's dummy video driver) never show message boxes.
 void Platform_Set_Headless(int headless);
 int Platform_Is_Headless(void);
+// 1 when the environment names a display (DISPLAY, WAYLAND_DISPLAY) or the video driver to use
+// (SDL_VIDEODRIVER); asked before SDL starts.
+int Platform_Display_Named(void);
 // 1 when the video driver SDL chose shows nothing (its offscreen or dummy driver, or none at all).
 int Platform_Video_Shows_Nothing(void);
 void sdl2_Log_SDL_Output(void *userdata, int category, int priority, const char *message);

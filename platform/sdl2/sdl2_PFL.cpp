@@ -302,8 +302,11 @@ int32_t Platform_Translate_Keycode(int32_t sdl_keycode, int32_t *character)
     return code;
 }
 
+// Text input stays on for as long as a field takes text: stopping it throws away the text of
+// the keys already queued, and a typist faster than the frames loses letters.
 void Hw_Textinput_Start(void)
 {
+    if (m_textinput_on) return;
     SDL_StartTextInput();
     m_textinput_on = 1;
 }
@@ -431,8 +434,6 @@ void Platform_Keyboard_Event(const SDL_Event *event)
         if (first < 32 || first > 126) {
             return;
         }
-        SDL_StopTextInput();
-        SDL_StartTextInput();
         Platform_Keyboard_Buffer_Add_Key_Press(0, 0, first);
     }
 }

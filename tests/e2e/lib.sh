@@ -101,11 +101,12 @@ expect_rc() { [ "$RC" -eq "$1" ] || { cat "$ERR" >&2; fail "exit code $RC, expec
 expect_in_file() { grep -qF -- "$2" "$1" || fail "'$2' not found in $1"; }
 expect_not_in_file() { ! grep -qF -- "$2" "$1" || fail "'$2' unexpectedly found in $1"; }
 
-# The stand-in ARMYLIST.LBX is not the v1.31 file: it is flagged, and the compatibility box is the
-# one error a stand-in run logs. Fails on any other error or any other flagged file.
-expect_only_standin_compat_error() {
-  expect_in_file "$1" "Data compatibility: 1 file(s) flagged: ARMYLIST.LBX (unrecognized)"
-  local others
-  others=$(grep -F "[ERROR" "$1" | grep -vF "Platform_Show_Error: Tolva - Data Compatibility:" || true)
-  [ -z "$others" ] || fail "errors in $1: $others"
+# The stand-in ARMYLIST.LBX is not the v1.31 file: it is flagged in a warning, and a stand-in run
+# logs no error at all. Fails on any error or any other flagged file.
+expect_only_standin_compat_warning() {
+  grep -F "[WARN" "$1" | grep -qF "Data compatibility: 1 file(s) flagged: ARMYLIST.LBX (unrecognized)" ||
+    fail "the stand-in's ARMYLIST.LBX is not the one file flagged in a warning in $1"
+  local errors
+  errors=$(grep -F "[ERROR" "$1" || true)
+  [ -z "$errors" ] || fail "errors in $1: $errors"
 }

@@ -9,10 +9,8 @@ import sys
 
 import save_layout as SL
 
-OFF = dict(heroes=SL.HEROES, num_players=SL.NUM_PLAYERS, difficulty=SL.DIFFICULTY, cities=SL.CITY_COUNT,
-           players=SL.PLAYERS, fortresses=SL.FORTRESSES, items=SL.ITEMS, city_recs=SL.CITIES, events=SL.EVENTS,
+OFF = dict(num_players=SL.NUM_PLAYERS, difficulty=SL.DIFFICULTY, cities=SL.CITY_COUNT, events=SL.EVENTS,
            grand_vizier=SL.GRAND_VIZIER, prefab=SL.PREFAB_ITEMS)
-PLAYER, CITY, ITEM, HERO, ROSTER = SL.PLAYER_SIZE, SL.CITY_SIZE, SL.ITEM_SIZE, SL.HERO_SIZE, 35 * SL.HERO_SIZE
 NATURE, SORCERY, CHAOS, LIFE, DEATH = range(5)
 FAMOUS, ARCHMAGE = 13, 10
 MASTERY = 213
@@ -69,7 +67,7 @@ def i8(b, o): return struct.unpack_from('<b', b, o)[0]
 def i16(b, o): return struct.unpack_from('<h', b, o)[0]
 def i32(b, o): return struct.unpack_from('<i', b, o)[0]
 def u32(b, o): return struct.unpack_from('<I', b, o)[0]
-def player(p, o): return OFF['players'] + PLAYER * p + o
+def player(p, o): return SL.player(p) + o
 
 
 def lbx_entry(path, entry):
@@ -86,7 +84,7 @@ def find_file(folder, name):
     raise FileNotFoundError(name)
 
 
-def books(img, p): return [i16(img, player(p, 90 + 2 * r)) for r in range(5)]
+def books(img, p): return [i16(img, player(p, SL.PLAYER_SPELL_RANKS + 2 * r)) for r in range(5)]
 
 
 def starting_relation(a, b):
@@ -133,62 +131,63 @@ def check_wizards(img, mastery_cost):
         fail('the grand vizier is on')
     for p in range(n):
         bk = books(img, p)
-        retorts = [u8(img, player(p, 100 + k)) for k in range(18)]
+        retorts = [u8(img, player(p, SL.PLAYER_RETORTS + k)) for k in range(18)]
         who = 'wizard %d' % p
         for q in range(n):
-            peace = u8(img, player(p, 1200 + q))
+            peace = u8(img, player(p, SL.PLAYER_PEACE_DURATION + q))
             if q == p:
                 if peace != 255:
                     fail('%s: peace countdown toward itself %d' % (who, peace))
                 continue
             v = starting_relation(bk, books(img, q))
-            got = (i8(img, player(p, 338 + q)), i8(img, player(p, 386 + q)), peace)
+            got = (i8(img, player(p, SL.PLAYER_RELATION + q)), i8(img, player(p, SL.PLAYER_DEFAULT_RELATION + q)), peace)
             if got != (v, v, 0):
                 fail('%s toward %d: relation, default, peace %s, expected (%d, %d, 0)' % (who, q, got, v, v))
-        skill = (i16(img, player(p, 86)), i32(img, player(p, 606)))
+        skill = (i16(img, player(p, SL.PLAYER_NOMINAL_SKILL)), i32(img, player(p, SL.PLAYER_CASTING_SKILL)))
         if skill != skill_from_books(bk, retorts[ARCHMAGE]):
             fail('%s: casting skill and points %s, books %s' % (who, skill, bk))
-        if (u8(img, player(p, 42)), u8(img, player(p, 43)), u8(img, player(p, 44))) != (34, 33, 33):
-            fail('%s: shares %s' % (who, tuple(img[player(p, 42):player(p, 45)])))
-        if i16(img, player(p, 88)) != 2:
-            fail('%s: tax rate %d' % (who, i16(img, player(p, 88))))
-        if i16(img, player(p, 36)) != (10 if retorts[FAMOUS] else 0):
-            fail('%s: fame %d' % (who, i16(img, player(p, 36))))
-        if u8(img, player(p, 612 + MASTERY - 1)) != 3:
-            fail('%s: Spell of Mastery status %d' % (who, u8(img, player(p, 612 + MASTERY - 1))))
+        if tuple(img[SL.PLAYER_POWER_SHARES.slice(SL.player(p))]) != (34, 33, 33):
+            fail('%s: shares %s' % (who, tuple(img[SL.PLAYER_POWER_SHARES.slice(SL.player(p))])))
+        if i16(img, player(p, SL.PLAYER_TAX_RATE)) != 2:
+            fail('%s: tax rate %d' % (who, i16(img, player(p, SL.PLAYER_TAX_RATE))))
+        if i16(img, player(p, SL.PLAYER_FAME)) != (10 if retorts[FAMOUS] else 0):
+            fail('%s: fame %d' % (who, i16(img, player(p, SL.PLAYER_FAME))))
+        if u8(img, player(p, SL.PLAYER_SPELLS + MASTERY - 1)) != 3:
+            fail('%s: Spell of Mastery status %d' % (who, u8(img, player(p, SL.PLAYER_SPELLS + MASTERY - 1))))
         cost = mastery_cost - (3000 if 11 in bk else 0)
-        if i16(img, player(p, 34)) != cost:
-            fail('%s: Spell of Mastery cost %d, expected %d' % (who, i16(img, player(p, 34)), cost))
-        if any(i16(img, player(p, 118 + 28 * k)) != -1 for k in range(6)):
+        if i16(img, player(p, SL.PLAYER_MASTERY_COST)) != cost:
+            fail('%s: Spell of Mastery cost %d, expected %d' % (who, i16(img, player(p, SL.PLAYER_MASTERY_COST)), cost))
+        if any(i16(img, player(p, SL.PLAYER_HEROES + SL.HERO_SLOT_SIZE * k + SL.HERO_SLOT_UNIT)) != -1 for k in range(6)):
             fail('%s: a hero slot is taken' % who)
-        if any(i16(img, player(p, 288 + 2 * k)) != -1 for k in range(4)):
+        if any(i16(img, player(p, SL.PLAYER_VAULT + 2 * k)) != -1 for k in range(4)):
             fail('%s: the vault is not empty' % who)
-        fortress = OFF['fortresses'] + 4 * p
-        summon = tuple(i16(img, player(p, 46 + 2 * k)) for k in range(3))
-        if summon != tuple(img[fortress:fortress + 3]):
-            fail('%s: summoning circle %s, fortress %s' % (who, summon, tuple(img[fortress:fortress + 3])))
-        city_race = u8(img, OFF['city_recs'] + CITY * p + 14)
-        if u8(img, player(p, 21)) != city_race:
-            fail('%s: capital race %d, city %d is of race %d' % (who, u8(img, player(p, 21)), p, city_race))
+        fortress = SL.FORTRESS_SQUARE.slice(SL.fortress(p))
+        summon = tuple(i16(img, player(p, SL.PLAYER_SUMMON_SQUARE + 2 * k)) for k in range(3))
+        if summon != tuple(img[fortress]):
+            fail('%s: summoning circle %s, fortress %s' % (who, summon, tuple(img[fortress])))
+        city_race = u8(img, SL.city(p) + SL.CITY_RACE)
+        if u8(img, player(p, SL.PLAYER_CAPITAL_RACE)) != city_race:
+            fail('%s: capital race %d, city %d is of race %d' % (who, u8(img, player(p, SL.PLAYER_CAPITAL_RACE)), p, city_race))
         gold = i16(img, player(p, SL.PLAYER_GOLD))
         if gold != ((5 - difficulty) * 25 if p == 0 else 150):
             fail('%s: gold %d' % (who, gold))
         primary, secondary = realms(bk)
-        if (i16(img, player(p, 1220)), i16(img, player(p, 1222))) != (primary, secondary):
-            fail('%s: realms %d, %d; books %s' % (who, i16(img, player(p, 1220)), i16(img, player(p, 1222)), bk))
+        saved = (i16(img, player(p, SL.PLAYER_PRIMARY_REALM)), i16(img, player(p, SL.PLAYER_SECONDARY_REALM)))
+        if saved != (primary, secondary):
+            fail('%s: realms %d, %d; books %s' % (who, *saved, bk))
         for realm in range(5):
             b = bk[realm]
             first = DEFAULT_SPELLS[realm][:10] if b == 11 else DEFAULT_SPELLS[realm][:max(b - 1, 0)]
             for spell in first:
-                status = u8(img, player(p, 612 + realm * 40 + (spell - 1) % 40))
+                status = u8(img, player(p, SL.PLAYER_SPELLS + realm * 40 + (spell - 1) % 40))
                 if status != 2:
                     fail('%s: start spell %d of a realm of %d books has status %d' % (who, spell, b, status))
         if p == 0:
             continue
-        countdown = i16(img, player(5, 836 + 2 * p))
+        countdown = i16(img, player(5, SL.PLAYER_SPELLS + SL.AI_SUMMONING_COUNTDOWNS + 2 * p))
         if not 81 <= countdown <= 120:
             fail('%s: summoning-circle countdown %d' % (who, countdown))
-        personality, objective = i16(img, player(p, 24)), i16(img, player(p, 26))
+        personality, objective = i16(img, player(p, SL.PLAYER_PERSONALITY)), i16(img, player(p, SL.PLAYER_OBJECTIVE))
         pw = weights(PRS, PRS_ADD, primary, retorts)
         if primary == LIFE:
             pw[0] = 0
@@ -209,13 +208,14 @@ def grades(abilities):
 def check_heroes(img):
     for p in range(5):
         for t, (picks, kind, fixed, skill, spells) in enumerate(PREMADE):
-            o = OFF['heroes'] + ROSTER * p + HERO * t
-            level, abilities, hero_skill = i16(img, o), u32(img, o + 2), i8(img, o + 6)
+            o = SL.hero(p, t)
+            level, abilities = i16(img, o + SL.HERO_LEVEL), u32(img, o + SL.HERO_ABILITIES)
+            hero_skill = i8(img, o + SL.HERO_CASTING_SKILL)
             who = 'player %d hero type %d' % (p, t)
             if level != 0:
                 fail('%s: level %d' % (who, level))
-            if list(img[o + 7:o + 11]) != (spells + [0, 0, 0, 0])[:4]:
-                fail('%s: spells %s' % (who, list(img[o + 7:o + 11])))
+            if list(img[SL.HERO_SPELLS.slice(o)]) != (spells + [0, 0, 0, 0])[:4]:
+                fail('%s: spells %s' % (who, list(img[SL.HERO_SPELLS.slice(o)])))
             if abilities & fixed & UNGRADED != fixed & UNGRADED:
                 fail('%s: a fixed ability is lost' % who)
             for normal, super_ in FIGHTER + MAGE:
@@ -236,7 +236,7 @@ def check_heroes(img):
 
 def check_items_events(img):
     for i in range(138):
-        if i16(img, OFF['items'] + ITEM * i + 34) != 0:
+        if i16(img, SL.item(i) + SL.ITEM_COST) != 0:
             fail('item %d is not free' % i)
     if any(img[OFF['prefab']:OFF['prefab'] + 250]):
         fail('a prefab item is marked used')

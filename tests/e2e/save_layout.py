@@ -1,11 +1,14 @@
 """Where things stand in a saved game (SAVE*.GAM), for the end-to-end scripts.
 
 A saved game is the world blocks one after another, in the order of BLOCKS; every offset below is
-computed from that table, and the field offsets are those of the records. The unit test
+computed from that table, and the fields are those of the records. The unit test
 tests/kel_world/test_save_layout_module.cpp checks BLOCKS against world/World_Blocks.h and every
-field offset against its record, so a change of the format that misses this file fails there.
-The scripts in this folder import it (lib.sh puts the folder on PYTHONPATH).
+Field line against the record member its comment names (offset, element type and count), so a
+change of the format that misses this file fails there. The scripts in this folder import it
+(lib.sh puts the folder on PYTHONPATH).
 """
+
+import struct
 
 # (block name, element size, count), in the order of the file.
 BLOCKS = [
@@ -97,18 +100,173 @@ ITEM_SIZE = SIZE["_ITEMS"]
 CITY_SIZE = SIZE["_CITIES"]
 UNIT_SIZE = SIZE["_UNITS"]
 HERO_NAME_SIZE = SIZE["hero_names_table"]
+FORTRESS_SIZE = SIZE["_FORTRESSES"]
+TOWER_SIZE = SIZE["_TOWERS"]
 
 # One plane of a map layer: a byte (a word in _world_maps) per square, row after row.
 WORLD_WIDTH = 60  # columns
 WORLD_HEIGHT = 40  # rows
 PLANE_SQUARES = WORLD_WIDTH * WORLD_HEIGHT
 
-# Fields within a record (checked against the records by the unit test).
-PLAYER_CASTING_SPELL = 82  # Player_Record.casting_spell_idx
-PLAYER_MANA = 604  # Player_Record.mana_reserve
-PLAYER_GOLD = 854  # Player_Record.gold_reserve
-UNIT_OWNER = 3  # Unit_Record.owner_idx
-UNIT_TYPE = 5  # Unit_Record.type
+
+class Field(int):
+    """A field of a record: its offset within the record (the Field is that int, so `record + FIELD`
+    is where it is), `fmt` the struct format of one element ("s" for text, "x" for the bytes of a
+    record within the record), `count` the elements of an array or of a run of members, and
+    `width` its bytes."""
+
+    def __new__(cls, offset, fmt, count=1):
+        field = super().__new__(cls, offset)
+        field.fmt, field.count = fmt, count
+        return field
+
+    @property
+    def width(self):
+        return struct.calcsize(self.fmt) * self.count
+
+    def slice(self, base=0):
+        """The field's bytes in the record at `base`: image[FIELD.slice(base)]."""
+        return slice(base + self, base + self + self.width)
+
+
+# The comment of each Field line names the record member (or first..last members) it is; the unit
+# test compares the line with that member's offset, type and size.
+
+# Player_Record (world/Player_Record.h): one per player, player(i).
+PLAYER_WIZARD_ID = Field(0, "B")  # Player_Record.wizard_id
+PLAYER_NAME = Field(1, "s", 20)  # Player_Record.name
+PLAYER_CAPITAL_RACE = Field(21, "B")  # Player_Record.capital_race
+PLAYER_BANNER = Field(22, "B")  # Player_Record.banner_id
+PLAYER_PERSONALITY = Field(24, "<h")  # Player_Record.Personality
+PLAYER_OBJECTIVE = Field(26, "<h")  # Player_Record.Objective
+PLAYER_MASTERY_COST = Field(34, "<h")  # Player_Record.som_research_cost
+PLAYER_FAME = Field(36, "<h")  # Player_Record.fame
+PLAYER_POWER_SHARES = Field(42, "B", 3)  # Player_Record.research_ratio..skill_ratio
+PLAYER_SUMMON_SQUARE = Field(46, "<h", 3)  # Player_Record.summon_wx..summon_wp
+PLAYER_RESEARCH_SPELLS = Field(52, "<h", 8)  # Player_Record.research_spells
+PLAYER_RAIDER_COUNTER = Field(74, "<h")  # Player_Record.raider_counter
+PLAYER_CASTING = Field(78, "<h", 3)  # Player_Record.casting_cost_remaining..casting_spell_idx
+PLAYER_CASTING_COST = Field(78, "<h")  # Player_Record.casting_cost_remaining
+PLAYER_CASTING_COST_ORIGINAL = Field(80, "<h")  # Player_Record.casting_cost_original
+PLAYER_CASTING_SPELL = Field(82, "<h")  # Player_Record.casting_spell_idx
+PLAYER_SKILL_LEFT = Field(84, "<h")  # Player_Record.Skill_Left
+PLAYER_NOMINAL_SKILL = Field(86, "<h")  # Player_Record.Nominal_Skill
+PLAYER_TAX_RATE = Field(88, "<h")  # Player_Record.tax_rate
+PLAYER_SPELL_RANKS = Field(90, "<h", 5)  # Player_Record.spellranks
+PLAYER_RETORTS = Field(100, "B", 18)  # Player_Record.retorts
+PLAYER_HEROES = Field(118, "x", 168)  # Player_Record.Heroes
+PLAYER_VAULT = Field(288, "<h", 4)  # Player_Record.Vault_Items
+PLAYER_CONTACTED = Field(296, "B", 6)  # Player_Record.Dipl_Contacted
+PLAYER_RELATION = Field(338, "b", 6)  # Player_Record.Dipl_Relation
+PLAYER_TREATY = Field(344, "B", 6)  # Player_Record.Dipl_Treaty
+PLAYER_PENDING_STRENGTH = Field(350, "<h", 6)  # Player_Record.Dipl_Pending_Strength
+PLAYER_PENDING_ORDER = Field(362, "B", 6)  # Player_Record.Dipl_Pending_Order
+PLAYER_DEFAULT_RELATION = Field(386, "b", 6)  # Player_Record.Dipl_Default_Relation
+PLAYER_FIRST_CONTACT = Field(392, "B", 6)  # Player_Record.Dipl_First_Contact
+PLAYER_BROKEN_TREATY = Field(398, "B", 6)  # Player_Record.Dipl_Broken_Treaty
+PLAYER_RESEARCH_LEFT = Field(602, "<h")  # Player_Record.research_cost_remaining
+PLAYER_MANA = Field(604, "<h")  # Player_Record.mana_reserve
+PLAYER_CASTING_SKILL = Field(606, "<i")  # Player_Record.spell_casting_skill
+PLAYER_RESEARCHING = Field(610, "<h")  # Player_Record.researching_spell_idx
+PLAYER_SPELLS = Field(612, "B", 240)  # Player_Record.spells_list
+PLAYER_GOLD = Field(854, "<h")  # Player_Record.gold_reserve
+PLAYER_GLOBALS = Field(1154, "B", 24)  # Player_Record.Globals
+PLAYER_MAGIC_STRATEGY = Field(1178, "<h")  # Player_Record.Magic_Strategy
+PLAYER_HOSTILITY = Field(1182, "<h", 6)  # Player_Record.Hostility
+PLAYER_HOSTILITY_COUNTDOWN = Field(1194, "<h")  # Player_Record.Reevaluate_Hostility_Countdown
+PLAYER_PEACE_DURATION = Field(1200, "b", 6)  # Player_Record.peace_duration
+PLAYER_TARGET_WIZARD = Field(1206, "<h")  # Player_Record.Target_Wizard
+PLAYER_PRIMARY_REALM = Field(1220, "<h")  # Player_Record.Prim_Realm
+PLAYER_SECONDARY_REALM = Field(1222, "<h")  # Player_Record.Sec_Realm
+
+# Hero_Slot_Record (world/Player_Record.h): the six of PLAYER_HEROES, HERO_SLOT_SIZE bytes apart.
+HERO_SLOT_SIZE = PLAYER_HEROES.width // 6
+HERO_SLOT_UNIT = Field(0, "<h")  # Hero_Slot_Record.unit_idx
+
+# City_Record (world/City_Record.h): city(i).
+CITY_NAME = Field(0, "s", 14)  # City_Record.name
+CITY_RACE = Field(14, "B")  # City_Record.race
+CITY_SQUARE = Field(15, "B", 3)  # City_Record.wx..wp
+CITY_WX = Field(15, "B")  # City_Record.wx
+CITY_WY = Field(16, "B")  # City_Record.wy
+CITY_WP = Field(17, "B")  # City_Record.wp
+CITY_OWNER = Field(18, "b")  # City_Record.owner_idx
+CITY_SIZE_CLASS = Field(19, "B")  # City_Record.size
+CITY_POPULATION = Field(20, "B")  # City_Record.population
+CITY_FARMERS = Field(21, "B")  # City_Record.farmer_count
+CITY_POP_10S = Field(24, "<h")  # City_Record.Pop_10s
+CITY_CONSTRUCTION = Field(28, "<h")  # City_Record.construction
+CITY_BUILDINGS = Field(31, "b", 36)  # City_Record.bldg_status
+CITY_ENCHANTMENTS = Field(67, "B", 26)  # City_Record.enchantments
+CITY_PROD_ACCU = Field(94, "<h")  # City_Record.Prod_Accu
+CITY_ROAD_CONNECTIONS = Field(101, "B", 13)  # City_Record.road_connections
+
+# Unit_Record (world/Unit_Record.h): unit(i).
+UNIT_SQUARE = Field(0, "B", 3)  # Unit_Record.wx..wp
+UNIT_WX = Field(0, "B")  # Unit_Record.wx
+UNIT_WY = Field(1, "B")  # Unit_Record.wy
+UNIT_WP = Field(2, "B")  # Unit_Record.wp
+UNIT_OWNER = Field(3, "b")  # Unit_Record.owner_idx
+UNIT_MOVES_MAX = Field(4, "B")  # Unit_Record.moves2_max
+UNIT_TYPE = Field(5, "B")  # Unit_Record.type
+UNIT_HERO_SLOT = Field(6, "b")  # Unit_Record.Hero_Slot
+UNIT_FINISHED = Field(7, "B")  # Unit_Record.Finished
+UNIT_MOVES = Field(8, "B")  # Unit_Record.moves2
+UNIT_DST_WX = Field(9, "B")  # Unit_Record.dst_wx
+UNIT_DST_WY = Field(10, "B")  # Unit_Record.dst_wy
+UNIT_STATUS = Field(11, "B")  # Unit_Record.Status
+UNIT_XP = Field(14, "<h")  # Unit_Record.XP
+UNIT_DAMAGE = Field(17, "b")  # Unit_Record.Damage
+UNIT_ENCHANTMENTS = Field(24, "<I")  # Unit_Record.enchantments
+UNIT_ROAD_TURNS_LEFT = Field(28, "b")  # Unit_Record.Rd_Constr_Left
+UNIT_ROAD_FROM_X = Field(29, "B")  # Unit_Record.Rd_From_X
+UNIT_ROAD_FROM_Y = Field(30, "B")  # Unit_Record.Rd_From_Y
+
+# Fortress_Record, Tower_Record, Node_Record, Lair_Record (world/Map_Feature_Records.h).
+FORTRESS_SQUARE = Field(0, "B", 3)  # Fortress_Record.wx..wp
+FORTRESS_WP = Field(2, "B")  # Fortress_Record.wp
+FORTRESS_ACTIVE = Field(3, "B")  # Fortress_Record.active
+TOWER_WX = Field(0, "B")  # Tower_Record.wx
+TOWER_WY = Field(1, "B")  # Tower_Record.wy
+TOWER_OWNER = Field(2, "b")  # Tower_Record.owner_idx
+NODE_SQUARE = Field(0, "B", 3)  # Node_Record.wx..wp
+NODE_OWNER = Field(3, "b")  # Node_Record.owner_idx
+NODE_POWER = Field(4, "B")  # Node_Record.power
+NODE_AURA_XS = Field(5, "B", 20)  # Node_Record.Aura_Xs
+NODE_AURA_YS = Field(25, "B", 20)  # Node_Record.Aura_Ys
+NODE_TYPE = Field(45, "B")  # Node_Record.type
+NODE_FLAGS = Field(46, "B")  # Node_Record.flags
+LAIR_SQUARE = Field(0, "B", 3)  # Lair_Record.wx..wp
+LAIR_WP = Field(2, "B")  # Lair_Record.wp
+LAIR_INTACT = Field(3, "B")  # Lair_Record.Intact
+LAIR_TYPE = Field(4, "B")  # Lair_Record.type
+LAIR_GUARD1_TYPE = Field(5, "B")  # Lair_Record.guard1_unit_type
+LAIR_GUARD1_COUNT = Field(6, "B")  # Lair_Record.guard1_count
+LAIR_GUARD2_TYPE = Field(7, "B")  # Lair_Record.guard2_unit_type
+LAIR_GUARD2_COUNT = Field(8, "B")  # Lair_Record.guard2_count
+LAIR_LOOT = Field(10, "<h", 2)  # Lair_Record.Loot_Gold..Loot_Mana
+LAIR_SPECIAL = Field(14, "b")  # Lair_Record.Spell_n_Special
+LAIR_FLAGS = Field(15, "B")  # Lair_Record.Misc_Flags
+LAIR_ITEM_COUNT = Field(16, "b")  # Lair_Record.Item_Count
+LAIR_ITEM_VALUES = Field(18, "<h", 3)  # Lair_Record.Item_Values
+
+# Item_Record and Hero_Record (world/Item_Record.h); a player's heroes are HERO_SIZE bytes apart.
+ITEM_ICON = Field(30, "<h")  # Item_Record.icon_idx
+ITEM_TYPE = Field(33, "B")  # Item_Record.type
+ITEM_COST = Field(34, "<h")  # Item_Record.cost
+HERO_LEVEL = Field(0, "<h")  # Hero_Record.Level
+HERO_ABILITIES = Field(2, "<I")  # Hero_Record.abilities
+HERO_CASTING_SKILL = Field(6, "b")  # Hero_Record.Casting_Skill
+HERO_SPELLS = Field(7, "B", 4)  # Hero_Record.Spells
+
+# The computer players' arrays in the neutral player's spell-status bytes, from
+# player(5) + PLAYER_SPELLS: words, one per player index, the landmass tables a row per plane.
+AI_WAR_TARGETS = 0  # _ai_landmass_war_targets, rows of 6
+AI_CONTINENT_COUNTDOWNS = 24  # _ai_reevaluate_continents_countdown
+AI_SETTLER_TARGETS = 120  # _ai_landmass_settler_targets, rows of 10
+AI_SETTLER_WX = 160  # _ai_landmass_settler_targets_wx_array, rows of 10
+AI_SETTLER_WY = 200  # _ai_landmass_settler_targets_wy_array, rows of 6
+AI_SUMMONING_COUNTDOWNS = 224  # _ai_reevaluate_summoning_circle_countdown
 
 
 def player(index):
@@ -124,3 +282,33 @@ def city(index):
 def unit(index):
     """Offset of unit record `index`."""
     return UNITS + UNIT_SIZE * index
+
+
+def fortress(index):
+    """Offset of fortress record `index` (one per player)."""
+    return FORTRESSES + FORTRESS_SIZE * index
+
+
+def tower(index):
+    """Offset of tower record `index`."""
+    return TOWERS + TOWER_SIZE * index
+
+
+def node(index):
+    """Offset of node record `index`."""
+    return NODES + NODE_SIZE * index
+
+
+def lair(index):
+    """Offset of lair record `index`."""
+    return LAIRS + LAIR_SIZE * index
+
+
+def hero(player_index, index):
+    """Offset of hero record `index` (a hero type) of player `player_index`."""
+    return OFFSET["_HEROES2[%d]" % player_index] + HERO_SIZE * index
+
+
+def item(index):
+    """Offset of item record `index`."""
+    return ITEMS + ITEM_SIZE * index

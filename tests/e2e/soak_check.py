@@ -24,13 +24,11 @@ TREASURY_MAX = 30000
 LANDMASS_MAX = 59
 CONTINENT_COUNTDOWN_MAX = 45
 # The computer players' arrays inside the neutral record, from its spell-status table on.
-AI_ARRAYS = L.player(5) + 612
-WAR_TARGETS, CONTINENT_COUNTDOWNS = 0, 24
-SETTLER_TARGETS, SETTLER_X, SETTLER_Y = 120, 160, 200
-STRATEGY, HOSTILITY = 1178, 1182
-FORTRESS_ACTIVE = 3
+AI_ARRAYS = L.player(5) + L.PLAYER_SPELLS
+WAR_TARGETS, CONTINENT_COUNTDOWNS = L.AI_WAR_TARGETS, L.AI_CONTINENT_COUNTDOWNS
+SETTLER_TARGETS, SETTLER_X, SETTLER_Y = L.AI_SETTLER_TARGETS, L.AI_SETTLER_WX, L.AI_SETTLER_WY
+STRATEGY, HOSTILITY = L.PLAYER_MAGIC_STRATEGY, L.PLAYER_HOSTILITY
 SPELL_OF_RETURN = 214
-CITY_OWNER = 18
 
 
 def check(out, save, start, turns):
@@ -55,7 +53,7 @@ def check(out, save, start, turns):
     units_of = [0] * 6
     for u in range(units):
         at = L.unit(u)
-        wx, wy, wp, typ = save[at], save[at + 1], save[at + 2], save[at + L.UNIT_TYPE]
+        wx, wy, wp, typ = save[at + L.UNIT_WX], save[at + L.UNIT_WY], save[at + L.UNIT_WP], save[at + L.UNIT_TYPE]
         owner = struct.unpack_from("<b", save, at + L.UNIT_OWNER)[0]
         if not 0 <= owner <= 5:
             continue
@@ -68,7 +66,7 @@ def check(out, save, start, turns):
 
     cities_of = [0] * 6
     for c in range(i16(L.CITY_COUNT)):
-        owner = struct.unpack_from("<b", save, L.city(c) + CITY_OWNER)[0]
+        owner = struct.unpack_from("<b", save, L.city(c) + L.CITY_OWNER)[0]
         if 0 <= owner <= 5:
             cities_of[owner] += 1
 
@@ -78,7 +76,7 @@ def check(out, save, start, turns):
         at = L.player(p)
         gold, mana = i16(at + L.PLAYER_GOLD), i16(at + L.PLAYER_MANA)
         assert 0 <= gold <= TREASURY_MAX and 0 <= mana <= TREASURY_MAX, f"wizard {p}: gold {gold}, mana {mana}"
-        if save[L.FORTRESSES + 4 * p + FORTRESS_ACTIVE] != 1 and not ended:
+        if save[L.fortress(p) + L.FORTRESS_ACTIVE] != 1 and not ended:
             if cities_of[p] == 0 and units_of[p] == 0:
                 eliminated.append(p)
             else:

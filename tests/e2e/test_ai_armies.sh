@@ -37,7 +37,7 @@ assert len(seen) >= turns, ("turns played", len(seen), turns)
 
 def wizard_cities(image):
     count = struct.unpack_from("<h", image, s.CITY_COUNT)[0]
-    return sum(1 for j in range(count) if 1 <= image[s.CITIES + j * s.CITY_SIZE + 18] <= 4)
+    return sum(1 for j in range(count) if 1 <= image[s.city(j) + s.CITY_OWNER] <= 4)
 
 before, after = wizard_cities(world), wizard_cities(save)
 print(f"wizard cities: {before} at the start, {after} at the end")
@@ -51,7 +51,7 @@ assert monsters, "no [NPC] monsters: line"
 assert min(monsters) >= 50, ("monsters before turn 50", min(monsters))
 
 def counter(image, player):
-    return struct.unpack_from("<h", image, s.PLAYERS + player * s.PLAYER_SIZE + 74)[0]
+    return struct.unpack_from("<h", image, s.player(player) + s.PLAYER_RAIDER_COUNTER)[0]
 
 assert 0 <= counter(save, 5) <= 29, ("neutral raider counter", counter(save, 5))
 for p in range(5):

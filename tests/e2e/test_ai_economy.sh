@@ -26,11 +26,11 @@ assert len(seen) >= turns, ("turns played", len(seen), turns)
 wizards = struct.unpack_from("<h", save, s.NUM_PLAYERS)[0]
 checked = 0
 for p in range(min(wizards, 5)):
-    if save[s.FORTRESSES + 4 * p + 3] != 1:
+    if save[s.fortress(p) + s.FORTRESS_ACTIVE] != 1:
         continue
-    at = s.PLAYERS + p * s.PLAYER_SIZE
-    tax = struct.unpack_from("<h", save, at + 88)[0]
-    shares = list(save[at + 42:at + 45])
+    at = s.player(p)
+    tax = struct.unpack_from("<h", save, at + s.PLAYER_TAX_RATE)[0]
+    shares = list(save[s.PLAYER_POWER_SHARES.slice(at)])
     assert 0 <= tax <= 4, ("tax rate", p, tax)
     assert sum(shares) == 100, ("power shares", p, shares)
     checked += 1
@@ -38,11 +38,11 @@ assert checked > 0, "no wizard has a fortress"
 
 products = set()
 for c in range(struct.unpack_from("<h", save, s.CITY_COUNT)[0]):
-    at = s.CITIES + c * s.CITY_SIZE
-    owner = save[at + 18]
-    construction = struct.unpack_from("<h", save, at + 28)[0]
+    at = s.city(c)
+    owner = save[at + s.CITY_OWNER]
+    construction = struct.unpack_from("<h", save, at + s.CITY_CONSTRUCTION)[0]
     if owner == 5:
-        status = struct.unpack_from("<b", save, at + 31 + 3)[0]
+        status = struct.unpack_from("<b", save, at + s.CITY_BUILDINGS + 3)[0]
         assert status in (0, 1) or construction == 3, ("neutral city without its garrison building", c, status, construction)
     elif owner <= 4 and construction not in (1, 2, -4):
         products.add(construction)

@@ -21,8 +21,8 @@ import struct, sys
 import save_layout as SL
 save = open(sys.argv[1], "rb").read()
 for i in range(struct.unpack_from("<h", save, SL.CITY_COUNT)[0]):
-    base = SL.CITIES + SL.CITY_SIZE * i
-    print(save[base + 15], save[base + 16], save[base + 17], save[base + 20])
+    base = SL.city(i)
+    print(*save[SL.CITY_SQUARE.slice(base)], save[base + SL.CITY_POPULATION])
 PY
 [ -s "$E2E_TMP/cities.txt" ] || fail "the stand-in game has no city"
 n=0

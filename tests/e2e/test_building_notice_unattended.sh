@@ -15,22 +15,21 @@ import struct, sys
 import save_layout
 source, target = sys.argv[1:3]
 save = bytearray(open(source, "rb").read())
-CITIES, UNITS = save_layout.CITIES, save_layout.UNITS
 cities, units = struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
 for i in range(units):
-    unit = UNITS + 32 * i
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0  # no destination
-        save[unit + 11] = 1  # patrol
-human = [i for i in range(cities) if save[CITIES + 114 * i + 18] == 0]
+    unit = save_layout.unit(i)
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0  # no destination
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+human = [i for i in range(cities) if save[save_layout.city(i) + save_layout.CITY_OWNER] == 0]
 assert human, "the stand-in early game has no human city"
 BUILDING = 5
 for i in human:
-    city = CITIES + 114 * i
-    save[city + 31 + BUILDING] = 0xFF  # not built
-    struct.pack_into("<h", save, city + 28, BUILDING)
-    struct.pack_into("<h", save, city + 94, 10000)
+    city = save_layout.city(i)
+    save[city + save_layout.CITY_BUILDINGS + BUILDING] = 0xFF  # not built
+    struct.pack_into("<h", save, city + save_layout.CITY_CONSTRUCTION, BUILDING)
+    struct.pack_into("<h", save, city + save_layout.CITY_PROD_ACCU, 10000)
 open(target, "wb").write(save)
 PY
 

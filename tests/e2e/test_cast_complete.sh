@@ -44,20 +44,20 @@ s, g = pair
 units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 for i in range(units):
     unit = save_layout.unit(i)
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1  # patrol
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 for p in range(1, 6):  # no rival's Suppress Magic
-    save[save_layout.player(p) + 1154 + 5] = 0
+    save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
 human = save_layout.player(0)
-save[human + 1154 + param(g)] = 0
+save[human + save_layout.PLAYER_GLOBALS + param(g)] = 0
 for k in range(240):
-    if save[human + 612 + k] == 2:
-        save[human + 612 + k] = 1
-save[human + 612 + s - 1] = save[human + 612 + g - 1] = 2
-struct.pack_into("<3h", save, human + 78, 0, 0, 0)  # nothing in progress
-struct.pack_into("<h", save, human + 84, skill)
+    if save[human + save_layout.PLAYER_SPELLS + k] == 2:
+        save[human + save_layout.PLAYER_SPELLS + k] = 1
+save[human + save_layout.PLAYER_SPELLS + s - 1] = save[human + save_layout.PLAYER_SPELLS + g - 1] = 2
+struct.pack_into("<3h", save, human + save_layout.PLAYER_CASTING, 0, 0, 0)  # nothing in progress
+struct.pack_into("<h", save, human + save_layout.PLAYER_SKILL_LEFT, skill)
 struct.pack_into("<h", save, human + save_layout.PLAYER_MANA, 5000)
 open(sys.argv[3], "wb").write(save)
 open(sys.argv[4], "w").write("%d %d %d %d\n" % (s, g, param(s), param(g)))
@@ -90,18 +90,18 @@ unit_type, slot, paid = (int(a) for a in sys.argv[3:6])
 count = lambda save: struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 assert count(after) == count(before) + 1, (count(before), count(after))
 human = save_layout.player(0)
-summon = struct.unpack_from("<hhh", after, human + 46)
+summon = struct.unpack_from("<hhh", after, human + save_layout.PLAYER_SUMMON_SQUARE)
 unit = save_layout.unit(count(after) - 1)
-wx, wy, wp, owner, moves_max, kind = after[unit:unit + 6]
+wx, wy, wp, owner, moves_max, kind = after[unit + save_layout.UNIT_WX:unit + save_layout.UNIT_TYPE + 1]
 assert (owner, kind) == (0, unit_type), (owner, kind, unit_type)
 assert (wx, wy, wp) == summon, ((wx, wy, wp), summon)
-assert after[unit + 7] == 0 and after[unit + 8] == moves_max, (after[unit + 7], after[unit + 8], moves_max)
-assert after[human + 1154 + slot] == 1, after[human + 1154 + slot]
+assert after[unit + save_layout.UNIT_FINISHED] == 0 and after[unit + save_layout.UNIT_MOVES] == moves_max, (after[unit + save_layout.UNIT_FINISHED], after[unit + save_layout.UNIT_MOVES], moves_max)
+assert after[human + save_layout.PLAYER_GLOBALS + slot] == 1, after[human + save_layout.PLAYER_GLOBALS + slot]
 field = lambda save, offset: struct.unpack_from("<h", save, human + offset)[0]
 mana_fell = field(before, save_layout.PLAYER_MANA) - field(after, save_layout.PLAYER_MANA)
-skill_fell = field(before, 84) - field(after, 84)
+skill_fell = field(before, save_layout.PLAYER_SKILL_LEFT) - field(after, save_layout.PLAYER_SKILL_LEFT)
 assert mana_fell == skill_fell == paid, "mana fell %d, skill %d, the two cost %d" % (mana_fell, skill_fell, paid)
-assert struct.unpack_from("<3h", after, human + 78) == (0, 0, 0), struct.unpack_from("<3h", after, human + 78)
+assert struct.unpack_from("<3h", after, human + save_layout.PLAYER_CASTING) == (0, 0, 0), struct.unpack_from("<3h", after, human + save_layout.PLAYER_CASTING)
 PY
 pass "a summoning and a global enchantment cast from the book took effect at once"
 
@@ -120,14 +120,14 @@ g = next(g for g in range(1, 81) if spell(g)[21] == 9 and 0 <= param(g) < 24)
 units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 for i in range(units):
     unit = save_layout.unit(i)
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1  # patrol
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 for p in range(1, 6):  # no rival's Suppress Magic
-    save[save_layout.player(p) + 1154 + 5] = 0
+    save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
 human = save_layout.player(0)
-struct.pack_into("<hhh", save, human + 78, 0, 100, s)
+struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 0, 100, s)
 open(sys.argv[3], "wb").write(save)
 open(sys.argv[4], "w").write("%d %d %d %d\n" % (s, param(s), g, param(g)))
 PY
@@ -147,13 +147,13 @@ unit_type = int(sys.argv[3])
 count = lambda save: struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 assert count(after) == count(before) + 1, (count(before), count(after))
 human = save_layout.player(0)
-summon = struct.unpack_from("<hhh", after, human + 46)
+summon = struct.unpack_from("<hhh", after, human + save_layout.PLAYER_SUMMON_SQUARE)
 unit = save_layout.unit(count(after) - 1)
-wx, wy, wp, owner, moves_max, kind = after[unit:unit + 6]
+wx, wy, wp, owner, moves_max, kind = after[unit + save_layout.UNIT_WX:unit + save_layout.UNIT_TYPE + 1]
 assert (owner, kind) == (0, unit_type), (owner, kind, unit_type)
 assert (wx, wy, wp) == summon, ((wx, wy, wp), summon)
-assert after[unit + 7] == 0 and after[unit + 8] == moves_max, (after[unit + 7], after[unit + 8], moves_max)
-assert struct.unpack_from("<hhh", after, human + 78) == (0, 0, 0)
+assert after[unit + save_layout.UNIT_FINISHED] == 0 and after[unit + save_layout.UNIT_MOVES] == moves_max, (after[unit + save_layout.UNIT_FINISHED], after[unit + save_layout.UNIT_MOVES], moves_max)
+assert struct.unpack_from("<hhh", after, human + save_layout.PLAYER_CASTING) == (0, 0, 0)
 PY
 pass "the summoning spell made its unit at the summoning point, ready to move"
 
@@ -164,11 +164,11 @@ path = sys.argv[1]
 save = bytearray(open(path, "rb").read())
 for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
     unit = save_layout.unit(i)
-    if save[unit + 3] == 0:  # the new unit too: only the next-turn key ends the turn
-        save[unit + 7] = 1
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1
-struct.pack_into("<hhh", save, save_layout.player(0) + 78, 0, 100, int(sys.argv[2]))
+    if save[unit + save_layout.UNIT_OWNER] == 0:  # the new unit too: only the next-turn key ends the turn
+        save[unit + save_layout.UNIT_FINISHED] = 1
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1
+struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, int(sys.argv[2]))
 open(path, "wb").write(save)
 PY
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/cast_paid_next_turn.txt"
@@ -180,7 +180,7 @@ import struct, sys
 import save_layout
 save = open(sys.argv[1], "rb").read()
 human = save_layout.player(0)
-assert save[human + 1154 + int(sys.argv[2])] == 1, save[human + 1154 + int(sys.argv[2])]
-assert struct.unpack_from("<hhh", save, human + 78) == (0, 0, 0)
+assert save[human + save_layout.PLAYER_GLOBALS + int(sys.argv[2])] == 1, save[human + save_layout.PLAYER_GLOBALS + int(sys.argv[2])]
+assert struct.unpack_from("<hhh", save, human + save_layout.PLAYER_CASTING) == (0, 0, 0)
 PY
 pass "the global enchantment took hold for the human"

@@ -21,13 +21,13 @@ g = next(s for s in range(1, count) if spell(s)[21] == 9 and struct.unpack_from(
 units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 for i in range(units):
     unit = save_layout.unit(i)
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1  # patrol
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 human, rival = save_layout.player(0), save_layout.player(1)
-struct.pack_into("<hhh", save, human + 78, 0, 0, g)
-save[rival + 1154 + SUPPRESS_MAGIC] = 2
+struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 0, 0, g)
+save[rival + save_layout.PLAYER_GLOBALS + SUPPRESS_MAGIC] = 2
 struct.pack_into("<h", save, rival + save_layout.PLAYER_MANA, 5000)
 open(sys.argv[3], "wb").write(save)
 slot = struct.unpack_from("<h", spell(g), 32)[0]
@@ -46,7 +46,7 @@ import struct, sys
 import save_layout
 save = open(sys.argv[1], "rb").read()
 human = save_layout.player(0)
-assert save[human + 1154 + int(sys.argv[2])] == 0, "the enchantment took hold"
-assert struct.unpack_from("<hhh", save, human + 78) == (0, 0, 0), struct.unpack_from("<hhh", save, human + 78)
+assert save[human + save_layout.PLAYER_GLOBALS + int(sys.argv[2])] == 0, "the enchantment took hold"
+assert struct.unpack_from("<hhh", save, human + save_layout.PLAYER_CASTING) == (0, 0, 0), struct.unpack_from("<hhh", save, human + save_layout.PLAYER_CASTING)
 PY
 pass "the rival's Suppress Magic made the human's $NAME fizzle, and the spell is spent"

@@ -21,7 +21,7 @@ entry = struct.unpack_from("<I", lbx, 8)[0]
 count, size = struct.unpack_from("<HH", lbx, entry)
 record = lambda s: entry + 4 + size * s
 human = save_layout.player(0)
-candidates = set(struct.unpack_from("<8h", save, human + 52)) | {struct.unpack_from("<h", save, human + 610)[0]}
+candidates = set(struct.unpack_from("<8h", save, human + save_layout.PLAYER_RESEARCH_SPELLS)) | {struct.unpack_from("<h", save, human + save_layout.PLAYER_RESEARCHING)[0]}
 globals_by_group = {}
 for s in range(1, min(count, 201)):
     r = record(s)
@@ -37,24 +37,24 @@ for group, spells in sorted(globals_by_group.items()):
             break
 assert pair, "no two global enchantments of one realm and section in the stand-in spell table"
 a, b = pair
-units = struct.unpack_from("<h", save, save_layout.CITY_COUNT + 2)[0]
+units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 for i in range(units):
-    unit = save_layout.UNITS + 32 * i
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1  # patrol
+    unit = save_layout.unit(i)
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 players = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0]
 for p in range(6):
-    save[save_layout.player(p) + 1154 + 1] = 0  # no Evil Omens
+    save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 1] = 0  # no Evil Omens
 for s in (a, b):
-    save[human + 1154 + lbx[record(s) + 32]] = 0  # the human does not hold their slots
+    save[human + save_layout.PLAYER_GLOBALS + lbx[record(s) + 32]] = 0  # the human does not hold their slots
 for s in range(1, 241):
-    if save[human + 612 + s - 1] == 2:
-        save[human + 612 + s - 1] = 1
-save[human + 612 + a - 1] = save[human + 612 + b - 1] = 2
-struct.pack_into("<3h", save, human + 78, 0, 0, 0)  # nothing in progress
-struct.pack_into("<h", save, human + 84, skill)
+    if save[human + save_layout.PLAYER_SPELLS + s - 1] == 2:
+        save[human + save_layout.PLAYER_SPELLS + s - 1] = 1
+save[human + save_layout.PLAYER_SPELLS + a - 1] = save[human + save_layout.PLAYER_SPELLS + b - 1] = 2
+struct.pack_into("<3h", save, human + save_layout.PLAYER_CASTING, 0, 0, 0)  # nothing in progress
+struct.pack_into("<h", save, human + save_layout.PLAYER_SKILL_LEFT, skill)
 struct.pack_into("<h", save, human + save_layout.PLAYER_MANA, 5000)
 open(sys.argv[3], "wb").write(save)
 open(sys.argv[4], "w").write("%d %d\n" % (a, b))
@@ -78,7 +78,7 @@ expect_in_file "$LOG" "[screen=112 "
 expect_in_file "$LOG" "[CAST] player=0 spell=$A "
 expect_not_in_file "$LOG" "[CAST] player=0 spell=$B "
 expect_not_in_file "$LOG" "[INTEGRITY]"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 python3 - "$E2E_TMP/fixture.gam" "$USER_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$B" "$P" <<'PY' || fail "the continue game does not hold A paid and B in progress"
 import struct, sys
 import save_layout
@@ -87,15 +87,15 @@ lbx = open(sys.argv[3], "rb").read()
 b, p = int(sys.argv[4]), int(sys.argv[5])
 human = save_layout.player(0)
 field = lambda save, offset: struct.unpack_from("<h", save, human + offset)[0]
-mana_fell = field(before, 604) - field(after, 604)
-skill_fell = field(before, 84) - field(after, 84)
+mana_fell = field(before, save_layout.PLAYER_MANA) - field(after, save_layout.PLAYER_MANA)
+skill_fell = field(before, save_layout.PLAYER_SKILL_LEFT) - field(after, save_layout.PLAYER_SKILL_LEFT)
 assert mana_fell == skill_fell == p > 0, "mana fell %d, skill %d, A costs %d" % (mana_fell, skill_fell, p)
 entry = struct.unpack_from("<I", lbx, 8)[0]
 count, size = struct.unpack_from("<HH", lbx, entry)
 base = struct.unpack_from("<h", lbx, entry + 4 + size * b + 26)[0]
-assert field(after, 82) == b, "spell being cast %d, not B %d" % (field(after, 82), b)
-assert field(after, 78) > 0, "cost left %d" % field(after, 78)
-assert field(after, 80) >= base, "casting_cost_original %d below B's base cost %d" % (field(after, 80), base)
+assert field(after, save_layout.PLAYER_CASTING_SPELL) == b, "spell being cast %d, not B %d" % (field(after, save_layout.PLAYER_CASTING_SPELL), b)
+assert field(after, save_layout.PLAYER_CASTING_COST) > 0, "cost left %d" % field(after, save_layout.PLAYER_CASTING_COST)
+assert field(after, save_layout.PLAYER_CASTING_COST_ORIGINAL) >= base, "casting_cost_original %d below B's base cost %d" % (field(after, save_layout.PLAYER_CASTING_COST_ORIGINAL), base)
 PY
 cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/in_progress.gam"
 
@@ -117,9 +117,9 @@ import struct, sys
 import save_layout
 before, after = (open(p, "rb").read() for p in sys.argv[1:3])
 human = save_layout.player(0)
-fields = struct.unpack_from("<3h", after, human + 78)
+fields = struct.unpack_from("<3h", after, human + save_layout.PLAYER_CASTING)
 assert fields == (0, 0, 0), "cost left, casting_cost_original, spell: %s" % (fields,)
-mana = [struct.unpack_from("<h", s, human + 604)[0] for s in (before, after)]
+mana = [struct.unpack_from("<h", s, human + save_layout.PLAYER_MANA)[0] for s in (before, after)]
 assert mana[0] == mana[1], "mana %d, was %d" % (mana[1], mana[0])
 PY
 pass "an overland cast paid at once, one left in progress, and its abort"

@@ -13,13 +13,13 @@ import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
 for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
     unit = save_layout.unit(i)
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1  # patrol
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 for p in range(1, 6):  # no rival's Suppress Magic
-    save[save_layout.player(p) + 1154 + 5] = 0
-struct.pack_into("<hhh", save, save_layout.player(0) + 78, 0, 100, 10)
+    save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
+struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, 10)
 open(sys.argv[2], "wb").write(save)
 PY
 
@@ -33,6 +33,6 @@ python3 - "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the casting fields were not clea
 import struct, sys
 import save_layout
 save = open(sys.argv[1], "rb").read()
-assert struct.unpack_from("<hhh", save, save_layout.player(0) + 78) == (0, 0, 0)
+assert struct.unpack_from("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING) == (0, 0, 0)
 PY
 pass "the target screen took the clicked square and the spell took effect"

@@ -24,12 +24,11 @@ expect_in_file "$LOG" "CityList_Screen: leaving to screen 105"
 python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the continue game does not hold the chosen products"
 import struct, sys
 import save_layout
-CITIES, SIZE = save_layout.CITIES, save_layout.CITY_SIZE
 def products(path):
     save = open(path, "rb").read()
     count = struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0]
-    return [struct.unpack_from("<h", save, CITIES + SIZE * i + 28)[0] for i in range(count)
-            if struct.unpack_from("<b", save, CITIES + SIZE * i + 18)[0] == 0]
+    return [struct.unpack_from("<h", save, save_layout.city(i) + save_layout.CITY_CONSTRUCTION)[0] for i in range(count)
+            if struct.unpack_from("<b", save, save_layout.city(i) + save_layout.CITY_OWNER)[0] == 0]
 before, after = products(sys.argv[1]), products(sys.argv[2])
 assert len(before) == 20 and len(after) == 20, "%d and %d human cities" % (len(before), len(after))
 idle = [n for n, p in enumerate(before) if p == 0]

@@ -6,7 +6,7 @@ use_standin_data
 long=$(printf 'x%.0s' $(seq 1 300))
 run_tolva ZOLAN --headless --load "$long"
 expect_rc 0
-expect_in_file "$ERR" "the --load file name is too long (300 bytes, at most 259); ignored"
+expect_in_file "$ERR" "the --load file name is too long (300 bytes, at most 257); ignored"
 grep -q "\[ERROR\].*--load name of 300 bytes is too long" "$LOG" || fail "no ERROR line for the long --load name"
 expect_not_in_file "$LOG" "ASSIGN tolva_load_file"
 pass "an over-long --load name is refused"
@@ -16,3 +16,17 @@ expect_rc 0
 expect_in_file "$LOG" '[Tolva] CLI: --patch "som_ready"'
 expect_not_in_file "$LOG" "--load flag detected"
 pass "--patch is noted and a trailing --load is ignored"
+
+# A bare --load name is a file of the current folder, as for --scenario and --record.
+mkdir -p "$E2E_TMP/here"
+cp "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/here/w.gam"
+printf '%s\n' "wait_screen Main_Screen 10s" quit >"$E2E_TMP/here/main.txt"
+program="$(cd "$(dirname "$TOLVA_BIN")" && pwd)/$(basename "$TOLVA_BIN")"
+cd "$E2E_TMP/here"
+TOLVA_BIN="$program" run_tolva ZOLAN --headless --load w.gam --scenario main.txt
+cd - >/dev/null
+expect_rc 0
+expect_not_in_file "$LOG" "failed to open file"
+expect_in_file "$LOG" "wait satisfied"
+expect_not_in_file "$LOG" "TIMEOUT"
+pass "--load w.gam loads w.gam of the current folder"

@@ -17,7 +17,7 @@ expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
 expect_in_file "$LOG" "Combat_Screen: player 0 against 5"
 expect_in_file "$LOG" "[COMBAT] book slot 0 spell "
 expect_in_file "$LOG" "[CAST] caster 20 (player 0) casts spell "
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 pass "the human cast from the combat book and the battle ran to its end"
 
 python3 - "$E2E_TMP/before.gam" "$USER_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$LOG" <<'PY' \
@@ -40,12 +40,12 @@ assert spell_type == 10 and place == -1, ("not a battle-wide enchantment cast in
 assert len(re.findall(r"\[CAST\] wizard 0 paid ", log)) == 1, "the human paid more than once"
 
 units = lambda save: [L.unit(i) for i in range(struct.unpack_from("<h", save, L.UNIT_COUNT)[0])]
-neutral = [u for u in units(before) if before[u + L.UNIT_OWNER] == 5 and before[u + 2] < 2]
-stack = [u for u in units(before) if before[u + L.UNIT_OWNER] == 0 and before[u:u + 3] == before[L.unit(0):L.unit(0) + 3]]
-square = tuple(before[L.unit(0):L.unit(0) + 3])
+neutral = [u for u in units(before) if before[u + L.UNIT_OWNER] == 5 and before[u + L.UNIT_WP] < 2]
+stack = [u for u in units(before) if before[u + L.UNIT_OWNER] == 0 and before[L.UNIT_SQUARE.slice(u)] == before[L.UNIT_SQUARE.slice(L.unit(0))]]
+square = tuple(before[L.UNIT_SQUARE.slice(L.unit(0))])
 battle = ((square[0] + 1) % L.WORLD_WIDTH, square[1], square[2])
-assert any(tuple(before[u:u + 3]) == battle for u in neutral), "no neutral unit east of the resumed stack"
-fortress = before[L.FORTRESSES:L.FORTRESSES + 3]
+assert any(tuple(before[L.UNIT_SQUARE.slice(u)]) == battle for u in neutral), "no neutral unit east of the resumed stack"
+fortress = before[L.FORTRESS_SQUARE.slice(L.fortress(0))]
 if fortress[2] != battle[2]:
     distance = 30
 else:
@@ -58,7 +58,7 @@ assert fell == cost * factor // 10, ("mana fell", fell, "cost", cost, "factor", 
 
 winner = re.findall(r"Combat_Screen: player 0 against 5: winner (-?\d+)", log)
 assert winner and int(winner[-1]) in (0, 5), ("no winner", winner)
-standing = lambda save, owner: [u for u in units(save) if save[u + L.UNIT_OWNER] == owner and tuple(save[u:u + 3]) == battle]
+standing = lambda save, owner: [u for u in units(save) if save[u + L.UNIT_OWNER] == owner and tuple(save[L.UNIT_SQUARE.slice(u)]) == battle]
 if int(winner[-1]) == 0:
     assert not standing(after, 5), "the human won but a neutral unit still holds the square"
     assert standing(after, 0), "the human won but none of his units stands on the square"

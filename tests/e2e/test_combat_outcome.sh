@@ -29,19 +29,19 @@ original, moved = (open(p, "rb").read() for p in sys.argv[1:3])
 def units(save):
     n = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
     return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(n)]
-stack = [i for i, (o, n) in enumerate(zip(units(original), units(moved))) if o[0:3] != n[0:3]]
+stack = [i for i, (o, n) in enumerate(zip(units(original), units(moved))) if o[save_layout.UNIT_SQUARE.slice()] != n[save_layout.UNIT_SQUARE.slice()]]
 assert stack, "no unit moved east"
 first = units(original)[stack[0]]
-x, y, p = first[0], first[1], first[2]
+x, y, p = first[save_layout.UNIT_WX], first[save_layout.UNIT_WY], first[save_layout.UNIT_WP]
 save = bytearray(original)
 count = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-record = bytearray(32)
-record[0:3] = bytes([(x + 1) % 60, y, p])
-record[3] = 5                      # the neutral player
-record[4] = first[4]               # moves per turn
-record[5] = first[5]               # type
-record[6] = 0xFF                   # no hero slot
-record[28] = 0xFF                  # no road
+record = bytearray(save_layout.UNIT_SIZE)
+record[save_layout.UNIT_SQUARE.slice()] = bytes([(x + 1) % 60, y, p])
+record[save_layout.UNIT_OWNER] = 5  # the neutral player
+record[save_layout.UNIT_MOVES_MAX] = first[save_layout.UNIT_MOVES_MAX]  # moves per turn
+record[save_layout.UNIT_TYPE] = first[save_layout.UNIT_TYPE]  # type
+record[save_layout.UNIT_HERO_SLOT] = 0xFF  # no hero slot
+record[save_layout.UNIT_ROAD_TURNS_LEFT] = 0xFF  # no road
 save[save_layout.unit(count):save_layout.unit(count + 1)] = record
 struct.pack_into("<h", save, save_layout.UNIT_COUNT, count + 1)
 open(sys.argv[3], "wb").write(save)
@@ -68,15 +68,15 @@ def units(save):
     return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(n)]
 old, new = units(before), units(after)
 neutral = len(old) - 1
-def alive(u, owner): return struct.unpack_from("<b", u, 3)[0] == owner and u[2] < 2
-def xp(u): return struct.unpack_from("<h", u, 14)[0]
-target = old[neutral][0:3]
+def alive(u, owner): return struct.unpack_from("<b", u, save_layout.UNIT_OWNER)[0] == owner and u[save_layout.UNIT_WP] < 2
+def xp(u): return struct.unpack_from("<h", u, save_layout.UNIT_XP)[0]
+target = old[neutral][save_layout.UNIT_SQUARE.slice()]
 assert len(new) >= len(old), "the unit table shrank: %d to %d" % (len(old), len(new))
 survivors = [i for i in stack if alive(new[i], 0)]
 if not alive(new[neutral], 5):
     assert survivors, "the neutral unit died but so did the whole stack"
     for i in survivors:
-        assert new[i][0:3] == target, ("a survivor is not on the battle square", i, new[i][0:3], target)
+        assert new[i][save_layout.UNIT_SQUARE.slice()] == target, ("a survivor is not on the battle square", i, new[i][save_layout.UNIT_SQUARE.slice()], target)
         assert xp(new[i]) == xp(old[i]) + 2, ("experience", i, xp(old[i]), xp(new[i]))
     print("stack won: %d of %d units stand on the square" % (len(survivors), len(stack)))
 else:
@@ -102,11 +102,11 @@ save = bytearray(open(sys.argv[1], "rb").read())
 stack = [int(v) for v in open(sys.argv[4]).read().split()]
 units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 cities = struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0]
-def city_square(c): b = save_layout.city(c); return bytes(save[b + 15:b + 18])
-def city_owner(c): return struct.unpack_from("<b", save, save_layout.city(c) + 18)[0]
-def occupied(square): return any(save[save_layout.unit(i):save_layout.unit(i) + 3] == square for i in range(units))
-fortress = bytes(save[save_layout.FORTRESSES + 4:save_layout.FORTRESSES + 7])
-here = save[save_layout.unit(stack[0]):save_layout.unit(stack[0]) + 3]
+def city_square(c): return bytes(save[save_layout.CITY_SQUARE.slice(save_layout.city(c))])
+def city_owner(c): return struct.unpack_from("<b", save, save_layout.city(c) + save_layout.CITY_OWNER)[0]
+def occupied(square): return any(save[save_layout.UNIT_SQUARE.slice(save_layout.unit(i))] == square for i in range(units))
+fortress = bytes(save[save_layout.FORTRESS_SQUARE.slice(save_layout.fortress(1))])
+here = save[save_layout.UNIT_SQUARE.slice(save_layout.unit(stack[0]))]
 east = bytes([(here[0] + 1) % 60, here[1], here[2]])
 assert not occupied(east) and all(city_square(k) != east for k in range(cities)), "the square east of the stack is taken"
 chosen = None
@@ -117,9 +117,9 @@ for c in range(cities):
 assert chosen is not None, "no empty city of wizard 1 but his fortress"
 assert sum(1 for c in range(cities) if city_owner(c) == 1) >= 2, "wizard 1 holds only that city"
 b = save_layout.city(chosen)
-save[b + 15:b + 18] = east
+save[save_layout.CITY_SQUARE.slice(b)] = east
 p0, p1 = save_layout.player(0), save_layout.player(1)
-TREATY, FAME = 344, 36
+TREATY, FAME = save_layout.PLAYER_TREATY, save_layout.PLAYER_FAME
 save[p0 + TREATY + 1] = 0
 save[p1 + TREATY + 0] = 0
 struct.pack_into("<h", save, p1 + FAME, 10)
@@ -141,18 +141,19 @@ before, after = (open(p, "rb").read() for p in sys.argv[1:3])
 stack = [int(v) for v in open(sys.argv[3]).read().split()]
 chosen = int(open(sys.argv[4]).read())
 def i16(save, at): return struct.unpack_from("<h", save, at)[0]
-def city_population(save, c): return save[save_layout.city(c) + 20]
+def city_population(save, c): return save[save_layout.city(c) + save_layout.CITY_POPULATION]
 b = save_layout.city(chosen)
-square = after[b + 15:b + 18]
-size = before[b + 19]
-assert struct.unpack_from("<b", after, b + 18)[0] == 0, "the city is not the human's"
+square = after[save_layout.CITY_SQUARE.slice(b)]
+size = before[b + save_layout.CITY_SIZE_CLASS]
+assert struct.unpack_from("<b", after, b + save_layout.CITY_OWNER)[0] == 0, "the city is not the human's"
 for i in stack:
-    assert after[save_layout.unit(i):save_layout.unit(i) + 3] == square, ("the stack is not on the city", i)
+    assert after[save_layout.UNIT_SQUARE.slice(save_layout.unit(i))] == square, ("the stack is not on the city", i)
 cities = i16(before, save_layout.CITY_COUNT)
-total = sum(city_population(before, c) for c in range(cities) if struct.unpack_from("<b", before, save_layout.city(c) + 18)[0] == 1)
+total = sum(city_population(before, c) for c in range(cities) if struct.unpack_from("<b", before, save_layout.city(c) + save_layout.CITY_OWNER)[0] == 1)
 gold = 700 * city_population(before, chosen) // total
 p0, p1 = save_layout.player(0), save_layout.player(1)
-G, FAME, TREATY, HOSTILITY, COUNTDOWN = save_layout.PLAYER_GOLD, 36, 344, 1182, 1194
+G, FAME, TREATY, HOSTILITY, COUNTDOWN = (save_layout.PLAYER_GOLD, save_layout.PLAYER_FAME, save_layout.PLAYER_TREATY,
+    save_layout.PLAYER_HOSTILITY, save_layout.PLAYER_HOSTILITY_COUNTDOWN)
 assert i16(after, p1 + G) == 700 - gold, ("his gold", i16(after, p1 + G), 700 - gold)
 assert i16(after, p0 + G) == i16(before, p0 + G) + gold, ("the human's gold", i16(before, p0 + G), i16(after, p0 + G), gold)
 assert i16(after, p1 + FAME) == 10 - size, ("his fame", i16(after, p1 + FAME), size)

@@ -26,19 +26,19 @@ original, moved = (open(p, "rb").read() for p in sys.argv[1:3])
 def units(save):
     n = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
     return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(n)]
-stack = [i for i, (o, n) in enumerate(zip(units(original), units(moved))) if o[0:3] != n[0:3]]
+stack = [i for i, (o, n) in enumerate(zip(units(original), units(moved))) if o[save_layout.UNIT_SQUARE.slice()] != n[save_layout.UNIT_SQUARE.slice()]]
 assert stack, "no unit moved east"
 first = units(original)[stack[0]]
-x, y, p = first[0], first[1], first[2]
+x, y, p = first[save_layout.UNIT_WX], first[save_layout.UNIT_WY], first[save_layout.UNIT_WP]
 save = bytearray(original)
 count = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-record = bytearray(32)
-record[0:3] = bytes([(x + 1) % 60, y, p])
-record[3] = 5                      # the neutral player
-record[4] = first[4]               # moves per turn
-record[5] = first[5]               # type
-record[6] = 0xFF                   # no hero slot
-record[28] = 0xFF                  # no road
+record = bytearray(save_layout.UNIT_SIZE)
+record[save_layout.UNIT_SQUARE.slice()] = bytes([(x + 1) % 60, y, p])
+record[save_layout.UNIT_OWNER] = 5  # the neutral player
+record[save_layout.UNIT_MOVES_MAX] = first[save_layout.UNIT_MOVES_MAX]  # moves per turn
+record[save_layout.UNIT_TYPE] = first[save_layout.UNIT_TYPE]  # type
+record[save_layout.UNIT_HERO_SLOT] = 0xFF  # no hero slot
+record[save_layout.UNIT_ROAD_TURNS_LEFT] = 0xFF  # no road
 save[save_layout.unit(count):save_layout.unit(count + 1)] = record
 struct.pack_into("<h", save, save_layout.UNIT_COUNT, count + 1)
 open(sys.argv[3], "wb").write(save)
@@ -68,21 +68,21 @@ def units(save):
     return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(n)]
 old, new = units(before), units(after)
 neutral = len(old) - 1
-def alive(u, owner): return struct.unpack_from("<b", u, 3)[0] == owner and u[2] < 2
-def xp(u): return struct.unpack_from("<h", u, 14)[0]
-target = old[neutral][0:3]
-home = old[stack[0]][0:3]
+def alive(u, owner): return struct.unpack_from("<b", u, save_layout.UNIT_OWNER)[0] == owner and u[save_layout.UNIT_WP] < 2
+def xp(u): return struct.unpack_from("<h", u, save_layout.UNIT_XP)[0]
+target = old[neutral][save_layout.UNIT_SQUARE.slice()]
+home = old[stack[0]][save_layout.UNIT_SQUARE.slice()]
 survivors = [i for i in stack if alive(new[i], 0)]
 lost = len(stack) - len(survivors)
 if not alive(new[neutral], 5):
     assert survivors, "the neutral unit died but so did the whole stack"
     for i in survivors:
-        assert new[i][0:3] == target, ("a survivor is not on the battle square", i, new[i][0:3], target)
+        assert new[i][save_layout.UNIT_SQUARE.slice()] == target, ("a survivor is not on the battle square", i, new[i][save_layout.UNIT_SQUARE.slice()], target)
         assert xp(new[i]) == xp(old[i]) + 2, ("experience", i, xp(old[i]), xp(new[i]))
     print("stack won: %d of %d units stand on the square" % (len(survivors), len(stack)))
 else:
     for i in survivors:
-        assert new[i][0:3] == home, ("a survivor of a lost battle is not back home", i, new[i][0:3], home)
+        assert new[i][save_layout.UNIT_SQUARE.slice()] == home, ("a survivor of a lost battle is not back home", i, new[i][save_layout.UNIT_SQUARE.slice()], home)
     assert xp(new[neutral]) == xp(old[neutral]) + 2 * lost, ("experience", xp(old[neutral]), xp(new[neutral]), lost)
     print("neutral unit held: %d of %d units of the stack fell" % (lost, len(stack)))
 PY

@@ -10,21 +10,22 @@ use_standin_data
 python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/damaged.gam" <<'PY'
 import struct, sys
 save = bytearray(open(sys.argv[1], "rb").read())
-from save_layout import TURN, UNIT_COUNT, UNITS
+from save_layout import TURN, UNIT_COUNT, unit
+from save_layout import UNIT_DST_WX, UNIT_DST_WY, UNIT_FINISHED, UNIT_OWNER, UNIT_ROAD_FROM_X, UNIT_ROAD_FROM_Y, UNIT_ROAD_TURNS_LEFT, UNIT_STATUS, UNIT_WX, UNIT_WY
 assert struct.unpack_from("<h", save, TURN)[0] == 1, "the stand-in early game is not at turn 1"
-human = [i for i in range(struct.unpack_from("<h", save, UNIT_COUNT)[0]) if save[UNITS + 32 * i + 3] == 0]
+human = [i for i in range(struct.unpack_from("<h", save, UNIT_COUNT)[0]) if save[unit(i) + UNIT_OWNER] == 0]
 for i in human:
-    at = UNITS + 32 * i
-    save[at + 7], save[at + 11] = 1, 1         # finished, on patrol
-builder = UNITS + 32 * human[0]
-save[builder + 7] = 0
-save[builder + 9], save[builder + 10] = (save[builder] + 2) % 60, save[builder + 1]
-save[builder + 11] = 3                         # go to
-struct.pack_into("<b", save, builder + 28, 2)
-save[builder + 29], save[builder + 30] = 255, 255
+    at = unit(i)
+    save[at + UNIT_FINISHED], save[at + UNIT_STATUS] = 1, 1  # finished, on patrol
+builder = unit(human[0])
+save[builder + UNIT_FINISHED] = 0
+save[builder + UNIT_DST_WX], save[builder + UNIT_DST_WY] = (save[builder + UNIT_WX] + 2) % 60, save[builder + UNIT_WY]
+save[builder + UNIT_STATUS] = 3  # go to
+struct.pack_into("<b", save, builder + UNIT_ROAD_TURNS_LEFT, 2)
+save[builder + UNIT_ROAD_FROM_X], save[builder + UNIT_ROAD_FROM_Y] = 255, 255
 open(sys.argv[2], "wb").write(save)
 PY
-read -r BX BY < <(python3 -c 'import sys, save_layout as SL; b=open(sys.argv[1],"rb").read(); print(b[SL.UNITS], b[SL.UNITS + 1])' "$E2E_TMP/damaged.gam")
+read -r BX BY < <(python3 -c 'import sys, save_layout as SL; b=open(sys.argv[1],"rb").read(); print(b[SL.unit(0) + SL.UNIT_WX], b[SL.unit(0) + SL.UNIT_WY])' "$E2E_TMP/damaged.gam")
 
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 5f" "next_turn" "wait 5f" "key y" "wait_turn 2 20s" "wait 20f" \
   "click 160 100" "wait_screen Main_Screen 10s" "wait 5f" "quit" > "$E2E_TMP/turn.txt"

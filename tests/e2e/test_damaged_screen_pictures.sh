@@ -69,11 +69,11 @@ expect_refused "FIGURE[S0-9]+.LBX" "[0-9]+" "$FIXTURES/CAPITAL_UNITS.GAM" "${STA
 python3 - "$FIXTURES/CAPITAL_UNITS.GAM" "$E2E_TMP/hero.gam" <<'PY'
 import struct, sys
 save = bytearray(open(sys.argv[1], "rb").read())
-from save_layout import UNIT_COUNT, UNITS
+from save_layout import UNIT_COUNT, UNIT_OWNER, UNIT_TYPE, UNIT_WX, UNIT_WY, unit
 spare = [i for i in range(struct.unpack_from("<h", save, UNIT_COUNT)[0])
-         if save[UNITS + 32 * i] == 22 and save[UNITS + 32 * i + 1] == 14 and save[UNITS + 32 * i + 3] == 0]
+         if save[unit(i) + UNIT_WX] == 22 and save[unit(i) + UNIT_WY] == 14 and save[unit(i) + UNIT_OWNER] == 0]
 assert spare, "no unit of the human at 22,14"
-save[UNITS + 32 * spare[0] + 5] = 0
+save[unit(spare[0]) + UNIT_TYPE] = 0
 open(sys.argv[2], "wb").write(save)
 PY
 damage PORTRAIT.LBX all

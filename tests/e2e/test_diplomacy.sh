@@ -17,37 +17,37 @@ python3 - "$TOLVA_DATA_DIR/SAVE9.GAM" "$FIXTURE" "$DISPUTE" <<'PY'
 import struct, sys
 import save_layout
 source, fixture, dispute = sys.argv[1:4]
-PLAYERS, RECORD, UNITS, CITIES = save_layout.PLAYERS, save_layout.PLAYER_SIZE, save_layout.UNITS, save_layout.CITIES
+PLAYERS = save_layout.PLAYERS
 save = bytearray(open(source, "rb").read())
 num_players, cities, units = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0], *struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
 assert num_players == 3, num_players
 struct.pack_into("<h", save, save_layout.TURN, 43)
 # Every unit of the human finished and on patrol, so only the next-turn key ends a turn, and every
 # city of his with as many farmers as people, so no starvation question holds a turn.
-human = [i for i in range(units) if save[UNITS + 32 * i + 3] == 0]
+human = [i for i in range(units) if save[save_layout.unit(i) + save_layout.UNIT_OWNER] == 0]
 assert human, "the stand-in game has no unit of the human"
 for i in human:
-    unit = UNITS + 32 * i
-    save[unit + 7] = 1  # finished
-    save[unit + 9] = save[unit + 10] = 0  # no destination
-    save[unit + 11] = 1  # patrol
+    unit = save_layout.unit(i)
+    save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+    save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0  # no destination
+    save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 for c in range(cities):
-    city = CITIES + 114 * c
-    if save[city + 18] == 0:
-        save[city + 21] = save[city + 20]
+    city = save_layout.city(c)
+    if save[city + save_layout.CITY_OWNER] == 0:
+        save[city + save_layout.CITY_FARMERS] = save[city + save_layout.CITY_POPULATION]
 for k in (1, 2):
-    assert save[PLAYERS + 296 + k] == 1, f"the human has not met wizard {k}"
-    assert save[PLAYERS + 392 + k] == 0, f"wizard {k} has already greeted"
-    assert save[PLAYERS + 362 + k] == 0, f"wizard {k} already holds an order"
+    assert save[PLAYERS + save_layout.PLAYER_CONTACTED + k] == 1, f"the human has not met wizard {k}"
+    assert save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] == 0, f"wizard {k} has already greeted"
+    assert save[PLAYERS + save_layout.PLAYER_PENDING_ORDER + k] == 0, f"wizard {k} already holds an order"
 open(fixture, "wb").write(save)
 
 # A Wizard Pact with wizard 1 in both records, both greetings done, and the human's first unit two
 # squares east of wizard 1's city, on its plane.
-save[PLAYERS + 344 + 1] = save[PLAYERS + RECORD + 344 + 0] = 1
-save[PLAYERS + 392 + 1] = save[PLAYERS + 392 + 2] = 2
-city = next(CITIES + 114 * c for c in range(cities) if save[CITIES + 114 * c + 18] == 1)
-unit = UNITS + 32 * human[0]
-save[unit + 0], save[unit + 1], save[unit + 2] = (save[city + 15] + 2) % 60, save[city + 16], save[city + 17]
+save[PLAYERS + save_layout.PLAYER_TREATY + 1] = save[save_layout.player(1) + save_layout.PLAYER_TREATY + 0] = 1
+save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + 1] = save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + 2] = 2
+city = next(save_layout.city(c) for c in range(cities) if save[save_layout.city(c) + save_layout.CITY_OWNER] == 1)
+unit = save_layout.unit(human[0])
+save[unit + save_layout.UNIT_WX], save[unit + save_layout.UNIT_WY], save[unit + save_layout.UNIT_WP] = (save[city + save_layout.CITY_WX] + 2) % 60, save[city + save_layout.CITY_WY], save[city + save_layout.CITY_WP]
 open(dispute, "wb").write(save)
 PY
 
@@ -81,21 +81,21 @@ python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" "$LOG" <<'PY' || fail "the greetings 
 import re, struct, sys
 import save_layout
 fixture, save, log = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), open(sys.argv[3]).read()
-PLAYERS, RECORD, CITIES = save_layout.PLAYERS, save_layout.PLAYER_SIZE, save_layout.CITIES
+PLAYERS = save_layout.PLAYERS
 assert struct.unpack_from("<h", save, save_layout.TURN)[0] == 44, "the autosave is not of turn 44"
 audiences = [(int(p), int(s)) for p, s in re.findall(r"\[DIPLOMACY\] audience with player (\d+): statement (\d+)", log)]
-greetings = [(k, 15 + struct.unpack_from("<h", fixture, PLAYERS + RECORD * k + 24)[0]) for k in (1, 2)]
+greetings = [(k, 15 + struct.unpack_from("<h", fixture, save_layout.player(k) + save_layout.PLAYER_PERSONALITY)[0]) for k in (1, 2)]
 assert audiences == greetings, (audiences, greetings)
 for k in (1, 2):
-    assert save[PLAYERS + 392 + k] == 2, ("first contact", k, save[PLAYERS + 392 + k])
+    assert save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] == 2, ("first contact", k, save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k])
 # No order is left pending in any record, and none of its size.
 for p in range(3):
-    record = PLAYERS + RECORD * p
-    assert not any(save[record + 362:record + 368]), ("order", p, list(save[record + 362:record + 368]))
-    assert not any(struct.unpack_from("<6h", save, record + 350)), ("order size", p)
+    record = save_layout.player(p)
+    assert not any(save[save_layout.PLAYER_PENDING_ORDER.slice(record)]), ("order", p, list(save[save_layout.PLAYER_PENDING_ORDER.slice(record)]))
+    assert not any(struct.unpack_from("<6h", save, record + save_layout.PLAYER_PENDING_STRENGTH)), ("order size", p)
 def names(image):
     count = struct.unpack_from("<h", image, save_layout.CITY_COUNT)[0]
-    return [image[CITIES + 114 * c:CITIES + 114 * c + 14].split(b"\0")[0] for c in range(count)]
+    return [image[save_layout.CITY_NAME.slice(save_layout.city(c))].split(b"\0")[0] for c in range(count)]
 assert names(save) == names(fixture), (names(fixture), names(save))
 PY
 pass "one end of turn: each wizard met greets once ($(statements 1)/ $(statements 2)), the autosave of turn 44 records it"
@@ -111,7 +111,6 @@ python3 - "$USER_DIR/SAVE9.GAM" "$LOG" <<'PY' || fail "the border dispute did no
 import re, struct, sys
 import save_layout
 save, log = open(sys.argv[1], "rb").read(), open(sys.argv[2]).read().splitlines()
-PLAYERS, RECORD = save_layout.PLAYERS, save_layout.PLAYER_SIZE
 assert struct.unpack_from("<h", save, save_layout.TURN)[0] == 48, "the autosave is not of turn 48"
 # The statements of wizard 1 by the end of turn they came in.
 turn, said = 43, []
@@ -124,11 +123,11 @@ for line in log:
 assert turn == 48, f"{turn - 43} ends of turn"
 # The complaint in the first end of turn, a silent one, the broken pact in the third.
 assert [s for s in said if s[1] in (73, 5)][:2] == [(44, 73), (46, 5)], said
-human, wizard = PLAYERS, PLAYERS + RECORD
-assert save[human + 344 + 1] == 0 and save[wizard + 344 + 0] == 0, "the pact still stands"
-assert save[human + 398 + 1] == 1 and save[wizard + 398 + 0] == 1, "no mark of the broken pact"
-relation = struct.unpack_from("<b", save, human + 338 + 1)[0]
-assert relation == struct.unpack_from("<b", save, wizard + 338 + 0)[0], "the relation differs between the records"
+human, wizard = save_layout.player(0), save_layout.player(1)
+assert save[human + save_layout.PLAYER_TREATY + 1] == 0 and save[wizard + save_layout.PLAYER_TREATY + 0] == 0, "the pact still stands"
+assert save[human + save_layout.PLAYER_BROKEN_TREATY + 1] == 1 and save[wizard + save_layout.PLAYER_BROKEN_TREATY + 0] == 1, "no mark of the broken pact"
+relation = struct.unpack_from("<b", save, human + save_layout.PLAYER_RELATION + 1)[0]
+assert relation == struct.unpack_from("<b", save, wizard + save_layout.PLAYER_RELATION + 0)[0], "the relation differs between the records"
 assert relation < 0, f"the relation is {relation} after the broken pact"
 PY
 pass "a border dispute: wizard 1 complains ($(statements 1)), then breaks the pact, marked in both records"

@@ -15,18 +15,17 @@ SCENARIO="$E2E_TMP/soak.txt"
 python3 - "$TOLVA_DATA_DIR/SAVE9.GAM" "$FIXTURE" <<'PY'
 import struct, sys
 import save_layout
-UNITS, CITIES = save_layout.UNITS, save_layout.CITIES
 save = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<h", save, save_layout.TURN, 43)
 cities, units = struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
 for i in range(units):
-    unit = UNITS + 32 * i
-    if save[unit + 3] == 0:
-        save[unit + 7], save[unit + 9], save[unit + 10], save[unit + 11] = 1, 0, 0, 1  # finished, patrolling
+    unit = save_layout.unit(i)
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED], save[unit + save_layout.UNIT_DST_WX], save[unit + save_layout.UNIT_DST_WY], save[unit + save_layout.UNIT_STATUS] = 1, 0, 0, 1  # finished, patrolling
 for c in range(cities):
-    city = CITIES + 114 * c
-    if save[city + 18] == 0:
-        save[city + 21] = save[city + 20]
+    city = save_layout.city(c)
+    if save[city + save_layout.CITY_OWNER] == 0:
+        save[city + save_layout.CITY_FARMERS] = save[city + save_layout.CITY_POPULATION]
 open(sys.argv[2], "wb").write(save)
 PY
 
@@ -53,12 +52,12 @@ python3 - "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the wizards' records disagree af
 import struct, sys
 import save_layout
 save = open(sys.argv[1], "rb").read()
-PLAYERS, RECORD = save_layout.PLAYERS, save_layout.PLAYER_SIZE
-RELATION, TREATY, DEFAULT_RELATION, PEACE_COUNTDOWN = 338, 344, 386, 1200
+RELATION, TREATY, DEFAULT_RELATION, PEACE_COUNTDOWN = (save_layout.PLAYER_RELATION, save_layout.PLAYER_TREATY,
+    save_layout.PLAYER_DEFAULT_RELATION, save_layout.PLAYER_PEACE_DURATION)
 assert struct.unpack_from("<h", save, save_layout.TURN)[0] == 56, "the autosave is not of turn 56"
 wizards = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0]
 def field(a, offset, b, fmt="<b"):
-    return struct.unpack_from(fmt, save, PLAYERS + RECORD * a + offset + b)[0]
+    return struct.unpack_from(fmt, save, save_layout.player(a) + offset + b)[0]
 for a in range(wizards):
     assert field(a, RELATION, a) == 0, f"wizard {a} regards itself as {field(a, RELATION, a)}"
     for b in range(wizards):

@@ -20,23 +20,23 @@ import struct, sys
 import save_layout
 source, target = sys.argv[1:3]
 save = bytearray(open(source, "rb").read())
-CITIES, UNITS, SPECIALS, WILD_GAME = save_layout.CITIES, save_layout.UNITS, save_layout.TERRAIN_SPECIALS, 0x40
+SPECIALS, WILD_GAME = save_layout.TERRAIN_SPECIALS, 0x40
 cities, units = struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
 assert struct.unpack_from("<h", save, save_layout.TURN)[0] == 1, "the stand-in early game is not at turn 1"
-human = [i for i in range(units) if save[UNITS + 32 * i + 3] == 0]
+human = [i for i in range(units) if save[save_layout.unit(i) + save_layout.UNIT_OWNER] == 0]
 assert human[:2] == [0, 1], human
 for i in human:
-    unit = UNITS + 32 * i
-    save[unit + 7] = 1  # finished
-    save[unit + 9] = save[unit + 10] = 0  # no destination
-    save[unit + 11] = 1  # patrol
-save[UNITS + 5], save[UNITS + 32 + 5] = 39, 40
-types = sorted(save[UNITS + 32 * i + 5] for i in human)
+    unit = save_layout.unit(i)
+    save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+    save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0  # no destination
+    save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save[save_layout.unit(0) + save_layout.UNIT_TYPE], save[save_layout.unit(1) + save_layout.UNIT_TYPE] = 39, 40
+types = sorted(save[save_layout.unit(i) + save_layout.UNIT_TYPE] for i in human)
 assert types == [3, 35, 39, 40, 42], types
 for i in range(cities):
-    city = CITIES + 114 * i
-    if save[city + 18] == 0:
-        save[city + 20] = save[city + 21] = 1
+    city = save_layout.city(i)
+    if save[city + save_layout.CITY_OWNER] == 0:
+        save[city + save_layout.CITY_POPULATION] = save[city + save_layout.CITY_FARMERS] = 1
 for x, y in ((22, 15), (24, 18)):
     assert save[SPECIALS + 60 * y + x] & WILD_GAME, (x, y)
     save[SPECIALS + 60 * y + x] &= ~WILD_GAME & 0xFF
@@ -53,7 +53,7 @@ python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" "$LOG" <<'PY' || fail "the four ends 
 import re, struct, sys
 import save_layout
 fixture, save, log = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), open(sys.argv[3]).read().splitlines()
-PLAYERS, UNITS, GOLD, MANA = save_layout.PLAYERS, save_layout.UNITS, save_layout.PLAYER_GOLD, save_layout.PLAYER_MANA
+PLAYERS, GOLD, MANA = save_layout.PLAYERS, save_layout.PLAYER_GOLD, save_layout.PLAYER_MANA
 
 turn = struct.unpack_from("<h", save, save_layout.TURN)[0]
 assert turn == 4, f"SAVE9.GAM holds turn {turn}, not 4"
@@ -72,7 +72,7 @@ assert gold[steps[0]][0] == human_gold(fixture), (gold[steps[0]][0], human_gold(
 assert gold[steps[3]][2] == human_gold(save), (gold[steps[3]][2], human_gold(save))
 for p in range(6):
     for name, offset in (("gold", GOLD), ("mana", MANA)):
-        value = struct.unpack_from("<h", save, PLAYERS + 1224 * p + offset)[0]
+        value = struct.unpack_from("<h", save, save_layout.player(p) + offset)[0]
         assert 0 <= value <= 30000, f"player {p} {name} {value}"
 
 # The first turn waits for the answer to the starvation question.
@@ -81,7 +81,7 @@ assert first("key 'n'") < first("key 'y'") < first("[GOLD] BEFORE"), "the turn d
 
 # Starving units go from the end of the unit table; heroes and ships stay.
 units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-types = [save[UNITS + 32 * i + 5] for i in range(units) if save[UNITS + 32 * i + 3] == 0]
+types = [save[save_layout.unit(i) + save_layout.UNIT_TYPE] for i in range(units) if save[save_layout.unit(i) + save_layout.UNIT_OWNER] == 0]
 assert 3 in types and 35 in types, types
 assert 42 not in types, types
 assert 39 in types or 40 not in types, types
@@ -151,16 +151,16 @@ before, after, save = (open(p, "rb").read() for p in sys.argv[1:4])
 assert len(after) == 466, len(after)
 assert after[:226] == before[:226], "the settings changed"
 human = save_layout.player(0)
-name = save[human + 1:human + 21].split(b"\0")[0]
-race = save[human + 21]
+name = save[save_layout.PLAYER_NAME.slice(human)].split(b"\0")[0]
+race = save[human + save_layout.PLAYER_CAPITAL_RACE]
 assert after[226:246].split(b"\0")[0] == name, (after[226:246], name)
 assert struct.unpack_from("<H", after, 446)[0] == race
 score = struct.unpack_from("<H", after, 426)[0]
 turn = struct.unpack_from("<h", save, save_layout.TURN)[0]
 difficulty = struct.unpack_from("<h", save, save_layout.DIFFICULTY)[0]
 players = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0]
-rivals = sum(save[save_layout.FORTRESSES + 4 * p + 3] == 1 for p in range(1, players))
-spells = sum(1 for b in save[human + 612:human + 852] if b == 2) + 1  # the patch teaches the Spell of Mastery
+rivals = sum(save[save_layout.fortress(p) + save_layout.FORTRESS_ACTIVE] == 1 for p in range(1, players))
+spells = sum(1 for b in save[save_layout.PLAYER_SPELLS.slice(human)] if b == 2) + 1  # the patch teaches the Spell of Mastery
 least = spells + 250 + 50 * rivals + 2000 - 2 * (turn + 1)
 least = {0: least // 2, 1: least * 3 // 4, 3: least * 2, 4: least * 3}.get(difficulty, least)
 assert score >= least, (score, least)

@@ -15,7 +15,7 @@ save = bytearray(open(sys.argv[1], "rb").read())
 cities = struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0]
 for c in range(cities):
     base = save_layout.city(c)
-    save[base + 101:base + 114] = bytes(13)
+    save[save_layout.CITY_ROAD_CONNECTIONS.slice(base)] = bytes(save_layout.CITY_ROAD_CONNECTIONS.width)
 open(sys.argv[2], "wb").write(save)
 PY
 cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/save9.before"
@@ -35,13 +35,13 @@ python3 - "$E2E_TMP/save9.before" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the resu
 import heapq, struct, sys
 import save_layout
 before, after = (open(p, "rb").read() for p in sys.argv[1:3])
-UNITS, PLAYERS, CITIES, EXPLORED, COSTS, FLAGS, LANDMASSES = (save_layout.UNITS, save_layout.PLAYERS, save_layout.CITIES,
+EXPLORED, COSTS, FLAGS, LANDMASSES = (
     save_layout.SQUARE_EXPLORED, save_layout.MOVEMENT_MAPS, save_layout.SQUARE_FLAGS, save_layout.LANDMASSES)
 def i16(save, at): return struct.unpack_from("<h", save, at)[0]
 num_players = i16(after, save_layout.NUM_PLAYERS)
 def units(save):
     return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(i16(save, save_layout.UNIT_COUNT))]
-def owner(u): return struct.unpack_from("<b", u, 3)[0]
+def owner(u): return struct.unpack_from("<b", u, save_layout.UNIT_OWNER)[0]
 def walking_distance(save, plane, start, goal):
     cost_map = save[COSTS + (plane * 6 + 1) * save_layout.PLANE_SQUARES:COSTS + (plane * 6 + 2) * save_layout.PLANE_SQUARES]
     best = {start: 0}
@@ -66,24 +66,29 @@ old, new = units(before), units(after)
 assert len(old) == len(new), (len(old), len(new))
 moved = []
 for o, n in zip(old, new):
-    if owner(o) != 0 or o[11] != 3 or o[0:3] == n[0:3]:
+    if owner(o) != 0 or o[save_layout.UNIT_STATUS] != 3 or o[save_layout.UNIT_SQUARE.slice()] == n[save_layout.UNIT_SQUARE.slice()]:
         continue
     moved.append(n)
-    goal = (o[9], o[10])
-    assert walking_distance(after, n[2], (n[0], n[1]), goal) < walking_distance(after, o[2], (o[0], o[1]), goal), \
-        ("not nearer", o[0:3], n[0:3], goal)
-    assert (n[11] == 3 and n[8] == 0) or (n[11] == 0 and (n[0], n[1]) == goal), ("order", n[8], n[11])
-    assert after[EXPLORED + save_layout.PLANE_SQUARES * n[2] + 60 * n[1] + n[0]] != 0, ("unexplored", n[0:3])
+    goal = (o[save_layout.UNIT_DST_WX], o[save_layout.UNIT_DST_WY])
+    assert walking_distance(after, n[save_layout.UNIT_WP], (n[save_layout.UNIT_WX], n[save_layout.UNIT_WY]), goal) < \
+        walking_distance(after, o[save_layout.UNIT_WP], (o[save_layout.UNIT_WX], o[save_layout.UNIT_WY]), goal), \
+        ("not nearer", o[save_layout.UNIT_SQUARE.slice()], n[save_layout.UNIT_SQUARE.slice()], goal)
+    assert (n[save_layout.UNIT_STATUS] == 3 and n[save_layout.UNIT_MOVES] == 0) or \
+        (n[save_layout.UNIT_STATUS] == 0 and (n[save_layout.UNIT_WX], n[save_layout.UNIT_WY]) == goal), \
+        ("order", n[save_layout.UNIT_MOVES], n[save_layout.UNIT_STATUS])
+    assert after[EXPLORED + save_layout.PLANE_SQUARES * n[save_layout.UNIT_WP] + 60 * n[save_layout.UNIT_WY] + n[save_layout.UNIT_WX]] != 0, \
+        ("unexplored", n[save_layout.UNIT_SQUARE.slice()])
 assert moved, "no go-to unit of the human was walked"
 
-def contacted(save, p, j): return save[PLAYERS + save_layout.PLAYER_SIZE * p + 296 + j]
+def contacted(save, p, j): return save[save_layout.player(p) + save_layout.PLAYER_CONTACTED + j]
+X, Y, P = save_layout.UNIT_WX, save_layout.UNIT_WY, save_layout.UNIT_WP
 met, newly = set(), 0
 for u in new:
     j = owner(u)
-    if j < 1 or j >= num_players or struct.unpack_from("<I", u, 24)[0] & 0x8000:
+    if j < 1 or j >= num_players or struct.unpack_from("<I", u, save_layout.UNIT_ENCHANTMENTS)[0] & 0x8000:
         continue
     for m in moved:
-        if m[2] == u[2] and min(abs(m[0] - u[0]), 60 - abs(m[0] - u[0])) <= 1 and abs(m[1] - u[1]) <= 1:
+        if m[P] == u[P] and min(abs(m[X] - u[X]), 60 - abs(m[X] - u[X])) <= 1 and abs(m[Y] - u[Y]) <= 1:
             met.add(j)
 for j in met:
     assert contacted(after, 0, j) == 1 and contacted(after, j, 0) == 1, ("not in contact", j)
@@ -94,10 +99,10 @@ count = i16(after, save_layout.CITY_COUNT)
 cities = [after[save_layout.city(c):save_layout.city(c + 1)] for c in range(count)]
 def road(x, y, p): return 0 <= y < 40 and after[FLAGS + save_layout.PLANE_SQUARES * p + 60 * y + x % 60] & 0x08
 def land(x, y, p): return after[LANDMASSES + save_layout.PLANE_SQUARES * p + 60 * y + x % 60]
-def bit(c, k): return (cities[c][101 + k // 8] >> (k % 8)) & 1
+def bit(c, k): return (cities[c][save_layout.CITY_ROAD_CONNECTIONS + k // 8] >> (k % 8)) & 1
 expected = set()
 for c, city in enumerate(cities):
-    x, y, p = city[15], city[16], city[17]
+    x, y, p = city[save_layout.CITY_SQUARE.slice()]
     if not any(road(x + dx, y + dy, p) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy):
         continue
     mass = land(x, y, p)
@@ -112,7 +117,8 @@ for c, city in enumerate(cities):
                     todo.append((nx, ny))
     for k in range(c + 1, count):
         other = cities[k]
-        if other[17] == p and land(other[15], other[16], p) == mass and (other[15], other[16]) in seen:
+        ox, oy, op = other[save_layout.CITY_SQUARE.slice()]
+        if op == p and land(ox, oy, p) == mass and (ox, oy) in seen:
             expected.add((c, k))
 for c in range(count):
     for k in range(count):
@@ -123,7 +129,7 @@ for c in range(count):
 squares = {}
 for u in new:
     if 0 <= owner(u) <= 5:
-        key = (u[0], u[1], u[2], owner(u))
+        key = (*u[save_layout.UNIT_SQUARE.slice()], owner(u))
         squares[key] = squares.get(key, 0) + 1
 assert max(squares.values()) <= 9, "a square holds more than 9 units of one owner"
 PY

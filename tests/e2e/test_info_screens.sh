@@ -32,7 +32,7 @@ expect_in_file "$LOG" "Advisor_Screen: advisor -1"
 expect_not_in_file "$LOG" "ArmyList_Screen__STUB"
 expect_not_in_file "$LOG" "Advisor_Screen__STUB"
 expect_not_in_file "$LOG" "[FATAL"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 pass "the Armies screen, the cartographer, historian, astrologer, mirror and advisor list open and close"
 
 cp "$USER_DIR/RAROZ.SET" "$E2E_TMP/before.set"

@@ -24,29 +24,29 @@ def unit(i): return L.unit(i)
 occupied = set()
 for i in range(units):
     b = unit(i)
-    if struct.unpack_from("<b", save, b + 3)[0] in range(6):
-        occupied.add((save[b], save[b + 1], save[b + 2]))
+    if struct.unpack_from("<b", save, b + L.UNIT_OWNER)[0] in range(6):
+        occupied.add(tuple(save[L.UNIT_SQUARE.slice(b)]))
 for c in range(i16(L.CITY_COUNT)):
     b = L.city(c)
-    occupied.add((save[b + 15], save[b + 16], save[b + 17]))
+    occupied.add(tuple(save[L.CITY_SQUARE.slice(b)]))
 for k in range(102):
-    b = L.LAIRS + L.LAIR_SIZE * k
-    if save[b + 3] == 1:
-        occupied.add((save[b], save[b + 1], save[b + 2]))
+    b = L.lair(k)
+    if save[b + L.LAIR_INTACT] == 1:
+        occupied.add(tuple(save[L.LAIR_SQUARE.slice(b)]))
 for k in range(30):
-    b = L.NODES + L.NODE_SIZE * k
-    occupied.add((save[b], save[b + 1], save[b + 2]))
+    b = L.node(k)
+    occupied.add(tuple(save[L.NODE_SQUARE.slice(b)]))
 for k in range(6):
-    b = L.TOWERS + 4 * k
-    occupied.add((save[b], save[b + 1], 0))
-    occupied.add((save[b], save[b + 1], 1))
+    b = L.tower(k)
+    occupied.add((save[b + L.TOWER_WX], save[b + L.TOWER_WY], 0))
+    occupied.add((save[b + L.TOWER_WX], save[b + L.TOWER_WY], 1))
 def landmass(x, y, p): return save[L.LANDMASSES + p * L.PLANE_SQUARES + y * 60 + x]
 stack = None
 for i in range(units):
     b = unit(i)
-    if save[b + 3] != 0:
+    if save[b + L.UNIT_OWNER] != 0:
         continue
-    x, y, p = save[b], save[b + 1], save[b + 2]
+    x, y, p = save[L.UNIT_SQUARE.slice(b)]
     if x + 1 >= 60 or landmass(x, y, p) == 0 or landmass(x + 1, y, p) != landmass(x, y, p):
         continue
     if (x + 1, y, p) in occupied:
@@ -57,24 +57,25 @@ assert stack, "no human stack with a free square east of it"
 x, y, p = stack
 for i in range(units):
     b = unit(i)
-    if save[b + 3] != 0:
+    if save[b + L.UNIT_OWNER] != 0:
         continue
-    mine = (save[b], save[b + 1], save[b + 2]) == stack
-    save[b + 7] = 0 if mine else 1          # finished
+    mine = tuple(save[L.UNIT_SQUARE.slice(b)]) == stack
+    save[b + L.UNIT_FINISHED] = 0 if mine else 1  # finished
     if mine:
-        save[b + 8] = save[b + 4]           # full moves
-    save[b + 11] = 0                        # ready
-free = next(k for k in range(102) if save[L.LAIRS + L.LAIR_SIZE * k + 3] != 1)
-b = L.LAIRS + L.LAIR_SIZE * free
+        save[b + L.UNIT_MOVES] = save[b + L.UNIT_MOVES_MAX]  # full moves
+    save[b + L.UNIT_STATUS] = 0  # ready
+free = next(k for k in range(102) if save[L.lair(k) + L.LAIR_INTACT] != 1)
+b = L.lair(free)
 save[b:b + L.LAIR_SIZE] = bytes(L.LAIR_SIZE)
-save[b:b + 5] = bytes([x + 1, y, p, 1, 8])
+save[L.LAIR_SQUARE.slice(b)] = bytes([x + 1, y, p])
+save[b + L.LAIR_INTACT], save[b + L.LAIR_TYPE] = 1, 8
 if guards:
-    save[b + 5] = 155
-    save[b + 6] = guards
-struct.pack_into("<hh", save, b + 10, 300, 50)
-save[b + 16] = 1
-struct.pack_into("<h", save, b + 18, 300)
-vault = L.player(0) + 288
+    save[b + L.LAIR_GUARD1_TYPE] = 155
+    save[b + L.LAIR_GUARD1_COUNT] = guards
+struct.pack_into("<hh", save, b + L.LAIR_LOOT, 300, 50)
+save[b + L.LAIR_ITEM_COUNT] = 1
+struct.pack_into("<h", save, b + L.LAIR_ITEM_VALUES, 300)
+vault = L.player(0) + L.PLAYER_VAULT
 struct.pack_into("<hhhh", save, vault, -1, -1, -1, -1)
 open(sys.argv[2], "wb").write(save)
 print(free, x, y, p)
@@ -103,16 +104,16 @@ before, after = (open(p, "rb").read() for p in sys.argv[1:3])
 lair, x, y, p = map(int, sys.argv[3:7])
 log = open(sys.argv[7], encoding="utf-8", errors="replace").read()
 def i16(save, at): return struct.unpack_from("<h", save, at)[0]
-b = L.LAIRS + L.LAIR_SIZE * lair
-assert after[b + 3] == 0, "the site is still intact"
+b = L.lair(lair)
+assert after[b + L.LAIR_INTACT] == 0, "the site is still intact"
 human = L.player(0)
 assert i16(after, human + L.PLAYER_GOLD) == min(30000, i16(before, human + L.PLAYER_GOLD) + 300), "gold"
 assert i16(after, human + L.PLAYER_MANA) == min(30000, i16(before, human + L.PLAYER_MANA) + 50), "mana"
-item = i16(after, human + 288)
+item = i16(after, human + L.PLAYER_VAULT)
 assert 0 <= item < 132, ("vault place 0", item)
-rec = after[L.ITEMS + L.ITEM_SIZE * item:L.ITEMS + L.ITEM_SIZE * (item + 1)]
-assert struct.unpack_from("<h", rec, 34)[0] > 0, "the vault item is not live"
-kind, icon = rec[33], struct.unpack_from("<h", rec, 30)[0]
+rec = after[L.item(item):L.item(item + 1)]
+assert struct.unpack_from("<h", rec, L.ITEM_COST)[0] > 0, "the vault item is not live"
+kind, icon = rec[L.ITEM_TYPE], struct.unpack_from("<h", rec, L.ITEM_ICON)[0]
 names = ["Sword", "Mace", "Axe", "Bow", "Staff", "Wand", "Misc", "Shield", "Chain", "Plate"]
 name = names[kind]
 if kind == 6:
@@ -122,7 +123,7 @@ article = "an" if name[0] in "AEIOU" else "a"
 text = "[LAIR] Inside you find 300 gold, 50 mana crystals and %s %s." % (article, name)
 assert text in log, ("not logged", text)
 on_site = [i for i in range(i16(after, L.UNIT_COUNT))
-           if after[L.unit(i) + 3] == 0 and tuple(after[L.unit(i):L.unit(i) + 3]) == (x + 1, y, p)]
+           if after[L.unit(i) + L.UNIT_OWNER] == 0 and tuple(after[L.UNIT_SQUARE.slice(L.unit(i))]) == (x + 1, y, p)]
 assert on_site, "no human unit stands on the site's square"
 PY
 
@@ -140,14 +141,14 @@ import save_layout as L
 before, after = (open(p, "rb").read() for p in sys.argv[1:3])
 lair, x, y, p = map(int, sys.argv[3:7])
 def i16(save, at): return struct.unpack_from("<h", save, at)[0]
-b = L.LAIRS + L.LAIR_SIZE * lair
-assert after[b + 3] == 1, "the site was taken"
-assert after[b + 15] & 0x02 and not after[b + 15] & 0x04, ("flags", after[b + 15])
+b = L.lair(lair)
+assert after[b + L.LAIR_INTACT] == 1, "the site was taken"
+assert after[b + L.LAIR_FLAGS] & 0x02 and not after[b + L.LAIR_FLAGS] & 0x04, ("flags", after[b + L.LAIR_FLAGS])
 human = L.player(0)
 assert i16(after, human + L.PLAYER_GOLD) == i16(before, human + L.PLAYER_GOLD), "gold"
 units = range(i16(after, L.UNIT_COUNT))
-assert not [i for i in units if after[L.unit(i) + 3] == 0 and tuple(after[L.unit(i):L.unit(i) + 3]) == (x + 1, y, p)]
-assert [i for i in units if after[L.unit(i) + 3] == 0 and tuple(after[L.unit(i):L.unit(i) + 3]) == (x, y, p)]
+assert not [i for i in units if after[L.unit(i) + L.UNIT_OWNER] == 0 and tuple(after[L.UNIT_SQUARE.slice(L.unit(i))]) == (x + 1, y, p)]
+assert [i for i in units if after[L.unit(i) + L.UNIT_OWNER] == 0 and tuple(after[L.UNIT_SQUARE.slice(L.unit(i))]) == (x, y, p)]
 PY
 pass "a site is taken unguarded and declined when guarded"
 

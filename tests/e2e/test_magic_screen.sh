@@ -16,7 +16,7 @@ import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
 human = save_layout.player(0)
-save[human + 42], save[human + 43], save[human + 44] = 30, 40, 30
+save[save_layout.PLAYER_POWER_SHARES.slice(human)] = bytes([30, 40, 30])
 struct.pack_into("<h", save, human + save_layout.PLAYER_GOLD, 100)
 exec(sys.argv[3])
 open(sys.argv[2], "wb").write(save)
@@ -37,7 +37,7 @@ import struct, sys
 import save_layout
 before, after = (open(p, "rb").read() for p in sys.argv[1:3])
 human = save_layout.player(0)
-split = tuple(after[human + 42:human + 45])
+split = tuple(after[save_layout.PLAYER_POWER_SHARES.slice(human)])
 assert split == (26, 36, 38), "research, mana, skill saved as %s" % (split,)
 gold = struct.unpack_from("<h", after, human + save_layout.PLAYER_GOLD)[0]
 assert gold == 0, "gold %d" % gold
@@ -61,13 +61,13 @@ for p in range(players):
     gold = struct.unpack_from("<h", save, at + save_layout.PLAYER_GOLD)[0]
     mana = struct.unpack_from("<h", save, at + save_layout.PLAYER_MANA)[0]
     assert (gold, mana) == (10000, 10000), "wizard %d: gold %d mana %d" % (p, gold, mana)
-assert save[save_layout.player(0) + 1154 + 22] != 0, "the human does not watch the rivals' spells"
+assert save[save_layout.player(0) + save_layout.PLAYER_GLOBALS + 22] != 0, "the human does not watch the rivals' spells"
 explored = save[save_layout.SQUARE_EXPLORED:save_layout.SQUARE_EXPLORED + 4800]
 assert explored == bytes([15]) * 4800, "%d squares not fully explored" % sum(b != 15 for b in explored)
 PY
 
 # 3. Banished: no audience.
-patch_fixture "struct.pack_into('<h', save, human + save_layout.PLAYER_CASTING_SPELL, 214); save[human + 296 + 1] = 1"
+patch_fixture "struct.pack_into('<h', save, human + save_layout.PLAYER_CASTING_SPELL, 214); save[human + save_layout.PLAYER_CONTACTED + 1] = 1"
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/magic_screen_banished.txt"
 expect_rc 0
 expect_in_file "$LOG" "[BOX] Warn1: You may not contact other wizards while you are banished."

@@ -51,22 +51,24 @@ else
 import struct, sys
 import save_layout
 before, after, slot1, settings = (open(p, "rb").read() for p in sys.argv[1:5])
-UNITS, COUNT, TURN = save_layout.UNITS, save_layout.UNIT_COUNT, save_layout.TURN
+COUNT, TURN = save_layout.UNIT_COUNT, save_layout.TURN
+SQUARE = save_layout.UNIT_SQUARE.slice()
 def units(save):
     n = struct.unpack_from("<h", save, COUNT)[0]
-    return [save[UNITS + 32 * i:UNITS + 32 * i + 32] for i in range(n)]
+    return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(n)]
 assert len(slot1) == save_layout.SAVE_SIZE and slot1[TURN:TURN + 2] == before[TURN:TURN + 2], "SAVE1.GAM is not the continued game"
 assert settings[48:50] == b"\x01\x00", settings[48:50]
 assert settings[64:68] == b"tv15", settings[64:84]
 old, new = units(before), units(after)
 assert len(old) == len(new), (len(old), len(new))
-moved = [(o, n) for o, n in zip(old, new) if o[0:3] != n[0:3]]
+moved = [(o, n) for o, n in zip(old, new) if o[SQUARE] != n[SQUARE]]
 assert moved, "no unit moved"
-assert len({o[0:3] for o, _ in moved}) == 1, "the moved units came from more than one square"
+assert len({o[SQUARE] for o, _ in moved}) == 1, "the moved units came from more than one square"
 for o, n in moved:
-    assert n[0] == (o[0] + 1) % 60 and n[1] == o[1] and n[2] == o[2], (o[0:3], n[0:3])
-    assert n[8] < o[8], "a moved unit kept all its moves"
-assert [u[0:3] for u in units(slot1)] == [u[0:3] for u in new], "Quit saved other units than slot 1"
+    X, Y, P = save_layout.UNIT_WX, save_layout.UNIT_WY, save_layout.UNIT_WP
+    assert n[X] == (o[X] + 1) % 60 and n[Y] == o[Y] and n[P] == o[P], (o[SQUARE], n[SQUARE])
+    assert n[save_layout.UNIT_MOVES] < o[save_layout.UNIT_MOVES], "a moved unit kept all its moves"
+assert [u[SQUARE] for u in units(slot1)] == [u[SQUARE] for u in new], "Quit saved other units than slot 1"
 PY
   pass "the resumed stack moved one square east, slot 1 holds it as tv15, and Quit wrote it to SAVE9.GAM"
 fi
@@ -87,12 +89,12 @@ else
 import struct, sys
 import save_layout
 slot1, after = (open(p, "rb").read() for p in sys.argv[1:3])
-UNITS, COUNT, TURN = save_layout.UNITS, save_layout.UNIT_COUNT, save_layout.TURN
+COUNT, TURN = save_layout.UNIT_COUNT, save_layout.TURN
 assert after[TURN:TURN + 2] == slot1[TURN:TURN + 2], "another turn"
 def squares(save):
     n = struct.unpack_from("<h", save, COUNT)[0]
     # Go-to stacks walk when a game is resumed; every other unit stays where it was.
-    return [save[UNITS + 32 * i:UNITS + 32 * i + 3] for i in range(n) if save[UNITS + 32 * i + 11] != 3]
+    return [save[save_layout.UNIT_SQUARE.slice(save_layout.unit(i))] for i in range(n) if save[save_layout.unit(i) + save_layout.UNIT_STATUS] != 3]
 assert squares(after) == squares(slot1), "the units stand elsewhere"
 PY
   pass "slot 1 loaded from the main menu is written back to SAVE9.GAM by Quit"

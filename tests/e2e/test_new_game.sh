@@ -17,13 +17,11 @@ import save_layout
 b = open(sys.argv[1], 'rb').read()
 u8 = lambda o: b[o]
 i16 = lambda o: struct.unpack_from('<h', b, o)[0]
-PLAYERS, PLAYER, CITIES, CITY, FORTRESSES = (save_layout.PLAYERS, save_layout.PLAYER_SIZE, save_layout.CITIES,
-    save_layout.CITY_SIZE, save_layout.FORTRESSES)
-player = lambda p, o: PLAYERS + PLAYER * p + o
+player = lambda p, o: save_layout.player(p) + o
 def capital(p):
     for c in range(i16(save_layout.CITY_COUNT)):
-        if struct.unpack_from('<b', b, CITIES + CITY * c + 18)[0] == p:
-            return CITIES + CITY * c
+        if struct.unpack_from('<b', b, save_layout.city(c) + save_layout.CITY_OWNER)[0] == p:
+            return save_layout.city(c)
     return None
 print(eval(sys.argv[2]))
 EOF
@@ -41,10 +39,10 @@ expect_in_file "$LOG" "[screen=105 MainScreen"
 [ "$(stat -c %s "$SAVE")" -eq 123300 ] || fail "SAVE9.GAM is not a saved game"
 expect_py "i16(save_layout.TURN)" 0
 expect_py "i16(save_layout.NUM_PLAYERS), i16(save_layout.LANDSIZE), i16(save_layout.MAGIC), i16(save_layout.DIFFICULTY)" "(4, 2, 2, 2)"
-expect_py "u8(player(0, 0)), u8(player(0, 22))" "(4, 3)"
-expect_py "[i16(player(0, 90 + 2 * r)) for r in range(5)]" "[0, 10, 0, 0, 0]"
-expect_py "[u8(player(0, 100 + k)) for k in range(18)].index(1), sum(b[player(0, 100):player(0, 118)])" "(0, 1)"
-expect_py "u8(capital(0) + 14)" 8
+expect_py "u8(player(0, save_layout.PLAYER_WIZARD_ID)), u8(player(0, save_layout.PLAYER_BANNER))" "(4, 3)"
+expect_py "[i16(player(0, save_layout.PLAYER_SPELL_RANKS + 2 * r)) for r in range(5)]" "[0, 10, 0, 0, 0]"
+expect_py "[u8(player(0, save_layout.PLAYER_RETORTS + k)) for k in range(18)].index(1), sum(b[save_layout.PLAYER_RETORTS.slice(save_layout.player(0))])" "(0, 1)"
+expect_py "u8(capital(0) + save_layout.CITY_RACE)" 8
 cp "$SAVE" "$E2E_TMP/seed99.gam"
 pass "a preset wizard's new game is saved as the continue game and played on the main screen"
 
@@ -66,8 +64,8 @@ expect_rc 0
 expect_in_file "$LOG" "Newgame_Screen_6: race 1 (Beastmen)"
 expect_in_file "$LOG" "Newgame_Control: new game written to SAVE9.GAM"
 expect_py "i16(save_layout.NUM_PLAYERS), i16(save_layout.DIFFICULTY)" "(5, 4)"
-expect_py "u8(FORTRESSES + 2), u8(capital(0) + 17), u8(capital(0) + 14)" "(1, 1, 1)"
-expect_py "u8(player(0, 22))" 1
+expect_py "u8(save_layout.fortress(0) + save_layout.FORTRESS_WP), u8(capital(0) + save_layout.CITY_WP), u8(capital(0) + save_layout.CITY_RACE)" "(1, 1, 1)"
+expect_py "u8(player(0, save_layout.PLAYER_BANNER))" 1
 pass "a Myrran wizard starts on the second plane"
 
 # Without the Myrran retort a Myrran race is refused; the next click takes the Barbarians.
@@ -80,7 +78,7 @@ run_tolva ZOLAN --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Newgame_Screen_6: Beastmen refused without the Myrran retort"
 expect_in_file "$LOG" "Newgame_Screen_6: race 0 (Barbarian)"
-expect_py "u8(capital(0) + 14), u8(capital(0) + 17)" "(0, 0)"
+expect_py "u8(capital(0) + save_layout.CITY_RACE), u8(capital(0) + save_layout.CITY_WP)" "(0, 0)"
 pass "a Myrran race is refused without the retort"
 
 # Escape on the options screen: back to the menu, RAROZ.SET and the continue game as they were.
@@ -114,6 +112,6 @@ run_tolva ZOLAN --headless --scenario tests/scenarios/new_game_custom.txt
 expect_rc 0
 expect_in_file "$LOG" "Newgame_Screen_5: Life spells chosen"
 expect_in_file "$LOG" "Newgame_Control: new game written to SAVE9.GAM"
-expect_py "u8(player(0, 0)), b[player(0, 1):player(0, 7)], u8(player(0, 22))" "(0, b'Merlin', 0)"
-expect_py "[i16(player(0, 90 + 2 * r)) for r in range(5)], sum(b[player(0, 100):player(0, 118)])" "([0, 0, 0, 11, 0], 0)"
+expect_py "u8(player(0, save_layout.PLAYER_WIZARD_ID)), b[player(0, save_layout.PLAYER_NAME):player(0, save_layout.PLAYER_NAME + 6)], u8(player(0, save_layout.PLAYER_BANNER))" "(0, b'Merlin', 0)"
+expect_py "[i16(player(0, save_layout.PLAYER_SPELL_RANKS + 2 * r)) for r in range(5)], sum(b[save_layout.PLAYER_RETORTS.slice(save_layout.player(0))])" "([0, 0, 0, 11, 0], 0)"
 pass "a custom wizard's new game"

@@ -20,7 +20,7 @@ import struct, sys
 import save_layout
 save = open(sys.argv[1], "rb").read()
 count = struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0]
-names = [save[save_layout.city(i):save_layout.city(i) + 14].split(b"\0")[0] for i in range(count)]
+names = [save[save_layout.CITY_NAME.slice(save_layout.city(i))].split(b"\0")[0] for i in range(count)]
 print(count, names.index(b"Veyrholt"))
 PY
 ) || fail "the fixture holds no city called Veyrholt"
@@ -29,7 +29,7 @@ cp "$FIXTURE" "$USER_DIR/SAVE9.GAM"
 run_tolva ZOLAN --headless --continue --scenario "$SCENARIOS/settle_outpost.txt"
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 expect_in_file "$LOG" "Outpost_Screen: city $outpost, new, 0 units"
 expect_in_file "$LOG" "Change_City_Name_Popup: city $outpost named \"Stonewick\""
 view=$(log_between "Enemy_City_Screen: city $veyrholt," "Enemy_City_Screen: left city $veyrholt")
@@ -44,23 +44,23 @@ pass "B founded outpost $outpost shown as new and named by typing; Veyrholt's vi
 python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the continue game does not hold the new outpost"
 import struct, sys
 import save_layout
-CITIES, CITY, UNITS, UNIT, SETTLERS = save_layout.CITIES, save_layout.CITY_SIZE, save_layout.UNITS, save_layout.UNIT_SIZE, 42
+SETTLERS = 42
 def cities(save):
-    return [save[CITIES + CITY * i:CITIES + CITY * (i + 1)] for i in range(struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0])]
+    return [save[save_layout.city(i):save_layout.city(i + 1)] for i in range(struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0])]
 def settlers_at(save, x, y):
-    units = [save[UNITS + UNIT * i:UNITS + UNIT * (i + 1)] for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0])]
-    return [u for u in units if u[5] == SETTLERS and u[3] == 0 and (u[0], u[1], u[2]) == (x, y, 0)]
+    units = [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0])]
+    return [u for u in units if u[save_layout.UNIT_TYPE] == SETTLERS and u[save_layout.UNIT_OWNER] == 0 and (u[save_layout.UNIT_WX], u[save_layout.UNIT_WY], u[save_layout.UNIT_WP]) == (x, y, 0)]
 before, after = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
 assert len(settlers_at(before, 16, 13)) == 1, "the fixture's settlers are not at 16,13"
 assert len(cities(after)) == len(cities(before)) + 1, "%d cities after %d" % (len(cities(after)), len(cities(before)))
-here = [c for c in cities(after) if (c[15], c[16], c[17]) == (16, 13, 0)]
+here = [c for c in cities(after) if (c[save_layout.CITY_WX], c[save_layout.CITY_WY], c[save_layout.CITY_WP]) == (16, 13, 0)]
 assert len(here) == 1, "%d cities at 16,13" % len(here)
 c = here[0]
-name = c[:14].split(b"\0")[0].decode("ascii", "replace")
-houses = struct.unpack_from("<h", c, 24)[0]
-assert (name, c[18], c[19], houses) == ("Stonewick", 0, 0, 3), "the city at 16,13: %r owner %d size %d houses %d" % (
-    name, c[18], c[19], houses)
-assert 0 in c[:14], "the name is not terminated within its field"
+name = c[save_layout.CITY_NAME.slice()].split(b"\0")[0].decode("ascii", "replace")
+houses = struct.unpack_from("<h", c, save_layout.CITY_POP_10S)[0]
+assert (name, c[save_layout.CITY_OWNER], c[save_layout.CITY_SIZE_CLASS], houses) == ("Stonewick", 0, 0, 3), "the city at 16,13: %r owner %d size %d houses %d" % (
+    name, c[save_layout.CITY_OWNER], c[save_layout.CITY_SIZE_CLASS], houses)
+assert 0 in c[save_layout.CITY_NAME.slice()], "the name is not terminated within its field"
 assert not settlers_at(after, 16, 13), "the settlers are still at 16,13"
 PY
 pass "the continue game holds Stonewick at 16,13: the human's, size 0, 3 houses, and no settlers"

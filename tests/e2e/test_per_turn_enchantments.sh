@@ -23,17 +23,17 @@ TOLVA_POOL_GUARDS=1 run_tolva ZOLAN --headless --continue \
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 expect_not_in_file "$LOG" "[INTEGRITY]"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 python3 - "$E2E_TMP/before.gam" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the turn's enchantments did not act as they should"
 import struct, sys
 import save_layout as L
 before, after = (open(p, "rb").read() for p in sys.argv[1:3])
 assert struct.unpack_from("<h", after, L.TURN)[0] == struct.unpack_from("<h", before, L.TURN)[0] + 1, "no turn passed"
 VESSA = 1
-cities = lambda save: [L.CITIES + L.CITY_SIZE * c for c in range(struct.unpack_from("<h", save, L.CITY_COUNT)[0])]
-city = next(c for c in cities(before) if before[c + 18] == 0)
-cx, cy, cp = before[city + 15:city + 18]
-ench = lambda save, k: save[city + 67 + k]
+cities = lambda save: [L.city(c) for c in range(struct.unpack_from("<h", save, L.CITY_COUNT)[0])]
+city = next(c for c in cities(before) if before[c + L.CITY_OWNER] == 0)
+cx, cy, cp = before[L.CITY_SQUARE.slice(city)]
+ench = lambda save, k: save[city + L.CITY_ENCHANTMENTS + k]
 for curse in (1, 3, 4, 5):
     assert ench(before, curse) == VESSA + 1 and ench(after, curse) == 0, ("curse", curse, ench(after, curse))
 assert ench(after, 22) == 1, ("consecration", ench(after, 22))
@@ -53,7 +53,7 @@ raised = [s for s in squares if flags(after, s) & 7 == VESSA + 1 and flags(befor
 cooled = [s for s in squares if terrain(after, s) == MOUNTAIN and terrain(before, s) not in (MOUNTAIN, VOLCANO)]
 volcanoes = raised + cooled
 assert 4 <= len(volcanoes) <= 6, ("new volcanoes", len(raised), "cooled", len(cooled))
-nodes = {(after[n], after[n + 1], after[n + 2]) for n in (L.NODES + L.NODE_SIZE * k for k in range(30))}
+nodes = {tuple(after[L.NODE_SQUARE.slice(L.node(k))]) for k in range(30)}
 assert not any(where(s) in nodes for s in volcanoes), "a volcano on a node"
 corrupt = lambda save, s: flags(save, s) & 0x20 != 0
 old = [s for s in area if corrupt(before, s)]
@@ -62,18 +62,20 @@ new_outside = [s for s in squares if s not in area and corrupt(after, s) and not
 inside = [s for s in area if corrupt(after, s)]
 assert 4 <= len(new_outside) + len(inside) <= 6, ("wasted", len(new_outside), len(inside))
 assert sum(1 for s in old if corrupt(after, s)) <= 1, "the area was not cleansed"
-vessa_cities = [before[c + 15:c + 18] for c in cities(before) if before[c + 18] == VESSA]
+vessa_cities = [before[L.CITY_SQUARE.slice(c)] for c in cities(before) if before[c + L.CITY_OWNER] == VESSA]
 for s in volcanoes + new_outside:
     x, y, p = where(s)
     assert not any(p == vp and distance((x, y), (vx, vy)) <= 2 for vx, vy, vp in vessa_cities), ("near Vessa", x, y, p)
 
-units = lambda save: [L.UNITS + L.UNIT_SIZE * u for u in range(struct.unpack_from("<h", save, L.UNIT_COUNT)[0])]
-garrison = lambda save: [(save[u + 5], save[u + 17]) for u in units(save) if save[u + 3] == 0 and tuple(save[u:u + 3]) == (cx, cy, cp)]
+units = lambda save: [L.unit(u) for u in range(struct.unpack_from("<h", save, L.UNIT_COUNT)[0])]
+garrison = lambda save: [(save[u + L.UNIT_TYPE], save[u + L.UNIT_DAMAGE]) for u in units(save)
+                         if save[u + L.UNIT_OWNER] == 0 and tuple(save[L.UNIT_SQUARE.slice(u)]) == (cx, cy, cp)]
 g0, g1 = garrison(before), garrison(after)
 assert [t for t, _ in g0] == [t for t, _ in g1], ("garrison", g0, g1)
 assert all(d1 <= d0 for (_, d0), (_, d1) in zip(g0, g1)), ("garrison damaged", g0, g1)
-city_squares = {tuple(before[c + 15:c + 18]) for c in cities(before)}
-outside = lambda save: [(save[u + 3], save[u + 5], save[u + 17]) for u in units(save) if save[u + 3] == 0 and tuple(save[u:u + 3]) not in city_squares]
+city_squares = {tuple(before[L.CITY_SQUARE.slice(c)]) for c in cities(before)}
+outside = lambda save: [(save[u + L.UNIT_OWNER], save[u + L.UNIT_TYPE], save[u + L.UNIT_DAMAGE]) for u in units(save)
+                        if save[u + L.UNIT_OWNER] == 0 and tuple(save[L.UNIT_SQUARE.slice(u)]) not in city_squares]
 o0, o1 = outside(before), outside(after)
 assert o0, "the fixture has no human unit outside the cities"
 struck = len(o1) < len(o0) or any(d1 > d0 for (_, _, d0), (_, _, d1) in zip(o0, o1))

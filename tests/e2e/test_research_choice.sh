@@ -25,19 +25,18 @@ python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$USER_DIR/SAVE9.GAM" "$E2E_TMP/x" <<'PY'
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
-UNITS = save_layout.UNITS
-units = struct.unpack_from("<h", save, save_layout.CITY_COUNT + 2)[0]
+units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 for i in range(units):
-    unit = UNITS + 32 * i
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1  # patrol
+    unit = save_layout.unit(i)
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 struct.pack_into("<h", save, save_layout.TURN, 5)
 human = save_layout.player(0)
-x = struct.unpack_from("<h", save, human + 610)[0]
-assert x > 0 and save[human + 612 + x - 1] == 3, "the stand-in research spell %d is not on the list" % x
-struct.pack_into("<h", save, human + 602, 0)
+x = struct.unpack_from("<h", save, human + save_layout.PLAYER_RESEARCHING)[0]
+assert x > 0 and save[human + save_layout.PLAYER_SPELLS + x - 1] == 3, "the stand-in research spell %d is not on the list" % x
+struct.pack_into("<h", save, human + save_layout.PLAYER_RESEARCH_LEFT, 0)
 open(sys.argv[2], "wb").write(save)
 open(sys.argv[3], "w").write(str(x))
 PY
@@ -55,16 +54,16 @@ import save_layout
 save, lbx = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
 x, s = int(sys.argv[3]), int(sys.argv[4])
 human = save_layout.player(0)
-status = lambda spell: save[human + 612 + spell - 1]
-candidates = struct.unpack_from("<8h", save, human + 52)
+status = lambda spell: save[human + save_layout.PLAYER_SPELLS + spell - 1]
+candidates = struct.unpack_from("<8h", save, human + save_layout.PLAYER_RESEARCH_SPELLS)
 assert status(x) == 2 and x not in candidates, "X=%d: status %d, candidates %s" % (x, status(x), candidates)
-research = struct.unpack_from("<h", save, human + 610)[0]
+research = struct.unpack_from("<h", save, human + save_layout.PLAYER_RESEARCHING)[0]
 assert research == s and s in candidates and status(s) == 3, \
     "researching %d, chosen %d, candidates %s, status %d" % (research, s, candidates, status(s))
 entry = struct.unpack_from("<I", lbx, 8)[0]
 count, size = struct.unpack_from("<HH", lbx, entry)
 cost = struct.unpack_from("<h", lbx, entry + 4 + size * s + 28)[0]
-left = struct.unpack_from("<h", save, human + 602)[0]
+left = struct.unpack_from("<h", save, human + save_layout.PLAYER_RESEARCH_LEFT)[0]
 assert left == cost, "research left %d, the spell's research cost %d" % (left, cost)
 PY
 pass "the mastered spell was announced and the next research chosen on the big book"

@@ -17,14 +17,14 @@ engineers() {
 import struct, sys
 import save_layout
 save = open(sys.argv[1], "rb").read()
-UNITS, ENGINEERS = save_layout.UNITS, 108
+ENGINEERS = 108
 count = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-found = [save[UNITS + 32 * i:UNITS + 32 * i + 32] for i in range(count)
-         if save[UNITS + 32 * i + 5] == ENGINEERS and save[UNITS + 32 * i + 3] == 0]
+found = [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(count)
+         if save[save_layout.unit(i) + save_layout.UNIT_TYPE] == ENGINEERS and save[save_layout.unit(i) + save_layout.UNIT_OWNER] == 0]
 assert len(found) == 1, "one Engineers unit of the human expected, found %d" % len(found)
 u = found[0]
 if sys.argv[2] == "show":
-    print(u[0], u[1], u[9], u[10], u[11], struct.unpack_from("<b", u, 28)[0], u[29], u[30])
+    print(u[save_layout.UNIT_WX], u[save_layout.UNIT_WY], u[save_layout.UNIT_DST_WX], u[save_layout.UNIT_DST_WY], u[save_layout.UNIT_STATUS], struct.unpack_from("<b", u, save_layout.UNIT_ROAD_TURNS_LEFT)[0], u[save_layout.UNIT_ROAD_FROM_X], u[save_layout.UNIT_ROAD_FROM_Y])
 PY
 }
 
@@ -34,13 +34,13 @@ ready_engineers() {
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
-UNITS, ENGINEERS = save_layout.UNITS, 108
+ENGINEERS = 108
 for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
-    at = UNITS + 32 * i
-    if save[at + 5] == ENGINEERS and save[at + 3] == 0:
-        save[at + 7] = 0
+    at = save_layout.unit(i)
+    if save[at + save_layout.UNIT_TYPE] == ENGINEERS and save[at + save_layout.UNIT_OWNER] == 0:
+        save[at + save_layout.UNIT_FINISHED] = 0
         if len(sys.argv) > 3:
-            save[at + 0], save[at + 1] = int(sys.argv[3]), int(sys.argv[4])
+            save[at + save_layout.UNIT_WX], save[at + save_layout.UNIT_WY] = int(sys.argv[3]), int(sys.argv[4])
 open(sys.argv[2], "wb").write(save)
 PY
 }

@@ -14,10 +14,10 @@ save = bytearray(open(sys.argv[1], "rb").read())
 units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
 for i in range(units):
     unit = save_layout.unit(i)
-    if save[unit + 3] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0
-        save[unit + 11] = 1  # patrol
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 open(sys.argv[2], "wb").write(save)
 players = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0]
 SPELL_OF_RETURN = 214

@@ -10,7 +10,7 @@ printf '%s\n' "wait 3s" "quit" > "$E2E_TMP/scenario.txt"
 run_tolva ZOLAN --headless --continue --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "[screen=105 MainScreen"
-expect_only_standin_compat_error "$LOG"
+expect_only_standin_compat_warning "$LOG"
 expect_not_in_file "$LOG" "[FATAL"
 for name in Load_VEZ_Resources Terrain_Init Main_Screen_Load_Pictures Cache_Graphics Load_Button_Sounds; do
   ! grep -q "$name.*STUB\|STUB.*$name" "$LOG" || fail "the log names a stand-in of $name"

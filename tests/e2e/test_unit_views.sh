@@ -31,15 +31,14 @@ python3 - "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the continue game does not hold 
 import struct, sys
 import save_layout
 save = open(sys.argv[1], "rb").read()
-UNITS = save_layout.UNITS
-def unit(i): return save[UNITS + 32 * i:UNITS + 32 * i + 32]
-def owner(u): return struct.unpack_from("<b", u, 3)[0]
-def enchantments(u): return struct.unpack_from("<I", u, 24)[0]
+def unit(i): return save[save_layout.unit(i):save_layout.unit(i + 1)]
+def owner(u): return struct.unpack_from("<b", u, save_layout.UNIT_OWNER)[0]
+def enchantments(u): return struct.unpack_from("<I", u, save_layout.UNIT_ENCHANTMENTS)[0]
 def at(x, y, who):
     return [u for u in map(unit, range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]))
-            if u[0] == x and u[1] == y and u[2] == 0 and owner(u) == who]
+            if u[save_layout.UNIT_WX] == x and u[save_layout.UNIT_WY] == y and u[save_layout.UNIT_WP] == 0 and owner(u) == who]
 land = at(21, 14, 0)
-assert len(land) == 1 and land[0][5] == 104, "the land walker is gone"
+assert len(land) == 1 and land[0][save_layout.UNIT_TYPE] == 104, "the land walker is gone"
 assert enchantments(land[0]) & 0x100 == 0, "the land walker keeps Water Walking"
 assert not at(19, 14, 0), "the water walker did not drown"
 assert not at(22, 14, 0), "the spare spearmen was not disbanded"

@@ -11,10 +11,9 @@ import save_layout as SL
 
 W, H, PLANE = SL.WORLD_WIDTH, SL.WORLD_HEIGHT, SL.PLANE_SQUARES
 OFF = dict(num_players=SL.NUM_PLAYERS, landsize=SL.LANDSIZE, magic=SL.MAGIC, difficulty=SL.DIFFICULTY,
-           cities=SL.CITY_COUNT, units=SL.UNIT_COUNT, players=SL.PLAYERS, maps=SL.WORLD_MAPS,
+           cities=SL.CITY_COUNT, units=SL.UNIT_COUNT, maps=SL.WORLD_MAPS,
            grid_land=SL.OFFSET["connectivity_grid_land"], grid_sea=SL.OFFSET["connectivity_grid_sea"],
-           landmasses=SL.LANDMASSES, nodes=SL.NODES, fortresses=SL.FORTRESSES, towers=SL.TOWERS, lairs=SL.LAIRS,
-           city_recs=SL.CITIES, unit_recs=SL.UNITS, specials=SL.TERRAIN_SPECIALS, explored=SL.SQUARE_EXPLORED,
+           landmasses=SL.LANDMASSES, specials=SL.TERRAIN_SPECIALS, explored=SL.SQUARE_EXPLORED,
            moves=SL.MOVEMENT_MAPS, flags=SL.SQUARE_FLAGS)
 failures = []
 
@@ -81,11 +80,12 @@ def find_file(folder, name):
 def check_nodes(img):
     nodes = []
     for i in range(30):
-        o = OFF['nodes'] + 48 * i
-        x, y, p, owner, power = img[o], img[o + 1], img[o + 2], i8(img, o + 3), img[o + 4]
-        ax = list(img[o + 5:o + 5 + power])
-        ay = list(img[o + 25:o + 25 + power])
-        realm, flags = img[o + 45], img[o + 46]
+        o = SL.node(i)
+        x, y, p = img[SL.NODE_SQUARE.slice(o)]
+        owner, power = i8(img, o + SL.NODE_OWNER), img[o + SL.NODE_POWER]
+        ax = list(img[SL.NODE_AURA_XS.slice(o)][:power])
+        ay = list(img[SL.NODE_AURA_YS.slice(o)][:power])
+        realm, flags = img[o + SL.NODE_TYPE], img[o + SL.NODE_FLAGS]
         nodes.append((x, y, p, power, ax, ay, realm))
         if p != (0 if i < 16 else 1): fail('node %d on plane %d' % (i, p))
         if not (3 <= x <= 56 and 2 <= y <= 36): fail('node %d at %d,%d' % (i, x, y))
@@ -114,8 +114,8 @@ def check_nodes(img):
 def check_towers(img, nodes):
     towers = []
     for t in range(6):
-        o = OFF['towers'] + 4 * t
-        x, y, owner = img[o], img[o + 1], i8(img, o + 2)
+        o = SL.tower(t)
+        x, y, owner = img[o + SL.TOWER_WX], img[o + SL.TOWER_WY], i8(img, o + SL.TOWER_OWNER)
         towers.append((x, y))
         if not (3 <= x <= 56 and 3 <= y <= 36): fail('tower %d at %d,%d' % (t, x, y))
         if owner != -1: fail('tower %d owner %d' % (t, owner))
@@ -130,12 +130,13 @@ def check_towers(img, nodes):
 def check_lairs(img, nodes, towers):
     lairs = []
     for i in range(102):
-        o = OFF['lairs'] + 24 * i
-        rec = img[o:o + 24]
-        x, y, p, intact, typ = rec[0], rec[1], rec[2], rec[3], rec[4]
-        g1t, g1c, g2t, g2c = rec[5], rec[6], rec[7], rec[8]
-        gold, mana = i16(rec, 10), i16(rec, 12)
-        special, misc, items = i8(rec, 14), rec[15], i8(rec, 16)
+        rec = img[SL.lair(i):SL.lair(i + 1)]
+        x, y, p = rec[SL.LAIR_SQUARE.slice()]
+        intact, typ = rec[SL.LAIR_INTACT], rec[SL.LAIR_TYPE]
+        g1t, g1c = rec[SL.LAIR_GUARD1_TYPE], rec[SL.LAIR_GUARD1_COUNT]
+        g2t, g2c = rec[SL.LAIR_GUARD2_TYPE], rec[SL.LAIR_GUARD2_COUNT]
+        gold, mana = struct.unpack_from('<hh', rec, SL.LAIR_LOOT)
+        special, misc, items = i8(rec, SL.LAIR_SPECIAL), rec[SL.LAIR_FLAGS], i8(rec, SL.LAIR_ITEM_COUNT)
         lairs.append((x, y, p, intact))
         if i >= 99:
             if intact != 0: fail('lair %d is filled' % i)
@@ -153,8 +154,8 @@ def check_lairs(img, nodes, towers):
             if (x, y, p, typ) != (towers[i][0], towers[i][1], 0, 0): fail('lair %d is not tower %d' % (i, i))
             if special < 1: fail('tower lair %d holds no spell' % i)
         elif i < 12:
-            other = bytearray(img[OFF['lairs'] + 24 * (i - 6):OFF['lairs'] + 24 * (i - 5)])
-            other[2] = 1
+            other = bytearray(img[SL.lair(i - 6):SL.lair(i - 5)])
+            other[SL.LAIR_WP] = 1
             if bytes(other) != bytes(rec): fail('lair %d is not the Dudaze copy of lair %d' % (i, i - 6))
         elif i < 42:
             n = nodes[i - 12]
@@ -181,18 +182,20 @@ def check_home_cities(img, log, players, nodes, towers):
     if log.count('Done_Done:') != 1: fail('"Done_Done:" is not logged exactly once')
     forts = []
     for f in range(6):
-        o = OFF['fortresses'] + 4 * f
-        x, y, p, active = img[o:o + 4]
+        o = SL.fortress(f)
+        x, y, p = img[SL.FORTRESS_SQUARE.slice(o)]
+        active = img[o + SL.FORTRESS_ACTIVE]
         forts.append((x, y, p))
         if not (3 <= x <= 56 and 3 <= y <= 36) or p > 1 or active != 1: fail('fortress %d: %d,%d,%d,%d' % (f, x, y, p, active))
-        myrran = img[OFF['players'] + 1224 * f + 100 + 9] if f < players else 0
+        myrran = img[SL.player(f) + SL.PLAYER_RETORTS + 9] if f < players else 0
         if f < players and p != (1 if myrran else 0): fail('fortress %d on the wrong plane' % f)
     cities = i16(img, OFF['cities'])
     if cities < players: fail('only %d cities for %d wizards' % (cities, players))
     for c in range(min(cities, 100)):
-        o = OFF['city_recs'] + 114 * c
-        x, y, p, owner, pop = img[o + 15], img[o + 16], img[o + 17], i8(img, o + 18), img[o + 20]
-        status = [i8(img, o + 31 + k) for k in range(36)]
+        o = SL.city(c)
+        x, y, p = img[SL.CITY_SQUARE.slice(o)]
+        owner, pop = i8(img, o + SL.CITY_OWNER), img[o + SL.CITY_POPULATION]
+        status = [i8(img, o + SL.CITY_BUILDINGS + k) for k in range(36)]
         if c < players:
             if (x, y, p) != forts[c] or owner != c: fail('capital %d not at its fortress' % c)
             if pop != 4 or [k for k in range(36) if status[k] == 1] != [3, 8, 32]: fail('capital %d population or buildings' % c)
@@ -203,8 +206,8 @@ def check_home_cities(img, log, players, nodes, towers):
             for f in range(players):
                 if range_nowrap(x, y, forts[f][0], forts[f][1]) < 5: fail('neutral city %d near fortress %d' % (c, f))
             for d in range(players, c):
-                od = OFF['city_recs'] + 114 * d
-                if img[od + 17] == p and delta_wrap(x, y, img[od + 15], img[od + 16]) < 4:
+                od = SL.city(d)
+                if img[od + SL.CITY_WP] == p and delta_wrap(x, y, img[od + SL.CITY_WX], img[od + SL.CITY_WY]) < 4:
                     fail('neutral city %d within 3 of city %d' % (c, d))
             for n in nodes:
                 if n[2] == p and range_nowrap(x, y, n[0], n[1]) < 4: fail('neutral city %d near a node' % c)
@@ -220,8 +223,9 @@ def check_home_cities(img, log, players, nodes, towers):
     garrison = [0] * players
     neutral_units = {}
     for u in range(min(units, 1000)):
-        o = OFF['unit_recs'] + 32 * u
-        x, y, p, owner = img[o], img[o + 1], img[o + 2], i8(img, o + 3)
+        o = SL.unit(u)
+        x, y, p = img[SL.UNIT_SQUARE.slice(o)]
+        owner = i8(img, o + SL.UNIT_OWNER)
         if u < 2 * players:
             if not 0 <= owner < players or (x, y, p) != forts[owner]:
                 fail('garrison unit %d is not at its capital' % u)
@@ -238,9 +242,9 @@ def check_home_cities(img, log, players, nodes, towers):
 
 
 def check_specials_roads(img, towers):
-    cities = [(img[o + 15], img[o + 16], img[o + 17], i8(img, o + 18))
-              for o in (OFF['city_recs'] + 114 * c for c in range(min(i16(img, OFF['cities']), 100)))]
-    lairs = set((img[o], img[o + 1], img[o + 2]) for o in (OFF['lairs'] + 24 * i for i in range(99)))
+    cities = [(*img[SL.CITY_SQUARE.slice(o)], i8(img, o + SL.CITY_OWNER))
+              for o in (SL.city(c) for c in range(min(i16(img, OFF['cities']), 100)))]
+    lairs = set(tuple(img[SL.LAIR_SQUARE.slice(SL.lair(i))]) for i in range(99))
     city_squares = set((x, y, p) for (x, y, p, owner) in cities)
     for p in range(2):
         for y in range(H):
@@ -360,7 +364,7 @@ def check_grids(img):
 
 
 def check_explored(img):
-    fx, fy, fp = img[OFF['fortresses']:OFF['fortresses'] + 3]
+    fx, fy, fp = img[SL.FORTRESS_SQUARE.slice(SL.fortress(0))]
     want = {}
     for dx in (-1, 0, 1):
         for dy in (-1, 0, 1): want[(fx + dx, fy + dy)] = 15
@@ -395,18 +399,18 @@ PRIMARY_REALM_SPELLS = [(9, 20), (49, 60), (84, 100), (129, 136), (166, 180)]
 def check_wizards(img, players, difficulty):
     portraits, banners = set(), set()
     for p in range(players):
-        o = OFF['players'] + 1224 * p
-        portrait, banner = img[o], img[o + 22]
+        o = SL.player(p)
+        portrait, banner = img[o + SL.PLAYER_WIZARD_ID], img[o + SL.PLAYER_BANNER]
         if portrait > 13 or portrait in portraits: fail('wizard %d portrait %d' % (p, portrait))
         if banner > 4 or banner in banners: fail('wizard %d banner %d' % (p, banner))
         portraits.add(portrait)
         banners.add(banner)
-        books = [i16(img, o + 90 + 2 * r) for r in range(5)]
-        retorts = img[o + 100:o + 118]
-        status = img[o + 612:o + 612 + 214]
+        books = list(struct.unpack_from('<5h', img, o + SL.PLAYER_SPELL_RANKS))
+        retorts = img[SL.PLAYER_RETORTS.slice(o)]
+        status = img[SL.PLAYER_SPELLS.slice(o)][:214]
         if any(s > 3 for s in status): fail('wizard %d spell status beyond 3' % p)
         if p > 0:
-            name = img[o + 1:o + 21].split(b'\0')[0].decode('latin-1')
+            name = img[SL.PLAYER_NAME.slice(o)].split(b'\0')[0].decode('latin-1')
             if name != PRESET_NAMES[portrait]: fail('wizard %d is named %r, preset %d' % (p, name, portrait))
             picks = sum(books) + sum(RETORT_COST.get(k, 1) for k in range(18) if retorts[k])
             # Topped up to the target; only Lo Pan's own twelve picks stand above an easy target.
@@ -425,7 +429,7 @@ def check_wizards(img, players, difficulty):
             else:
                 want = [LIB_COMMON[b], LIB_UNCOMMON[b], LIB_RARE[b], LIB_VERY_RARE[b]]
             extra = [0, 0, 0, 0]
-            if p > 0 and r == i16(img, o + 1220):
+            if p > 0 and r == i16(img, o + SL.PLAYER_PRIMARY_REALM):
                 known, opened = PRIMARY_REALM_SPELLS[r]
                 if status[known - 1] != 2: fail('wizard %d does not know spell %d' % (p, known))
                 extra[(known - 1) % 40 // 10] = 1
@@ -441,13 +445,13 @@ def check_wizards(img, players, difficulty):
 def check_new_game(img, players, difficulty):
     """The players' first values of a new game: what a game started from the menus holds."""
     for p in range(players):
-        o = OFF['players'] + 1224 * p
-        tax, gold = i16(img, o + 88), i16(img, o + 854)
-        shares = (img[o + 42], img[o + 43], img[o + 44])
+        o = SL.player(p)
+        tax, gold = i16(img, o + SL.PLAYER_TAX_RATE), i16(img, o + SL.PLAYER_GOLD)
+        shares = tuple(img[SL.PLAYER_POWER_SHARES.slice(o)])
         want_gold = (5 - difficulty) * 25 if p == 0 else 150
         if tax != 2 or gold != want_gold or shares != (34, 33, 33):
             fail('wizard %d starts with tax %d, gold %d, shares %s' % (p, tax, gold, shares))
-        if p > 0 and i16(img, o + 1206) != -1: fail('wizard %d starts with a target wizard' % p)
+        if p > 0 and i16(img, o + SL.PLAYER_TARGET_WIZARD) != -1: fail('wizard %d starts with a target wizard' % p)
 
 
 def main():

@@ -50,7 +50,10 @@ TEST_F(CombatStrength, CommitDamageKillsFiguresAndNamesTheDeath)
         Battle_Unit_Commit_Damage(&bu, c.damage);
         EXPECT_EQ(bu.Status, c.status);
         EXPECT_EQ(bu.Cur_Figures, 0);
-        EXPECT_EQ(_combat_winner, 0);
+        // The winner is asked before the status changes: the dying unit still counts for its side,
+        // and only the turn's own test then names the survivor.
+        EXPECT_EQ(_combat_winner, -1);
+        EXPECT_EQ(Eliminated_Opponent(), 0);
     }
     Combat_Tables_Reset();
     Battle_Unit_Record &bu = Unit(0, 1, 3, 2, 3, 4);

@@ -4,6 +4,7 @@
 #include "combat/End_Of_Combat.h"
 #include "combat/Retreat.h"
 #include "combat/Strategic_Combat.h"
+#include "turn/End_Of_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 
@@ -36,7 +37,7 @@ TEST_F(EndOfCombat, TheNineteenthItemOfFallenHeroesIsDestroyed)
     for (int16_t u : heroes) EXPECT_EQ(_UNITS[u].owner_idx, -1);
 }
 
-TEST_F(EndOfCombat, NobodyWinningMakesNoZombiesNoFameNoExperience)
+TEST_F(EndOfCombat, NobodyWinningMakesNoZombiesGainsNoFameAndCostsTheAttackerAPoint)
 {
     _players[0].Globals[ge_Zombie_Mastery] = 1;
     _players[0].fame = 30;
@@ -49,8 +50,9 @@ TEST_F(EndOfCombat, NobodyWinningMakesNoZombiesNoFameNoExperience)
     for (int i = 0; i < _combat_total_unit_count; i++) {
         EXPECT_EQ(_UNITS[battle_units[i].unit_idx].owner_idx, -1) << "unit " << i;
     }
-    EXPECT_EQ(_players[0].fame, 30);
+    EXPECT_EQ(_players[0].fame, 29) << "the attacker of a battle nobody won loses a point of fame";
     EXPECT_EQ(_players[1].fame, 30);
+    EXPECT_EQ(GUI_Multipurpose_Int, -1);
 }
 
 TEST_F(EndOfCombat, TheUndeadRiseOnlyUntilTheWinnersArmyHoldsNine)

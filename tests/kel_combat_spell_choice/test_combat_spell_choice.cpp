@@ -4,6 +4,7 @@
 #include "combat/Combat_AI_Measures.h"
 #include "combat/Combat_AI_Spells.h"
 #include "world/ALLOC.h"
+#include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 
@@ -245,4 +246,35 @@ TEST_F(CombatSpellChoice, DisruptAndCracksCallAgainstWalls)
     EXPECT_EQ(AITP_Disrupt(1, &x, &y), -1) << "a defender never breaches its own walls";
     EXPECT_EQ(AITP_CracksCall(1, &x, &y), 0) << "the defender aims at units only";
     EXPECT_EQ(AITP_CracksCall(0, &x, &y), 99) << "no walking enemy: the wall";
+}
+
+TEST_F(CombatSpellChoice, RaiseDeadCountsOnlyFallenOrdinaryUnitsNotSummonedForTheBattle)
+{
+    Spell(137, 5);  // a special spell, aimed at no unit
+    struct Case {
+        uint8_t status;
+        int8_t race;
+        bool summoned;
+        bool counted;
+        const char *what;
+    } cases[] = {
+        {bus_Dead, rt_Barbarian, false, true, "a fallen ordinary unit"},
+        {bus_Drained, rt_Orc, false, true, "a drained ordinary unit"},
+        {bus_Dead, rt_Barbarian, true, false, "a unit summoned for this battle"},
+        {bus_Destroyed, rt_Barbarian, false, false, "a destroyed unit"},
+        {bus_Dead, rt_Chaos, false, false, "a creature of a realm"},
+        {bus_Fighting, rt_Barbarian, false, false, "a unit still fighting"},
+    };
+    for (const Case &c : cases) {
+        Combat_Tables_Reset();
+        Unit(0, 0).Grid_X = 14;
+        Battle_Unit_Record &bu = Unit(1, 1);
+        bu.unit_idx = Overland_Unit(1);
+        bu.Status = c.status;
+        bu.race = c.race;
+        if (c.summoned) _UNITS[bu.unit_idx].wp = (uint8_t)COMBAT_GONE_PLANE;
+        // In mode 1 a counted unit scores 10 and more; none scores -100 plus at most 20 drawn.
+        const int16_t score = AI_Score_Combat_Spell(1, 137, 1);
+        EXPECT_EQ(score > 0, c.counted) << c.what << ": " << score;
+    }
 }

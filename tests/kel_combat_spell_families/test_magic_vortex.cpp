@@ -1,8 +1,10 @@
 #include <cstdlib>
+#include <vector>
 
 #include "../kel_combat_turn/Turn_Fixture.h"
 #include "combat/Combat_Results.h"
 #include "combat/Magic_Vortex.h"
+#include "world/Game_Settings.h"
 
 using MagicVortex = Turn_Test;
 
@@ -10,6 +12,8 @@ namespace {
 
 int g_redraws = 0;
 void Count_Redraw(void) { g_redraws++; }
+std::vector<int16_t> g_sounds;
+void Record_Sound(int16_t entry) { g_sounds.push_back(entry); }
 
 }  // namespace
 
@@ -79,4 +83,26 @@ TEST_F(MagicVortex, TheListNeverGrowsPastTwelveAndDeletionKeepsTheOrder)
     EXPECT_EQ(_vortex_count, MAX_VORTEXES - 1);
     EXPECT_EQ(_vortexes[2].x, 3);
     EXPECT_EQ(_vortexes[MAX_VORTEXES - 2].x, MAX_VORTEXES - 1);
+}
+
+TEST_F(MagicVortex, EveryStepPlaysTheCastSoundWhileSoundEffectsAreOn)
+{
+    Combat_Rule_Hooks hooks = {};
+    hooks.play_sound_effect = Record_Sound;
+    Combat_Set_Rule_Hooks(hooks);
+    const uint16_t setting = Game_Settings_Word(GS_SOUND_EFFECTS);
+    struct Case {
+        uint16_t sound_effects;
+        std::vector<int16_t> played;
+    } cases[] = {{1, {7, 7, 7, 7}}, {0, {}}};
+    for (const Case &c : cases) {
+        Set_Game_Settings_Word(GS_SOUND_EFFECTS, c.sound_effects);
+        _vortex_count = 0;
+        Magic_Vortex_Create(1, 15, 15);
+        g_sounds.clear();
+        Vortex_Combat_Round();
+        Vortex_Move_And_Attack(0, (int16_t)(_vortexes[0].x + 1), _vortexes[0].y);
+        EXPECT_EQ(g_sounds, c.played) << "sound effects " << c.sound_effects << ": three steps of a round and one more";
+    }
+    Set_Game_Settings_Word(GS_SOUND_EFFECTS, setting);
 }

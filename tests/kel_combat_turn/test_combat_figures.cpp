@@ -1,6 +1,8 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
 #include "Turn_Fixture.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Setup.h"
@@ -46,7 +48,7 @@ TEST_F(CombatDraw, AFigureFacesItsTargetCellAndAnInvisibleUnitHasNoOutline)
     EXPECT_EQ(Set_Combat_Enchantment_Outline(&bu), -1);
 }
 
-TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenHiddenWhenNotAndShownAgainOnceDispelled)
+TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenAShimmerWhenNotAndShownAgainOnceDispelled)
 {
     auto figures_of = [](int16_t idx) {
         int n = 0;
@@ -64,7 +66,8 @@ TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenHiddenWhenNotAndShownAgainOnceD
     Combat_Grid_Entities();
     EXPECT_EQ(own.Figure_Effect, 4) << "the human sees his own invisible unit, faded";
     EXPECT_EQ(figures_of(0), 4);
-    EXPECT_EQ(figures_of(1), 0) << "the enemy's is hidden";
+    EXPECT_EQ(figures_of(1), 4) << "the enemy's is drawn, though only its colours above 228 show";
+    EXPECT_EQ(enemy.Figure_Effect, 5);
     Assign_Combat_Grids();
     EXPECT_NE(g_combat_grid_action_map[10][15], 1);
 
@@ -76,7 +79,18 @@ TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenHiddenWhenNotAndShownAgainOnceD
     EXPECT_EQ(g_combat_grid_action_map[10][15], 1) << "it can be attacked again";
 }
 
-TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysInTheOrderTheyWereMade)
+TEST_F(CombatDraw, TheShimmerOfAnUnseenUnitKeepsOnlyItsColoursAbove228)
+{
+    const uint8_t colours[] = {5, 200, 228, 229, 231, 232, 240, 0};
+    uint8_t bitmap[PICTURE_BITMAP_HEADER + sizeof colours];
+    Create_Picture((int16_t)sizeof colours, 1, bitmap);
+    memcpy(bitmap + PICTURE_BITMAP_HEADER, colours, sizeof colours);
+    Combat_Figure_Effect(bitmap, 5);
+    const std::vector<uint8_t> kept(bitmap + PICTURE_BITMAP_HEADER, bitmap + sizeof bitmap);
+    EXPECT_EQ(kept, (std::vector<uint8_t>{0, 0, 0, 229, 231, 0, 240, 0}));
+}
+
+TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysNewestFirst)
 {
     Clear_Combat_Grid_Entities();
     int16_t x = 0, y = 0;
@@ -90,7 +104,7 @@ TEST_F(CombatEntities, EntitiesAreDrawnByDepthAndEqualKeysInTheOrderTheyWereMade
     std::vector<int16_t> order;
     for (int i = 0; i < combat_grid_entity_count; i++)
         order.push_back(combat_grid_entities[combat_grid_entities_draw_order[i]].picture);
-    EXPECT_EQ(order, (std::vector<int16_t>{102, 100, 101, 103}));
+    EXPECT_EQ(order, (std::vector<int16_t>{102, 103, 101, 100}));
     EXPECT_EQ(Combat_Entity_Depth_Key(x, y), 10u * 8000 + 10u * 320);
 }
 
@@ -100,8 +114,9 @@ TEST_F(CombatEntities, TheEntityPastTheLastPlaceIsDroppedAndTheFrameGoesOn)
     for (int i = 0; i < COMBAT_ENTITIES_MAX; i++)
         Combat_Grid_Entity_Create(160, 60, (int16_t)i, 0, 0, 0, cek_Picture, nullptr);
     EXPECT_EQ(Combat_Grid_Entity_Create(160, 60, 999, 0, 0, 0, cek_Picture, nullptr), COMBAT_ENTITIES_MAX);
-    EXPECT_EQ(combat_grid_entities[combat_grid_entities_draw_order[COMBAT_ENTITIES_MAX - 1]].picture,
-              COMBAT_ENTITIES_MAX - 1);
+    // The last one kept comes first among its equals; the dropped one is nowhere.
+    EXPECT_EQ(combat_grid_entities[combat_grid_entities_draw_order[0]].picture, COMBAT_ENTITIES_MAX - 1);
+    EXPECT_EQ(combat_grid_entities[combat_grid_entities_draw_order[COMBAT_ENTITIES_MAX - 1]].picture, 0);
 }
 
 TEST_F(CombatWindows, TheStrengthBarAndTheRangeOfTheWizardsCasting)
@@ -202,4 +217,60 @@ TEST_F(AttackAnimation, MissilesFlyInEightDirectionsAndShareTheTargetsFigures)
         EXPECT_EQ(_missiles[i].progress, 10);
     }
     EXPECT_NE(_missiles[0].to_x, _missiles[1].to_x);
+}
+
+namespace {
+
+struct Flight_Step {
+    int16_t frame;         // the missiles' frame
+    int16_t entity_frame;  // the frame the missile entities are drawn at
+    int16_t loss_level;    // the target's losses shown
+};
+std::vector<Flight_Step> g_flight;
+
+void Record_Flight_Step(void)
+{
+    Combat_Grid_Entities();
+    int16_t entity_frame = -1;
+    for (int i = 0; i < combat_grid_entity_count; i++) {
+        if (combat_grid_entities[i].kind == cek_Missile) entity_frame = combat_grid_entities[i].frame;
+    }
+    g_flight.push_back({projectile_anim_frame, entity_frame, combat_unit_animation[1].loss_level});
+}
+
+}  // namespace
+
+TEST_F(AttackAnimation, MissilesStepThroughThreeFramesInFlightAndShowTheFifthOnImpact)
+{
+    Unit(0, 0, 3, 2, 3, 4).Grid_X = 14;
+    Battle_Unit_Record &target = Unit(1, 1, 3, 2, 3, 4);
+    target.Grid_X = 8, target.Grid_Y = 10;
+    struct Case {
+        int16_t speed, target;
+        std::vector<int16_t> frames;
+        const char *what;
+    } cases[] = {
+        {49, 1, {0, 1, 4}, "a short shot: three steps, the third the impact"},
+        {33, 1, {0, 1, 2, 4}, "a long shot"},
+        {20, 1, {0, 1, 2, 0, 4}, "the flight frames wrap after the third"},
+        {49, -1, {0, 1, 4}, "a shot at a cell"},
+    };
+    for (const Case &c : cases) {
+        projectile_anim_frame = 3;
+        Make_Missiles(4, 4, 14, 10, 8, 10, 4);
+        EXPECT_EQ(projectile_anim_frame, 0) << c.what;
+        g_flight.clear();
+        Combat_Missiles_Fly(c.speed, c.target, 7, Record_Flight_Step);
+        std::vector<int16_t> frames;
+        for (size_t i = 0; i < g_flight.size(); i++) {
+            const Flight_Step &s = g_flight[i];
+            frames.push_back(s.frame);
+            EXPECT_EQ(s.entity_frame, s.frame) << c.what << ", step " << i;
+            const bool impact = i + 1 == g_flight.size() && c.target >= 0;
+            EXPECT_EQ(s.loss_level, impact ? 1 : 0) << c.what << ", step " << i << ": losses show on impact only";
+        }
+        EXPECT_EQ(frames, c.frames) << c.what;
+        EXPECT_EQ(m_missile_count, 0) << c.what;
+        EXPECT_EQ(combat_unit_animation[1].loss_level, 0) << c.what;
+    }
 }

@@ -94,13 +94,48 @@ TEST_F(Expanding_Test, SettingOnGrowsThePictureToFourFifths)
     EXPECT_EQ(Pixel(shown, 180, 119), 1);
 }
 
-TEST_F(Expanding_Test, AnAreaLargerThanTheBitmapIsNotAnimated)
+TEST_F(Expanding_Test, AreasOverFiftyThousandBytesGrowUpToTheWholeScreen)
 {
+    struct Case {
+        const char *name;
+        int16_t x1, y1, x2, y2;
+    } cases[] = {
+        {"the unit statistics, 283 x 185", 18, 8, 300, 192},
+        {"the whole screen", 0, 0, 319, 199},
+    };
+    for (const Case &c : cases) {
+        std::memset(On_Page(), 1, SCREEN_SIZE);
+        Set_Page_Off();
+        Fill(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 2);
+        Fill(c.x1, c.y1, c.x2, c.y2, 77);
+        SAMB_ptr block = Box_Picture_Block();
+        uint16_t used = SAMB_Used(block);
+        Draw_Expanding_Box(c.x1, c.y1, c.x2, c.y2, 150, 90, 169, 109, 1);
+        EXPECT_EQ(Pixel(On_Page(), 160, 100), 77) << c.name << ": grown";
+        EXPECT_EQ(Pixel(On_Page(), c.x1 + 2, c.y1 + 2), 1) << c.name << ": four fifths of the way";
+        EXPECT_EQ(SAMB_Used(block), used) << c.name << ": the block is given back";
+    }
+}
+
+TEST_F(Expanding_Test, AnAreaTheBlockCannotHoldIsNotAnimated)
+{
+    SAMB_ptr block = Box_Picture_Block();
+    // Room for 3,200 paragraphs: the customary 3,125, not the 3,274 of a 283 x 185 area.
+    ASSERT_GT(Get_Free_Blocks(block), 3200);
+    Allocate_Next_Block(block, (uint16_t)(Get_Free_Blocks(block) - 3200));
     Prepare_Pages();
-    Draw_Expanding_Box(0, 0, 319, 199, 20, 20, 29, 29, 1);
-    EXPECT_EQ(expanding_box_x2, 319) << "recorded all the same";
+    Draw_Expanding_Box(18, 8, 300, 192, 20, 20, 29, 29, 1);
+    EXPECT_EQ(expanding_box_x2, 300) << "recorded all the same";
     EXPECT_EQ(Pixel(On_Page(), 160, 100), 1) << "nothing shown";
     EXPECT_EQ(Pixel(Set_Page_Off(), 160, 100), 77) << "the pop-up stays for its caller";
+
+    Prepare_Pages();
+    Draw_Expanding_Box(100, 60, 219, 139, 20, 20, 29, 29, 0);
+    EXPECT_EQ(Pixel(On_Page(), 160, 100), 77) << "a smaller area still grows";
+
+    Prepare_Pages();
+    Draw_Expanding_Box(0, 0, 330, 199, 20, 20, 29, 29, 1);
+    EXPECT_EQ(Pixel(On_Page(), 160, 100), 1) << "an area wider than the screen is not captured";
 }
 
 TEST_F(Expanding_Test, TrailIsTheSameEveryTimeAndLeavesTheGamesSequenceAlone)

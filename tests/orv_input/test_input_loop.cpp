@@ -1,4 +1,9 @@
+#include <cstring>
+
+#include "Fonts.h"
 #include "Input_Fixture.h"
+#include "Palette.h"
+#include "Video.h"
 
 namespace {
 
@@ -198,4 +203,57 @@ TEST_F(Input_Test, AnUnattendedWaitForInputEndsAfterItsFrames)
     Wait_For_Input();
     EXPECT_GE(m_auto_calls, 6) << "the wait lasted until the key";
     Deactivate_Auto_Function();
+}
+
+namespace {
+
+constexpr int16_t LIST_X = 40, LIST_Y = 30, LIST_WIDTH = 120, LIST_REMAP = 11;
+constexpr uint8_t LIST_FILL = 99;  // what the chosen line's fill turns the blank page into
+int m_list_frames = 0;
+int m_list_title_filled = -1;
+int m_list_chosen_filled = -1;
+
+int Filled_Pixels(const uint8_t *page, int16_t y1, int16_t y2)
+{
+    int filled = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = LIST_X - 1; x <= LIST_X + LIST_WIDTH; ++x) filled += page[y * SCREEN_WIDTH + x] == LIST_FILL;
+    return filled;
+}
+
+// Each frame starts blank; the second one looks at what the first showed and closes the list.
+void List_Frame(void)
+{
+    if (++m_list_frames == 2) {
+        const uint8_t *shown = video_page_buffer[draw_page_num];
+        int16_t step = (int16_t)(Get_Font_Height() + Get_Font_Vertical_Spacing());
+        m_list_title_filled = Filled_Pixels(shown, LIST_Y - 1, (int16_t)(LIST_Y + step - 2));
+        m_list_chosen_filled = Filled_Pixels(shown, (int16_t)(LIST_Y + step - 1), (int16_t)(LIST_Y + 2 * step - 2));
+        Key(KEY_ESCAPE, 0);
+    }
+    std::memset(Set_Page_Off(), 0, SCREEN_SIZE);
+}
+
+}  // namespace
+
+TEST_F(Input_Test, ListTitleIsNeverDrawnAsTheChosenLine)
+{
+    uint8_t kept[256];
+    std::memcpy(kept, remap_color_palettes[LIST_REMAP], sizeof kept);
+    remap_color_palettes[LIST_REMAP][0] = LIST_FILL;
+    Set_Pointer_Position(300, 190);
+    Assign_Auto_Function(List_Frame, 1);
+    m_list_frames = 0;
+    // Two items of 11 bytes and the two zero bytes that end the table.
+    const char items[] = "First\0\0\0\0\0\0"
+                         "Second\0\0\0\0\0"
+                         "\0";
+    int16_t selected = 0;
+    EXPECT_EQ(
+        Get_List_Field(LIST_X, LIST_Y, LIST_WIDTH, "", items, 11, &selected, nullptr, 15, LIST_REMAP, 0, 0, 0, -1), -1);
+    std::memcpy(remap_color_palettes[LIST_REMAP], kept, sizeof kept);
+    Deactivate_Auto_Function();
+    ASSERT_GE(m_list_frames, 2);
+    EXPECT_GT(m_list_chosen_filled, 0) << "the chosen first item is filled";
+    EXPECT_EQ(m_list_title_filled, 0) << "the title line is not";
 }

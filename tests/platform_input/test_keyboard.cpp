@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "sdl2_PFL.h"
 
@@ -170,6 +171,36 @@ TEST_F(Keyboard, AltReturnIsAWindowKeyAndItsReleaseIsSwallowed)
     EXPECT_EQ(Kbd_Is_Pressed(12, 0, 0), 1);
     Platform_Keyboard_Event(&up);
     EXPECT_EQ(Kbd_Is_Pressed(12, 0, 0), 0);
+}
+
+// Typed at 100 ms a key with instant releases while the event passes come every 250 ms: two or
+// three keys wait in the queue at each pass, and every letter arrives in order.
+TEST_F(Keyboard, FastTypingKeepsEveryLetter)
+{
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Hw_Textinput_Start();
+    const char typed[] = "abcdefghij";
+    int next = 0;
+    for (int pass_ms = 250; next < 10; pass_ms += 250) {
+        for (; next < 10 && next * 100 <= pass_ms; ++next) {
+            SDL_Keycode sym = (SDL_Keycode)typed[next];
+            char text[2] = {typed[next], '\0'};
+            SDL_Event down = Key_Event(SDL_KEYDOWN, sym, KMOD_NONE);
+            SDL_Event input = Text_Event(text);
+            SDL_Event up = Key_Event(SDL_KEYUP, sym, KMOD_NONE);
+            ASSERT_EQ(SDL_PushEvent(&down), 1);
+            ASSERT_EQ(SDL_PushEvent(&input), 1);
+            ASSERT_EQ(SDL_PushEvent(&up), 1);
+        }
+        Platform_Event_Handler();
+    }
+    std::string got;
+    const Platform_Keyboard_Buffer &kb = platform_keyboard_buffer;
+    for (int i = kb.read_index; i != kb.write_index; i = (i + 1) % KEYBOARD_BUFFER_SIZE)
+        got += (char)((kb.entries[i] >> 8) & 0xFF);
+    EXPECT_EQ(got, typed);
+    Hw_Textinput_Stop();
+    SDL_Quit();
 }
 
 int g_quit_calls = 0;

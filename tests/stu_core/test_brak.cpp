@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include "STU_BRAK.h"
 #include "STU_Log.h"
+#include "Test_Temp_Dir.h"
 
 TEST(CrashReporterDeathTest, AbortIsReportedAndKillsBySignal)
 {
@@ -18,6 +21,26 @@ TEST(CrashReporterDeathTest, AbortIsReportedAndKillsBySignal)
             abort();
         },
         testing::KilledBySignal(SIGABRT), "\\[stu-brak\\] SIGABRT \\(abort / failed assertion\\)");
+}
+
+// The log's crash line is written once, by the report, and standard error says where the log is.
+TEST(CrashReporterDeathTest, TheLogHoldsOneCrashLineAndStandardErrorNamesIt)
+{
+    // Forked without a new start, so the child writes its log where this test reads it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    EXPECT_EXIT(
+        {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            STU_BRAK_Install();
+            abort();
+        },
+        testing::KilledBySignal(SIGABRT), "\\[stu-brak\\] the log of this run: " + dir.path + "/tolva_log_new.txt");
+    std::ifstream log(dir.path + "/tolva_log_new.txt");
+    int crash_lines = 0;
+    for (std::string line; std::getline(log, line);) crash_lines += line.find("SIGABRT") != std::string::npos;
+    EXPECT_EQ(crash_lines, 1);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -142,20 +142,32 @@ void Write_COMPIX_LBX(const std::string &folder)
     Standin_Write_Archive(folder, archive);
 }
 
-// Missiles (0 to 119: 15 kinds of 8 directions, a dot with a tail pointing where it flies) and the
-// magic vortex (120).
+// Missiles (0 to 119: 15 kinds of 8 directions) and the magic vortex (120). A missile has five frames:
+// 0 to 3 a dot with a tail pointing where it flies and the frame's digit above it, 4 the burst of its
+// impact.
 void Write_CMBMAGIC_LBX(const std::string &folder)
 {
     Standin_Archive archive{"CMBMAGIC", {}, {}};
     static const int tail[8][2] = {{1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     for (int kind = 0; kind < 15; ++kind) {
+        const uint8_t colour = (uint8_t)(20 + 12 * kind);
         for (int direction = 0; direction < 8; ++direction) {
             // Drawn 14 left of and 22 above the missile's point: the dot sits on the point.
-            Standin_Frame missile(28, 26, 0);
-            missile.Fill_Rect(13, 21, 15, 23, (uint8_t)(20 + 12 * kind));
-            missile.Fill_Rect(14 + 2 * tail[direction][0], 22 + 2 * tail[direction][1], 14 + 2 * tail[direction][0],
-                              22 + 2 * tail[direction][1], 15);
-            archive.Add(Standin_Picture({missile, missile}));
+            std::vector<Standin_Frame> frames;
+            for (int f = 0; f < 4; ++f) {
+                Standin_Frame missile(28, 26, 0);
+                missile.Fill_Rect(13, 21, 15, 23, colour);
+                missile.Fill_Rect(14 + 2 * tail[direction][0], 22 + 2 * tail[direction][1], 14 + 2 * tail[direction][0],
+                                  22 + 2 * tail[direction][1], 15);
+                Standin_Print(missile, 12, 12, std::to_string(f), 0, colour);
+                frames.push_back(missile);
+            }
+            Standin_Frame burst(28, 26, 0);
+            burst.Fill_Rect(8, 21, 20, 23, colour);
+            burst.Fill_Rect(13, 16, 15, 25, colour);
+            burst.Fill_Rect(13, 21, 15, 23, 15);
+            frames.push_back(burst);
+            archive.Add(Standin_Picture(frames));
         }
     }
     archive.Add(Animated_Thing(24, 24, 6, 189, "V"));

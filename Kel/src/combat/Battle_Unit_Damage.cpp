@@ -54,6 +54,9 @@ void Battle_Unit_Commit_Damage(Battle_Unit_Record *bu, const int16_t damage[NUM_
         return;
     }
     bu->Cur_Figures = 0;
+    // The winner is asked while the dying unit still counts as fighting: the battle is decided by the
+    // turn's own winner test, not by the blow that takes the last figure.
+    _combat_winner = Eliminated_Opponent();
     if (Battle_Unit_Is_Summoned_Creature(bu) && bu->unit_idx >= 0 && bu->unit_idx < _units) {
         _UNITS[bu->unit_idx].wp = (uint8_t)COMBAT_GONE_PLANE;
     }
@@ -67,8 +70,6 @@ void Battle_Unit_Commit_Damage(Battle_Unit_Record *bu, const int16_t damage[NUM_
     } else {
         bu->Status = bus_Dead;
     }
-    // The winner is asked once the dead unit no longer counts as fighting.
-    _combat_winner = Eliminated_Opponent();
     Update_Sees_Illusions();
 }
 

@@ -322,8 +322,11 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
     case 137:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
+            // A creature summoned for this battle cannot be raised.
+            const bool summoned =
+                bu.unit_idx >= 0 && bu.unit_idx < _units && _UNITS[bu.unit_idx].wp == (uint8_t)COMBAT_GONE_PLANE;
             if (bu.owner_idx == P && bu.Status != bus_Fighting && bu.Status != bus_Destroyed &&
-                bu.race < RACE_FANTASTIC)
+                bu.race < RACE_FANTASTIC && !summoned)
                 n++;
         }
         return n == 0 ? -100 : b.T(4);

@@ -402,15 +402,13 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
             risen = 0;
         }
     }
-    if (winner != NEUTRAL_PLAYER_IDX && Is_Player(winner)) {
-        if (pool > COMBAT_FAME_POOL_FLOOR) {
-            if (winner < NEUTRAL_PLAYER_IDX) Fame_Change(winner, 1);
-            const int16_t loser = winner == attacker ? defender : attacker;
-            if (loser >= 0 && loser < NEUTRAL_PLAYER_IDX && (uint16_t)_players[loser].fame >= 21)
-                Fame_Change(loser, -1);
-        }
-        if (big_kill) Fame_Change(winner, big_kill);
+    // A battle nobody won (-1) still costs the attacker a point of fame; it gains nobody any.
+    if (winner != NEUTRAL_PLAYER_IDX && pool > COMBAT_FAME_POOL_FLOOR) {
+        if (winner >= 0 && winner < NEUTRAL_PLAYER_IDX) Fame_Change(winner, 1);
+        const int16_t loser = winner == attacker ? defender : attacker;
+        if (Is_Player(loser) && (uint16_t)_players[loser].fame >= 21) Fame_Change(loser, -1);
     }
+    if (big_kill && Is_Player(winner)) Fame_Change(winner, big_kill);
     if (human) Combat_Show_Results();
     if (Is_Player(winner)) {
         for (int i = 0; i < _combat_total_unit_count; i++) {

@@ -9,6 +9,7 @@
 #include "combat/Combat_Spell_Effects.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
+#include "world/Game_Settings.h"
 #include "world/Player_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -108,7 +109,7 @@ void Vortex_Move_And_Attack(int16_t vortex, int16_t x, int16_t y)
     const int16_t old_y = v.y;
     v.other_x = x;
     v.other_y = y;
-    Combat_Play_Sound_Effect(VORTEX_SOUND_ENTRY);
+    if (Game_Settings_Word(GS_SOUND_EFFECTS) == 1) Combat_Play_Sound_Effect(VORTEX_SOUND_ENTRY);
     for (int16_t step = 0; step < VORTEX_ANIMATION_STEPS; step++) {
         v.step = step;
         Combat_Redraw();

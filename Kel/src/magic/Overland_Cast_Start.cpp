@@ -12,6 +12,7 @@
 #include "magic/Spell_Of_Mastery.h"
 #include "turn/Magic_Power_Research.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Item_Record.h"
 #include "world/Items.h"
 #include "world/Player_Record.h"
@@ -41,7 +42,7 @@ void Start_Item_Spell(int16_t player_idx, int16_t spell_idx)
     wizard.casting_cost_remaining = 0;
     wizard.casting_cost_original = 0;
     if (_ITEMS == nullptr) return;
-    if (player_idx == HUMAN_PLAYER_IDX) {
+    if (Person_Plays(player_idx)) {
         wizard.casting_cost_remaining = Magic_Item_Make(HUMAN_PLAYER_IDX, (int16_t)(kind - 1));
         wizard.casting_cost_original = _ITEMS[ITEM_BEING_MADE].cost;
         return;
@@ -85,9 +86,12 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
         return 0;
     }
     wizard.casting_spell_idx = spell_idx;
+    // The strength, the item and the casting at once are asked of a person; the computer's choice,
+    // the human's too while the computer plays it, takes the computer's cost and waits for the turn.
+    const bool person = Person_Plays(player_idx);
     const int16_t payable = wizard.mana_reserve < wizard.Skill_Left ? wizard.mana_reserve : wizard.Skill_Left;
     const Spell_Data_Record &spell = spell_data_table[spell_idx];
-    if (player_idx == HUMAN_PLAYER_IDX && spell.type >= SPELL_TYPE_VARIABLE_COST) {
+    if (person && spell.type >= SPELL_TYPE_VARIABLE_COST) {
         wizard.casting_cost_remaining = Casting_Cost(HUMAN_PLAYER_IDX, spell_idx, 0);
         Magic_Mana_Adder(spell_idx, spellbook_slot);
     } else if (spell.type == SPELL_TYPE_ITEM_CREATION) {
@@ -107,7 +111,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
         }
         int32_t original = spell.casting_cost;
         int32_t remaining = Casting_Cost(player_idx, spell_idx, 0);
-        if (player_idx != HUMAN_PLAYER_IDX && spell.type >= SPELL_TYPE_VARIABLE_COST) {
+        if (!person && spell.type >= SPELL_TYPE_VARIABLE_COST) {
             original *= COMPUTER_VARIABLE_COST_FACTOR;
             remaining *= COMPUTER_VARIABLE_COST_FACTOR;
         }
@@ -120,7 +124,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
         }
     }
     int16_t completed = 0;
-    if (wizard.casting_spell_idx != 0 && player_idx == HUMAN_PLAYER_IDX) {
+    if (wizard.casting_spell_idx != 0 && person) {
         int16_t paid = payable < wizard.casting_cost_remaining ? payable : wizard.casting_cost_remaining;
         if (paid < 0) paid = 0;
         if (paid == wizard.casting_cost_remaining) {
@@ -134,7 +138,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
     if (wizard.casting_spell_idx == 0) {
         wizard.casting_cost_original = 0;
     }
-    if (player_idx == HUMAN_PLAYER_IDX && wizard.casting_spell_idx > 0 &&
+    if (person && wizard.casting_spell_idx > 0 &&
         spell_data_table[wizard.casting_spell_idx].type < SPELL_TYPE_ITEM_CREATION) {
         Magic_Dissolve_Main_Screen();
     }

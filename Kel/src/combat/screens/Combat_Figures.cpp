@@ -19,6 +19,7 @@ Combat_Unit_Animation combat_unit_animation[36];
 int16_t m_gibs_frames[20];
 Combat_Missile _missiles[COMBAT_MISSILES_MAX];
 int16_t m_missile_count = 0;
+int16_t projectile_anim_frame = 0;
 
 namespace {
 
@@ -100,10 +101,10 @@ int16_t Combat_Grid_Entity_Create(int16_t x, int16_t y, int16_t picture, int16_t
     for (int i = 0; i < 6; i++) e.params[i] = params ? params[i] : 0;
     e.key = Combat_Entity_Depth_Key(x, y);
     e.image = nullptr;
-    // Things at the same depth are drawn in the order they were made: a unit's front figures last.
+    // Before the first of a key not smaller: things at the same depth are drawn newest first.
     int place = n;
     for (int i = 0; i < n; i++) {
-        if (combat_grid_entities[combat_grid_entities_draw_order[i]].key > e.key) {
+        if (combat_grid_entities[combat_grid_entities_draw_order[i]].key >= e.key) {
             place = i;
             break;
         }
@@ -259,6 +260,28 @@ void Make_Missiles(int16_t shooters, int16_t targets, int16_t x, int16_t y, int1
         m.direction = Combat_Missile_Direction(Get_Angle((int16_t)(m.to_x - ax), (int16_t)(m.to_y - (ay + 8))));
     }
     m_missile_count = shooters;
+    projectile_anim_frame = 0;
+}
+
+void Combat_Missiles_Fly(int16_t speed, int16_t target, int16_t damage, void (*draw_step)(void))
+{
+    if (speed < 1) speed = 1;
+    int16_t step = 0;
+    for (int progress = 0; progress < 100; progress += speed, step++) {
+        if (progress + speed < 100) {
+            projectile_anim_frame = (int16_t)(step % 3);
+        } else {
+            projectile_anim_frame = MISSILE_IMPACT_FRAME;
+            if (target >= 0) Set_Gibs(target, damage);
+        }
+        if (draw_step != nullptr) draw_step();
+        for (int16_t i = 0; i < m_missile_count; i++) {
+            const int p = _missiles[i].progress + speed;
+            _missiles[i].progress = (int16_t)(p > 100 ? 100 : p);
+        }
+    }
+    m_missile_count = 0;
+    if (target >= 0) Clear_Gibs(target);
 }
 
 int16_t Combat_Damage_Bar_Length(const Battle_Unit_Record *bu)

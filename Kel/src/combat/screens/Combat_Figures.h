@@ -39,7 +39,7 @@ extern int16_t combat_grid_entity_count;
 void Clear_Combat_Grid_Entities(void);
 // The depth key of a screen point: cell y·8000 + cell x·320 + y remainder·16 + x remainder.
 uint32_t Combat_Entity_Depth_Key(int16_t x, int16_t y);
-// Appends an entity and puts it in the draw order before the first of a greater key (after its equals);
+// Appends an entity and puts it in the draw order before the first of an equal or greater key;
 // the new count. An entity past the 256th is logged once and dropped.
 int16_t Combat_Grid_Entity_Create(int16_t x, int16_t y, int16_t picture, int16_t x_offset, int16_t y_offset,
                                   int16_t frame, int16_t kind, const int16_t params[6]);
@@ -85,6 +85,15 @@ int16_t Combat_Missile_Direction(int16_t angle);
 void Make_Missiles(int16_t shooters, int16_t targets, int16_t x, int16_t y, int16_t tx, int16_t ty, int16_t picture);
 // The missile picture of a ranged kind.
 int16_t Combat_Missile_Picture(int16_t ranged_kind);
+// The frame every missile shows: 0 when made, 0, 1, 2, 0, ... in flight, 4 on the step of impact.
+constexpr int16_t MISSILE_FRAMES = 5;
+constexpr int16_t MISSILE_IMPACT_FRAME = 4;
+extern int16_t projectile_anim_frame;
+// The flight of the missiles made: steps while the progress, from 0 by speed per cent, is below 100.
+// Each step sets the frame, shows it through draw_step (may be null) and moves every missile on; the
+// step of impact shows the target unit's losses for the damage (target -1 for a cell). The missiles
+// and the losses are gone afterwards.
+void Combat_Missiles_Fly(int16_t speed, int16_t target, int16_t damage, void (*draw_step)(void));
 
 // The strength bar's length for the unit, -1 when nothing is drawn.
 int16_t Combat_Damage_Bar_Length(const Battle_Unit_Record *bu);

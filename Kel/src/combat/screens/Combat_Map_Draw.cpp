@@ -163,9 +163,10 @@ void Spawn_Unit(int16_t idx)
     Battle_Unit_Set_Animation_Flags(idx);
     const int16_t curse = Battle_Unit_Curse_Effects(&bu);
     Battle_Unit_Set_Invisibility_Effect(&bu);
-    if (bu.Display_State == 5) return;
-    // An invisible unit that is seen is drawn faded.
+    // An invisible unit is drawn faded where it is seen and, where it is not, only in its colours
+    // above 228: a shimmer.
     if (bu.Display_State == 4) bu.Figure_Effect = 4;
+    if (bu.Display_State == 5) bu.Figure_Effect = 5;
     if (bu.Moving && STU_Log_Category_Enabled(LC_COMBAT_TEST)) {
         STU_LOG(SEV_INFO, LC_COMBAT_TEST, "DRAW turn=%d unit=%d src=(%d,%d) dst=(%d,%d) ctr=%d cnt=%d mid=%d",
                 _combat_turn, idx, bu.Grid_X, bu.Grid_Y, bu.Target_X, bu.Target_Y, bu.Move_Step, 8, bu.Moving);
@@ -205,7 +206,8 @@ void Spawn_Missiles(void)
         }
         const int16_t params[6] = {m.direction, 0, 0, 0, 0, 0};
         Spawn((int16_t)(m.from_x + (m.to_x - m.from_x) * m.progress / 100), y,
-              index >= 0 && index < 120 ? gfx_cmbmagic_seg[index] : nullptr, 14, 22, 0, cek_Missile, m.picture, params);
+              index >= 0 && index < 120 ? gfx_cmbmagic_seg[index] : nullptr, 14, 22, projectile_anim_frame, cek_Missile,
+              m.picture, params);
     }
 }
 
@@ -330,6 +332,8 @@ void Draw_Figure_Box(const Combat_Grid_Entity &e, int16_t x, int16_t y)
     if (e.picture < 0 || e.picture >= _combat_total_unit_count) return;
     if (x < 1 || x > 312 || y < 1 || y > MAP_BOTTOM - 11) return;
     const Battle_Unit_Record &bu = battle_units[e.picture];
+    // None of the box's colours lies above 228: nothing of it shows through an unseen unit's shimmer.
+    if (bu.Figure_Effect == 5) return;
     const bool hit = e.params[5] != 0;
     const bool active = e.picture == _active_battle_unit && m_turn_is_local && !_auto_combat_flag;
     const uint8_t border = active ? COLOUR_ACTIVE : e.params[2] >= 0 ? COLOUR_OUTLINE : 0;
@@ -360,7 +364,7 @@ void Draw_Entity(const Combat_Grid_Entity &e)
         break;
     case cek_Missile:
         if (e.image != nullptr) {
-            Draw_At_Frame(x, y, e.image, 0);
+            Draw_At_Frame(x, y, e.image, e.frame);
         } else if (x >= 1 && x <= 312 && y >= 1 && y <= MAP_BOTTOM - 3) {
             Fill(x, y, (int16_t)(x + 2), (int16_t)(y + 2), COLOUR_MISSILE);
         }

@@ -15,6 +15,7 @@
 #include "Input.h"
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
+#include "Mouse.h"
 #include "Paragraph.h"
 #include "Pictures.h"
 #include "SOUND.h"
@@ -105,7 +106,9 @@ int16_t Paper_Entry(void)
     return won ? PAPER_PLAIN : PAPER_UNDECIDED;
 }
 
-void Busy_Mouse(void) {}
+Mouse_List_Entry m_busy_mouse_list[1] = {{COMBAT_BUSY_MOUSE_IMAGE, 0, 0, 0, 319, 199}};
+
+void Busy_Mouse(void) { Set_Mouse_List(1, m_busy_mouse_list); }
 
 int16_t Treaty_Question(const char *text)
 {

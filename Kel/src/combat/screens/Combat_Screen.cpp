@@ -324,7 +324,6 @@ void Animation_Frame(void)
 
 void Hook_Ranged(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16_t damage, int16_t x, int16_t y)
 {
-    const int16_t a = Battle_Unit_Index(attacker);
     const int16_t t = Battle_Unit_Index(target);
     const int distance = target != nullptr
                              ? Range_To_Battle_Unit(attacker, target)
@@ -337,17 +336,7 @@ void Hook_Ranged(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16
     Make_Missiles(attacker->Cur_Figures, target != nullptr ? target->Cur_Figures : 1, attacker->Grid_X,
                   attacker->Grid_Y, x, y, Combat_Missile_Picture(Battle_Unit_Ranged_Kind(attacker)));
     if (Showing()) Combat_Ranged_Sound_Play(Battle_Unit_Ranged_Kind(attacker));
-    for (int16_t progress = 0; progress < 100; progress = (int16_t)(progress + speed)) {
-        if (progress + speed >= 100 && target != nullptr) Set_Gibs(t, damage);
-        if (Showing()) Animation_Frame();
-        for (int16_t i = 0; i < m_missile_count; i++) {
-            const int p = _missiles[i].progress + speed;
-            _missiles[i].progress = (int16_t)(p > 100 ? 100 : p);
-        }
-    }
-    (void)a;
-    m_missile_count = 0;
-    if (target != nullptr) Clear_Gibs(t);
+    Combat_Missiles_Fly(speed, target != nullptr ? t : (int16_t)-1, damage, Showing() ? Animation_Frame : nullptr);
 }
 
 void Hook_Melee(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16_t attacker_damage,

@@ -143,3 +143,9 @@ void Combat_Ranged_Sound_Play(int16_t ranged_kind)
     if (!Sound_Effects_On() || entry < 0) return;
     Play_Attack_Sound("SOUNDFX", entry);
 }
+
+void Combat_Sound_Effect_Play(int16_t entry)
+{
+    if (!Sound_Effects_On() || entry < 0) return;
+    Play_Attack_Sound("SOUNDFX", entry);
+}

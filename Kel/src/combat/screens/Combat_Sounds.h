@@ -24,3 +24,5 @@ int16_t Combat_Ranged_Sound_Entry(int16_t ranged_kind);
 // Plays a battle unit's melee sound, or a ranged kind's, when the sound effects setting is on.
 void Combat_Melee_Sound_Play(const Battle_Unit_Record *bu);
 void Combat_Ranged_Sound_Play(int16_t ranged_kind);
+// Plays an entry of "SOUNDFX" when the sound effects setting is on.
+void Combat_Sound_Effect_Play(int16_t entry);

@@ -24,6 +24,7 @@
 #include "combat/screens/Combat_Map_Draw.h"
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
+#include "combat/screens/Combat_Sounds.h"
 #include "magic/Spell_Animations.h"
 #include "overland/Unit_Figure.h"
 #include "random.h"
@@ -282,6 +283,11 @@ void Hook_Lightning(int16_t x, int16_t y, int16_t caster)
     if (!Showing()) return;
     Combat_Load_Spell_Sound_Effect(SPELL_CALL_LIGHTNING);
     Animate_Lightning_Bolt(x, y, caster);
+}
+
+void Hook_Sound_Effect(int16_t entry)
+{
+    if (Showing()) Combat_Sound_Effect_Play(entry);
 }
 
 void Hook_Pause(int16_t ticks)
@@ -637,6 +643,7 @@ void Combat_Spell_Animations_Install(void)
     hooks.summon_appearance = Hook_Summon_Appearance;
     hooks.instant_move = Hook_Instant_Move;
     hooks.pause = Hook_Pause;
+    hooks.play_sound_effect = Hook_Sound_Effect;
     hooks.vortex_steer = Vortex_Move_Screen;
     hooks.select_unit = Hook_Select_Unit;
     Combat_Set_Rule_Hooks(hooks);

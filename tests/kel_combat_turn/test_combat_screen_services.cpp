@@ -1,0 +1,44 @@
+// What the combat screens install for the rules: the pointer the end of a battle leaves while the
+// computer goes on, and the sound a rule asks for.
+#include "Mouse.h"
+#include "Turn_Fixture.h"
+#include "combat/Combat_Results.h"
+#include "combat/End_Of_Combat.h"
+#include "combat/Strategic_Combat.h"
+#include "combat/screens/Combat_Results_Scroll.h"
+
+using CombatScreenServices = Turn_Test;
+
+TEST_F(CombatScreenServices, AComputersAttackLeavesTheHourglassAndTheHumansDoesNot)
+{
+    Combat_Install_Screen_Services();
+    // The scroll and the risen dead's scene are the human's; they are not what is looked at here.
+    Combat_Rule_Hooks hooks = Combat_Hooks();
+    hooks.results_scroll = nullptr;
+    hooks.undead_animation = nullptr;
+    Combat_Set_Rule_Hooks(hooks);
+    _num_players = 3;
+    struct Case {
+        int16_t attacker, defender;
+        bool hourglass;
+    } cases[] = {{1, 2, true}, {1, 0, true}, {0, 1, false}};
+    for (const Case &c : cases) {
+        Combat_Tables_Reset();
+        Sides(c.attacker, c.defender);
+        Fighter(0, c.attacker, 14, 12);
+        Set_Mouse_List(1, mouse_list_default);
+        int16_t items[COMBAT_ITEM_LIST_MAX], count = 0;
+        End_Of_Combat(c.attacker, &count, items, crc_Auto_Won);
+        EXPECT_EQ(Get_Pointer_Image_Number() == COMBAT_BUSY_MOUSE_IMAGE, c.hourglass)
+            << "attacker " << c.attacker << " defender " << c.defender;
+    }
+    Set_Mouse_List(1, mouse_list_default);
+}
+
+TEST_F(CombatScreenServices, TheScreensPlayTheSoundsTheRulesAskFor)
+{
+    ASSERT_EQ(Combat_Hooks().play_sound_effect, nullptr);
+    Combat_Install_Screen_Services();
+    EXPECT_NE(Combat_Hooks().play_sound_effect, nullptr);
+    Combat_Play_Sound_Effect(7);  // no window: nothing is heard, nothing fails
+}
