@@ -20,9 +20,9 @@ assert struct.unpack_from("<h", save, L.TURN)[0] == 0, "the new game does not st
 for i in range(struct.unpack_from("<h", save, L.UNIT_COUNT)[0]):
     unit = L.unit(i)
     if save[unit + L.UNIT_OWNER] == 0:
-        save[unit + 7] = 1  # finished
-        save[unit + 9] = save[unit + 10] = 0  # no destination
-        save[unit + 11] = 1  # patrol
+        save[unit + L.UNIT_FINISHED] = 1
+        save[unit + L.UNIT_DST_WX] = save[unit + L.UNIT_DST_WY] = 0  # no destination
+        save[unit + L.UNIT_STATUS] = 1  # patrol
 open(sys.argv[2], "wb").write(save)
 PY
 # Ends of turn from turn 0 to turn 15: whatever a world turn puts before the player ends by itself.
