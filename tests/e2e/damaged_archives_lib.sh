@@ -242,7 +242,7 @@ apply_patches() {
   python3 - "$E2E_TMP/patches" <<'PY'
 import glob, os, struct, sys
 import save_layout as L
-STATUS_READY, STATUS_PATROL = 0, 1  # Unit_Record.Status
+STATUS_READY, STATUS_PATROL, STATUS_GOTO = 0, 1, 3  # Unit_Record.Status
 SS_KNOWN = 2  # Player_Record.spells_list, spell s at s - 1
 GE_SUPPRESS_MAGIC = 5  # Player_Record.Globals slot
 for statements_file in sorted(glob.glob(os.path.join(sys.argv[1], "*.py"))):
@@ -468,25 +468,25 @@ setup_window() {
   scenario battle_melee "ZOLAN --continue" "$SAVES/battle_melee.gam" "${MAIN[@]}" "right" \
     "wait_screen Combat_Screen 10s" "wait 5f" "key a" "wait_screen Main_Screen 30s" "${QUIT[@]}"
   scenario_window battle_melee
-  # Wall of Stone (3) is cast only by the defender of a city: the first rival, who knows no other
-  # spell and has mana and skill to spare, holds its fortress city against the stack moved beside it.
-  patch_save "$STANDIN/SAVE9.GAM" "$SAVES/battle_wall.gam" "
-fortress = tuple(save[L.FORTRESS_SQUARE.slice(L.fortress(1))])
-home = square(L.unit(i16(L.CURRENT_UNIT)))
-for u in units:
-    if square(u) == home:
-        save[L.UNIT_SQUARE.slice(u)] = bytes([fortress[0] - 1, fortress[1], fortress[2]])
-        ready.append(u)
-set_tile(fortress[0] - 1, fortress[1], fortress[2], 162)  # grassland
-rival = L.player(1)
-spells = L.PLAYER_SPELLS.slice(rival)
+  # Wall of Stone (3) is cast only by the defender of a city, and only the human casts it: the
+  # neutral unit of COMBAT_CASTING.GAM, beside a city of the human and on its way there, attacks it
+  # at the end of the turn, and the human, who knows no other spell, casts it from the combat book
+  # on a square of the battlefield.
+  patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/battle_wall.gam" "
+occupied = {square(u) for u in units}
+occupied |= {tuple(save[L.CITY_SQUARE.slice(L.city(c))]) for c in range(i16(L.CITY_COUNT))}
+x, y, p = next(tuple(save[L.CITY_SQUARE.slice(L.city(c))]) for c in range(i16(L.CITY_COUNT))
+               if save[L.city(c) + L.CITY_OWNER] == 0
+               and (save[L.city(c) + L.CITY_WX] + 1, save[L.city(c) + L.CITY_WY], save[L.city(c) + L.CITY_WP]) not in occupied)
+neutral = units[-1]
+save[L.UNIT_SQUARE.slice(neutral)] = bytes([x + 1, y, p])
+save[neutral + L.UNIT_DST_WX], save[neutral + L.UNIT_DST_WY], save[neutral + L.UNIT_STATUS] = x, y, STATUS_GOTO
+set_tile(x + 1, y, p, 162)  # grassland
+spells = L.PLAYER_SPELLS.slice(L.player(0))
 save[spells] = bytes(1 if status == SS_KNOWN else status for status in save[spells])
-save[rival + L.PLAYER_SPELLS + 3 - 1] = SS_KNOWN
-struct.pack_into(L.PLAYER_CASTING_SKILL.fmt, save, rival + L.PLAYER_CASTING_SKILL, 20000)
-for field in (L.PLAYER_NOMINAL_SKILL, L.PLAYER_SKILL_LEFT):
-    put16(rival + field, 500)
-put16(rival + L.PLAYER_MANA, 1000)"
-  scenario battle_wall "ZOLAN --continue" "$SAVES/battle_wall.gam" "${MAIN[@]}" "right" \
-    "wait_screen Combat_Screen 10s" "wait 5f" "key a" "wait_screen Main_Screen 30s" "${QUIT[@]}"
+save[L.player(0) + L.PLAYER_SPELLS + 3 - 1] = SS_KNOWN"
+  scenario battle_wall "ZOLAN --continue" "$SAVES/battle_wall.gam" "wait_screen Main_Screen 10s" "wait 3f" \
+    "next_turn" "wait 5f" "key y" "wait_screen Combat_Screen 20s" "wait 5f" "key s" "wait 10f" "click 90 37" \
+    "wait 20f" "click 160 100" "wait 40f" "${QUIT[@]}"
   scenario_window battle_wall
 }
