@@ -14,7 +14,7 @@
 # read of the damaged archive. TOLVA_DAMAGE_JOBS sets the runs at once (default 2, at most nproc).
 # Every archive of the stand-in installation has a case; the start group checks that, so a new
 # archive cannot be left out. What the game reads only while a window shows it (the melee sounds,
-# a rising wall) has its cases in the window group, whose runs share one virtual display (Xvfb).
+# a rising wall) has its cases in the window group, run one after another on a virtual display.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 STANDIN="${TOLVA_STANDIN_DIR:?TOLVA_STANDIN_DIR must name the stand-in installation}"
@@ -60,7 +60,10 @@ if [ -d "$SCENARIO_DIR/$name.data" ]; then
 fi
 rm -f "$dir/data/$archive"
 cp "$E2E_TMP/damaged/$archive-$name.$damage" "$dir/data/$archive"
-[ ! -f "$SCENARIO_DIR/$name.ini" ] || { mkdir -p "$dir/config/Tolva" && cp "$SCENARIO_DIR/$name.ini" "$dir/config/Tolva/Tolva.ini"; }
+if [ -f "$SCENARIO_DIR/$name.ini" ]; then
+  mkdir -p "$dir/config/Tolva"
+  cp "$SCENARIO_DIR/$name.ini" "$dir/config/Tolva/Tolva.ini"
+fi
 [ ! -f "$SCENARIO_DIR/$name.fixture" ] || cp "$(cat "$SCENARIO_DIR/$name.fixture")" "$dir/user/Tolva/SAVE9.GAM"
 read -r -a args < "$SCENARIO_DIR/$name.args"
 # A fatal exit leaves what it holds to the system: leak checks of these exits would only cost time.
@@ -108,12 +111,15 @@ run_damaged_archive_group() {
   damaged_archive_cases "$group" | make_damaged_copies
   damaged_archive_cases "$group" | awk '{print $1, "cut", $2; print $1, "offset", $2}' > "$E2E_TMP/plan"
   [ -s "$E2E_TMP/plan" ] || fail "no cases in group $group"
-  local display=()
+  local display=() jobs=$DAMAGE_JOBS
   if [ "$group" = window ]; then
+    # One virtual display for the group, its runs one at a time: the scenarios' clicks move the
+    # display's one pointer, which a second window on it would move as well.
     command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
     display=(xvfb-run -a -s "-screen 0 1024x768x24")
+    jobs=1
   fi
-  "${display[@]}" xargs -P "$DAMAGE_JOBS" -L 1 bash "$E2E_TMP/run_one.sh" < "$E2E_TMP/plan" > "$E2E_TMP/bad"
+  "${display[@]}" xargs -P "$jobs" -L 1 bash "$E2E_TMP/run_one.sh" < "$E2E_TMP/plan" > "$E2E_TMP/bad"
   if [ -s "$E2E_TMP/bad" ]; then
     head -n 40 "$E2E_TMP/bad" >&2
     fail "$(wc -l < "$E2E_TMP/bad") of $(wc -l < "$E2E_TMP/plan") damaged-archive runs did not end as they should"
@@ -464,6 +470,7 @@ setup_battle() {
 # (sound effects are on in the game's own settings, and the sound is read with the dummy audio
 # driver as with any other), and the stone wall rising from Wall of Stone cast from the combat book.
 setup_window() {
+  # The stack attacks the neutral unit and Auto fights the battle: the first blow struck sounds.
   battle_save battle_melee 162 0 -1
   scenario battle_melee "ZOLAN --continue" "$SAVES/battle_melee.gam" "${MAIN[@]}" "right" \
     "wait_screen Combat_Screen 10s" "wait 5f" "key a" "wait_screen Main_Screen 30s" "${QUIT[@]}"
@@ -473,11 +480,10 @@ setup_window() {
   # at the end of the turn, and the human, who knows no other spell, casts it from the combat book
   # on a square of the battlefield.
   patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/battle_wall.gam" "
-occupied = {square(u) for u in units}
-occupied |= {tuple(save[L.CITY_SQUARE.slice(L.city(c))]) for c in range(i16(L.CITY_COUNT))}
-x, y, p = next(tuple(save[L.CITY_SQUARE.slice(L.city(c))]) for c in range(i16(L.CITY_COUNT))
-               if save[L.city(c) + L.CITY_OWNER] == 0
-               and (save[L.city(c) + L.CITY_WX] + 1, save[L.city(c) + L.CITY_WY], save[L.city(c) + L.CITY_WP]) not in occupied)
+cities = [L.city(c) for c in range(i16(L.CITY_COUNT))]
+occupied = {square(u) for u in units} | {tuple(save[L.CITY_SQUARE.slice(c)]) for c in cities}
+x, y, p = next((x, y, p) for c in cities for x, y, p in [tuple(save[L.CITY_SQUARE.slice(c)])]
+               if save[c + L.CITY_OWNER] == 0 and x + 1 < L.WORLD_WIDTH and (x + 1, y, p) not in occupied)
 neutral = units[-1]
 save[L.UNIT_SQUARE.slice(neutral)] = bytes([x + 1, y, p])
 save[neutral + L.UNIT_DST_WX], save[neutral + L.UNIT_DST_WY], save[neutral + L.UNIT_STATUS] = x, y, STATUS_GOTO
@@ -486,7 +492,7 @@ spells = L.PLAYER_SPELLS.slice(L.player(0))
 save[spells] = bytes(1 if status == SS_KNOWN else status for status in save[spells])
 save[L.player(0) + L.PLAYER_SPELLS + 3 - 1] = SS_KNOWN"
   scenario battle_wall "ZOLAN --continue" "$SAVES/battle_wall.gam" "wait_screen Main_Screen 10s" "wait 3f" \
-    "next_turn" "wait 5f" "key y" "wait_screen Combat_Screen 20s" "wait 5f" "key s" "wait 10f" "click 90 37" \
-    "wait 20f" "click 160 100" "wait 40f" "${QUIT[@]}"
+    "next_turn" "wait 5f" "key y" "wait_screen Combat_Screen 20s" "wait 5f" "key s" "wait 20f" "click 90 37" \
+    "wait 30f" "click 160 100" "wait 40f" "${QUIT[@]}"
   scenario_window battle_wall
 }
