@@ -232,9 +232,10 @@ SAVES="$E2E_TMP/saves"
 mkdir -p "$SAVES"
 
 # patch_save SOURCE TARGET PYTHON: TARGET will be SOURCE changed by the Python statements, which see
-# `save` (a bytearray), `L` (save_layout), i16/put16, `units` and `human_units` (offsets), square and
-# set_tile, and the constants SS_KNOWN, STATUS_READY and GE_SUPPRESS_MAGIC. Every unit of the human but the ones the statements put in `ready` is finished and on
-# patrol, so the resumed game selects the ready stack and only the next-turn key ends the turn.
+# `save` (a bytearray), `L` (save_layout), i16/put16, `units` and `human_units` (offsets), square,
+# set_tile and the values SS_KNOWN, STATUS_* and GE_SUPPRESS_MAGIC. Every unit of the human but the
+# ones the statements put in `ready` is finished and on patrol, so the resumed game selects the
+# ready stack and only the next-turn key ends the turn.
 patch_save() {
   local n
   mkdir -p "$E2E_TMP/patches"
