@@ -22,6 +22,11 @@ shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wa
 # A question box: the grand vizier's.
 shot question_box CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 8" "wait 20f" \
   "exit:key n" "exit:wait 10f" "exit:quit"
+# Selection boxes whose words go on past a tab: the advisor list and the tax collector's rates.
+shot advisors CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key i" "wait 20f" \
+  "exit:escape" "exit:wait 10f" "exit:quit"
+shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 7" "wait 20f" \
+  "exit:escape" "exit:wait 10f" "exit:quit"
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 
