@@ -50,6 +50,18 @@ SCREENS = {
         ("text", "question", 75, 78, 245, 98),
         ("inside", "question box", 69, 73, 253, 133, (75, 78, 245, 98)),
     ],
+    # The starting city's naming box with a typed name in its field.
+    "city_name": [("text", "title", 64, 34, 160, 44), ("text", "typed name", 75, 50, 150, 58)],
+    # All units moved: the next-turn area's words.
+    "next_turn": [
+        ("text", "Next Turn", 250, 178, 310, 192),
+        ("inside", "next-turn area", 241, 174, 318, 198, (250, 178, 310, 192)),
+    ],
+    # The unit display of the battle unit under the pointer: its name inside the display.
+    "combat_hover": [
+        ("text", "unit name", 252, 5, 316, 12),
+        ("inside", "unit display", 251, 5, 317, 42, (252, 5, 316, 12)),
+    ],
     # Selection boxes: the words past a tab (the advisors' keys, the tax collector's unrest)
     # stay off the box's borders (the panel is the rows' area; the strips lie on the borders).
     "advisors": [
