@@ -1,4 +1,4 @@
-#include "Combat_Fixture.h"
+#include "Combat_Test.h"
 #include "World_Builder.h"
 #include "combat/Attack_Resolution.h"
 #include "combat/Combat_AI_Measures.h"
@@ -18,8 +18,8 @@ int Total(const int16_t d[3]) { return d[0] + d[1] + d[2]; }
 
 TEST_F(AttackResolution, BlackSleepTakesFullStrengthWithoutDraws)
 {
-    Battle_Unit_Record &a = Unit(0, 0, 3, 2, 2, 4);
-    Battle_Unit_Record &d = Unit(1, 1, 5, 9, 20, 4);
+    Battle_Unit_Record &a = Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = 2, .figures = 4});
+    Battle_Unit_Record &d = Build_Battle_Unit(1, 1, {.melee = 5, .defense = 9, .hits = 20, .figures = 4});
     a.Grid_X = 13, d.Grid_X = 12;
     d.Curses = BUC_BLACK_SLEEP;
     int16_t to_d[3], to_a[3];
@@ -35,8 +35,8 @@ TEST_F(AttackResolution, FirstStrikeKillsBeforeTheCounterUnlessNegated)
     // The attacker never misses (to-hit 10) and the defender never blocks; one figure of 1 hit per point.
     auto fight = [&](bool negate) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &a = Unit(0, 0, 4, 0, 10, 1);
-        Battle_Unit_Record &d = Unit(1, 1, 4, 0, 4, 1);
+        Battle_Unit_Record &a = Build_Battle_Unit(0, 0, {.melee = 4, .defense = 0, .hits = 10, .figures = 1});
+        Battle_Unit_Record &d = Build_Battle_Unit(1, 1, {.melee = 4, .defense = 0, .hits = 4, .figures = 1});
         a.To_Hit = 10, d.To_Hit = 10;
         a.Attack_Flags = UAF_FIRST_STRIKE;
         d.To_Defend_Bonus = -10, a.To_Defend_Bonus = -10;
@@ -70,7 +70,7 @@ TEST_F(AttackResolution, VampiricItemHealsItsHero)
     a.Status = 0;
     a.Kept_Spec_Att_Attr = 0;
     _combat_total_unit_count = 1;
-    Battle_Unit_Record &d = Unit(1, 1, 0, 0, 3, 8);
+    Battle_Unit_Record &d = Build_Battle_Unit(1, 1, {.melee = 0, .defense = 0, .hits = 3, .figures = 8});
     d.Resist = -20;  // every life-steal check fails by its whole draw
     a.Grid_X = 13, d.Grid_X = 12;
     EXPECT_EQ(a.Front_Figure_Damage, 6);
@@ -91,8 +91,8 @@ TEST_F(AttackResolution, HastedVolleysPayManaOrAmmunition)
         {rk_Magic_First, 6, 0, 1}, {rk_Magic_First, 7, 0, 2}, {rk_Bow_First, 0, 1, 1}, {rk_Bow_First, 0, 2, 2}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &a = Unit(0, 0, 1, 0, 1, 1);
-        Battle_Unit_Record &d = Unit(1, 1, 0, 0, 100, 1);
+        Battle_Unit_Record &a = Build_Battle_Unit(0, 0, {.melee = 1, .defense = 0, .hits = 1, .figures = 1});
+        Battle_Unit_Record &d = Build_Battle_Unit(1, 1, {.melee = 0, .defense = 0, .hits = 100, .figures = 1});
         a.Ranged_Type = c.kind, a.Ranged = 10, a.Mana_Left = c.mana, a.Ammo = c.ammo;
         a.To_Hit = 10, a.Curses = BUC_HASTE;
         a.Grid_X = 14, d.Grid_X = 12;
@@ -105,8 +105,8 @@ TEST_F(AttackResolution, HastedVolleysPayManaOrAmmunition)
     }
     // A volley that cannot be made gives -5 in each kind.
     Combat_Tables_Reset();
-    Battle_Unit_Record &a = Unit(0, 0);
-    Battle_Unit_Record &d = Unit(1, 1);
+    Battle_Unit_Record &a = Build_Battle_Unit(0, 0);
+    Battle_Unit_Record &d = Build_Battle_Unit(1, 1);
     int16_t to_d[3], to_a[3];
     Battle_Unit_Attack_Target(&a, &d, to_d, to_a, 1, 1);
     EXPECT_EQ(to_d[0], -5);
@@ -115,8 +115,8 @@ TEST_F(AttackResolution, HastedVolleysPayManaOrAmmunition)
 
 TEST_F(AttackResolution, StrikeRulesFlightAndCarriedDamage)
 {
-    Battle_Unit_Record &a = Unit(0, 0, 5, 0, 3, 1);
-    Battle_Unit_Record &d = Unit(1, 1, 0, 0, 3, 2);
+    Battle_Unit_Record &a = Build_Battle_Unit(0, 0, {.melee = 5, .defense = 0, .hits = 3, .figures = 1});
+    Battle_Unit_Record &d = Build_Battle_Unit(1, 1, {.melee = 0, .defense = 0, .hits = 3, .figures = 2});
     d.Move_Flags = MV_FLYING;
     int16_t out[3];
     const uint64_t before = g_random_call_count;
@@ -145,9 +145,9 @@ TEST_F(AttackResolution, StrikeRulesFlightAndCarriedDamage)
 
 TEST_F(TargetValue, SideMeasures)
 {
-    Battle_Unit_Record &first = Unit(0, 1, 2);
+    Battle_Unit_Record &first = Build_Battle_Unit(1, 0, {.melee = 2});
     first.Ranged_Type = rk_Bow_First, first.Ranged = 8;
-    Battle_Unit_Record &second = Unit(1, 1, 2);
+    Battle_Unit_Record &second = Build_Battle_Unit(1, 1, {.melee = 2});
     second.Ranged_Type = rk_Bow_First, second.Ranged = 3;
     EXPECT_EQ(Total_Ranged_Attack_Strength(1), 3);
     EXPECT_EQ(Total_Ranged_Attack_Strength(0), 0);
@@ -164,16 +164,16 @@ TEST_F(TargetValue, PlayerModeFromStrengthRatios)
     } cases[] = {{1, 0, 5}, {0, 1, 0}, {1, 5, 0}, {1, 3, 1}, {2, 3, 2}, {1, 1, 3}, {3, 1, 4}, {5, 1, 5}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        if (c.own_figures) Unit(0, 1, 4, 4, 2, c.own_figures);
-        if (c.enemy_figures) Unit(1, 0, 4, 4, 2, c.enemy_figures);
+        if (c.own_figures) Build_Battle_Unit(1, 0, {.melee = 4, .defense = 4, .hits = 2, .figures = c.own_figures});
+        if (c.enemy_figures) Build_Battle_Unit(0, 1, {.melee = 4, .defense = 4, .hits = 2, .figures = c.enemy_figures});
         EXPECT_EQ(AI_Player_Mode(1), c.mode) << c.own_figures << " vs " << c.enemy_figures;
     }
 }
 
 TEST_F(TargetValue, WorthOfAnAttack)
 {
-    Battle_Unit_Record &a = Unit(0, 0, 6, 2);
-    Battle_Unit_Record &t = Unit(1, 1, 4, 3);
+    Battle_Unit_Record &a = Build_Battle_Unit(0, 0, {.melee = 6, .defense = 2});
+    Battle_Unit_Record &t = Build_Battle_Unit(1, 1, {.melee = 4, .defense = 3});
     a.Grid_X = 12, t.Grid_X = 10, a.Grid_Y = t.Grid_Y = 12, a.Move_Halves = 4;
     EXPECT_EQ(Target_Unit_Value(0, 1, 0), 6 - 3 + 25);
     a.AI_Target = 1;

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "Combat_Fixture.h"
+#include "Combat_Test.h"
 #include "Log_Capture.h"
 #include "STU_File.h"
 #include "combat/Battle_Unit_Damage.h"
@@ -28,7 +28,7 @@ TEST_F(CombatStrength, EffectiveValuesFollowTheirFormulasAndSaturate)
     EXPECT_EQ(Get_Effective_Melee_Strength(4, 0, 6, UAF_POISON, -1), 300);
     EXPECT_EQ(Get_Effective_Melee_Strength(4, 0, 6, 0, rk_Doom_Gaze), 1440);
     EXPECT_EQ(Get_Effective_Melee_Strength(120, 120, 8, UAF_STONING_TOUCH, -1), 32767);
-    Battle_Unit_Record &big = Unit(0, 0, 0, 12, 40, 8);
+    Battle_Unit_Record &big = Build_Battle_Unit(0, 0, {.melee = 0, .defense = 12, .hits = 40, .figures = 8});
     EXPECT_EQ(Effective_Battle_Unit_Strength(&big), 32767);
 }
 
@@ -45,8 +45,8 @@ TEST_F(CombatStrength, CommitDamageKillsFiguresAndNamesTheDeath)
     };
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &bu = Unit(0, 1, 3, 2, 2, 4);
-        Unit(1, 0);
+        Battle_Unit_Record &bu = Build_Battle_Unit(1, 0, {.melee = 3, .defense = 2, .hits = 2, .figures = 4});
+        Build_Battle_Unit(0, 1);
         Battle_Unit_Commit_Damage(&bu, c.damage);
         EXPECT_EQ(bu.Status, c.status);
         EXPECT_EQ(bu.Cur_Figures, 0);
@@ -56,8 +56,8 @@ TEST_F(CombatStrength, CommitDamageKillsFiguresAndNamesTheDeath)
         EXPECT_EQ(Eliminated_Opponent(), 0);
     }
     Combat_Tables_Reset();
-    Battle_Unit_Record &bu = Unit(0, 1, 3, 2, 3, 4);
-    Unit(1, 0);
+    Battle_Unit_Record &bu = Build_Battle_Unit(1, 0, {.melee = 3, .defense = 2, .hits = 3, .figures = 4});
+    Build_Battle_Unit(0, 1);
     const int16_t none[3] = {0, 0, 0};
     Battle_Unit_Commit_Damage(&bu, none);
     EXPECT_EQ(bu.Cur_Figures, 4);
@@ -79,7 +79,7 @@ TEST_F(CombatStrength, CommitDamageKillsFiguresAndNamesTheDeath)
 
 TEST_F(CombatStrength, HealingBringsFiguresBackButNotDestroyingDamage)
 {
-    Battle_Unit_Record &bu = Unit(0, 0, 3, 2, 4, 4);
+    Battle_Unit_Record &bu = Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = 4, .figures = 4});
     bu.Cur_Figures = 3;
     bu.Front_Figure_Damage = 3;
     bu.Damage = 7;
@@ -97,7 +97,7 @@ TEST_F(CombatStrength, HealingBringsFiguresBackButNotDestroyingDamage)
 
 TEST_F(CombatStrength, ResistanceAndFlight)
 {
-    Battle_Unit_Record &bu = Unit(0, 0);
+    Battle_Unit_Record &bu = Build_Battle_Unit(0, 0);
     bu.Resist = 4;
     bu.Combat_Enchantments = UE_ELEMENTALARMOR | UE_BLESS | UE_RESISTMAGIC;
     EXPECT_EQ(Combat_Effective_Resistance(REALM_CHAOS, &bu), 4 + 10 + 3 + 5);
@@ -143,7 +143,7 @@ TEST_F(CombatRolls, ToHitAndToBlockMoveTheThreshold)
 
 TEST_F(CombatRolls, DefenceAgainstOneAttack)
 {
-    Battle_Unit_Record &bu = Unit(0, 1, 3, 4);
+    Battle_Unit_Record &bu = Build_Battle_Unit(1, 0, {.melee = 3, .defense = 4});
     // An illusion ignores defence unless the unit sees through it.
     EXPECT_EQ(Battle_Unit_Defense_Special(&bu, 0, UI_ILLUSIONS_IMMUNITY, 0, -1), 0);
     bu.Attribs_1 = UI_ILLUSIONS_IMMUNITY;
@@ -170,8 +170,8 @@ TEST_F(CombatRolls, DefenceAgainstOneAttack)
 TEST_F(CombatRolls, EliminatedOpponentAndFiringChecks)
 {
     EXPECT_EQ(Eliminated_Opponent(), 1);  // neither side: the defender
-    Battle_Unit_Record &a = Unit(0, 0);
-    Battle_Unit_Record &d = Unit(1, 1);
+    Battle_Unit_Record &a = Build_Battle_Unit(0, 0);
+    Battle_Unit_Record &d = Build_Battle_Unit(1, 1);
     EXPECT_EQ(Eliminated_Opponent(), -1);
     // A defender gone over to the attacker still counts for the defender.
     d.owner_idx = 0;

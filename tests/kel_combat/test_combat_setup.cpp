@@ -1,7 +1,7 @@
 #include <set>
 #include <utility>
 
-#include "Combat_Fixture.h"
+#include "Combat_Test.h"
 #include "combat/Combat_Deploy.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Movement.h"
@@ -134,8 +134,8 @@ TEST_F(CombatSetup, TheSameSquareGivesTheSameBattlefieldAndKeepsTheRandomState)
 TEST_F(CombatSetup, PreparesBothSidesAndTheirBonuses)
 {
     _combat_defender_player = -1;
-    const int16_t a = Overland_Unit(0);
-    const int16_t island = Overland_Unit(0, ISLAND_TYPE);
+    const int16_t a = Build_Battle_Overland_Unit(0);
+    const int16_t island = Build_Battle_Overland_Unit(0, BATTLE_ISLAND_TYPE);
     EXPECT_EQ(Prepare_All_Battle_Units(2, std::vector<int16_t>{a, island}.data()), 0);
     EXPECT_EQ(_combat_defender_player, COMBAT_NO_SIDE);
     EXPECT_EQ(_combat_total_unit_count, 2);
@@ -148,7 +148,7 @@ TEST_F(CombatSetup, PreparesBothSidesAndTheirBonuses)
     // City defenders gain 3 defence in the automatic resolution only.
     Combat_Tables_Reset();
     _combat_defender_player = 1;
-    Battle_Unit_Record &d = Unit(0, 1, 3, 2);
+    Battle_Unit_Record &d = Build_Battle_Unit(1, 0, {.melee = 3, .defense = 2});
     Calc_Battlefield_Bonuses(1);
     EXPECT_EQ(d.Defense, 5);
     Calc_Battlefield_Bonuses(0);
@@ -157,10 +157,10 @@ TEST_F(CombatSetup, PreparesBothSidesAndTheirBonuses)
 
 TEST_F(CombatSetup, ActionMapMarksUnitsAndReachableCells)
 {
-    Open_Field();
-    Battle_Unit_Record &a = Unit(0, 0);
+    Build_Open_Battlefield();
+    Battle_Unit_Record &a = Build_Battle_Unit(0, 0);
     a.Grid_X = 14, a.Grid_Y = 12, a.Move_Halves = 2;
-    Battle_Unit_Record &d = Unit(1, 1);
+    Battle_Unit_Record &d = Build_Battle_Unit(1, 1);
     d.Grid_X = 12, d.Grid_Y = 12;
     _active_battle_unit = 0;
     Assign_Combat_Grids();
@@ -174,10 +174,10 @@ TEST_F(CombatSetup, ActionMapMarksUnitsAndReachableCells)
 TEST_F(CombatDeploy, SlotsOfBothSides)
 {
     std::vector<int16_t> army;
-    for (int i = 0; i < 9; i++) army.push_back(Overland_Unit(0));
+    for (int i = 0; i < 9; i++) army.push_back(Build_Battle_Overland_Unit(0));
     battlefield->walls = 1;
     battlefield->centre_code = ccc_City;
-    for (int i = 0; i < 9; i++) Overland_Unit(1);
+    for (int i = 0; i < 9; i++) Build_Battle_Overland_Unit(1);
     battlefield->centre_code = ccc_Fortress_City;
     _combat_skip_map_generation = 1;
     Prepare_All_Battle_Units((int16_t)army.size(), army.data());
@@ -199,7 +199,7 @@ TEST_F(CombatDeploy, SlotsOfBothSides)
 TEST_F(CombatDeploy, ArchersToTheFrontAndUnitsOnWater)
 {
     for (int i = 0; i < 6; i++) {
-        Battle_Unit_Record &bu = Unit(i, 0, i == 3 ? 5 : i == 1 ? 4 : 1);
+        Battle_Unit_Record &bu = Build_Battle_Unit(0, i, {.melee = i == 3 ? 5 : i == 1 ? 4 : 1});
         bu.Ranged_Type = rk_Bow_First;
         bu.Ranged = 3;
     }
@@ -212,12 +212,12 @@ TEST_F(CombatDeploy, ArchersToTheFrontAndUnitsOnWater)
     Combat_Tables_Reset();
     const int16_t ocean = (int16_t)World_Square_Index(_combat_wx, _combat_wy, _combat_wp);
     _world_maps[ocean] = tt_Ocean_Edge;
-    Unit(0, 0);
-    Battle_Unit_Record &walker = Unit(1, 0);
+    Build_Battle_Unit(0, 0);
+    Battle_Unit_Record &walker = Build_Battle_Unit(0, 1);
     EXPECT_EQ(Undeployable_Battle_Units_On_Water(0), 2);
     EXPECT_EQ(walker.Status, bus_Not_Deployed);
-    Unit(0, 0);
-    Battle_Unit_Record &wind = Unit(1, 0);
+    Build_Battle_Unit(0, 0);
+    Battle_Unit_Record &wind = Build_Battle_Unit(0, 1);
     wind.Abilities = UA_WINDWALKING;
     EXPECT_EQ(Undeployable_Battle_Units_On_Water(0), 0);
     EXPECT_EQ(battle_units[0].Status, bus_Fighting);
@@ -225,40 +225,40 @@ TEST_F(CombatDeploy, ArchersToTheFrontAndUnitsOnWater)
 
 TEST_F(CombatDeploy, FigureSetsAndRetreat)
 {
-    Battle_Unit_Record &a = Unit(0, 0);
+    Battle_Unit_Record &a = Build_Battle_Unit(0, 0);
     a.Figure_Set = 0;
-    Unit(1, 0).Figure_Set = 1;
+    Build_Battle_Unit(0, 1).Figure_Set = 1;
     EXPECT_EQ(Battle_Unit_Pict_Open(), 2);
     a.Status = bus_Dead;
     EXPECT_EQ(Battle_Unit_Pict_Open(), 0);
     // A side of builders may flee when it is hopeless.
     Combat_Tables_Reset();
-    Battle_Unit_Record &settler = Unit(0, 1, 0);
+    Battle_Unit_Record &settler = Build_Battle_Unit(1, 0, {.melee = 0});
     settler.Abilities = UA_CREATEOUTPOST;
-    Unit(1, 0, 9, 9);
+    Build_Battle_Unit(0, 1, {.melee = 9, .defense = 9});
     EXPECT_EQ(AI_Retreat_Check(1), 1);
-    Unit(2, 1, 0);
+    Build_Battle_Unit(1, 2, {.melee = 0});
     EXPECT_EQ(AI_Retreat_Check(1), 0);
 }
 
 TEST_F(CombatMove, WalkingPaysThePathAndTeleportingPaysTwo)
 {
-    Open_Field();
-    Battle_Unit_Record &bu = Unit(0, 0);
+    Build_Open_Battlefield();
+    Battle_Unit_Record &bu = Build_Battle_Unit(0, 0);
     bu.Grid_X = 14, bu.Grid_Y = 12, bu.Move_Halves = 6;
     Move_Battle_Unit(&bu, 12, 12);
     EXPECT_EQ(bu.Grid_X, 12);
     EXPECT_EQ(bu.Move_Halves, 2);
     EXPECT_EQ(bu.Target_X, 11);
     // An unreachable target changes nothing.
-    Battle_Unit_Record &blocker = Unit(1, 1);
+    Battle_Unit_Record &blocker = Build_Battle_Unit(1, 1);
     blocker.Grid_X = 11, blocker.Grid_Y = 12;
     Move_Battle_Unit(&bu, 11, 12);
     EXPECT_EQ(bu.Grid_X, 12);
     EXPECT_EQ(bu.Move_Halves, 2);
     EXPECT_EQ(bu.Target_X, 11);
 
-    Battle_Unit_Record &port = Unit(2, 0);
+    Battle_Unit_Record &port = Build_Battle_Unit(0, 2);
     port.Move_Flags = MV_TELEPORTING;
     port.Grid_X = 15, port.Grid_Y = 12, port.Move_Halves = 6;
     Move_Battle_Unit(&port, 8, 8);
@@ -271,21 +271,21 @@ TEST_F(CombatMove, WalkingPaysThePathAndTeleportingPaysTwo)
 
 TEST_F(CombatMove, WallsAndTheFlyingCityCloseCells)
 {
-    Open_Field();
+    Build_Open_Battlefield();
     battlefield->walls = 1;
     battlefield->centre_code = ccc_City;
     for (auto &row : battlefield->wall_sections)
         for (int16_t &s : row) s = WALL_SECTION_STANDING;
     battlefield->wall_sections[1][1] = battlefield->wall_sections[1][2] = 0;
     battlefield->wall_sections[2][1] = battlefield->wall_sections[2][2] = 0;
-    Battle_Unit_Record &outside = Unit(0, 0);
+    Battle_Unit_Record &outside = Build_Battle_Unit(0, 0);
     outside.Grid_X = 12, outside.Grid_Y = 12;
     Combat_Build_Unit_Cost_Map(&outside);
     EXPECT_EQ(_cmbt_movepath_cost_map[Combat_Cell(8, 11)], 255);
     EXPECT_EQ(_cmbt_movepath_cost_map[Combat_Cell(8, 12)], 2);  // the gate
     EXPECT_EQ(_cmbt_movepath_cost_map[Combat_Cell(7, 12)], 2);
     EXPECT_EQ(_cmbt_movepath_cost_map[Combat_Cell(6, 11)], 255);  // the centre
-    Battle_Unit_Record &inside = Unit(1, 1);
+    Battle_Unit_Record &inside = Build_Battle_Unit(1, 1);
     inside.Grid_X = 6, inside.Grid_Y = 11;
     Combat_Build_Unit_Cost_Map(&inside);
     EXPECT_EQ(_cmbt_movepath_cost_map[Combat_Cell(9, 11)], 255);
@@ -296,7 +296,7 @@ TEST_F(CombatMove, WallsAndTheFlyingCityCloseCells)
     EXPECT_EQ(_cmbt_movepath_cost_map[Combat_Cell(9, 11)], 2);
 
     // A flying city without walls: no walker crosses its edge either way, the gate included.
-    Open_Field();
+    Build_Open_Battlefield();
     battlefield->centre_code = ccc_City;
     battlefield->city_enchantments[ce_Flying_Fortress] = 1;
     Combat_Build_Unit_Cost_Map(&outside);
@@ -314,15 +314,15 @@ TEST_F(CombatMove, WallsAndTheFlyingCityCloseCells)
 
 TEST_F(CombatMove, WallOfFireBurnsWalkersOnTheWayIn)
 {
-    Open_Field();
+    Build_Open_Battlefield();
     battlefield->wall_of_fire = 1;
-    Battle_Unit_Record &bu = Unit(0, 0, 3, 0, 1, 1);
+    Battle_Unit_Record &bu = Build_Battle_Unit(0, 0, {.melee = 3, .defense = 0, .hits = 1, .figures = 1});
     bu.Grid_X = 10, bu.Grid_Y = 12, bu.Move_Halves = 10;
     spell_data_table[96].Param_Words[1] = 0x0010;  // no rolls: 10 points
     Move_Battle_Unit(&bu, 7, 12);
     EXPECT_EQ(bu.Status, bus_Dead);
     EXPECT_EQ(bu.Grid_X, 8);
-    Battle_Unit_Record &flyer = Unit(1, 0, 3, 0, 1, 1);
+    Battle_Unit_Record &flyer = Build_Battle_Unit(0, 1, {.melee = 3, .defense = 0, .hits = 1, .figures = 1});
     flyer.Move_Flags = MV_FLYING;
     flyer.Grid_X = 10, flyer.Grid_Y = 11, flyer.Move_Halves = 10;
     Move_Battle_Unit(&flyer, 7, 11);
@@ -332,7 +332,7 @@ TEST_F(CombatMove, WallOfFireBurnsWalkersOnTheWayIn)
 
 TEST_F(CombatPath, CostsNeighboursAndReach)
 {
-    Open_Field();
+    Build_Open_Battlefield();
     memcpy(_cmbt_movepath_cost_map, battlefield->costs[ccg_Ground], COMBAT_GRID_CELLS);
     Combat_Move_Path_Find(10, 10, 11, 11);
     ASSERT_EQ(movement_path_grid_cell_count, 1);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../kel_combat/Combat_Fixture.h"
+#include "Combat_Test.h"
 #include "World_Builder.h"
 #include "combat/Combat_Hooks.h"
 #include "combat/Combat_Results.h"
@@ -50,9 +50,9 @@ protected:
     // An overland unit at the battle square, loaded into the next battle-unit slot.
     static Battle_Unit_Record &Loaded(int owner, int16_t *unit_out = nullptr)
     {
-        const int16_t u = Overland_Unit(owner);
+        const int16_t u = Build_Battle_Overland_Unit(owner);
         const int slot = _combat_total_unit_count;
-        Battle_Unit_Record &bu = Unit(slot, owner);
+        Battle_Unit_Record &bu = Build_Battle_Unit(owner, slot);
         Load_Battle_Unit(u, &bu);
         bu.owner_idx = (int8_t)owner;
         bu.Status = bus_Fighting;

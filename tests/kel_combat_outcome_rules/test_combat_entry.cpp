@@ -19,7 +19,7 @@ protected:
     {
         std::vector<int16_t> troops;
         for (int k = 0; k < n; k++) {
-            const int16_t u = Overland_Unit(owner);
+            const int16_t u = Build_Battle_Overland_Unit(owner);
             _UNITS[u].wx = (uint8_t)_combat_attacker_wx;
             troops.push_back(u);
         }
@@ -49,7 +49,7 @@ TEST_F(CombatEntry, AHumanIsAskedAboutATreatyAndNoLeavesEverythingAsItWas)
 {
     _players[1].Dipl_Treaty[0] = 1;
     _players[0].Dipl_Treaty[1] = 1;
-    const int16_t target = Overland_Unit(1);
+    const int16_t target = Build_Battle_Overland_Unit(1);
     std::vector<int16_t> troops = Troops(0, 2);
     Combat_Rule_Hooks hooks = {};
     hooks.treaty_question = Answer;
@@ -73,14 +73,14 @@ TEST_F(CombatEntry, AHumanIsAskedAboutATreatyAndNoLeavesEverythingAsItWas)
 TEST_F(CombatEntry, AComputerWizardHonoursATreatyAndTheNeutralsDoNotFightEachOther)
 {
     _players[2].Dipl_Treaty[1] = 2;
-    const int16_t target = Overland_Unit(2);
+    const int16_t target = Build_Battle_Overland_Unit(2);
     std::vector<int16_t> troops = Troops(1, 2);
     for (int16_t u : troops) _UNITS[u].Status = 5;
     EXPECT_EQ(Combat(1, target, 2, troops.data()), 0);
     for (int16_t u : troops) EXPECT_EQ(_UNITS[u].Status, 0);
     EXPECT_EQ(_UNITS[target].owner_idx, 2);
 
-    const int16_t neutral_target = Overland_Unit(NEUTRAL_PLAYER_IDX);
+    const int16_t neutral_target = Build_Battle_Overland_Unit(NEUTRAL_PLAYER_IDX);
     std::vector<int16_t> raiders = Troops(NEUTRAL_PLAYER_IDX, 1);
     _UNITS[raiders[0]].Status = 5;
     _combat_environ = cenv_Open;
@@ -131,14 +131,14 @@ TEST_F(CombatEntry, AFailedAttackOnTheFortressCityCostsSixtyOnAnotherCityTwenty)
         _CITIES[spare].wx = (uint8_t)(_combat_wx + 10);
         const int16_t city = City(1, 8, 2);
         if (c.fortress) _FORTRESSES[1] = {(uint8_t)_combat_wx, (uint8_t)_combat_wy, (uint8_t)_combat_wp, 1};
-        Overland_Unit(1);
+        Build_Battle_Overland_Unit(1);
         std::vector<int16_t> troops = Troops(0, 1);
-        _unit_type_table[FOOT_TYPE].Melee = 0;
-        _unit_type_table[FOOT_TYPE + 1] = _unit_type_table[FOOT_TYPE];
-        _unit_type_table[FOOT_TYPE + 1].Melee = 9;
-        _UNITS[troops[0]].type = FOOT_TYPE;
+        _unit_type_table[BATTLE_FOOT_TYPE].Melee = 0;
+        _unit_type_table[BATTLE_FOOT_TYPE + 1] = _unit_type_table[BATTLE_FOOT_TYPE];
+        _unit_type_table[BATTLE_FOOT_TYPE + 1].Melee = 9;
+        _UNITS[troops[0]].type = BATTLE_FOOT_TYPE;
         for (int u = 0; u < _units; u++) {
-            if (_UNITS[u].owner_idx == 1) _UNITS[u].type = FOOT_TYPE + 1;
+            if (_UNITS[u].owner_idx == 1) _UNITS[u].type = BATTLE_FOOT_TYPE + 1;
         }
         _combat_environ = cenv_City;
         _combat_environ_idx = city;
@@ -175,9 +175,9 @@ TEST_F(CityAftermath, ThePersonalityAndTheArmiesOnTheLandmassSetTheRazeChance)
 {
     memset(_landmasses, 1, WORLD_WIDTH * WORLD_HEIGHT * NUM_PLANES);
     const int16_t city = City(2, 8, 2);
-    for (int k = 0; k < 5; k++) Overland_Unit(1);
-    Overland_Unit(2);
-    Unit(0, 1);  // one fighter left in the battle: fewer than 3
+    for (int k = 0; k < 5; k++) Build_Battle_Overland_Unit(1);
+    Build_Battle_Overland_Unit(2);
+    Build_Battle_Unit(1, 0);  // one fighter left in the battle: fewer than 3
     struct Case {
         int personality;
         int chance;  // -200 + 10 + 5 * 50 / 1 - 50 = 10 for the Peaceful wizard
@@ -223,8 +223,8 @@ TEST_F(CityAftermath, RaidersEitherPassOnOrRuinTheCityIntoALair)
         _CITIES[city].owner_idx = 1;
         _LAIRS[1].Intact = 0;
         for (int k = 0; k < 3; k++) {
-            const int16_t u = Overland_Unit(NEUTRAL_PLAYER_IDX, k == 2 ? 151 : 150);
-            Battle_Unit_Record &bu = Unit(k, NEUTRAL_PLAYER_IDX);
+            const int16_t u = Build_Battle_Overland_Unit(NEUTRAL_PLAYER_IDX, k == 2 ? 151 : 150);
+            Battle_Unit_Record &bu = Build_Battle_Unit(NEUTRAL_PLAYER_IDX, k);
             bu.unit_idx = u;
         }
         combat_results_gold = 77;

@@ -161,7 +161,7 @@ TEST_F(Retreat, AnEasyHumanAttackerKeepsItsFleeingUnitsButNotTheSleepers)
         fleeing.push_back(u);
     }
     battle_units[4].Curses = BUC_BLACK_SLEEP;
-    _unit_type_names[FOOT_TYPE] = "Swordsmen";
+    _unit_type_names[BATTLE_FOOT_TYPE] = "Swordsmen";
     Retreat_From_Combat(1);
     for (int k = 1; k <= 3; k++) EXPECT_EQ(battle_units[k].Status, bus_Fighting) << k;
     EXPECT_EQ(battle_units[4].Status, bus_Fled);
@@ -179,7 +179,7 @@ TEST_F(Retreat, ADefenderWithNowhereToGoLosesEveryFleeingUnit)
     for (int dy = -1; dy <= 1; dy++) {
         for (int dx = -1; dx <= 1; dx++) {
             if (dx == 0 && dy == 0) continue;
-            const int16_t u = Overland_Unit(0);
+            const int16_t u = Build_Battle_Overland_Unit(0);
             _UNITS[u].wx = (uint8_t)(_combat_wx + dx);
             _UNITS[u].wy = (uint8_t)(_combat_wy + dy);
         }

@@ -116,10 +116,10 @@ TEST_F(StrategicCombat, OnlyTheAttackersBooksAreSilencedOnANode)
 
 TEST_F(StrategicCombat, WhenBothSidesAreSpentEveryUnitDiesAndNobodyWins)
 {
-    _unit_type_table[FOOT_TYPE].Melee = 0;
-    int16_t troops[2] = {Overland_Unit(0), Overland_Unit(0)};
-    const int16_t defender = Overland_Unit(1);
-    _unit_type_table[FOOT_TYPE].Melee = 0;  // Overland_Unit sets it again
+    _unit_type_table[BATTLE_FOOT_TYPE].Melee = 0;
+    int16_t troops[2] = {Build_Battle_Overland_Unit(0), Build_Battle_Overland_Unit(0)};
+    const int16_t defender = Build_Battle_Overland_Unit(1);
+    _unit_type_table[BATTLE_FOOT_TYPE].Melee = 0;  // Overland_Unit sets it again
     int16_t items[COMBAT_ITEM_LIST_MAX];
     int16_t count = 0;
     _players[0].fame = 5;
@@ -131,13 +131,13 @@ TEST_F(StrategicCombat, WhenBothSidesAreSpentEveryUnitDiesAndNobodyWins)
 
 TEST_F(StrategicCombat, AStrongStackBeatsAWeakOneAndKeepsItsUnits)
 {
-    int16_t troops[3] = {Overland_Unit(0), Overland_Unit(0), Overland_Unit(0)};
-    _unit_type_table[FOOT_TYPE].Melee = 8;
-    _unit_type_table[FOOT_TYPE].Hits = 4;
-    const int16_t lone = Overland_Unit(2, FOOT_TYPE + 1);
-    _unit_type_table[FOOT_TYPE + 1].Melee = 1;
-    _unit_type_table[FOOT_TYPE + 1].Figures = 1;
-    _unit_type_table[FOOT_TYPE + 1].Hits = 1;
+    int16_t troops[3] = {Build_Battle_Overland_Unit(0), Build_Battle_Overland_Unit(0), Build_Battle_Overland_Unit(0)};
+    _unit_type_table[BATTLE_FOOT_TYPE].Melee = 8;
+    _unit_type_table[BATTLE_FOOT_TYPE].Hits = 4;
+    const int16_t lone = Build_Battle_Overland_Unit(2, BATTLE_FOOT_TYPE + 1);
+    _unit_type_table[BATTLE_FOOT_TYPE + 1].Melee = 1;
+    _unit_type_table[BATTLE_FOOT_TYPE + 1].Figures = 1;
+    _unit_type_table[BATTLE_FOOT_TYPE + 1].Hits = 1;
     int16_t items[COMBAT_ITEM_LIST_MAX];
     int16_t count = 0;
     EXPECT_EQ(Strategic_Combat(troops, 3, _combat_wx, _combat_wy, _combat_wp, &count, items), 1);

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "../kel_combat/Combat_Fixture.h"
+#include "Combat_Test.h"
 #include "combat/Combat_AI_Measures.h"
 #include "combat/Combat_AI_Spells.h"
 #include "world/ALLOC.h"
@@ -38,8 +38,9 @@ protected:
     // A lone weak unit of player 1 against four strong units of player 0: mode 0 for player 1.
     static void Hopeless_Battle(void)
     {
-        Unit(0, 1, 1, 1, 1, 1).Grid_X = 6;
-        for (int i = 1; i <= 4; i++) Unit(i, 0, 9, 6, 4, 8).Grid_X = (int16_t)(12 + i);
+        Build_Battle_Unit(1, 0, {.melee = 1, .defense = 1, .hits = 1, .figures = 1}).Grid_X = 6;
+        for (int i = 1; i <= 4; i++)
+            Build_Battle_Unit(0, i, {.melee = 9, .defense = 6, .hits = 4, .figures = 8}).Grid_X = (int16_t)(12 + i);
     }
 };
 
@@ -72,7 +73,7 @@ TEST_F(CombatSpellChoice, NoTargetScoresMinusOneAndNoEnemyMinusHundred)
 
 TEST_F(CombatSpellChoice, AWizardSpendsAtMostItsManaTimesTenOverTheFactor)
 {
-    Unit(0, 1);
+    Build_Battle_Unit(1, 0);
     Spell(13, 19, 5, 50);
     Spell(14, 19, 5, 51);
     Player_Set_Spell_Status(1, 13, SS_KNOWN);
@@ -91,8 +92,8 @@ TEST_F(CombatSpellChoice, AWizardSpendsAtMostItsManaTimesTenOverTheFactor)
 
 TEST_F(CombatSpellChoice, RealmThreatsAreRebuiltEachBattle)
 {
-    Unit(0, 0);
-    Unit(1, 1);
+    Build_Battle_Unit(0, 0);
+    Build_Battle_Unit(1, 1);
     g_ai_combat_attacker_realm_flags = 0x1F;
     g_ai_combat_defender_realm_flags = 0x1F;
     Spell(30, 4, REALM_CHAOS);
@@ -105,9 +106,9 @@ TEST_F(CombatSpellChoice, RealmThreatsAreRebuiltEachBattle)
 
 TEST_F(CombatSpellChoice, UnitRealmPercentagesSplitTheArmysThreat)
 {
-    Battle_Unit_Record &breath = Unit(0, 0, 2, 2, 2, 2);
+    Battle_Unit_Record &breath = Build_Battle_Unit(0, 0, {.melee = 2, .defense = 2, .hits = 2, .figures = 2});
     breath.Ranged = 4, breath.Ranged_Type = 101;  // fire breath: 8 of Chaos
-    Battle_Unit_Record &killer = Unit(1, 0, 0, 2, 2, 1);
+    Battle_Unit_Record &killer = Build_Battle_Unit(0, 1, {.melee = 0, .defense = 2, .hits = 2, .figures = 1});
     killer.Attack_Flags = UAF_DEATH_TOUCH;  // 5 of Death
     int16_t v[AI_UNIT_REALMS];
     AI_Build_Unit_Realm_Threat_Percentages(0, v);
@@ -115,7 +116,7 @@ TEST_F(CombatSpellChoice, UnitRealmPercentagesSplitTheArmysThreat)
     EXPECT_EQ(v[REALM_CHAOS], 8 * 100 / 17);
     EXPECT_EQ(v[REALM_DEATH], 5 * 100 / 17);
     EXPECT_EQ(v[REALM_NATURE], 0);
-    Unit(0, 0, 0, 2, 2, 2);
+    Build_Battle_Unit(0, 0, {.melee = 0, .defense = 2, .hits = 2, .figures = 2});
     Battle_Unit_Record &idle = battle_units[1];
     idle.Attack_Flags = 0;
     AI_Build_Unit_Realm_Threat_Percentages(0, v);
@@ -130,7 +131,7 @@ TEST_F(CombatSpellChoice, HealingIgnoresUnitsThatLostFewerThanThreeHits)
     } cases[] = {{0, 2, -1}, {0, 3, 0}, {1, 0, -1}, {1, 1, 0}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &bu = Unit(0, 1, 3, 2, 2, 4);
+        Battle_Unit_Record &bu = Build_Battle_Unit(1, 0, {.melee = 3, .defense = 2, .hits = 2, .figures = 4});
         bu.Cur_Figures = (uint8_t)(4 - c.lost_figures);
         bu.Front_Figure_Damage = (uint8_t)c.front_damage;
         EXPECT_EQ(AITP_Healing(1), c.expected) << c.lost_figures << " " << c.front_damage;
@@ -150,8 +151,8 @@ TEST_F(CombatSpellChoice, HolyWordWantsAFightingFantasticEnemyWithoutSpellLock)
                  {16, 0, bus_Dead, -1}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Unit(0, 1);
-        Battle_Unit_Record &enemy = Unit(1, 0);
+        Build_Battle_Unit(1, 0);
+        Battle_Unit_Record &enemy = Build_Battle_Unit(0, 1);
         enemy.race = (uint8_t)c.race;
         enemy.Combat_Enchantments = c.enchantments;
         enemy.Status = (uint8_t)c.status;
@@ -162,8 +163,8 @@ TEST_F(CombatSpellChoice, HolyWordWantsAFightingFantasticEnemyWithoutSpellLock)
 TEST_F(CombatSpellChoice, SummonsLandOnTheCastersSide)
 {
     Spell(30, 0);
-    Unit(0, 0);
-    Unit(1, 1);
+    Build_Battle_Unit(0, 0);
+    Build_Battle_Unit(1, 1);
     for (int round = 0; round < 40; round++) {
         for (int16_t player : {0, 1}) {
             int16_t x = -1, y = -1;
@@ -176,7 +177,7 @@ TEST_F(CombatSpellChoice, SummonsLandOnTheCastersSide)
             EXPECT_TRUE(y >= 9 && y <= 11) << y;
         }
     }
-    for (int i = 2; i < 10; i++) Unit(i, 1);
+    for (int i = 2; i < 10; i++) Build_Battle_Unit(1, i);
     int16_t x, y;
     EXPECT_EQ(AITP_Combat_Spell(30, 1, &x, &y), -1) << "nine own units already fight";
 }
@@ -184,8 +185,8 @@ TEST_F(CombatSpellChoice, SummonsLandOnTheCastersSide)
 TEST_F(CombatSpellChoice, ABattlefieldEnchantmentTheSideHoldsIsNotCastAgain)
 {
     Spell(40, 10, 0, 10, 4);  // the attacker's slot 4, the defender's 5
-    Unit(0, 0);
-    Unit(1, 1);
+    Build_Battle_Unit(0, 0);
+    Build_Battle_Unit(1, 1);
     int16_t x, y;
     combat_enchantments[5] = 1;
     EXPECT_EQ(AITP_Combat_Spell(40, 0, &x, &y), 99);
@@ -194,9 +195,9 @@ TEST_F(CombatSpellChoice, ABattlefieldEnchantmentTheSideHoldsIsNotCastAgain)
 
 TEST_F(CombatSpellChoice, EarthToMudGoesWhereEnemiesOutnumberOwnUnits)
 {
-    Battle_Unit_Record &a = Unit(0, 1);
+    Battle_Unit_Record &a = Build_Battle_Unit(1, 0);
     a.Grid_X = 5, a.Grid_Y = 5;
-    Battle_Unit_Record &e = Unit(1, 0);
+    Battle_Unit_Record &e = Build_Battle_Unit(0, 1);
     e.Grid_X = 6, e.Grid_Y = 5;
     int16_t x = -1, y = -1;
     // Sums reach 1 at best; scanning column by column, the enemy's own cell comes first.
@@ -216,16 +217,16 @@ TEST_F(CombatSpellChoice, EarthToMudGoesWhereEnemiesOutnumberOwnUnits)
 TEST_F(CombatSpellChoice, RecallHeroPrefersTheBadlyHurtHeroAndNeverAtHome)
 {
     auto hero = [](int slot, int melee, int front_damage) {
-        Battle_Unit_Record &bu = Unit(slot, 1, melee, 2, 10, 1);
-        bu.unit_idx = Overland_Unit(1);
+        Battle_Unit_Record &bu = Build_Battle_Unit(1, slot, {.melee = melee, .defense = 2, .hits = 10, .figures = 1});
+        bu.unit_idx = Build_Battle_Overland_Unit(1);
         _UNITS[bu.unit_idx].Hero_Slot = (int8_t)slot;
         bu.Front_Figure_Damage = (uint8_t)front_damage;
         return &bu;
     };
     hero(0, 12, 0);
     hero(1, 6, 8);
-    Unit(2, 1, 30, 9, 10, 1);  // strongest of all, but no hero
-    Unit(3, 0);
+    Build_Battle_Unit(1, 2, {.melee = 30, .defense = 9, .hits = 10, .figures = 1});  // strongest of all, but no hero
+    Build_Battle_Unit(0, 3);
     _FORTRESSES[1] = {1, 1, 0, 1};
     EXPECT_EQ(AITP_RecallHero(1), 1);
     _FORTRESSES[1] = {(uint8_t)_combat_wx, (uint8_t)_combat_wy, (uint8_t)_combat_wp, 1};
@@ -234,8 +235,8 @@ TEST_F(CombatSpellChoice, RecallHeroPrefersTheBadlyHurtHeroAndNeverAtHome)
 
 TEST_F(CombatSpellChoice, DisruptAndCracksCallAgainstWalls)
 {
-    Unit(0, 0);
-    Unit(1, 1).Move_Flags = MV_FLYING;
+    Build_Battle_Unit(0, 0);
+    Build_Battle_Unit(1, 1).Move_Flags = MV_FLYING;
     battlefield->walls = 1;
     battlefield->wall_sections[3][3] = WALL_SECTION_BREACHED;  // (8, 13)
     battlefield->wall_sections[1][3] = WALL_SECTION_STANDING;  // (8, 11)
@@ -267,9 +268,9 @@ TEST_F(CombatSpellChoice, RaiseDeadCountsOnlyFallenOrdinaryUnitsNotSummonedForTh
     };
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Unit(0, 0).Grid_X = 14;
-        Battle_Unit_Record &bu = Unit(1, 1);
-        bu.unit_idx = Overland_Unit(1);
+        Build_Battle_Unit(0, 0).Grid_X = 14;
+        Battle_Unit_Record &bu = Build_Battle_Unit(1, 1);
+        bu.unit_idx = Build_Battle_Overland_Unit(1);
         bu.Status = c.status;
         bu.race = c.race;
         if (c.summoned) _UNITS[bu.unit_idx].wp = (uint8_t)COMBAT_GONE_PLANE;

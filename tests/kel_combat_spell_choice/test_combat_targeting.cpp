@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "../kel_combat/Combat_Fixture.h"
+#include "Combat_Test.h"
 #include "combat/Combat_Spell_Targets.h"
 #include "world/ALLOC.h"
 
@@ -23,7 +23,7 @@ protected:
     }
     static Battle_Unit_Record &Placed(int slot, int owner, int x, int y)
     {
-        Battle_Unit_Record &bu = Unit(slot, owner);
+        Battle_Unit_Record &bu = Build_Battle_Unit(owner, slot);
         bu.Grid_X = (int16_t)x, bu.Grid_Y = (int16_t)y;
         g_combat_grid_action_map[y][x] = (uint8_t)slot;
         return bu;
@@ -140,7 +140,7 @@ TEST_F(CombatTargeting, TheHumanAttackersSummonsTakesAnEmptyCellOfItsHalf)
 {
     Spell(30, 0);
     Placed(0, 1, 12, 10);
-    Battle_Unit_Record &hidden = Unit(1, 1);  // not in the action map: the human does not see it
+    Battle_Unit_Record &hidden = Build_Battle_Unit(1, 1);  // not in the action map: the human does not see it
     hidden.Grid_X = 13, hidden.Grid_Y = 10;
     struct Case {
         int16_t x, y, result, warning;

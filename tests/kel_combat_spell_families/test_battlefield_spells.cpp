@@ -41,9 +41,9 @@ TEST_F(BattlefieldSpells, DeathSpellRollsOncePerStartingFigureOfEachEnemyItMayTo
     };
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &own = Unit(0, 0, 3, 2, 1, 4);
+        Battle_Unit_Record &own = Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = 1, .figures = 4});
         own.Resist = 0;
-        Battle_Unit_Record &enemy = Unit(1, 1, 3, 2, 1, 4);
+        Battle_Unit_Record &enemy = Build_Battle_Unit(1, 1, {.melee = 3, .defense = 2, .hits = 1, .figures = 4});
         enemy.Resist = (int8_t)c.resist;
         enemy.Combat_Enchantments = c.enchantments;
         enemy.Attribs_1 = c.immunities;
@@ -64,7 +64,7 @@ TEST_F(BattlefieldSpells, HolyWordSparesNormalUnitsAndHitsUndeadSevenWorse)
     } cases[] = {{0, false, -1}, {16, false, -2}, {16, true, -7}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &enemy = Fighter(0, 1, 10, 10);
+        Battle_Unit_Record &enemy = Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 0, 10, 10);
         enemy.race = c.race;
         enemy.Resist = 8;
         if (c.undead) _UNITS[enemy.unit_idx].mutations |= UM_UNDEAD;
@@ -86,8 +86,8 @@ TEST_F(BattlefieldSpells, HolyWordSparesNormalUnitsAndHitsUndeadSevenWorse)
 
 TEST_F(BattlefieldSpells, CallLightningGivesUpAfterThirtyFailedPicksInARow)
 {
-    Unit(0, 0);
-    Battle_Unit_Record &dead = Unit(1, 1);
+    Build_Battle_Unit(0, 0);
+    Battle_Unit_Record &dead = Build_Battle_Unit(1, 1);
     dead.Status = bus_Dead;
     const uint32_t expected = State_After({{3, 1}, {2, 30}});
     Apply_Call_Lightning(0);
@@ -96,7 +96,7 @@ TEST_F(BattlefieldSpells, CallLightningGivesUpAfterThirtyFailedPicksInARow)
 
 TEST_F(BattlefieldSpells, WarpCreatureGivesAMissingEffectAndNothingToAUnitWithAllThree)
 {
-    Battle_Unit_Record &bu = Unit(0, 1);
+    Battle_Unit_Record &bu = Build_Battle_Unit(1, 0);
     bu.Curses = (int16_t)(BUC_WARP_CREATURE_MELEE | BUC_WARP_CREATURE_RESIST);
     Apply_Warp_Creature(0);
     const int16_t all = (int16_t)(BUC_WARP_CREATURE_MELEE | BUC_WARP_CREATURE_DEFENSE | BUC_WARP_CREATURE_RESIST);
@@ -113,7 +113,7 @@ TEST_F(BattlefieldSpells, CracksCallSparesFliersButBreaksTheWallSection)
     for (auto &row : battlefield->wall_sections) {
         for (int16_t &s : row) s = WALL_SECTION_STANDING;
     }
-    Battle_Unit_Record &flier = Unit(0, 1);
+    Battle_Unit_Record &flier = Build_Battle_Unit(1, 0);
     flier.Move_Flags = MV_FLYING;
     flier.Grid_X = 5, flier.Grid_Y = 10;
     for (int i = 0; i < 20; i++) Apply_Cracks_Call(5, 10);
@@ -132,7 +132,7 @@ TEST_F(BattlefieldSpells, LifeDrainLowersResistanceByOneEveryFiveExtraManaAndFee
     } cases[] = {{10, 0}, {14, 0}, {15, 1}, {30, 4}, {5, 0}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &target = Unit(0, 1);
+        Battle_Unit_Record &target = Build_Battle_Unit(1, 0);
         target.Resist = 6;
         const int draw = Next_Draws(1)[0];
         const int margin = draw > 6 - c.bonus ? draw - (6 - c.bonus) : 0;
@@ -148,7 +148,7 @@ TEST_F(BattlefieldSpells, LifeDrainLowersResistanceByOneEveryFiveExtraManaAndFee
 
 TEST_F(BattlefieldSpells, WrackHurtsEachEnemyOncePerFailedFigureRoll)
 {
-    Battle_Unit_Record &enemy = Unit(1, 1, 3, 2, 3, 4);
+    Battle_Unit_Record &enemy = Build_Battle_Unit(1, 1, {.melee = 3, .defense = 2, .hits = 3, .figures = 4});
     enemy.Resist = 4;
     const std::vector<int> draws = Next_Draws(4);
     int failures = 0;

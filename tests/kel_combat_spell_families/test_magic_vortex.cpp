@@ -39,9 +39,9 @@ TEST_F(MagicVortex, EveryStepIntoTheCityAddsFiveCityDamageAndHurtsTheUnitThere)
 {
     _combat_city_damage = 0;
     Magic_Vortex_Create(1, 4, 10);
-    Battle_Unit_Record &plain = Unit(0, 0, 3, 2, 10, 1);
+    Battle_Unit_Record &plain = Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = 10, .figures = 1});
     plain.Grid_X = 5, plain.Grid_Y = 10;
-    Battle_Unit_Record &immune = Unit(1, 0, 3, 2, 10, 1);
+    Battle_Unit_Record &immune = Build_Battle_Unit(0, 1, {.melee = 3, .defense = 2, .hits = 10, .figures = 1});
     immune.Grid_X = 6, immune.Grid_Y = 11;
     immune.Attribs_1 = UI_MAGIC_IMMUNITY;
     Vortex_Move_And_Attack(0, 5, 10);

@@ -22,9 +22,9 @@ TEST_F(RaiseSummonMove, RaiseDeadBringsBackHalfTheFiguresOrOneHalfHurtFigure)
     } cases[] = {{1, 4, 1, 2}, {6, 2, 3, 0}, {5, 3, 2, 0}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &dead = Fighter(0, 0, 12, 10);
-        _unit_type_table[FOOT_TYPE].Figures = c.figures;
-        _unit_type_table[FOOT_TYPE].Hits = c.hits;
+        Battle_Unit_Record &dead = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 12, 10);
+        _unit_type_table[BATTLE_FOOT_TYPE].Figures = c.figures;
+        _unit_type_table[BATTLE_FOOT_TYPE].Hits = c.hits;
         dead.Hits = c.hits;
         dead.Status = bus_Dead;
         dead.Cur_Figures = 0;
@@ -59,7 +59,7 @@ TEST_F(RaiseSummonMove, AnimateDeadTakesNoHeroNoDeathCreatureAndAnImmuneEnemyOnl
     };
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &dead = Fighter(0, c.owner, 5, 5);
+        Battle_Unit_Record &dead = Build_Battle_Fighter(c.owner, BATTLE_FOOT_TYPE, 0, 5, 5);
         if (c.hero) _UNITS[dead.unit_idx].Hero_Slot = 0;
         dead.race = c.race;
         dead.Attribs_1 = c.immunities;
@@ -79,7 +79,7 @@ TEST_F(RaiseSummonMove, AnimateDeadTakesNoHeroNoDeathCreatureAndAnImmuneEnemyOnl
 
 TEST_F(RaiseSummonMove, ASummonsWithThirtySixBattleUnitsLeavesNoStrayUnit)
 {
-    for (int i = 0; i < MAX_BATTLE_UNITS; i++) Fighter(i, i % 2, i % 20, i / 20);
+    for (int i = 0; i < MAX_BATTLE_UNITS; i++) Build_Battle_Fighter(i % 2, BATTLE_FOOT_TYPE, i, i % 20, i / 20);
     const int16_t units = _units;
     EXPECT_EQ(Combat_Summon_Creature(OTHER_TYPE, 0, 12, 10, 30, COMBAT_CASTER_WIZARD), -1);
     EXPECT_EQ(_units, units);
@@ -114,7 +114,7 @@ TEST_F(RaiseSummonMove, DefenderSummonsLandInColumnsEightToTenRowsNineToEleven)
         for (int16_t y = 9; y <= 11; y++) {
             for (int16_t x = c.first_x; x < c.first_x + 3; x++) {
                 if (x == c.first_x + 2 && y == 11) continue;
-                Battle_Unit_Record &bu = Unit(slot++, c.player);
+                Battle_Unit_Record &bu = Build_Battle_Unit(c.player, slot++);
                 bu.Grid_X = x, bu.Grid_Y = y;
             }
         }
@@ -122,7 +122,7 @@ TEST_F(RaiseSummonMove, DefenderSummonsLandInColumnsEightToTenRowsNineToEleven)
         ASSERT_EQ(Combat_Free_Summon_Cell(c.player, &x, &y), 1);
         EXPECT_EQ(x, c.first_x + 2);
         EXPECT_EQ(y, 11);
-        Battle_Unit_Record &last = Unit(slot, c.player);
+        Battle_Unit_Record &last = Build_Battle_Unit(c.player, slot);
         last.Grid_X = x, last.Grid_Y = y;
         EXPECT_EQ(Combat_Free_Summon_Cell(c.player, &x, &y), 0);
     }
@@ -132,7 +132,7 @@ TEST_F(RaiseSummonMove, TeleportAndTunnelMoveTheUnitAndItsFacingCellAlike)
 {
     for (int tunnel = 0; tunnel < 2; tunnel++) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &bu = Unit(0, 0);
+        Battle_Unit_Record &bu = Build_Battle_Unit(0, 0);
         bu.Grid_X = 10, bu.Grid_Y = 10;
         bu.Target_X = 9, bu.Target_Y = 11;
         if (tunnel) {

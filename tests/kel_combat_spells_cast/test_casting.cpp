@@ -20,8 +20,8 @@ TEST_F(CombatCasting, AUnitWithInnateBitsZeroAndTwoCastsHealing)
 {
     Spell(125, 5, 3, 15);
     Spell(104, 4, 2, 10);
-    Battle_Unit_Record &healer = Unit(0, 0);
-    Battle_Unit_Record &wounded = Unit(1, 0, 3, 2, 5, 2);
+    Battle_Unit_Record &healer = Build_Battle_Unit(0, 0);
+    Battle_Unit_Record &wounded = Build_Battle_Unit(0, 1, {.melee = 3, .defense = 2, .hits = 5, .figures = 2});
     wounded.Damage = 6;
     healer.Innate_Spells = 0x05;
     g_target = 1;
@@ -37,7 +37,7 @@ TEST_F(CombatCasting, CounterMagicLosesFivePointsForEverySpellItFaces)
     Spell(48, 10, 1, 20, 20);
     Spell(104, 10, 2, 10, 4);
     combat_enchantments[21] = 7;
-    Battle_Unit_Record &caster = Unit(0, 0);
+    Battle_Unit_Record &caster = Build_Battle_Unit(0, 0);
     for (int expected : {2, 0}) {
         caster.Innate_Spells = 0x04;
         EXPECT_EQ(Combat_Cast_Spell(0, 0, 0, 0), 2);
@@ -67,7 +67,7 @@ TEST_F(CombatCasting, ANodeNeverStopsItsOwnRealmNorANodeMaster)
         int fizzles = 0;
         for (uint32_t seed = 1; seed <= 20; seed++) {
             Set_Random_Seed(seed);
-            Battle_Unit_Record &caster = Unit(0, 0);
+            Battle_Unit_Record &caster = Build_Battle_Unit(0, 0);
             caster.Innate_Spells = c.innate;
             g_fizzles.clear();
             EXPECT_EQ(Combat_Cast_Spell(0, 0, 0, 0), 2);
@@ -122,7 +122,7 @@ TEST_F(CombatCasting, TheLegalityCheckNamesEachReason)
     EXPECT_EQ(Do_Legal_Spell_Check(33), 0);
     combat_enchantments[6] = 1;
     EXPECT_EQ(Do_Legal_Spell_Check(33), 1);
-    for (int i = 0; i < 9; i++) Unit(i, 0);
+    for (int i = 0; i < 9; i++) Build_Battle_Unit(0, i);
     EXPECT_EQ(Do_Legal_Spell_Check(30), 1);
     EXPECT_EQ(g_refusals, (std::vector<int16_t>{82, 84}));
     EXPECT_EQ(Do_Legal_Spell_Check(0), 0);
@@ -131,14 +131,14 @@ TEST_F(CombatCasting, TheLegalityCheckNamesEachReason)
 TEST_F(CombatCasting, TheBannerSaysHasOrHaveByTheFigures)
 {
     Spell(30, 4, 2, 10);
-    const int16_t single = Overland_Unit(0, 41);
-    const int16_t troop = Overland_Unit(0, 42);
+    const int16_t single = Build_Battle_Overland_Unit(0, 41);
+    const int16_t troop = Build_Battle_Overland_Unit(0, 42);
     _unit_type_table[41].name = "Wyrm";
     _unit_type_table[41].Figures = 1;
     _unit_type_table[42].name = "Archers";
     _unit_type_table[42].Figures = 4;
-    Unit(0, 0).unit_idx = single;
-    Unit(1, 0).unit_idx = troop;
+    Build_Battle_Unit(0, 0).unit_idx = single;
+    Build_Battle_Unit(0, 1).unit_idx = troop;
     char text[128];
     Combat_Cast_Spell_Message_Text(text, sizeof(text), 0, 30);
     EXPECT_STREQ(text, "The Wyrm has cast Spell 30");
@@ -150,7 +150,7 @@ TEST_F(CombatCasting, TheBannerSaysHasOrHaveByTheFigures)
 
 TEST_F(CombatCasting, ADemonComesOnlyWhileSummoningsAndFreeCellsLast)
 {
-    Battle_Unit_Record &summoner = Unit(0, 1);
+    Battle_Unit_Record &summoner = Build_Battle_Unit(1, 0);
     summoner.Attribs_1 = 0x0800;  // one summoning left
     const int16_t units = _units;
     Summon_Demon(0);
@@ -167,7 +167,7 @@ TEST_F(CombatCasting, ADemonComesOnlyWhileSummoningsAndFreeCellsLast)
     // Every candidate cell taken: nothing made and nothing spent.
     summoner.Attribs_1 = 0x1000;
     for (int i = 0; i < 9; i++) {
-        Battle_Unit_Record &blocker = Unit(2 + i, 0);
+        Battle_Unit_Record &blocker = Build_Battle_Unit(0, 2 + i);
         blocker.Grid_X = (int16_t)(8 + i % 3), blocker.Grid_Y = (int16_t)(9 + i / 3);
     }
     battle_units[1].Grid_X = 15;

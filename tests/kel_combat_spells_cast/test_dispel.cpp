@@ -21,7 +21,7 @@ TEST_F(CombatDispel, ARunemasterDispelsAtTwiceTheManaAndTheStrongDispelAtThreeTi
     } cases[] = {{41, false}, {42, true}};
     for (const Case &c : cases) {
         Set_Random_Seed(seed);
-        Battle_Unit_Record &target = Unit(0, 1);
+        Battle_Unit_Record &target = Build_Battle_Unit(1, 0);
         target.Grid_X = 7, target.Grid_Y = 7;
         target.Combat_Enchantments = UE_BLESS;
         Combat_Cast_Apply_Spell_Effect(c.spell, 0, COMBAT_CASTER_WIZARD, 7, 7, 30, 1);
@@ -33,8 +33,8 @@ TEST_F(CombatDispel, SpellLockShieldsEveryOtherEnchantment)
 {
     Spell(54, 1, 1, 50);
     Spell(121, 1, 3, 1);
-    const int16_t unit = Overland_Unit(1);
-    Battle_Unit_Record &target = Unit(0, 1);
+    const int16_t unit = Build_Battle_Overland_Unit(1);
+    Battle_Unit_Record &target = Build_Battle_Unit(1, 0);
     target.unit_idx = unit;
     target.Grid_X = 7, target.Grid_Y = 7;
     _UNITS[unit].enchantments = UE_SPELLLOCK | UE_BLESS;
@@ -51,7 +51,7 @@ TEST_F(CombatDispel, SpellLockShieldsEveryOtherEnchantment)
 
 TEST_F(CombatDispel, AtMostFiveNoticesAndTheFifthIsTheGeneralRecord)
 {
-    Battle_Unit_Record &own = Unit(0, 0);
+    Battle_Unit_Record &own = Build_Battle_Unit(0, 0);
     own.Grid_X = 4, own.Grid_Y = 4;
     own.Curses = (int16_t)(BUC_VERTIGO | BUC_MIND_STORM | BUC_SHATTER | BUC_WEAKNESS | BUC_BLACK_SLEEP | BUC_WEB |
                            BUC_CREATURE_BINDING | BUC_HASTE);
@@ -79,7 +79,7 @@ TEST_F(CombatDispel, DisenchantSkipsTheNeutralSidesEnchantmentsButStillWorksOnUn
     Spell(121, 1, 3, 1);
     _combat_defender_player = 5;
     combat_enchantments[1] = 1;
-    Battle_Unit_Record &monster = Unit(0, 5);
+    Battle_Unit_Record &monster = Build_Battle_Unit(5, 0);
     monster.Grid_X = 9, monster.Grid_Y = 9;
     monster.Combat_Enchantments = UE_BLESS;
     for (int i = 0; i < 30 && monster.Combat_Enchantments; i++) Combat_Cast_Disenchant(COMBAT_CASTER_WIZARD, 500);

@@ -13,7 +13,7 @@ TEST_F(CombatSpellEffects, BlackSleepTakesTheFullStrengthAndMagicImmunityTakesNo
     } cases[] = {{BUC_BLACK_SLEEP, 0, 6}, {BUC_BLACK_SLEEP, UI_MAGIC_IMMUNITY, 0}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &target = Unit(0, 1, 3, 20, 10, 1);
+        Battle_Unit_Record &target = Build_Battle_Unit(1, 0, {.melee = 3, .defense = 20, .hits = 10, .figures = 1});
         target.Curses = c.curses;
         target.Attribs_1 = c.immunities;
         Combat_Cast_Apply_Spell_Effect(30, 0, COMBAT_CASTER_WIZARD, 0, 0, 10, 1);
@@ -26,7 +26,7 @@ TEST_F(CombatSpellEffects, DisintegrateDestroysBelowResistanceTenWithoutARoll)
     Spell(112, 12, 2, 25);
     for (int resist : {9, 10}) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &target = Unit(0, 1, 3, 2, 5, 2);
+        Battle_Unit_Record &target = Build_Battle_Unit(1, 0, {.melee = 3, .defense = 2, .hits = 5, .figures = 2});
         target.Resist = (int8_t)resist;
         const uint32_t seed = Get_Random_Seed();
         Combat_Cast_Apply_Spell_Effect(112, 0, COMBAT_CASTER_WIZARD, 0, 0, 25, 1);
@@ -63,8 +63,8 @@ TEST_F(CombatSpellEffects, ABattleWideEnchantmentTakesTheCastersSideSlot)
 TEST_F(CombatSpellEffects, HasteGivesTheNewAllowanceOnlyToAUnitThatHasNotMoved)
 {
     Spell(70, 1, 1, 15);
-    Battle_Unit_Record &fresh = Fighter(0, 0, 3, 3);
-    Battle_Unit_Record &moved = Fighter(1, 0, 4, 4);
+    Battle_Unit_Record &fresh = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 3);
+    Battle_Unit_Record &moved = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 1, 4, 4);
     fresh.Move_Halves = (uint8_t)Battle_Unit_Moves2(&fresh);
     const int full = fresh.Move_Halves;
     moved.Move_Halves = 1;
@@ -102,7 +102,7 @@ TEST_F(CombatSpellEffects, EarthToMudMudsOpenGroundAroundTheCellAndWrapsRows)
 TEST_F(CombatSpellEffects, ASummonsWithEveryBattleUnitSlotTakenMakesNoUnit)
 {
     Spell(30, 0, 2, 20, 190);
-    for (int i = 0; i < MAX_BATTLE_UNITS; i++) Unit(i, i % 2);
+    for (int i = 0; i < MAX_BATTLE_UNITS; i++) Build_Battle_Unit(i % 2, i);
     const int16_t units = _units;
     Combat_Cast_Apply_Spell_Effect(30, SPELL_TARGET_NONE, COMBAT_CASTER_WIZARD, 12, 10, 20, 1);
     EXPECT_EQ(_units, units) << "no overland unit left on the battle's plane";

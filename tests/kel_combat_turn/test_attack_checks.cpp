@@ -30,9 +30,9 @@ TEST_F(AttackChecks, AnAdjacentArcherShootsUnlessItsTargetIsImmuneToMissiles)
     } cases[] = {{0, true}, {UI_MISSILES_IMMUNITY, false}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &archer = Archer(0, 0, 5, 5);
+        Battle_Unit_Record &archer = Build_Battle_Archer(0, 0, 5, 5);
         archer.Move_Halves = 30;
-        Battle_Unit_Record &target = Unit(1, 1, 3, 1, 2, 4);
+        Battle_Unit_Record &target = Build_Battle_Unit(1, 1, {.melee = 3, .defense = 1, .hits = 2, .figures = 4});
         target.Grid_X = 6, target.Grid_Y = 6;
         target.Attribs_1 = c.target_attributes;
         Battle_Unit_Attack(0, 1, 6, 6);
@@ -50,9 +50,9 @@ TEST_F(AttackChecks, AShotAtAnUnseenTargetIsRefusedToTheHumanAndDroppedForTheCom
     for (const Case &c : cases) {
         Combat_Tables_Reset();
         m_refusals.clear();
-        Battle_Unit_Record &archer = Archer(0, c.owner, 5, 5);
+        Battle_Unit_Record &archer = Build_Battle_Archer(c.owner, 0, 5, 5);
         archer.Move_Halves = 6;
-        Battle_Unit_Record &target = Unit(1, 1 - c.owner);
+        Battle_Unit_Record &target = Build_Battle_Unit(1 - c.owner, 1);
         target.Grid_X = 8, target.Grid_Y = 5;
         target.Abilities = UA_INVISIBILITY;
         Battle_Unit_Attack(0, 1, 8, 5);
@@ -65,10 +65,10 @@ TEST_F(AttackChecks, AShotAtAnUnseenTargetIsRefusedToTheHumanAndDroppedForTheCom
 
 TEST_F(AttackChecks, TheLastArrowEndsTheRangedAttack)
 {
-    Battle_Unit_Record &archer = Archer(0, 0, 5, 5);
+    Battle_Unit_Record &archer = Build_Battle_Archer(0, 0, 5, 5);
     archer.Ammo = 1;
     archer.Move_Halves = 30;
-    Battle_Unit_Record &target = Unit(1, 1);
+    Battle_Unit_Record &target = Build_Battle_Unit(1, 1);
     target.Grid_X = 9, target.Grid_Y = 5;
     Battle_Unit_Attack(0, 1, 9, 5);
     EXPECT_EQ(archer.Ammo, 0);
@@ -83,9 +83,9 @@ TEST_F(AttackChecks, AWalkerOutsideStrikesTheGateAndBrokenWallsButNotAStandingWa
     battlefield->walls = 1;
     for (auto &row : battlefield->wall_sections)
         for (int16_t &section : row) section = WALL_SECTION_STANDING;
-    Battle_Unit_Record &walker = Unit(0, 0);
+    Battle_Unit_Record &walker = Build_Battle_Unit(0, 0);
     walker.Grid_X = 9, walker.Grid_Y = 11;
-    Battle_Unit_Record &defender = Unit(1, 1);
+    Battle_Unit_Record &defender = Build_Battle_Unit(1, 1);
     struct Case {
         int16_t x, y, section;
         int16_t allowed;
@@ -103,7 +103,7 @@ TEST_F(AttackChecks, AWallCrushersShotAtAWallLowersItsMovesToNoLessThanNothing)
     battlefield->walls = 1;
     for (auto &row : battlefield->wall_sections)
         for (int16_t &section : row) section = WALL_SECTION_STANDING;
-    Battle_Unit_Record &crusher = Archer(0, 0, 8, 16);
+    Battle_Unit_Record &crusher = Build_Battle_Archer(0, 0, 8, 16);
     crusher.Abilities = UA_WALLCRUSHER;
     crusher.Move_Halves = 4;
     Battle_Unit_Attack(0, ATTACK_TARGET_WALL, 8, 13);
@@ -113,9 +113,9 @@ TEST_F(AttackChecks, AWallCrushersShotAtAWallLowersItsMovesToNoLessThanNothing)
 
 TEST_F(AttackChecks, TheMouseOffersAShotOnlyAtWhatTheArcherCanSee)
 {
-    Archer(0, 0, 5, 5);
-    Battle_Unit_Record &target = Unit(1, 1);
-    Unit(2, 0);  // no ranged attack
+    Build_Battle_Archer(0, 0, 5, 5);
+    Battle_Unit_Record &target = Build_Battle_Unit(1, 1);
+    Build_Battle_Unit(0, 2);  // no ranged attack
     EXPECT_EQ(Ranged_Mouse_Image(0, 1), MOUSE_IMAGE_SHOT);
     EXPECT_EQ(Ranged_Mouse_Image(2, 1), MOUSE_IMAGE_NO_SHOT);
     target.Abilities = UA_INVISIBILITY;

@@ -15,12 +15,12 @@ TEST_F(CombatAI, OfEqualTargetsMeleeTakesTheOneWithMoreHitsAndMissilesTheOneWith
     } cases[] = {{0, 2}, {1, 1}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &chooser = c.ranged ? Archer(0, 1, 10, 10) : Unit(0, 1);
+        Battle_Unit_Record &chooser = c.ranged ? Build_Battle_Archer(1, 0, 10, 10) : Build_Battle_Unit(1, 0);
         chooser.Grid_X = 10, chooser.Grid_Y = 10;
-        Battle_Unit_Record &hurt = Unit(1, 0);
+        Battle_Unit_Record &hurt = Build_Battle_Unit(0, 1);
         hurt.Grid_X = 10, hurt.Grid_Y = 14;
         hurt.Front_Figure_Damage = 1;
-        Battle_Unit_Record &whole = Unit(2, 0);
+        Battle_Unit_Record &whole = Build_Battle_Unit(0, 2);
         whole.Grid_X = 14, whole.Grid_Y = 10;
         int16_t mode = 0;
         EXPECT_EQ(Choose_Target_And_Action(0, &mode, c.ranged), c.chosen) << "ranged " << c.ranged;
@@ -29,10 +29,10 @@ TEST_F(CombatAI, OfEqualTargetsMeleeTakesTheOneWithMoreHitsAndMissilesTheOneWith
 
 TEST_F(CombatAI, AHeroAvoidsTooStrongAMeleeTargetUntilTheSafetyCheckIsOff)
 {
-    Battle_Unit_Record &hero = Fighter(0, 1, 10, 10);
+    Battle_Unit_Record &hero = Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 0, 10, 10);
     _UNITS[hero.unit_idx].Hero_Slot = 0;
     hero.Melee = 2;
-    Battle_Unit_Record &wall = Unit(1, 0, 3, 6);
+    Battle_Unit_Record &wall = Build_Battle_Unit(0, 1, {.melee = 3, .defense = 6});
     wall.Grid_X = 12, wall.Grid_Y = 10;
     int16_t mode = 0;
     EXPECT_EQ(Choose_Target_And_Action(0, &mode, 0), -1);
@@ -49,8 +49,8 @@ TEST_F(CombatAI, AnAttackersVortexEndsTheDefendersHoldOnTheCity)
     for (const Case &c : cases) {
         Combat_Tables_Reset();
         battlefield->walls = 1;
-        Fighter(0, 0, 2, 2);
-        Fighter(1, 1, 6, 12);
+        Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 2, 2);
+        Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 1, 6, 12);
         _ai_stay_in_city = 1;
         if (c.vortex_owner >= 0) {
             _vortexes[0] = {15, 15, 15, 15, 0, c.vortex_owner};
@@ -66,8 +66,8 @@ TEST_F(CombatAI, TwoComputerSidesFightABattleToItsEndAndTraceTheirMovesAndAttack
 {
     Log_Capture log("[Logging]\nCOMBAT_TEST = yes\n");
     Sides(0, 1);
-    for (int i = 0; i < 3; i++) Fighter(i, 0, 2, 8 + 2 * i);
-    for (int i = 0; i < 3; i++) Fighter(3 + i, 1, 16, 8 + 2 * i);
+    for (int i = 0; i < 3; i++) Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, i, 2, 8 + 2 * i);
+    for (int i = 0; i < 3; i++) Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 3 + i, 16, 8 + 2 * i);
     _auto_combat_flag = 1;
     _combat_turn = 0;
     Begin_Combat_Turn();

@@ -41,7 +41,7 @@ TEST_F(CombatDraw, AFigureFacesItsTargetCellAndAnInvisibleUnitHasNoOutline)
         int16_t tx, ty, facing;
     } cases[] = {{4, 4, 0}, {5, 4, 1}, {6, 4, 2}, {6, 5, 3}, {6, 6, 4}, {5, 6, 5}, {4, 6, 6}, {4, 5, 7}, {5, 5, 2}};
     for (const Case &c : cases) EXPECT_EQ(Combat_Figure_Facing(5, 5, c.tx, c.ty), c.facing) << c.tx << "," << c.ty;
-    Battle_Unit_Record &bu = Unit(0, 0);
+    Battle_Unit_Record &bu = Build_Battle_Unit(0, 0);
     bu.Combat_Enchantments = UE_FLIGHT | UE_REGENERATE;
     EXPECT_EQ(Set_Combat_Enchantment_Outline(&bu), 3) << "Regenerate comes first";
     bu.Abilities = UA_INVISIBILITY;
@@ -56,10 +56,10 @@ TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenAShimmerWhenNotAndShownAgainOnc
             n += combat_grid_entities[i].kind == cek_Figure && combat_grid_entities[i].picture == idx;
         return n;
     };
-    Battle_Unit_Record &own = Unit(0, 0);
+    Battle_Unit_Record &own = Build_Battle_Unit(0, 0);
     own.Grid_X = 3, own.Grid_Y = 10;
     own.Combat_Enchantments = UE_INVISIBILITY;
-    Battle_Unit_Record &enemy = Unit(1, 1);
+    Battle_Unit_Record &enemy = Build_Battle_Unit(1, 1);
     enemy.Grid_X = 15, enemy.Grid_Y = 10;
     enemy.Combat_Enchantments = UE_INVISIBILITY;
     _active_battle_unit = 0;
@@ -121,7 +121,7 @@ TEST_F(CombatEntities, TheEntityPastTheLastPlaceIsDroppedAndTheFrameGoesOn)
 
 TEST_F(CombatWindows, TheStrengthBarAndTheRangeOfTheWizardsCasting)
 {
-    Battle_Unit_Record &bu = Unit(0, 0, 3, 2, 2, 8);
+    Battle_Unit_Record &bu = Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = 2, .figures = 8});
     bu.Cur_Figures = 4;
     EXPECT_EQ(Combat_Damage_Bar_Length(&bu), 9) << "4 of 8 figures at full health";
     bu.Cur_Figures = 8;
@@ -146,7 +146,8 @@ TEST_F(AttackAnimation, LossesShownFollowTheDamageAndTheFiguresLeft)
         int16_t level, hit_figures;
     } cases[] = {{4, 3, 7, 1, 3}, {0, 3, 5, 3, 0}, {4, 3, 0, 0, 0}, {2, 1, 50, 5, 2}, {8, 2, 1, 1, 1}};
     for (const Case &c : cases) {
-        Unit(0, 0, 3, 2, c.hits, c.figures).Cur_Figures = (uint8_t)c.figures;
+        Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = c.hits, .figures = c.figures}).Cur_Figures =
+            (uint8_t)c.figures;
         Set_Gibs(0, (int16_t)c.damage);
         EXPECT_EQ(combat_unit_animation[0].loss_level, c.level) << c.figures << " figures, " << c.damage << " damage";
         EXPECT_EQ(battle_units[0].Blood_Figures, c.hit_figures) << c.figures << " figures, " << c.damage;
@@ -159,7 +160,7 @@ TEST_F(AttackAnimation, LossesShownFollowTheDamageAndTheFiguresLeft)
 
 TEST_F(AttackAnimation, TheFirstFiguresBleedFrameByFrameUntilAllButTheLastOfThemAreGone)
 {
-    Battle_Unit_Record &bu = Unit(0, 0, 3, 2, 3, 4);
+    Battle_Unit_Record &bu = Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = 3, .figures = 4});
     bu.Grid_X = 8, bu.Grid_Y = 10;
     bu.Cur_Figures = 4;
     bu.Blood_Figures = 3;
@@ -242,8 +243,8 @@ void Record_Flight_Step(void)
 
 TEST_F(AttackAnimation, MissilesStepThroughThreeFramesInFlightAndShowTheFifthOnImpact)
 {
-    Unit(0, 0, 3, 2, 3, 4).Grid_X = 14;
-    Battle_Unit_Record &target = Unit(1, 1, 3, 2, 3, 4);
+    Build_Battle_Unit(0, 0, {.melee = 3, .defense = 2, .hits = 3, .figures = 4}).Grid_X = 14;
+    Battle_Unit_Record &target = Build_Battle_Unit(1, 1, {.melee = 3, .defense = 2, .hits = 3, .figures = 4});
     target.Grid_X = 8, target.Grid_Y = 10;
     struct Case {
         int16_t speed, target;

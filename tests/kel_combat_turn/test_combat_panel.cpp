@@ -50,14 +50,14 @@ protected:
         snprintf(_players[1].name, sizeof _players[1].name, "Korven");
         _players[0].banner_id = 2;
         _players[1].banner_id = 4;
-        m_saved_abilities = _unit_type_table[FOOT_TYPE].Abilities;
+        m_saved_abilities = _unit_type_table[BATTLE_FOOT_TYPE].Abilities;
         Set_Page_Off();
         Combat_Compose_Background();
         m_before.assign(current_video_page, current_video_page + SCREEN_SIZE);
     }
     void TearDown() override
     {
-        _unit_type_table[FOOT_TYPE].Abilities = m_saved_abilities;
+        _unit_type_table[BATTLE_FOOT_TYPE].Abilities = m_saved_abilities;
         _vortex_count = 0;
         _active_battle_unit = 0;
         Turn_Test::TearDown();
@@ -95,8 +95,8 @@ using CombatEntitiesPanel = Combat_Panel;
 
 TEST_F(CombatWindowsPanel, EachSideIsNamedInItsBannersColoursOverAShadowOfTheOutlineColour)
 {
-    Fighter(0, 0, 12, 10);
-    Fighter(1, 1, 8, 10);
+    Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 12, 10);
+    Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 1, 8, 10);
     _active_battle_unit = 0;
     Combat_Screen_Draw();
     // Banner 4's name colours on the left, the human's banner 2 on the right, both over colour 241.
@@ -118,7 +118,7 @@ TEST_F(CombatWindowsPanel, EachSideIsNamedInItsBannersColoursOverAShadowOfTheOut
 
 TEST_F(CombatDrawPanel, TheActiveUnitsFigureWearsItsOwnersBannerCentredInItsBoxAndAnInvisibleKindIsOutlined)
 {
-    Battle_Unit_Record &bu = Fighter(0, 0, 12, 10);
+    Battle_Unit_Record &bu = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 12, 10);
     bu.Figure_Set = 2;
     bu.Outline_Colour = -1;
     bu.Figure_Effect = 0;
@@ -135,7 +135,7 @@ TEST_F(CombatDrawPanel, TheActiveUnitsFigureWearsItsOwnersBannerCentredInItsBoxA
     const size_t plain = figure.Count(1);
 
     memcpy(current_video_page, m_before.data(), SCREEN_SIZE);
-    _unit_type_table[FOOT_TYPE].Abilities = UA_INVISIBILITY;
+    _unit_type_table[BATTLE_FOOT_TYPE].Abilities = UA_INVISIBILITY;
     Draw_Active_Unit_Window();
     const Changes outlined = Changed(80, 176, 116, 199);
     EXPECT_GT(outlined.Count(1), plain + (size_t)(width + height)) << "a ring of colour 1 around the figure";
@@ -144,8 +144,8 @@ TEST_F(CombatDrawPanel, TheActiveUnitsFigureWearsItsOwnersBannerCentredInItsBoxA
 
 TEST_F(CombatWindowsPanel, WhileTheHumanSteersAVortexTheWindowShowsItAndWhatToDo)
 {
-    Fighter(0, 0, 12, 10);
-    Fighter(1, 1, 8, 10);
+    Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 12, 10);
+    Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 1, 8, 10);
     _vortex_count = 1;
     _vortexes[0] = {10, 10, 10, 10, 0, 0};
     _active_battle_unit = -1;
@@ -184,7 +184,7 @@ TEST_F(CombatEntitiesPanel, AVortexStandsBetweenItsCellAndTheNextWithItsFramesSt
 
 TEST_F(CombatEntitiesPanel, AFigurePastItsLastBloodFrameIsNotDrawnWhileTheOtherStays)
 {
-    Battle_Unit_Record &bu = Fighter(0, 0, 10, 10);
+    Battle_Unit_Record &bu = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 10, 10);
     bu.Cur_Figures = bu.Max_Figures = 2;
     _active_battle_unit = -1;
     int16_t sx = 0, sy = 0;

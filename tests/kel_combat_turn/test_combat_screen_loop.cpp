@@ -29,10 +29,10 @@ TEST_F(CombatScreenLoop, AClickFindsTheCellUnderTheMousesPoint)
 
 TEST_F(CombatScreenLoop, TheHumanFleeingGivesTheBattleToTheOtherSide)
 {
-    Battle_Unit_Record &own = Fighter(0, 0, 3, 3);
-    Battle_Unit_Record &waiting = Fighter(1, 0, 3, 5);
+    Battle_Unit_Record &own = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 3);
+    Battle_Unit_Record &waiting = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 1, 3, 5);
     waiting.Status = bus_Not_Deployed;
-    Fighter(2, 1, 15, 15);
+    Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 2, 15, 15);
     Combat_Human_Flees();
     EXPECT_EQ(_combat_winner, 1);
     EXPECT_EQ(own.Status, bus_Fled);
@@ -43,10 +43,10 @@ TEST_F(CombatScreenLoop, TheHumanFleeingGivesTheBattleToTheOtherSide)
 
 TEST_F(CombatScreenLoop, TheNextUnitIsTheNearestThatCanStillMoveAndNoneLeftEndsTheHumansPart)
 {
-    Fighter(0, 0, 3, 3);
-    Battle_Unit_Record &near = Fighter(1, 0, 4, 4);
-    Battle_Unit_Record &far = Fighter(2, 0, 12, 12);
-    Fighter(3, 1, 18, 18);
+    Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 3);
+    Battle_Unit_Record &near = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 1, 4, 4);
+    Battle_Unit_Record &far = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 2, 12, 12);
+    Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 3, 18, 18);
     _active_battle_unit = 0;
     battle_units[0].Move_Halves = 0;
     Next_Battle_Unit(0);
@@ -95,8 +95,8 @@ TEST_F(CombatScreenLoop, TheBattleIsShownWhenTheFirstUnitIsChosenAndAgainWhenThe
 {
     Test_Engine_Start();
     Test_Search_Standin_Data();
-    const int16_t attacker = Overland_Unit(0);
-    Overland_Unit(NEUTRAL_PLAYER_IDX);
+    const int16_t attacker = Build_Battle_Overland_Unit(0);
+    Build_Battle_Overland_Unit(NEUTRAL_PLAYER_IDX);
     _num_players = 2;
     int16_t troops[1] = {attacker};
     int16_t item_count = 0;

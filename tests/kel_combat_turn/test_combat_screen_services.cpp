@@ -25,7 +25,7 @@ TEST_F(CombatScreenServices, AComputersAttackLeavesTheHourglassAndTheHumansDoesN
     for (const Case &c : cases) {
         Combat_Tables_Reset();
         Sides(c.attacker, c.defender);
-        Fighter(0, c.attacker, 14, 12);
+        Build_Battle_Fighter(c.attacker, BATTLE_FOOT_TYPE, 0, 14, 12);
         Set_Mouse_List(1, mouse_list_default);
         int16_t items[COMBAT_ITEM_LIST_MAX], count = 0;
         End_Of_Combat(c.attacker, &count, items, crc_Auto_Won);

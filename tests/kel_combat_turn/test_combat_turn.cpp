@@ -15,8 +15,8 @@ TEST_F(CombatTurn, TurnFiftyOneGoesToTheDefender)
         Combat_Tables_Reset();
         Combat_Turn_State_Reset();
         Sides(c.attacker, c.defender);
-        Fighter(0, c.attacker, 3, 3);
-        Fighter(1, c.defender, 15, 15);
+        Build_Battle_Fighter(c.attacker, BATTLE_FOOT_TYPE, 0, 3, 3);
+        Build_Battle_Fighter(c.defender, BATTLE_FOOT_TYPE, 1, 15, 15);
         _combat_turn = 49;
         Begin_Combat_Turn();
         EXPECT_EQ(Check_For_Winner(), -1) << "turn 50 goes on";
@@ -38,8 +38,8 @@ TEST_F(CombatTurn, AHopelessComputerFleesOnlyFromTurnTwoInTheOpenAndNeverAsNeutr
         Combat_Tables_Reset();
         Combat_Turn_State_Reset();
         Sides(0, c.defender);
-        for (int i = 0; i < 6; i++) Fighter(i, 0, 3, 3 + i).Melee = 20;
-        Battle_Unit_Record &hero = Fighter(6, c.defender, 15, 15);
+        for (int i = 0; i < 6; i++) Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, i, 3, 3 + i).Melee = 20;
+        Battle_Unit_Record &hero = Build_Battle_Fighter(c.defender, BATTLE_FOOT_TYPE, 6, 15, 15);
         _UNITS[hero.unit_idx].Hero_Slot = 0;
         hero.Melee = 1;
         _combat_turn = c.turn;
@@ -56,8 +56,8 @@ TEST_F(CombatTurn, AHopelessComputerFleesOnlyFromTurnTwoInTheOpenAndNeverAsNeutr
 
 TEST_F(CombatTurn, TheComputerDefenderActsBeforeTheHumanAttackerInEveryTurn)
 {
-    Battle_Unit_Record &human = Fighter(0, 0, 3, 10);
-    Battle_Unit_Record &computer = Fighter(1, 1, 12, 10);
+    Battle_Unit_Record &human = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 10);
+    Battle_Unit_Record &computer = Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 1, 12, 10);
     _combat_turn = 0;
     Begin_Combat_Turn();
     m_cp_took_turn = 1;  // the defender acted at the start of turn 1
@@ -87,8 +87,8 @@ TEST_F(CombatTurn, WebAndSleepHoldAUnitThatStillCountsAsAlive)
     };
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Fighter(0, 0, 3, 3);
-        Battle_Unit_Record &held = Fighter(1, 1, 15, 15);
+        Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 3);
+        Battle_Unit_Record &held = Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 1, 15, 15);
         held.Web_Strength = c.web;
         held.Curses = c.curses;
         Begin_Combat_Turn();
@@ -107,8 +107,8 @@ TEST_F(CombatTurn, WindMasteryQuickensTheHoldersShipsAndSlowsTheOthers)
     } cases[] = {{false, false, 4}, {true, false, 6}, {false, true, 2}, {true, true, 4}};
     for (const Case &c : cases) {
         Combat_Tables_Reset();
-        Battle_Unit_Record &ship = Fighter(0, 0, 3, 3);
-        _unit_type_table[FOOT_TYPE].Move_Halves = 4;
+        Battle_Unit_Record &ship = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 3);
+        _unit_type_table[BATTLE_FOOT_TYPE].Move_Halves = 4;
         ship.Transport = 2;
         _players[0].Globals[ge_Wind_Mastery] = c.owner_holds ? 1 : 0;
         _players[1].Globals[ge_Wind_Mastery] = c.enemy_holds ? 1 : 0;
@@ -118,8 +118,8 @@ TEST_F(CombatTurn, WindMasteryQuickensTheHoldersShipsAndSlowsTheOthers)
 
 TEST_F(CombatTurn, AConfusedUnitServingTheOtherSideStillCountsForItsOwnAndGoesBackWhenClosed)
 {
-    Battle_Unit_Record &own = Fighter(0, 0, 3, 3);
-    Battle_Unit_Record &confused = Fighter(1, 1, 15, 15);
+    Battle_Unit_Record &own = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 3);
+    Battle_Unit_Record &confused = Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 1, 15, 15);
     confused.Curses = BUC_CONFUSION;
     confused.Confusion_State = 2;
     confused.owner_idx = 0;
@@ -143,10 +143,10 @@ int16_t Record_Steering(int16_t, int16_t *, int16_t *)
 
 TEST_F(CombatTurn, NoUnitIsActiveWhileTheHumanSteersHisVortexAndTheTurnGivesTheActiveUnitBack)
 {
-    Fighter(0, 0, 3, 10);
-    Fighter(1, 0, 3, 12);
-    Fighter(2, 1, 15, 10);
-    Open_Field();
+    Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 3, 10);
+    Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 1, 3, 12);
+    Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 2, 15, 10);
+    Build_Open_Battlefield();
     _vortex_count = 0;
     Magic_Vortex_Create(0, 10, 10);
     Combat_Rule_Hooks hooks = {};

@@ -119,10 +119,10 @@ TEST_F(CombatWindows, EnchantmentIconsTurnOverByFourAndOnlyThoseCastInBattleAreS
 TEST_F(CombatWindows, ThePointerTellsWhatAClickOnTheCellWouldDo)
 {
     Reset_Windows();
-    Battle_Unit_Record &archer = Archer(0, 0, 5, 5);
-    Unit(1, 1).Grid_X = 6, battle_units[1].Grid_Y = 5;  // adjacent
-    Unit(2, 1).Grid_X = 9, battle_units[2].Grid_Y = 9;  // in range
-    Unit(3, 0).Grid_X = 4, battle_units[3].Grid_Y = 5;  // own
+    Battle_Unit_Record &archer = Build_Battle_Archer(0, 0, 5, 5);
+    Build_Battle_Unit(1, 1).Grid_X = 6, battle_units[1].Grid_Y = 5;  // adjacent
+    Build_Battle_Unit(1, 2).Grid_X = 9, battle_units[2].Grid_Y = 9;  // in range
+    Build_Battle_Unit(0, 3).Grid_X = 4, battle_units[3].Grid_Y = 5;  // own
     _active_battle_unit = 0;
     for (int i = 1; i <= 3; i++) g_combat_grid_action_map[battle_units[i].Grid_Y][battle_units[i].Grid_X] = (uint8_t)i;
     g_combat_grid_action_map[7][5] = ACTION_MAP_MOVE;
@@ -149,12 +149,12 @@ TEST_F(CombatWindows, MeleeAndMissileSoundsByTheUnitTypesSoundWordAndTheShot)
 {
     const char *archive = nullptr;
     int16_t entry = 0;
-    _unit_type_table[FOOT_TYPE].Sound = 0x35;
-    Combat_Melee_Sound_Entry(FOOT_TYPE, &archive, &entry);
+    _unit_type_table[BATTLE_FOOT_TYPE].Sound = 0x35;
+    Combat_Melee_Sound_Entry(BATTLE_FOOT_TYPE, &archive, &entry);
     EXPECT_EQ(std::string(archive), "CMBTSND");
     EXPECT_EQ(entry, 5);
-    _unit_type_table[FOOT_TYPE].Sound = 0x28;
-    Combat_Melee_Sound_Entry(FOOT_TYPE, &archive, &entry);
+    _unit_type_table[BATTLE_FOOT_TYPE].Sound = 0x28;
+    Combat_Melee_Sound_Entry(BATTLE_FOOT_TYPE, &archive, &entry);
     EXPECT_EQ(std::string(archive), "SOUNDFX");
     EXPECT_EQ(entry, 106);
     EXPECT_EQ(Combat_Ranged_Sound_Entry(20), 17);
@@ -167,10 +167,10 @@ TEST_F(CombatWindows, TheComputerSideIsNamedByItsWizardItsLairOrWhatItsUnitsAre)
     Reset_Windows();
     Sides(0, NEUTRAL_PLAYER_IDX);
     snprintf(_players[0].name, sizeof _players[0].name, "%s", "Merla");
-    Unit(0, 0);
-    Battle_Unit_Record &first = Unit(1, NEUTRAL_PLAYER_IDX);
+    Build_Battle_Unit(0, 0);
+    Battle_Unit_Record &first = Build_Battle_Unit(NEUTRAL_PLAYER_IDX, 1);
     first.race = rt_Nature;
-    Unit(2, NEUTRAL_PLAYER_IDX).race = rt_Barbarian;
+    Build_Battle_Unit(NEUTRAL_PLAYER_IDX, 2).race = rt_Barbarian;
     char name[40];
     int16_t y = 0;
     Combat_Side_Name(0, name, sizeof name, &y);

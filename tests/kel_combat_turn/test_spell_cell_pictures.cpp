@@ -144,11 +144,11 @@ protected:
     // A foot unit of the figure count with figures alive on cell (10, 10), its figures in set 3.
     Battle_Unit_Record &Unit_Of(int figures, int alive)
     {
-        Battle_Unit_Record &bu = Fighter(0, 0, 10, 10);
+        Battle_Unit_Record &bu = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 10, 10);
         bu.Max_Figures = (uint8_t)figures;
         bu.Cur_Figures = (uint8_t)alive;
         bu.Figure_Set = 3;
-        EXPECT_EQ(Combat_Figure_Load(FOOT_TYPE, 3), 3);
+        EXPECT_EQ(Combat_Figure_Load(BATTLE_FOOT_TYPE, 3), 3);
         return bu;
     }
     using Pixels = std::vector<uint8_t>;
@@ -228,7 +228,7 @@ TEST_F(RaiseSummonMoveUnitPicture, EachLivingFigureStandsAtItsWindowPlaceFourRow
     }
     // The unit type that spell 111 summons shows one figure in the one-figure place, as on the map.
     const int16_t kept = spell_data_table[111].Param_Words[0];
-    spell_data_table[111].Param_Words[0] = FOOT_TYPE;
+    spell_data_table[111].Param_Words[0] = BATTLE_FOOT_TYPE;
     Unit_Of(4, 4);
     EXPECT_TRUE(Composed(0) == Expected(facing_7, {{1, 8}})) << "the single-figure type";
     spell_data_table[111].Param_Words[0] = kept;
@@ -259,7 +259,7 @@ TEST_F(RaiseSummonMoveUnitPicture, TheFiguresShowTheIdleStandingOrWalkFrameByThe
         bu.Attribs_1 = c.walks_with_idle ? 0x0200 : 0;
         if (c.flies) bu.Move_Flags = MV_FLYING;
         bu.Moving = c.moving ? 1 : 0;
-        spell_data_table[39].Param_Words[0] = c.summoned_by_39 ? (int16_t)FOOT_TYPE : (int16_t)190;
+        spell_data_table[39].Param_Words[0] = c.summoned_by_39 ? (int16_t)BATTLE_FOOT_TYPE : (int16_t)190;
         EXPECT_TRUE(Composed(0) == Expected(Figure(c.frame), {{1, 8}}))
             << "walks with idle " << c.walks_with_idle << ", flies " << c.flies << ", moving " << c.moving
             << ", summoned " << c.summoned_by_39 << ": frame " << c.frame;
