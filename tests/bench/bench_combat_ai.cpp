@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Battle_Builder.h"
 #include "Bench_Times.h"
 #include "combat/Combat_AI.h"
 #include "combat/Combat_Hooks.h"
@@ -25,21 +26,14 @@ constexpr int SIDE = 18;
 Battle_Unit_Record m_units[MAX_BATTLE_UNITS];
 Battlefield_Record m_field;
 
-Battle_Unit_Record Fighter(int owner, int x, int y, bool archer)
+// A fighter of 6 figures walking two moves; an archer shoots 3 with 8 arrows.
+Battle_Unit_Record &Fighter(int owner, int slot, int x, int y, bool archer)
 {
-    Battle_Unit_Record bu = {};
-    bu.Melee = 4, bu.Defense = 3, bu.Hits = 2, bu.Resist = 5, bu.To_Hit = 0;
-    bu.Cur_Figures = bu.Max_Figures = 6;
+    Battle_Unit_Record &bu = Build_Battle_Unit(owner, slot, {.melee = 4, .defense = 3, .hits = 2, .figures = 6});
     bu.Ranged_Type = archer ? 20 : rk_None;
     bu.Ranged = archer ? 3 : 0;
     bu.Ammo = archer ? 8 : 0;
-    bu.Move_Flags = MV_FOOT;
     bu.Move_Halves = 4;
-    bu.owner_idx = (int8_t)owner;
-    bu.unit_idx = -1;
-    bu.Figure_Set = -1;
-    bu.AI_Target = 255;
-    bu.Target_Battle_Unit = -1;
     bu.Grid_X = (int16_t)x, bu.Grid_Y = (int16_t)y;
     bu.Target_X = bu.Grid_X, bu.Target_Y = bu.Grid_Y;
     return bu;
@@ -49,21 +43,21 @@ void Set_Up(void)
 {
     const int16_t roads[9] = {0, 1, 0, 1, 1, 1, 0, 1, 0};
     const int16_t rivers[9] = {};
+    Build_Battle();
     Set_Random_Seed(4711);
     Generate_Combat_Map(2, 0, roads, 0, 1, rivers, 0, 0, 0, 1, 8, 0);
     m_field = *battlefield;
-    _combat_attacker_player = 0;
-    _combat_defender_player = 1;
     _combat_local_player = 0;
     _combat_remote_player = 1;
     int n = 0;
-    for (int i = 0; i < SIDE; i++) m_units[n++] = Fighter(0, 14 + i % 6, 6 + i / 6 * 3, i % 3 == 0);
+    for (int i = 0; i < SIDE; i++, n++) Fighter(0, n, 14 + i % 6, 6 + i / 6 * 3, i % 3 == 0);
     for (int i = 0; i < SIDE; i++) {
         const int x = i < 4 ? COMBAT_CITY_X + 1 + i % 2 : 1 + i % 4;
         const int y = i < 4 ? COMBAT_CITY_Y + 1 + i / 2 : 4 + i;
-        m_units[n++] = Fighter(1, x, y > 21 ? 21 : y, i % 4 == 0);
+        Fighter(1, n++, x, y > 21 ? 21 : y, i % 4 == 0);
     }
     _combat_total_unit_count = (int16_t)n;
+    memcpy(m_units, battle_units, sizeof m_units);
 }
 
 void Restore(void)
@@ -84,7 +78,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Allocate_Data_Space(6100);
     Combat_Set_Rule_Hooks({});
-    Combat_Tables_Reset();
     Set_Up();
     benchmark::RegisterBenchmark("Auto_Do_Combat_Turn/18_vs_18_walled_city", [](benchmark::State &s) {
         Set_Random_Seed(99);

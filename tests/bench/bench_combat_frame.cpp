@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Battle_Builder.h"
 #include "Bench_Times.h"
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
@@ -37,19 +38,13 @@ uint8_t m_background[SCREEN_SIZE];
 uint8_t m_page[SCREEN_SIZE];
 std::vector<uint8_t> m_figure;
 
-Battle_Unit_Record Fighter(int owner, int x, int y)
+// A fighter of 8 figures, its figure pictures shared among the side's units.
+void Fighter(int owner, int slot, int x, int y)
 {
-    Battle_Unit_Record bu = {};
-    bu.Melee = 4, bu.Defense = 3, bu.Hits = 1;
-    bu.Cur_Figures = bu.Max_Figures = 8;
-    bu.Ranged_Type = rk_None;
-    bu.Move_Flags = MV_FOOT;
-    bu.owner_idx = (int8_t)owner;
-    bu.unit_idx = -1;
+    Battle_Unit_Record &bu = Build_Battle_Unit(owner, slot, {.melee = 4, .defense = 3, .hits = 1, .figures = 8});
     bu.Figure_Set = (int16_t)(owner * SIDE / 2 + (x + y) % (SIDE / 2));
     bu.Grid_X = (int16_t)x, bu.Grid_Y = (int16_t)y;
     bu.Target_X = bu.Grid_X, bu.Target_Y = bu.Grid_Y;
-    return bu;
 }
 
 void Set_Up(void)
@@ -60,16 +55,14 @@ void Set_Up(void)
     _num_players = 2;
     const int16_t roads[9] = {0, 1, 0, 1, 1, 1, 0, 1, 0};
     const int16_t rivers[9] = {};
+    Build_Battle();
     Set_Random_Seed(4711);
-    Combat_Tables_Reset();
     Generate_Combat_Map(2, 0, roads, 0, 1, rivers, 0, 0, 0, 1, 8, 0);
-    _combat_attacker_player = 0;
-    _combat_defender_player = 1;
     _combat_local_player = 0;
     _combat_remote_player = 1;
     int n = 0;
-    for (int i = 0; i < SIDE; i++) battle_units[n++] = Fighter(0, 12 + i % 3, 8 + i / 3 * 2);
-    for (int i = 0; i < SIDE; i++) battle_units[n++] = Fighter(1, COMBAT_CITY_X + i % 4, COMBAT_CITY_Y + i / 4);
+    for (int i = 0; i < SIDE; i++) Fighter(0, n++, 12 + i % 3, 8 + i / 3 * 2);
+    for (int i = 0; i < SIDE; i++) Fighter(1, n++, COMBAT_CITY_X + i % 4, COMBAT_CITY_Y + i / 4);
     _combat_total_unit_count = (int16_t)n;
     for (int i = 0; i < COMBAT_MISSILES_MAX; i++) {
         _missiles[i] = {(int16_t)(200 + i), 80, (int16_t)(120 + i), 100, 1, 50, 6};

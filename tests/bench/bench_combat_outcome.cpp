@@ -34,8 +34,6 @@ constexpr int16_t ATTACKER = 1, DEFENDER = 2;
 int16_t m_troops[SIDE_UNITS];
 std::vector<std::vector<uint8_t>> m_world;  // each world block as built
 
-int16_t Add_Unit(int16_t owner, int16_t type, int16_t wx) { return Build_Unit(owner, type, wx, WY, WP); }
-
 // Two wizards with books in several realms and mana to spend; the attacker's nine units stand west
 // of the defender's nine, a mix of the built-in fighting types.
 void Build_World(void)
@@ -64,8 +62,8 @@ void Build_World(void)
     for (int p = 0; p < NUM_PLAYERS; p++) _FORTRESSES[p] = {(uint8_t)(10 + p), 10, 0, 1};
     _units = 0;
     const int16_t types[SIDE_UNITS] = {40, 41, 44, 46, 50, 53, 60, 66, 70};
-    for (int k = 0; k < SIDE_UNITS; k++) m_troops[k] = Add_Unit(ATTACKER, types[k], WX - 1);
-    for (int k = 0; k < SIDE_UNITS; k++) Add_Unit(DEFENDER, types[SIDE_UNITS - 1 - k], WX);
+    for (int k = 0; k < SIDE_UNITS; k++) m_troops[k] = Build_Unit(ATTACKER, types[k], WX - 1, WY, WP);
+    for (int k = 0; k < SIDE_UNITS; k++) Build_Unit(DEFENDER, types[SIDE_UNITS - 1 - k], WX, WY, WP);
     _combat_attacker_wx = WX - 1;
     _combat_attacker_wy = WY;
     m_world.clear();

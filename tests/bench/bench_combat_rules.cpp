@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Battle_Builder.h"
 #include "Bench_Times.h"
 #include "combat/Attack_Resolution.h"
 #include "combat/Combat_Map_Generation.h"
@@ -118,15 +119,11 @@ Battle_Unit_Record m_attacker;
 Battle_Unit_Record m_defender;
 uint64_t m_draws = 0;
 
-Battle_Unit_Record Fighter(int owner, int x)
+// A fighter of 8 figures in the slot, on row 12 of the column.
+Battle_Unit_Record &Fighter(int owner, int slot, int x)
 {
-    Battle_Unit_Record bu = {};
-    bu.Melee = 5, bu.Defense = 4, bu.Hits = 3, bu.Resist = 6, bu.To_Hit = 1;
-    bu.Cur_Figures = bu.Max_Figures = 8;
-    bu.Ranged_Type = rk_None;
-    bu.Move_Flags = MV_FOOT;
-    bu.owner_idx = (int8_t)owner;
-    bu.unit_idx = -1;
+    Battle_Unit_Record &bu = Build_Battle_Unit(owner, slot, {.melee = 5, .defense = 4, .hits = 3, .figures = 8});
+    bu.Resist = 6, bu.To_Hit = 1;
     bu.Grid_X = (int16_t)x, bu.Grid_Y = 12;
     return bu;
 }
@@ -146,17 +143,14 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     Allocate_Data_Space(6100);
-    Combat_Tables_Reset();
+    Build_Battle();
     Build_Walled_City();
     if (!Same_Costs()) {
         fprintf(stderr, "bench_combat_rules: Combat_Move_Path_Find differs from the reference\n");
         return 1;
     }
-    _combat_attacker_player = 0;
-    _combat_defender_player = 1;
-    _combat_total_unit_count = 2;
-    m_attacker = Fighter(0, 13);
-    m_defender = Fighter(1, 12);
+    m_attacker = Fighter(0, 0, 13);
+    m_defender = Fighter(1, 1, 12);
     m_defender.Attack_Flags = UAF_FIRST_STRIKE;
     m_attacker.Abilities = UA_NEGATEFIRSTSTRIKE;
     Set_Random_Seed(777);
