@@ -43,7 +43,7 @@ TEST_F(AiCivil, SettlingChancesFollowTheObjectiveAndTheTurn)
         SetUp();
         _turn = c.turn;
         _players[1].Objective = c.objective;
-        const int16_t settler = Add_Unit(Settler_Type(), 1, 15, 15);
+        const int16_t settler = Build_Unit(1, Settler_Type(), 15, 15, 0, AI_UNIT);
         Plan();
         const uint32_t seed = Seed_For(5, c.draws);
         ASSERT_NE(seed, 0u);
@@ -59,8 +59,8 @@ TEST_F(AiCivil, ASettlerBesideACityNeverSettlesThere)
 {
     _players[1].Objective = 4;
     _turn = 50;
-    Add_City(2, 17, 15);
-    const int16_t settler = Add_Unit(Settler_Type(), 1, 15, 15);
+    Build_City(2, 17, 15, 0, AI_CITY);
+    const int16_t settler = Build_Unit(1, Settler_Type(), 15, 15, 0, AI_UNIT);
     ASSERT_EQ(Map_Square_Survey(15, 15, 0), sts_City_Near);
     Plan();
     Set_Random_Seed(Seed_For(5, {1}));
@@ -72,11 +72,11 @@ TEST_F(AiCivil, ASettlerSentElsewhereGoesToTheBestSitePerDistance)
 {
     _players[1].Objective = 3;
     _turn = 50;
-    Add_City(2, 17, 15);  // the settler's own square cannot take a city
+    Build_City(2, 17, 15, 0, AI_CITY);  // the settler's own square cannot take a city
     // Some squares with more to offer, one of them guarded.
     for (int x = 22; x <= 24; x++) _map_square_terrain_specials[World_Square_Index(x, 25, 0)] = 1;
     Eval(24, 25) = 3;
-    const int16_t settler = Add_Unit(Settler_Type(), 1, 15, 15);
+    const int16_t settler = Build_Unit(1, Settler_Type(), 15, 15, 0, AI_UNIT);
     Plan();
     AI_Stacks_Do_Settle(1, 1);
     ASSERT_EQ(_UNITS[settler].Status, us_GOTO);
@@ -118,8 +118,8 @@ TEST_F(AiCivil, AMelderGoesOnlyToANodeNobodyGuards)
         _NODES[i].owner_idx = -1;
         Eval(xs[i], 10) = words[i];
     }
-    const int16_t walker = Add_Unit(melder_type, 1, 10, 10);
-    const int16_t on_node = Add_Unit(melder_type, 1, 25, 10);
+    const int16_t walker = Build_Unit(1, melder_type, 10, 10, 0, AI_UNIT);
+    const int16_t on_node = Build_Unit(1, melder_type, 25, 10, 0, AI_UNIT);
     Plan();
     AI_Stacks_Do_Meld(1);
     EXPECT_EQ(_UNITS[walker].Status, us_GOTO);
@@ -134,8 +134,8 @@ TEST_F(AiCivil, PurifiersPurifyWhereTheyStandOrWalkToTheCorruptionBesideASite)
     Eval(20, 20) = AI_EVAL_SITE;
     _map_square_flags[World_Square_Index(21, 22, 0)] |= sf_Corruption;  // the target, beside the site
     _map_square_flags[World_Square_Index(8, 8, 0)] |= sf_Corruption;    // far from any site
-    const int16_t standing = Add_Unit(priest, 1, 8, 8);
-    const int16_t walking = Add_Unit(priest, 1, 12, 12);
+    const int16_t standing = Build_Unit(1, priest, 8, 8, 0, AI_UNIT);
+    const int16_t walking = Build_Unit(1, priest, 12, 12, 0, AI_UNIT);
     Plan();
     AI_Stacks_Do_Purify(1, 0);
     EXPECT_EQ(_UNITS[standing].Status, us_Purify);
@@ -146,11 +146,11 @@ TEST_F(AiCivil, PurifiersPurifyWhereTheyStandOrWalkToTheCorruptionBesideASite)
 
 TEST_F(AiCivil, ARoadBuilderWalksToTheNearestCityThenBuildsToTheNextOne)
 {
-    const int16_t a = Add_City(1, 10, 10);
-    const int16_t b = Add_City(2, 20, 10);
-    Add_City(1, 10, 20, 0);
+    const int16_t a = Build_City(1, 10, 10, 0, AI_CITY);
+    const int16_t b = Build_City(2, 20, 10, 0, AI_CITY);
+    Build_City(1, 10, 20, 0, AI_CITY);
     _CITIES[a].road_connections[2 / 8] |= 1 << (2 % 8);  // already joined to the third city
-    const int16_t builder = Add_Unit(Builder_Type(), 1, 12, 10);
+    const int16_t builder = Build_Unit(1, Builder_Type(), 12, 10, 0, AI_UNIT);
     Plan();
     AI_Stacks_Do_RoadBuild(1);
     EXPECT_EQ(_UNITS[builder].Status, us_GOTO);

@@ -22,13 +22,13 @@ TEST_F(AiDisband, AGoldShortfallOfThreeRemovesTwoUnitsOfUpkeepTwo)
 {
     _difficulty = 0;
     Land(5, 5, 25, 25, 1);
-    const int16_t city = Add_City(1, 10, 10, 0, 1);
+    const int16_t city = Build_City(1, 10, 10, 0, {.population = 1, .size = 1, .buildings = 0});
     _CITIES[city].food_units = 5;  // feeds the city and the four units, with nothing to sell
     _CITIES[city].gold_units = 5;  // 5 - 4 x 2 = -3
     const int16_t type = Foot_Type();
     Type_Patch patch(type);
     patch->Upkeep = 2;
-    for (int i = 0; i < 4; i++) Add_Unit(type, 1, (int16_t)(12 + i), 12);
+    for (int i = 0; i < 4; i++) Build_Unit(1, type, (int16_t)(12 + i), 12, 0, AI_UNIT);
     int16_t gold = 0, food = 0, mana = 0;
     Player_Resource_Income_Total(1, &gold, &food, &mana);
     ASSERT_EQ(gold, -3);
@@ -40,7 +40,7 @@ TEST_F(AiDisband, AGoldShortfallOfThreeRemovesTwoUnitsOfUpkeepTwo)
 TEST_F(AiDisband, AManaShortfallRemovesSummonedCreaturesOnly)
 {
     Land(5, 5, 25, 25, 1);
-    const int16_t city = Add_City(1, 10, 10, 0, 1);
+    const int16_t city = Build_City(1, 10, 10, 0, {.population = 1, .size = 1, .buildings = 0});
     _CITIES[city].food_units = 20;
     _CITIES[city].gold_units = 50;
     const int16_t foot = Foot_Type();
@@ -51,10 +51,10 @@ TEST_F(AiDisband, AManaShortfallRemovesSummonedCreaturesOnly)
     creature_patch->Upkeep = 3;
     Type_Patch foot_patch(foot);
     foot_patch->Upkeep = 1;
-    const int16_t a = Add_Unit(foot, 1, 12, 12);
-    const int16_t b = Add_Unit(foot, 1, 13, 12);
-    const int16_t c1 = Add_Unit(creature, 1, 14, 12);
-    const int16_t c2 = Add_Unit(creature, 1, 15, 12);
+    const int16_t a = Build_Unit(1, foot, 12, 12, 0, AI_UNIT);
+    const int16_t b = Build_Unit(1, foot, 13, 12, 0, AI_UNIT);
+    const int16_t c1 = Build_Unit(1, creature, 14, 12, 0, AI_UNIT);
+    const int16_t c2 = Build_Unit(1, creature, 15, 12, 0, AI_UNIT);
     int16_t gold = 0, food = 0, mana = 0;
     Player_Resource_Income_Total(1, &gold, &food, &mana);
     ASSERT_GE(gold, 0);
@@ -74,7 +74,7 @@ TEST_F(AiDisband, PlanarSealHeldByAnyWizardStopsTheTowerCrossing)
     _FORTRESSES[1] = {20, 20, 0, 1};
     for (int16_t sealed = 0; sealed <= 1; sealed++) {
         _units = 0;
-        const int16_t u = Add_Unit(Foot_Type(), 1, 10, 10, 0);
+        const int16_t u = Build_Unit(1, Foot_Type(), 10, 10, 0, AI_UNIT);
         _players[0].Globals[ge_Planar_Seal] = sealed ? 1 : 0;  // the human's seal counts too
         _ai_all_own_stack_count = 1;
         _ai_all_own_stacks[0] = {};
@@ -92,8 +92,8 @@ TEST_F(AiDisband, APortOnTheNorthEdgeLooksOnlyAtRowsZeroAndOne)
     Land(9, 0, 11, 0, 1);
     const int16_t galley = 36;
     ASSERT_GT(_unit_type_table[galley].Transport, 0);
-    const int16_t boat = Add_Unit(galley, 1, 10, 0);
-    const int16_t soldier = Add_Unit(Foot_Type(), 1, 10, 0);
+    const int16_t boat = Build_Unit(1, galley, 10, 0, 0, AI_UNIT);
+    const int16_t soldier = Build_Unit(1, Foot_Type(), 10, 0, 0, AI_UNIT);
     _ai_all_own_stack_count = 1;
     _ai_all_own_stacks[0] = {};
     _ai_all_own_stacks[0].wx = 10;
@@ -129,8 +129,8 @@ TEST_F(AiDisband, AdjacentFreeSquareStaysOnTheMapAtEveryEdge)
     EXPECT_EQ(Adjacent_Free_Square(0, 5, 0, &x, &y), 0);
     SetUp();
     Land(9, 9, 11, 10, 1);
-    Add_Unit(Foot_Type(), 2, 9, 9);
-    Add_City(3, 10, 9);
+    Build_Unit(2, Foot_Type(), 9, 9, 0, AI_UNIT);
+    Build_City(3, 10, 9, 0, AI_CITY);
     _LAIRS[0] = {};
     _LAIRS[0].wx = 11;
     _LAIRS[0].wy = 9;
@@ -139,8 +139,8 @@ TEST_F(AiDisband, AdjacentFreeSquareStaysOnTheMapAtEveryEdge)
     ASSERT_EQ(Adjacent_Free_Square(10, 10, 0, &x, &y), 1);
     EXPECT_EQ(x, 9);
     EXPECT_EQ(y, 10);
-    Add_Unit(Foot_Type(), 1, 9, 10);
-    Add_Unit(Foot_Type(), 1, 11, 10);
+    Build_Unit(1, Foot_Type(), 9, 10, 0, AI_UNIT);
+    Build_Unit(1, Foot_Type(), 11, 10, 0, AI_UNIT);
     EXPECT_EQ(Adjacent_Free_Square(10, 10, 0, &x, &y), 0);
 }
 
@@ -148,10 +148,10 @@ TEST_F(AiDisband, SettlersAndBuildersLeaveTheGarrisonForAFreeSquare)
 {
     Land(5, 5, 25, 25, 1);
     Point_At(1);
-    Add_City(1, 10, 10);
+    Build_City(1, 10, 10, 0, AI_CITY);
     Eval(10, 10) = AI_EVAL_SITE;
-    const int16_t settler = Add_Unit(Settler_Type(), 1, 10, 10);
-    const int16_t soldier = Add_Unit(Foot_Type(), 1, 10, 10);
+    const int16_t settler = Build_Unit(1, Settler_Type(), 10, 10, 0, AI_UNIT);
+    const int16_t soldier = Build_Unit(1, Foot_Type(), 10, 10, 0, AI_UNIT);
     AI_Stacks_Init_Build_Target_Order(1, 1, 0);
     ASSERT_EQ(AI_Continent_Data()->own_stack_type[0], aist_Site);
     AI_Stacks_Move_Out_NonMilitary_Garrisoned(0);

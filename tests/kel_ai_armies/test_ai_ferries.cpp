@@ -38,13 +38,13 @@ TEST_F(AiFerry, TwoGalleysSailingToAPointFillIt)
     AI_Stacks_Ferry_Add_Location(20, 20, 0);
     AI_Stacks_Ferry_Add_Location(30, 30, 0);
     for (int i = 0; i < 2; i++) {
-        const int16_t k = Add_Unit(GALLEY, 1, (int16_t)(22 + i), 22);
+        const int16_t k = Build_Unit(1, GALLEY, (int16_t)(22 + i), 22, 0, AI_UNIT);
         _UNITS[k].Status = us_GOTO;
         _UNITS[k].dst_wx = 20;
         _UNITS[k].dst_wy = 20;
     }
     // An empty galley at sea goes to the nearest point still offered.
-    const int16_t empty = Add_Unit(GALLEY, 1, 21, 21);
+    const int16_t empty = Build_Unit(1, GALLEY, 21, 21, 0, AI_UNIT);
     AI_Stacks_Ocean_Landmass_Orders(1, 0);
     EXPECT_EQ(_ai_ferry_wp_array[0], -1);  // 2 x (1 + 5) = 12 of 9
     EXPECT_EQ(_UNITS[empty].Status, us_GOTO);
@@ -62,11 +62,11 @@ TEST_F(AiFerry, StrandedUnitsAreRemovedOnlyWithAWarLandmassAndNeverBesideASwimme
     Type_Patch patch(swimmer);
     patch->Move_Flags = MV_SWIMMING;
     patch->Abilities = 0;
-    const int16_t lost = Add_Unit(foot, 1, 10, 30);
-    const int16_t carried = Add_Unit(foot, 1, 12, 30);
-    const int16_t with_swimmer = Add_Unit(swimmer, 1, 12, 30);
-    const int16_t aboard = Add_Unit(foot, 1, 14, 30);
-    const int16_t ship = Add_Unit(GALLEY, 1, 14, 30);
+    const int16_t lost = Build_Unit(1, foot, 10, 30, 0, AI_UNIT);
+    const int16_t carried = Build_Unit(1, foot, 12, 30, 0, AI_UNIT);
+    const int16_t with_swimmer = Build_Unit(1, swimmer, 12, 30, 0, AI_UNIT);
+    const int16_t aboard = Build_Unit(1, foot, 14, 30, 0, AI_UNIT);
+    const int16_t ship = Build_Unit(1, GALLEY, 14, 30, 0, AI_UNIT);
     AI_Stacks_Wartime_Ocean_Movement_And_Cleanup(1, 0);
     EXPECT_EQ(_UNITS[lost].owner_idx, 1);  // no war landmass: left alone
 
@@ -103,13 +103,13 @@ TEST_F(AiFerry, ReEvaluationRatesTheLandmassByCitiesAndStrength)
     for (const Case &c : cases) {
         SetUp();
         Land(5, 5, 15, 15, 3);
-        if (c.own_cities) Add_City(1, 8, 8);
+        if (c.own_cities) Build_City(1, 8, 8, 0, AI_CITY);
         if (c.allied_city) {
-            Add_City(2, 12, 12);
+            Build_City(2, 12, 12, 0, AI_CITY);
             _players[1].Dipl_Treaty[2] = 2;
         }
-        for (int i = 0; i < c.own_units; i++) Add_Unit(foot, 1, 10, 10);
-        for (int i = 0; i < c.enemy_units; i++) Add_Unit(foot, 3, 6, 14);
+        for (int i = 0; i < c.own_units; i++) Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
+        for (int i = 0; i < c.enemy_units; i++) Build_Unit(3, foot, 6, 14, 0, AI_UNIT);
         AI_Reevaluate_Continent(1, 3, 0);
         EXPECT_EQ(_ai_continents.type[0][1][3], c.type) << c.own_cities << c.own_units << c.enemy_units;
         EXPECT_EQ(_ai_continents.type[0][1][0], ait_Unusable);
@@ -124,8 +124,8 @@ TEST_F(AiFerry, ALoadedShipBesideAnEmptyLandmassPutsItsArmyAshore)
 {
     Land(20, 10, 25, 15, 4);
     _ai_continents.type[0][1][4] = ait_No_Target;
-    const int16_t ship = Add_Unit(GALLEY, 1, 19, 12);
-    const int16_t soldier = Add_Unit(Foot_Type(), 1, 19, 12);
+    const int16_t ship = Build_Unit(1, GALLEY, 19, 12, 0, AI_UNIT);
+    const int16_t soldier = Build_Unit(1, Foot_Type(), 19, 12, 0, AI_UNIT);
     AI_Stacks_Ocean_Landmass_Orders(1, 0);
     EXPECT_EQ(_UNITS[soldier].Status, us_GOTO);
     EXPECT_EQ(_UNITS[soldier].dst_wx, 20);
@@ -135,9 +135,9 @@ TEST_F(AiFerry, ALoadedShipBesideAnEmptyLandmassPutsItsArmyAshore)
     // A landmass with one of the player's cities is home: without a war landmass nobody lands.
     SetUp();
     Land(20, 10, 25, 15, 4);
-    Add_City(1, 23, 12);
-    const int16_t ship2 = Add_Unit(GALLEY, 1, 19, 12);
-    const int16_t soldier2 = Add_Unit(Foot_Type(), 1, 19, 12);
+    Build_City(1, 23, 12, 0, AI_CITY);
+    const int16_t ship2 = Build_Unit(1, GALLEY, 19, 12, 0, AI_UNIT);
+    const int16_t soldier2 = Build_Unit(1, Foot_Type(), 19, 12, 0, AI_UNIT);
     AI_Stacks_Ocean_Landmass_Orders(1, 0);
     EXPECT_EQ(_UNITS[soldier2].Status, us_Ready);
     EXPECT_EQ(_UNITS[ship2].Status, us_Ready);

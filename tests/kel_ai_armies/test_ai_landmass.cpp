@@ -28,13 +28,13 @@ TEST_F(AiLandmass, CityTargetsAreValuedByOwnerTreatyAndSize)
     _players[1].Hostility[2] = 3;
     _players[1].Dipl_Treaty[2] = 3;  // war
     _players[1].Hostility[3] = 2;
-    Add_City(0, 29, 29);  // slot 0, hostility 0: not a target
-    const int16_t war = Add_City(2, 10, 10, 0, 5);
+    Build_City(0, 29, 29, 0, AI_CITY);  // slot 0, hostility 0: not a target
+    const int16_t war = Build_City(2, 10, 10, 0, {.population = 5, .size = 1, .buildings = 0});
     _CITIES[war].bldg_cnt = 4;
-    Add_City(3, 12, 12);  // hostility 2: not a target
-    const int16_t neutral = Add_City(NEUTRAL_PLAYER_IDX, 20, 20, 0, 2);
-    Add_City(NEUTRAL_PLAYER_IDX, 40, 20);  // another landmass
-    Add_City(1, 25, 25);                   // own
+    Build_City(3, 12, 12, 0, AI_CITY);  // hostility 2: not a target
+    const int16_t neutral = Build_City(NEUTRAL_PLAYER_IDX, 20, 20, 0, {.population = 2, .size = 1, .buildings = 0});
+    Build_City(NEUTRAL_PLAYER_IDX, 40, 20, 0, AI_CITY);  // another landmass
+    Build_City(1, 25, 25, 0, AI_CITY);                   // own
     Eval(10, 10) = AI_EVAL_SITE | 40;
     AI_Build_Target_List(1, 1, 0);
     ASSERT_EQ(_ai_targets_count, 2);
@@ -47,8 +47,8 @@ TEST_F(AiLandmass, CityTargetsAreValuedByOwnerTreatyAndSize)
 
 TEST_F(AiLandmass, ALandmassOfOwnCitiesOnlyOffersNoTarget)
 {
-    Add_City(1, 10, 10);
-    Add_City(1, 20, 20);
+    Build_City(1, 10, 10, 0, AI_CITY);
+    Build_City(1, 20, 20, 0, AI_CITY);
     _ai_continents.type[0][1][1] = ait_Held;
     AI_Build_Target_List(1, 1, 0);
     EXPECT_EQ(_ai_targets_count, 0);
@@ -63,7 +63,7 @@ TEST_F(AiLandmass, TheTwentySixthTargetIsIgnored)
     // Enemy stacks in the open come after the cities, so a full list keeps the cities.
     _ai_targets_count = 0;
     _players[1].Hostility[2] = 3;
-    for (int16_t i = 0; i < 26; i++) Add_City(2, (int16_t)(5 + i), 6);
+    for (int16_t i = 0; i < 26; i++) Build_City(2, (int16_t)(5 + i), 6, 0, AI_CITY);
     Eval(20, 20) = 7;
     AI_Build_Target_List(1, 1, 0);
     EXPECT_EQ(_ai_targets_count, 25);
@@ -73,7 +73,7 @@ TEST_F(AiLandmass, TheTwentySixthTargetIsIgnored)
 TEST_F(AiLandmass, AStackTakesTheBestTargetItOutweighsOnce)
 {
     const int16_t foot = Foot_Type();
-    const int16_t u = Add_Unit(foot, 1, 10, 10);
+    const int16_t u = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     const int16_t force = (int16_t)(Effective_Unit_Strength(u) / 10);
     ASSERT_GT(force, 0);
     AI_Continent_Block *block = AI_Continent_Data();
@@ -116,10 +116,10 @@ TEST_F(AiLandmass, GarrisonNeedsOfCitiesAndNodes)
     for (const Case &c : cases) {
         SetUp();
         _ai_continents.type[0][1][1] = c.landmass_type;
-        const int16_t city = Add_City(1, 10, 10, 0, c.population);
+        const int16_t city = Build_City(1, 10, 10, 0, {.population = c.population, .size = 1, .buildings = 0});
         _CITIES[city].race = c.race;
         if (c.fortress) _FORTRESSES[1] = {10, 10, 0, 1};
-        for (int i = 0; i < 12; i++) Add_Unit(foot, 1, 20, 20);
+        for (int i = 0; i < 12; i++) Build_Unit(1, foot, 20, 20, 0, AI_UNIT);
         AI_Stacks_Init_Build_Target_Order(1, 1, 0);
         AI_Stacks_Garrison_Sites(1, 0, 1);
         int16_t sent = 0;
@@ -137,9 +137,9 @@ TEST_F(AiLandmass, GarrisonNeedsOfCitiesAndNodes)
         _NODES[0].owner_idx = 1;
         Eval(15, 15) = AI_EVAL_SITE;
         if (guarded) {
-            for (int i = 0; i < 3; i++) Add_Unit(foot, 1, 15, 15);
+            for (int i = 0; i < 3; i++) Build_Unit(1, foot, 15, 15, 0, AI_UNIT);
         }
-        for (int i = 0; i < 9; i++) Add_Unit(foot, 1, 20, 20);
+        for (int i = 0; i < 9; i++) Build_Unit(1, foot, 20, 20, 0, AI_UNIT);
         AI_Stacks_Init_Build_Target_Order(1, 1, 0);
         AI_Stacks_Garrison_Sites(1, 0, 1);
         int16_t sent = 0;
@@ -153,8 +153,8 @@ TEST_F(AiLandmass, AStackOnTheGatheringSquareNeverGarrisons)
     _ai_continents.type[0][1][1] = ait_Contested;
     _ai_continents.wx[0][1][1] = 20;
     _ai_continents.wy[0][1][1] = 20;
-    Add_City(1, 10, 10, 0, 6);
-    for (int i = 0; i < 5; i++) Add_Unit(Foot_Type(), 1, 20, 20);
+    Build_City(1, 10, 10, 0, {.population = 6, .size = 1, .buildings = 0});
+    for (int i = 0; i < 5; i++) Build_Unit(1, Foot_Type(), 20, 20, 0, AI_UNIT);
     AI_Stacks_Init_Build_Target_Order(1, 1, 0);
     AI_Stacks_Garrison_Sites(1, 0, 1);
     for (int16_t k = 0; k < _units; k++) EXPECT_EQ(_UNITS[k].Status, us_Ready);
@@ -166,7 +166,7 @@ TEST_F(AiLandmass, TheLevyPoolKeepsTheNineStrongestAndTheEarlierOfATie)
     // Two free stacks of 6; the damage sets each unit's value.
     const int16_t damage[12] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5};
     for (int i = 0; i < 12; i++) {
-        const int16_t k = Add_Unit(foot, 1, (int16_t)(i < 6 ? 10 : 20), 10);
+        const int16_t k = Build_Unit(1, foot, (int16_t)(i < 6 ? 10 : 20), 10, 0, AI_UNIT);
         _UNITS[k].Damage = (int8_t)damage[i];
     }
     _turn = 50;
@@ -183,8 +183,8 @@ TEST_F(AiLandmass, TheLevyPoolKeepsTheNineStrongestAndTheEarlierOfATie)
     EXPECT_EQ(G_Pushout_Lowest_Value, sorted[8]);
     // A later unit that only ties with the lowest value replaces nobody.
     SetUp();
-    for (int i = 0; i < 9; i++) Add_Unit(foot, 1, 10, 10);
-    for (int i = 0; i < 3; i++) Add_Unit(foot, 1, 20, 10);
+    for (int i = 0; i < 9; i++) Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
+    for (int i = 0; i < 3; i++) Build_Unit(1, foot, 20, 10, 0, AI_UNIT);
     AI_Stacks_Init_Build_Target_Order(1, 1, 0);
     AI_Survey_Expedition_Forces();
     ASSERT_EQ(cp_drafted_unit_count, 9);
@@ -193,7 +193,7 @@ TEST_F(AiLandmass, TheLevyPoolKeepsTheNineStrongestAndTheEarlierOfATie)
     SetUp();
     _FORTRESSES[1] = {10, 10, 0, 1};
     Eval(10, 10) = AI_EVAL_SITE;
-    for (int i = 0; i < 9; i++) Add_Unit(foot, 1, 10, 10);
+    for (int i = 0; i < 9; i++) Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     for (int16_t turn : {99, 100}) {
         _turn = turn;
         AI_Stacks_Init_Build_Target_Order(1, 1, 0);
@@ -207,9 +207,9 @@ TEST_F(AiLandmass, ARoamingStackWithACommittedUnitIsOfferedNoTarget)
 {
     const int16_t foot = Foot_Type();
     _players[1].Hostility[NEUTRAL_PLAYER_IDX] = 0;
-    Add_City(NEUTRAL_PLAYER_IDX, 12, 12);
-    const int16_t a = Add_Unit(foot, 1, 10, 10);
-    const int16_t b = Add_Unit(foot, 1, 10, 10);
+    Build_City(NEUTRAL_PLAYER_IDX, 12, 12, 0, AI_CITY);
+    const int16_t a = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
+    const int16_t b = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     _UNITS[b].Status = us_GOTO;
     _UNITS[b].dst_wx = 25;
     AI_Stacks_Init_Build_Target_Order(1, 1, 0);

@@ -28,9 +28,9 @@ protected:
     // A neutral city at (10, 10) holding `units` foot soldiers, and a wizard's city on its landmass.
     void Raid_World(int16_t units)
     {
-        Add_City(NEUTRAL_PLAYER_IDX, 10, 10);
-        Add_City(1, 20, 20);
-        for (int16_t i = 0; i < units; i++) Add_Unit(foot, NEUTRAL_PLAYER_IDX, 10, 10);
+        Build_City(NEUTRAL_PLAYER_IDX, 10, 10, 0, AI_CITY);
+        Build_City(1, 20, 20, 0, AI_CITY);
+        for (int16_t i = 0; i < units; i++) Build_Unit(NEUTRAL_PLAYER_IDX, foot, 10, 10, 0, AI_UNIT);
         _players[NEUTRAL_PLAYER_IDX].raider_counter = 29;
     }
 
@@ -50,8 +50,8 @@ protected:
 TEST_F(NeutralPlayer, TheRaiderCounterLivesAtByte74AndRaidsComeEveryThirtyTurnsAtDifficultyZero)
 {
     _difficulty = 0;
-    Add_City(NEUTRAL_PLAYER_IDX, 10, 10);  // no other city on the landmass: every attempt finds no target
-    Add_Unit(foot, NEUTRAL_PLAYER_IDX, 10, 10);
+    Build_City(NEUTRAL_PLAYER_IDX, 10, 10, 0, AI_CITY);  // no other city on the landmass: every attempt finds no target
+    Build_Unit(NEUTRAL_PLAYER_IDX, foot, 10, 10, 0, AI_UNIT);
     const uint8_t *record = reinterpret_cast<const uint8_t *>(&_players[NEUTRAL_PLAYER_IDX]);
     for (int turn = 1; turn <= 29; turn++) Make_Raiders();
     int16_t at_74 = 0;
@@ -117,7 +117,7 @@ TEST_F(NeutralPlayer, RefusedRaidersAreNotCountedAndTakeNobodyFromTheGarrison)
     Raid_World(9);
     const int16_t garrison_end = _units;
     while (_units <= UNIT_SOFT_CAP_COMPUTER) {
-        const int16_t k = Add_Unit(foot, 2, 30, 30);
+        const int16_t k = Build_Unit(2, foot, 30, 30, 0, AI_UNIT);
         _UNITS[k].owner_idx = -1;  // dead records still count toward the cap
     }
     const int16_t before = _units;
@@ -131,7 +131,7 @@ TEST_F(NeutralPlayer, MonstersWaitForTurnFiftyAndSpendABudgetOfTheTurn)
     const int16_t guard = Type_Where([](const Unit_Type_Record &r) { return r.race == 16; }, 154);
     ASSERT_GE(guard, 0);
     auto lair_world = [&]() {
-        Add_City(1, 20, 20);
+        Build_City(1, 20, 20, 0, AI_CITY);
         Lair_Record &lair = _LAIRS[0];
         lair = {};
         lair.wx = 12;
@@ -192,11 +192,11 @@ TEST_F(NeutralPlayer, MonsterListHoldsAtMostNineTypesOfTheRealmWithinTheBudget)
 
 TEST_F(NeutralPlayer, FieldStacksHeadForTheBestCityOrAreRemoved)
 {
-    const int16_t a = Add_Unit(foot, NEUTRAL_PLAYER_IDX, 6, 6);
-    const int16_t b = Add_Unit(foot, NEUTRAL_PLAYER_IDX, 6, 6);
-    const int16_t alone = Add_Unit(foot, NEUTRAL_PLAYER_IDX, 10, 10, 1);  // no city on its plane
-    Add_City(1, 9, 9);
-    Add_City(2, 20, 20);
+    const int16_t a = Build_Unit(NEUTRAL_PLAYER_IDX, foot, 6, 6, 0, AI_UNIT);
+    const int16_t b = Build_Unit(NEUTRAL_PLAYER_IDX, foot, 6, 6, 0, AI_UNIT);
+    const int16_t alone = Build_Unit(NEUTRAL_PLAYER_IDX, foot, 10, 10, 1, AI_UNIT);  // no city on its plane
+    Build_City(1, 9, 9, 0, AI_CITY);
+    Build_City(2, 20, 20, 0, AI_CITY);
     NPC_Destinations();
     EXPECT_EQ(_UNITS[a].Status, us_GOTO);
     EXPECT_EQ(_UNITS[a].dst_wx, 9);
@@ -206,7 +206,7 @@ TEST_F(NeutralPlayer, FieldStacksHeadForTheBestCityOrAreRemoved)
 
 TEST_F(NeutralPlayer, AnOverFullGarrisonLosesItsCheapestUnitEachTurn)
 {
-    const int16_t city = Add_City(NEUTRAL_PLAYER_IDX, 10, 10, 0, 4);
+    const int16_t city = Build_City(NEUTRAL_PLAYER_IDX, 10, 10, 0, {.population = 4, .size = 1, .buildings = 0});
     std::memset(_CITIES[city].bldg_status, -1, sizeof _CITIES[city].bldg_status);
     _CITIES[city].bldg_status[29] = 1;  // allowed: 4 + 2
     static int16_t foot_cost;
@@ -215,7 +215,7 @@ TEST_F(NeutralPlayer, AnOverFullGarrisonLosesItsCheapestUnitEachTurn)
     ASSERT_GE(cheap, 0);
     int16_t cheapest = -1;
     for (int i = 0; i < 7; i++) {
-        const int16_t k = Add_Unit(i == 3 ? cheap : foot, NEUTRAL_PLAYER_IDX, 10, 10);
+        const int16_t k = Build_Unit(NEUTRAL_PLAYER_IDX, i == 3 ? cheap : foot, 10, 10, 0, AI_UNIT);
         if (i == 3) cheapest = k;
     }
     NPC_Excess_Garrison();

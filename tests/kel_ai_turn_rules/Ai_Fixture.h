@@ -47,15 +47,10 @@ protected:
         Build_Dock_Linked_List();
     }
 
-    static int16_t Add_Unit(int16_t type, int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0)
-    {
-        return Build_Unit(owner, type, wx, wy, wp, {.moves2 = 2, .moves2_max = 2});
-    }
-
-    static int16_t Add_City(int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0, int16_t population = 4)
-    {
-        return Build_City(owner, wx, wy, wp, {.population = population, .size = 1, .buildings = 0});
-    }
+    // What the computer players' tests build: a unit with a move left, a city of size 1 with
+    // population 4 and nothing built, e.g. Build_Unit(1, type, 10, 10, 0, AI_UNIT).
+    static constexpr Unit_Build AI_UNIT = {.moves2 = 2, .moves2_max = 2};
+    static constexpr City_Build AI_CITY = {.population = 4, .size = 1, .buildings = 0};
 
     // First unit type from `from` whose record passes the test.
     template <typename Test> static int16_t Find_Type(Test test, int16_t from = 35)

@@ -25,14 +25,14 @@ TEST_F(AiContinents, TypeHeldUntilEnemyCostsReachATenth)
         for (int x = 10; x < 30; x++) _landmasses[World_Square_Index(x, 10, 0)] = 3;
         Build_Land_Linked_List();
         Build_Dock_Linked_List();
-        for (int i = 0; i < 5; i++) Add_City(1, (int16_t)(10 + i), 10);
+        for (int i = 0; i < 5; i++) Build_City(1, (int16_t)(10 + i), 10, 0, AI_CITY);
         // Costs set on the type table for the test, restored by the fixture's reset.
         _unit_type_table[cheap].cost = 1000;
-        Add_Unit(cheap, 1, 20, 10);
+        Build_Unit(1, cheap, 20, 10, 0, AI_UNIT);
         const int16_t other = Find_Type([](const Unit_Type_Record &r) { return !(r.Abilities & UA_CREATEOUTPOST); },
                                         (int16_t)(cheap + 1));
         _unit_type_table[other].cost = (int16_t)enemy_cost;
-        Add_Unit(other, 2, 25, 10);
+        Build_Unit(2, other, 25, 10, 0, AI_UNIT);
         AI_Set_Reevaluate_Continents_Countdown(1, 1);
         AI_Evaluation_Map(1);
         AI_Evaluate_Continents(1);
@@ -52,8 +52,8 @@ TEST_F(AiContinents, AlliedCityMakesAnEmptyLandmassUnusable)
     for (int x = 10; x < 20; x++) _landmasses[World_Square_Index(x, 20, 0)] = 5;
     Build_Land_Linked_List();
     Build_Dock_Linked_List();
-    Add_City(2, 12, 10);
-    Add_City(3, 12, 20);
+    Build_City(2, 12, 10, 0, AI_CITY);
+    Build_City(3, 12, 20, 0, AI_CITY);
     _players[1].Dipl_Treaty[2] = 2;
     AI_Set_Reevaluate_Continents_Countdown(1, 1);
     AI_Evaluation_Map(1);
@@ -95,9 +95,9 @@ TEST_F(AiContinents, ClearingOrdersSparesRoadBuildersAndTheHuman)
 {
     const int16_t foot = Foot_Type();
     const int16_t builder = Builder_Type();
-    const int16_t a = Add_Unit(foot, 1, 3, 3);
-    const int16_t b = Add_Unit(builder, 1, 3, 3);
-    const int16_t h = Add_Unit(foot, 0, 3, 4);
+    const int16_t a = Build_Unit(1, foot, 3, 3, 0, AI_UNIT);
+    const int16_t b = Build_Unit(1, builder, 3, 3, 0, AI_UNIT);
+    const int16_t h = Build_Unit(0, foot, 3, 4, 0, AI_UNIT);
     for (int16_t k : {a, b, h}) _UNITS[k].Status = us_GOTO;
     Player_Clear_All_Unit_Orders(1);
     Player_Clear_All_Unit_Orders(0);

@@ -64,9 +64,9 @@ TEST_F(AiEvaluation, GalleyStackCarriesOneMoreAndCountsNoStrength)
     const int16_t foot = Foot_Type();
     ASSERT_GE(galley, 0);
     ASSERT_GE(foot, 40);
-    Add_Unit(galley, 1, 10, 10);
-    const int16_t a = Add_Unit(foot, 1, 10, 10);
-    const int16_t b = Add_Unit(foot, 1, 10, 10);
+    Build_Unit(1, galley, 10, 10, 0, AI_UNIT);
+    const int16_t a = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
+    const int16_t b = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     AI_Player_Calculate_Target_Values(1);
     ASSERT_EQ(_ai_all_own_stack_count, 1);
     const AI_Own_Stack &stack = _ai_all_own_stacks[0];
@@ -81,11 +81,11 @@ TEST_F(AiEvaluation, GalleyStackCarriesOneMoreAndCountsNoStrength)
 TEST_F(AiEvaluation, The81stOwnAnd241stEnemyStackAreNotRecorded)
 {
     const int16_t foot = Foot_Type();
-    for (int i = 0; i < 81; i++) Add_Unit(foot, 1, (int16_t)(i % 60), (int16_t)(i / 60 + 1));
-    for (int i = 0; i < 241; i++) Add_Unit(foot, 2, (int16_t)(i % 60), (int16_t)(i / 60 + 10));
+    for (int i = 0; i < 81; i++) Build_Unit(1, foot, (int16_t)(i % 60), (int16_t)(i / 60 + 1), 0, AI_UNIT);
+    for (int i = 0; i < 241; i++) Build_Unit(2, foot, (int16_t)(i % 60), (int16_t)(i / 60 + 10), 0, AI_UNIT);
     // A unit joining the last square of each table adds nothing either.
-    Add_Unit(foot, 1, 20, 2);
-    Add_Unit(foot, 2, 0, 14);
+    Build_Unit(1, foot, 20, 2, 0, AI_UNIT);
+    Build_Unit(2, foot, 0, 14, 0, AI_UNIT);
     AI_Player_Calculate_Target_Values(1);
     EXPECT_EQ(_ai_all_own_stack_count, 80);
     EXPECT_EQ(_ai_all_enemy_stack_count, 240);
@@ -98,11 +98,11 @@ TEST_F(AiEvaluation, GarrisonDoublingSaturates)
     const int16_t strong = Find_Type([](const Unit_Type_Record &r) { return r.cost >= 300 && r.Transport == 0; });
     ASSERT_GE(strong, 0);
     _players[1].Hostility[2] = 2;
-    for (int i = 0; i < 100; i++) Add_City(2, (int16_t)(i % 50), (int16_t)(2 * (i / 50) + 20));
-    for (int i = 0; i < 120; i++) Add_Unit(strong, 2, (int16_t)(i % 60), (int16_t)(i / 60 + 1));
-    for (int i = 0; i < 9; i++) Add_Unit(strong, 3, 0, 20);
+    for (int i = 0; i < 100; i++) Build_City(2, (int16_t)(i % 50), (int16_t)(2 * (i / 50) + 20), 0, AI_CITY);
+    for (int i = 0; i < 120; i++) Build_Unit(2, strong, (int16_t)(i % 60), (int16_t)(i / 60 + 1), 0, AI_UNIT);
+    for (int i = 0; i < 9; i++) Build_Unit(3, strong, 0, 20, 0, AI_UNIT);
     _units = (int16_t)(_units);
-    for (int i = 0; i < 200; i++) Add_Unit(strong, 3, 0, 20);
+    for (int i = 0; i < 200; i++) Build_Unit(3, strong, 0, 20, 0, AI_UNIT);
     AI_Player_Calculate_Target_Values(1);
     for (int j = 0; j < 100; j++) {
         EXPECT_GE(_ai_all_enemy_garrison_strengths[j], 0) << j;
@@ -136,11 +136,11 @@ TEST_F(AiEvaluation, EnemyGarrisonCountsTheCitySquareAndHalfWithinTwoSquares)
     for (const Case &c : cases) {
         _units = 0;
         _cities = 0;
-        const int16_t city = Add_City(2, 0, 0);
+        const int16_t city = Build_City(2, 0, 0, 0, AI_CITY);
         _CITIES[city].wx = (uint8_t)c.city.wx;
         _CITIES[city].wy = (uint8_t)c.city.wy;
         _CITIES[city].wp = (uint8_t)c.city.wp;
-        for (const Spot &at : c.units) Add_Unit(foot, 2, at.wx, at.wy, at.wp);
+        for (const Spot &at : c.units) Build_Unit(2, foot, at.wx, at.wy, at.wp, AI_UNIT);
         const int32_t t = Effective_Unit_Strength(0);
         AI_Player_Calculate_Target_Values(1);
         EXPECT_EQ(_ai_all_enemy_garrison_strengths[city], c.full * t + c.half * (t / 2)) << c.city.wx;
@@ -154,12 +154,12 @@ TEST_F(AiEvaluation, OwnUnitsJoinTheirSquaresStackAndCityGarrison)
 {
     const int16_t foot = Foot_Type();
     ASSERT_GE(foot, 40);
-    const int16_t home = Add_City(1, 30, 20);
-    const int16_t other = Add_City(1, 30, 20, 1);
-    Add_Unit(foot, 1, 30, 20);
-    Add_Unit(foot, 1, 31, 20);
-    Add_Unit(foot, 1, 30, 20);
-    Add_Unit(foot, 1, 30, 20, 1);
+    const int16_t home = Build_City(1, 30, 20, 0, AI_CITY);
+    const int16_t other = Build_City(1, 30, 20, 1, AI_CITY);
+    Build_Unit(1, foot, 30, 20, 0, AI_UNIT);
+    Build_Unit(1, foot, 31, 20, 0, AI_UNIT);
+    Build_Unit(1, foot, 30, 20, 0, AI_UNIT);
+    Build_Unit(1, foot, 30, 20, 1, AI_UNIT);
     const int32_t t = Effective_Unit_Strength(0);
     AI_Player_Calculate_Target_Values(1);
     ASSERT_EQ(_ai_all_own_stack_count, 3);
@@ -174,10 +174,10 @@ TEST_F(AiEvaluation, LandmassValueTakesTheHighestCitySlot)
 {
     _landmasses[World_Square_Index(5, 5, 0)] = 7;
     _landmasses[World_Square_Index(6, 5, 0)] = 7;
-    for (int i = 0; i < 3; i++) Add_City(4, (int16_t)(30 + i), 30);
-    Add_City(1, 5, 5);  // slot 3: own
-    for (int i = 0; i < 3; i++) Add_City(4, (int16_t)(40 + i), 30);
-    Add_City(5, 6, 5);  // slot 7: neutral
+    for (int i = 0; i < 3; i++) Build_City(4, (int16_t)(30 + i), 30, 0, AI_CITY);
+    Build_City(1, 5, 5, 0, AI_CITY);  // slot 3: own
+    for (int i = 0; i < 3; i++) Build_City(4, (int16_t)(40 + i), 30, 0, AI_CITY);
+    Build_City(5, 6, 5, 0, AI_CITY);  // slot 7: neutral
     AI_Player_Calculate_Target_Values(1);
     AI_Landmass_Values_And_Strengths(1);
     EXPECT_GT(_ai_all_own_city_values[3], 0);

@@ -14,7 +14,7 @@ using AiExecute = Ai_Test;
 TEST_F(AiOrders, SettersWriteCodesAndEmptyTheSlot)
 {
     const int16_t foot = Foot_Type();
-    const int16_t u = Add_Unit(foot, 1, 10, 10);
+    const int16_t u = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     AI_Continent_Block *block = AI_Continent_Data();
     block->own_stack_unit_list[2][3] = u;
     block->evaluation_map[0][12 * 60 + 12] = 5;                 // enemy strength: attack
@@ -49,12 +49,12 @@ TEST_F(AiOrders, SettersWriteCodesAndEmptyTheSlot)
 TEST_F(AiOrders, StackTableFreesLoneRoamersAndReleasesAttackersWithoutTarget)
 {
     const int16_t foot = Foot_Type();
-    const int16_t lone = Add_Unit(foot, 1, 5, 5);
-    const int16_t a1 = Add_Unit(foot, 1, 8, 8);
-    const int16_t a2 = Add_Unit(foot, 1, 8, 8);
+    const int16_t lone = Build_Unit(1, foot, 5, 5, 0, AI_UNIT);
+    const int16_t a1 = Build_Unit(1, foot, 8, 8, 0, AI_UNIT);
+    const int16_t a2 = Build_Unit(1, foot, 8, 8, 0, AI_UNIT);
     _UNITS[a1].Status = us_MoveToAttack;
     _UNITS[a2].Status = us_MoveToAttack;
-    const int16_t walking = Add_Unit(foot, 1, 9, 9);
+    const int16_t walking = Build_Unit(1, foot, 9, 9, 0, AI_UNIT);
     _UNITS[walking].Status = us_GOTO;
     cp_landmass_wx_array = _ai_continents.wx[0][1];
     cp_landmass_wy_array = _ai_continents.wy[0][1];
@@ -74,8 +74,8 @@ TEST_F(AiOrders, StackTableFreesLoneRoamersAndReleasesAttackersWithoutTarget)
 TEST_F(AiOrders, RoamingAttackersReAimAtTheNearestHostileStack)
 {
     const int16_t foot = Foot_Type();
-    const int16_t a1 = Add_Unit(foot, 1, 8, 8);
-    const int16_t a2 = Add_Unit(foot, 1, 8, 8);
+    const int16_t a1 = Build_Unit(1, foot, 8, 8, 0, AI_UNIT);
+    const int16_t a2 = Build_Unit(1, foot, 8, 8, 0, AI_UNIT);
     _UNITS[a1].Status = us_MoveToAttack;
     _UNITS[a2].Status = us_MoveToAttack;
     AI_Continent_Block *block = AI_Continent_Data();
@@ -94,12 +94,12 @@ TEST_F(AiOrders, MobilizeLeavesEnoughDefenders)
     const int16_t foot = Foot_Type();
     const int16_t settler = Settler_Type();
     _difficulty = 3;
-    Add_City(1, 10, 10);
-    Add_Unit(foot, 1, 10, 10);
-    Add_Unit(foot, 1, 10, 10);
-    Add_Unit(settler, 1, 10, 10);
+    Build_City(1, 10, 10, 0, AI_CITY);
+    Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
+    Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
+    Build_Unit(1, settler, 10, 10, 0, AI_UNIT);
     EXPECT_EQ(AI_Stack_Can_Mobilize(0, 10, 10, 0), 0);
-    Add_Unit(foot, 1, 10, 10);
+    Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     EXPECT_EQ(AI_Stack_Can_Mobilize(0, 10, 10, 0), 1);
     EXPECT_EQ(AI_Stack_Can_Mobilize(0, 11, 10, 0), 1);  // no city
     _difficulty = 1;
@@ -123,9 +123,9 @@ TEST_F(AiOrders, StackTableAfterThePlaneStepsSeesTodaysOwners)
 {
     const int16_t foot = Foot_Type();
     // Plane 1 is the last the orders walk.
-    Add_Unit(foot, 1, 5, 5, 1);
-    Add_Unit(foot, 1, 5, 5, 1);
-    const int16_t taken = Add_Unit(foot, 2, 12, 12, 1);
+    Build_Unit(1, foot, 5, 5, 1, AI_UNIT);
+    Build_Unit(1, foot, 5, 5, 1, AI_UNIT);
+    const int16_t taken = Build_Unit(2, foot, 12, 12, 1, AI_UNIT);
     AI_Set_Unit_Orders(1);
     _UNITS[taken].owner_idx = 1;
     AI_Stacks_Init_Build_Target_Order(1, 1, 1);
@@ -139,8 +139,8 @@ TEST_F(AiExecute, RoadForceDividesTheFirstSquaresTurns)
 {
     const int16_t builder = Builder_Type();
     for (int x = 5; x < 20; x++) _world_maps[World_Square_Index(x, 10, 0)] = 164;  // 8 turns of road
-    const int16_t b1 = Add_Unit(builder, 1, 10, 10);
-    const int16_t b2 = Add_Unit(builder, 1, 10, 10);
+    const int16_t b1 = Build_Unit(1, builder, 10, 10, 0, AI_UNIT);
+    const int16_t b2 = Build_Unit(1, builder, 10, 10, 0, AI_UNIT);
     _UNITS[b2].enchantments = UE_ENDURANCE;
     for (int16_t k : {b1, b2}) {
         _UNITS[k].Status = us_BuildRoad;
@@ -163,7 +163,7 @@ TEST_F(AiExecute, EmptyRoadPathEndsTheRoadOrder)
 {
     const int16_t builder = Builder_Type();
     _landmasses[World_Square_Index(30, 30, 0)] = 2;
-    const int16_t b = Add_Unit(builder, 1, 10, 10);
+    const int16_t b = Build_Unit(1, builder, 10, 10, 0, AI_UNIT);
     _UNITS[b].Status = us_BuildRoad;
     _UNITS[b].dst_wx = 30;
     _UNITS[b].dst_wy = 30;
@@ -174,7 +174,7 @@ TEST_F(AiExecute, EmptyRoadPathEndsTheRoadOrder)
 TEST_F(AiExecute, FerryWaitCountsDownAloneAndEndsInCompany)
 {
     const int16_t foot = Foot_Type();
-    const int16_t u = Add_Unit(foot, 1, 10, 10);
+    const int16_t u = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     _UNITS[u].Status = us_SeekTransport;
     _UNITS[u].dst_wx = 3;
     AI_Execute_Orders(1);
@@ -194,7 +194,7 @@ TEST_F(AiExecute, FerryWaitCountsDownAloneAndEndsInCompany)
     // A second unit on the square ends it at once.
     _UNITS[u].Status = us_SeekTransport;
     _UNITS[u].dst_wx = 10;
-    Add_Unit(foot, 1, 10, 10);
+    Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     AI_Execute_Orders(1);
     EXPECT_EQ(_UNITS[u].Status, us_Ready);
 }
@@ -202,7 +202,7 @@ TEST_F(AiExecute, FerryWaitCountsDownAloneAndEndsInCompany)
 TEST_F(AiExecute, TimeStopFinishedUnitsAndAWinnerStopOrders)
 {
     const int16_t foot = Foot_Type();
-    const int16_t u = Add_Unit(foot, 1, 10, 10);
+    const int16_t u = Build_Unit(1, foot, 10, 10, 0, AI_UNIT);
     struct Case {
         const char *what;
         int16_t timestop_player_num;

@@ -18,11 +18,11 @@ using AiTurn = Ai_Test;
 TEST_F(AiTurn, RepairParksUnitsOffTheMapWithoutOwner)
 {
     const int16_t foot = Foot_Type();
-    const int16_t off_x = Add_Unit(foot, 1, 60, 5);
-    const int16_t off_y = Add_Unit(foot, 2, 5, 40);
-    const int16_t off_plane = Add_Unit(foot, 3, 7, 8);
+    const int16_t off_x = Build_Unit(1, foot, 60, 5, 0, AI_UNIT);
+    const int16_t off_y = Build_Unit(2, foot, 5, 40, 0, AI_UNIT);
+    const int16_t off_plane = Build_Unit(3, foot, 7, 8, 0, AI_UNIT);
     _UNITS[off_plane].wp = 0xFF;  // a removed unit
-    const int16_t fine = Add_Unit(foot, 1, 59, 39, 1);
+    const int16_t fine = Build_Unit(1, foot, 59, 39, 1, AI_UNIT);
     AI_Next_Turn();
     EXPECT_EQ(_UNITS[off_x].wx, 0);
     EXPECT_EQ(_UNITS[off_x].wy, 5);
@@ -142,14 +142,14 @@ TEST_F(AiTurn, ExcessSettlersAndLateRoadBuildersAreThinned)
         std::memset(_landmasses, 1, WORLD_SIZE);
         _landmasses[World_Square_Index(30, 10, 0)] = 2;
         _landmasses[World_Square_Index(31, 10, 0)] = 0;
-        const int16_t s1 = Add_Unit(settler, 1, 5, 5);
-        const int16_t s2 = Add_Unit(settler, 1, 9, 9);
-        const int16_t s_other_land = Add_Unit(settler, 1, 30, 10);
-        const int16_t s_sea1 = Add_Unit(settler, 1, 31, 10);
-        const int16_t s_sea2 = Add_Unit(settler, 1, 31, 10);
-        const int16_t s_rival = Add_Unit(settler, 2, 6, 6);
-        const int16_t b1 = Add_Unit(builder, 1, 5, 6);
-        const int16_t b2 = Add_Unit(builder, 1, 5, 7);
+        const int16_t s1 = Build_Unit(1, settler, 5, 5, 0, AI_UNIT);
+        const int16_t s2 = Build_Unit(1, settler, 9, 9, 0, AI_UNIT);
+        const int16_t s_other_land = Build_Unit(1, settler, 30, 10, 0, AI_UNIT);
+        const int16_t s_sea1 = Build_Unit(1, settler, 31, 10, 0, AI_UNIT);
+        const int16_t s_sea2 = Build_Unit(1, settler, 31, 10, 0, AI_UNIT);
+        const int16_t s_rival = Build_Unit(2, settler, 6, 6, 0, AI_UNIT);
+        const int16_t b1 = Build_Unit(1, builder, 5, 6, 0, AI_UNIT);
+        const int16_t b2 = Build_Unit(1, builder, 5, 7, 0, AI_UNIT);
         AI_Kill_Excess_Settlers_And_Engineers(1);
         EXPECT_EQ(_UNITS[s1].owner_idx, 1);
         EXPECT_NE(_UNITS[s2].owner_idx, 1);
@@ -168,20 +168,20 @@ TEST_F(AiTurn, HopelessStasisRemovesWeakNonHumanUnits)
     const int16_t strong = Find_Type([](const Unit_Type_Record &r) { return r.Resist >= 7; });
     ASSERT_GE(weak, 0);
     ASSERT_GE(strong, 0);
-    const int16_t caught = Add_Unit(weak, 1, 3, 3);
+    const int16_t caught = Build_Unit(1, weak, 3, 3, 0, AI_UNIT);
     _UNITS[caught].mutations = UM_STASIS_INIT;
-    const int16_t lingering = Add_Unit(weak, 5, 4, 3);
+    const int16_t lingering = Build_Unit(5, weak, 4, 3, 0, AI_UNIT);
     _UNITS[lingering].mutations = UM_STASIS_LINGER;
-    const int16_t human = Add_Unit(weak, 0, 5, 3);
+    const int16_t human = Build_Unit(0, weak, 5, 3, 0, AI_UNIT);
     _UNITS[human].mutations = UM_STASIS_INIT;
-    const int16_t resists = Add_Unit(strong, 1, 6, 3);
+    const int16_t resists = Build_Unit(1, strong, 6, 3, 0, AI_UNIT);
     _UNITS[resists].mutations = UM_STASIS_INIT;
-    const int16_t free = Add_Unit(weak, 1, 7, 3);
+    const int16_t free = Build_Unit(1, weak, 7, 3, 0, AI_UNIT);
     // Slots without an owner, or with one out of range, are not the human's but stay as they are.
-    const int16_t unowned = Add_Unit(weak, 1, 8, 3);
+    const int16_t unowned = Build_Unit(1, weak, 8, 3, 0, AI_UNIT);
     _UNITS[unowned].owner_idx = -1;
     _UNITS[unowned].mutations = UM_STASIS_INIT;
-    const int16_t stray = Add_Unit(weak, 1, 9, 3);
+    const int16_t stray = Build_Unit(1, weak, 9, 3, 0, AI_UNIT);
     _UNITS[stray].owner_idx = NUM_PLAYERS;
     _UNITS[stray].mutations = UM_STASIS_LINGER;
     const Unit_Record unowned_before = _UNITS[unowned];

@@ -112,12 +112,6 @@ protected:
         const Player_Record &p = _players[player];
         return p.casting_spell_idx == 0 && p.casting_cost_original == 0 && p.casting_cost_remaining == 0;
     }
-    static int16_t Add_Unit(int16_t owner, uint8_t type, int16_t wx, int16_t wy, int16_t wp = 0)
-    {
-        return Build_Unit(owner, type, wx, wy, wp);
-    }
-    static int16_t Add_City(int16_t owner, int16_t wx, int16_t wy, int16_t wp = 0)
-    {
-        return Build_City(owner, wx, wy, wp, {.population = 4, .buildings = 0});
-    }
+    // The cities the casting tests build: population 4, nothing built.
+    static constexpr City_Build CAST_CITY = {.population = 4, .buildings = 0};
 };

@@ -150,7 +150,7 @@ TEST_F(Cast_Test, CastDispatch_SummoningKeepsTheUnitLimits)
         _num_players = 3;
         cast_record.messages.clear();
         Set_Spell(spl_Stone_Skin, TYPE_SUMMONING, ut_Troll_Cavalry);
-        for (int16_t k = 0; k < c.units; k++) Add_Unit(0, ut_Troll_Cavalry, 3, 3);
+        for (int16_t k = 0; k < c.units; k++) Build_Unit(0, ut_Troll_Cavalry, 3, 3);
         _players[c.caster].summon_wx = 20;
         _players[c.caster].summon_wy = 12;
         _players[c.caster].summon_wp = 1;
@@ -198,7 +198,7 @@ TEST_F(Cast_Test, CastDispatch_SummoningShowsAndSelectsTheHumansNewUnitOnly)
 TEST_F(Cast_Test, CastDispatch_RefusedCreationLeavesTheLastUnitAlone)
 {
     Set_Spell(spl_Stone_Skin, TYPE_SUMMONING, NUM_UNIT_TYPES + 5);
-    int16_t last = Add_Unit(1, ut_Troll_Cavalry, 4, 4);
+    int16_t last = Build_Unit(1, ut_Troll_Cavalry, 4, 4);
     _UNITS[last].Finished = 1;
     _UNITS[last].moves2 = 0;
     _UNITS[last].moves2_max = 4;
@@ -278,7 +278,7 @@ TEST_F(Cast_Test, CastDispatch_EveryUnitEnchantmentRefusalIsTold)
         _num_players = 3;
         cast_record = Cast_Record{};
         Set_Spell(c.spell, c.type, mask);
-        int16_t unit = Add_Unit(0, ut_Troll_Cavalry, 5, 5);
+        int16_t unit = Build_Unit(0, ut_Troll_Cavalry, 5, 5);
         _UNITS[unit].enchantments = c.enchantments;
         _UNITS[unit].mutations = c.mutations;
         Unit_Type_Record &type = _unit_type_table[ut_Troll_Cavalry];
@@ -300,9 +300,9 @@ TEST_F(Cast_Test, CastDispatch_UnitEnchantmentTakesHoldOnTheSecondPick)
 {
     Set_Spell(spl_Black_Channels, TYPE_UNIT_ENCHANTMENT, UE_BLACKCHANNELS);
     _unit_type_table[ut_Troll_Cavalry].Abilities = 0;
-    int16_t holder = Add_Unit(0, ut_Troll_Cavalry, 5, 5);
+    int16_t holder = Build_Unit(0, ut_Troll_Cavalry, 5, 5);
     _UNITS[holder].enchantments = UE_BLACKCHANNELS;
-    int16_t fresh = Add_Unit(0, ut_Troll_Cavalry, 6, 5);
+    int16_t fresh = Build_Unit(0, ut_Troll_Cavalry, 6, 5);
     cast_record.picks = {{holder, 5, 5, 0}, {fresh, 6, 5, 0}};
     Start_Cast(0, spl_Black_Channels);
     Cast_Spell_Overland(0);
@@ -318,8 +318,8 @@ TEST_F(Cast_Test, CastDispatch_UnitEnchantmentTakesHoldOnTheSecondPick)
 TEST_F(Cast_Test, CastDispatch_CityEnchantmentRefusalsReopenTheTargetScreen)
 {
     Set_Spell(spl_Consecration, TYPE_CITY_ENCHANTMENT, ce_Consecration);
-    int16_t held = Add_City(0, 10, 10);
-    int16_t free_city = Add_City(0, 12, 10);
+    int16_t held = Build_City(0, 10, 10, 0, CAST_CITY);
+    int16_t free_city = Build_City(0, 12, 10, 0, CAST_CITY);
     _CITIES[held].enchantments[ce_Consecration] = 1;
     cast_record.picks = {{held, 10, 10, 0}, {free_city, 12, 10, 0}};
     Start_Cast(0, spl_Consecration);
@@ -355,7 +355,7 @@ TEST_F(Cast_Test, CastDispatch_ACurseAngersTheCitysOwnerEvenWhenItsWardCountersI
 {
     constexpr int16_t CHAOS_CURSE = 110;
     Set_Spell(CHAOS_CURSE, 3, ce_Chaos_Rift, 2);
-    const int16_t city = Add_City(1, 10, 10);
+    const int16_t city = Build_City(1, 10, 10, 0, CAST_CITY);
     _players[0].Dipl_Contacted[1] = 1;
     _players[1].Dipl_Contacted[0] = 1;
     for (const bool warded : {true, false}) {
@@ -450,7 +450,7 @@ TEST_F(Cast_Test, CastDispatch_GlobalEnchantmentsHoldAndTakeTheirExtraEffect)
 
     Set_Spell(spl_Awareness, TYPE_GLOBAL, ge_Awareness);
     _current_player_idx = 0;
-    int16_t city = Add_City(2, 30, 20);
+    int16_t city = Build_City(2, 30, 20, 0, CAST_CITY);
     Start_Cast(1, spl_Awareness);
     Cast_Spell_Overland(1);
     EXPECT_EQ(_players[1].Globals[ge_Awareness], 2);

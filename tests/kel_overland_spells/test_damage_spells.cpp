@@ -37,7 +37,7 @@ TEST_F(DamageSpells, UnitDamageCarriesOverFiguresAndRegenerationIgnoresOrdinaryD
     for (const Case &c : cases) {
         _units = 0;
         Set_Type(FOOT, 3, 4, 0, 0, c.abilities);
-        const int16_t unit = Add_Unit(FOOT, 1, 10, 10);
+        const int16_t unit = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
         _UNITS[unit].Damage = c.damage_before;
         _UNITS[unit].enchantments = c.enchantments;
         spells[BOLT].Param_Bytes[0] = (uint8_t)c.power;
@@ -56,7 +56,7 @@ TEST_F(DamageSpells, UnitDamageCarriesOverFiguresAndRegenerationIgnoresOrdinaryD
 TEST_F(DamageSpells, KilledHeroLeavesItsItemsInTheFoundList)
 {
     Set_Damage_Spell(BOLT, 2, 50);
-    const int16_t hero = Add_Unit(HERO, 1, 10, 10);
+    const int16_t hero = Build_Unit(1, HERO, 10, 10, 0, SPELL_UNIT);
     _UNITS[hero].Hero_Slot = 2;
     Hero_Slot_Record &slot = _players[1].Heroes[2];
     slot.unit_idx = hero;
@@ -77,7 +77,7 @@ TEST_F(DamageSpells, KilledHeroLeavesItsItemsInTheFoundList)
 TEST_F(DamageSpells, CountersRunInOrderAndEveryCheckRuns)
 {
     spells[DEATH_SPELL].magic_realm = 4;
-    const int16_t city = Add_City(1, 20, 20);
+    const int16_t city = Build_City(1, 20, 20, 0, SPELL_CITY);
     _CITIES[city].enchantments[ce_Consecration] = 2;
     _CITIES[city].enchantments[ce_Death_Ward] = 2;
     _CITIES[city].enchantments[ce_Life_Ward] = 2;
@@ -116,7 +116,7 @@ TEST_F(DamageSpells, NightshadeChanceIsComputedInThirtyTwoBits)
 
     // Count 2 against the caster's cost: the draws decide about 100 in 250.
     spells[DEATH_SPELL].magic_realm = 1;
-    const int16_t city = Add_City(1, 20, 20);
+    const int16_t city = Build_City(1, 20, 20, 0, SPELL_CITY);
     _CITIES[city].enchantments[ce_Nightshade] = 2;
     _players[0].casting_cost_original = 300;
     int countered = 0;
@@ -130,7 +130,7 @@ TEST_F(DamageSpells, CallTheVoidCorruptsAcrossTheEdgeAndSparesOnePopulation)
     spells[119].magic_realm = 2;
     Set_Damage_Spell(119, 2, 1);
     // Population 1 loses nothing; rows beyond the map at y 39 are skipped without harm.
-    const int16_t city = Add_City(1, 0, 39, 0, 1);
+    const int16_t city = Build_City(1, 0, 39, 0, {.population = 1, .size = 2});
     for (int i = 0; i < 20; i++) Apply_Call_The_Void(city);
     EXPECT_EQ(_CITIES[city].population, 1);
     int west = 0, east = 0, elsewhere = 0;
@@ -151,7 +151,7 @@ TEST_F(DamageSpells, CallTheVoidCorruptsAcrossTheEdgeAndSparesOnePopulation)
     EXPECT_EQ(elsewhere, 0);
 
     // A bigger city loses population by halves.
-    const int16_t big = Add_City(1, 30, 20, 0, 9);
+    const int16_t big = Build_City(1, 30, 20, 0, {.population = 9, .size = 2});
     Apply_Call_The_Void(big);
     EXPECT_GE(_CITIES[big].population, 1);
     EXPECT_LT(_CITIES[big].population, 9);
@@ -161,7 +161,7 @@ TEST_F(DamageSpells, BlackWindKillsFiguresOneByOne)
 {
     spells[187].magic_realm = 4;
     Set_Type(FOOT, 3, 8, 5, 0, 0);  // resistance 5 - 1: about half the figures fail
-    const int16_t unit = Add_Unit(FOOT, 1, 10, 10);
+    const int16_t unit = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
     Apply_Black_Wind(10, 10, 0, 187);
     ASSERT_TRUE(Alive(unit));
     EXPECT_GT(_UNITS[unit].Damage, 0);
@@ -170,7 +170,7 @@ TEST_F(DamageSpells, BlackWindKillsFiguresOneByOne)
 
     // No resistance: every figure fails and the unit dies.
     Set_Type(FOOT, 3, 8, 0, 0, 0);
-    const int16_t weak = Add_Unit(FOOT, 1, 12, 12);
+    const int16_t weak = Build_Unit(1, FOOT, 12, 12, 0, SPELL_UNIT);
     Apply_Black_Wind(12, 12, 0, 187);
     EXPECT_FALSE(Alive(weak));
 }
@@ -178,12 +178,12 @@ TEST_F(DamageSpells, BlackWindKillsFiguresOneByOne)
 TEST_F(DamageSpells, GreatUnsummoningTakesTheCastersCreaturesButNotAWardedCity)
 {
     spells[75].magic_realm = 1;
-    const int16_t own = Add_Unit(CREATURE, 1, 5, 5);
-    const int16_t foreign = Add_Unit(CREATURE, 0, 6, 6);
-    const int16_t soldier = Add_Unit(FOOT, 0, 6, 6);
-    const int16_t city = Add_City(0, 8, 8);
+    const int16_t own = Build_Unit(1, CREATURE, 5, 5, 0, SPELL_UNIT);
+    const int16_t foreign = Build_Unit(0, CREATURE, 6, 6, 0, SPELL_UNIT);
+    const int16_t soldier = Build_Unit(0, FOOT, 6, 6, 0, SPELL_UNIT);
+    const int16_t city = Build_City(0, 8, 8, 0, SPELL_CITY);
     _CITIES[city].enchantments[ce_Sorcery_Ward] = 1;
-    const int16_t warded = Add_Unit(CREATURE, 0, 8, 8);
+    const int16_t warded = Build_Unit(0, CREATURE, 8, 8, 0, SPELL_UNIT);
     Cast_Great_Unsummoning(1);
     EXPECT_FALSE(Alive(own));
     EXPECT_FALSE(Alive(foreign));
@@ -194,9 +194,9 @@ TEST_F(DamageSpells, GreatUnsummoningTakesTheCastersCreaturesButNotAWardedCity)
 TEST_F(DamageSpells, DeathWishSparesTheCasterAndCreatures)
 {
     spells[199].magic_realm = 4;
-    const int16_t own = Add_Unit(FOOT, 1, 5, 5);
-    const int16_t creature = Add_Unit(CREATURE, 0, 6, 6);
-    const int16_t victim = Add_Unit(FOOT, 0, 7, 7);
+    const int16_t own = Build_Unit(1, FOOT, 5, 5, 0, SPELL_UNIT);
+    const int16_t creature = Build_Unit(0, CREATURE, 6, 6, 0, SPELL_UNIT);
+    const int16_t victim = Build_Unit(0, FOOT, 7, 7, 0, SPELL_UNIT);
     Cast_Death_Wish(1);
     EXPECT_TRUE(Alive(own));
     EXPECT_TRUE(Alive(creature));
@@ -205,9 +205,9 @@ TEST_F(DamageSpells, DeathWishSparesTheCasterAndCreatures)
 
 TEST_F(DamageSpells, EarthquakeNeverTouchesFlyers)
 {
-    const int16_t city = Add_City(1, 20, 20);
+    const int16_t city = Build_City(1, 20, 20, 0, SPELL_CITY);
     int16_t flyers[5];
-    for (int16_t &f : flyers) f = Add_Unit(FLYER, 1, 20, 20);
+    for (int16_t &f : flyers) f = Build_Unit(1, FLYER, 20, 20, 0, SPELL_UNIT);
     for (int i = 0; i < 10; i++) {
         int16_t count = 0;
         int16_t items[18];

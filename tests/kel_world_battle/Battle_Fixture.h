@@ -74,15 +74,10 @@ protected:
         t.race = rt_Barbarian;
     }
 
-    static int16_t Add_Unit(int type, int owner, int level = 0)
-    {
-        return Build_Unit(owner, type, 0, 0, 0, {.level = level, .road_turns = 0});
-    }
-
     // A hero of HERO_TYPE in the owner's hero slot 0, with its hero record's abilities.
     static int16_t Add_Hero(int owner, int level, uint32_t abilities = 0, int8_t casting_skill = 0)
     {
-        int16_t idx = Add_Unit(HERO_TYPE, owner, level);
+        int16_t idx = Build_Unit(owner, HERO_TYPE, 0, 0, 0, {.level = level, .road_turns = 0});
         _UNITS[idx].Hero_Slot = 0;
         if (owner >= 0 && owner < NUM_PLAYERS) {
             _players[owner].Heroes[0].unit_idx = idx;

@@ -38,7 +38,7 @@ TEST_F(BattleUnit, LoadCopiesTheTypeAndSetsTheStartValues)
     type.Attack_Flags = UAF_POISON | UAF_FIRST_STRIKE;
     type.Spec_Att_Attr = 4;
     type.Hits = 3;
-    int16_t u = Add_Unit(FOOT_TYPE, 0);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     _UNITS[u].Damage = 7;
 
     Battle_Unit_Record bu;
@@ -82,7 +82,7 @@ TEST_F(BattleUnit, LoadCopiesTheTypeAndSetsTheStartValues)
 
 TEST_F(BattleUnit, DamageBeyondTheFiguresAndATypeWithoutHits)
 {
-    int16_t u = Add_Unit(FOOT_TYPE, 0);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     _UNITS[u].Damage = 100;
     EXPECT_EQ(Load(u).Cur_Figures, 0) << "figures alive stop at 0";
     _unit_type_table[FOOT_TYPE].Hits = 0;
@@ -104,7 +104,7 @@ TEST_F(BattleUnit, NormalUnitLevelsUpToChampion)
         {3, 1, 3, 1, 2, 2}, {4, 2, 4, 2, 2, 2}, {5, 3, 5, 2, 3, 3},
     };
     for (const Row &row : rows) {
-        int16_t u = Add_Unit(FOOT_TYPE, 0, row.level);
+        int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = row.level, .road_turns = 0});
         Battle_Unit_Record bu = Load(u);
         EXPECT_EQ(bu.To_Hit, row.to_hit) << "level " << row.level;
         EXPECT_EQ(bu.Resist, 5 + row.resist) << "level " << row.level;
@@ -116,7 +116,7 @@ TEST_F(BattleUnit, NormalUnitLevelsUpToChampion)
     }
     // A unit without melee or ranged gains neither.
     Plain_Type(FOOT_TYPE, 0, 0, rk_None, 4, 5, 1);
-    Battle_Unit_Record bu = Load(Add_Unit(FOOT_TYPE, 0, 5));
+    Battle_Unit_Record bu = Load(Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = 5, .road_turns = 0}));
     EXPECT_EQ(bu.Melee, 0);
     EXPECT_EQ(bu.Ranged, 0);
     EXPECT_EQ(bu.Resist, 10);
@@ -141,7 +141,7 @@ TEST_F(BattleUnit, HeroLevels)
 
 TEST_F(BattleUnit, HeroismAtLevelOneCountsAsLevelThree)
 {
-    int16_t u = Add_Unit(FOOT_TYPE, 0, 1);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = 1, .road_turns = 0});
     _UNITS[u].enchantments = UE_HEROISM;
     Battle_Unit_Record bu = Load(u);
     EXPECT_EQ(bu.To_Hit, 1);
@@ -150,14 +150,14 @@ TEST_F(BattleUnit, HeroismAtLevelOneCountsAsLevelThree)
     EXPECT_EQ(bu.Melee, 5 + 2);
     EXPECT_EQ(bu.Hits, 1 + 1) << "level 3 adds a hit";
 
-    int16_t champion = Add_Unit(FOOT_TYPE, 0, 5);
+    int16_t champion = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = 5, .road_turns = 0});
     _UNITS[champion].enchantments = UE_HEROISM;
     EXPECT_EQ(Load(champion).To_Hit, 3) << "Heroism never lowers a level";
 }
 
 TEST_F(BattleUnit, BerserkDoublesMeleeAndGivesUpDefence)
 {
-    int16_t u = Add_Unit(FOOT_TYPE, 0);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     _UNITS[u].enchantments = UE_BERSERK;
     Battle_Unit_Record bu = Load(u);
     EXPECT_EQ(bu.Melee, 10);
@@ -181,7 +181,7 @@ TEST_F(BattleUnit, WeaponMutations)
         uint8_t quality;
     } rows[] = {{0, 0, wq_None}, {1, 0, 2}, {2, 1, wq_Mithril}, {3, 2, wq_Adamantium}};
     for (const Row &row : rows) {
-        int16_t u = Add_Unit(FOOT_TYPE, 0);
+        int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
         _UNITS[u].mutations = row.mutation;
         Battle_Unit_Record bu = Load(u);
         int to_hit = row.mutation ? 1 : 0;
@@ -196,7 +196,7 @@ TEST_F(BattleUnit, WeaponMutations)
     }
     // Magic ranged attacks are not weapons.
     Plain_Type(FOOT_TYPE, 0, 5, 30, 4, 5, 1);
-    int16_t u = Add_Unit(FOOT_TYPE, 0);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     _UNITS[u].mutations = 3;
     Battle_Unit_Record bu = Load(u);
     EXPECT_EQ(bu.Ranged, 5);
@@ -239,7 +239,8 @@ TEST_F(BattleUnit, HitPointTable)
     };
     for (const Row &row : rows) {
         _players[0].Globals[ge_Charm_of_Life] = row.charm_of_life ? 1 : 0;
-        int16_t u = row.hero ? Add_Hero(0, row.level, row.abilities) : Add_Unit(FOOT_TYPE, 0, row.level);
+        int16_t u = row.hero ? Add_Hero(0, row.level, row.abilities)
+                             : Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = row.level, .road_turns = 0});
         _UNITS[u].enchantments = row.enchantments;
         EXPECT_EQ(Unit_Hit_Points(u), row.hits) << "hero " << row.hero << " level " << row.level;
         EXPECT_EQ(Load(u).Hits, row.hits) << "hero " << row.hero << " level " << row.level;
@@ -249,7 +250,7 @@ TEST_F(BattleUnit, HitPointTable)
 TEST_F(BattleUnit, BattleHitPointsCountBattleEffectsAndExtraHits)
 {
     _unit_type_table[FOOT_TYPE].Hits = 4;
-    int16_t u = Add_Unit(FOOT_TYPE, 0, 2);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = 2, .road_turns = 0});
     Battle_Unit_Record bu = Load(u);
     bu.Combat_Enchantments = UE_LIONHEART;
     bu.Extra_Hits = 2;
@@ -259,7 +260,7 @@ TEST_F(BattleUnit, BattleHitPointsCountBattleEffectsAndExtraHits)
     EXPECT_EQ(bu.Shown_Hits_Bonus, 3 + 2);
     EXPECT_EQ(Unit_Hit_Points(u), 4) << "the overland count sees neither";
 
-    int16_t creature = Add_Unit(CREATURE_TYPE, 0, 2);
+    int16_t creature = Build_Unit(0, CREATURE_TYPE, 0, 0, 0, {.level = 2, .road_turns = 0});
     Battle_Unit_Record summoned = Load(creature);
     EXPECT_EQ(Battle_Unit_Hit_Points(&summoned), 4) << "Crusade lifts no creature";
 }
@@ -400,7 +401,7 @@ TEST_F(BattleUnit, UnitWithoutOwnerTakesNoPlayersBonuses)
     EXPECT_EQ(bu.Hits, 5 + 2) << "no Charm of Life, no Constitution";
     EXPECT_EQ(+bu.Item_Enchantments, 0u);
 
-    int16_t owned = Add_Unit(FOOT_TYPE, 0);
+    int16_t owned = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     bu = Load(owned);
     EXPECT_TRUE(bu.Combat_Enchantments & UE_HOLYWEAPON);
     EXPECT_EQ(bu.Melee_To_Hit_Bonus, 1);
@@ -411,7 +412,7 @@ TEST_F(BattleUnit, UnitWithoutOwnerTakesNoPlayersBonuses)
 TEST_F(BattleUnit, EnchantmentAndMutationEffects)
 {
     Plain_Type(FOOT_TYPE, 4, 3, 20, 3, 5, 2);
-    int16_t u = Add_Unit(FOOT_TYPE, 0);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     _UNITS[u].enchantments = UE_BLACKCHANNELS | UE_IRONSKIN | UE_STONESKIN | UE_FLAMEBLADE | UE_ELDRITCHWEAPON |
                              UE_LIONHEART | UE_HOLYARMOR | UE_WRAITHFORM;
     Battle_Unit_Record bu = Load(u);
@@ -429,7 +430,7 @@ TEST_F(BattleUnit, EnchantmentAndMutationEffects)
     EXPECT_EQ(+bu.Item_Ranged_Attack_Flags, UAF_ELDRITCH_WEAPON);
     EXPECT_EQ(bu.Hits, 2 + 1 + 3);
 
-    int16_t mutant = Add_Unit(FOOT_TYPE, 0);
+    int16_t mutant = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     _UNITS[mutant].mutations = UM_CHAOS_CHANNELS_DEMON_SKIN | UM_CHAOS_CHANNELS_FIERY_BREATH;
     bu = Load(mutant);
     EXPECT_EQ(bu.Defense, 3 + 3);
@@ -441,7 +442,7 @@ TEST_F(BattleUnit, EnchantmentAndMutationEffects)
 
 TEST_F(BattleUnit, BattlefieldAppliesMutationsOnce)
 {
-    int16_t u = Add_Unit(FOOT_TYPE, 0);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     _UNITS[u].mutations = UM_CHAOS_CHANNELS_DEMON_SKIN | UM_UNDEAD;
     Battle_Unit_Record bu = Load(u);
     ASSERT_EQ(bu.Defense, 4 + 3);
@@ -459,13 +460,13 @@ TEST_F(BattleUnit, BattlefieldSideBonuses)
     _battlefield_resistall[1] = 4;
     Plain_Type(FOOT_TYPE, 5, 2, 10, 4, 5, 1);
 
-    Battle_Unit_Record attacker = Load(Add_Unit(FOOT_TYPE, 0));
+    Battle_Unit_Record attacker = Load(Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&attacker);
     EXPECT_EQ(attacker.Melee, 5 + 3);
     EXPECT_EQ(attacker.Ranged, 2 + 1);
     EXPECT_EQ(attacker.Defense, 4);
 
-    Battle_Unit_Record defender = Load(Add_Unit(FOOT_TYPE, 1));
+    Battle_Unit_Record defender = Load(Build_Unit(1, FOOT_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&defender);
     EXPECT_EQ(defender.Melee, 5 + 2);
     EXPECT_EQ(defender.Defense, 4 + 2);
@@ -477,13 +478,13 @@ TEST_F(BattleUnit, BattlefieldSideBonuses)
     _battlefield_holybonus[1] = 0;
     _battlefield_resistall[1] = 0;
     _combat_node_type = 1;
-    Battle_Unit_Record creature = Load(Add_Unit(CREATURE_TYPE, 1));
+    Battle_Unit_Record creature = Load(Build_Unit(1, CREATURE_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&creature);
     EXPECT_EQ(creature.Melee, 6 + 2);
     EXPECT_EQ(creature.Defense, 3 + 2);
     EXPECT_EQ(creature.Resist, 6 + 2);
     _combat_node_type = 0;
-    creature = Load(Add_Unit(CREATURE_TYPE, 1));
+    creature = Load(Build_Unit(1, CREATURE_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&creature);
     EXPECT_EQ(creature.Melee, 6) << "a sorcery node does nothing for nature";
 }
@@ -497,7 +498,7 @@ TEST_F(BattleUnit, BattleWideEnchantmentsBySide)
     combat_enchantments[6] = 1;   // the attackers weaken the defenders
     combat_enchantments[22] = 3;  // the attackers are invisible
 
-    Battle_Unit_Record attacker = Load(Add_Unit(FOOT_TYPE, 0));
+    Battle_Unit_Record attacker = Load(Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&attacker);
     EXPECT_EQ(attacker.To_Hit, 1);
     EXPECT_EQ(attacker.To_Defend_Bonus, 1);
@@ -505,7 +506,7 @@ TEST_F(BattleUnit, BattleWideEnchantmentsBySide)
     EXPECT_EQ(attacker.Melee, 5);
     EXPECT_TRUE(attacker.Combat_Enchantments & UE_INVISIBILITY);
 
-    Battle_Unit_Record defender = Load(Add_Unit(FOOT_TYPE, 1));
+    Battle_Unit_Record defender = Load(Build_Unit(1, FOOT_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&defender);
     EXPECT_EQ(defender.To_Hit, 1);
     EXPECT_EQ(defender.Melee, 5 + 2 - 1);
@@ -519,12 +520,12 @@ TEST_F(BattleUnit, BattleWideEnchantmentsBySide)
     memset(combat_enchantments, 0, sizeof(combat_enchantments));
     combat_enchantments[1] = 2;
     _unit_type_table[CREATURE_TYPE].race = rt_Life;
-    Battle_Unit_Record life = Load(Add_Unit(CREATURE_TYPE, 1));
+    Battle_Unit_Record life = Load(Build_Unit(1, CREATURE_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&life);
     EXPECT_EQ(life.Melee, 7);
     EXPECT_EQ(life.Defense, 4);
     _unit_type_table[CREATURE_TYPE].race = rt_Death;
-    Battle_Unit_Record death = Load(Add_Unit(CREATURE_TYPE, 0));
+    Battle_Unit_Record death = Load(Build_Unit(0, CREATURE_TYPE, 0, 0, 0, {.road_turns = 0}));
     Battle_Unit_Special_Stats(&death);
     EXPECT_EQ(death.Melee, 5);
     EXPECT_EQ(death.Shown_Defense_Penalty, 1);
@@ -534,7 +535,7 @@ TEST_F(BattleUnit, CursesAndBattleEnchantments)
 {
     Plain_Type(FOOT_TYPE, 6, 4, 20, 5, 7, 1);
     _unit_type_table[FOOT_TYPE].Move_Flags = MV_FLYING;
-    int16_t u = Add_Unit(FOOT_TYPE, 0);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.road_turns = 0});
     Battle_Unit_Record bu = Load(u);
     bu.Curses = BUC_WEAKNESS | BUC_WARP_CREATURE_DEFENSE | BUC_WARP_CREATURE_RESIST | BUC_WEB;
     bu.Combat_Enchantments = UE_STONESKIN;
@@ -577,7 +578,7 @@ TEST_F(BattleUnit, CursesAndBattleEnchantments)
 
 TEST_F(BattleUnit, NeutralBattlefieldChangesNothing)
 {
-    int16_t u = Add_Unit(FOOT_TYPE, 0, 3);
+    int16_t u = Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = 3, .road_turns = 0});
     Battle_Unit_Record loaded = Load(u);
     Battle_Unit_Record bu = loaded;
     Battle_Unit_Special_Stats(&bu);
@@ -587,7 +588,7 @@ TEST_F(BattleUnit, NeutralBattlefieldChangesNothing)
 TEST_F(BattleUnit, ChaosSurgeOfAnyPlayerStrengthensChaosCreatures)
 {
     _unit_type_table[CREATURE_TYPE].race = rt_Chaos;
-    int16_t u = Add_Unit(CREATURE_TYPE, 0);
+    int16_t u = Build_Unit(0, CREATURE_TYPE, 0, 0, 0, {.road_turns = 0});
     _players[3].Globals[ge_Chaos_Surge] = 4;
     EXPECT_EQ(Load(u).Melee, 6) << "player 3 is not in a game of two";
     _players[1].Globals[ge_Chaos_Surge] = 2;
