@@ -170,8 +170,8 @@ TEST_F(AiEconomy, FoodDeficitAddsFarmersToTheWizardsOwnCities)
 TEST_F(AiEconomy, FoodDeficitWithoutCitiesDrawsNothing)
 {
     _cities = 0;
-    Add_Unit(40, 1, 10, 10, 0);
-    Add_Unit(40, 1, 10, 10, 0);
+    Build_Unit(1, 40, 10, 10, 0, RULES_UNIT);
+    Build_Unit(1, 40, 10, 10, 0, RULES_UNIT);
     int16_t gold = 0, food = 0, mana = 0;
     Player_Resource_Income_Total(1, &gold, &food, &mana);
     ASSERT_LT(food, 0);
@@ -200,7 +200,7 @@ TEST_F(AiEconomy, NeutralFarmersFeedPopulationAndGarrisonHalflingsAndHealersByTh
         int16_t city = Add_City(NEUTRAL_PLAYER_IDX, c.race, 10, 10, 0, c.population, 0);
         if (c.healers) _CITIES[city].bldg_status[bt_Healers_Grove] = 1;
         int16_t wizard_city = Add_City(1, c.race, 30, 10, 0, c.population, 1);
-        for (int u = 0; u < c.units; u++) Add_Unit(40, NEUTRAL_PLAYER_IDX, 10, 10, 0);
+        for (int u = 0; u < c.units; u++) Build_Unit(NEUTRAL_PLAYER_IDX, 40, 10, 10, 0, RULES_UNIT);
         int need = City_Minimum_Farmers(city) + c.units;
         int third = c.race == rt_Halfling || c.healers;
         int expect = third ? (need + 2) / 3 : (need + 1) / 2;

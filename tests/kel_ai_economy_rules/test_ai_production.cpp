@@ -57,7 +57,7 @@ TEST_F(AiProduction, GarrisonLadderThenTheWeightedPick)
         _units = 0;
         int16_t city = Add_City(1, rt_High_Men, 10, 10, 0, 6, 0);
         for (int b : c.built) _CITIES[city].bldg_status[b] = 1;
-        for (int u = 0; u < c.units; u++) Add_Unit(40, 1, 10, 10, 0);
+        for (int u = 0; u < c.units; u++) Build_Unit(1, 40, 10, 10, 0, RULES_UNIT);
         _CITIES[city].construction = PRODUCT_NOTHING;
         Player_Colony_Autobuild_CP(1, city);
         int16_t product = _CITIES[city].construction;
@@ -75,7 +75,7 @@ TEST_F(AiProduction, OnTheHumansHomeLandmassThereIsNoLadder)
     _landmasses[World_Square_Index(14, 10, 0)] = 3;
     _FORTRESSES[0] = {14, 10, 0, 1};
     int16_t city = Add_City(1, rt_High_Men, 10, 10, 0, 6, 0);
-    Add_Unit(40, 1, 10, 10, 0);
+    Build_Unit(1, 40, 10, 10, 0, RULES_UNIT);
     int garrisons = 0;
     for (uint32_t seed = 1; seed <= 60; seed++) {
         _CITIES[city].construction = PRODUCT_NOTHING;
@@ -102,12 +102,12 @@ TEST_F(AiProduction, TheGrandVizierLeavesEmptyCitiesAloneAndClimbsTheLadder)
 {
     int16_t outpost = Add_City(0, rt_High_Men, 10, 10, 0, 0, 0);
     _CITIES[outpost].construction = bt_Housing;
-    Add_Unit(40, 0, 10, 10, 0);
+    Build_Unit(0, 40, 10, 10, 0, RULES_UNIT);
     Player_Colony_Autobuild_HP(outpost);
     EXPECT_EQ(_CITIES[outpost].construction, bt_Housing);
 
     int16_t city = Add_City(0, rt_High_Men, 20, 10, 0, 4, 0);
-    Add_Unit(40, 0, 20, 10, 0);
+    Build_Unit(0, 40, 20, 10, 0, RULES_UNIT);
     Player_Colony_Autobuild_HP(city);
     EXPECT_EQ(_CITIES[city].construction, bt_Garrison);
 }
@@ -120,7 +120,7 @@ TEST_F(AiProduction, NeutralCityBuildsItsGarrisonFirstAndNeverShips)
 
     for (int b = bt_Garrison; b < NUM_BUILDINGS; b++) _CITIES[city].bldg_status[b] = 1;
     for (int b : {bt_Boat_Builder, bt_Harbour, bt_Sawmill, bt_Study_Hall}) _CITIES[city].bldg_status[b] = -1;
-    for (int u = 0; u < 20; u++) Add_Unit(40, NEUTRAL_PLAYER_IDX, 10, 10, 0);
+    for (int u = 0; u < 20; u++) Build_Unit(NEUTRAL_PLAYER_IDX, 40, 10, 10, 0, RULES_UNIT);
     ASSERT_TRUE(Listed(city, bt_Boat_Builder));
     ASSERT_TRUE(Listed(city, bt_Harbour));
     for (uint32_t seed = 1; seed <= 100; seed++) {
@@ -187,10 +187,10 @@ TEST_F(AiProduction, APurchaseNeedsStrictlyMoreGoldThanTheThreshold)
 
 TEST_F(AiProduction, UnitCountOfASquareCountsEveryOwner)
 {
-    Add_Unit(40, 1, 10, 10, 0);
-    Add_Unit(40, 5, 10, 10, 0);
-    Add_Unit(40, 1, 10, 10, 1);
-    Add_Unit(40, 1, 11, 10, 0);
+    Build_Unit(1, 40, 10, 10, 0, RULES_UNIT);
+    Build_Unit(5, 40, 10, 10, 0, RULES_UNIT);
+    Build_Unit(1, 40, 10, 10, 1, RULES_UNIT);
+    Build_Unit(1, 40, 11, 10, 0, RULES_UNIT);
     EXPECT_EQ(Map_Square_Unit_Count(10, 10, 0), 2);
     EXPECT_EQ(Map_Square_Unit_Count(10, 10, 1), 1);
     EXPECT_EQ(Map_Square_Unit_Count(12, 10, 0), 0);

@@ -184,7 +184,7 @@ TEST_F(AiSpellChoice, SummonSelectorNodeSpellsAndOneHeroSpell)
     EXPECT_EQ(AI_OVL_SplPriorities[41], 400) << "no unit of type 39: the champion";
     EXPECT_EQ(AI_OVL_SplPriorities[42], 0);
 
-    Add_Unit(39, 1, 3, 3, 0);
+    Build_Unit(1, 39, 3, 3, 0, RULES_UNIT);
     AI_Select_Spell_Group_Summon(1);
     EXPECT_EQ(AI_OVL_SplPriorities[40], 500);
     EXPECT_EQ(AI_OVL_SplPriorities[41], 0);
@@ -193,7 +193,7 @@ TEST_F(AiSpellChoice, SummonSelectorNodeSpellsAndOneHeroSpell)
     AI_Select_Spell_Group_Summon(1);
     EXPECT_EQ(AI_OVL_SplPriorities[37], 100);
 
-    for (int k = 0; k < NUM_HERO_SLOTS; k++) _players[1].Heroes[k].unit_idx = Add_Unit(1, 1, 3, 3, 0);
+    for (int k = 0; k < NUM_HERO_SLOTS; k++) _players[1].Heroes[k].unit_idx = Build_Unit(1, 1, 3, 3, 0, RULES_UNIT);
     AI_Select_Spell_Group_Summon(1);
     EXPECT_EQ(AI_OVL_SplPriorities[40] + AI_OVL_SplPriorities[41] + AI_OVL_SplPriorities[42], 0) << "six heroes";
 }

@@ -273,11 +273,11 @@ TEST_F(AiSpellTargets, UnitEnchantmentSkipsStacksInCitiesShipsSettlersAndEnchant
     _unit_type_table[42].Upkeep = 9;
     _unit_type_table[42].Abilities = UA_CREATEOUTPOST;
     _unit_type_table[43].Upkeep = 8;
-    Add_Unit(41, 1, 20, 10, 0);
-    Add_Unit(42, 1, 20, 10, 0);
-    int16_t enchanted = Add_Unit(43, 1, 20, 10, 0);
+    Build_Unit(1, 41, 20, 10, 0, RULES_UNIT);
+    Build_Unit(1, 42, 20, 10, 0, RULES_UNIT);
+    int16_t enchanted = Build_Unit(1, 43, 20, 10, 0, RULES_UNIT);
     _UNITS[enchanted].enchantments = UE_STONESKIN;
-    int16_t plain = Add_Unit(40, 1, 20, 10, 0);
+    int16_t plain = Build_Unit(1, 40, 20, 10, 0, RULES_UNIT);
     EXPECT_EQ(AITP_Unit_Enchantment(0, &unit, 7, 1), 1);
     EXPECT_EQ(unit, plain);
     EXPECT_EQ(AITP_Unit_Enchantment(0, &unit, 93, 1), 1) << "no bit: the enchanted unit counts";

@@ -73,15 +73,10 @@ protected:
         }
     }
 
-    static int16_t Add_Unit(int8_t owner, int wx, int wy, int wp, int type = UNIT_TYPE)
-    {
-        return Build_Unit(owner, type, wx, wy, wp, {.hero_slot = 0, .road_turns = 0});
-    }
-
-    static int16_t Add_City(int8_t owner, int wx, int wy, int wp)
-    {
-        return Build_City(owner, wx, wy, wp, {.buildings = 0});
-    }
+    // The units these tests build hold hero slot 0 and build no road, e.g.
+    // Build_Unit(1, UNIT_TYPE, 10, 10, 0, DIPLOMACY_UNIT); the cities have nothing built.
+    static constexpr Unit_Build DIPLOMACY_UNIT = {.hero_slot = 0, .road_turns = 0};
+    static constexpr City_Build DIPLOMACY_CITY = {.buildings = 0};
 
     // A common Nature spell that costs the given research to a wizard who may research it.
     void Set_Spell_Cost(int spell, int cost) { spells[spell].research_cost = static_cast<int16_t>(cost); }
@@ -373,9 +368,9 @@ TEST_F(Diplomacy_Computer, AUnitNearAPartnersCityDrawsAComplaintThenSilenceThenA
 {
     Set_Treaty_Both(0, 1, tt_Wizard_Pact);
     Set_Relation(0, 1, 20);
-    Add_City(1, 30, 20, 0);
-    int16_t city = Add_City(1, 10, 10, 0);
-    Add_Unit(0, 12, 11, 0);
+    Build_City(1, 30, 20, 0, DIPLOMACY_CITY);
+    int16_t city = Build_City(1, 10, 10, 0, DIPLOMACY_CITY);
+    Build_Unit(0, UNIT_TYPE, 12, 11, 0, DIPLOMACY_UNIT);
 
     DIPL_GetOffMyLawn(1, 0);
     EXPECT_EQ(Order(1), do_Border_Warning);
@@ -416,8 +411,8 @@ TEST_F(Diplomacy_Computer, WhichUnitsTroubleACity)
         SetUp();
         Set_Treaty_Both(0, 1, tt_Alliance);
         _players[0].Dipl_Border_Warning[1] = 1;
-        Add_City(1, 59, 10, 0);
-        int16_t unit = Add_Unit(0, (59 + c.dx + 60) % 60, 10, c.wp);
+        Build_City(1, 59, 10, 0, DIPLOMACY_CITY);
+        int16_t unit = Build_Unit(0, UNIT_TYPE, (59 + c.dx + 60) % 60, 10, c.wp, DIPLOMACY_UNIT);
         _UNITS[unit].in_tower = static_cast<int16_t>(c.in_tower);
         _unit_type_table[UNIT_TYPE].Abilities = static_cast<uint16_t>(c.abilities);
         _unit_type_table[UNIT_TYPE].Construction = static_cast<int8_t>(c.construction);
@@ -428,8 +423,8 @@ TEST_F(Diplomacy_Computer, WhichUnitsTroubleACity)
 
 TEST_F(Diplomacy_Computer, NoComplaintsInWarAndOnlyRareOnesWithoutATreaty)
 {
-    Add_City(1, 10, 10, 0);
-    Add_Unit(0, 11, 10, 0);
+    Build_City(1, 10, 10, 0, DIPLOMACY_CITY);
+    Build_Unit(0, UNIT_TYPE, 11, 10, 0, DIPLOMACY_UNIT);
     Set_Treaty_Both(0, 1, tt_War);
     _players[0].Dipl_Border_Warning[1] = 1;
     DIPL_GetOffMyLawn(1, 0);
@@ -598,12 +593,12 @@ TEST_F(Diplomacy_Computer, ArmyStrengthCountsUnitsOnTheFortressLandmass)
         _landmasses[World_Square_Index(x, 20, 1)] = 3;
     }
     _landmasses[World_Square_Index(40, 20, 0)] = 4;
-    Add_Unit(1, 16, 20, 0);
-    Add_Unit(1, 17, 20, 0);
-    Add_Unit(1, 40, 20, 0);  // another landmass
-    Add_Unit(1, 16, 20, 1);  // the other plane
-    Add_Unit(2, 20, 20, 0);
-    Add_Unit(3, 20, 20, 0);  // a third wizard
+    Build_Unit(1, UNIT_TYPE, 16, 20, 0, DIPLOMACY_UNIT);
+    Build_Unit(1, UNIT_TYPE, 17, 20, 0, DIPLOMACY_UNIT);
+    Build_Unit(1, UNIT_TYPE, 40, 20, 0, DIPLOMACY_UNIT);  // another landmass
+    Build_Unit(1, UNIT_TYPE, 16, 20, 1, DIPLOMACY_UNIT);  // the other plane
+    Build_Unit(2, UNIT_TYPE, 20, 20, 0, DIPLOMACY_UNIT);
+    Build_Unit(3, UNIT_TYPE, 20, 20, 0, DIPLOMACY_UNIT);  // a third wizard
 
     int32_t sa = -1, sb = -1;
     EXPECT_EQ(Army_Strength_Near_Fortress(1, 2, &sa, &sb), 1);
@@ -652,8 +647,8 @@ TEST_F(Diplomacy_Computer, ManyTurnsKeepEveryPairMirrored)
         _players[p].Pop_Div_10k = static_cast<uint16_t>(p * 3);
         _players[0].Dipl_First_Contact[p] = 2;
         _FORTRESSES[p] = {static_cast<uint8_t>(10 * p), 10, 0, 1};
-        Add_City(static_cast<int8_t>(p), 10 * p, 12, 0);
-        Add_Unit(static_cast<int8_t>((p + 1) % 5), 10 * p + 1, 12, 0);
+        Build_City(static_cast<int8_t>(p), 10 * p, 12, 0, DIPLOMACY_CITY);
+        Build_Unit(static_cast<int8_t>((p + 1) % 5), UNIT_TYPE, 10 * p + 1, 12, 0, DIPLOMACY_UNIT);
     }
     Set_Random_Seed(77);
     bool seen[NUM_TREATY_TYPES] = {};

@@ -18,17 +18,12 @@ void Expect_Patience_Both_Ways(int a, int b, int treaty, int exchange, int peace
     }
 }
 
-int16_t Add_Unit(int8_t owner, uint8_t status)
-{
-    return Build_Unit(owner, 0, 0, 0, 0, {.status = status, .hero_slot = 0, .road_turns = 0});
-}
-
 TEST_F(Diplomacy_Treaties, SetTreatyWritesBothRecordsAndDropsStandingOrders)
 {
     _players[1].Hostility[2] = 3;
     _players[2].Hostility[1] = 3;
-    int16_t patrol = Add_Unit(1, us_Patrol);
-    int16_t road = Add_Unit(1, us_BuildRoad);
+    int16_t patrol = Build_Unit(1, 0, 0, 0, 0, {.status = us_Patrol, .hero_slot = 0, .road_turns = 0});
+    int16_t road = Build_Unit(1, 0, 0, 0, 0, {.status = us_BuildRoad, .hero_slot = 0, .road_turns = 0});
     // Orders are dropped from every unit whose type builds no roads.
     _UNITS[patrol].type = 0;
     _UNITS[road].type = 1;

@@ -62,7 +62,6 @@ protected:
         Diplomacy_Test::TearDown();
     }
 
-    static int16_t Add_City(int8_t owner, uint8_t wx) { return Build_City(owner, wx, 10, 0, {.buildings = 0}); }
     static int16_t Add_Unit(int8_t owner, int16_t type, uint8_t wx, int8_t hero_slot = -1)
     {
         int16_t idx = Build_Unit(owner, type, wx, 10, 0, {.hero_slot = hero_slot});
@@ -77,9 +76,9 @@ protected:
 
 TEST_F(Diplomacy_Conquest, LosingTheFortressWithAnotherCityBanishes)
 {
-    int16_t fortress = Add_City(2, 5);
-    int16_t other = Add_City(2, 30);
-    Add_City(3, 50);
+    int16_t fortress = Build_City(2, 5, 10, 0, {.buildings = 0});
+    int16_t other = Build_City(2, 30, 10, 0, {.buildings = 0});
+    Build_City(3, 50, 10, 0, {.buildings = 0});
     int16_t guard = Add_Unit(2, PLAIN_TYPE, 30);
 
     Resolve_Wizard_Conquest(2, 1, fortress);
@@ -120,10 +119,11 @@ TEST_F(Diplomacy_Conquest, TheLastCityOrAWizardTooWeakToReturnIsEliminated)
         _players[2].spell_casting_skill = c.skill_points;
         _players[2].mana_reserve = c.mana;
         Set_Treaty_Both(2, 3, tt_Alliance);
-        int16_t taken = Add_City(2, 5);
-        int16_t kept = c.second_city ? Add_City(2, 30) : Add_City(3, 30);
-        Add_City(3, 50);                    // wizard 3 lives on
-        _CITIES[kept].enchantments[1] = 3;  // cast by wizard 2
+        int16_t taken = Build_City(2, 5, 10, 0, {.buildings = 0});
+        int16_t kept =
+            c.second_city ? Build_City(2, 30, 10, 0, {.buildings = 0}) : Build_City(3, 30, 10, 0, {.buildings = 0});
+        Build_City(3, 50, 10, 0, {.buildings = 0});  // wizard 3 lives on
+        _CITIES[kept].enchantments[1] = 3;           // cast by wizard 2
         _CITIES[kept].enchantments[2] = 4;
         int16_t soldier = Add_Unit(2, PLAIN_TYPE, 30);
         int16_t summoned = Add_Unit(2, SUMMONED_TYPE, 30);
@@ -167,7 +167,7 @@ TEST_F(Diplomacy_Conquest, TheGameEndsWhenNoRivalIsLeft)
 {
     _num_players = 3;
     _FORTRESSES[2].active = 0;
-    int16_t last = Add_City(1, 5);
+    int16_t last = Build_City(1, 5, 10, 0, {.buildings = 0});
     Resolve_Wizard_Conquest(1, 0, last);
     EXPECT_EQ(g_conquest_winner_idx, 0);
     EXPECT_EQ(_CITIES[last].owner_idx, 0);
@@ -179,9 +179,9 @@ TEST_F(Diplomacy_Conquest, TheHumanBanishedMayResignAndLosesTheGame)
         SetUp();
         m_answer = answer;
         _players[0].Nominal_Skill = 0;  // counts as 1
-        int16_t fortress = Add_City(0, 5);
-        int16_t other = Add_City(0, 30);
-        Add_City(3, 50);
+        int16_t fortress = Build_City(0, 5, 10, 0, {.buildings = 0});
+        int16_t other = Build_City(0, 30, 10, 0, {.buildings = 0});
+        Build_City(3, 50, 10, 0, {.buildings = 0});
         Resolve_Wizard_Conquest(0, 2, fortress);
 
         std::string turns = std::to_string(static_cast<uint16_t>(Return_Cost()));
@@ -199,7 +199,7 @@ TEST_F(Diplomacy_Conquest, TheHumanBanishedMayResignAndLosesTheGame)
 
     // Falling with the last city ends the game at once, with no question.
     SetUp();
-    int16_t last = Add_City(0, 5);
+    int16_t last = Build_City(0, 5, 10, 0, {.buildings = 0});
     Resolve_Wizard_Conquest(0, 3, last);
     EXPECT_TRUE(m_question.empty());
     EXPECT_EQ(g_conquest_winner_idx, 3);
@@ -210,17 +210,17 @@ TEST_F(Diplomacy_Conquest, TheHumanBanishedMayResignAndLosesTheGame)
 TEST_F(Diplomacy_Conquest, TheComputerPlayedHumanFallsAsAComputerWizard)
 {
     Computer_Run_Human computer_run;
-    int16_t last = Add_City(0, 5);
-    Add_City(3, 50);
+    int16_t last = Build_City(0, 5, 10, 0, {.buildings = 0});
+    Build_City(3, 50, 10, 0, {.buildings = 0});
     Resolve_Wizard_Conquest(0, 3, last);
     EXPECT_EQ(g_conquest_winner_idx, -1);
     EXPECT_EQ(_CITIES[last].owner_idx, 3);
     EXPECT_EQ(_FORTRESSES[0].active, 0);
 
     SetUp();
-    int16_t fortress = Add_City(0, 5);
-    int16_t other = Add_City(0, 30);
-    Add_City(3, 50);
+    int16_t fortress = Build_City(0, 5, 10, 0, {.buildings = 0});
+    int16_t other = Build_City(0, 30, 10, 0, {.buildings = 0});
+    Build_City(3, 50, 10, 0, {.buildings = 0});
     Resolve_Wizard_Conquest(0, 2, fortress);
     EXPECT_TRUE(m_question.empty());
     EXPECT_EQ(g_conquest_winner_idx, -1);
@@ -231,7 +231,7 @@ TEST_F(Diplomacy_Conquest, TheComputerPlayedHumanFallsAsAComputerWizard)
 
 TEST_F(Diplomacy_Conquest, AMasteryWinnerOrAStrayIndexChangesNothing)
 {
-    int16_t fortress = Add_City(2, 5);
+    int16_t fortress = Build_City(2, 5, 10, 0, {.buildings = 0});
     magic_master_idx = 1;
     Resolve_Wizard_Conquest(2, 1, fortress);
     EXPECT_EQ(_FORTRESSES[2].active, 1);

@@ -27,15 +27,13 @@ protected:
         Set_Random_Seed(1234);
     }
 
-    static int16_t Add_Unit(int8_t owner, uint8_t type, uint8_t wx = 10, uint8_t wy = 10, uint8_t wp = 0)
-    {
-        return Build_Unit(owner, type, wx, wy, wp, {.sight_range = 1});
-    }
+    // The units these tests build see one square: Build_Unit(0, type, 10, 10, 0, TURN_UNIT).
+    static constexpr Unit_Build TURN_UNIT = {.sight_range = 1};
 
     static int16_t Add_Hero(int8_t owner, uint8_t type, int slot, int8_t level, uint32_t abilities, uint8_t wx = 10,
                             uint8_t wy = 10)
     {
-        int16_t idx = Add_Unit(owner, type, wx, wy);
+        int16_t idx = Build_Unit(owner, type, wx, wy, 0, TURN_UNIT);
         _UNITS[idx].Hero_Slot = (int8_t)slot;
         _UNITS[idx].Level = level;
         _UNITS[idx].XP = TBL_Experience[level];

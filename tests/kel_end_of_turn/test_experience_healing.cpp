@@ -33,11 +33,11 @@ protected:
 
 TEST_F(EndOfTurn_Healing, ExperienceGrowsOnePointAndSetsTheLevel)
 {
-    int16_t veteran = Add_Unit(0, SWORDSMEN);
+    int16_t veteran = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
     _UNITS[veteran].XP = 119;
     _UNITS[veteran].Level = 2;
-    int16_t summoned = Add_Unit(0, 180);
-    int16_t undead = Add_Unit(1, SPEARMEN);
+    int16_t summoned = Build_Unit(0, 180, 10, 10, 0, TURN_UNIT);
+    int16_t undead = Build_Unit(1, SPEARMEN, 10, 10, 0, TURN_UNIT);
     _UNITS[undead].mutations = UM_UNDEAD;
     Do_All_Units_XP_Check();
     EXPECT_EQ(_UNITS[veteran].XP, 120);
@@ -48,8 +48,8 @@ TEST_F(EndOfTurn_Healing, ExperienceGrowsOnePointAndSetsTheLevel)
 
 TEST_F(EndOfTurn_Healing, TimeStopGivesExperienceOnlyToTheCaster)
 {
-    int16_t mine = Add_Unit(1, SWORDSMEN);
-    int16_t theirs = Add_Unit(0, SWORDSMEN, 20, 20);
+    int16_t mine = Build_Unit(1, SWORDSMEN, 10, 10, 0, TURN_UNIT);
+    int16_t theirs = Build_Unit(0, SWORDSMEN, 20, 20, 0, TURN_UNIT);
     g_timestop_player_num = 2;
     Do_All_Units_XP_Check();
     EXPECT_EQ(_UNITS[mine].XP, 1);
@@ -60,8 +60,8 @@ TEST_F(EndOfTurn_Healing, BestTrainerOfASquareTrainsItsUnitsOnce)
 {
     Add_Hero(0, HERO_A, 0, 2, hab_Armsmaster);
     Add_Hero(0, HERO_B, 1, 0, hab_Armsmaster_Super);
-    int16_t trainee = Add_Unit(0, SWORDSMEN);
-    int16_t elsewhere = Add_Unit(0, SWORDSMEN, 30, 30);
+    int16_t trainee = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
+    int16_t elsewhere = Build_Unit(0, SWORDSMEN, 30, 30, 0, TURN_UNIT);
     Do_All_Units_XP_Check();
     EXPECT_EQ(_UNITS[trainee].XP, 1 + 6) << "the larger of (2 + 1) x 2 and (0 + 1) x 3, once";
     EXPECT_EQ(_UNITS[trainee].Level, 0);
@@ -71,9 +71,9 @@ TEST_F(EndOfTurn_Healing, BestTrainerOfASquareTrainsItsUnitsOnce)
 TEST_F(EndOfTurn_Healing, UnitRecoveryClearsDamageOfLivingUnits)
 {
     _players[0].Globals[ge_Unit_Recovery] = 1;
-    int16_t living = Add_Unit(0, SWORDSMEN);
+    int16_t living = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
     _UNITS[living].Damage = 4;
-    int16_t undead = Add_Unit(0, SPEARMEN);
+    int16_t undead = Build_Unit(0, SPEARMEN, 10, 10, 0, TURN_UNIT);
     _UNITS[undead].mutations = UM_UNDEAD;
     _UNITS[undead].Damage = 4;
     Do_All_Units_XP_Check();
@@ -83,7 +83,7 @@ TEST_F(EndOfTurn_Healing, UnitRecoveryClearsDamageOfLivingUnits)
 
 TEST_F(EndOfTurn_Healing, StasisTakesHoldThenRollsToBreakFree)
 {
-    int16_t unit = Add_Unit(0, SWORDSMEN);
+    int16_t unit = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
     _UNITS[unit].mutations = UM_STASIS_INIT;
     Do_All_Units_XP_Check();
     EXPECT_EQ(_UNITS[unit].mutations, UM_STASIS_LINGER) << "no roll in the first turn";
@@ -113,7 +113,7 @@ TEST_F(EndOfTurn_Healing, HealingRateFollowsWhereTheUnitStands)
     for (const Case &c : cases) {
         World_Clear();
         SetUp();
-        int16_t unit = Add_Unit(0, SWORDSMEN, 5, 5);
+        int16_t unit = Build_Unit(0, SWORDSMEN, 5, 5, 0, TURN_UNIT);
         _unit_type_table[SWORDSMEN].Figures = 8;
         _unit_type_table[SWORDSMEN].Hits = 5;  // 40 hits in all
         _UNITS[unit].Damage = 20;
@@ -140,7 +140,7 @@ TEST_F(EndOfTurn_Healing, FieldHealingOfTenHitsIsATenInTwentyChance)
     int healed = 0;
     for (uint32_t seed = 1; seed <= 400; seed++) {
         _units = 0;
-        int16_t unit = Add_Unit(0, SWORDSMEN);
+        int16_t unit = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
         ASSERT_EQ(Total_Hits(unit), 10);
         _UNITS[unit].Damage = 5;
         Set_Random_Seed(seed);
@@ -155,8 +155,8 @@ TEST_F(EndOfTurn_Healing, FieldHealingOfTenHitsIsATenInTwentyChance)
 
 TEST_F(EndOfTurn_Healing, NoHealingWithoutDamageOrForTheDeadAndUndead)
 {
-    int16_t healthy = Add_Unit(0, SWORDSMEN);
-    int16_t undead = Add_Unit(0, SPEARMEN, 20, 20);
+    int16_t healthy = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
+    int16_t undead = Build_Unit(0, SPEARMEN, 20, 20, 0, TURN_UNIT);
     _UNITS[undead].mutations = UM_UNDEAD;
     _UNITS[undead].Damage = 5;
     uint32_t seed = Get_Random_Seed();
@@ -171,9 +171,9 @@ TEST_F(EndOfTurn_Healing, TwoHealersTreatEachUnitOnce)
     _unit_type_table[SPEARMEN].Abilities = UA_HEALER;
     _unit_type_table[SWORDSMEN].Figures = 10;
     _unit_type_table[SWORDSMEN].Hits = 5;  // 50 hits: a treatment heals 10
-    Add_Unit(0, SPEARMEN);
-    Add_Unit(0, SPEARMEN);
-    int16_t patient = Add_Unit(0, SWORDSMEN);
+    Build_Unit(0, SPEARMEN, 10, 10, 0, TURN_UNIT);
+    Build_Unit(0, SPEARMEN, 10, 10, 0, TURN_UNIT);
+    int16_t patient = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
     _UNITS[patient].Damage = 30;
     Heal_All_Units();
     // Treated once (-10) before its own turn, then it heals by the treated mark's divisor: 50 / 66
@@ -185,9 +185,9 @@ TEST_F(EndOfTurn_Healing, TwoHealersTreatEachUnitOnce)
 TEST_F(EndOfTurn_Healing, HealerOnAnOverfullSquareKillsNobody)
 {
     _unit_type_table[SPEARMEN].Abilities = UA_HEALER;
-    Add_Unit(0, SPEARMEN);
+    Build_Unit(0, SPEARMEN, 10, 10, 0, TURN_UNIT);
     for (int k = 0; k < 10; k++) {
-        int16_t unit = Add_Unit(k < 5 ? 0 : 5, SWORDSMEN);
+        int16_t unit = Build_Unit(k < 5 ? 0 : 5, SWORDSMEN, 10, 10, 0, TURN_UNIT);
         _UNITS[unit].Damage = 5;
     }
     Heal_All_Units();

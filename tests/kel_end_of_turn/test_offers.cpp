@@ -124,7 +124,7 @@ TEST_F(EndOfTurn_Offers, ComputerWizardHiresABandAtItsFortress)
         _turn = 2000;
         _FORTRESSES[0].active = 0;
         _FORTRESSES[1] = {12, 14, 0, 1};
-        Add_Unit(1, 40, 30, 30, 0);  // a presence on the first plane
+        Build_Unit(1, 40, 30, 30, 0, TURN_UNIT);  // a presence on the first plane
         _players[1].gold_reserve = 30000;
         // Every hero slot taken, so that no hero is hired beside the band; merchants' items are
         // made from the stand-in's prefabs.
@@ -183,7 +183,7 @@ TEST_F(EndOfTurn_Offers, TheComputerRunHumanAnswersOffersByTheComputersRules)
             _num_players = 1;
             _turn = 2000;
             _FORTRESSES[0] = {12, 14, 0, 1};
-            Add_Unit(0, 40, 30, 30, 0);  // a presence on the first plane
+            Build_Unit(0, 40, 30, 30, 0, TURN_UNIT);  // a presence on the first plane
             _players[0].gold_reserve = 30000;
             _players[0].fame = 200;
             Test_Search_Standin_Data();

@@ -228,7 +228,7 @@ TEST_F(EndOfTurn_Events, NeutralCityJoinsWithItsGarrison)
     int16_t city = Add_City(NEUTRAL_PLAYER_IDX, 7, 7, 5);
     _CITIES[city].construction = 140;
     _CITIES[city].Prod_Accu = 33;
-    int16_t guard = Add_Unit(NEUTRAL_PLAYER_IDX, 40, 7, 7);
+    int16_t guard = Build_Unit(NEUTRAL_PLAYER_IDX, 40, 7, 7, 0, TURN_UNIT);
     W(8) = 1;
     W(9) = 1;
     W(10) = city;
@@ -245,8 +245,8 @@ TEST_F(EndOfTurn_Events, RebellionTurnsTheCityAndItsSoldiersNeutral)
     int16_t city = Add_City(1, 7, 7, 5);
     _unit_type_table[40].race = 2;
     _unit_type_table[180].race = 16;
-    int16_t soldier = Add_Unit(1, 40, 7, 7);
-    int16_t creature = Add_Unit(1, 180, 7, 7);
+    int16_t soldier = Build_Unit(1, 40, 7, 7, 0, TURN_UNIT);
+    int16_t creature = Build_Unit(1, 180, 7, 7, 0, TURN_UNIT);
     W(22) = 1;
     W(23) = 1;
     W(24) = city;
@@ -321,7 +321,7 @@ TEST_F(EndOfTurn_Events, RebellionIsRefusedWhereAHeroStands)
     _FORTRESSES[1].wx = 30;
     _FORTRESSES[1].wy = 30;
     _unit_type_table[40].race = 2;
-    Add_Unit(1, 40, 9, 9);
+    Build_Unit(1, 40, 9, 9, 0, TURN_UNIT);
     int16_t hero = Add_Hero(1, 3, 0, 0, 0, 9, 9);
     Seed_For_First_Event(8);
     Determine_Event();

@@ -30,7 +30,7 @@ protected:
     static int16_t Add_Paid_Unit(int8_t owner, uint8_t type, uint8_t upkeep)
     {
         _unit_type_table[type].Upkeep = upkeep;
-        return Add_Unit(owner, type);
+        return Build_Unit(owner, type, 10, 10, 0, TURN_UNIT);
     }
     static bool Alive(int16_t unit_idx) { return _UNITS[unit_idx].owner_idx >= 0; }
 };
@@ -44,7 +44,7 @@ TEST_F(EndOfTurn_Treasury, IncomeFromCitiesSoldFoodAndNobleHeroes)
     int16_t hungry = Add_City(0, 8, 8, 6);
     _CITIES[hungry].food_units = 2;  // a deficit counts as 0
     Add_Hero(0, HERO, 0, 0, hab_Noble);
-    for (int k = 0; k < 3; k++) Add_Unit(0, PLAIN_A);  // three eaters take 1 of the sold food
+    for (int k = 0; k < 3; k++) Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);  // three eaters take 1 of the sold food
     _players[0].gold_reserve = 100;
     _players[1].gold_reserve = 31995;
     int16_t rich = Add_City(1, 20, 20, 1);
@@ -60,15 +60,15 @@ TEST_F(EndOfTurn_Treasury, GoldShortfallDisbandsPaidPlainUnitsFromTheLast)
     _CITIES[granary].food_units = 20;
     int16_t a = Add_Paid_Unit(0, PLAIN_A, 3);
     int16_t b = Add_Paid_Unit(0, PLAIN_B, 1);
-    int16_t c = Add_Unit(0, PLAIN_B);
-    int16_t d = Add_Unit(0, PLAIN_B);
+    int16_t c = Build_Unit(0, PLAIN_B, 10, 10, 0, TURN_UNIT);
+    int16_t d = Build_Unit(0, PLAIN_B, 10, 10, 0, TURN_UNIT);
     _UNITS[d].type = 42;
     _unit_type_table[42].Upkeep = 2;
     _unit_type_table[42].Abilities = 0;
     _unit_type_table[42].Transport = 0;
     int16_t ship = Add_Paid_Unit(0, SHIP, 2);
     int16_t hero = Add_Hero(0, HERO, 0, 0, 0);
-    int16_t creature = Add_Unit(0, SUMMONED);
+    int16_t creature = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
     _players[0].gold_reserve = 6;  // owes 3 + 1 + 1 + 2 + 2 (ship) = 9 and the hero's
     int16_t owed = Player_Armies_Gold_Upkeep(0);
     Players_Apply_Upkeeps__WIP();
@@ -101,9 +101,9 @@ TEST_F(EndOfTurn_Treasury, FoodShortfallDisbandsEatersAndReportsTwentyAtMost)
     int16_t city = Add_City(0, 5, 5, 4);
     _CITIES[city].food_units = 6;  // a surplus of 2 for 4 eaters
     int16_t first = Add_Paid_Unit(0, PLAIN_A, 0);
-    int16_t second = Add_Unit(0, PLAIN_A);
-    int16_t last = Add_Unit(0, PLAIN_A);
-    int16_t ship = Add_Unit(0, SHIP);
+    int16_t second = Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
+    int16_t last = Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
+    int16_t ship = Build_Unit(0, SHIP, 10, 10, 0, TURN_UNIT);
     Players_Apply_Upkeeps__WIP();
     EXPECT_TRUE(Alive(first));
     EXPECT_FALSE(Alive(second));
@@ -124,7 +124,7 @@ TEST_F(EndOfTurn_Treasury, ManaMeasuresEachFreeTheirOwnUpkeep)
 {
     // Unit enchantments: a creature's own upkeep stays; only what its enchantments cost is freed.
     _unit_type_table[SUMMONED].Upkeep = 4;
-    int16_t creature = Add_Unit(0, SUMMONED);
+    int16_t creature = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
     _UNITS[creature].enchantments = UE_FLIGHT;
     int16_t plain = Add_Paid_Unit(0, PLAIN_A, 0);
     _UNITS[plain].enchantments = UE_FLIGHT;
@@ -169,9 +169,9 @@ TEST_F(EndOfTurn_Treasury, ManaMeasuresEachFreeTheirOwnUpkeep)
 TEST_F(EndOfTurn_Treasury, SummonsGoFromTheLastUntilTheManaSuffices)
 {
     _unit_type_table[SUMMONED].Upkeep = 4;
-    int16_t c0 = Add_Unit(0, SUMMONED);
-    int16_t c1 = Add_Unit(0, SUMMONED);
-    int16_t c2 = Add_Unit(0, SUMMONED);
+    int16_t c0 = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
+    int16_t c1 = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
+    int16_t c2 = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
     _players[0].retorts[rtr_Channeler] = 1;
     _players[0].mana_reserve = 5;
     EXPECT_EQ(WIZ_DisbandSummons(0, 6), 4);
@@ -185,7 +185,7 @@ TEST_F(EndOfTurn_Treasury, SummonsGoFromTheLastUntilTheManaSuffices)
 TEST_F(EndOfTurn_Treasury, ManaShortfallTakesMeasuresInDrawnOrderUntilPaid)
 {
     _unit_type_table[SUMMONED].Upkeep = 4;
-    int16_t creature = Add_Unit(0, SUMMONED);
+    int16_t creature = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
     _players[0].Globals[ge_Crusade] = 1;
     _players[0].mana_reserve = 0;
     // Only the overland measure (2) and the summons (3) free anything; the debt is paid once both ran.

@@ -53,7 +53,7 @@ TEST_F(EndOfTurn_Strength, UnitScoreCountsDamageAndRefusesStrayIndices)
     type.Ranged = 0;
     type.Ranged_Type = -1;
     type.Attack_Flags = 0;
-    int16_t unit = Add_Unit(0, 40);
+    int16_t unit = Build_Unit(0, 40, 10, 10, 0, TURN_UNIT);
     int16_t fresh = Effective_Unit_Strength(unit);
     _UNITS[unit].Damage = 3;
     int16_t damaged = Effective_Unit_Strength(unit);
@@ -69,11 +69,11 @@ TEST_F(EndOfTurn_Strength, AverageCostCountsOnlyFightingUnitsOfComputerWizards)
     _unit_type_table[40].cost = 30;
     _unit_type_table[41].cost = 50;
     _unit_type_table[42].Abilities = UA_CREATEOUTPOST;
-    Add_Unit(1, 42);  // settlers only: the old average stays
-    Add_Unit(2, 40);
-    Add_Unit(2, 41);
-    Add_Unit(2, 42);
-    Add_Unit(0, 41);
+    Build_Unit(1, 42, 10, 10, 0, TURN_UNIT);  // settlers only: the old average stays
+    Build_Unit(2, 40, 10, 10, 0, TURN_UNIT);
+    Build_Unit(2, 41, 10, 10, 0, TURN_UNIT);
+    Build_Unit(2, 42, 10, 10, 0, TURN_UNIT);
+    Build_Unit(0, 41, 10, 10, 0, TURN_UNIT);
     AI_Calculate_Average_Unit_Cost();
     EXPECT_EQ(_players[1].average_unit_cost, 77);
     EXPECT_EQ(_players[2].average_unit_cost, 40);
@@ -83,7 +83,7 @@ TEST_F(EndOfTurn_Strength, AverageCostCountsOnlyFightingUnitsOfComputerWizards)
 TEST_F(EndOfTurn_Strength, SightRangeOfASquareAndLivingPlayers)
 {
     EXPECT_EQ(Player_Units_Max_Range(0, 10, 10, 0), 1) << "an empty square";
-    int16_t scout = Add_Unit(0, 40, 10, 10, 1);
+    int16_t scout = Build_Unit(0, 40, 10, 10, 1, TURN_UNIT);
     _UNITS[scout].Sight_Range = 3;
     EXPECT_EQ(Player_Units_Max_Range(0, 10, 10, 0), 1) << "the other plane";
     _UNITS[scout].in_tower = 1;

@@ -100,16 +100,14 @@ protected:
         return (int16_t)index;
     }
 
-    static int16_t Add_Unit(int type, int owner, int wx, int wy, int wp)
-    {
-        return Build_Unit(owner, type, wx, wy, wp, {.road_turns = 0});
-    }
+    // The units these tests build build no road: Build_Unit(0, type, wx, wy, wp, HEROES_UNIT).
+    static constexpr Unit_Build HEROES_UNIT = {.road_turns = 0};
 
     // A hero of the type in the player's slot with the three slot kinds.
     static int16_t Add_Hero(int player, int slot, int type, int16_t k0, int16_t k1, int16_t k2, int wx = 10,
                             int wy = 10, int wp = 0)
     {
-        const int16_t unit = Add_Unit(type, player, wx, wy, wp);
+        const int16_t unit = Build_Unit(player, type, wx, wy, wp, HEROES_UNIT);
         _UNITS[unit].Hero_Slot = (int8_t)slot;
         Hero_Slot_Record &s = _players[player].Heroes[slot];
         s.unit_idx = unit;

@@ -180,11 +180,11 @@ TEST_F(HeroLevelUp, LevelRisesUpToEightAndOnlyForWizardsHeroes)
     EXPECT_EQ(_UNITS[hero].Level, 8);
     Hero_LevelUp_Popup(hero);
     EXPECT_EQ(_UNITS[hero].Level, 8);
-    const int16_t plain = Add_Unit(40, 0, 5, 5, 0);
+    const int16_t plain = Build_Unit(0, 40, 5, 5, 0, HEROES_UNIT);
     _UNITS[plain].Level = 2;
     Hero_LevelUp_Popup(plain);
     EXPECT_EQ(_UNITS[plain].Level, 2);
-    const int16_t neutral = Add_Unit(HERO_TYPE, NEUTRAL_PLAYER_IDX, 5, 5, 0);
+    const int16_t neutral = Build_Unit(NEUTRAL_PLAYER_IDX, HERO_TYPE, 5, 5, 0, HEROES_UNIT);
     _UNITS[neutral].Hero_Slot = 0;
     Hero_LevelUp_Popup(neutral);
     EXPECT_EQ(_UNITS[neutral].Level, 0);

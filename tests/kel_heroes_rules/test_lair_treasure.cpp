@@ -118,7 +118,7 @@ TEST_F(LairTreasure, EnteredGuardedSiteWithoutABattleIsNotTaken)
     Lair_Record &lair = Site(0, 8, 300, 50, 1);
     lair.guard1_unit_type = 155;
     lair.guard1_count = 3;
-    Add_Unit(30, 0, 12, 14, 0);
+    Build_Unit(0, 30, 12, 14, 0, HEROES_UNIT);
     EXPECT_EQ(Lair_Combat__WIP(0, 0), 0);
     EXPECT_EQ(lair.Intact, 1);
     EXPECT_EQ(lair.Misc_Flags & 0x06, 0x06);
@@ -177,7 +177,7 @@ TEST_F(LairTreasure, TakenSiteRestoresTheOverlandBeforeTheTreasureMessage)
         services.lair_treasure = [](int16_t, const char *, int16_t) { calls.push_back("treasure"); };
         Heroes_Set_Services(services);
         _units = 0;
-        Add_Unit(30, c.player, 12, 14, 0);
+        Build_Unit(c.player, 30, 12, 14, 0, HEROES_UNIT);
         Lair_Record &lair = Site(0, 8, 300, 50);
         lair.guard1_unit_type = 155;
         lair.guard1_count = c.guards;
@@ -215,7 +215,7 @@ TEST_F(LairTreasure, TheComputerRunHumanTakesASiteAsAComputerWizard)
     Lair_Record &guarded = Site(0, 8, 300, 50, 1);
     guarded.guard1_unit_type = 155;
     guarded.guard1_count = 3;
-    Add_Unit(30, 0, 12, 14, 0);
+    Build_Unit(0, 30, 12, 14, 0, HEROES_UNIT);
     EXPECT_EQ(Lair_Combat__WIP(0, 0), 0) << "entered without asking; no battle is installed";
     EXPECT_EQ(guarded.Misc_Flags & 0x06, 0);
 

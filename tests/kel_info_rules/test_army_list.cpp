@@ -14,13 +14,13 @@ protected:
         _units = 0;
         armylist_first_item = 0;
     }
-    static int16_t Add_Unit(int8_t owner, uint8_t wx, uint8_t wy, uint8_t wp, int16_t in_tower = 0)
-    {
-        return Build_Unit(owner, 0, wx, wy, wp, {.in_tower = in_tower, .road_turns = 0});
-    }
+    // The armies of these tests are units of type 0 that build no road, e.g. Build_Unit(0, 0, 10, 10,
+    // 0, ARMY_UNIT); a unit in a tower is Build_Unit(0, 0, 10, 10, 1, TOWER_UNIT).
+    static constexpr Unit_Build ARMY_UNIT = {.road_turns = 0};
+    static constexpr Unit_Build TOWER_UNIT = {.in_tower = 1, .road_turns = 0};
     static void Armies(int count)
     {
-        for (int a = 0; a < count; a++) Add_Unit(0, (uint8_t)(2 * a), 5, 0);
+        for (int a = 0; a < count; a++) Build_Unit(0, 0, (uint8_t)(2 * a), 5, 0, ARMY_UNIT);
     }
     static void Build()
     {
@@ -33,12 +33,12 @@ protected:
 // of its square whatever that row's plane, but a row shows only the units of its own plane.
 TEST_F(ArmyList, RowsBySquarePlaneAndTower)
 {
-    Add_Unit(0, 10, 10, 0);
-    Add_Unit(1, 10, 10, 0);  // a rival's unit is no row
-    Add_Unit(0, 10, 10, 1);
-    Add_Unit(0, 10, 10, 1, 1);
-    Add_Unit(0, 10, 10, 0);
-    Add_Unit(0, 3, 4, 1, 1);
+    Build_Unit(0, 0, 10, 10, 0, ARMY_UNIT);
+    Build_Unit(1, 0, 10, 10, 0, ARMY_UNIT);  // a rival's unit is no row
+    Build_Unit(0, 0, 10, 10, 1, ARMY_UNIT);
+    Build_Unit(0, 0, 10, 10, 1, TOWER_UNIT);
+    Build_Unit(0, 0, 10, 10, 0, ARMY_UNIT);
+    Build_Unit(0, 0, 3, 4, 1, TOWER_UNIT);
     Build();
     EXPECT_EQ(m_army_list_count, 3);
     EXPECT_EQ(armylist_unit_count, 5);
@@ -63,7 +63,7 @@ TEST_F(ArmyList, PagingWithSixAndSevenArmies)
     EXPECT_FALSE(ArmyList_Can_Scroll_Down());
     EXPECT_FALSE(ArmyList_Scroll_Down());
 
-    Add_Unit(0, 40, 20, 0);
+    Build_Unit(0, 0, 40, 20, 0, ARMY_UNIT);
     Build();
     EXPECT_EQ(m_army_list_count, 7);
     EXPECT_TRUE(ArmyList_Can_Scroll_Down());
@@ -84,7 +84,7 @@ TEST_F(ArmyList, PagingWithSixAndSevenArmies)
 TEST_F(ArmyList, HeroSearchScrolls)
 {
     Armies(10);
-    int16_t hidden = Add_Unit(0, 0, 5, 1, 1);  // joins row 0, which shows plane 0 only
+    int16_t hidden = Build_Unit(0, 0, 0, 5, 1, TOWER_UNIT);  // joins row 0, which shows plane 0 only
     Build();
     EXPECT_EQ(Get_List_Armies_Index(8), 5);
     EXPECT_EQ(armylist_first_item, 3);
@@ -123,7 +123,7 @@ TEST_F(ArmyList, FirstRowClampedAfterADismissal)
 TEST_F(ArmyList, RowHoldsAtMostNineUnits)
 {
     for (int row = 0; row < 6; row++)
-        for (int k = 0; k < 10; k++) Add_Unit(0, (uint8_t)(5 * row), 7, 0);
+        for (int k = 0; k < 10; k++) Build_Unit(0, 0, (uint8_t)(5 * row), 7, 0, ARMY_UNIT);
     Build();
     for (int row = 0; row < 6; row++) EXPECT_EQ(armylist_list_item_count[row], 9) << row;
     EXPECT_EQ(ArmyList_Visible_Unit_Count(), 54);

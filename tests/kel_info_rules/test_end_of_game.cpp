@@ -61,10 +61,6 @@ protected:
     {
         for (int s = 0; s < count && s < NUM_SPELLS_STATUS; s++) _players[player_idx].spells_list[s] = 2;
     }
-    static void Add_City(int16_t owner, uint8_t population)
-    {
-        Build_City(owner, 0, 0, 0, {.population = population, .buildings = 0});
-    }
     static void Fill_Hall(std::initializer_list<uint16_t> scores)
     {
         int i = 0;
@@ -129,16 +125,16 @@ TEST_F(EndOfGameScore, YearAndMasteryPoints)
 // Townsfolk give half their number; a sum past 16 bits is held at 32767.
 TEST_F(EndOfGameScore, TownsfolkAndTheSixteenBitCeiling)
 {
-    Add_City(0, 7);
-    Add_City(1, 50);
-    Add_City(0, 4);
+    Build_City(0, 0, 0, 0, {.population = 7, .buildings = 0});
+    Build_City(1, 0, 0, 0, {.population = 50, .buildings = 0});
+    Build_City(0, 0, 0, 0, {.population = 4, .buildings = 0});
     End_Score score;
     End_Of_Game_Score_Compute(0, &score);
     EXPECT_EQ(score.townsfolk, 11);
     EXPECT_EQ(score.townsfolk_points, 5);
 
     _cities = 0;
-    for (int c = 0; c < NUM_CITIES; c++) Add_City(0, 255);
+    for (int c = 0; c < NUM_CITIES; c++) Build_City(0, 0, 0, 0, {.population = 255, .buildings = 0});
     _difficulty = 4;
     End_Of_Game_Score_Compute(0, &score);
     EXPECT_EQ(score.townsfolk_points, 12750);
@@ -253,10 +249,10 @@ TEST_F(EndScenes, ConquestCaptions)
     char caption[100];
     Conquest_Caption(1, 0, caption, sizeof caption);
     EXPECT_STREQ(caption, "Merlin defeats Sss");
-    Add_City(1, 4);
+    Build_City(1, 0, 0, 0, {.population = 4, .buildings = 0});
     Conquest_Caption(1, 0, caption, sizeof caption);
     EXPECT_STREQ(caption, "Merlin defeats Sss");
-    Add_City(1, 4);
+    Build_City(1, 0, 0, 0, {.population = 4, .buildings = 0});
     Conquest_Caption(1, 0, caption, sizeof caption);
     EXPECT_STREQ(caption, "Merlin banishes Sss");
     Conquest_Caption(1, 5, caption, sizeof caption);
@@ -290,7 +286,7 @@ TEST_F(EndScenes, ComputerWizardsSurviveByFortressOrCity)
     _FORTRESSES[3].active = 1;
     EXPECT_EQ(CP_Is_Dead(), 0);
     _FORTRESSES[3].active = 0;
-    Add_City(2, 3);
+    Build_City(2, 0, 0, 0, {.population = 3, .buildings = 0});
     EXPECT_EQ(CP_Is_Dead(), 0);
     _CITIES[0].owner_idx = 5;  // neutral cities and the human's fortress do not count
     _FORTRESSES[0].active = 1;

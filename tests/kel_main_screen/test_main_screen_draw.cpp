@@ -61,7 +61,6 @@ protected:
     void TearDown() override { STU_GRAF_Set_User_Data_Dir(nullptr); }
 
     // A unit of the player on (10, 10) of plane 0; its index.
-    int16_t Add_Unit(int8_t owner, int16_t type = SPEARMEN_LIKE_TYPE) { return Build_Unit(owner, type, 10, 10); }
     // The page with frame 0 of the picture drawn alone at (0, 0).
     static std::vector<uint8_t> Drawn_Alone(uint8_t *picture)
     {
@@ -104,7 +103,7 @@ TEST_F(MainScreenDraw, Medals_Count_And_Colour_Follow_The_Level)
     const Case cases[] = {{0, 0, 0}, {1, 1, 15}, {3, 3, 15}, {4, 1, 14}, {6, 3, 14}, {7, 1, 12}, {8, 2, 12}};
     for (const Case &c : cases) {
         Test_Page page;
-        int16_t unit = Add_Unit(0);
+        int16_t unit = Build_Unit(0, SPEARMEN_LIKE_TYPE, 10, 10);
         _UNITS[unit].Level = c.level;
         Unit_Window_Draw_Unit_Attributes(100, 100, unit);
         for (int n = 0; n < 4; ++n) {
@@ -127,7 +126,7 @@ TEST_F(MainScreenDraw, Damage_Bar_Length_And_Colour)
     for (const Case &c : cases)
         EXPECT_EQ(Unit_Damage_Bar_Length(c.full, c.damage), c.length) << c.full << " " << c.damage;
 
-    int16_t unit = Add_Unit(0);
+    int16_t unit = Build_Unit(0, SPEARMEN_LIKE_TYPE, 10, 10);
     int16_t full = (int16_t)(_unit_type_table[SPEARMEN_LIKE_TYPE].Hits * _unit_type_table[SPEARMEN_LIKE_TYPE].Figures);
     ASSERT_GE(full, 4);
     _UNITS[unit].Damage = 1;
@@ -153,7 +152,7 @@ TEST_F(MainScreenDraw, Weapon_Icon_By_The_Low_Two_Bits)
             expected = Region(page, 113, 119, 125, 128);
         }
         Test_Page page;
-        int16_t unit = Add_Unit(0);
+        int16_t unit = Build_Unit(0, SPEARMEN_LIKE_TYPE, 10, 10);
         _UNITS[unit].mutations = (uint8_t)(weapon | UM_UNDEAD);
         unit_weapon_type_animation_count = 0;
         Unit_Window_Draw_Unit_Attributes(100, 100, unit);
@@ -188,7 +187,7 @@ TEST_F(MainScreenDraw, Outline_Set_Takes_The_First_Bit_In_Order)
 
 TEST_F(MainScreenDraw, Order_Letters_Patrol_Grey_And_Modes)
 {
-    int16_t unit = Add_Unit(0);
+    int16_t unit = Build_Unit(0, SPEARMEN_LIKE_TYPE, 10, 10);
     auto draw = [&](uint8_t status, int8_t road_turns, int16_t mode, int8_t owner = 0) {
         Test_Page page;
         _UNITS[unit].Status = status;
@@ -315,8 +314,8 @@ TEST_F(MainScreenDraw, Help_Rectangles_Leave_The_Map_Window_To_The_Map)
 
 TEST_F(MainScreenDraw, Full_Frame_Keeps_The_Page_Bounds)
 {
-    int16_t first = Add_Unit(0);
-    int16_t second = Add_Unit(0);
+    int16_t first = Build_Unit(0, SPEARMEN_LIKE_TYPE, 10, 10);
+    int16_t second = Build_Unit(0, SPEARMEN_LIKE_TYPE, 10, 10);
     _UNITS[second].Level = 8;
     _UNITS[second].Damage = 2;
     _UNITS[second].enchantments = UE_HOLYARMOR;

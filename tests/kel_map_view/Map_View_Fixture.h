@@ -113,11 +113,6 @@ protected:
             for (int x = 0; x < WORLD_WIDTH; x++) Explore(x, y, plane);
     }
 
-    static int16_t Add_Unit(uint8_t type, int8_t owner, int x, int y, int plane = 0)
-    {
-        return Build_Unit(owner, type, x, y, plane);
-    }
-
     static int16_t Add_City(int8_t owner, int x, int y, int plane = 0, uint8_t population = 5, bool walls = false)
     {
         int16_t i = Build_City(owner, x, y, plane, {.population = population});

@@ -49,9 +49,9 @@ TEST_F(MapWindow, AnotherPlayersViewLeavesTheMainPositionAlone)
 TEST_F(MapWindow, AUnitAcrossTheSeamTakesItsWrappedColumn)
 {
     Explore_All(0);
-    int16_t east = Add_Unit(TYPE_FIGHTER, 0, 1, 3);
-    int16_t west = Add_Unit(TYPE_FIGHTER, 0, 55, 4);
-    int16_t outside = Add_Unit(TYPE_FIGHTER, 0, 7, 3);
+    int16_t east = Build_Unit(0, TYPE_FIGHTER, 1, 3);
+    int16_t west = Build_Unit(0, TYPE_FIGHTER, 55, 4);
+    int16_t outside = Build_Unit(0, TYPE_FIGHTER, 7, 3);
     Refresh_Entities(55, 0);
     EXPECT_EQ(Entity(6, 3), east);
     EXPECT_EQ(Entity(0, 4), west);
@@ -65,14 +65,14 @@ TEST_F(MapWindow, PrioritiesDecideWhichUnitASquareShows)
 {
     Explore_All(0);
     // Equal priorities: the lower index stays.
-    int16_t first = Add_Unit(TYPE_FIGHTER, 0, 2, 2);
-    Add_Unit(TYPE_FIGHTER, 0, 2, 2);
+    int16_t first = Build_Unit(0, TYPE_FIGHTER, 2, 2);
+    Build_Unit(0, TYPE_FIGHTER, 2, 2);
     // A ship (50) over fighters of strength up to 49.
-    Add_Unit(TYPE_STRONG, 1, 4, 2);
-    int16_t ship = Add_Unit(TYPE_SHIP, 1, 4, 2);
-    Add_Unit(TYPE_FIGHTER, 1, 4, 2);
+    Build_Unit(1, TYPE_STRONG, 4, 2);
+    int16_t ship = Build_Unit(1, TYPE_SHIP, 4, 2);
+    Build_Unit(1, TYPE_FIGHTER, 4, 2);
     // A city over the units in it.
-    Add_Unit(TYPE_STRONG, 0, 6, 2);
+    Build_Unit(0, TYPE_STRONG, 6, 2);
     int16_t city = Add_City(0, 6, 2);
     Refresh_Entities(0, 0);
     EXPECT_EQ(Entity(2, 2), first);
@@ -86,16 +86,16 @@ TEST_F(MapWindow, WhoEntersTheTable)
 {
     Explore_All(0);
     Explore(9, 9, 1);
-    int16_t dead = Add_Unit(TYPE_STRONG, -1, 1, 1);
-    int16_t enemy_invisible = Add_Unit(TYPE_FIGHTER, 1, 2, 1);
+    int16_t dead = Build_Unit(-1, TYPE_STRONG, 1, 1);
+    int16_t enemy_invisible = Build_Unit(1, TYPE_FIGHTER, 2, 1);
     _UNITS[enemy_invisible].enchantments = UE_INVISIBILITY;
-    int16_t own_invisible = Add_Unit(TYPE_FIGHTER, 0, 3, 1);
+    int16_t own_invisible = Build_Unit(0, TYPE_FIGHTER, 3, 1);
     _UNITS[own_invisible].enchantments = UE_INVISIBILITY;
-    int16_t other_plane = Add_Unit(TYPE_FIGHTER, 0, 4, 1, 1);
-    int16_t in_tower = Add_Unit(TYPE_FIGHTER, 0, 9, 9, 1);
+    int16_t other_plane = Build_Unit(0, TYPE_FIGHTER, 4, 1, 1);
+    int16_t in_tower = Build_Unit(0, TYPE_FIGHTER, 9, 9, 1);
     _UNITS[in_tower].in_tower = 1;
     // Explored but not seen this turn.
-    int16_t unseen = Add_Unit(TYPE_FIGHTER, 1, 5, 1);
+    int16_t unseen = Build_Unit(1, TYPE_FIGHTER, 5, 1);
     _square_explored[World_Square_Index(5, 1, 0)] = 0;
     Refresh_Entities(0, 0);
     EXPECT_EQ((int8_t)_UNITS[dead].Draw_Priority, -1);
@@ -110,8 +110,8 @@ TEST_F(MapWindow, WhoEntersTheTable)
 TEST_F(MapWindow, TheActiveStackIsLeftToTheBlinkingUnlessDrawnAlways)
 {
     Explore_All(0);
-    int16_t a = Add_Unit(TYPE_FIGHTER, 0, 3, 3);
-    int16_t b = Add_Unit(TYPE_STRONG, 0, 3, 3);
+    int16_t a = Build_Unit(0, TYPE_FIGHTER, 3, 3);
+    int16_t b = Build_Unit(0, TYPE_STRONG, 3, 3);
     _unit_stack[0] = {a, 1};
     _unit_stack[1] = {b, 1};
     _unit_stack_count = 2;
@@ -126,7 +126,7 @@ TEST_F(MapWindow, TheActiveStackIsLeftToTheBlinkingUnlessDrawnAlways)
 TEST_F(MapWindow, NodesEnterOverWhatWasThere)
 {
     Explore_All(0);
-    Add_Unit(TYPE_FIGHTER, 0, 8, 6);
+    Build_Unit(0, TYPE_FIGHTER, 8, 6);
     _NODES[4] = Node_Record{};
     _NODES[4].wx = 8;
     _NODES[4].wy = 6;
@@ -144,7 +144,7 @@ TEST_F(MapWindow, NodesEnterOverWhatWasThere)
 TEST_F(MapWindow, TheBlinkingStackShowsInFourFramesOfEight)
 {
     Explore_All(0);
-    int16_t a = Add_Unit(TYPE_FIGHTER, 0, 3, 3);
+    int16_t a = Build_Unit(0, TYPE_FIGHTER, 3, 3);
     _unit_stack[0] = {a, 1};
     _unit_stack_count = 1;
     Reset_Draw_Active_Stack();

@@ -113,7 +113,7 @@ TEST_F(ReducedMap, TheListScreensMarkIsWhiteInFourFramesOfEight)
 TEST_F(ReducedMap, CenterMapPlacesTheSquareInColumnSixAndRowFive)
 {
     Explore_All(0);
-    int16_t unit = Add_Unit(TYPE_FIGHTER, 0, 3, 20);
+    int16_t unit = Build_Unit(0, TYPE_FIGHTER, 3, 20);
     struct Case {
         int16_t x, y, left, top;
     } cases[] = {{3, 20, 57, 15}, {30, 2, 24, 0}, {30, 38, 24, 30}, {63, 35, 57, 30}, {6, 5, 0, 0}};

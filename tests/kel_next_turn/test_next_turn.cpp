@@ -80,11 +80,6 @@ protected:
         for (int i = 0; i < 8; i++) Add_City(0, (uint8_t)(10 + 3 * i), 10);
     }
 
-    static int16_t Add_Unit(int8_t owner, uint8_t type, uint8_t wx, uint8_t wy)
-    {
-        return Build_Unit(owner, type, wx, wy);
-    }
-
     static int16_t Add_City(int8_t owner, uint8_t wx, uint8_t wy)
     {
         int16_t idx = Build_City(owner, wx, wy);
@@ -307,10 +302,10 @@ TEST_F(EndOfTurn_Turn, CheapComputerUnitsGoFromTurn100AndOneCheapGarrisonUnitEve
         _turn = c.turn;
         _players[1].average_unit_cost = average;
         Add_City(1, 20, 20);
-        int16_t g1 = Add_Unit(1, cheap, 20, 20);
-        int16_t g2 = Add_Unit(1, cheap, 20, 20);
-        int16_t field = Add_Unit(1, cheap, 30, 30);
-        int16_t human = Add_Unit(0, cheap, 31, 31);
+        int16_t g1 = Build_Unit(1, cheap, 20, 20);
+        int16_t g2 = Build_Unit(1, cheap, 20, 20);
+        int16_t field = Build_Unit(1, cheap, 30, 30);
+        int16_t human = Build_Unit(0, cheap, 31, 31);
         AI_Kill_Lame_Units();
         EXPECT_EQ(GUI_Multipurpose_Int, c.field_killed) << c.turn;
         EXPECT_EQ(_UNITS[field].owner_idx == -1, c.field_killed == 1) << c.turn;
@@ -326,9 +321,9 @@ TEST_F(EndOfTurn_Turn, CheapComputerUnitsGoFromTurn100AndOneCheapGarrisonUnitEve
     _num_players = 2;
     _turn = 125;
     Add_City(1, 20, 20);
-    int16_t g1 = Add_Unit(1, cheap, 20, 20);
-    int16_t g2 = Add_Unit(1, cheap, 20, 20);
-    for (uint8_t k = 0; k < 3; k++) Add_Unit(1, priests, (uint8_t)(30 + k), 30);
+    int16_t g1 = Build_Unit(1, cheap, 20, 20);
+    int16_t g2 = Build_Unit(1, cheap, 20, 20);
+    for (uint8_t k = 0; k < 3; k++) Build_Unit(1, priests, (uint8_t)(30 + k), 30);
     AI_Kill_Lame_Units();
     EXPECT_EQ(_players[1].average_unit_cost,
               (2 * _unit_type_table[cheap].cost + 3 * _unit_type_table[priests].cost) / 5);

@@ -15,13 +15,7 @@
 
 namespace {
 
-class TurnRefresh : public World_Test {
-protected:
-    static int16_t Add_Unit(int8_t owner, uint8_t status, uint8_t moves_left)
-    {
-        return Build_Unit(owner, 40, 0, 0, 0, {.moves2 = moves_left, .status = status, .finished = 1});
-    }
-};
+class TurnRefresh : public World_Test {};
 
 TEST_F(TurnRefresh, UnitTypePatchSetsUpkeepFromCostAndEverySound)
 {
@@ -73,7 +67,7 @@ TEST_F(TurnRefresh, RefreshGivesTheOtherPlayersTheirNewTurn)
         {1, us_GOTO, 0, 1, 0},   {5, us_Ready, UM_STASIS_INIT, 4, 1}, {2, us_Ready, UM_STASIS_LINGER, 4, 1},
     };
     for (const Case &c : cases) {
-        int16_t unit = Add_Unit(c.owner, c.status, 1);
+        int16_t unit = Build_Unit(c.owner, 40, 0, 0, 0, {.moves2 = 1, .status = c.status, .finished = 1});
         _UNITS[unit].mutations = c.mutations;
     }
     All_AI_Refresh_Units_Movement();
@@ -89,10 +83,10 @@ TEST_F(TurnRefresh, NaturesAwarenessMeetsTheWizardsOfVisibleUnits)
 {
     _num_players = 4;
     _players[1].Globals[ge_Natures_Awareness] = 2;
-    Add_Unit(2, us_Ready, 1);
-    int16_t hidden = Add_Unit(3, us_Ready, 1);
+    Build_Unit(2, 40, 0, 0, 0, {.moves2 = 1, .status = us_Ready, .finished = 1});
+    int16_t hidden = Build_Unit(3, 40, 0, 0, 0, {.moves2 = 1, .status = us_Ready, .finished = 1});
     _UNITS[hidden].enchantments = UE_INVISIBILITY;
-    Add_Unit(5, us_Ready, 1);
+    Build_Unit(5, 40, 0, 0, 0, {.moves2 = 1, .status = us_Ready, .finished = 1});
     All_AI_Players_Contacted();
     EXPECT_EQ(_players[1].Dipl_Contacted[2], 1);
     EXPECT_EQ(_players[2].Dipl_Contacted[1], 1);

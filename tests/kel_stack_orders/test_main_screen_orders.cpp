@@ -45,11 +45,6 @@ protected:
         _current_player_idx = 0;
     }
 
-    // A unit of the owner at the square, with the moves given, ready.
-    static int16_t Add_Unit(int8_t owner, int wx, int wy, int wp, int moves, int type = 40)
-    {
-        return Build_Unit(owner, type, wx, wy, wp, {.moves2 = moves, .moves2_max = moves});
-    }
     static void Stack_Of(std::initializer_list<int16_t> units, std::initializer_list<int16_t> active)
     {
         _unit_stack_count = 0;
@@ -95,7 +90,7 @@ TEST_F(MainScreenOrders, DirectionKeysWrapAtTheSeamAndStayOnTheRows)
 // not it could travel between planes; without a stack or moves nothing happens either.
 TEST_F(MainScreenOrders, DirectionKeysLeaveAStackOnTheOtherPlaneOrWithoutMoves)
 {
-    int16_t unit = Add_Unit(0, 59, 10, 1, 4);
+    int16_t unit = Build_Unit(0, 40, 59, 10, 1, {.moves2 = 4, .moves2_max = 4});
     Stack_Of({unit}, {1});
     _map_plane = 0;
     Move_Stack_DirKey(6);
@@ -118,7 +113,7 @@ TEST_F(MainScreenOrders, DirectionKeyMovesTheStackAcrossTheSeam)
     _unit_type_table[40].Move_Halves = 4;
     for (int map = 0; map < MOVEMENT_MAPS; map++) memset(Movement_Cost_Map_Of(0, map), 2, WORLD_SIZE);
     memset(_landmasses, 1, WORLD_SIZE);
-    int16_t unit = Add_Unit(0, 59, 10, 0, 4);
+    int16_t unit = Build_Unit(0, 40, 59, 10, 0, {.moves2 = 4, .moves2_max = 4});
     Stack_Of({unit}, {1});
     Move_Stack_DirKey(6);
     EXPECT_EQ(_UNITS[unit].wx, 0);
@@ -130,11 +125,11 @@ TEST_F(MainScreenOrders, DirectionKeyMovesTheStackAcrossTheSeam)
 TEST_F(MainScreenOrders, ActionButtonsTouchOnlyTheUnitsTheirOrderNames)
 {
     _unit_type_table[41].Abilities = UA_PURIFY;
-    int16_t ready = Add_Unit(0, 5, 5, 0, 4);
-    int16_t going = Add_Unit(0, 5, 5, 0, 4);
-    int16_t purifying = Add_Unit(0, 5, 5, 0, 4, 41);
-    int16_t unselected = Add_Unit(0, 5, 5, 0, 4);
-    int16_t spent = Add_Unit(0, 5, 5, 0, 0);
+    int16_t ready = Build_Unit(0, 40, 5, 5, 0, {.moves2 = 4, .moves2_max = 4});
+    int16_t going = Build_Unit(0, 40, 5, 5, 0, {.moves2 = 4, .moves2_max = 4});
+    int16_t purifying = Build_Unit(0, 41, 5, 5, 0, {.moves2 = 4, .moves2_max = 4});
+    int16_t unselected = Build_Unit(0, 40, 5, 5, 0, {.moves2 = 4, .moves2_max = 4});
+    int16_t spent = Build_Unit(0, 40, 5, 5, 0, {.moves2 = 0, .moves2_max = 0});
     _UNITS[going].Status = us_GOTO;
     _UNITS[going].dst_wx = 9;
     _UNITS[purifying].Status = us_Purify;
@@ -200,9 +195,9 @@ TEST_F(MainScreenOrders, EarthGateWithEightUnitsThere)
 {
     int16_t origin = Add_City(0, 10, 10, 0, 1);
     int16_t target = Add_City(0, 30, 12, 0, 1);
-    for (int i = 0; i < 8; i++) Add_Unit(0, 30, 12, 0, 2);
-    int16_t a = Add_Unit(0, 10, 10, 0, 4);
-    int16_t b = Add_Unit(0, 10, 10, 0, 2);
+    for (int i = 0; i < 8; i++) Build_Unit(0, 40, 30, 12, 0, {.moves2 = 2, .moves2_max = 2});
+    int16_t a = Build_Unit(0, 40, 10, 10, 0, {.moves2 = 4, .moves2_max = 4});
+    int16_t b = Build_Unit(0, 40, 10, 10, 0, {.moves2 = 2, .moves2_max = 2});
 
     Stack_Of({a, b}, {1, 1});
     EXPECT_EQ(EarthGateTeleport__WIP(30, 12, 0), 0) << "two more would make ten";
@@ -234,7 +229,7 @@ TEST_F(MainScreenOrders, EarthGateWithEightUnitsThere)
 // go-to unit gets no route.
 TEST_F(MainScreenOrders, RoadBuilderRouteStartsAfterItsSquare)
 {
-    int16_t builder = Add_Unit(0, 12, 5, 0, 2);
+    int16_t builder = Build_Unit(0, 40, 12, 5, 0, {.moves2 = 2, .moves2_max = 2});
     Stack_Of({builder}, {1});
     _active_stack_has_path = 0;
     Set_Active_Stack_Movement_Path(builder);
@@ -259,9 +254,9 @@ TEST_F(MainScreenOrders, RoadBuilderRouteStartsAfterItsSquare)
 // units moved", so the stack can be ordered at once.
 TEST_F(MainScreenOrders, SelectingByUnitOrSummoningSquareTakesTheHumansStackThere)
 {
-    Add_Unit(1, 7, 8, 0, 4);
-    int16_t summoned = Add_Unit(0, 7, 8, 0, 4);
-    int16_t other = Add_Unit(0, 30, 30, 0, 4);
+    Build_Unit(1, 40, 7, 8, 0, {.moves2 = 4, .moves2_max = 4});
+    int16_t summoned = Build_Unit(0, 40, 7, 8, 0, {.moves2 = 4, .moves2_max = 4});
+    int16_t other = Build_Unit(0, 40, 30, 30, 0, {.moves2 = 4, .moves2_max = 4});
     _players[0].summon_wx = 7;
     _players[0].summon_wy = 8;
     _players[0].summon_wp = 0;
@@ -288,14 +283,14 @@ TEST_F(MainScreenOrders, ResumeStepsStartWithTheHumanAsCurrentPlayer)
     magic_set.words[GS_RANDOM_EVENTS] = 1;
     _FORTRESSES[0] = {20, 15, 1, 1};
     Add_City(0, 20, 15, 1, 0);
-    int16_t human = Add_Unit(0, 20, 15, 1, 1);
+    int16_t human = Build_Unit(0, 40, 20, 15, 1, {.moves2 = 1, .moves2_max = 1});
     _UNITS[human].moves2_max = 4;
-    int16_t rival = Add_Unit(2, 40, 30, 0, 0);
+    int16_t rival = Build_Unit(2, 40, 40, 30, 0, {.moves2 = 0, .moves2_max = 0});
     _UNITS[rival].Finished = 1;
     _UNITS[rival].Status = us_ReachedDest;
-    int16_t patrol = Add_Unit(2, 41, 30, 0, 0);
+    int16_t patrol = Build_Unit(2, 40, 41, 30, 0, {.moves2 = 0, .moves2_max = 0});
     _UNITS[patrol].Status = us_Patrol;
-    int16_t dead = Add_Unit(1, 1, 1, 0, 1);
+    int16_t dead = Build_Unit(1, 40, 1, 1, 0, {.moves2 = 1, .moves2_max = 1});
     _UNITS[dead].owner_idx = -1;
     for (int p = 1; p < NUM_PLAYERS; p++) _players[p].average_unit_cost = 77;
     _players[2].Globals[ge_Time_Stop] = 3;

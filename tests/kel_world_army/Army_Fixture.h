@@ -99,17 +99,13 @@ protected:
         World_Test::TearDown();
     }
 
-    static int16_t Add_Unit(int type, int owner, int wx, int wy, int wp)
+    // The units these tests build walk one move a turn: Build_Unit(0, type, wx, wy, wp, ARMY_UNIT).
+    static constexpr Unit_Build ARMY_UNIT = {.moves2 = 2, .moves2_max = 2};
+
+    static void Build_Units(int n, int owner, int type, int wx, int wy, int wp)
     {
-        int16_t idx = Build_Unit(owner, type, wx, wy, wp);
-        _UNITS[idx].moves2 = _UNITS[idx].moves2_max = 2;
-        return idx;
+        for (int i = 0; i < n; i++) Build_Unit(owner, type, wx, wy, wp, ARMY_UNIT);
     }
-    static void Add_Units(int n, int type, int owner, int wx, int wy, int wp)
-    {
-        for (int i = 0; i < n; i++) Add_Unit(type, owner, wx, wy, wp);
-    }
-    static int16_t Add_City(int owner, int wx, int wy, int wp) { return Build_City(owner, wx, wy, wp); }
     static void Water(int wx, int wy, int wp) { _world_maps[World_Square_Index(wx, wy, wp)] = tt_Ocean; }
     static void Select_Stack(std::initializer_list<int16_t> units, bool selected = true)
     {

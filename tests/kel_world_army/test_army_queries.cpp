@@ -11,9 +11,9 @@ class ArmyQueries : public Army_Test {};
 
 TEST_F(ArmyQueries, TowerUnitStandsOnBothPlanesForTheTowerAwareQueries)
 {
-    const int16_t u = Add_Unit(WALKER, 1, 50, 30, 0);
+    const int16_t u = Build_Unit(1, WALKER, 50, 30, 0, ARMY_UNIT);
     _UNITS[u].in_tower = UNIT_IN_TOWER;
-    Add_City(1, 50, 30, 1);
+    Build_City(1, 50, 30, 1);
     int16_t list[ARMY_AT_SQUARE_MAX];
     int16_t n = -1;
     for (int16_t plane = 0; plane < 2; plane++) {
@@ -36,10 +36,10 @@ TEST_F(ArmyQueries, TowerUnitStandsOnBothPlanesForTheTowerAwareQueries)
 
 TEST_F(ArmyQueries, CityAndSquareTwoStopAtNineTheOthersListAll)
 {
-    Add_City(0, 5, 5, 0);
-    Add_Unit(WALKER, 0, 5, 5, 1);  // other plane
-    Add_Units(12, WALKER, 0, 5, 5, 0);
-    const int16_t dead = Add_Unit(WALKER, 0, 5, 5, 0);
+    Build_City(0, 5, 5, 0);
+    Build_Unit(0, WALKER, 5, 5, 1, ARMY_UNIT);  // other plane
+    Build_Units(12, 0, WALKER, 5, 5, 0);
+    const int16_t dead = Build_Unit(0, WALKER, 5, 5, 0, ARMY_UNIT);
     _UNITS[dead].owner_idx = -1;
     int16_t list[ARMY_AT_SQUARE_MAX];
     int16_t n = 0;
@@ -57,8 +57,8 @@ TEST_F(ArmyQueries, CityAndSquareTwoStopAtNineTheOthersListAll)
 
 TEST_F(ArmyQueries, FortressSummoningCircleAndNode)
 {
-    Add_City(2, 7, 7, 0);
-    const int16_t home = Add_City(1, 8, 8, 1);
+    Build_City(2, 7, 7, 0);
+    const int16_t home = Build_City(1, 8, 8, 1);
     _FORTRESSES[1] = Fortress_Record{8, 8, 1, 1};
     _FORTRESSES[2] = Fortress_Record{7, 7, 0, 0};  // destroyed
     _FORTRESSES[5] = Fortress_Record{7, 7, 0, 1};
@@ -100,8 +100,8 @@ TEST_F(ArmyQueries, ExploredBlockKeepsItsSideAtRowZeroAndWrapsAtColumnZero)
 
 TEST_F(ArmyQueries, StackEnteringATowerStandsOnBothPlanesAndLeavesOntoItsPlane)
 {
-    const int16_t a = Add_Unit(WALKER, 0, 51, 30, 1);
-    const int16_t b = Add_Unit(WALKER, 0, 51, 30, 1);
+    const int16_t a = Build_Unit(0, WALKER, 51, 30, 1, ARMY_UNIT);
+    const int16_t b = Build_Unit(0, WALKER, 51, 30, 1, ARMY_UNIT);
     const int16_t list[2] = {a, b};
     Units_In_Tower(2, list, 1);
     EXPECT_EQ(_UNITS[a].in_tower, UNIT_IN_TOWER);
@@ -116,7 +116,7 @@ TEST_F(ArmyQueries, StackEnteringATowerStandsOnBothPlanesAndLeavesOntoItsPlane)
     EXPECT_EQ(_UNITS[b].wp, 0);
     // A computer player's stack takes the tower but explores nothing for the human.
     m_recorder.explored.clear();
-    const int16_t c = Add_Unit(WALKER, 2, 53, 30, 0);
+    const int16_t c = Build_Unit(2, WALKER, 53, 30, 0, ARMY_UNIT);
     Units_In_Tower(1, &c, 0);
     EXPECT_EQ(_TOWERS[3].owner_idx, 2);
     EXPECT_TRUE(m_recorder.explored.empty());
@@ -126,8 +126,8 @@ TEST_F(ArmyQueries, StackEnteringATowerStandsOnBothPlanesAndLeavesOntoItsPlane)
 
 TEST_F(ArmyQueries, AllUnitsInTowersMarksExactlyTheTowerSquares)
 {
-    const int16_t on = Add_Unit(WALKER, 1, 55, 30, 1);
-    const int16_t off = Add_Unit(WALKER, 1, 55, 31, 1);
+    const int16_t on = Build_Unit(1, WALKER, 55, 30, 1, ARMY_UNIT);
+    const int16_t off = Build_Unit(1, WALKER, 55, 31, 1, ARMY_UNIT);
     _UNITS[off].in_tower = UNIT_IN_TOWER;
     All_Units_In_Towers();
     EXPECT_EQ(_UNITS[on].in_tower, UNIT_IN_TOWER);
@@ -142,20 +142,20 @@ TEST_F(ArmyQueries, FourMayShiftOntoFiveButNotOntoSix)
     } cases[] = {{0, PLANE_SHIFT_ALLOWED}, {5, PLANE_SHIFT_ALLOWED}, {6, PLANE_SHIFT_REFUSED}};
     for (const Case &c : cases) {
         _units = 0;
-        const int16_t first = Add_Unit(WALKER, 0, 20, 20, 0);
-        Add_Units(3, WALKER, 0, 20, 20, 0);
+        const int16_t first = Build_Unit(0, WALKER, 20, 20, 0, ARMY_UNIT);
+        Build_Units(3, 0, WALKER, 20, 20, 0);
         Select_Stack({first, 1, 2, 3});
-        Add_Units(c.already, WALKER, 0, 20, 20, 1);
+        Build_Units(c.already, 0, WALKER, 20, 20, 1);
         EXPECT_EQ(Check_Stack_Plane_Shift(first, 1), c.expected) << c.already;
     }
 }
 
 TEST_F(ArmyQueries, StackShiftIsRefusedByEnemiesLairsAndWater)
 {
-    const int16_t first = Add_Unit(WALKER, 0, 20, 20, 0);
+    const int16_t first = Build_Unit(0, WALKER, 20, 20, 0, ARMY_UNIT);
     Select_Stack({first});
     EXPECT_EQ(Check_Stack_Plane_Shift(first, 1), PLANE_SHIFT_ALLOWED);
-    const int16_t enemy = Add_Unit(WALKER, 3, 20, 20, 1);
+    const int16_t enemy = Build_Unit(3, WALKER, 20, 20, 1, ARMY_UNIT);
     EXPECT_EQ(Check_Stack_Plane_Shift(first, 1), PLANE_SHIFT_REFUSED);
     _UNITS[enemy].owner_idx = -1;
     m_recorder.lairs.push_back({20, 20, 1});
@@ -170,9 +170,9 @@ TEST_F(ArmyQueries, StackShiftIsRefusedByEnemiesLairsAndWater)
 TEST_F(ArmyQueries, ComputerArmyShiftRules)
 {
     // Army of 8 onto empty land: yes; of 9: never.
-    Add_Units(8, WALKER, 1, 10, 10, 0);
+    Build_Units(8, 1, WALKER, 10, 10, 0);
     EXPECT_EQ(Map_Square_Troops_Can_Plane_Shift(10, 10, 0), 1);
-    Add_Unit(WALKER, 1, 10, 10, 0);
+    Build_Unit(1, WALKER, 10, 10, 0, ARMY_UNIT);
     EXPECT_EQ(Map_Square_Troops_Can_Plane_Shift(10, 10, 0), 0);
     EXPECT_EQ(Map_Square_Troops_Can_Plane_Shift(11, 10, 0), 0);  // nobody there
 
@@ -202,8 +202,8 @@ TEST_F(ArmyQueries, ComputerArmyShiftRules)
         m_recorder.lairs.clear();
         m_recorder.own_cities.clear();
         _world_maps[World_Square_Index(30, 15, 1)] = c.water ? tt_Ocean : tt_Grasslands;
-        Add_Units(c.army_count, c.army_type, 1, 30, 15, 0);
-        if (c.there_owner >= 0) Add_Units(c.there_count, WALKER, c.there_owner, 30, 15, 1);
+        Build_Units(c.army_count, 1, c.army_type, 30, 15, 0);
+        if (c.there_owner >= 0) Build_Units(c.there_count, c.there_owner, WALKER, 30, 15, 1);
         if (c.lair) m_recorder.lairs.push_back({30, 15, 1});
         if (c.own_city) m_recorder.own_cities.push_back({30, 15, 1, 1});
         EXPECT_EQ(Map_Square_Troops_Can_Plane_Shift(30, 15, 0), c.expected) << c.what;
@@ -211,17 +211,17 @@ TEST_F(ArmyQueries, ComputerArmyShiftRules)
     // A wind walker already across carries walkers over water.
     _units = 0;
     Water(30, 15, 1);
-    Add_Unit(WALKER, 1, 30, 15, 0);
-    const int16_t walker = Add_Unit(WALKER, 1, 30, 15, 1);
+    Build_Unit(1, WALKER, 30, 15, 0, ARMY_UNIT);
+    const int16_t walker = Build_Unit(1, WALKER, 30, 15, 1, ARMY_UNIT);
     _UNITS[walker].enchantments = UE_WINDWALKING;
     EXPECT_EQ(Map_Square_Troops_Can_Plane_Shift(30, 15, 0), 1);
 }
 
 TEST_F(ArmyQueries, PlaneButtonCrossingMovesTheSelectedUnitsAndChargesTwoHalfMoves)
 {
-    const int16_t a = Add_Unit(WALKER, 0, 51, 30, 0);
-    const int16_t b = Add_Unit(WALKER, 0, 51, 30, 0);
-    const int16_t c = Add_Unit(WALKER, 0, 51, 30, 0);
+    const int16_t a = Build_Unit(0, WALKER, 51, 30, 0, ARMY_UNIT);
+    const int16_t b = Build_Unit(0, WALKER, 51, 30, 0, ARMY_UNIT);
+    const int16_t c = Build_Unit(0, WALKER, 51, 30, 0, ARMY_UNIT);
     _UNITS[a].moves2 = 5;
     _UNITS[b].moves2 = 1;
     Select_Stack({a, b, c});
@@ -259,8 +259,8 @@ TEST_F(ArmyQueries, NatureAwarenessRevealsBothPlanesAndContactsEveryWizardInPlay
 
 TEST_F(ArmyQueries, SettleOfferNeedsALivingSettlerAndAFreeSite)
 {
-    const int16_t walker = Add_Unit(WALKER, 0, 12, 12, 0);
-    const int16_t settler = Add_Unit(SETTLER, 0, 12, 12, 0);
+    const int16_t walker = Build_Unit(0, WALKER, 12, 12, 0, ARMY_UNIT);
+    const int16_t settler = Build_Unit(0, SETTLER, 12, 12, 0, ARMY_UNIT);
     const int16_t list[2] = {walker, settler};
     special_action_flag = -1;
     _UNITS[settler].mutations = UM_UNDEAD;

@@ -63,8 +63,8 @@ class RoadConnections : public Army_Test {};
 
 TEST_F(RoadConnections, RoadThroughNeighbourSquaresJoinsBothWaysAndOneSquareShortDoesNot)
 {
-    const int16_t a = Add_City(0, 10, 10, 0);
-    const int16_t b = Add_City(0, 16, 10, 0);
+    const int16_t a = Build_City(0, 10, 10, 0);
+    const int16_t b = Build_City(0, 16, 10, 0);
     Road(10, 10, 0);
     Road(16, 10, 0);
     Road_Line(11, 15, 10, 0);
@@ -79,9 +79,9 @@ TEST_F(RoadConnections, RoadThroughNeighbourSquaresJoinsBothWaysAndOneSquareShor
 
 TEST_F(RoadConnections, OtherPlanesAndOtherLandmassesAreNeverJoined)
 {
-    const int16_t a = Add_City(0, 10, 10, 0);
-    const int16_t other_plane = Add_City(0, 14, 10, 1);
-    const int16_t island = Add_City(0, 12, 10, 0);
+    const int16_t a = Build_City(0, 10, 10, 0);
+    const int16_t other_plane = Build_City(0, 14, 10, 1);
+    const int16_t island = Build_City(0, 12, 10, 0);
     _landmasses[World_Square_Index(12, 10, 0)] = 2;
     for (int p = 0; p < 2; p++) Road_Line(5, 20, 10, p);
     Reset_City_Road_Connection_Bitfields();
@@ -93,9 +93,9 @@ TEST_F(RoadConnections, OtherPlanesAndOtherLandmassesAreNeverJoined)
 TEST_F(RoadConnections, CityWithoutNeighbourRoadIsStillReachedByALowerCity)
 {
     // b's neighbours carry no road, so b starts no search; a's search enters b's road square.
-    const int16_t a = Add_City(0, 10, 10, 0);
-    const int16_t b = Add_City(0, 11, 10, 0);
-    const int16_t c = Add_City(0, 30, 30, 0);
+    const int16_t a = Build_City(0, 10, 10, 0);
+    const int16_t b = Build_City(0, 11, 10, 0);
+    const int16_t c = Build_City(0, 30, 30, 0);
     Road(11, 10, 0);
     Road(30, 30, 0);
     Reset_City_Road_Connection_Bitfields();
@@ -110,7 +110,7 @@ TEST_F(RoadConnections, CityWithoutNeighbourRoadIsStillReachedByALowerCity)
 
 TEST_F(RoadConnections, CutLinkLosesPartnersAboveIndexEight)
 {
-    for (int i = 0; i < 10; i++) Add_City(0, 5 + 5 * i, 10, 0);
+    for (int i = 0; i < 10; i++) Build_City(0, 5 + 5 * i, 10, 0);
     Road_Line(0, 59, 10, 0);
     Reset_City_Road_Connection_Bitfields();
     EXPECT_TRUE(Joined(0, 9));
@@ -129,8 +129,8 @@ TEST_F(RoadConnections, CutLinkLosesPartnersAboveIndexEight)
 
 TEST_F(RoadConnections, LandmassResetLeavesOtherLandmassesAlone)
 {
-    const int16_t a = Add_City(0, 10, 10, 0);
-    const int16_t b = Add_City(0, 12, 10, 0);
+    const int16_t a = Build_City(0, 10, 10, 0);
+    const int16_t b = Build_City(0, 12, 10, 0);
     Road_Line(9, 13, 10, 0);
     Reset_City_Road_Connection_Bitfields();
     ASSERT_TRUE(Joined(a, b));
@@ -160,7 +160,7 @@ TEST_F(RoadConnections, SameSetsAsThePathFinderOnRandomRoadNetworks)
         for (int c = 0; c < cities; c++) {
             // Rows 0 and 39 and road-less rows now and then, to meet the path finder's row rules.
             const int wy = next(10) == 0 ? (next(2) ? 0 : 39) : (int)next(40);
-            Add_City((int)next(5), (int)next(60), wy, (int)next(2));
+            Build_City((int)next(5), (int)next(60), wy, (int)next(2));
         }
         if (round % 4 == 0) {
             for (int x = 0; x < WORLD_WIDTH; x++) _map_square_flags[World_Square_Index(x, 20, 0)] = 0;

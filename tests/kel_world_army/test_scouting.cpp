@@ -82,7 +82,7 @@ TEST_F(Scouting, UnitRangesByFlightPatrolAndScoutingValue)
     };
     for (const Case &c : cases) {
         _units = 0;
-        const int16_t u = Add_Unit(c.type, 0, 30, 20, 1);
+        const int16_t u = Build_Unit(0, c.type, 30, 20, 1, ARMY_UNIT);
         _UNITS[u].Sight_Range = c.sight;
         _UNITS[u].Status = c.status;
         Update_Scouted_And_Contacted();
@@ -91,7 +91,7 @@ TEST_F(Scouting, UnitRangesByFlightPatrolAndScoutingValue)
     }
     // In a tower the unit scouts both planes.
     _units = 0;
-    const int16_t u = Add_Unit(WALKER, 0, 50, 30, 1);
+    const int16_t u = Build_Unit(0, WALKER, 50, 30, 1, ARMY_UNIT);
     _UNITS[u].Sight_Range = 1;
     _UNITS[u].in_tower = UNIT_IN_TOWER;
     Update_Scouted_And_Contacted();
@@ -102,7 +102,7 @@ TEST_F(Scouting, UnitRangesByFlightPatrolAndScoutingValue)
 TEST_F(Scouting, CityRangesLastTestWins)
 {
     Explore_All(0);
-    const int16_t c = Add_City(0, 30, 20, 0);
+    const int16_t c = Build_City(0, 30, 20, 0);
     Update_Scouted_And_Contacted();
     EXPECT_EQ(Scouted_Squares(0).size(), 25u);
     _CITIES[c].bldg_status[35] = 1;
@@ -119,13 +119,13 @@ TEST_F(Scouting, CityRangesLastTestWins)
 TEST_F(Scouting, NoContactWithInvisibleUnitsOrNeutrals)
 {
     Explore_All(0);
-    const int16_t scout = Add_Unit(WALKER, 0, 30, 20, 0);
+    const int16_t scout = Build_Unit(0, WALKER, 30, 20, 0, ARMY_UNIT);
     _UNITS[scout].Sight_Range = 2;
-    const int16_t invisible = Add_Unit(WALKER, 1, 31, 20, 0);
+    const int16_t invisible = Build_Unit(1, WALKER, 31, 20, 0, ARMY_UNIT);
     _UNITS[invisible].enchantments = UE_INVISIBILITY;
-    Add_Unit(WALKER, 5, 32, 20, 0);
-    Add_City(5, 29, 21, 0);
-    Add_Unit(WALKER, 2, 35, 20, 0);  // out of sight
+    Build_Unit(5, WALKER, 32, 20, 0, ARMY_UNIT);
+    Build_City(5, 29, 21, 0);
+    Build_Unit(2, WALKER, 35, 20, 0, ARMY_UNIT);  // out of sight
     Update_Scouted_And_Contacted();
     for (int j = 1; j < NUM_PLAYERS; j++) {
         EXPECT_EQ(_players[0].Dipl_Contacted[j], 0) << j;
@@ -136,7 +136,7 @@ TEST_F(Scouting, NoContactWithInvisibleUnitsOrNeutrals)
     Update_Scouted_And_Contacted();
     EXPECT_EQ(_players[0].Dipl_Contacted[1], 1);
     EXPECT_EQ(_players[1].Dipl_Contacted[0], 1);
-    Add_City(3, 28, 19, 0);
+    Build_City(3, 28, 19, 0);
     Update_Scouted_And_Contacted();
     EXPECT_EQ(_players[0].Dipl_Contacted[3], 1);
     EXPECT_EQ(_players[3].Dipl_Contacted[0], 1);
@@ -165,13 +165,13 @@ TEST_F(Scouting, ContactThroughOneUnit)
 {
     Explore_All(1);
     Set_Square_Scouted(40, 10, 1);
-    const int16_t enemy = Add_Unit(WALKER, 2, 40, 10, 1);
+    const int16_t enemy = Build_Unit(2, WALKER, 40, 10, 1, ARMY_UNIT);
     Contact_Other_Player(enemy, 0);  // not on that plane
     EXPECT_EQ(_players[0].Dipl_Contacted[2], 0);
     Contact_Other_Player(enemy, 1);
     EXPECT_EQ(_players[0].Dipl_Contacted[2], 1);
     EXPECT_EQ(_players[2].Dipl_Contacted[0], 1);
-    const int16_t mine = Add_Unit(WALKER, 0, 40, 10, 1);
+    const int16_t mine = Build_Unit(0, WALKER, 40, 10, 1, ARMY_UNIT);
     Contact_Other_Player(mine, 1);
     EXPECT_EQ(_players[0].Dipl_Contacted[0], 0);
 }

@@ -17,7 +17,7 @@ protected:
 
 TEST_F(Settling, UndeadSettlerFoundsNothing)
 {
-    const int16_t settler = Add_Unit(SETTLER, 0, 12, 12, 0);
+    const int16_t settler = Build_Unit(0, SETTLER, 12, 12, 0, ARMY_UNIT);
     _UNITS[settler].mutations = UM_UNDEAD;
     EXPECT_EQ(Army_Do_Settle(1, &settler), 0);
     EXPECT_TRUE(m_recorder.outposts.empty());
@@ -25,10 +25,10 @@ TEST_F(Settling, UndeadSettlerFoundsNothing)
 
 TEST_F(Settling, FirstLivingSettlerFoundsWhereverItStandsInTheList)
 {
-    const int16_t walker = Add_Unit(WALKER, 2, 12, 12, 1);
-    const int16_t undead = Add_Unit(SETTLER, 2, 12, 12, 1);
+    const int16_t walker = Build_Unit(2, WALKER, 12, 12, 1, ARMY_UNIT);
+    const int16_t undead = Build_Unit(2, SETTLER, 12, 12, 1, ARMY_UNIT);
     _UNITS[undead].mutations = UM_UNDEAD;
-    const int16_t settler = Add_Unit(SETTLER, 2, 12, 12, 1);
+    const int16_t settler = Build_Unit(2, SETTLER, 12, 12, 1, ARMY_UNIT);
     const int16_t list[3] = {walker, undead, settler};
     EXPECT_EQ(Army_Do_Settle(3, list), 1);
     ASSERT_EQ(m_recorder.outposts.size(), 1u);
@@ -41,14 +41,14 @@ TEST_F(Settling, RoomOnASquare)
 {
     Water(40, 5, 0);
     Water(41, 5, 0);
-    const int16_t walker = Add_Unit(WALKER, 0, 1, 1, 0);
-    const int16_t ship = Add_Unit(SHIP, 0, 1, 1, 0);
-    const int16_t flying_ship = Add_Unit(SHIP, 0, 1, 1, 0);
+    const int16_t walker = Build_Unit(0, WALKER, 1, 1, 0, ARMY_UNIT);
+    const int16_t ship = Build_Unit(0, SHIP, 1, 1, 0, ARMY_UNIT);
+    const int16_t flying_ship = Build_Unit(0, SHIP, 1, 1, 0, ARMY_UNIT);
     _UNITS[flying_ship].enchantments = UE_FLIGHT;
-    const int16_t swimmer = Add_Unit(SWIMMER, 0, 1, 1, 0);
-    Add_Units(3, WALKER, 0, 30, 5, 0);
-    Add_Unit(WALKER, 1, 31, 5, 0);
-    const int16_t wind_walker = Add_Unit(WALKER, 0, 41, 5, 0);
+    const int16_t swimmer = Build_Unit(0, SWIMMER, 1, 1, 0, ARMY_UNIT);
+    Build_Units(3, 0, WALKER, 30, 5, 0);
+    Build_Unit(1, WALKER, 31, 5, 0, ARMY_UNIT);
+    const int16_t wind_walker = Build_Unit(0, WALKER, 41, 5, 0, ARMY_UNIT);
     _UNITS[wind_walker].enchantments = UE_WINDWALKING;
     struct Case {
         int x, unit;
@@ -62,22 +62,22 @@ TEST_F(Settling, RoomOnASquare)
         EXPECT_EQ(Unit_Space_At_Square((int16_t)c.x, (int16_t)wy, 0, 0, (int16_t)c.unit), c.room)
             << c.x << " unit " << c.unit;
     }
-    Add_Units(6, WALKER, 0, 30, 5, 0);
+    Build_Units(6, 0, WALKER, 30, 5, 0);
     EXPECT_EQ(Unit_Space_At_Square(30, 5, 0, 0, walker), 0);
 }
 
 TEST_F(Settling, EvictionAtTheTopRowLooksAtRowsZeroToTwo)
 {
-    Add_Units(9, WALKER, 0, 10, 0, 0);
-    const int16_t unit = Add_Unit(WALKER, 0, 10, 0, 0);
-    Add_Units(9, WALKER, 0, 9, 0, 0);
+    Build_Units(9, 0, WALKER, 10, 0, 0);
+    const int16_t unit = Build_Unit(0, WALKER, 10, 0, 0, ARMY_UNIT);
+    Build_Units(9, 0, WALKER, 9, 0, 0);
     Evict_Unit(unit);
     EXPECT_EQ(_UNITS[unit].wx, 11);
     EXPECT_EQ(_UNITS[unit].wy, 0);
     // Rows 0 and 1 taken: the block still has three rows.
     _UNITS[unit].wx = 10;
-    Add_Units(9, WALKER, 0, 11, 0, 0);
-    for (int x = 9; x <= 11; x++) Add_Units(9, WALKER, 0, x, 1, 0);
+    Build_Units(9, 0, WALKER, 11, 0, 0);
+    for (int x = 9; x <= 11; x++) Build_Units(9, 0, WALKER, x, 1, 0);
     Evict_Unit(unit);
     EXPECT_EQ(_UNITS[unit].wx, 9);
     EXPECT_EQ(_UNITS[unit].wy, 2);
@@ -86,8 +86,8 @@ TEST_F(Settling, EvictionAtTheTopRowLooksAtRowsZeroToTwo)
 
 TEST_F(Settling, EvictionAtColumnZeroTriesColumnFiftyNineFirst)
 {
-    Add_Units(9, WALKER, 0, 0, 10, 1);
-    const int16_t unit = Add_Unit(WALKER, 0, 0, 10, 1);
+    Build_Units(9, 0, WALKER, 0, 10, 1);
+    const int16_t unit = Build_Unit(0, WALKER, 0, 10, 1, ARMY_UNIT);
     Evict_Unit(unit);
     EXPECT_EQ(_UNITS[unit].wx, 59);
     EXPECT_EQ(_UNITS[unit].wy, 9);
@@ -96,12 +96,12 @@ TEST_F(Settling, EvictionAtColumnZeroTriesColumnFiftyNineFirst)
 
 TEST_F(Settling, EvictionSkipsTheBattleSquareLairsOwnCitiesAndFullSquares)
 {
-    Add_Units(9, WALKER, 0, 20, 20, 0);
-    const int16_t unit = Add_Unit(WALKER, 0, 20, 20, 0);
+    Build_Units(9, 0, WALKER, 20, 20, 0);
+    const int16_t unit = Build_Unit(0, WALKER, 20, 20, 0, ARMY_UNIT);
     _combat_wx = 19, _combat_wy = 19;                 // on plane 1 it would still count
     m_recorder.lairs.push_back({20, 19, 0});          // lair
     m_recorder.own_cities.push_back({21, 19, 0, 0});  // own city
-    Add_Unit(WALKER, 3, 19, 20, 0);                   // another owner
+    Build_Unit(3, WALKER, 19, 20, 0, ARMY_UNIT);      // another owner
     Water(21, 20, 0);                                 // water
     Evict_Unit(unit);
     EXPECT_EQ(_UNITS[unit].wx, 19);
@@ -111,8 +111,8 @@ TEST_F(Settling, EvictionSkipsTheBattleSquareLairsOwnCitiesAndFullSquares)
 
 TEST_F(Settling, UnitWithNowhereToGoIsRemoved)
 {
-    Add_Units(9, WALKER, 0, 20, 20, 0);
-    const int16_t unit = Add_Unit(WALKER, 0, 20, 20, 0);
+    Build_Units(9, 0, WALKER, 20, 20, 0);
+    const int16_t unit = Build_Unit(0, WALKER, 20, 20, 0, ARMY_UNIT);
     for (int dy = -1; dy <= 1; dy++)
         for (int dx = -1; dx <= 1; dx++)
             if (dx || dy) Water(20 + dx, 20 + dy, 0);
@@ -122,8 +122,8 @@ TEST_F(Settling, UnitWithNowhereToGoIsRemoved)
 
 TEST_F(Settling, UnitEvictedFromATowerLeavesOntoItsPlane)
 {
-    Add_Units(9, WALKER, 0, 52, 30, 0);
-    const int16_t unit = Add_Unit(WALKER, 0, 52, 30, 1);
+    Build_Units(9, 0, WALKER, 52, 30, 0);
+    const int16_t unit = Build_Unit(0, WALKER, 52, 30, 1, ARMY_UNIT);
     _UNITS[unit].in_tower = UNIT_IN_TOWER;
     Evict_Unit(unit);
     EXPECT_EQ(_UNITS[unit].wx, 51);

@@ -42,12 +42,10 @@ protected:
         _cities = 0;
         for (int wp = 0; wp < NUM_PLANES; wp++)
             for (int wy = 2; wy < 5; wy++)
-                for (int wx = 2; wx < 6; wx++) Add_City(wx, wy, wp, owners[next(6)]);
-        Add_City(3, 3, 0, -1);
-        Add_City(250, 3, 0, 1);
+                for (int wx = 2; wx < 6; wx++) Build_City(owners[next(6)], wx, wy, wp, {.buildings = 0});
+        Build_City(-1, 3, 3, 0, {.buildings = 0});
+        Build_City(1, 250, 3, 0, {.buildings = 0});
     }
-
-    static void Add_City(int wx, int wy, int wp, int8_t owner) { Build_City(owner, wx, wy, wp, {.buildings = 0}); }
 
     static void Expect_Same_Answers(const Units_By_Square *index, const char *when)
     {

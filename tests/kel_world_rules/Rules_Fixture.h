@@ -169,10 +169,8 @@ protected:
         return idx;
     }
 
-    int16_t Add_Unit(int type, int owner, int wx, int wy, int wp)
-    {
-        return Build_Unit(owner, type, wx, wy, wp, {.road_turns = 0});
-    }
+    // The units these tests build build no road: Build_Unit(0, type, wx, wy, wp, RULES_UNIT).
+    static constexpr Unit_Build RULES_UNIT = {.road_turns = 0};
 
     void Set_Square(int wx, int wy, int wp, int16_t terrain, uint8_t specials = 0, uint8_t flags = 0)
     {

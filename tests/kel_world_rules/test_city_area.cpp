@@ -88,9 +88,9 @@ TEST_F(CityArea, RebelsFromUnrestLessPacification)
     EXPECT_EQ(City_Rebel_Count(city), 3);
     _CITIES[city].bldg_status[bt_Seers_Tower] = 0;  // a replaced tower does not pacify
     EXPECT_EQ(City_Rebel_Count(city), 5);
-    Add_Unit(40, 0, 20, 20, 0);
-    Add_Unit(41, 0, 20, 20, 0);
-    Add_Unit(160, 0, 20, 20, 0);  // a creature does not keep order
+    Build_Unit(0, 40, 20, 20, 0, RULES_UNIT);
+    Build_Unit(0, 41, 20, 20, 0, RULES_UNIT);
+    Build_Unit(0, 160, 20, 20, 0, RULES_UNIT);  // a creature does not keep order
     EXPECT_EQ(City_Rebel_Count(city), 4);
     _players[0].Globals[ge_Life_Force] = 1;
     EXPECT_EQ(City_Rebel_Count(city), 0);
@@ -215,8 +215,8 @@ TEST_F(CityArea, MercenaryOfferAsksTheComputerWizardThroughTheHook)
         type.cost = 20;
     }
     for (int p : {0, 1}) {
-        Add_Unit(NUM_HERO_TYPES, p, 5, 5, 0);
-        Add_Unit(NUM_HERO_TYPES, p, 5, 5, 1);
+        Build_Unit(p, NUM_HERO_TYPES, 5, 5, 0, RULES_UNIT);
+        Build_Unit(p, NUM_HERO_TYPES, 5, 5, 1, RULES_UNIT);
         _players[p].gold_reserve = 1000;
     }
     _turn = 400;

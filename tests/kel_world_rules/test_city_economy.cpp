@@ -154,8 +154,8 @@ TEST_F(CityEconomy, UnitUpkeepFameAndNetIncome)
     _unit_type_table[40].Abilities = 0;
     _unit_type_table[160].Upkeep = 4;
     _unit_type_table[160].Abilities = UA_FANTASTIC;
-    int16_t soldier = Add_Unit(40, 0, 20, 20, 0);
-    int16_t creature = Add_Unit(160, 0, 20, 20, 0);
+    int16_t soldier = Build_Unit(0, 40, 20, 20, 0, RULES_UNIT);
+    int16_t creature = Build_Unit(0, 160, 20, 20, 0, RULES_UNIT);
     EXPECT_EQ(Unit_Gold_Upkeep(soldier), 2);
     EXPECT_EQ(Unit_Mana_Upkeep(soldier), 0);  // a normal unit pays no mana
     EXPECT_EQ(Unit_Gold_Upkeep(creature), 0);
@@ -189,7 +189,7 @@ TEST_F(CityEconomy, AllPlayersUpkeepsInOnePassMatchEachPlayers)
     _unit_type_table[160].Upkeep = 5;
     _unit_type_table[160].Abilities = UA_FANTASTIC;
     for (int k = 0; k < 14; k++) {
-        int16_t unit = Add_Unit(k % 3 == 0 ? 160 : 40, k % 7 == 6 ? -1 : k % NUM_PLAYERS, 20, 20, 0);
+        int16_t unit = Build_Unit(k % 7 == 6 ? -1 : k % NUM_PLAYERS, k % 3 == 0 ? 160 : 40, 20, 20, 0, RULES_UNIT);
         if (k % 4 == 1) _UNITS[unit].enchantments = UE_REGENERATE;
         if (k % 5 == 2) _UNITS[unit].mutations = UM_UNDEAD;
     }

@@ -8,11 +8,11 @@ class UnitLevels : public Rules_Test {};
 
 TEST_F(UnitLevels, ExperienceGivesLevelAndIsCapped)
 {
-    int16_t soldier = Add_Unit(40, 0, 10, 10, 0);
+    int16_t soldier = Build_Unit(0, 40, 10, 10, 0, RULES_UNIT);
     _UNITS[soldier].XP = 500;
     EXPECT_EQ(Unit_Base_Level(soldier), 3);
     EXPECT_EQ(_UNITS[soldier].XP, 120);
-    int16_t hero = Add_Unit(3, 0, 10, 10, 0);
+    int16_t hero = Build_Unit(0, 3, 10, 10, 0, RULES_UNIT);
     _UNITS[hero].XP = 450;
     EXPECT_EQ(Calc_Unit_Level(hero), 6);
     _players[0].retorts[rtr_Warlord] = 1;
@@ -25,14 +25,14 @@ TEST_F(UnitLevels, ExperienceGivesLevelAndIsCapped)
 
 TEST_F(UnitLevels, HeroismLiftsToThreeUntilTheUnitGetsThere)
 {
-    int16_t soldier = Add_Unit(40, 0, 10, 10, 0);
+    int16_t soldier = Build_Unit(0, 40, 10, 10, 0, RULES_UNIT);
     _UNITS[soldier].XP = 20;
     _UNITS[soldier].enchantments = UE_HEROISM;
     EXPECT_EQ(Calc_Unit_Level(soldier), 3);
     _UNITS[soldier].XP = 120;
     EXPECT_EQ(Calc_Unit_Level(soldier), 3);
     EXPECT_EQ(_UNITS[soldier].enchantments & UE_HEROISM, 0u);
-    int16_t creature = Add_Unit(170, 0, 10, 10, 0);
+    int16_t creature = Build_Unit(0, 170, 10, 10, 0, RULES_UNIT);
     _UNITS[creature].Level = 2;
     _UNITS[creature].XP = 900;
     EXPECT_EQ(Calc_Unit_Level(creature), 2);  // types from the bound on keep their level
@@ -40,7 +40,7 @@ TEST_F(UnitLevels, HeroismLiftsToThreeUntilTheUnitGetsThere)
 
 TEST_F(UnitLevels, LevelBoundOutsideTheTypesFallsBackTo154)
 {
-    int16_t creature = Add_Unit(160, 0, 10, 10, 0);
+    int16_t creature = Build_Unit(0, 160, 10, 10, 0, RULES_UNIT);
     _UNITS[creature].XP = 120;
     _UNITS[creature].Level = 0;
     spells[201].Param_Words[0] = 199;
@@ -62,7 +62,7 @@ TEST_F(UnitLevels, KillUnitModesAndHeroBookkeeping)
     const Case cases[] = {{kum_Plain, 300, 2}, {kum_Destroyed, 0, 2}, {kum_Hero_Leaves, 300, -20}};
     for (const Case &c : cases) {
         _ITEMS[4].cost = 300;
-        int16_t hero = Add_Unit(7, 0, 10, 10, 0);
+        int16_t hero = Build_Unit(0, 7, 10, 10, 0, RULES_UNIT);
         _UNITS[hero].Hero_Slot = 2;
         _UNITS[hero].XP = 70;
         _players[0].Heroes[2].unit_idx = hero;
@@ -84,7 +84,7 @@ TEST_F(UnitLevels, KillUnitModesAndHeroBookkeeping)
 
 TEST_F(UnitLevels, KillUnitLeavesDeadUnitsAndStrayIndicesAlone)
 {
-    int16_t soldier = Add_Unit(40, 0, 10, 10, 0);
+    int16_t soldier = Build_Unit(0, 40, 10, 10, 0, RULES_UNIT);
     _UNITS[soldier].Hero_Slot = 40;  // out of range: no slot is touched
     Kill_Unit(soldier, kum_Destroyed);
     EXPECT_EQ(_UNITS[soldier].owner_idx, -1);
@@ -103,12 +103,12 @@ TEST_F(UnitLevels, KillUnitLeavesDeadUnitsAndStrayIndicesAlone)
 TEST_F(UnitLevels, TenUnitsLoseTheWeakest)
 {
     for (int i = 0; i < 9; i++) {
-        int16_t u = Add_Unit(40, 5, 10, 10, 0);
+        int16_t u = Build_Unit(5, 40, 10, 10, 0, RULES_UNIT);
         _UNITS[u].Level = 2;
     }
-    int16_t weak = Add_Unit(40, 5, 10, 10, 0);
+    int16_t weak = Build_Unit(5, 40, 10, 10, 0, RULES_UNIT);
     _UNITS[weak].Level = 0;
-    Add_Unit(40, 5, 11, 10, 0);
+    Build_Unit(5, 40, 11, 10, 0, RULES_UNIT);
     Evict_Weakest_Unit(0);
     int16_t count = 0;
     int16_t list[ARMY_AT_SQUARE_MAX];
@@ -127,7 +127,7 @@ TEST_F(UnitLevels, EvictedHumanUnitIsReported)
     for (int dy = -1; dy <= 1; dy++)
         for (int dx = -1; dx <= 1; dx++)
             if (dx || dy) _world_maps[World_Square_Index(10 + dx, 10 + dy, 0)] = tt_Ocean;
-    for (int i = 0; i < 10; i++) Add_Unit(40 + (i == 4 ? 1 : 0), 0, 10, 10, 0);
+    for (int i = 0; i < 10; i++) Build_Unit(0, 40 + (i == 4 ? 1 : 0), 10, 10, 0, RULES_UNIT);
     _unit_type_table[41].cost = 0;
     _unit_type_table[41].Upkeep = 0;
     _unit_type_table[40].Upkeep = 1;
