@@ -12,6 +12,7 @@
 #include "world/Battle_Unit_Effects.h"
 #include "world/Battlefield.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -171,7 +172,7 @@ void Cast_Raise_Dead(int16_t player, int16_t caster, int16_t x, int16_t y)
     } else {
         Return_To_Battle(idx, x, y, (int16_t)(figures / 2), 0);
     }
-    Battle_Unit_Summon_Animation(idx, x, y, SPELL_RAISE_DEAD, caster);
+    Battle_Unit_Summon_Animation(idx, x, y, spl_Raise_Dead, caster);
     Combat_Redraw();
 }
 
@@ -208,15 +209,15 @@ void Cast_Animate_Dead(int16_t player, int16_t caster)
     _UNITS[bu.unit_idx].mutations |= UM_UNDEAD;
     bu.Damage = bu.Drain_Damage = bu.Destroy_Damage = 0;
     Return_To_Battle(idx, x, y, _unit_type_table[_UNITS[bu.unit_idx].type].Figures, 0);
-    Battle_Unit_Summon_Animation(idx, x, y, SPELL_ANIMATE_DEAD, caster);
+    Battle_Unit_Summon_Animation(idx, x, y, spl_Animate_Dead, caster);
     Combat_Redraw();
 }
 
 void Wall_Rise(int16_t spell, int16_t caster)
 {
-    const int16_t kind = spell == SPELL_WALL_OF_STONE  ? WALL_KIND_STONE
-                         : spell == SPELL_WALL_OF_FIRE ? WALL_KIND_FIRE
-                                                       : WALL_KIND_DARKNESS;
+    const int16_t kind = spell == spl_Wall_Of_Stone  ? WALL_KIND_STONE
+                         : spell == spl_Wall_Of_Fire ? WALL_KIND_FIRE
+                                                     : WALL_KIND_DARKNESS;
     if (kind == WALL_KIND_STONE) {
         battlefield->walls = 1;
         for (auto &row : battlefield->wall_sections) {

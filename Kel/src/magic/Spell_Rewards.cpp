@@ -14,12 +14,12 @@
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
 constexpr int COLOUR_REALMS = 5;
 constexpr int ARCANE = 5;
-constexpr int SPELLS_PER_REALM = 40;
 constexpr int BAND_SIZE = 10;
 constexpr int BANDS = 4;
 constexpr uint8_t STATUS_UNAVAILABLE = 0;
@@ -206,15 +206,15 @@ void Change_Relations_For_Bad_City_Spell(int16_t caster_idx, int16_t spell_idx, 
     if (city_idx < 0 || city_idx >= _cities || _CITIES == nullptr) return;
     int16_t amount = 0;
     switch (spell_idx) {
-    case 26: amount = -9; break;
-    case 85: amount = -25; break;
-    case 98: amount = -50; break;
-    case 110:
-    case 183:
-    case 189:
-    case 190: amount = -5; break;
-    case 119: amount = -20; break;
-    case 196: amount = -8; break;
+    case spl_Earthquake: amount = -9; break;
+    case spl_Corruption: amount = -25; break;
+    case spl_Raise_Volcano: amount = -50; break;
+    case spl_Chaos_Rift:
+    case spl_Evil_Presence:
+    case spl_Famine:
+    case spl_Cursed_Lands: amount = -5; break;
+    case spl_Call_The_Void: amount = -20; break;
+    case spl_Pestilence: amount = -8; break;
     default: return;
     }
     Change_Relations(amount, caster_idx, _CITIES[city_idx].owner_idx, REASON_BAD_CITY_SPELL, 0, 0);
@@ -231,48 +231,48 @@ int16_t Enchantment_Relation_Change(int16_t spell_idx, int16_t wizard_idx, int16
     int16_t amount = 0;
     bool towards = true;
     switch (spell_idx) {
-    case 213:
+    case spl_Spell_Of_Mastery:
         amount = -50;
         *reason = REASON_MASTERY;
         break;
-    case 197: amount = -12; break;
-    case 198:
+    case spl_Death_Very_Rare_7: amount = -12; break;
+    case spl_Death_Very_Rare_8:
         amount = -20;
         towards = books(REALM_LIFE) || books(REALM_NATURE);
         break;
-    case 188: amount = -14; break;
-    case 59:
+    case spl_Death_Rare_8: amount = -14; break;
+    case spl_Sorcery_Uncommon_9:
         amount = 10;
         *reason = REASON_NONE;
         break;
-    case 57:
-    case 79: amount = -4; break;
-    case 80:
-    case 34:
-    case 38:
-    case 127: amount = 0; break;
-    case 40:
+    case spl_Sorcery_Uncommon_7:
+    case spl_Sorcery_Very_Rare_9: amount = -4; break;
+    case spl_Time_Stop:
+    case spl_Natures_Awareness:
+    case spl_Nature_Very_Rare_8:
+    case spl_Life_Common_7: amount = 0; break;
+    case spl_Nature_Very_Rare_10:
         amount = -20;
         towards = books(REALM_CHAOS) || books(REALM_DEATH);
         break;
-    case 116:
+    case spl_Chaos_Very_Rare_6:
         amount = -10;
         towards = !books(REALM_CHAOS);
         break;
-    case 117: amount = -8; break;
-    case 114: amount = -20; break;
-    case 113: amount = -15; break;
-    case 120: amount = -25; break;
-    case 157:
+    case spl_Chaos_Very_Rare_7: amount = -8; break;
+    case spl_Chaos_Very_Rare_4: amount = -20; break;
+    case spl_Chaos_Very_Rare_3: amount = -15; break;
+    case spl_Chaos_Very_Rare_10: amount = -25; break;
+    case spl_Life_Very_Rare_7:
         amount = -20;
         towards = books(REALM_CHAOS);
         break;
-    case 156:
+    case spl_Life_Very_Rare_6:
         amount = -20;
         towards = books(REALM_DEATH);
         break;
-    case 158: amount = -10; break;
-    case 154: amount = -5; break;
+    case spl_Crusade: amount = -10; break;
+    case spl_Holy_Arms: amount = -5; break;
     default: return 0;
     }
     if (!towards) return 0;

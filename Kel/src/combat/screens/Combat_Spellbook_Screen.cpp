@@ -28,6 +28,7 @@
 #include "world/Battlefield.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -66,7 +67,8 @@ bool Refused(int16_t caster, int16_t spell)
         const Unit_Type_Record *t = type >= 0 && type < NUM_UNIT_TYPES ? &_unit_type_table[type] : nullptr;
         if (t == nullptr || (!(t->Move_Flags & MV_FLYING) && !(t->Abilities & UA_NONCORPOREAL))) return true;
     }
-    if ((record.type == 2 || spell == 3) && (_combat_attacker_player == HUMAN_PLAYER_IDX || _combat_structure != 1)) {
+    if ((record.type == 2 || spell == spl_Wall_Of_Stone) &&
+        (_combat_attacker_player == HUMAN_PLAYER_IDX || _combat_structure != 1)) {
         return true;
     }
     const bool unit = caster < COMBAT_CASTER_WIZARD;
