@@ -20,9 +20,6 @@ constexpr uint8_t TYPE_WIZARD = 6;
 constexpr uint8_t TYPE_GLOBAL = 9;
 constexpr uint8_t TYPE_ITEM = 11;
 constexpr uint8_t TYPE_NORMAL_UNITS_ONLY = 15;
-constexpr uint8_t REALM_NATURE = 0;
-constexpr uint8_t REALM_CHAOS = 2;
-constexpr uint8_t REALM_DEATH = 4;
 
 }  // namespace
 

@@ -11,17 +11,13 @@
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Record.h"
 
 namespace {
 
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_SORCERY = 1;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 constexpr int FLOATING_ISLAND_DRAWS = 200;
 constexpr int ATTACK_TERRAIN_TRIES = 25;
 constexpr uint8_t SQUARE_FLAG_ROAD = 0x08;

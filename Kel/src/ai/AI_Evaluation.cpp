@@ -91,7 +91,8 @@ void AI_Evaluate_Magic_Power_Strategy(int16_t player_idx)
         if (_players[HUMAN_PLAYER_IDX].casting_spell_idx == spl_Spell_Of_Mastery) strategy = 5;
         const int16_t own = wizard.casting_spell_idx;
         const int16_t own_cost = (own > 0 && own < NUM_SPELLS) ? spell_data_table[own].casting_cost : (int16_t)0;
-        if (wizard.Hostility[HUMAN_PLAYER_IDX] == 2 && own_cost >= spell_data_table[spl_Death_Very_Rare_1].casting_cost) strategy = 5;
+        if (wizard.Hostility[HUMAN_PLAYER_IDX] == 2 && own_cost >= spell_data_table[spl_Death_Very_Rare_1].casting_cost)
+            strategy = 5;
     }
     wizard.Magic_Strategy = strategy;
 }

@@ -21,10 +21,6 @@ int16_t AI_NodeOpportunity = 0;
 namespace {
 
 constexpr int32_t WEIGHT_MAX = 32767;
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 
 bool Flag_Set(std::initializer_list<int> codes)
 {

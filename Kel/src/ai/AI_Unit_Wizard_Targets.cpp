@@ -21,14 +21,9 @@
 
 namespace {
 
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 // Own units guard a fixed radius around them against enemy stacks.
 constexpr int16_t OWN_UNIT_THREAT_RADIUS = 2;
 constexpr int16_t UNIT_TYPE_NO_PLAIN_ENCHANTMENT = 190;
-constexpr uint8_t NODE_WARPED = 0x01;
 
 struct Unit_Enchantment_Row {
     int16_t spell;

@@ -12,6 +12,7 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -23,13 +24,8 @@ namespace {
 // Spells the pickers treat by number.
 
 constexpr uint16_t WARP_CREATURE_BITS = BUC_WARP_CREATURE_MELEE | BUC_WARP_CREATURE_DEFENSE | BUC_WARP_CREATURE_RESIST;
-constexpr int16_t RACE_FANTASTIC = 15;
-constexpr int16_t RACE_CHAOS = 18;
-constexpr int16_t RACE_LIFE = 19;
-constexpr int16_t RACE_DEATH = 20;
 constexpr int16_t SUMMON_DRAWS = 200;
 constexpr int16_t SIDE_UNITS_MAX = 9;
-constexpr int16_t STRUCTURE_SAILABLE = 6;
 
 bool Counts(const Battle_Unit_Record &bu) { return bu.Status == bus_Fighting; }
 bool Normal(const Battle_Unit_Record &bu) { return bu.race < RACE_FANTASTIC; }
@@ -158,9 +154,9 @@ int16_t Damage_Target(int16_t spell, int16_t player)
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
         if (!Counts(bu) || bu.owner_idx == player || !Visible(bu) || Magic_Immune(bu) || Protected(bu, spell)) continue;
-        if (spell == spl_Life_Common_2 && bu.race != RACE_DEATH && bu.race != RACE_CHAOS) continue;
+        if (spell == spl_Life_Common_2 && bu.race != rt_Death && bu.race != rt_Chaos) continue;
         if (spell == spl_Sorcery_Common_10 && (bu.Attribs_1 & UI_ILLUSIONS_IMMUNITY)) continue;
-        if (spell == spl_Life_Drain && (bu.race == RACE_DEATH || (bu.Attribs_1 & UI_DEATH_IMMUNITY))) continue;
+        if (spell == spl_Life_Drain && (bu.race == rt_Death || (bu.Attribs_1 & UI_DEATH_IMMUNITY))) continue;
         int32_t damage;
         if (spell == spl_Life_Drain) {
             damage = 13 - Combat_Effective_Resistance(REALM_DEATH, &bu);
@@ -184,7 +180,7 @@ int16_t Resist_Or_Die_Target(int16_t spell, int16_t player)
         const Battle_Unit_Record &bu = battle_units[i];
         if (!Counts(bu) || bu.owner_idx == player || Magic_Immune(bu) || Protected(bu, spell) || !Visible(bu)) continue;
         if (spell == spl_Nature_Rare_2 && (bu.Attribs_1 & UI_STONING_IMMUNITY)) continue;
-        if (spell == spl_Life_Uncommon_4 && bu.race != RACE_DEATH && bu.race != RACE_CHAOS) continue;
+        if (spell == spl_Life_Uncommon_4 && bu.race != rt_Death && bu.race != rt_Chaos) continue;
         if (spell == spl_Sorcery_Rare_4 && Normal(bu)) continue;
         const int16_t r = (int16_t)(Combat_Effective_Resistance(Realm(spell), &bu) + Spell_Resistance_Modifier(spell));
         if (r >= 10) continue;
@@ -292,7 +288,7 @@ int16_t AITP_DarknessLight(int16_t spell)
     (void)spell;
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (Counts(bu) && (bu.race == RACE_LIFE || bu.race == RACE_DEATH)) return AITP_NO_UNIT;
+        if (Counts(bu) && (bu.race == rt_Life || bu.race == rt_Death)) return AITP_NO_UNIT;
     }
     return AITP_NONE;
 }
@@ -313,7 +309,7 @@ int16_t AITP_Healing(int16_t player)
     Best best{0};
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (!Counts(bu) || bu.owner_idx != player || bu.race == RACE_DEATH) continue;
+        if (!Counts(bu) || bu.owner_idx != player || bu.race == rt_Death) continue;
         const int32_t lost = Lost_Hits(bu);
         best.Offer(lost < 3 ? 0 : lost * (bu.Melee + bu.Ranged), i);
     }
@@ -418,7 +414,7 @@ int16_t AITP_DispelMagic(int16_t player)
 
 int16_t AITP_EarthToMud(int16_t player, int16_t *grid_x, int16_t *grid_y)
 {
-    if (_combat_structure == STRUCTURE_SAILABLE) return AITP_NONE;
+    if (_combat_structure == SEA_BATTLE) return AITP_NONE;
     int32_t best = 0;
     int16_t result = AITP_NONE;
     for (int16_t x = 0; x < COMBAT_GRID_WIDTH; x++) {

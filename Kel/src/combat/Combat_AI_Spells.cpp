@@ -13,6 +13,7 @@
 #include "turn/Next_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr int16_t LAST_WIZARD_CASTER = COMBAT_CASTER_WIZARD + NUM_PLAYERS - 2;  // 24: player 4
 constexpr int16_t COMBAT_ONLY_PLACE = 1;  // casting-place code of spells never cast in battle
 constexpr int16_t CREATURE_REALM_RACE = 16;
-constexpr int16_t RACE_FANTASTIC = 15;
-constexpr int16_t STRUCTURE_SAILABLE = 6;
 constexpr int16_t NO_ENEMY = -100;
 constexpr uint16_t KEPT_CURSES = BUC_HASTE | BUC_CREATURE_BINDING | BUC_POSESSION;
 
@@ -171,7 +170,7 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
     case spl_Iron_Skin: return b.T(1) + 35;
     case spl_Invulnerability: return b.T(1) + 30;
     case spl_Cracks_Call:
-        if (_combat_structure == STRUCTURE_SAILABLE) return -100;
+        if (_combat_structure == SEA_BATTLE) return -100;
         return b.T(0) + (walled_city ? 20 : 0);
     case spl_Nature_Uncommon_3:
     case spl_Nature_Rare_2:
@@ -187,7 +186,7 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
     case spl_Death_Very_Rare_2: return b.T(0);
     case spl_Elemental_Armor: return Realm_Term((b.V[REALM_NATURE] + b.V[REALM_CHAOS]) / 2, b.T(1), false);
     case spl_Nature_Rare_10:
-    case spl_Chaos_Common_10: return _combat_structure == STRUCTURE_SAILABLE ? -100 : b.T(4);
+    case spl_Chaos_Common_10: return _combat_structure == SEA_BATTLE ? -100 : b.T(4);
     case spl_Regenerate:
     case spl_Shatter:
     case spl_Holy_Armor:
@@ -214,7 +213,7 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
     case spl_Sorcery_Common_5: {
         bool enchanted = false;
         for (uint8_t e : battlefield->city_enchantments) enchanted = enchanted || e > 0;
-        if (_combat_structure == STRUCTURE_SAILABLE || (Player_Attacks(P) && enchanted)) return -100;
+        if (_combat_structure == SEA_BATTLE || (Player_Attacks(P) && enchanted)) return -100;
         return b.T(4);
     }
     case spl_Confusion:

@@ -10,6 +10,7 @@
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/Chaos_Channels.h"
+#include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr uint8_t RACE_FANTASTIC_FIRST = 15;
-constexpr uint8_t RACE_DEATH_CREATURE = 20;
 constexpr int16_t DESTROY_DAMAGE = 200;
 constexpr int CALL_LIGHTNING_TRIES = 30;
 
@@ -154,7 +153,7 @@ void Apply_Holy_Word(int16_t player)
 {
     for (int i = 0; i < Unit_Count(); i++) {
         Battle_Unit_Record &bu = battle_units[i];
-        if (!Is_Enemy_Fighting(bu, player) || bu.race < RACE_FANTASTIC_FIRST) continue;
+        if (!Is_Enemy_Fighting(bu, player) || bu.race < RACE_FANTASTIC) continue;
         if (Battle_Unit_Enchantments(&bu) & (UE_WRAITHFORM | UE_SPELLLOCK)) continue;
         const int16_t modifier = Is_Undead(bu) ? -7 : -2;
         const int figures = bu.Cur_Figures;
@@ -178,7 +177,7 @@ void Apply_Mass_Healing(int16_t player)
 {
     for (int i = 0; i < Unit_Count(); i++) {
         Battle_Unit_Record &bu = battle_units[i];
-        if (bu.owner_idx == player && bu.Status == bus_Fighting && bu.race != RACE_DEATH_CREATURE) {
+        if (bu.owner_idx == player && bu.Status == bus_Fighting && bu.race != rt_Death) {
             Battle_Unit_Heal(&bu, 5, 0);
         }
     }
@@ -213,7 +212,7 @@ void Apply_Call_Chaos(int16_t player, const int16_t effects[])
         if (!Is_Enemy_Fighting(bu, player)) continue;
         switch (effects[i]) {
         case 1:
-            if (bu.race != RACE_DEATH_CREATURE) Battle_Unit_Heal(&bu, 5, 0);
+            if (bu.race != rt_Death) Battle_Unit_Heal(&bu, 5, 0);
             break;
         case 2:
             if (bu.unit_idx >= 0 && bu.unit_idx < _units && Unit_Is_Normal(bu.unit_idx)) {

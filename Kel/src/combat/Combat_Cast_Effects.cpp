@@ -3,6 +3,7 @@
 #include "STU_Log.h"
 #include "combat/Battle_Unit_Damage.h"
 #include "combat/Battle_Unit_Scores.h"
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Checks.h"
 #include "combat/Combat_Deploy.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int16_t COMBAT_CASTER_WIZARD = 20;
 constexpr int16_t SUMMON_SOURCE = 2000;
 
 // Spell types.

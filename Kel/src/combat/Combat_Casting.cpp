@@ -19,6 +19,7 @@
 #include "turn/Magic_Power_Research.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
@@ -39,9 +40,6 @@ constexpr int16_t NODE_STRENGTH = 50;
 constexpr int SIDE_UNITS_MAX = 9;
 constexpr int VORTICES_MAX = 10;
 constexpr uint8_t CASTER_MANA_TO_SHOOT = 3;
-constexpr uint8_t RACE_FIRST_FANTASTIC = 15;
-constexpr uint8_t RACE_CHAOS = 18;
-constexpr uint8_t RACE_DEATH = 20;
 
 // Innate-spell bits and their spells, in the order they are tested: the last one set decides.
 struct Innate {
@@ -97,7 +95,7 @@ bool Animate_Dead_Candidate_Exists(void)
 {
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (!Out_Of_Fight(bu) || bu.race == RACE_DEATH || Hero_Of(bu) != nullptr || Conjured(bu)) continue;
+        if (!Out_Of_Fight(bu) || bu.race == rt_Death || Hero_Of(bu) != nullptr || Conjured(bu)) continue;
         if (bu.owner_idx != HUMAN_PLAYER_IDX && (bu.Attribs_1 & UI_MAGIC_IMMUNITY)) continue;
         return true;
     }
@@ -108,7 +106,7 @@ bool Raise_Dead_Candidate_Exists(void)
 {
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (bu.owner_idx == HUMAN_PLAYER_IDX && Out_Of_Fight(bu) && bu.race < RACE_FIRST_FANTASTIC && !Conjured(bu))
+        if (bu.owner_idx == HUMAN_PLAYER_IDX && Out_Of_Fight(bu) && bu.race < RACE_FANTASTIC && !Conjured(bu))
             return true;
     }
     return false;
@@ -125,8 +123,8 @@ bool Has_Unit(bool human, bool (*test)(const Battle_Unit_Record &))
 }
 
 bool Is_Hero(const Battle_Unit_Record &bu) { return Hero_Of(bu) != nullptr; }
-bool Is_Normal(const Battle_Unit_Record &bu) { return bu.race < RACE_FIRST_FANTASTIC; }
-bool Is_Chaos_Or_Death(const Battle_Unit_Record &bu) { return bu.race == RACE_CHAOS || bu.race == RACE_DEATH; }
+bool Is_Normal(const Battle_Unit_Record &bu) { return bu.race < RACE_FANTASTIC; }
+bool Is_Chaos_Or_Death(const Battle_Unit_Record &bu) { return bu.race == rt_Chaos || bu.race == rt_Death; }
 
 bool Is_Battle_Wide_Exempt(int16_t spell)
 {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "STU_Log.h"
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Hooks.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
@@ -19,10 +20,6 @@
 #include "world/Unit_Type_Record.h"
 
 namespace {
-
-constexpr int16_t ROLL_SIDES = 250;
-constexpr int16_t COMBAT_CASTER_WIZARD = 20;
-constexpr int16_t NEUTRAL_PLAYER = 5;
 
 // The spell behind each bit of the combat-effect word; bit 14 is never dispelled.
 constexpr int16_t CURSE_SPELLS[14] = {53, 46, 0, 67, 88, 162, 165, 89, 89, 89, 0, 70, 5, 73};
@@ -44,7 +41,6 @@ constexpr int16_t PAIR_SPELLS[15] = {128, 169, 108, 174, 182, 102, 140, 151, 168
 constexpr int INVISIBILITY_PAIR = 11;
 constexpr int16_t SPELL_LOCK_STRENGTH = 150;
 constexpr int CITY_ENCHANTMENT_BYTES = 26;
-constexpr uint8_t NODE_WARPED = 0x01;
 // The general texts of the fifth notice, and the pictures of the effects archive.
 constexpr int16_t RECORD_DISPEL_MORE = 19;
 constexpr int16_t RECORD_BATTLE_WIDE_MORE = 45;
@@ -130,7 +126,7 @@ void Dispel_Own_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t opponent,
         const int16_t spell = CURSE_SPELLS[bit];
         const int16_t chance =
             Dispel_Chance(strength, Calculate_Dispel_Difficulty(Spell_Cost(spell), opponent, Spell_Realm(spell)));
-        if (RANDOM(ROLL_SIDES) > chance + 500) continue;
+        if (RANDOM(DISPEL_ROLL_SIDES) > chance + 500) continue;
         bu.Curses = (int16_t)((uint16_t)bu.Curses & ~mask);
         if (bit == CURSE_WEB_BIT) bu.Web_Strength = 0;
         Dispel_Notice(spell, notices);
@@ -295,7 +291,7 @@ void Combat_Cast_Disenchant(int16_t caster, int16_t strength)
     const int side = attacker ? 1 : 0;
     const int16_t opponent = attacker ? _combat_defender_player : _combat_attacker_player;
     int16_t notices = 0;
-    if (opponent != NEUTRAL_PLAYER) {
+    if (opponent != NEUTRAL_PLAYER_IDX) {
         for (int pair = 0; pair < 15; pair++) {
             int8_t &entry = combat_enchantments[2 * pair + side];
             if (entry <= 0 || !Dispelled_Spell(strength, PAIR_SPELLS[pair], opponent)) continue;

@@ -11,6 +11,7 @@
 #include "world/Battle_Unit.h"
 #include "world/Battle_Unit_Effects.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -21,8 +22,6 @@ int16_t _wall_rise_type = 0;
 
 namespace {
 
-constexpr uint8_t RACE_FANTASTIC_FIRST = 15;
-constexpr uint8_t RACE_DEATH_CREATURE = 20;
 constexpr int MAX_CANDIDATES = MAX_BATTLE_UNITS;
 constexpr int16_t WALL_KIND_STONE = 0;
 constexpr int16_t WALL_KIND_FIRE = 1;
@@ -146,7 +145,7 @@ void Cast_Raise_Dead(int16_t player, int16_t caster, int16_t x, int16_t y)
     int16_t count = 0;
     for (int i = 0; i < Unit_Count(); i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (bu.owner_idx != player || !Out_Of_Fight(bu) || bu.race >= RACE_FANTASTIC_FIRST) continue;
+        if (bu.owner_idx != player || !Out_Of_Fight(bu) || bu.race >= RACE_FANTASTIC) continue;
         if (!Overland_Unit_Valid(bu) || Summoned_For_Battle(bu)) continue;
         names[count] = Type_Name(bu);
         candidates[count++] = (int16_t)i;
@@ -184,7 +183,7 @@ void Cast_Animate_Dead(int16_t player, int16_t caster)
     int16_t count = 0;
     for (int i = 0; i < Unit_Count(); i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (!Out_Of_Fight(bu) || bu.race == RACE_DEATH_CREATURE) continue;
+        if (!Out_Of_Fight(bu) || bu.race == rt_Death) continue;
         if (!Overland_Unit_Valid(bu) || Summoned_For_Battle(bu) || _UNITS[bu.unit_idx].Hero_Slot >= 0) continue;
         if ((bu.Attribs_1 & UI_MAGIC_IMMUNITY) && bu.owner_idx != player) continue;
         names[count] = Type_Name(bu);

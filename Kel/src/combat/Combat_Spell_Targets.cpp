@@ -9,6 +9,7 @@
 #include "combat/Combat_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -18,9 +19,6 @@ int16_t _combat_spell_target_type = ctk_Empty_Cell;
 
 namespace {
 
-constexpr int16_t RACE_FANTASTIC = 15;
-constexpr int16_t RACE_CHAOS = 18;
-constexpr int16_t RACE_DEATH = 20;
 constexpr int16_t HALF_LINE = 10;  // columns up to here are the defender's half
 
 struct Native_Quality {
@@ -96,7 +94,7 @@ Combat_Target_Verdict Check_Enemy(int16_t spell, int16_t idx)
     const Spell_Data_Record &s = spell_data_table[spell];
     if ((spell == spl_Creature_Binding || spell == spl_Sorcery_Rare_4) && Normal(bu))
         return Refused(TARGET_WARN_NORMAL_UNIT);
-    if (spell == spl_Life_Common_2 && bu.race != RACE_CHAOS && bu.race != RACE_DEATH) {
+    if (spell == spl_Life_Common_2 && bu.race != rt_Chaos && bu.race != rt_Death) {
         return Refused(TARGET_WARN_NOT_CHAOS_DEATH);
     }
     if (spell == spl_Web && (bu.Abilities & UA_NONCORPOREAL)) return Refused(TARGET_WARN_NON_CORPOREAL);
@@ -134,7 +132,7 @@ Combat_Target_Verdict Check_Own(int16_t spell, int16_t idx)
     const Spell_Data_Record &s = spell_data_table[spell];
     if (spell == spl_Healing) {
         const bool risen = bu.unit_idx >= 0 && bu.unit_idx < _units && (_UNITS[bu.unit_idx].mutations & UM_UNDEAD);
-        if (bu.race == RACE_DEATH || risen) return Refused(TARGET_WARN_UNDEAD);
+        if (bu.race == rt_Death || risen) return Refused(TARGET_WARN_UNDEAD);
     }
     if ((s.type == 1 || s.type == 15) && spell != spl_Haste && s.Param_Mask != 0 &&
         (Battle_Unit_Enchantments(&bu) & s.Param_Mask) == s.Param_Mask) {

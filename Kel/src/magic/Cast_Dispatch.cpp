@@ -50,11 +50,6 @@ int16_t g_active_spell_idx = 0;
 
 namespace {
 
-enum Spell_Realm_Code : uint8_t {
-    realm_Chaos = 2,
-    realm_Death = 4,
-};
-
 // Numbered messages of the casting.
 enum Cast_Message : int16_t {
     msg_Too_Many_Units = 21,
@@ -68,12 +63,10 @@ enum Cast_Message : int16_t {
     msg_Unit_Has_Power = 87,
 };
 
-constexpr int GS_ENEMY_SPELLS = 13;
 constexpr int SPELL_NAME_ROOM = 20;
 constexpr int16_t CITY_INDEX_LIMIT = 100;
 constexpr int32_t FIZZLE_CHANCE_DIVIDEND = 125000;
 constexpr int16_t FIZZLE_DIFFICULTY_BASE = 500;
-constexpr int16_t ROLL_SIDES = 250;
 constexpr int16_t REASON_ATTACK_SPELL = 8;
 constexpr int16_t ATTACK_SPELL_RELATION = -3;
 constexpr int16_t SCOUTED_CITY_RADIUS = 5;
@@ -116,7 +109,7 @@ int16_t Fizzle_By_Slot(const Overland_Cast &cast, int16_t slot, const char *caus
         int16_t difficulty =
             Calculate_Dispel_Difficulty(caster.casting_cost_original, cast.caster, cast.Record().magic_realm);
         int16_t chance = Fizzle_Chance(difficulty);
-        if (RANDOM(ROLL_SIDES) <= chance) {
+        if (RANDOM(DISPEL_ROLL_SIDES) <= chance) {
             Fizzle_Notification(cast.caster, holder, cast.spell, cause);
             return 1;
         }
@@ -127,8 +120,8 @@ int16_t Fizzle_By_Slot(const Overland_Cast &cast, int16_t slot, const char *caus
 int16_t Spell_Fizzles(const Overland_Cast &cast)
 {
     if (Fizzle_By_Slot(cast, ge_Suppress_Magic, "Suppress Magic")) return 1;
-    if (cast.Record().magic_realm == realm_Chaos) return Fizzle_By_Slot(cast, ge_Tranquility, "Tranquility");
-    if (cast.Record().magic_realm == realm_Death) return Fizzle_By_Slot(cast, ge_Life_Force, "Life Force");
+    if (cast.Record().magic_realm == REALM_CHAOS) return Fizzle_By_Slot(cast, ge_Tranquility, "Tranquility");
+    if (cast.Record().magic_realm == REALM_DEATH) return Fizzle_By_Slot(cast, ge_Life_Force, "Life Force");
     return 0;
 }
 
@@ -308,7 +301,7 @@ int16_t Human_City_Target(const Overland_Cast &cast, int16_t kind)
             refused = 1;
         }
         if (kind == stk_Enemy_City && cast.spell == spl_Evil_Presence && city.owner_idx >= 0 &&
-            city.owner_idx < Players() && _players[city.owner_idx].spellranks[realm_Death] > 0) {
+            city.owner_idx < Players() && _players[city.owner_idx].spellranks[REALM_DEATH] > 0) {
             Magic_Message_Record(msg_Curse_On_Death_Wizard);
             refused = 1;
         }
@@ -656,7 +649,7 @@ void Cast_Spell_Overland(int16_t player_idx)
             }
         }
         uint8_t realm = cast.Record().magic_realm;
-        if (success == 1 && Rival_Holds_Natures_Wrath(cast) && (realm == realm_Chaos || realm == realm_Death)) {
+        if (success == 1 && Rival_Holds_Natures_Wrath(cast) && (realm == REALM_CHAOS || realm == REALM_DEATH)) {
             g_ai_recompute_needed = 1;
             Call_Forth_The_Force_Of_Nature(player_idx);
         }

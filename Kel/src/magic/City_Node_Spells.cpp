@@ -7,6 +7,7 @@
 #include "magic/Magic_Services.h"
 #include "magic/Overland_Enchantment_List.h"
 #include "magic/Spell_Effect_Support.h"
+#include "magic/Spell_Target_Kind.h"
 #include "random.h"
 #include "turn/Unit_Turn_Refresh.h"
 #include "world/ALLOC.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-constexpr int16_t TARGET_UNIT = 0;
-constexpr int16_t TARGET_OWN_CITY = 5;
 constexpr int16_t TARGET_NODE = 7;
-constexpr uint8_t NODE_WARPED = 0x01;
 constexpr uint8_t CHAOS_CHANNELS_REFUSED = 0x3C;
 constexpr int NUM_WARDS = 5;
 
@@ -37,10 +35,11 @@ bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
 template <typename Refusal>
 int16_t Own_City_Target(int16_t caster_idx, int16_t spell_idx, int16_t *city_idx, Refusal refusal)
 {
-    if (caster_idx != HUMAN_PLAYER_IDX) return AITP_City_Enchantment(TARGET_OWN_CITY, city_idx, spell_idx, caster_idx);
+    if (caster_idx != HUMAN_PLAYER_IDX)
+        return AITP_City_Enchantment(stk_Friendly_City, city_idx, spell_idx, caster_idx);
     for (;;) {
         int16_t wy, wp;
-        const int16_t result = Magic_Spell_Target(TARGET_OWN_CITY, city_idx, &wy, &wp, spell_idx);
+        const int16_t result = Magic_Spell_Target(stk_Friendly_City, city_idx, &wy, &wp, spell_idx);
         if (result != 1) return result;
         if (!City_Ok(*city_idx)) return 0;
         if (!refusal(*city_idx)) return 1;
@@ -155,7 +154,7 @@ int16_t Cast_Chaos_Channels(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         for (;;) {
             int16_t wy, wp;
-            result = Magic_Spell_Target(TARGET_UNIT, &unit_idx, &wy, &wp, spl_Chaos_Channels);
+            result = Magic_Spell_Target(stk_Friendly_Unit, &unit_idx, &wy, &wp, spl_Chaos_Channels);
             if (result != 1) return result;
             if (unit_idx < 0 || unit_idx >= _units) return 0;
             const Unit_Record &unit = _UNITS[unit_idx];
@@ -166,7 +165,7 @@ int16_t Cast_Chaos_Channels(int16_t caster_idx)
         const Unit_Record &unit = _UNITS[unit_idx];
         Magic_Square_Scene(spl_Chaos_Channels, unit.wx, unit.wy, unit.wp, 0, nullptr);
     } else {
-        result = AITP_Unit_Enchantment(TARGET_UNIT, &unit_idx, spl_Chaos_Channels, caster_idx);
+        result = AITP_Unit_Enchantment(stk_Friendly_Unit, &unit_idx, spl_Chaos_Channels, caster_idx);
         if (result != 1) return result;
         if (unit_idx < 0 || unit_idx >= _units) return 0;
     }

@@ -12,6 +12,7 @@
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Effect_Support.h"
 #include "magic/Spell_Rewards.h"
+#include "magic/Spell_Target_Kind.h"
 #include "random.h"
 #include "turn/Relations.h"
 #include "world/ALLOC.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int16_t BAD_SPELL_REASON = 8;
-constexpr int16_t TARGET_ENEMY_STACK = 3;
 constexpr int16_t TARGET_ENEMY_CITY = 6;
 
 // A battle image of the unit without the holy bonus of any battle.
@@ -232,7 +232,7 @@ int16_t Cast_Black_Wind(int16_t caster_idx)
     int16_t picked_unit = -1;
     int16_t result;
     if (caster_idx == HUMAN_PLAYER_IDX) {
-        result = Magic_Spell_Target(TARGET_ENEMY_STACK, &wx, &wy, &wp, spl_Black_Wind);
+        result = Magic_Spell_Target(stk_Enemy_Group, &wx, &wy, &wp, spl_Black_Wind);
         if (result != 1 || !Live_Unit(wx)) return result == 1 ? 0 : result;
         picked_unit = wx;
         const Unit_Record &unit = _UNITS[picked_unit];
@@ -240,7 +240,7 @@ int16_t Cast_Black_Wind(int16_t caster_idx)
         wy = unit.wy;
         wp = unit.wp;
     } else {
-        result = Get_Map_Square_Target_For_Spell(TARGET_ENEMY_STACK, &wx, &wy, &wp, spl_Black_Wind, caster_idx);
+        result = Get_Map_Square_Target_For_Spell(stk_Enemy_Group, &wx, &wy, &wp, spl_Black_Wind, caster_idx);
         if (result != 1) return result;
     }
     int16_t count = 0;

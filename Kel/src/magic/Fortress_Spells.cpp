@@ -4,6 +4,7 @@
 #include "ai/AI_Data.h"
 #include "magic/Magic_Services.h"
 #include "magic/Spell_Effect_Support.h"
+#include "magic/Spell_Target_Kind.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int16_t TARGET_OWN_CITY = 5;
 constexpr int SPELL_OF_RETURN_PICKS = 100;
 
 bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
@@ -40,7 +40,7 @@ int16_t Cast_Move_Fortress(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         for (;;) {
             int16_t wy, wp;
-            result = Magic_Spell_Target(TARGET_OWN_CITY, &city_idx, &wy, &wp, spl_Move_Fortress);
+            result = Magic_Spell_Target(stk_Friendly_City, &city_idx, &wy, &wp, spl_Move_Fortress);
             if (result != 1) return result;
             if (!City_Ok(city_idx)) return 0;
             const City_Record &city = _CITIES[city_idx];
@@ -48,7 +48,7 @@ int16_t Cast_Move_Fortress(int16_t caster_idx)
             Magic_Message_Record(3);
         }
     } else {
-        result = AITP_City_Enchantment(TARGET_OWN_CITY, &city_idx, spl_Move_Fortress, caster_idx);
+        result = AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Move_Fortress, caster_idx);
         if (result != 1) return result;
         if (!City_Ok(city_idx)) return 0;
     }
@@ -77,7 +77,7 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
         // of the human, so the wizard is never left without a fortress.
         for (int pick = 0; pick < SPELL_OF_RETURN_PICKS && !City_Ok(city_idx); pick++) {
             int16_t wy, wp;
-            if (Magic_Spell_Target(TARGET_OWN_CITY, &city_idx, &wy, &wp, spl_Spell_Of_Return) != 1) city_idx = -1;
+            if (Magic_Spell_Target(stk_Friendly_City, &city_idx, &wy, &wp, spl_Spell_Of_Return) != 1) city_idx = -1;
             if (City_Ok(city_idx) && _CITIES[city_idx].owner_idx != caster_idx) city_idx = -1;
             if (magic_services.spell_target == nullptr) break;
         }
@@ -86,7 +86,7 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
         }
         if (!City_Ok(city_idx)) return 0;
     } else {
-        if (AITP_City_Enchantment(TARGET_OWN_CITY, &city_idx, spl_Spell_Of_Return, caster_idx) != 1 ||
+        if (AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Spell_Of_Return, caster_idx) != 1 ||
             !City_Ok(city_idx)) {
             return 0;
         }

@@ -94,8 +94,7 @@ int16_t Newest_Unit(void) { return (int16_t)(_units - 1); }
 
 bool Human_Watches_Summoning(int16_t caster_idx)
 {
-    return Game_Settings_Word(SPELL_SETTING_ENEMY_SPELLS) != 0 &&
-           _players[HUMAN_PLAYER_IDX].Globals[ge_Spell_Watch] != 0 &&
+    return Game_Settings_Word(GS_ENEMY_SPELLS) != 0 && _players[HUMAN_PLAYER_IDX].Globals[ge_Spell_Watch] != 0 &&
            _players[HUMAN_PLAYER_IDX].Dipl_Contacted[caster_idx] != 0;
 }
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int COLOUR_REALMS = 5;
-constexpr int ARCANE = 5;
 constexpr int BAND_SIZE = 10;
 constexpr int BANDS = 4;
 constexpr uint8_t STATUS_UNAVAILABLE = 0;
@@ -44,12 +43,12 @@ int16_t WIZ_RollSpellReward(int16_t player_idx, int16_t rarity)
     for (int r = 0; r < COLOUR_REALMS; r++) {
         if (wizard.spellranks[r] > 0) realms[realm_count++] = r;
     }
-    if (wizard.retorts[0] != 0 || wizard.retorts[1] != 0) realms[realm_count++] = ARCANE;
+    if (wizard.retorts[0] != 0 || wizard.retorts[1] != 0) realms[realm_count++] = REALM_ARCANE;
     while (realm_count > 0) {
         const int pick = RANDOM(realm_count) - 1;
         const int realm = realms[pick];
         int bands = 3;
-        if (realm != ARCANE) {
+        if (realm != REALM_ARCANE) {
             const int books = wizard.spellranks[realm];
             bands = books <= 1 ? 2 : books == 2 ? 3 : 4;
         }
@@ -57,7 +56,7 @@ int16_t WIZ_RollSpellReward(int16_t player_idx, int16_t rarity)
             const int s = RANDOM(10) - 1;
             for (int j = 0; j < BAND_SIZE; j++) {
                 int index;
-                if (realm == ARCANE) {
+                if (realm == REALM_ARCANE) {
                     index = RANDOM(ARCANE_REWARD_SPELLS) - 1;
                 } else {
                     index = (s + j) % BAND_SIZE + ((rarity + t - 1) % bands) * BAND_SIZE;
@@ -101,7 +100,6 @@ void WIZ_AddSpellRank__WIP(int16_t player_idx, int16_t realm)
 
 namespace {
 
-constexpr int16_t NEUTRAL_PLAYER = 5;
 constexpr int CANDIDATES_MAX = 240;
 constexpr int DIFFERENTIAL_DRAWS = 100;
 constexpr int CONQUEST_SPELLS = 2;
@@ -110,10 +108,6 @@ constexpr int16_t REASON_BAD_CITY_SPELL = 13;
 constexpr int16_t REASON_ENCHANTMENT = 12;
 constexpr int16_t REASON_MASTERY = 10;
 constexpr int16_t REASON_NONE = 0;
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 
 // Books of the spell's colour realm, or -1 for an Arcane spell.
 int Colour_Realm_Books(int16_t player_idx, int16_t spell_idx)
@@ -176,7 +170,7 @@ int16_t Get_Differential_Spell_List(int16_t a, int16_t b, int16_t minimum, uint8
 void Conquest_Spells(int16_t victor_idx, int16_t loser_idx)
 {
     if (!Valid_Player(victor_idx) || !Valid_Player(loser_idx)) return;
-    if (victor_idx == NEUTRAL_PLAYER || loser_idx == NEUTRAL_PLAYER) return;
+    if (victor_idx == NEUTRAL_PLAYER_IDX || loser_idx == NEUTRAL_PLAYER_IDX) return;
     uint8_t list[DIFFERENTIAL_LIST_MAX];
     const int16_t count = Get_Differential_Spell_List(victor_idx, loser_idx, 0, list);
     int16_t found[CONQUEST_SPELLS] = {};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
 #include "turn/Magic_Power_Research.h"
@@ -37,11 +38,8 @@ int16_t g_spellbook_mode = 0;
 
 namespace {
 
-constexpr int GS_SPELL_BOOK_ORDERING = 14;
 constexpr int8_t PLACE_COMBAT = 1;
 constexpr int8_t PLACE_NONE = 5;
-constexpr int16_t SEA_BATTLE = 6;
-constexpr int16_t WIZARD_CASTER_BASE = 20;
 constexpr uint16_t ATTRIBS_SPELL_CASTER = 0x6000;
 constexpr int RACE_REALM_BASE = 16;
 
@@ -248,8 +246,8 @@ int16_t Combat_Spellbook_Build(int16_t caster)
 {
     Zero_Counts();
     if (spell_data_table == nullptr) return 0;
-    bool wizard = caster >= WIZARD_CASTER_BASE;
-    int16_t player = (int16_t)(caster - WIZARD_CASTER_BASE);
+    bool wizard = caster >= COMBAT_CASTER_WIZARD;
+    int16_t player = (int16_t)(caster - COMBAT_CASTER_WIZARD);
     Battle_Unit_Record *unit = nullptr;
     if (wizard) {
         if (player < 0 || player >= NUM_PLAYERS) return 0;

@@ -319,7 +319,7 @@ int16_t Cast_Enchant_Road(int16_t caster_idx)
         Square_Target(caster_idx, spl_Enchant_Road, &wx, &wy, &wp, [](int16_t, int16_t, int16_t) { return false; });
     if (result != 1) return result;
     if (caster_idx == HUMAN_PLAYER_IDX ||
-        (Game_Settings_Word(SPELL_SETTING_ENEMY_SPELLS) != 0 && Check_Square_Explored(wx, wy, wp))) {
+        (Game_Settings_Word(GS_ENEMY_SPELLS) != 0 && Check_Square_Explored(wx, wy, wp))) {
         Magic_Square_Scene(spl_Enchant_Road, wx, wy, wp, 0, nullptr);
     }
     Spell_For_Area(wx, wy, [wp](int16_t x, int16_t y) { Make_Road_Enchanted(x, y, wp); });

@@ -6,6 +6,7 @@
 #include "magic/Magic_Services.h"
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Effect_Support.h"
+#include "magic/Spell_Target_Kind.h"
 #include "turn/Unit_Strength.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-constexpr int16_t TARGET_UNIT = 0;
 constexpr int16_t TARGET_OWN_STACK = 1;
-constexpr int16_t TARGET_ENEMY_STACK = 3;
 constexpr uint8_t LYCANTHROPY_REFUSED = 0x34;
 constexpr int PLANE_SHIFT_STACK_MAX = 9;
 
@@ -35,12 +34,12 @@ template <typename Refusal>
 int16_t Unit_Target(int16_t caster_idx, int16_t spell_idx, int16_t *unit_idx, Refusal refusal)
 {
     if (caster_idx != HUMAN_PLAYER_IDX) {
-        const int16_t result = AITP_Unit_Enchantment(TARGET_UNIT, unit_idx, spell_idx, caster_idx);
+        const int16_t result = AITP_Unit_Enchantment(stk_Friendly_Unit, unit_idx, spell_idx, caster_idx);
         return result == 1 && !Unit_Ok(*unit_idx) ? (int16_t)0 : result;
     }
     for (;;) {
         int16_t wy, wp;
-        const int16_t result = Magic_Spell_Target(TARGET_UNIT, unit_idx, &wy, &wp, spell_idx);
+        const int16_t result = Magic_Spell_Target(stk_Friendly_Unit, unit_idx, &wy, &wp, spell_idx);
         if (result != 1) return result;
         if (!Unit_Ok(*unit_idx)) return 0;
         if (!refusal(*unit_idx)) return 1;
@@ -95,15 +94,14 @@ int16_t Cast_Word_Of_Recall(int16_t caster_idx)
 int16_t Cast_Stasis(int16_t caster_idx)
 {
     int16_t wx = -1, wy = -1, wp = -1;
-    const int16_t result =
-        Stack_Square(caster_idx, TARGET_ENEMY_STACK, spl_Stasis, &wx, &wy, &wp, [](int16_t unit_idx) {
-            int16_t count = 0;
-            int16_t list[ARMY_AT_SQUARE_MAX];
-            const Unit_Record &unit = _UNITS[unit_idx];
-            Army_At_Square_1(unit.wx, unit.wy, unit.wp, &count, list);
-            const uint8_t held = UM_STASIS_INIT | UM_STASIS_LINGER;
-            return (unit.mutations & held) != 0 || (count > 0 && (_UNITS[list[0]].mutations & held) != 0);
-        });
+    const int16_t result = Stack_Square(caster_idx, stk_Enemy_Group, spl_Stasis, &wx, &wy, &wp, [](int16_t unit_idx) {
+        int16_t count = 0;
+        int16_t list[ARMY_AT_SQUARE_MAX];
+        const Unit_Record &unit = _UNITS[unit_idx];
+        Army_At_Square_1(unit.wx, unit.wy, unit.wp, &count, list);
+        const uint8_t held = UM_STASIS_INIT | UM_STASIS_LINGER;
+        return (unit.mutations & held) != 0 || (count > 0 && (_UNITS[list[0]].mutations & held) != 0);
+    });
     if (result != 1) return result;
     for (int16_t c = 0; c < _cities; c++) {
         const City_Record &city = _CITIES[c];

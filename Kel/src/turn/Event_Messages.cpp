@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "world/ALLOC.h"
+#include "world/Spell_Data_Record.h"
 
 namespace {
 
 constexpr int NUM_EVENTS = EVENT_KINDS;
 constexpr int16_t EVENT_GOOD_MOON = 13;
 constexpr int16_t EVENT_BAD_MOON = 14;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 
 // clang-format off
 const int16_t m_event_is_good[NUM_EVENTS + 1] = {0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0};

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int REALM_ARCANE = 5;
 constexpr int16_t CHEAT_AMOUNT = 10000;
 // Casting places that cost five times as much overland.
 constexpr uint8_t PLACE_COMBAT_ONLY = 0;

@@ -22,6 +22,8 @@ enum Node_Type : uint8_t {
 #undef NODE_TYPE_ENUM_ROW
 };
 constexpr int NUM_NODE_TYPES = 3;
+// Node_Record.flags bits.
+constexpr uint8_t NODE_WARPED = 0x01;
 #define NODE_TYPE_COUNT_ROW(name, number) +1
 static_assert(0 NODE_TYPE_ROWS(NODE_TYPE_COUNT_ROW) == NUM_NODE_TYPES);
 #undef NODE_TYPE_COUNT_ROW

@@ -27,6 +27,15 @@ enum Spell_Type : uint8_t {
 // Spell types from this one on take a variable amount of mana.
 constexpr uint8_t FIRST_VARIABLE_COST_TYPE = st_Wizard_Variable;
 
+// Realms of spells, attacks and spellbooks (the spell record's realm byte); -1 none.
+constexpr int16_t REALM_NONE = -1;
+constexpr int16_t REALM_NATURE = 0;
+constexpr int16_t REALM_SORCERY = 1;
+constexpr int16_t REALM_CHAOS = 2;
+constexpr int16_t REALM_LIFE = 3;
+constexpr int16_t REALM_DEATH = 4;
+constexpr int16_t REALM_ARCANE = 5;
+
 #pragma pack(push, 1)
 struct Spell_Data_Record {
     char name[19];

@@ -40,7 +40,6 @@ constexpr int16_t SLOTS = 2 * SPELLBOOK_PAGE_SPELLS;
 constexpr int16_t HELP_RECORDS = 15;
 constexpr int16_t HELP_FIRST_SLOT = 3;
 constexpr int MESSAGE_RECORD_SIZE = 150;
-constexpr int16_t SEA_BATTLE = 6;
 
 int16_t Slot_Spell(int16_t slot)
 {

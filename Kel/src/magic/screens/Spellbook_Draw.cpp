@@ -17,6 +17,7 @@
 #include "Paragraph.h"
 #include "Pictures.h"
 #include "Video.h"
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
 #include "magic/screens/Spellbook_Screen.h"
@@ -44,8 +45,6 @@ constexpr int16_t SMALL_BOOK_TURN_Y = 10;
 constexpr int16_t TURNING_WIDTH = 122;
 constexpr int16_t TURNING_HEIGHT = 175;
 constexpr int MAX_SYMBOLS = 40;
-constexpr int16_t WIZARD_CASTER_BASE = 20;
-constexpr int16_t SEA_BATTLE = 6;
 constexpr uint16_t SMALL_BITMAP_PARAGRAPHS = 1050;
 constexpr uint16_t TURN_BITMAP_PARAGRAPHS = 1400;
 constexpr uint16_t BIG_BITMAP_PARAGRAPHS = 1800;
@@ -255,8 +254,8 @@ void Slot_Texts(uint8_t *bitmap, int16_t spell, int16_t y, const char *cost, boo
 
 int16_t Combat_Limit(int16_t caster)
 {
-    if (caster >= WIZARD_CASTER_BASE) {
-        int16_t player = (int16_t)(caster - WIZARD_CASTER_BASE);
+    if (caster >= COMBAT_CASTER_WIZARD) {
+        int16_t player = (int16_t)(caster - COMBAT_CASTER_WIZARD);
         if (player < 0 || player >= NUM_PLAYERS) return 0;
         const Player_Record &rec = _players[player];
         int16_t multiplier = Combat_Casting_Cost_Multiplier(player);
@@ -411,8 +410,8 @@ void Combat_Spellbook_Compose(uint8_t *bitmap, int16_t caster, const Spellbook_P
 {
     if (bitmap == nullptr || page == nullptr || spell_data_table == nullptr) return;
     Start_Small_Page(bitmap);
-    bool wizard = caster >= WIZARD_CASTER_BASE;
-    int16_t player = (int16_t)(caster - WIZARD_CASTER_BASE);
+    bool wizard = caster >= COMBAT_CASTER_WIZARD;
+    int16_t player = (int16_t)(caster - COMBAT_CASTER_WIZARD);
     const Battle_Unit_Record *unit = !wizard && caster >= 0 && caster < MAX_BATTLE_UNITS && battle_units != nullptr
                                          ? &battle_units[caster]
                                          : nullptr;
