@@ -50,7 +50,7 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_WarnsWhenNoRivalHoldsOne)
     EXPECT_EQ(cast_record.messages, std::vector<std::string>{"There are no global spells to bind."});
     EXPECT_TRUE(outcomes.empty());
     cast_record.messages.clear();
-    Global_Enchantment_Screen(spl_Sorcery_Very_Rare_7, 0);
+    Global_Enchantment_Screen(spl_Flying_Fortress, 0);
     EXPECT_EQ(cast_record.messages, std::vector<std::string>{"There are no global spells to disjunct."});
 }
 
@@ -100,10 +100,10 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_AttemptWeighsStrengthAgainstDifficulty
 TEST_F(Cast_Test, GlobalEnchantmentScreen_HumansDisjunctionGoesThroughTheScreen)
 {
     Script_Global_Screen();
-    Set_Spell(spl_Sorcery_Very_Rare_7, TYPE_DISJUNCTION);
+    Set_Spell(spl_Flying_Fortress, TYPE_DISJUNCTION);
     _players[1].Globals[ge_Time_Stop] = 2;
     picked_entry = 0;
-    Start_Cast(0, spl_Sorcery_Very_Rare_7, 30000);
+    Start_Cast(0, spl_Flying_Fortress, 30000);
     Cast_Spell_Overland(0);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(_players[1].Globals[ge_Time_Stop], outcomes[0].success ? 0 : 2);

@@ -19,8 +19,6 @@ int16_t _ai_ferry_wp_array[AI_FERRY_POINTS_MAX];
 
 namespace {
 
-constexpr int16_t FAR_AWAY = 1000;
-
 int16_t Is_Sea(int x, int y, int wp)
 {
     return AI_On_Map(x, y, wp) && Square_Is_OceanLike((int16_t)x, (int16_t)y, (int16_t)wp);

@@ -21,11 +21,8 @@
 
 namespace {
 
-// Spells the pickers treat by number.
-
 constexpr uint16_t WARP_CREATURE_BITS = BUC_WARP_CREATURE_MELEE | BUC_WARP_CREATURE_DEFENSE | BUC_WARP_CREATURE_RESIST;
 constexpr int16_t SUMMON_DRAWS = 200;
-constexpr int16_t SIDE_UNITS_MAX = 9;
 
 bool Counts(const Battle_Unit_Record &bu) { return bu.Status == bus_Fighting; }
 bool Normal(const Battle_Unit_Record &bu) { return bu.race < RACE_FANTASTIC; }

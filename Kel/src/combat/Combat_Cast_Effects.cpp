@@ -46,9 +46,9 @@ constexpr uint8_t SPT_BATTLE_WIDE_2 = 21;
 constexpr uint8_t SPT_DRAIN = 22;
 constexpr uint8_t SPT_RESIST_OR_DIE_2 = 23;
 
-// Spells with effects of their own.
 // Battle-wide spells whose animation is their effect over the whole battlefield.
-constexpr int16_t INSTANT_SPELLS[] = {109, 115, 149, 150, 194};
+constexpr int16_t INSTANT_SPELLS[] = {spl_Flame_Strike, spl_Call_Chaos, spl_Life_Rare_9, spl_Holy_Word,
+                                      spl_Death_Spell};
 
 constexpr int16_t DISINTEGRATE_THRESHOLD = 10;
 constexpr int16_t DISINTEGRATE_DAMAGE = 200;

@@ -37,7 +37,6 @@ constexpr uint16_t SUMMONINGS_MASK = 0x1800;
 constexpr int SUMMONINGS_SHIFT = 11;
 constexpr int16_t COUNTER_MAGIC_PAIR = 10;
 constexpr int16_t NODE_STRENGTH = 50;
-constexpr int SIDE_UNITS_MAX = 9;
 constexpr int VORTICES_MAX = 10;
 constexpr uint8_t CASTER_MANA_TO_SHOOT = 3;
 

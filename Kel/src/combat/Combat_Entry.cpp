@@ -44,7 +44,6 @@ constexpr uint8_t TREATY_PACT = 1;
 constexpr int16_t REASON_TREATY_BROKEN = 5;
 constexpr int16_t REASON_CITY = 9;
 constexpr int16_t PRODUCTION_CHOOSE_AGAIN = -4;
-constexpr uint8_t LAIR_COUNT_MASK = 0x0F;
 
 bool Is_Wizard(int16_t p) { return p >= 0 && p < _num_players && p < NUM_PLAYERS; }
 bool Is_Player(int16_t p) { return p >= 0 && p < NUM_PLAYERS; }

@@ -13,8 +13,6 @@
 
 namespace {
 
-// The fire of a Wall of Fire.
-
 bool City_Is_Flying(void) { return battlefield->city_enchantments[ce_Flying_Fortress] > 0; }
 
 void Block(int x, int y)

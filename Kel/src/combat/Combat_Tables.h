@@ -15,6 +15,8 @@ constexpr int MAX_VORTEXES = 12;
 constexpr int NUM_FIGURE_SETS = 18;
 // The owner of a side that has no player.
 constexpr int16_t COMBAT_NO_SIDE = 6;
+// The most units a side brings to a battle.
+constexpr int16_t SIDE_UNITS_MAX = 9;
 
 // Battle-unit statuses.
 enum Battle_Unit_Status : uint8_t {

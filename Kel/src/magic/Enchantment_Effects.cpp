@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int16_t CHAOS_RIFT_STRENGTH = 8;
-constexpr int16_t CHAOS_RIFT_REPORT = 110;
+constexpr int16_t CHAOS_RIFT_REPORT = spl_Chaos_Rift;
 constexpr int WASTING_TRIES = 50;
 constexpr int CITY_KEEP_OUT = 2;
 

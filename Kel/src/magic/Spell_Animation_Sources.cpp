@@ -76,8 +76,6 @@ namespace {
 constexpr int16_t SUMMON_FRAMES = 130;
 constexpr int16_t SUMMON_FRAMES_STILL = 40;
 constexpr int16_t SUMMON_RISE_FRAMES = 30;
-constexpr int16_t SUMMON_BOUND_SPELL = 201;
-constexpr int16_t MONSTER_ENTRIES = 48;
 constexpr int16_t CITY_MUSIC_BY_REALM[6] = {4, 5, 1, 3, 2, 0};
 
 struct Scene_Building {

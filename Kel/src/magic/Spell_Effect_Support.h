@@ -33,7 +33,6 @@ template <typename Visit> void Spell_For_Area(int16_t cx, int16_t cy, Visit visi
     }
 }
 
-// Words of the settings the spell scenes read.
 // The human watches a rival's spell on the square: "Enemy Spells" on, the human holds the
 // enchantment that shows rival spells, and the square is explored by the human.
 bool Spell_Watched(int16_t wx, int16_t wy, int16_t wp);

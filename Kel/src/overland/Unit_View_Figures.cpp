@@ -48,7 +48,7 @@ bool Figure_Fits_Work_Area(const uint8_t *animation)
 int16_t Single_Figure_Type(void)
 {
     if (spell_data_table == nullptr) return -1;
-    return spell_data_table[spl_Chaos_Very_Rare_1].Param_Words[0];
+    return spell_data_table[SINGLE_FIGURE_TYPE_SPELL].Param_Words[0];
 }
 
 }  // namespace

@@ -592,7 +592,7 @@ void Combat_Unit_Figure_Counts(const Battle_Unit_Record *bu, int16_t *figures, i
     *figures = bu->Cur_Figures;
     *layout = bu->Max_Figures;
     const int16_t type = Battle_Unit_Type(*bu);
-    if (type >= 0 && spell_data_table != nullptr && spell_data_table[spl_Chaos_Very_Rare_1].Param_Words[0] == type) {
+    if (type >= 0 && spell_data_table != nullptr && spell_data_table[SINGLE_FIGURE_TYPE_SPELL].Param_Words[0] == type) {
         *figures = 1;
         *layout = 1;
     }

@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int16_t WRATH_MUSIC = 27;
-constexpr int16_t WRATH_SOUND_SPELL = 26;  // Earthquake's sound
+constexpr int16_t WRATH_SOUND_SPELL = spl_Earthquake;
 constexpr int16_t WRATH_FRAMES = 120;
 constexpr int16_t WRATH_SHAKE_FRAMES = 16;
 constexpr int16_t WRATH_CAPTION_X = 45;

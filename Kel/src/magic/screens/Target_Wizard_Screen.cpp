@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int16_t GEM_SLOTS = 4;
 constexpr int16_t NOTHING_CAST_HELP = 761;
 constexpr int16_t RELATION_HELP = 271;
 constexpr int16_t HELP_ENTRY = 37;
