@@ -8,6 +8,7 @@
 
 Mouse_List_Entry mouse_list_init[1] = {{0, 0, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1}};
 Mouse_List_Entry mouse_list_default[1] = {{1, 0, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1}};
+Mouse_List_Entry mouse_list_none[1] = {{0, 0, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1}};
 
 int16_t pointer_x = 158;
 int16_t pointer_y = 100;

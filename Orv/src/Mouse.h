@@ -28,6 +28,8 @@ struct Mouse_Background_Store {
 
 extern Mouse_List_Entry mouse_list_init[1];
 extern Mouse_List_Entry mouse_list_default[1];
+// No pointer anywhere on the screen.
+extern Mouse_List_Entry mouse_list_none[1];
 
 extern int16_t pointer_x;
 extern int16_t pointer_y;

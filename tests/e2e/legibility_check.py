@@ -22,9 +22,14 @@ SCREENS = {
     "picks": [
         ("text", "retorts", 160, 4, 319, 46),
         ("inside", "retort columns", 150, 2, 318, 47, (160, 4, 318, 46)),
+        ("text", "wizard name", 50, 117, 104, 128),
+        ("inside", "portrait frame", 18, 4, 136, 132, (40, 116, 114, 128)),
     ],
     "spell_picks": [("text", "spells", 167, 45, 316, 70)],
-    "warning": [("text", "warning", 75, 148, 250, 165)],
+    "warning": [
+        ("text", "warning", 75, 148, 250, 165),
+        ("text", "Myrran heading", 200, 133, 262, 143),
+    ],
     "banner": [("text", "title", 180, 5, 310, 17)],
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
     "city": [("text", "race", 10, 30, 60, 36), ("text", "title", 100, 2, 240, 14)],
@@ -33,6 +38,24 @@ SCREENS = {
     "surveyor": [("text", "title", 245, 79, 318, 89)],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     "settings": [("text", "sound settings", 35, 55, 115, 83)],
+    "intro": [("text", "part card", 100, 68, 220, 100)],
+    "hall_of_fame": [("text", "empty list note", 90, 174, 230, 183)],
+    "armies": [
+        ("text", "upkeep gold", 54, 172, 76, 179),
+        ("text", "upkeep mana", 54, 182, 76, 189),
+        ("text", "upkeep food", 54, 191, 76, 198),
+    ],
+    "spellbook": [("text", "first spells", 30, 30, 153, 37), ("text", "unit spells", 163, 30, 287, 37)],
+    "question_box": [
+        ("text", "question", 75, 78, 245, 98),
+        ("inside", "question box", 69, 73, 253, 133, (75, 78, 245, 98)),
+    ],
+    "lair_box": [
+        ("text", "question", 134, 62, 240, 118),
+        ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
+        ("text", "No", 87, 148, 144, 158),
+        ("text", "Yes", 170, 148, 227, 158),
+    ],
 }
 
 

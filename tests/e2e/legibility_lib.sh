@@ -16,8 +16,12 @@ FAILED=0
 shot() {
   local screen="$1" fixture="$2"
   shift 2
-  local args=()
-  while [ "$1" != "--" ]; do args+=("$1"); shift; done
+  local args=() first=(ZOLAN)
+  while [ "$1" != "--" ]; do
+    # --intro: the run starts without ZOLAN, so the intro plays.
+    if [ "$1" = "--intro" ]; then first=(); else args+=("$1"); fi
+    shift
+  done
   shift
   local lines=() exits=()
   for line in "$@"; do
@@ -29,7 +33,7 @@ shot() {
   if [ "$fixture" != "-" ]; then cp "$TOLVA_DATA_DIR/fixtures/$fixture" "$USER_DIR/SAVE9.GAM"; fi
   printf '%s\n' "${lines[@]}" "move 318 198" "wait 25f" "move 317 198" "wait 5f" "${exits[@]}" > "$E2E_TMP/scenario.txt"
   rm -rf "$E2E_TMP/cap"
-  run_tolva ZOLAN --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
+  run_tolva "${first[@]}" --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
   expect_rc 0
   if python3 "$CHECK" "$screen" "$E2E_TMP/cap" "$LOG" "$PNG_DIR/$screen.png"; then
     pass "$screen: text legible and inside its panels"

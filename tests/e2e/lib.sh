@@ -75,7 +75,8 @@ run_tolva() {
 
 # A world from tolva_worldgen (its options as the arguments after SEED2 and TURNS) played TURNS
 # world turns headless with every wizard computer-run (--patch ai_soak --seed2 SEED2), turns counted
-# on the simulated clock at up to 20 s each. Sets WORLD, START (the world's turn), RC, OUT and ERR.
+# on the simulated clock at up to 20 s each; SOAK_WORLD_EDIT may name a Python script that sets the
+# world up first (given the world's path). Sets WORLD, START (the world's turn), RC, OUT and ERR.
 run_soak_world() {
   local seed2="$1" turns="$2"
   shift 2
@@ -83,6 +84,8 @@ run_soak_world() {
   [ -x "$worldgen" ] || fail "no tolva_worldgen at $worldgen"
   WORLD="$E2E_TMP/W.GAM"
   "$worldgen" "$@" --out "$WORLD" >/dev/null 2>&1 || fail "tolva_worldgen failed"
+  # SOAK_WORLD_EDIT: a Python script given the world's path, to set the world up before play.
+  if [ -n "${SOAK_WORLD_EDIT:-}" ]; then python3 "$SOAK_WORLD_EDIT" "$WORLD" || fail "the world's set-up failed"; fi
   START=$(python3 -c "import struct, sys, save_layout; print(struct.unpack_from('<h', open(sys.argv[1], 'rb').read(), save_layout.TURN)[0])" "$WORLD")
   printf '%s\n' "wait_turn $((START + turns)) $((turns * 20 + 60))s" quit >"$E2E_TMP/soak.txt"
   OUT="$E2E_TMP/stdout"

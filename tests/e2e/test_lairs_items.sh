@@ -151,3 +151,16 @@ assert not [i for i in units if after[L.unit(i) + L.UNIT_OWNER] == 0 and tuple(a
 assert [i for i in units if after[L.unit(i) + L.UNIT_OWNER] == 0 and tuple(after[L.UNIT_SQUARE.slice(L.unit(i))]) == (x, y, p)]
 PY
 pass "a site is taken unguarded and declined when guarded"
+
+# ---- the entry box reads: its question and Yes and No on the box's dark body ----
+read -r LAIR X Y P < <(make_fixture 3)
+mkdir -p "$CONFIG_DIR"
+printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" right "wait 40f" "move 318 198" "wait 25f" "move 317 198" \
+  "wait 5f" escape "wait 20f" quit >"$E2E_TMP/lair_box.txt"
+run_tolva ZOLAN --headless --load "$USER_DIR/SAVE9.GAM" --capture "$E2E_TMP/cap" --capture-fps 20 \
+  --scenario "$E2E_TMP/lair_box.txt"
+expect_rc 0
+python3 "$(dirname "$0")/legibility_check.py" lair_box "$E2E_TMP/cap" "$LOG" "${TOLVA_KEEP_CAPTURE:-$E2E_TMP}/lair_box.png" ||
+  fail "the lair's entry box is not legible"
+pass "the lair's entry box: question, Yes and No legible inside the box"

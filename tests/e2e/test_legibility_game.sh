@@ -15,6 +15,13 @@ shot unit_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wa
   "rclick 256 90" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 shot surveyor CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 1" \
   "wait 10f" "key p" "wait 5f" "exit:key c" "exit:wait_screen Main_Screen 5s" "exit:quit"
+shot armies CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
+  "exit:quit"
+shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 67 10" "wait 30f" \
+  "exit:escape" "exit:wait 10f" "exit:quit"
+# A question box: the grand vizier's.
+shot question_box CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 8" "wait 20f" \
+  "exit:key n" "exit:wait 10f" "exit:quit"
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 

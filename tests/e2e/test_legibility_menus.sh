@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Text on the stand-in data is legible and inside its panels on the main menu and the new-game
-# screens (see legibility_lib.sh).
+# Text on the stand-in data is legible and inside its panels on the main menu, the intro, the hall
+# of fame and the new-game screens (see legibility_lib.sh).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/legibility_lib.sh"
 
 shot main_menu - -- "wait_screen Main_Menu_Screen" "wait 150f" "exit:key q"
+# The intro's later parts are cards of words, not black screens (part 5 at 7 s).
+shot intro - --intro -- "wait 7s" "exit:escape" "exit:wait_screen Main_Menu_Screen" "exit:key q"
+shot hall_of_fame - -- "wait_screen Main_Menu_Screen" "wait 5f" "key h" "wait 30f" "exit:escape" "exit:wait 20f" \
+  "exit:quit"
 # The new-game screens: options, wizard list, custom picks (eleven Life books), Life spells, the
 # race screen's warning for a Myrran race, the banner screen; Esc leads back screen by screen.
 NEW=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")

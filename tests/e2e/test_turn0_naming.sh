@@ -8,8 +8,8 @@ SCENARIOS="$(cd "$(dirname "$0")/../scenarios" && pwd)"
 capital() { python3 -c 'import sys, save_layout as SL; s = open(sys.argv[1], "rb").read(); print(s[SL.CITY_NAME.slice(SL.city(0))].split(b"\0")[0].decode())' "$1"; }
 turn() { python3 -c 'import struct, sys, save_layout as SL; print(struct.unpack_from("<h", open(sys.argv[1], "rb").read(), SL.TURN)[0])' "$1"; }
 
-# A new game, captured: a frame shows the naming box (the stand-in name panel, colour 24, at 60,30,
-# with its field, colour 30, from 74,49); the typed name is the capital's in the continue game.
+# A new game, captured: a frame shows the naming box (the stand-in name panel, colour 20, at 60,30,
+# with its field, colour 17, from 74,49); the typed name is the capital's in the continue game.
 rm -f "$USER_DIR/SAVE9.GAM"
 mkdir -p "$CONFIG_DIR"
 printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
@@ -28,7 +28,7 @@ lbx = open(fonts, "rb").read()
 start = struct.unpack_from("<I", lbx, 8 + 2 * 4)[0]
 palette = lbx[start:start + 768]
 colour = lambda i: tuple(c * 4 for c in palette[3 * i:3 * i + 3])
-marks = [((62, 32), 24), ((167, 63), 24), ((65, 55), 24), ((163, 55), 24), ((75, 50), 30), ((153, 60), 30)]
+marks = [((62, 32), 20), ((167, 63), 20), ((65, 55), 20), ((163, 55), 20), ((75, 50), 17), ((153, 60), 17)]
 shown = 0
 with open(raw, "rb") as f:
     for n in range(frames):

@@ -2,8 +2,11 @@
 // answers, hostile opponents, settler and road-builder thinning and hopeless Stasis.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Ai_Fixture.h"
 #include "Allocate.h"
+#include "Computer_Run_Human.h"
 #include "ai/AI_Mercenaries.h"
 #include "ai/AI_Next_Turn.h"
 #include "ai/AI_Turn.h"
@@ -72,9 +75,7 @@ TEST_F(AiTurn, HumanPlansOnlyWhenTheComputerPlaysIt)
     AI_Set_Reevaluate_Summoning_Circle_Countdown(0, 10);
     AI_Next_Turn();
     EXPECT_EQ(AI_Reevaluate_Summoning_Circle_Countdown(0), 10);
-    AI_Services services = {};
-    services.computer_plays_human = []() -> int16_t { return 1; };
-    AI_Set_Services(services);
+    Computer_Run_Human computer_run;
     AI_Next_Turn();
     EXPECT_EQ(AI_Reevaluate_Summoning_Circle_Countdown(0), 9);
 }
@@ -176,7 +177,18 @@ TEST_F(AiTurn, HopelessStasisRemovesWeakNonHumanUnits)
     const int16_t resists = Add_Unit(strong, 1, 6, 3);
     _UNITS[resists].mutations = UM_STASIS_INIT;
     const int16_t free = Add_Unit(weak, 1, 7, 3);
+    // Slots without an owner, or with one out of range, are not the human's but stay as they are.
+    const int16_t unowned = Add_Unit(weak, 1, 8, 3);
+    _UNITS[unowned].owner_idx = -1;
+    _UNITS[unowned].mutations = UM_STASIS_INIT;
+    const int16_t stray = Add_Unit(weak, 1, 9, 3);
+    _UNITS[stray].owner_idx = NUM_PLAYERS;
+    _UNITS[stray].mutations = UM_STASIS_LINGER;
+    const Unit_Record unowned_before = _UNITS[unowned];
+    const Unit_Record stray_before = _UNITS[stray];
     AI_Hopeless_Stasis();
+    EXPECT_EQ(memcmp(&_UNITS[unowned], &unowned_before, sizeof unowned_before), 0);
+    EXPECT_EQ(memcmp(&_UNITS[stray], &stray_before, sizeof stray_before), 0);
     EXPECT_NE(_UNITS[caught].owner_idx, 1);
     EXPECT_NE(_UNITS[lingering].owner_idx, 5);
     EXPECT_EQ(_UNITS[human].owner_idx, 0);

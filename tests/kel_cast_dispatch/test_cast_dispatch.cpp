@@ -371,27 +371,34 @@ TEST_F(Cast_Test, CastDispatch_ACurseAngersTheCitysOwnerEvenWhenItsWardCountersI
 
 // ---- spells aimed at a wizard ----
 
+// A computer's Spell Blast costs the blasted spell's table cost less what the target has still to
+// put in, whatever the target paid for it; the cost is never below 0.
 TEST_F(Cast_Test, CastDispatch_SpellBlastTakesWhatWasPutIn)
 {
     struct Case {
-        int16_t target_spell, original, remaining, caster_mana;
+        int16_t target_spell, table_cost, original, remaining, caster_mana;
         int16_t mana_after;
         bool cleared;
     };
     const Case cases[] = {
-        {spl_Stone_Skin, 1000, 400, 700, 100, true},   // 600 put in
-        {spl_Stone_Skin, 1000, 400, 500, 500, false},  // too little mana: nothing happens
-        {spl_Stone_Skin, 100, 300, 50, 50, true},      // priced above its base: nothing put in
-        {spl_Spell_Of_Return, 1000, 400, 700, 100, false},
+        {spl_Stone_Skin, 1000, 1000, 400, 700, 100, true},   // 600 put in
+        {spl_Stone_Skin, 1000, 1000, 400, 500, 500, false},  // too little mana: nothing happens
+        {spl_Stone_Skin, 1000, 2500, 400, 700, 100, true},   // paid above the table cost: the table counts
+        {spl_Stone_Skin, 1000, 1000, 400, 599, 599, false},
+        {spl_Stone_Skin, 100, 300, 250, 50, 50, true},  // the table cost below what is left: costs nothing
+        {0, 0, 300, 250, 50, 50, true},                 // no spell: costs nothing
+        {spl_Spell_Of_Return, 1000, 1000, 400, 700, 100, false},
     };
     for (const Case &c : cases) {
         spell_data_table[spl_Spell_Of_Return].casting_cost = 1000;
+        if (c.target_spell > 0) spell_data_table[c.target_spell].casting_cost = c.table_cost;
         _players[1].mana_reserve = c.caster_mana;
         _players[2].casting_spell_idx = c.target_spell;
         _players[2].casting_cost_original = c.original;
         _players[2].casting_cost_remaining = c.remaining;
         Spell_Blast(1, 2);
-        EXPECT_EQ(_players[1].mana_reserve, c.mana_after) << c.target_spell << " " << c.caster_mana;
+        EXPECT_EQ(_players[1].mana_reserve, c.mana_after)
+            << c.target_spell << " " << c.original << " " << c.caster_mana;
         EXPECT_EQ(_players[2].casting_spell_idx == 0, c.cleared) << c.target_spell << " " << c.caster_mana;
         if (c.target_spell == spl_Spell_Of_Return) {
             EXPECT_EQ(_players[2].casting_spell_idx, spl_Spell_Of_Return);
@@ -400,6 +407,7 @@ TEST_F(Cast_Test, CastDispatch_SpellBlastTakesWhatWasPutIn)
         }
     }
     EXPECT_TRUE(cast_record.fizzles.empty());
+    spell_data_table[spl_Stone_Skin].casting_cost = 100;
     _players[0].casting_spell_idx = spl_Stone_Skin;
     _players[0].casting_cost_original = 100;
     _players[0].casting_cost_remaining = 40;

@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "Cast_Fixture.h"
 #include "Log_Capture.h"
 #include "ai/AI_Data.h"
+#include "info/Info_Services.h"
 #include "magic/Global_Enchantment_Screen.h"
 #include "magic/Overland_Casting.h"
 #include "magic/Overland_Enchantment_List.h"
@@ -63,16 +66,39 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_BindingASlotAlreadyHeldKeepsTheCasters
     Build_Overland_Enchantment_List();
     picked_entry = Entry_Of(2, ge_Crusade);
     ASSERT_GE(picked_entry, 0);
-    // A large strength, kept wide: the record is left as it was.
     _players[0].casting_cost_original = 30000;
     EXPECT_EQ(Global_Enchantment_Screen(spl_Spell_Binding, 0), 1);
-    EXPECT_EQ(_players[0].casting_cost_original, 30000);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].entry, picked_entry);
     EXPECT_EQ(outcomes[0].success, 1);
     EXPECT_EQ(_players[2].Globals[ge_Crusade], 0);
     EXPECT_EQ(_players[0].Globals[ge_Crusade], 1);
     EXPECT_EQ(_players[2].Globals[ge_Time_Stop], 3);
+}
+
+// The strength is raised in the caster's record itself, computed wide and saturated: 20 times for
+// a binding, 3 times for the stronger disjunction, as it is for the other; the completed cast then
+// clears the record (GlobalEnchantmentScreen_HumansDisjunctionGoesThroughTheScreen).
+TEST_F(Cast_Test, GlobalEnchantmentScreen_StrengthIsRaisedInTheCastersRecord)
+{
+    Script_Global_Screen();
+    struct Case {
+        int16_t spell, original, raised;
+    };
+    const Case cases[] = {
+        {spl_Spell_Binding, 100, 2000},          {spl_Spell_Binding, 30000, INT16_MAX},
+        {spl_Disjunction_True, 100, 300},        {spl_Disjunction_True, 20000, INT16_MAX},
+        {spl_Flying_Fortress, 30000, 30000},
+    };
+    for (const Case &c : cases) {
+        _players[2].Globals[ge_Crusade] = 3;
+        Build_Overland_Enchantment_List();
+        picked_entry = Entry_Of(2, ge_Crusade);
+        ASSERT_GE(picked_entry, 0);
+        _players[0].casting_cost_original = c.original;
+        Global_Enchantment_Screen(c.spell, 0);
+        EXPECT_EQ(_players[0].casting_cost_original, c.raised) << c.spell << " " << c.original;
+    }
 }
 
 TEST_F(Cast_Test, GlobalEnchantmentScreen_AttemptWeighsStrengthAgainstDifficulty)
@@ -172,4 +198,42 @@ TEST_F(Mastery_Test, SpellOfMastery_EndingsLogTheirWinnerAndFrames)
     EXPECT_NE(text.find("[MASTERY] winner=0 human_won=1 frames=132"), std::string::npos);
     EXPECT_NE(text.find("[MASTERY] winner=3 human_won=0 frames=43"), std::string::npos);
     EXPECT_EQ(text.find("[MASTERY] winner=0 human_won=1 frames=132", text.find("frames=132") + 1), std::string::npos);
+}
+
+namespace {
+
+// A scene that lays its pictures over the world block.
+void Scribble_Over_World(void) { memset(World_Data, 0x5A, (size_t)tmp_World_Data_Paras * 16); }
+
+}  // namespace
+
+// The ending's scenes and the win scene may take the world block for their pictures: after the
+// human's victory and after a rival's, the world is the world before them.
+TEST_F(Mastery_Test, SpellOfMastery_TheWorldAfterTheScenesIsTheWorldBefore)
+{
+    Magic_Services services = magic_services;
+    services.mastery_victory_scene = [](int16_t length, const int16_t *, int16_t) {
+        Scribble_Over_World();
+        return length;
+    };
+    services.mastery_defeat_scene = [](int16_t) {
+        Scribble_Over_World();
+        return (int16_t)43;
+    };
+    Magic_Set_Services(services);
+    const Info_Screen_Services kept = info_screen_services;
+    Info_Screen_Services info = {};
+    info.win_scene = [](int16_t) { Scribble_Over_World(); };
+    Info_Set_Screen_Services(info);
+    _num_players = 4;
+    const size_t bytes = (size_t)tmp_World_Data_Paras * 16;
+    for (int16_t winner : {0, 3}) {
+        magic_master_idx = -1;
+        for (size_t i = 0; i < bytes; i++) World_Data[i] = (uint8_t)(i * 13 + (size_t)winner);
+        const std::vector<uint8_t> before(World_Data, World_Data + bytes);
+        Spell_Of_Mastery(winner);
+        EXPECT_EQ(m_magic_winner_idx, winner);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), World_Data)) << winner;
+    }
+    Info_Set_Screen_Services(kept);
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "Computer_Run_Human.h"
 #include "Diplomacy_Test_Fixture.h"
 #include "World_Builder.h"
-#include "ai/AI_Services.h"
 #include "turn/End_Of_Turn.h"
 #include "turn/Turn_Services.h"
 #include "turn/Wizard_Conquest.h"
@@ -209,9 +209,7 @@ TEST_F(Diplomacy_Conquest, TheHumanBanishedMayResignAndLosesTheGame)
 // does: no question, its other cities go to the neutral player and the game goes on.
 TEST_F(Diplomacy_Conquest, TheComputerPlayedHumanFallsAsAComputerWizard)
 {
-    AI_Services services = {};
-    services.computer_plays_human = [] { return (int16_t)1; };
-    AI_Set_Services(services);
+    Computer_Run_Human computer_run;
     int16_t last = Add_City(0, 5);
     Add_City(3, 50);
     Resolve_Wizard_Conquest(0, 3, last);
@@ -229,7 +227,6 @@ TEST_F(Diplomacy_Conquest, TheComputerPlayedHumanFallsAsAComputerWizard)
     EXPECT_EQ(_FORTRESSES[0].active, 0);
     EXPECT_EQ(_players[0].casting_spell_idx, spl_Spell_Of_Return);
     EXPECT_EQ(_CITIES[other].owner_idx, 0) << "banished, not eliminated: the wizard keeps its other city";
-    AI_Set_Services({});
 }
 
 TEST_F(Diplomacy_Conquest, AMasteryWinnerOrAStrayIndexChangesNothing)

@@ -1,5 +1,7 @@
 // Experience, stasis, training by heroes and healing at the end of a turn.
+#include "Computer_Run_Human.h"
 #include "End_Of_Turn_Fixture.h"
+#include "heroes/Heroes_Services.h"
 #include "turn/Experience_Healing.h"
 #include "world/Battle_Unit.h"
 
@@ -194,6 +196,30 @@ TEST_F(EndOfTurn_Healing, HealerOnAnOverfullSquareKillsNobody)
     // healed; the last two healed only by chance.
     for (int k = 1; k < 9; k++) EXPECT_LE(_UNITS[k].Damage, 3) << k;
     for (int k = 9; k < 11; k++) EXPECT_GE(_UNITS[k].Damage, 4) << k;
+}
+
+// A hero of the human reaching a level is shown to the person playing it; while the computer plays
+// the human nothing is shown and the hero takes its level as a computer wizard's does.
+TEST_F(EndOfTurn_Healing, AHerosNewLevelIsShownOnlyToAPerson)
+{
+    static int shown;
+    shown = 0;
+    Heroes_Services services = {};
+    services.level_up = [](int16_t) { shown++; };
+    Heroes_Set_Services(services);
+    const int16_t hero = Add_Hero(0, HERO_A, 0, 0, 0);
+    _UNITS[hero].XP = (int16_t)(TBL_Experience[1] - 1);
+    Do_All_Units_XP_Check();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(_UNITS[hero].Level, 1);
+    _UNITS[hero].XP = (int16_t)(TBL_Experience[2] - 1);
+    {
+        Computer_Run_Human computer_run;
+        Do_All_Units_XP_Check();
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(_UNITS[hero].Level, 2);
+    Heroes_Set_Services({});
 }
 
 }  // namespace

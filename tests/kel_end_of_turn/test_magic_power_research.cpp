@@ -1,6 +1,10 @@
 // Mana, research and skill incomes, research completing spells, paying for the spell being cast,
 // casting costs and the cheat word.
+#include <set>
+
+#include "Computer_Run_Human.h"
 #include "End_Of_Turn_Fixture.h"
+#include "magic/Magic_Services.h"
 #include "turn/Magic_Power_Research.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -194,6 +198,66 @@ TEST_F(EndOfTurn_Magic, CheatPowerGivesEverythingResearchable)
     EXPECT_EQ(_players[0].research_spells[0], 0);
     EXPECT_EQ(_players[0].researching_spell_idx, 0);
     EXPECT_NE(_players[0].Globals[ge_Spell_Watch], 0);
+}
+
+// While the computer plays the human's wizard, its finished research is followed by the spell the
+// computer's rule picks from the same state and draws (which varies with the draws), and the
+// research screen, which would always answer its first slot, is never asked.
+TEST_F(EndOfTurn_Magic, TheComputerRunHumanResearchesWhatTheComputersRulePicks)
+{
+    static int asked;
+    asked = 0;
+    Magic_Services services = {};
+    services.research_choice = []() -> int16_t {
+        asked++;
+        return 0;
+    };
+    Magic_Set_Services(services);
+    constexpr int16_t candidates[] = {OTHER_SPELL, THIRD_SPELL, CHAOS_SPELL, 8};
+    auto ready = [&](int p) {
+        Set_Spell(8, 1, 60, 30, 1);
+        uint8_t group = 7;
+        for (int16_t spell : candidates) spell_data_table[spell].AI_Group = group++;
+        Player_Record &wizard = _players[p];
+        wizard.Power_Base = 40;
+        wizard.researching_spell_idx = NATURE_SPELL;
+        wizard.research_cost_remaining = 0;
+        wizard.som_research_cost = 1000;
+        Player_Set_Spell_Status(p, NATURE_SPELL, SS_RESEARCH_LIST);
+        int slot = 0;
+        wizard.research_spells[slot++] = NATURE_SPELL;
+        for (int16_t spell : candidates) {
+            wizard.research_spells[slot++] = spell;
+            Player_Set_Spell_Status(p, spell, SS_RESEARCH_LIST);
+        }
+    };
+    std::set<int16_t> picks;
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        World_Clear();
+        SetUp();
+        _num_players = 2;
+        ready(1);  // a computer wizard
+        Set_Random_Seed(seed * 2654435761u);
+        Players_Check_Spell_Research();
+        const int16_t pick = _players[1].researching_spell_idx;
+        picks.insert(pick);
+        const int16_t cost = _players[1].research_cost_remaining;
+
+        World_Clear();
+        SetUp();
+        _num_players = 2;
+        ready(0);  // the same wizard in the human's place
+        Set_Random_Seed(seed * 2654435761u);
+        {
+            Computer_Run_Human computer_run;
+            Players_Check_Spell_Research();
+        }
+        EXPECT_EQ(_players[0].researching_spell_idx, pick) << seed;
+        EXPECT_EQ(_players[0].research_cost_remaining, cost) << seed;
+    }
+    Magic_Set_Services({});
+    EXPECT_EQ(asked, 0);
+    EXPECT_GE(picks.size(), 2u) << "the draws decide among the candidates";
 }
 
 }  // namespace

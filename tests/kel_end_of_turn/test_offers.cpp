@@ -1,8 +1,11 @@
 // Offers of items, mercenaries and heroes: their chances, who gets them, and which hero comes.
+#include "Computer_Run_Human.h"
 #include "End_Of_Turn_Fixture.h"
 #include "Standin_Data.h"
+#include "heroes/Heroes_Services.h"
 #include "turn/Offers.h"
 #include "world/Army_Services.h"
+#include "world/Items.h"
 #include "world/Site_Evaluation.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Type_Ids.h"
@@ -148,6 +151,67 @@ TEST_F(EndOfTurn_Offers, ComputerWizardHiresABandAtItsFortress)
     }
     Army_Set_World_Services({});
     EXPECT_TRUE(hired) << "no seed brought a band";
+}
+
+// While the computer plays the human's wizard no offer waits for an answer: the merchant's item is
+// let go, a band is put to the computer's rule and hired, a hero is taken by the computer's rule.
+TEST_F(EndOfTurn_Offers, TheComputerRunHumanAnswersOffersByTheComputersRules)
+{
+    static int asked;
+    static int bands_put_to_the_rule;
+    asked = 0;
+    bands_put_to_the_rule = 0;
+    Heroes_Services questions = {};
+    questions.merchant_offer = [](int16_t, int16_t) -> int16_t { return (int16_t)++asked; };
+    questions.hero_offer = [](int16_t, int16_t, int16_t) -> int16_t { return (int16_t)++asked; };
+    questions.merc_offer = [](int16_t, int16_t) -> int16_t { return (int16_t)++asked; };
+    Heroes_Set_Services(questions);
+    Army_World_Services services = army_world_services;
+    services.accept_mercenaries = [](int16_t player_idx, int16_t) -> int16_t {
+        if (player_idx == 0) bands_put_to_the_rule++;
+        return 1;
+    };
+    Army_Set_World_Services(services);
+    bool merchant = false;
+    bool band = false;
+    bool hero = false;
+    {
+        Computer_Run_Human computer_run;
+        for (uint32_t seed = 1; seed < 3000 && !(merchant && band && hero); seed++) {
+            World_Clear();
+            SetUp();
+            _num_players = 1;
+            _turn = 2000;
+            _FORTRESSES[0] = {12, 14, 0, 1};
+            Add_Unit(0, 40, 30, 30, 0);  // a presence on the first plane
+            _players[0].gold_reserve = 30000;
+            _players[0].fame = 200;
+            Test_Search_Standin_Data();
+            Set_Random_Seed(seed);
+            const bool merchant_comes = Peek_Draws({100})[0] <= Merchant_Offer_Chance(0, Player_Fame(0));
+            Determine_Offer();
+            bool hired_hero = false;
+            for (int t = 0; t < ht_Incarnation_Hero; t++) hired_hero = hired_hero || _HEROES2[0][t].Level == -20;
+            int band_units = 0;
+            for (int u = 1; u < _units; u++) {
+                const Unit_Record &unit = _UNITS[u];
+                EXPECT_EQ(unit.owner_idx, 0);
+                if (unit.Hero_Slot < 0) band_units++;
+            }
+            if (merchant_comes && !hired_hero) {
+                merchant = true;
+                for (int i = 0; i < NUM_LIVE_ITEMS; i++)
+                    EXPECT_LT(_ITEMS[i].cost, 1) << "the merchant's item is let go";
+            }
+            band = band || band_units > 0;
+            hero = hero || hired_hero;
+        }
+    }
+    Army_Set_World_Services({});
+    Heroes_Set_Services({});
+    EXPECT_EQ(asked, 0) << "no offer is put to a person";
+    EXPECT_TRUE(merchant && band && hero) << merchant << band << hero;
+    EXPECT_GT(bands_put_to_the_rule, 0);
 }
 
 }  // namespace

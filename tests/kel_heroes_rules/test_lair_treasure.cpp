@@ -1,4 +1,5 @@
 // Entering sites and the treasure of a taken site.
+#include "Computer_Run_Human.h"
 #include "Heroes_Fixture.h"
 #include "Log_Capture.h"
 #include "heroes/Lairs.h"
@@ -51,6 +52,8 @@ TEST_F(LairTreasure, TreasureTexts)
     Add_Item(3, it_Axe, 100);
     Site(0, 8, 300, 50);
     Site(1, 2, 0, 0);
+    Site(2, 2, 1, 2);  // a single gold piece or crystal counts but is not named
+    Site(3, 2, 1, 1);
     struct Case {
         int lair;
         Lair_Treasure treasure;
@@ -63,6 +66,10 @@ TEST_F(LairTreasure, TreasureTexts)
         {1, Treasure({3}, {100 + rtr_Sage_Master}), 2, "Inside you find a retort of Sage Master and an Axe."},
         {1, Treasure({}), 0, "Inside you find absolutely nothing."},
         {1, Treasure({}, {1, 3}), 2, "Inside you find 1 Sorcery spell book and 1 Life spell book."},
+        {2, Treasure({}), 2, "Inside you find 2 mana crystals."},
+        {3, Treasure({0}), 3, "Inside you find a Sword."},
+        // single pieces alone are named, so the sentence never ends on nothing
+        {3, Treasure({}), 2, "Inside you find 1 gold and 1 mana crystal."},
     };
     for (Case &c : cases) {
         c.treasure.total = (int16_t)c.phrases;
@@ -186,6 +193,45 @@ TEST_F(LairTreasure, ComputerSiteItemsGoThroughItsPool)
     EXPECT_EQ(Lair_Combat__WIP(0, 1), 1);
     EXPECT_GT(_players[1].mana_reserve, 0) << "no heroes: the items became mana";
     for (int i = 0; i < NUM_LIVE_ITEMS; i++) EXPECT_LT(_ITEMS[i].cost, 1) << i;
+}
+
+// While the computer plays the human's wizard its stacks enter as a computer's do: no entry box,
+// no treasure message, the items through the computer's pool, and a prisoner left behind.
+TEST_F(LairTreasure, TheComputerRunHumanTakesASiteAsAComputerWizard)
+{
+    static int shown;
+    shown = 0;
+    Heroes_Services services = {};
+    services.lair_confirm = [](int16_t, const char *, int16_t) -> int16_t {
+        shown++;
+        return 0;
+    };
+    services.lair_won = [] { shown++; };
+    services.lair_treasure = [](int16_t, const char *, int16_t) { shown++; };
+    services.items_screen_pool = [] { shown++; };
+    services.hero_offer = [](int16_t, int16_t, int16_t) -> int16_t { return (int16_t)++shown; };
+    Heroes_Set_Services(services);
+    Computer_Run_Human computer_run;
+    Lair_Record &guarded = Site(0, 8, 300, 50, 1);
+    guarded.guard1_unit_type = 155;
+    guarded.guard1_count = 3;
+    Add_Unit(30, 0, 12, 14, 0);
+    EXPECT_EQ(Lair_Combat__WIP(0, 0), 0) << "entered without asking; no battle is installed";
+    EXPECT_EQ(guarded.Misc_Flags & 0x06, 0);
+
+    Lair_Record &site = Site(0, 5, 0, 0, 2);
+    site.Misc_Flags |= 0x01;  // a prisoner, free to join
+    for (int t = 0; t < NUM_HERO_TYPES; t++) {
+        _HEROES2[0][t].Level = 0;
+        _unit_type_table[t].cost = 100;
+    }
+    _players[0].mana_reserve = 0;
+    EXPECT_EQ(Lair_Combat__WIP(0, 0), 1);
+    EXPECT_GT(_players[0].mana_reserve, 0) << "no heroes: the items became mana";
+    for (int i = 0; i < NUM_LIVE_ITEMS; i++) EXPECT_LT(_ITEMS[i].cost, 1) << i;
+    for (int s = 0; s < NUM_HERO_SLOTS; s++) EXPECT_LT(_players[0].Heroes[s].unit_idx, 0);
+    EXPECT_EQ(shown, 0);
+    Heroes_Set_Services({});
 }
 
 TEST_F(LairTreasure, FullWizardGetsAnExtraItemOrAThousandMana)

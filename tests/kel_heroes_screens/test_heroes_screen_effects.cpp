@@ -1,7 +1,8 @@
 // What the heroes' pop-ups show, play and keep besides their rules: the item view growing out of
 // its anchor, the node entry box sliding its colours, the level-up pop-up's music and help, the
-// colours of the pool view and after a taken site, the screen a pool leaves current, and the name
-// field of the item-making screen that stops following the composed name once edited.
+// colours of the pool view and after a taken site, the screen a pool leaves current, the name field
+// of the item-making screen that stops following the composed name once edited, and the pictures of
+// its charge-spell picker.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -499,6 +500,81 @@ TEST_F(Heroes_Screen_Effects, ItemMakeNameFieldKeepsAnEditedName)
         } else {
             EXPECT_NE(strstr(name, "Sword"), nullptr) << name;
         }
+    }
+}
+
+// The pixels a picture draws at (x, y) on an empty page; 0 where it leaves the page as it was.
+std::vector<uint8_t> Picture_Pixels(uint8_t *picture, int16_t x, int16_t y)
+{
+    uint8_t *page = Set_Page_Off();
+    memset(page, 0, (size_t)SCREEN_SIZE);
+    Set_Animation_Frame(picture, 0);
+    FLIC_Draw(x, y, picture);
+    return std::vector<uint8_t>(page, page + SCREEN_SIZE);
+}
+
+// How many of the picture's pixels in rows y1 to y2 the page shows otherwise.
+int Pixels_Missing(const std::vector<uint8_t> &page, const std::vector<uint8_t> &picture, int y1, int y2)
+{
+    int missing = 0;
+    for (int i = y1 * SCREEN_WIDTH; i < (y2 + 1) * SCREEN_WIDTH; i++) {
+        if (picture[(size_t)i] != 0 && page[(size_t)i] != picture[(size_t)i]) missing++;
+    }
+    return missing;
+}
+
+// The charge-spell picker turns its pages at the small book's corners and shows the charges panel
+// and its four buttons as their archive pictures; a button gives the item its spell and charges.
+TEST_F(Heroes_Screen_Effects, ItemMakeChargePickerDrawsFromItsPictures)
+{
+    Cache_Graphics_Overland();  // the small book, as the overland casting has it
+    _players[0].spellranks[1] = 1;
+    memset(_players[0].spells_list, 0, sizeof _players[0].spells_list);
+    for (int s = 0; s < 60; s++) _players[0].spells_list[s] = 2;
+    int16_t spells[ITEM_MAKE_SPELL_ROOM];
+    ASSERT_GT(Item_Make_Build_Spell_List(0, spells), 28);  // a second page to turn to
+    ASSERT_TRUE(Item_Make_Load_Tables());
+    Item_Make_Power_List list{};
+    Item_Make_Build_Power_List(0, it_Staff, 200, &list);
+    int16_t charges_y = -1;
+    int16_t y = (int16_t)(list.count[2] > 0 && list.column[2][0] < 0 ? 36 : 41);
+    for (int i = 0; i < list.count[2] && charges_y < 0; i++) {
+        if (list.column[2][i] == ITEM_POWER_CHARGES) charges_y = y;
+        y = (int16_t)(y + (list.column[2][i] < 0 ? 3 : 11));
+    }
+    ASSERT_GE(charges_y, 0);
+
+    std::vector<uint8_t> book_page, charges_page;
+    Click_At(290, 6);  // the Staff
+    Click_At(202, (int16_t)(charges_y + 3));
+    Wait(3);
+    Then([&] { book_page.assign(video_page_buffer[draw_page_num], video_page_buffer[draw_page_num] + SCREEN_SIZE); });
+    Click_At(50, 39);  // the first spell
+    Wait(3);
+    Then(
+        [&] { charges_page.assign(video_page_buffer[draw_page_num], video_page_buffer[draw_page_num] + SCREEN_SIZE); });
+    Click_At(140, 100);  // 2 charges
+    Wait(2);
+    Press(SDLK_ESCAPE, 0);
+    EXPECT_GT(Item_Make_Screen(0, 0), 0);
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_EQ(_ITEMS[ITEM_BEING_MADE].Spell, spells[0]);
+    EXPECT_EQ(_ITEMS[ITEM_BEING_MADE].charges, 2);
+    ASSERT_EQ(book_page.size(), (size_t)SCREEN_SIZE);
+    ASSERT_EQ(charges_page.size(), (size_t)SCREEN_SIZE);
+
+    ASSERT_NE(small_spellbook_seg[2], nullptr);
+    EXPECT_EQ(Pixels_Missing(book_page, Picture_Pixels(small_spellbook_seg[2], 286, 16), 0, 199), 0);
+    uint8_t *panel = LBX_Load_Picture("SPELLSCR", 37);
+    ASSERT_NE(panel, nullptr);
+    // Above the word "Charges" and below the buttons.
+    const std::vector<uint8_t> panel_pixels = Picture_Pixels(panel, 100, 80);
+    EXPECT_EQ(Pixels_Missing(charges_page, panel_pixels, 80, 82), 0);
+    EXPECT_EQ(Pixels_Missing(charges_page, panel_pixels, 110, 199), 0);
+    for (int16_t n = 0; n < 4; n++) {
+        uint8_t *button = LBX_Load_Picture("SPELLSCR", (int16_t)(38 + n));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(Pixels_Missing(charges_page, Picture_Pixels(button, (int16_t)(106 + 28 * n), 96), 0, 199), 0) << n;
     }
 }
 

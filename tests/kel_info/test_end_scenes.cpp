@@ -2,6 +2,8 @@
 #include <cstring>
 #include <functional>
 
+#include "Mouse.h"
+#include "Palette.h"
 #include "Screen_Fixture.h"
 #include "info/End_Of_Game_Score.h"
 #include "info/screens/End_Scenes.h"
@@ -66,6 +68,20 @@ TEST_F(EndScenes, ScenesEndByThemselves)
     EXPECT_FALSE(Script().ran_out);
 }
 
+// The scenes show no pointer while they run and give the usual one back when they close.
+TEST_F(EndScenes, ScenesHideThePointer)
+{
+    g_headless_unattended = 1;  // ends after its frames
+    Set_Mouse_List(1, mouse_list_default);
+    int16_t pointer_while_shown = -1;
+    Wait(2);
+    Then([&] { pointer_while_shown = Get_Pointer_Image_Number(); });
+    Conquest_Scene(0, 5);
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_EQ(pointer_while_shown, 0);
+    EXPECT_EQ(Get_Pointer_Image_Number(), 1);
+}
+
 TEST_F(EndScenes, WinCaptions)
 {
     EXPECT_STREQ(Win_Caption(0), "Having conquered both the");
@@ -104,4 +120,29 @@ TEST_F(EndScenes, HallOfFameLinesAndScreens)
     End_Of_Game_Score_Screen(&s);
     EXPECT_EQ(m_new_score, 321);
     EXPECT_FALSE(Script().ran_out);
+}
+
+// The hall of fame shows no pointer while it is up and gives the usual one back; its entries take
+// colour 246 in the first place of their colour set and 179 in the other fifteen, every line alike.
+TEST_F(EndScenes, HallOfFameHidesThePointerAndColoursItsEntries)
+{
+    Hall_Of_Fame_Enter(800, "Merlin", 8);
+    int16_t pointer_while_shown = -1;
+    Wait(2);
+    Then([&] { pointer_while_shown = Get_Pointer_Image_Number(); });
+    Press(KEY_ESCAPE);
+    Hall_Of_Fame_Screen();
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_EQ(pointer_while_shown, 0);
+    EXPECT_EQ(Get_Pointer_Image_Number(), 1);
+
+    uint8_t expected[16];
+    memset(expected, 179, sizeof expected);
+    expected[0] = 246;
+    for (int places = 1; places <= 2; places++) {
+        if (places == 2) Hall_Of_Fame_Enter(400, "Sss", 8);
+        Hall_Of_Fame_Screen_Draw();
+        ASSERT_NE(font_colors, nullptr);
+        EXPECT_EQ(memcmp(font_colors + 15 * 16, expected, sizeof expected), 0) << places;
+    }
 }

@@ -27,6 +27,12 @@ void Write_ARMYLIST_LBX(const std::string &folder)
         list.Fill_Rect(76, 23, 242, 156, 18);  // the rows
         list.Fill_Rect(12, 5, 44, 157, 22);    // the hero portraits, left and right
         list.Fill_Rect(277, 5, 309, 157, 22);
+        // The upkeep rows: gold, mana and food, each number centred on x 45 with its mark after it.
+        static const char *const upkeep_marks[3] = {"gold", "mana", "food"};
+        static const uint8_t upkeep_inks[3] = {14, 188, 10};  // yellow, lavender, green
+        static const int upkeep_rows[3] = {173, 183, 192};
+        for (int row = 0; row < 3; ++row)
+            Standin_Print(list, 56, upkeep_rows[row], upkeep_marks[row], 1, upkeep_inks[row]);
         archive.Add(Standin_Packed_Picture({list}));
     }
     archive.Add(Standin_With_Palette(Arrow("U"), 0, 224));

@@ -8,6 +8,11 @@
 // lair border and bottoms, 32 the outpost view, 33 the name panel, 34-39 outpost icons, 40-44 small and 88-93
 // big resource icons, 94/95 grey bread, 45-58 workers, 59-72 farmers and 74-87 rebels by race,
 // 73 black gold. The others are fillers.
+namespace {
+constexpr uint8_t LAIR_BOX_BODY = 17;  // a near-black grey under the box's light text
+constexpr uint8_t LAIR_BOX_EDGE = 12;
+}  // namespace
+
 void Write_BACKGRND_LBX(const std::string &folder)
 {
     std::vector<Bytes> entries(96);
@@ -44,9 +49,22 @@ void Write_BACKGRND_LBX(const std::string &folder)
         entries[18] = Standin_Picture({mirror});
     }
     entries[24] = Standin_Word_Button(32, 12, 36, "", 3);
-    entries[25] = Standin_Picture({Standin_Label(200, 10, 22, 17, "", 15)});
-    entries[26] = Standin_Picture({Standin_Label(200, 20, 22, 17, "", 15)});
-    entries[27] = Standin_Picture({Standin_Label(200, 20, 24, 17, "", 15)});
+    {
+        // The lair box: its top is drawn clipped to the rows the text needs, so it is a whole box of
+        // 200 rows with an opaque dark body; a bottom (26 with Yes and No, 27 without) closes it.
+        Standin_Frame top(185, 200, LAIR_BOX_BODY);
+        top.Fill_Rect(0, 0, 184, 1, LAIR_BOX_EDGE);
+        top.Fill_Rect(0, 0, 1, 199, LAIR_BOX_EDGE);
+        top.Fill_Rect(183, 0, 184, 199, LAIR_BOX_EDGE);
+        entries[25] = Standin_Picture({top});
+        for (int entry = 26; entry <= 27; ++entry) {
+            Standin_Frame bottom(185, 28, LAIR_BOX_BODY);
+            bottom.Fill_Rect(0, 26, 184, 27, LAIR_BOX_EDGE);
+            bottom.Fill_Rect(0, 0, 1, 27, LAIR_BOX_EDGE);
+            bottom.Fill_Rect(183, 0, 184, 27, LAIR_BOX_EDGE);
+            entries[(size_t)entry] = Standin_Picture({bottom});
+        }
+    }
     {
         Standin_Frame outpost(250, 104, 20);
         outpost.Fill_Rect(4, 28, 245, 44, 22);     // houses
@@ -56,8 +74,9 @@ void Write_BACKGRND_LBX(const std::string &folder)
         entries[32] = Standin_Picture({outpost});
     }
     {
-        Standin_Frame name(110, 36, 24);
-        name.Fill_Rect(14, 19, 94, 31, 30);  // the name field
+        // The naming panel and its field: dark greys under the light title and the typed name.
+        Standin_Frame name(110, 36, 20);
+        name.Fill_Rect(14, 19, 94, 31, 17);  // the name field
         entries[33] = Standin_Picture({name});
     }
     static const char *house_letters[3] = {"A", "B", "C"};  // the three house kinds

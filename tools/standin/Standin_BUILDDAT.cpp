@@ -20,7 +20,9 @@ Bytes Building_Record(int index)
     LE_Put_I16(r.data() + 20, prerequisite);
     LE_Put_I16(r.data() + 22, index == 35 ? 3 : 0);
     LE_Put_I16(r.data() + 24, index == 19 ? 13 : -1);
-    LE_Put_I16(r.data() + 32, (int16_t)(index < 3 ? 0 : 1 + index / 8));
+    // Upkeep stays below a new realm's taxes: the capital's three starting buildings (3, 8 and 32)
+    // cost 2 gold a turn, so a new treasury grows at the default tax rate.
+    LE_Put_I16(r.data() + 32, (int16_t)(index < 3 ? 0 : index / 12));
     LE_Put_I16(r.data() + 44, (int16_t)(index < 3 ? 0 : 30 + index * 15));
     LE_Put_I16(r.data() + 48, (int16_t)(index % 4));
     LE_Put_I16(r.data() + 50, (int16_t)(index % 10));

@@ -101,6 +101,7 @@ void Write_UNITVIEW_LBX(const std::string &folder)
 
 void Write_SPECIAL_LBX(const std::string &folder)
 {
+    constexpr uint8_t BOOK_PAGE = 224;  // the darkest earth tone
     Write_Things(folder, "SPECIAL", 111, 18, 16, "");
     Standin_Archive second{"SPECIAL2", {}, {}};
     // The small spellbook: the open book (34) with a palette block, the page-turn corners (35, 36),
@@ -111,8 +112,8 @@ void Write_SPECIAL_LBX(const std::string &folder)
         if (entry == 34) {
             Standin_Frame book(288, 180, 0);
             book.Fill_Rect(0, 0, 287, 179, 130);
-            book.Fill_Rect(12, 16, 141, 175, 229);
-            book.Fill_Rect(146, 16, 275, 175, 229);
+            book.Fill_Rect(12, 16, 141, 175, BOOK_PAGE);  // dark pages under the light spell names
+            book.Fill_Rect(146, 16, 275, 175, BOOK_PAGE);
             book.Fill_Rect(142, 16, 145, 175, 94);
             Standin_Print(book, 122, 3, "BOOK", 1, 15);
             second.Add(Standin_With_Palette(Standin_Packed_Picture({book}), 0, 224));
@@ -123,7 +124,7 @@ void Write_SPECIAL_LBX(const std::string &folder)
             symbol.Fill_Rect(2, 2, 2, 2, 1);
             second.Add(Standin_Picture({symbol}));
         } else if (entry == 43) {
-            second.Add(Standin_Picture({Standin_Frame(122, 132, 229)}));
+            second.Add(Standin_Picture({Standin_Frame(122, 132, BOOK_PAGE)}));
         } else {
             second.Add(Standin_Thing(18, 16, (uint8_t)(40 + 4 * entry), Standin_Numbered("s", entry)));
         }

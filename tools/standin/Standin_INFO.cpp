@@ -59,7 +59,14 @@ void Write_HALOFAM_LBX(const std::string &folder)
     static const char *races[NUM_PORTRAITS] = {"Ba", "Be", "DE", "Dr", "Dw", "Gn", "Ha",
                                                "HE", "HM", "Kl", "Li", "No", "Or", "Tr"};
     Standin_Archive archive{"HALOFAM", {}, {}};
-    archive.Add(Standin_With_Palette(Backdrop(20, "Hall Of Fame"), 0, 256));
+    {
+        // Below the ten rows of the list: what an empty list means.
+        Standin_Frame hall(320, 200, 20);
+        Standin_Print(hall, 8, 190, "Hall Of Fame", 1, 15);
+        const std::string note = "The list is empty until a game ends.";
+        Standin_Print(hall, (320 - Standin_Text_Width(note, 1)) / 2, 176, note, 1, 15);
+        archive.Add(Standin_With_Palette(Standin_Packed_Picture({hall}), 0, 256));
+    }
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
         archive.Add(Standin_Thing(32, 34, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait)));
     for (int race = 0; race < NUM_PORTRAITS; ++race)

@@ -35,9 +35,9 @@ std::vector<Standin_Frame> Title_Card(const std::vector<Intro_Line> &lines, int 
 }  // namespace
 
 // The intro's thirteen streamed animations: three short title cards of our own in parts 0 to 2
-// and a single black frame for each later part, so that the whole intro, fades included, lasts
-// about thirteen seconds. Streamed column heads are big-endian words; with one-byte lengths they
-// read as the archive picture's type and length bytes, so the ordinary picture form serves.
+// and a card of two frames for each later part, so that the whole intro, fades included, ends
+// within fifteen seconds and no part is a black screen. Streamed column heads are big-endian words; with one-byte
+// lengths they read as the archive picture's type and length bytes, so the ordinary picture form serves.
 void Write_INTRO_LBX(const std::string &folder)
 {
     Standin_Archive archive{"INTRO", {}, {}};
@@ -48,6 +48,14 @@ void Write_INTRO_LBX(const std::string &folder)
                                             {"installation to play with its data.", 2, 117, 11}},
                                            9)));
     archive.Add(Standin_Picture(Title_Card({{"Click or press Esc", 4, 70, 15}, {"to skip the intro", 4, 90, 15}}, 10)));
-    for (int part = 3; part < 13; ++part) archive.Add(Standin_Picture({Standin_Frame(1, 1, 0)}));
+    // Parts 3 to 12: a card each, naming the part and something the game is made of.
+    static const char *const part_words[10] = {"Worlds of two planes", "Wizards and their realms", "Cities to raise",
+                                               "Armies to lead",       "Spells to research",       "Heroes to hire",
+                                               "Lairs to explore",     "Battles on the field",     "Rivals to meet",
+                                               "The Spell of Mastery"};
+    for (int part = 3; part < 13; ++part) {
+        const std::string heading = Standin_Numbered("Part ", part);
+        archive.Add(Standin_Picture(Title_Card({{heading.c_str(), 4, 70, 11}, {part_words[part - 3], 2, 90, 15}}, 2)));
+    }
     Standin_Write_Archive(folder, archive);
 }

@@ -11,10 +11,11 @@ void Write_LOAD_LBX(const std::string &folder)
     auto button = [](int width, uint8_t colour, const char *word) {
         return Standin_Picture({Standin_Label(width, 13, colour, 15, word, 1, 3)});
     };
-    auto box = [](bool ticked, int variant) {
-        Standin_Frame frame(10, 10, (uint8_t)(2 + variant));
+    // The settings' three rows of boxes (13-15 ticked, 16-18 empty) look alike: one kind of box.
+    auto box = [](bool ticked) {
+        Standin_Frame frame(10, 10, 2);
         frame.Fill_Rect(1, 1, 8, 8, 1);
-        if (ticked) frame.Fill_Rect(3, 3, 6, 6, (uint8_t)(40 + variant * 30));
+        if (ticked) frame.Fill_Rect(3, 3, 6, 6, 40);
         return Standin_Picture({frame});
     };
 
@@ -37,11 +38,11 @@ void Write_LOAD_LBX(const std::string &folder)
     settings_background.Fill_Rect(25, 38, 180, 190, 27);
     settings_background.Fill_Rect(186, 38, 315, 170, 27);
     Standin_Print(settings_background, 25, 14, "Settings", 5, 15);
-    archive.Add(Standin_Picture({settings_background}));                             // 11
-    archive.Add(button(58, 130, "Settings"));                                        // 12 Settings
-    for (int variant = 0; variant < 3; ++variant) archive.Add(box(true, variant));   // 13-15
-    for (int variant = 0; variant < 3; ++variant) archive.Add(box(false, variant));  // 16-18
-    archive.Add(box(true, 0));                                                       // 19
-    archive.Add(box(false, 0));                                                      // 20
+    archive.Add(Standin_Picture({settings_background}));                    // 11
+    archive.Add(button(58, 130, "Settings"));                               // 12 Settings
+    for (int variant = 0; variant < 3; ++variant) archive.Add(box(true));   // 13-15
+    for (int variant = 0; variant < 3; ++variant) archive.Add(box(false));  // 16-18
+    archive.Add(box(true));                                                 // 19
+    archive.Add(box(false));                                                // 20
     Standin_Write_Archive(folder, archive);
 }

@@ -44,7 +44,8 @@ void Write_MAIN_LBX(const std::string &folder)
         entries[(size_t)move_entries[m]] = Standin_Thing(12, 9, (uint8_t)(100 + 3 * m), moves[m]);
     for (int b = 0; b < 9; ++b) entries[(size_t)(24 + b)] = Standin_Picture({Standin_Frame(23, 29, (uint8_t)(24 + b))});
     entries[34] = Standin_Picture({Standin_Label(80, 97, 22, 20, "Summary", 15, 3)});
-    entries[35] = Standin_Picture({Standin_Label(80, 27, 22, 20, "", 15)});
+    // The next-turn area says what it is also where the button is not drawn over it.
+    entries[35] = Standin_Picture({Standin_Label(80, 27, 22, 20, "Next Turn", 15)});
     entries[58] = Standin_Word_Button(72, 22, 58, "Next Turn", 4);
     entries[40] = Standin_Picture({Standin_Label(80, 80, 22, 20, "Casting", 15, 3)});
     entries[41] = Standin_Word_Button(60, 14, 36, "Cancel", 3);
@@ -53,8 +54,9 @@ void Write_MAIN_LBX(const std::string &folder)
     entries[45] = Standin_Picture({Standin_Label(80, 80, 22, 20, "Road", 15, 3)});
     entries[46] = Standin_Word_Button(30, 14, 46, "OK", 3);
     entries[48] = Standin_Picture({Standin_Label(34, 18, 0, 27, "", 15)});
-    // The surveyor's panel: its title and the square's description are printed over it.
-    entries[57] = Standin_Picture({Standin_Label(80, 80, 22, 20, "", 15, 3)});
+    // The surveyor's panel, from row 76 down to the next-turn area at row 173: its title and the
+    // square's description are printed over it.
+    entries[57] = Standin_Picture({Standin_Label(80, 97, 22, 20, "", 15, 3)});
     entries[50] = Standin_Thing(8, 8, 14, "");
     // Medals stand four pixels apart: white, gold and red differ by colour only.
     entries[51] = Standin_Picture({Standin_Frame(4, 5, 15)});

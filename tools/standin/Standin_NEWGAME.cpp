@@ -37,7 +37,7 @@ void Write_NEWGAME_LBX(const std::string &folder)
     };
 
     Standin_Frame background(320, 200, 18);
-    background.Fill_Rect(10, 8, 90, 132, 20);     // portrait frame
+    background.Fill_Rect(18, 4, 136, 132, 20);    // portrait frame, centred on x 77 as the name is
     background.Fill_Rect(30, 150, 130, 156, 26);  // shelf board
     archive.Add(Standin_Picture({background}));   // 0
 
@@ -75,7 +75,7 @@ void Write_NEWGAME_LBX(const std::string &folder)
     archive.Add(Standin_Picture({name_panel}));  // 40
 
     Standin_Frame picks(320, 200, 18);
-    picks.Fill_Rect(10, 8, 90, 132, 20);
+    picks.Fill_Rect(18, 4, 136, 132, 20);
     const char *realm_rows[5] = {"Life", "Death", "Chaos", "Nature", "Sorcery"};
     for (int i = 0; i < 5; ++i) {
         picks.Fill_Rect(190, 47 + 26 * i, 286, 69 + 26 * i, 21);
@@ -108,6 +108,19 @@ void Write_NEWGAME_LBX(const std::string &folder)
     map_panel.Fill_Rect(14, 21, 151, 28, 0);
     archive.Add(Standin_Picture({map_panel}));              // 53
     archive.Add(Standin_Picture({outline(156, 180, 48)}));  // 54
-    archive.Add(Standin_Picture({outline(70, 160, 49)}));   // 55
+    {
+        // Drawn at (208, 34): one outline around the Arcanian rows and one around the Myrran rows,
+        // the Myrran heading (row 134) standing between them as the Arcanian one stands above.
+        Standin_Frame race_panel(70, 160, 0);
+        Standin_Frame arcanian = outline(70, 93, 49);
+        Standin_Frame myrran = outline(70, 49, 49);
+        for (int y = 0; y < 93; ++y)
+            for (int x = 0; x < 70; ++x)
+                race_panel.pixels[(size_t)(y * 70 + x)] = arcanian.pixels[(size_t)(y * 70 + x)];
+        for (int y = 0; y < 49; ++y)
+            for (int x = 0; x < 70; ++x)
+                race_panel.pixels[(size_t)((111 + y) * 70 + x)] = myrran.pixels[(size_t)(y * 70 + x)];
+        archive.Add(Standin_Picture({race_panel}));  // 55
+    }
     Standin_Write_Archive(folder, archive);
 }

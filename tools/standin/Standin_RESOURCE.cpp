@@ -33,8 +33,9 @@ Bytes Row(int width, uint8_t body)
 void Write_RESOURCE_LBX(const std::string &folder)
 {
     std::vector<Bytes> entries(59);
-    entries[0] = Standin_Picture({Framed(186, 120, 27, 12)});
-    entries[1] = Standin_Picture({Framed(186, 30, 27, 12)});
+    // The question box: a near-black body under the boxes' light text.
+    entries[0] = Standin_Picture({Framed(186, 120, 17, 12)});
+    entries[1] = Standin_Picture({Framed(186, 30, 17, 12)});
     entries[2] = Standin_Picture({Standin_Frame(8, 8, 27)});
     entries[3] = Button(66, "Yes");
     entries[4] = Button(34, "No");

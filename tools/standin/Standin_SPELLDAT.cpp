@@ -280,7 +280,9 @@ Bytes Spell_Record(int index)
     r[23] = (uint8_t)realm;
     r[24] = (uint8_t)(int8_t)place;
     int casting = 15 + k * 12 + realm * 3;
-    int research = casting * 8 + 40;
+    // A new realm's few research points learn a first common spell in some ten turns; the rarer
+    // spells cost more with the square of their rank.
+    int research = 20 + casting / 3 + k * k / 2;
     // An item's price is set when it is made, so the two item spells cost nothing of their own.
     if (type == 11) casting = 0;
     if (index >= spl_Spell_Of_Mastery) {

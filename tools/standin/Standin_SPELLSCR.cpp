@@ -8,7 +8,8 @@
 // 46..59 the casters' figures by portrait (46 + race for 46..66 are read for their palettes, which
 // the stand-ins do not carry); 73 the city scene's panel.
 // The item-making screen: 13 its background, 14..23 the type buttons, 24 OK, 25..34 the type
-// buttons lit, 35 and 36 the icon arrows.
+// buttons lit, 35 and 36 the icon arrows; its charge-spell picker: 37 the panel on which the game
+// prints "Charges", 38..41 the buttons for 1 to 4 charges.
 void Write_SPELLSCR_LBX(const std::string &folder)
 {
     static const char *const types[10] = {"Sword", "Mace", "Axe",    "Bow",   "Staff",
@@ -40,6 +41,15 @@ void Write_SPELLSCR_LBX(const std::string &folder)
             archive.Add(Standin_Word_Button(31, 13, 60, types[k - 25], 1));
         } else if (k == 35 || k == 36) {
             archive.Add(Standin_Word_Button(12, 10, 46, k == 35 ? "<" : ">", 1));
+        } else if (k == 37) {
+            Standin_Frame panel(121, 33, 21);
+            panel.Fill_Rect(0, 0, 120, 0, 15);
+            panel.Fill_Rect(0, 32, 120, 32, 15);
+            panel.Fill_Rect(0, 0, 0, 32, 15);
+            panel.Fill_Rect(120, 0, 120, 32, 15);
+            archive.Add(Standin_Picture({panel}));
+        } else if (k >= 38 && k <= 41) {
+            archive.Add(Standin_Picture({Standin_Label(21, 13, 46, 15, std::to_string(k - 37), 1, 2)}));
         } else if (k == 9) {
             archive.Add(Standin_Picture({Standin_Label(200, 106, 20, 17, "Summoning", 15, 4)}));
         } else if (k == 10 || k == 11) {

@@ -9,13 +9,13 @@
 #include "ai/AI_Mercenaries.h"
 #include "ai/AI_Neutral_Player.h"
 #include "ai/AI_Next_Turn.h"
-#include "ai/AI_Services.h"
 #include "ai/AI_Spell_Choice.h"
 #include "ai/AI_Stack_Orders.h"
 #include "ai/AI_Unit_Wizard_Targets.h"
 #include "magic/Overland_Casting.h"
 #include "turn/End_Of_Turn.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
@@ -97,7 +97,7 @@ void AI_Next_Turn(void)
     Repair_Unit_Coordinates();
     Allocate_AI_Data();
     // A test run lets the computer play the human wizard as well.
-    const int16_t first = AI_Computer_Plays_Human() ? (int16_t)0 : (int16_t)1;
+    const int16_t first = Person_Plays(HUMAN_PLAYER_IDX) ? (int16_t)1 : (int16_t)0;
     const int16_t last = _num_players < NEUTRAL_PLAYER_IDX ? _num_players : (int16_t)NEUTRAL_PLAYER_IDX;
     for (int16_t i = first; i < last; i++) {
         if (magic_master_idx != -1) break;
@@ -167,8 +167,8 @@ void AI_Hopeless_Stasis(void)
 {
     for (int16_t k = 0; k < _units; k++) {
         const Unit_Record &unit = _UNITS[k];
-        if (unit.owner_idx <= HUMAN_PLAYER_IDX || unit.owner_idx >= NUM_PLAYERS || unit.type >= NUM_UNIT_TYPES)
-            continue;
+        // Only the human's units are spared; Kill_Unit passes over a slot without an owner.
+        if (unit.owner_idx == HUMAN_PLAYER_IDX || unit.type >= NUM_UNIT_TYPES) continue;
         if ((unit.mutations & (UM_STASIS_INIT | UM_STASIS_LINGER)) == 0) continue;
         if (_unit_type_table[unit.type].Resist < 7) Kill_Unit(k, kum_Plain);
     }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "STU_Log.h"
-#include "ai/AI_Services.h"
 #include "overland/Main_Screen.h"
 #include "overland/Stack_Movement_Draw.h"
 #include "shell/Map_Window.h"
@@ -104,12 +103,10 @@ void TST_Scenario_AI_Soak(void)
     magic_set.words[12] = 0;
     grand_vizier = 0;
     Move_Units_Draw_Set_Drawing(0);
-    AI_Services services = ai_services;
-    services.computer_plays_human = TST_AI_Soak;
-    AI_Set_Services(services);
     // Nobody names the human's new outposts: each takes a name of its race, as the naming box
     // would propose.
     Army_World_Services world = army_world_services;
+    world.computer_plays_human = TST_AI_Soak;
     world.new_outpost_scene = nullptr;
     Army_Set_World_Services(world);
     STU_LOG(SEV_INFO, LC_GENERAL, "[TST] scenario 'ai_soak': the computer plays every wizard");

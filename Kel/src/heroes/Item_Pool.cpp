@@ -4,6 +4,7 @@
 #include "heroes/Item_Making.h"
 #include "heroes/Item_Rules.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Items.h"
 #include "world/Player_Record.h"
 #include "world/Unit_Type_Record.h"
@@ -196,7 +197,7 @@ void Process_Item_Pool(int16_t item_count, int16_t *items)
 void Player_Process_Item_Pool(int16_t player_idx, int16_t item_count, int16_t *items)
 {
     if (item_count < 1 || items == nullptr) return;
-    if (player_idx != 0) {
+    if (!Person_Plays(player_idx)) {
         AI_Process_Item_Pool(player_idx, item_count, items);
         return;
     }

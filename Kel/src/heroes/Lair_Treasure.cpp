@@ -18,6 +18,7 @@
 #include "turn/Offers.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
+#include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
@@ -239,15 +240,20 @@ void Lair_Treasure_Text(int16_t lair_idx, Lair_Treasure *treasure, char *text, i
         Append(text, size, "%s", "absolutely nothing");
     }
     char number[16];
-    if (lair.Loot_Gold > 0) {
+    // A single gold piece or mana crystal is counted in the total but not named, unless nothing else is
+    // found: the sentence then names the single pieces rather than ending on nothing.
+    const bool singles_only = total > 0 && treasure->hero_slot < 0 && treasure->spell <= 0 &&
+                              treasure->special_count == 0 && treasure->item_count == 0 && lair.Loot_Gold <= 1 &&
+                              lair.Loot_Mana <= 1;
+    if (lair.Loot_Gold > 1 || (singles_only && lair.Loot_Gold == 1)) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
         snprintf(number, sizeof number, "%d", lair.Loot_Gold);
         Append(text, size, "%s gold", number);
     }
-    if (lair.Loot_Mana > 0) {
+    if (lair.Loot_Mana > 1 || (singles_only && lair.Loot_Mana == 1)) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
         snprintf(number, sizeof number, "%d", lair.Loot_Mana);
-        Append(text, size, "%s mana crystals", number);
+        Append(text, size, lair.Loot_Mana == 1 ? "%s mana crystal" : "%s mana crystals", number);
     }
     if (treasure->hero_slot >= 0) {
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
@@ -306,23 +312,26 @@ int16_t Lair_Combat__WIP(int16_t lair_idx, int16_t player_idx)
 {
     if (!Valid_Lair(lair_idx) || player_idx < 0 || player_idx >= NUM_PLAYERS) return 0;
     Lair_Record &lair = _LAIRS[lair_idx];
+    // The computer's stacks enter without asking and leave a prisoner behind, the human's too while
+    // the computer plays it.
+    const bool person = Person_Plays(player_idx);
     int16_t result = 1;
-    if (player_idx == 0) {
+    if (person) {
         const int16_t enter = Do_Lair_Confirm(lair_idx);
         lair.Misc_Flags |= FLAG_SHOWN;
         if (!enter) return 99;
     }
     if (Guard_Count(lair) > 0) {
         result = Lair_Combat_Do(lair_idx, player_idx) == 1 ? (int16_t)1 : (int16_t)0;
-        if (player_idx == 0) lair.Misc_Flags |= FLAG_FOUGHT;
+        if (person) lair.Misc_Flags |= FLAG_FOUGHT;
     }
-    if (result == 1 && player_idx == 0) Heroes_Lair_Won();
+    if (result == 1 && person) Heroes_Lair_Won();
     if (result == 1) {
         Lair_Treasure treasure;
         Lair_Generate_Treasure(player_idx, lair_idx, &treasure);
-        if (player_idx == 0) Lair_Treasure_Popup(lair_idx, LAIR_TREASURE_ROW, &treasure);
+        if (person) Lair_Treasure_Popup(lair_idx, LAIR_TREASURE_ROW, &treasure);
         Lair_Loot_Gold_And_Mana(lair_idx, player_idx);
-        if (treasure.hero_slot >= 0 && player_idx == 0) {
+        if (treasure.hero_slot >= 0 && person) {
             if (Hire_Hero_Popup(treasure.hero_slot, treasure.hero_type, 2) == 1) {
                 Unit_Record &hero = _UNITS[_units - 1];
                 hero.wx = lair.wx;
@@ -331,7 +340,7 @@ int16_t Lair_Combat__WIP(int16_t lair_idx, int16_t player_idx)
             }
         }
         if (treasure.item_count > 0) {
-            if (player_idx == 0) {
+            if (person) {
                 item_pool_in_process = 1;
                 item_pool_wx = lair.wx;
                 item_pool_wy = lair.wy;
@@ -345,6 +354,6 @@ int16_t Lair_Combat__WIP(int16_t lair_idx, int16_t player_idx)
         if (treasure.spell > 0) Player_Gets_Spell(player_idx, treasure.spell, player_idx == 0 ? 1 : 0);
         Lair_Clear(lair_idx);
     }
-    if (player_idx == 0) Check_Research_Spell_Is_Known(0);
+    if (person) Check_Research_Spell_Is_Known(0);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "STU_Log.h"
+#include "combat/Combat_Cache.h"
 #include "heroes/Text_Lists.h"
 #include "info/Game_End_Scenes.h"
 #include "info/Info_Services.h"
@@ -84,7 +85,10 @@ void Win_Animation(int16_t player_idx)
 {
     if (!Is_Player(player_idx)) return;
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Win_Animation: player %d", (int)player_idx);
+    // The scene borrows the world block; a block that could not be saved is not read back.
+    const bool world_saved = Combat_Cache_Write() == 1;
     Info_Win_Scene(player_idx);
+    if (world_saved) Combat_Cache_Read();
 }
 
 void Lose_Animation(int16_t player_idx)

@@ -31,6 +31,7 @@
 #include "turn/Relations.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
+#include "world/Army_Services.h"
 #include "world/City_Record.h"
 #include "world/Dispel_Rules.h"
 #include "world/Game_Settings.h"
@@ -442,8 +443,12 @@ void Spell_Blast(int16_t caster_idx, int16_t target_idx)
 {
     Player_Record &caster = _players[caster_idx];
     Player_Record &target = _players[target_idx];
-    // What the target has already put into its spell; never negative, whatever its base cost.
-    int32_t put_in = (int32_t)target.casting_cost_original - target.casting_cost_remaining;
+    // The spell's cost from its table less what the target has still to put in, whatever the
+    // target paid for it; never negative, nothing for a spell outside the table.
+    const int16_t spell = target.casting_spell_idx;
+    const int32_t table_cost =
+        spell > 0 && spell < NUM_SPELLS && spell_data_table != nullptr ? spell_data_table[spell].casting_cost : 0;
+    int32_t put_in = table_cost - target.casting_cost_remaining;
     if (put_in < 0) put_in = 0;
     if (caster.mana_reserve < put_in) return;
     if (target_idx == HUMAN_PLAYER_IDX) {
@@ -521,13 +526,16 @@ int16_t Cast_Global_Enchantment(const Overland_Cast &cast)
 
 int16_t Cast_Item_Creation(const Overland_Cast &cast)
 {
-    int16_t prepared = cast.Human() ? (int16_t)ITEM_BEING_MADE : (int16_t)(ITEM_BEING_MADE - 1 - cast.caster);
-    if (cast.Human()) Magic_Summon_Scene(ITEM_SUMMON_SUBJECT, ITEM_SUMMON_BAND, HUMAN_PLAYER_IDX);
+    // The item was prepared where its casting started it: a person's in the item being made, a
+    // computer's (the human's too while the computer plays it) in the caster's own place.
+    const bool person = Person_Plays(cast.caster);
+    int16_t prepared = person ? (int16_t)ITEM_BEING_MADE : (int16_t)(ITEM_BEING_MADE - 1 - cast.caster);
+    if (person) Magic_Summon_Scene(ITEM_SUMMON_SUBJECT, ITEM_SUMMON_BAND, HUMAN_PLAYER_IDX);
     int16_t item_idx = Activate_Item(prepared);
     if (item_idx < 0) {
         // Every item place is taken: the prepared item is lost and nothing reaches the pool.
-        if (cast.Human()) Magic_Warn("The item could not be made: the world holds too many items.");
-    } else if (cast.Human()) {
+        if (person) Magic_Warn("The item could not be made: the world holds too many items.");
+    } else if (person) {
         Process_Item_Pool(1, &item_idx);
     } else {
         Player_Process_Item_Pool(cast.caster, 1, &item_idx);

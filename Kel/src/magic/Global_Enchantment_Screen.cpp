@@ -1,6 +1,7 @@
 // Dispelling or binding a rival's global enchantment: the human's choice, and the attempt itself.
 #include "magic/Global_Enchantment_Screen.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "STU_Log.h"
@@ -16,6 +17,8 @@
 namespace {
 constexpr int32_t BINDING_STRENGTH_FACTOR = 20;
 constexpr int32_t TRUE_DISJUNCTION_FACTOR = 3;
+
+int16_t Saturate16(int32_t value) { return (int16_t)(value > INT16_MAX ? INT16_MAX : value < 0 ? 0 : value); }
 
 // The slot the listed enchantment holds, as the list was built; -1 for none.
 int16_t Slot_Of_Enchantment(int16_t spell_idx)
@@ -62,12 +65,13 @@ int16_t Global_Enchantment_Screen(int16_t spell_idx, int16_t caster_idx)
     int16_t enchantment = ovl_ench_list_spells[entry];
     int16_t slot = Slot_Of_Enchantment(enchantment);
     int16_t bind = spell_idx == spl_Spell_Binding ? 1 : 0;
-    // The strength is reckoned apart: the caster's record keeps the mana put in.
-    int32_t strength = _players[caster_idx].casting_cost_original;
+    // The strength is the mana put in, raised in the caster's record itself; the record's value
+    // lasts only until the cast completes, which clears it.
+    int16_t &strength = _players[caster_idx].casting_cost_original;
     if (bind) {
-        strength *= BINDING_STRENGTH_FACTOR;
+        strength = Saturate16((int32_t)strength * BINDING_STRENGTH_FACTOR);
     } else if (spell_idx == spl_Disjunction_True) {
-        strength *= TRUE_DISJUNCTION_FACTOR;
+        strength = Saturate16((int32_t)strength * TRUE_DISJUNCTION_FACTOR);
     }
     int16_t success = Global_Enchantment_Attempt(strength, caster_idx, target_idx, slot, bind);
     STU_LOG(SEV_INFO, LC_SPELLBOOK, "[CAST] %s of spell %d held by %d: %s", bind ? "binding" : "disjunction",

@@ -11,6 +11,7 @@
 #include "magic/Spell_Effect_Support.h"
 #include "turn/Offers.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
@@ -113,7 +114,7 @@ int16_t Computer_Hero_Joins(int16_t caster_idx, int16_t hero_type, int16_t slot_
 int16_t Cast_Summon_Hero(int16_t caster_idx, int16_t kind)
 {
     if (caster_idx < 0 || caster_idx >= NUM_PLAYERS || _HEROES2[caster_idx] == nullptr) return 0;
-    const bool human = caster_idx == HUMAN_PLAYER_IDX;
+    const bool human = Person_Plays(caster_idx);
     const int16_t slot_idx = Hero_Slot_Open(caster_idx);
     if (slot_idx < 0) {
         if (human) Magic_Message_Record(47);
@@ -141,7 +142,7 @@ int16_t Cast_Summon_Hero(int16_t caster_idx, int16_t kind)
 int16_t Cast_Incarnation(int16_t caster_idx)
 {
     if (caster_idx < 0 || caster_idx >= NUM_PLAYERS || _HEROES2[caster_idx] == nullptr) return 0;
-    const bool human = caster_idx == HUMAN_PLAYER_IDX;
+    const bool human = Person_Plays(caster_idx);
     const int16_t slot_idx = Hero_Slot_Open(caster_idx);
     int16_t record = 0;
     if (slot_idx < 0) {
@@ -165,7 +166,7 @@ int16_t Cast_Incarnation(int16_t caster_idx)
 int16_t Cast_Resurrection(int16_t caster_idx)
 {
     if (caster_idx < 0 || caster_idx >= NUM_PLAYERS || _HEROES2[caster_idx] == nullptr) return 0;
-    const bool human = caster_idx == HUMAN_PLAYER_IDX;
+    const bool human = Person_Plays(caster_idx);
     if (Spell_Unit_Limit_Reached(caster_idx)) {
         if (human) Magic_Message_Record(50);
         return 0;

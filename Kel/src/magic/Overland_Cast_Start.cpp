@@ -12,6 +12,7 @@
 #include "magic/Spell_Of_Mastery.h"
 #include "turn/Magic_Power_Research.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Item_Record.h"
 #include "world/Items.h"
 #include "world/Player_Record.h"
@@ -39,7 +40,7 @@ void Start_Item_Spell(int16_t player_idx, int16_t spell_idx)
     wizard.casting_cost_remaining = 0;
     wizard.casting_cost_original = 0;
     if (_ITEMS == nullptr) return;
-    if (player_idx == HUMAN_PLAYER_IDX) {
+    if (Person_Plays(player_idx)) {
         wizard.casting_cost_remaining = Magic_Item_Make(HUMAN_PLAYER_IDX, (int16_t)(kind - 1));
         wizard.casting_cost_original = _ITEMS[ITEM_BEING_MADE].cost;
         return;
@@ -83,9 +84,12 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
         return 0;
     }
     wizard.casting_spell_idx = spell_idx;
+    // The strength, the item and the casting at once are asked of a person; the computer's choice,
+    // the human's too while the computer plays it, takes the computer's cost and waits for the turn.
+    const bool person = Person_Plays(player_idx);
     const int16_t payable = wizard.mana_reserve < wizard.Skill_Left ? wizard.mana_reserve : wizard.Skill_Left;
     const Spell_Data_Record &spell = spell_data_table[spell_idx];
-    if (player_idx == HUMAN_PLAYER_IDX && spell.type >= FIRST_VARIABLE_COST_TYPE) {
+    if (person && spell.type >= FIRST_VARIABLE_COST_TYPE) {
         wizard.casting_cost_remaining = Casting_Cost(HUMAN_PLAYER_IDX, spell_idx, 0);
         Magic_Mana_Adder(spell_idx, spellbook_slot);
     } else if (spell.type == st_Item_Creation) {
@@ -105,7 +109,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
         }
         int32_t original = spell.casting_cost;
         int32_t remaining = Casting_Cost(player_idx, spell_idx, 0);
-        if (player_idx != HUMAN_PLAYER_IDX && spell.type >= FIRST_VARIABLE_COST_TYPE) {
+        if (!person && spell.type >= FIRST_VARIABLE_COST_TYPE) {
             original *= COMPUTER_VARIABLE_COST_FACTOR;
             remaining *= COMPUTER_VARIABLE_COST_FACTOR;
         }
@@ -118,7 +122,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
         }
     }
     int16_t completed = 0;
-    if (wizard.casting_spell_idx != 0 && player_idx == HUMAN_PLAYER_IDX) {
+    if (wizard.casting_spell_idx != 0 && person) {
         int16_t paid = payable < wizard.casting_cost_remaining ? payable : wizard.casting_cost_remaining;
         if (paid < 0) paid = 0;
         if (paid == wizard.casting_cost_remaining) {
@@ -132,8 +136,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
     if (wizard.casting_spell_idx == 0) {
         wizard.casting_cost_original = 0;
     }
-    if (player_idx == HUMAN_PLAYER_IDX && wizard.casting_spell_idx > 0 &&
-        spell_data_table[wizard.casting_spell_idx].type < st_Item_Creation) {
+    if (person && wizard.casting_spell_idx > 0 && spell_data_table[wizard.casting_spell_idx].type < st_Item_Creation) {
         Magic_Dissolve_Main_Screen();
     }
     return completed;

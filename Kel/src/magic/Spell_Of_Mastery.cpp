@@ -2,6 +2,7 @@
 #include "magic/Spell_Of_Mastery.h"
 
 #include "STU_Log.h"
+#include "combat/Combat_Cache.h"
 #include "info/Game_End_Scenes.h"
 #include "magic/Magic_Services.h"
 #include "turn/End_Of_Turn.h"
@@ -20,6 +21,17 @@ void Log_Ending(int16_t winner_idx, int16_t frames)
 {
     STU_LOG(SEV_INFO, LC_SPELLBOOK, "[MASTERY] winner=%d human_won=%d frames=%d", (int)winner_idx,
             winner_idx == HUMAN_PLAYER_IDX ? 1 : 0, (int)frames);
+}
+
+// The defeat's scene borrows the world block; it is put back, when it was saved, before the lose
+// scene and the score.
+int16_t Defeat(bool world_saved)
+{
+    int16_t frames = Magic_Mastery_Defeat_Scene(m_magic_winner_idx);
+    Log_Ending(m_magic_winner_idx, frames);
+    if (world_saved) Combat_Cache_Read();
+    Lose_Animation(HUMAN_PLAYER_IDX);
+    return End_Of_Game_Score();
 }
 
 }  // namespace
@@ -52,19 +64,16 @@ int16_t Spell_Of_Mastery(int16_t wizard_idx)
 {
     if (magic_master_idx != -1) return magic_master_idx;
     m_magic_winner_idx = wizard_idx;
-    if (wizard_idx != HUMAN_PLAYER_IDX) return Spell_Of_Mastery_Lose();
+    // The ending's scenes borrow the world block; a block that could not be saved is not read back.
+    const bool world_saved = Combat_Cache_Write() == 1;
+    if (wizard_idx != HUMAN_PLAYER_IDX) return Defeat(world_saved);
     int16_t rivals[NUM_PLAYERS] = {};
     int16_t rival_count = Spell_Of_Mastery_Rivals(rivals);
     int16_t frames = Magic_Mastery_Victory_Scene(Spell_Of_Mastery_Victory_Frames(), rivals, rival_count);
     Log_Ending(HUMAN_PLAYER_IDX, frames);
+    if (world_saved) Combat_Cache_Read();
     Win_Animation(HUMAN_PLAYER_IDX);
     return End_Of_Game_Score();
 }
 
-int16_t Spell_Of_Mastery_Lose(void)
-{
-    int16_t frames = Magic_Mastery_Defeat_Scene(m_magic_winner_idx);
-    Log_Ending(m_magic_winner_idx, frames);
-    Lose_Animation(HUMAN_PLAYER_IDX);
-    return End_Of_Game_Score();
-}
+int16_t Spell_Of_Mastery_Lose(void) { return Defeat(Combat_Cache_Write() == 1); }

@@ -11,8 +11,9 @@ int16_t Spell_Of_Mastery_Victory_Frames(void);
 
 // The announcement that the wizard has begun casting it.
 void Cast_Spell_Of_Mastery(int16_t wizard_idx);
-// The wizard's casting completes: the victory or defeat sequence, the scene and the final score.
-// Returns the stored winner at once when the game is already won, else the score's result.
+// The wizard's casting completes: the victory or defeat sequence, the scene and the final score;
+// the world block is saved before the sequences and put back after them. Returns the stored winner
+// at once when the game is already won, else the score's result.
 int16_t Spell_Of_Mastery(int16_t wizard_idx);
-// The human's defeat; the score's result.
+// The human's defeat, the world block saved around its sequence; the score's result.
 int16_t Spell_Of_Mastery_Lose(void);

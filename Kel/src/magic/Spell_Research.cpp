@@ -5,6 +5,7 @@
 #include "magic/Magic_Services.h"
 #include "random.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -137,7 +138,7 @@ int16_t Player_Research_Spells(int16_t player_idx)
     }
     Sort_Research_List(player_idx, k);
     if (wizard.researching_spell_idx == 0 && k > 0 && _turn > 1) {
-        if (player_idx == HUMAN_PLAYER_IDX) {
+        if (Person_Plays(player_idx)) {
             Spell_Research_Select();
         } else {
             AI_Spell_Research_Select(player_idx);

@@ -6,6 +6,7 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
+#include "world/Army_Services.h"
 #include "world/Battle_Unit.h"
 #include "world/City_Record.h"
 #include "world/Unit_Levels.h"
@@ -155,7 +156,7 @@ void Do_All_Units_XP_Check(void)
         }
         Gain_Experience(unit, 1);
         int16_t level = Calc_Unit_Level(unit_idx);
-        if (unit.owner_idx == 0 && unit.Hero_Slot >= 0 && unit.Level < level) {
+        if (Person_Plays(unit.owner_idx) && unit.Hero_Slot >= 0 && unit.Level < level) {
             Hero_LevelUp_Popup(unit_idx);
         }
         unit.Level = (int8_t)level;

@@ -6,6 +6,7 @@
 #include "magic/Spell_Research.h"
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Battle_Unit.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -105,7 +106,7 @@ void Player_Gets_Spell(int16_t player_idx, int16_t spell_idx, int16_t animate)
     } else if (Remove_Candidate(wizard, spell_idx)) {
         Player_Research_Spells(player_idx);
     }
-    if (player_idx != 0 && was_researched) {
+    if (!Person_Plays(player_idx) && was_researched) {
         AI_Spell_Research_Select(player_idx);
         Set_Research_Cost_Of_Choice(wizard);
     }
@@ -127,7 +128,7 @@ void Players_Check_Spell_Research(void)
             learned = true;
         }
         if (wizard.researching_spell_idx < 0 || (wizard.researching_spell_idx == 0 && _turn < 2)) {
-            if (player_idx != 0) {
+            if (!Person_Plays(player_idx)) {
                 AI_Spell_Research_Select(player_idx);
             } else {
                 Turn_Default_Pointer();

@@ -87,6 +87,12 @@ void Offer_Item(int16_t player_idx, int16_t fame)
         Remove_Item(item_idx);
         return;
     }
+    // No computer wizard is offered a merchant's item: played by the computer, the human's wizard
+    // lets the merchant go as its box would unanswered.
+    if (!Person_Plays(player_idx)) {
+        Remove_Item(item_idx);
+        return;
+    }
     GUI_InHeroNaming = item_idx;
     Merchant_Popup();
 }
@@ -105,7 +111,8 @@ void Offer_Mercenaries(int16_t player_idx, int16_t fame)
     if (count <= 0 || !Band_Fits(player_idx, count) || wizard.gold_reserve < price) {
         return;
     }
-    int16_t accepted = player_idx != 0 ? 1 : Hire_Merc_Popup(unit_type, count, level, price);
+    // A computer wizard has already answered through Generate_Mercenaries.
+    int16_t accepted = Person_Plays(player_idx) ? Hire_Merc_Popup(unit_type, count, level, price) : (int16_t)1;
     if (accepted != 1) {
         return;
     }
@@ -128,7 +135,7 @@ void Offer_Mercenaries(int16_t player_idx, int16_t fame)
     if (created > 0) {
         int32_t gold = wizard.gold_reserve - (int32_t)price;
         wizard.gold_reserve = (int16_t)(gold < 0 ? 0 : gold);
-        if (player_idx == 0) {
+        if (Person_Plays(player_idx)) {
             Army_Center_Map(fortress.wx, fortress.wy, fortress.wp);
         }
     }
@@ -144,10 +151,10 @@ void Offer_Hero(int16_t player_idx, int16_t fame)
     if (slot_idx < 0 || hero_type < 0) {
         return;
     }
-    if (player_idx != 0) {
-        AI_Accept_Hero(player_idx, slot_idx, hero_type);
-    } else {
+    if (Person_Plays(player_idx)) {
         Hire_Hero_Popup(slot_idx, hero_type, 0);
+    } else {
+        AI_Accept_Hero(player_idx, slot_idx, hero_type);
     }
 }
 

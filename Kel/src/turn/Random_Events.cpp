@@ -9,6 +9,7 @@
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
+#include "world/Army_Services.h"
 #include "world/City_Area.h"
 #include "world/City_Economy.h"
 #include "world/Events_Record.h"
@@ -256,7 +257,8 @@ void Gift(void)
         return;
     }
     Announce(evt_Gift, victim, -1, Type_For(victim), item_idx);
-    if (victim == 0) {
+    // A computer victim, the human's wizard too while the computer plays it, gets nothing further.
+    if (Person_Plays((int16_t)victim)) {
         Process_Item_Pool(1, &item_idx);
     }
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ai/AI_Services.h"
 #include "cities/City_Records.h"
 #include "info/Game_End_Scenes.h"
 #include "magic/Conquest_Spells.h"
@@ -13,6 +12,7 @@
 #include "turn/Relations.h"
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Type_Record.h"
@@ -26,10 +26,6 @@ int16_t Wizard_Count(void) { return static_cast<int16_t>(std::clamp<int>(_num_pl
 int16_t City_Count(void) { return static_cast<int16_t>(std::clamp<int>(_cities, 0, NUM_CITIES)); }
 
 int16_t Unit_Count(void) { return static_cast<int16_t>(std::clamp<int>(_units, 0, UNIT_TABLE_CAPACITY)); }
-
-// The human's wizard while a person plays it. In a test run where the computer plays every wizard,
-// the human's wizard falls as a computer wizard does and the game goes on without it.
-bool Person_Plays(int16_t player_idx) { return player_idx == 0 && !AI_Computer_Plays_Human(); }
 
 void Add_Fame(int16_t player_idx, int32_t amount)
 {

@@ -2,8 +2,8 @@
 // players, the new-game screens and the map view. Those live above the world rules, so start-up
 // installs them here (Install_Game_Services). Until then, as in a run without a screen: no lair or
 // city is found on a square, no site passes the survey, no outpost is founded, no battle or lair is
-// fought, every computer wizard refuses mercenaries, nothing is explored, drawn or shown, and a
-// warning goes only to the log.
+// fought, every computer wizard refuses mercenaries, nothing is explored, drawn or shown, a warning
+// goes only to the log and a person plays the human's wizard.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,10 @@ struct Army_World_Services {
     void (*new_outpost_scene)(int16_t city_idx, int16_t owner_idx);
     // The map view centred on a square of the plane.
     void (*center_map)(int16_t wx, int16_t wy, int16_t wp);
+
+    // 1 while a test run lets the computer play the human's wizard as well: every question the turn
+    // puts to that wizard is then answered by the computer wizards' rules (Person_Plays).
+    int16_t (*computer_plays_human)(void);
 
     // The world generator: the "Building The Worlds..." panel before the first step, and the bar
     // (percent 0 only directs drawing to the off-screen page).
@@ -150,3 +154,11 @@ inline void Army_Center_Map(int16_t wx, int16_t wy, int16_t wp)
 {
     if (army_world_services.center_map) army_world_services.center_map(wx, wy, wp);
 }
+inline int16_t Army_Computer_Plays_Human(void)
+{
+    return army_world_services.computer_plays_human ? army_world_services.computer_plays_human() : (int16_t)0;
+}
+// Whether a person answers what the turn asks of the wizard (research, offers, lairs, items, hero
+// spells, level-ups): only the human's, and not while the computer plays it. Every other wizard
+// is answered by the computer wizards' rules.
+inline bool Person_Plays(int16_t player_idx) { return player_idx == 0 && Army_Computer_Plays_Human() == 0; }

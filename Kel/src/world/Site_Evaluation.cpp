@@ -249,7 +249,7 @@ void Generate_Mercenaries(int16_t player_idx, int16_t *count, int16_t *unit_type
         if (wizard.retorts[rtr_Charismatic]) {
             price /= 2;
         }
-        if (player_idx != 0 && !Army_Accept_Mercenaries(player_idx, (int16_t)price)) {
+        if (!Person_Plays(player_idx) && !Army_Accept_Mercenaries(player_idx, (int16_t)price)) {
             *count = 0;
         }
         *cost = (int16_t)price;

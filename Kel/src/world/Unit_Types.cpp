@@ -129,7 +129,8 @@ void Unit_Type_Table_Reset(void)
                               UA_FANTASTIC,
                               0,
                               0};
-        snprintf(name, sizeof(name), "%s Creature %d", m_realm_names[realm], rank + 1);
+        // Short enough for the battlefield's unit box (68 pixels in the small face).
+        snprintf(name, sizeof(name), "%s Beast %d", m_realm_names[realm], rank + 1);
         Set_Kind(type, creature, name, (uint8_t)(16 + realm));
     }
 }

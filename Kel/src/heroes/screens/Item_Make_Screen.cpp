@@ -46,6 +46,17 @@ constexpr int16_t ROW_STEP = 11;
 constexpr int16_t SEPARATOR_STEP = 3;
 constexpr int SPELLS_A_PAGE = 28;
 constexpr int SPELL_ROWS = 14;
+constexpr int16_t CHARGE_CHOICES = 4;
+// The picker's small book at (28,12): its page-turn corners where the other small books have them.
+constexpr int16_t BOOK_X = 28;
+constexpr int16_t BOOK_Y = 12;
+constexpr int16_t BACK_CORNER_X = BOOK_X + 13;
+constexpr int16_t FORWARD_CORNER_X = BOOK_X + 258;
+constexpr int16_t CORNER_Y = BOOK_Y + 4;
+constexpr int16_t CORNER_SIZE = 14;  // the corner's field when its picture is missing
+constexpr int16_t CHARGES_X = 100;
+constexpr int16_t CHARGES_Y = 80;
+constexpr int16_t CHARGE_BUTTON_Y = 96;
 constexpr int16_t NAME_X = 30;
 constexpr int16_t NAME_Y = 13;
 constexpr int16_t NAME_WIDTH = 118;
@@ -60,6 +71,9 @@ struct Item_Make_Pictures {
     uint8_t *ok;
     uint8_t *left;
     uint8_t *right;
+    // The charge-spell picker's panel and its buttons for 1 to 4 charges.
+    uint8_t *charges;
+    uint8_t *charge_buttons[CHARGE_CHOICES];
 };
 Item_Make_Pictures m_pictures;
 
@@ -122,6 +136,9 @@ void Item_Make_Screen_Load(void)
     m_pictures.ok = LBX_Reload_Next_Picture("SPELLSCR", 24, _screen_seg);
     m_pictures.left = LBX_Reload_Next_Picture("SPELLSCR", 35, _screen_seg);
     m_pictures.right = LBX_Reload_Next_Picture("SPELLSCR", 36, _screen_seg);
+    m_pictures.charges = LBX_Reload_Next_Picture("SPELLSCR", 37, _screen_seg);
+    for (int16_t n = 0; n < CHARGE_CHOICES; n++)
+        m_pictures.charge_buttons[n] = LBX_Reload_Next_Picture("SPELLSCR", (int16_t)(38 + n), _screen_seg);
 }
 
 int16_t Type_X(int16_t i) { return (int16_t)(156 + 33 * (i % 5)); }
@@ -174,13 +191,30 @@ int16_t m_picker_spell = 0;  // the spell whose charges are being chosen, 0 none
 int16_t Spell_X(int k) { return (int16_t)(k / SPELL_ROWS == 0 ? 44 : 166); }
 int16_t Spell_Y(int k) { return (int16_t)(36 + 10 * (k % SPELL_ROWS)); }
 
+int16_t Charge_Button_X(int16_t n) { return (int16_t)(106 + 28 * n); }
+
+bool More_Pages(void) { return (m_spell_page + 1) * SPELLS_A_PAGE < m_spell_count; }
+
+uint8_t *Back_Corner(void) { return small_spellbook_seg[1]; }
+uint8_t *Forward_Corner(void) { return small_spellbook_seg[2]; }
+
+// A field over a picture drawn at (x, y), or over a square of the given size without it.
+int16_t Field_Over(int16_t x, int16_t y, uint8_t *picture, int16_t width, int16_t height, const char *key)
+{
+    if (picture != nullptr) {
+        width = FLIC_Get_Width(picture);
+        height = FLIC_Get_Height(picture);
+    }
+    return Add_Hidden_Field(x, y, (int16_t)(x + width - 1), (int16_t)(y + height - 1), key, -1);
+}
+
 void Spell_Picker_Draw(void)
 {
     Item_Make_Screen_Draw();
     if (small_spellbook_seg[0] != nullptr) {
-        FLIC_Draw(28, 12, small_spellbook_seg[0]);
+        FLIC_Draw(BOOK_X, BOOK_Y, small_spellbook_seg[0]);
     } else {
-        Fill(28, 12, 291, 199, 18);
+        Fill(BOOK_X, BOOK_Y, 291, 199, 18);
     }
     Set_Font_Style(4, 4, 4, 4);
     Print_Centered(160, 18, m_title);
@@ -195,19 +229,17 @@ void Spell_Picker_Draw(void)
         Set_Font_Style(1, spell == m_picker_spell ? 3 : 1, 3, 3);
         Print(Spell_X(k), Spell_Y(k), name);
     }
-    Set_Font_Style(1, 1, 1, 1);
-    if (m_spell_page > 0) Print(36, 184, "B");
-    if ((m_spell_page + 1) * SPELLS_A_PAGE < m_spell_count) Print(276, 184, "F");
-    Print(188, 184, "X");
+    if (m_spell_page > 0 && Back_Corner() != nullptr) FLIC_Draw(BACK_CORNER_X, CORNER_Y, Back_Corner());
+    if (More_Pages() && Forward_Corner() != nullptr) FLIC_Draw(FORWARD_CORNER_X, CORNER_Y, Forward_Corner());
     if (m_picker_spell > 0) {
-        Fill(100, 80, 220, 112, 18);
+        if (m_pictures.charges != nullptr) FLIC_Draw(CHARGES_X, CHARGES_Y, m_pictures.charges);
         Set_Font_Style(4, 4, 4, 4);
         Print_Centered(160, 84, "Charges");
-        Set_Font_Style(2, 2, 2, 2);
-        for (int16_t n = 1; n <= 4; n++) {
-            char digit[2] = {(char)('0' + n), '\0'};
-            Fill((int16_t)(106 + 28 * (n - 1)), 96, (int16_t)(126 + 28 * (n - 1)), 108, 46);
-            Print_Centered((int16_t)(116 + 28 * (n - 1)), 99, digit);
+        // A button is drawn up: a picture of several frames would otherwise step through them.
+        for (int16_t n = 0; n < CHARGE_CHOICES; n++) {
+            if (m_pictures.charge_buttons[n] == nullptr) continue;
+            Set_Animation_Frame(m_pictures.charge_buttons[n], 0);
+            FLIC_Draw(Charge_Button_X(n), CHARGE_BUTTON_Y, m_pictures.charge_buttons[n]);
         }
     }
 }
@@ -234,22 +266,24 @@ int16_t Item_Make_Pick_Charge_Spell(void)
             spell_fields[k] = Add_Hidden_Field(Spell_X(k), Spell_Y(k), (int16_t)(Spell_X(k) + 110),
                                                (int16_t)(Spell_Y(k) + 8), "", -1);
         }
-        int16_t charge_fields[4] = {NO_FIELD, NO_FIELD, NO_FIELD, NO_FIELD};
+        int16_t charge_fields[CHARGE_CHOICES] = {NO_FIELD, NO_FIELD, NO_FIELD, NO_FIELD};
         if (m_picker_spell > 0) {
-            for (int n = 0; n < 4; n++)
-                charge_fields[n] = Add_Hidden_Field((int16_t)(106 + 28 * n), 96, (int16_t)(126 + 28 * n), 108, "", -1);
+            for (int16_t n = 0; n < CHARGE_CHOICES; n++)
+                charge_fields[n] =
+                    Field_Over(Charge_Button_X(n), CHARGE_BUTTON_Y, m_pictures.charge_buttons[n], 21, 13, "");
         }
         const int16_t forward = Add_Hot_Key("F");
         const int16_t back = Add_Hot_Key("B");
-        const int16_t forward_corner = Add_Hidden_Field(270, 176, 291, 199, "", -1);
-        const int16_t back_corner = Add_Hidden_Field(28, 176, 49, 199, "", -1);
+        const int16_t forward_corner =
+            Field_Over(FORWARD_CORNER_X, CORNER_Y, Forward_Corner(), CORNER_SIZE, CORNER_SIZE, "");
+        const int16_t back_corner = Field_Over(BACK_CORNER_X, CORNER_Y, Back_Corner(), CORNER_SIZE, CORNER_SIZE, "");
         const int16_t cancel = Add_Hidden_Field(187, 168, 205, 199, "\x1B", -1);
         const int16_t hit = Get_Input();
         if (quit_game_flag || (hit != 0 && hit == cancel)) {
             Play_Left_Click();
             done = true;
         } else if (hit != 0 && (hit == forward || hit == forward_corner)) {
-            if ((m_spell_page + 1) * SPELLS_A_PAGE < m_spell_count) m_spell_page++;
+            if (More_Pages()) m_spell_page++;
         } else if (hit != 0 && (hit == back || hit == back_corner)) {
             if (m_spell_page > 0) m_spell_page--;
         } else if (hit > 0) {
@@ -259,7 +293,7 @@ int16_t Item_Make_Pick_Charge_Spell(void)
                     m_picker_spell = m_spells[m_spell_page * SPELLS_A_PAGE + k];
                 }
             }
-            for (int16_t n = 0; n < 4; n++) {
+            for (int16_t n = 0; n < CHARGE_CHOICES; n++) {
                 if (hit == charge_fields[n]) {
                     Play_Left_Click();
                     m_choice.spell = m_picker_spell;

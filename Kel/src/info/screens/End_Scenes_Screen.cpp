@@ -84,6 +84,7 @@ void Play_Music_Entry(int16_t entry)
 void Opening_Frame(void)
 {
     Stop_All_Sounds();
+    Set_Mouse_List(1, mouse_list_none);
     Clear_Fields();
     Fade_Out();
     Set_Page_Off();

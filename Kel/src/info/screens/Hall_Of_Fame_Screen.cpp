@@ -31,6 +31,7 @@ constexpr int16_t NUM_PORTRAITS = 14;
 constexpr int16_t BANISHED_SHOWN_MAX = 4;
 
 const uint8_t m_title_colors[16] = {246, 49, 176, 162, 178, 179, 51, 180, 184, 185, 213, 186, 246, 246, 246, 246};
+const uint8_t m_entry_colors[16] = {246, 179, 179, 179, 179, 179, 179, 179, 179, 179, 179, 179, 179, 179, 179, 179};
 
 struct Score_Pictures {
     uint8_t *year;
@@ -135,9 +136,7 @@ void Hall_Of_Fame_Screen_Draw(void)
     for (int16_t place = 0; place < HALL_OF_FAME_ENTRIES; place++) {
         char rank[16], name[64], score[16], percent[16];
         if (Hall_Of_Fame_Line(place, rank, name, score, percent, 64) == 0) continue;
-        uint8_t colors[16];
-        memset(colors, place == 0 ? 246 : 179, sizeof colors);
-        Set_Font_Colors_15(2, colors);
+        Set_Font_Colors_15(2, m_entry_colors);
         Set_Font_Style_Shadow_Down(2, 15, 15, 15);
         Set_Outline_Color(250);
         int16_t y = (int16_t)(42 + 13 * printed);
@@ -153,13 +152,13 @@ void Hall_Of_Fame_Screen(void)
 {
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Hall_Of_Fame_Screen: shown");
     Deactivate_Auto_Function();
+    Set_Mouse_List(1, mouse_list_none);
     Clear_Fields();
     Fade_Out();
     Show_Background();
     Toggle_Pages();
     Apply_Palette();
     Deactivate_Help_List();
-    Set_Mouse_List(1, mouse_list_default);
     Assign_Auto_Function(Hall_Of_Fame_Screen_Draw, 2);
     Wait_On_Whole_Screen(Hall_Of_Fame_Screen_Draw, 2);
     Reset_Window();
@@ -234,6 +233,7 @@ void End_Of_Game_Score_Screen(const End_Score *score)
     m_score = *score;
     STU_LOG(SEV_INFO, LC_KEL_SCR, "End_Of_Game_Score_Screen: final score %d", (int)m_score.final_score);
     Stop_All_Sounds();
+    Set_Mouse_List(1, mouse_list_none);
     Deactivate_Auto_Function();
     Clear_Fields();
     Fade_Out();

@@ -1,0 +1,449 @@
+# Every archive the game reads, read damaged. Sourced by the test_damaged_archives_*.sh scripts,
+# each of which runs one group of cases (so that ctest spreads the groups over its jobs):
+#   source damaged_archives_lib.sh; run_damaged_archive_group GROUP
+# A case is an archive and the scenario that reaches its first read. Each case runs twice. Cut
+# short half-way, the archive's header no longer fits the file: the run must exit 1 with the
+# archive error naming the archive on standard error ("... has been corrupted."). That line proves
+# the scenario reached the archive; a run that exits 0 never read it and fails the test. With
+# every entry's offset moved half-way into the entry, the header fits and the loaders get the
+# wrong bytes: the run either exits 1 with an archive error naming the archive, or refuses or
+# survives them and goes on to its end. A signal, a time-out or a sanitizer report fails either.
+#
+# Runs share nothing: each has its own data folder (links to the stand-in installation but for
+# the damaged archive) and its own home, user, log and program folders, and ends at the first
+# read of the damaged archive. TOLVA_DAMAGE_JOBS sets the runs at once (default 2, at most nproc).
+# Every archive of the stand-in installation has a case or is named in NOT_HEADLESS with the
+# reason; the start group checks that, so a new archive cannot be left out.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+STANDIN="${TOLVA_STANDIN_DIR:?TOLVA_STANDIN_DIR must name the stand-in installation}"
+[ -f "$STANDIN/FONTS.LBX" ] || fail "no stand-in installation at $STANDIN"
+DAMAGE_JOBS="${TOLVA_DAMAGE_JOBS:-2}"
+cores=$(nproc 2>/dev/null || echo 2)
+[ "$DAMAGE_JOBS" -le "$cores" ] || DAMAGE_JOBS=$cores
+SCENARIO_DIR="$E2E_TMP/scenarios"
+mkdir -p "$SCENARIO_DIR"
+
+# Archives the game reads only where a headless run never goes, so no case here reads them:
+NOT_HEADLESS=(
+  CMBTSND.LBX   # the melee sounds of a battle play only while a window shows the battle
+  WALLRISE.LBX  # the rising wall of a battle spell is drawn only while a window shows the battle
+)
+
+# scenario NAME ARGS FIXTURE LINE...: a run of the game with ARGS (after the binary), FIXTURE as the
+# continue game (- for none) and the scenario LINEs.
+scenario() {
+  local name=$1 args=$2 fixture=$3
+  shift 3
+  printf '%s\n' "$args" > "$SCENARIO_DIR/$name.args"
+  printf '%s\n' "$@" > "$SCENARIO_DIR/$name.txt"
+  if [ "$fixture" != - ]; then printf '%s\n' "$fixture" > "$SCENARIO_DIR/$name.fixture"; fi
+}
+# scenario_data NAME FILE...: the scenario's installation has these files in place of the stand-in's.
+scenario_data() {
+  local name=$1
+  shift
+  mkdir -p "$SCENARIO_DIR/$name.data"
+  cp "$@" "$SCENARIO_DIR/$name.data/"
+}
+
+# One run: ARCHIVE DAMAGE SCENARIO. Prints a line for a run that did not end as it should.
+cat > "$E2E_TMP/run_one.sh" <<'SH'
+set -u
+archive=$1 damage=$2 name=$3
+dir="$E2E_TMP/runs/$archive-$name-$damage"
+mkdir -p "$dir/data" "$dir/home" "$dir/program" "$dir/user/Tolva"
+ln -s "$STANDIN"/* "$dir/data/"
+if [ -d "$SCENARIO_DIR/$name.data" ]; then
+  for file in "$SCENARIO_DIR/$name.data"/*; do ln -sf "$file" "$dir/data/"; done
+fi
+rm -f "$dir/data/$archive"
+cp "$E2E_TMP/damaged/$archive-$name.$damage" "$dir/data/$archive"
+[ ! -f "$SCENARIO_DIR/$name.fixture" ] || cp "$(cat "$SCENARIO_DIR/$name.fixture")" "$dir/user/Tolva/SAVE9.GAM"
+read -r -a args < "$SCENARIO_DIR/$name.args"
+# A fatal exit leaves what it holds to the system: leak checks of these exits would only cost time.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
+  XDG_CACHE_HOME="$dir/cache" TOLVA_PROGRAM_DIR="$dir/program" TOLVA_DATA_DIR="$dir/data" \
+  timeout 120 "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" >"$dir/out" 2>"$dir/err"
+rc=$?
+base=${archive%.LBX}
+what="$archive ($damage) in scenario $name"
+if grep -qE "Sanitizer|runtime error" "$dir/err"; then
+  echo "BAD $what: a sanitizer report: $(grep -m 3 -E "Sanitizer|runtime error|#[0-9] " "$dir/err" | tr '\n' ' ')"
+elif [ "$rc" -eq 0 ] && [ "$damage" = cut ]; then
+  echo "NOT READ $what: the run ended without reading it"
+elif [ "$rc" -eq 1 ] && [ "$damage" = cut ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] +has been corrupted\." "$dir/err"; then
+  rm -rf "$dir"
+elif [ "$rc" -eq 1 ] && [ "$damage" = offset ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] " "$dir/err"; then
+  rm -rf "$dir"
+elif [ "$rc" -eq 0 ]; then
+  rm -rf "$dir"  # the wrong bytes were refused or used without harm, and the game went on
+else
+  echo "BAD $what: exit $rc: $(grep -vE "^\[RNG" "$dir/err" | tail -c 300 | tr '\n' ' ')"
+fi
+SH
+export E2E_TMP STANDIN SCENARIO_DIR TOLVA_BIN
+
+# Every archive of the stand-in installation has a case in some group, or is listed above.
+check_every_archive_covered() {
+  local listed missing=()
+  listed=" ${NOT_HEADLESS[*]} $(damaged_archive_cases all | awk '{print $1}' | tr '\n' ' ') "
+  for file in "$STANDIN"/*.LBX; do
+    file=$(basename "$file")
+    [[ "$listed" == *" $file "* ]] || missing+=("$file")
+  done
+  [ "${#missing[@]}" -eq 0 ] || fail "archives with no damaged-archive case: ${missing[*]}"
+}
+
+# run_damaged_archive_group GROUP: the group's scenarios set up, then both damages of each of its
+# cases, DAMAGE_JOBS at once.
+run_damaged_archive_group() {
+  local group=$1
+  [ "$group" != start ] || check_every_archive_covered
+  "setup_$group"
+  apply_patches
+  damaged_archive_cases "$group" | make_damaged_copies
+  damaged_archive_cases "$group" | awk '{print $1, "cut", $2; print $1, "offset", $2}' > "$E2E_TMP/plan"
+  [ -s "$E2E_TMP/plan" ] || fail "no cases in group $group"
+  xargs -P "$DAMAGE_JOBS" -L 1 bash "$E2E_TMP/run_one.sh" < "$E2E_TMP/plan" > "$E2E_TMP/bad"
+  if [ -s "$E2E_TMP/bad" ]; then
+    head -n 40 "$E2E_TMP/bad" >&2
+    fail "$(wc -l < "$E2E_TMP/bad") of $(wc -l < "$E2E_TMP/plan") damaged-archive runs did not end as they should"
+  fi
+  pass "$(damaged_archive_cases "$group" | awk '{print $1}' | tr '\n' ' ')cut short end with the archive error naming them; with wrong entry offsets they are refused or survived"
+}
+
+# ---- the cases: "ARCHIVE SCENARIO GROUP", each archive with the cheapest scenario that reads it ----
+CASES='
+FONTS.LBX menu start
+MAINSCRN.LBX menu start
+WIZARDS.LBX menu start
+SPELLDAT.LBX menu start
+VORTEX.LBX menu start
+TERRSTAT.LBX menu start
+MUSIC.LBX menu start
+INTRO.LBX intro start
+HALOFAM.LBX hall_of_fame start
+NEWGAME.LBX new_game start
+CITYNAME.LBX new_game start
+TERRTYPE.LBX new_game start
+TERRAIN.LBX main_screen start
+MAPBACK.LBX main_screen start
+MAIN.LBX main_screen start
+BACKGRND.LBX main_screen start
+BUILDDAT.LBX main_screen start
+SOUNDFX.LBX main_screen start
+UNITS1.LBX main_screen start
+UNITS2.LBX main_screen start
+ITEMS.LBX main_screen start
+ITEMISC.LBX main_screen start
+CITYSCAP.LBX main_screen start
+UNITVIEW.LBX main_screen start
+SPECIAL2.LBX main_screen start
+HLPENTRY.LBX main_screen start
+LOAD.LBX load_screen start
+ARMYLIST.LBX city_list start
+SPECIAL.LBX city_screen start
+BUILDESC.LBX city_screen start
+LISTDAT.LBX city_screen start
+HELP.LBX city_screen start
+SCROLL.LBX apprentice start
+DESC.LBX apprentice start
+BOOK.LBX spellbook_page start
+RAROZ.LBX diplomacy start
+LILWIZ.LBX diplomacy start
+DIPLOMAC.LBX diplomacy start
+MOODWIZ.LBX diplomacy start
+DIPLOMSG.LBX diplomacy start
+RELOAD.LBX lair turn
+RESOURCE.LBX lair turn
+ITEMPOW.LBX lair turn
+ITEMDATA.LBX lair turn
+PORTRAIT.LBX lair turn
+SPELLSCR.LBX summon_hero turn
+MONSTER.LBX summon_hero turn
+NAMES.LBX summon_hero turn
+HIRE.LBX summon_hero turn
+EVENTMSG.LBX event turn
+EVENTS.LBX event turn
+WIZLAB.LBX mastery_won turn
+SPLMASTR.LBX mastery_won turn
+WIN.LBX mastery_won turn
+SPELLOSE.LBX mastery_lost turn
+LOSE.LBX mastery_lost turn
+CONQUEST.LBX conquest turn
+CMBTFX.LBX conquest turn
+SPECFX.LBX earth_lore turn
+NEWSOUND.LBX natures_cures turn
+MESSAGE.LBX summoning_circle turn
+CMBMAGIC.LBX battle battle
+CMBTCITY.LBX battle battle
+CHRIVER.LBX battle battle
+CITYWALL.LBX battle battle
+COMPIX.LBX battle battle
+CMBGRASS.LBX battle battle
+FIGURES3.LBX battle battle
+CMBDESRT.LBX battle_desert battle
+CMBMOUNT.LBX battle_mountain battle
+CMBTUNDR.LBX battle_tundra battle
+CMBGRASC.LBX battle_myrror_grass battle
+CMBDESRC.LBX battle_myrror_desert battle
+CMBMOUNC.LBX battle_myrror_mountain battle
+CMBTUNDC.LBX battle_myrror_tundra battle
+FIGURES1.LBX battle_figures1 battle
+FIGURES2.LBX battle_figures2 battle
+FIGURES4.LBX battle_figures4 battle
+FIGURES5.LBX battle_figures5 battle
+FIGURES6.LBX battle_figures6 battle
+FIGURES7.LBX battle_figures7 battle
+FIGURES8.LBX battle_figures8 battle
+FIGURES9.LBX battle_figures9 battle
+FIGURE10.LBX battle_figures10 battle
+FIGURE11.LBX battle_figures11 battle
+FIGURE12.LBX battle_figures12 battle
+FIGURE13.LBX battle_figures13 battle
+FIGURE14.LBX battle_figures14 battle
+'
+# damaged_archive_cases GROUP|all: "ARCHIVE SCENARIO" lines.
+damaged_archive_cases() {
+  awk -v group="$1" 'NF == 3 && (group == "all" || $3 == group) {print $1, $2}' <<< "$CASES"
+}
+
+MAIN=("wait_screen Main_Screen 10s" "wait 10f")
+QUIT=("wait 5f" "quit")
+FIXTURES="$STANDIN/fixtures"
+SAVES="$E2E_TMP/saves"
+mkdir -p "$SAVES"
+
+# patch_save SOURCE TARGET PYTHON: TARGET will be SOURCE changed by the Python statements, which see
+# `save` (a bytearray), `L` (save_layout), i16/put16, `units` and `human_units` (offsets), square and
+# set_tile. Every unit of the human but the ones the statements put in `ready` is finished and on
+# patrol, so the resumed game selects the ready stack and only the next-turn key ends the turn.
+patch_save() {
+  local n
+  mkdir -p "$E2E_TMP/patches"
+  n=$(find "$E2E_TMP/patches" -name '*.py' | wc -l)
+  printf '%s\n%s\n' "$1" "$2" > "$E2E_TMP/patches/$n.files"
+  printf '%s\n' "$3" > "$E2E_TMP/patches/$n.py"
+}
+# Writes every queued save; one Python for all of them keeps the set-up short.
+apply_patches() {
+  [ -d "$E2E_TMP/patches" ] || return 0
+  python3 - "$E2E_TMP/patches" <<'PY'
+import glob, os, struct, sys
+import save_layout as L
+UNIT_MOVES, UNIT_FINISHED, UNIT_MOVES_LEFT, UNIT_DESTINATION, UNIT_STATUS = 4, 7, 8, 9, 11  # Unit_Record
+STATUS_READY, STATUS_PATROL = 0, 1
+PLAYER_COST_REMAINING = 78  # Player_Record.casting_cost_remaining
+PLAYER_SKILL_POINTS = 606  # Player_Record.spell_casting_skill (i32)
+PLAYER_SPELLS = 612  # Player_Record.spells_list: spell s at s - 1
+PLAYER_VAULT = 288  # Player_Record's vault of items
+SS_KNOWN = 2
+for statements_file in sorted(glob.glob(os.path.join(sys.argv[1], "*.py"))):
+    source, target = open(statements_file[:-3] + ".files").read().split("\n")[:2]
+    save = bytearray(open(source, "rb").read())
+    i16 = lambda at: struct.unpack_from("<h", save, at)[0]
+    put16 = lambda at, value: struct.pack_into("<h", save, at, value)
+    units = [L.unit(i) for i in range(i16(L.UNIT_COUNT))]
+    human_units = [u for u in units if save[u + L.UNIT_OWNER] == 0]
+    square = lambda u: tuple(save[u:u + 3])
+    def set_tile(x, y, p, tile): put16(L.WORLD_MAPS + 2 * (p * L.PLANE_SQUARES + y * L.WORLD_WIDTH + x), tile)
+    ready = []
+    exec(open(statements_file).read())
+    for u in human_units:
+        if u not in ready:
+            save[u + UNIT_FINISHED] = 1
+            save[u + UNIT_DESTINATION] = save[u + UNIT_DESTINATION + 1] = 0
+            save[u + UNIT_STATUS] = STATUS_PATROL
+    open(target, "wb").write(save)
+PY
+}
+
+# Writes the two damaged copies of each case's archive (from the scenario's own copy if it has
+# one): cut short half-way, and with every entry starting half-way into itself, so that the header
+# still fits the file and each entry read holds the wrong bytes.
+make_damaged_copies() {
+  mkdir -p "$E2E_TMP/damaged"
+  while read -r archive name; do
+    local source="$STANDIN/$archive"
+    [ ! -f "$SCENARIO_DIR/$name.data/$archive" ] || source="$SCENARIO_DIR/$name.data/$archive"
+    echo "$source $E2E_TMP/damaged/$archive-$name"
+  done | python3 -c '
+import struct, sys
+for line in sys.stdin:
+    source, target = line.split()
+    data = bytearray(open(source, "rb").read())
+    open(target + ".cut", "wb").write(data[: max(512, len(data) // 2)])
+    count = struct.unpack_from("<H", data, 0)[0]
+    offsets = struct.unpack_from("<%dI" % (count + 1), data, 8)
+    for entry in range(count):
+        struct.pack_into("<I", data, 8 + 4 * entry, (offsets[entry] + offsets[entry + 1]) // 2)
+    open(target + ".offset", "wb").write(data)
+'
+}
+
+setup_start() {
+  scenario menu "ZOLAN --headless" - "wait_screen Main_Menu_Screen 10s" "${QUIT[@]}"
+  # Without ZOLAN the intro plays before the menu.
+  scenario intro "--headless" - "wait_screen Main_Menu_Screen 60s" "${QUIT[@]}"
+  scenario hall_of_fame "ZOLAN --headless" - "wait_screen Main_Menu_Screen 10s" "key h" \
+    "wait_screen Hall_Of_Fame_Screen 5s" "${QUIT[@]}"
+  local new_game
+  mapfile -t new_game < <(grep -v '^#' "$TOLVA_SOURCE_DIR/tests/scenarios/new_game_preset.txt")
+  scenario new_game "ZOLAN --headless --seed1 99" - "${new_game[@]}"
+  scenario main_screen "ZOLAN --headless --continue" "$STANDIN/SAVE9.GAM" "${MAIN[@]}" "${QUIT[@]}"
+  scenario load_screen "ZOLAN --headless --continue" "$STANDIN/SAVE9.GAM" "${MAIN[@]}" "key g" \
+    "wait_screen Load_Screen 5s" "${QUIT[@]}"
+  scenario city_list "ZOLAN --headless --continue" "$STANDIN/SAVE9.GAM" "${MAIN[@]}" "click 160 10" \
+    "wait_screen Cities_Screen 5s" "${QUIT[@]}"
+  # The capital's city screen, its production breakdown and a building's description.
+  scenario city_screen "ZOLAN --headless --continue" "$FIXTURES/CAPITAL_HOUSING.GAM" "${MAIN[@]}" \
+    "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "click 100 63" "wait 10f" "click 300 5" "wait 10f" \
+    "key c" "wait 20f" "click 30 37" "wait 20f" "${QUIT[@]}"
+  # The apprentice's big book (F3).
+  scenario apprentice "ZOLAN --headless --continue" "$STANDIN/SAVE9.GAM" "${MAIN[@]}" "fkey 3" "wait 20f" \
+    "${QUIT[@]}"
+  # The spellbook of a wizard who knows every spell, turned a page.
+  patch_save "$STANDIN/SAVE9.GAM" "$SAVES/every_spell.gam" \
+    "save[L.player(0) + PLAYER_SPELLS:L.player(0) + PLAYER_SPELLS + 214] = bytes([SS_KNOWN]) * 214"
+  scenario spellbook_page "ZOLAN --headless --continue" "$SAVES/every_spell.gam" "${MAIN[@]}" "key s" \
+    "wait_screen Spellbook_Screen 5s" "wait 5f" "key f" "wait 20f" "${QUIT[@]}"
+  # Diplomacy through the first rival's gem on the magic screen.
+  scenario diplomacy "ZOLAN --headless --continue" "$STANDIN/SAVE9.GAM" "${MAIN[@]}" "key m" \
+    "wait_screen Magic_Screen 5s" "wait 5f" "click 44 26" "wait 40f" "${QUIT[@]}"
+}
+
+# An end of turn from the main screen; y answers the starvation question of the stand-in game.
+END_TURN=("wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 5f" "key y" "wait 100f")
+# The spell the human finishes casting at the end of the turn, on the stand-in early game.
+CAST_AT_TURN_END='
+for p in range(1, 6):  # no rival suppresses magic
+    save[L.player(p) + 1154 + 5] = 0
+struct.pack_into("<hhh", save, L.player(0) + PLAYER_COST_REMAINING, 0, 100, SPELL)
+'
+
+setup_turn() {
+  # An unguarded lair east of a stack of the human, with an item among its treasure.
+  patch_save "$STANDIN/SAVE9.GAM" "$SAVES/lair.gam" "
+occupied = {square(u) for u in units}
+occupied |= {tuple(save[L.city(c) + 15:L.city(c) + 18]) for c in range(i16(L.CITY_COUNT))}
+occupied |= {tuple(save[L.LAIRS + L.LAIR_SIZE * k:L.LAIRS + L.LAIR_SIZE * k + 3]) for k in range(102)}
+occupied |= {tuple(save[L.NODES + L.NODE_SIZE * k:L.NODES + L.NODE_SIZE * k + 3]) for k in range(30)}
+for k in range(6):
+    occupied |= {(save[L.TOWERS + 4 * k], save[L.TOWERS + 4 * k + 1], p) for p in (0, 1)}
+landmass = lambda x, y, p: save[L.LANDMASSES + p * L.PLANE_SQUARES + y * L.WORLD_WIDTH + x]
+x, y, p = next((x, y, p) for u in human_units for x, y, p in [square(u)]
+               if x + 1 < L.WORLD_WIDTH and landmass(x, y, p) != 0 and landmass(x + 1, y, p) == landmass(x, y, p)
+               and (x + 1, y, p) not in occupied)
+ready = [u for u in human_units if square(u) == (x, y, p)]
+for u in ready:
+    save[u + UNIT_FINISHED], save[u + UNIT_STATUS] = 0, STATUS_READY
+    save[u + UNIT_MOVES_LEFT] = save[u + UNIT_MOVES]
+lair = L.LAIRS + L.LAIR_SIZE * next(k for k in range(102) if save[L.LAIRS + L.LAIR_SIZE * k + 3] != 1)
+save[lair:lair + L.LAIR_SIZE] = bytes(L.LAIR_SIZE)
+save[lair:lair + 5] = bytes([x + 1, y, p, 1, 8])  # square, in use, kind
+struct.pack_into('<hh', save, lair + 10, 300, 50)  # gold, mana
+save[lair + 16] = 1  # one item
+put16(lair + 18, 300)  # of value 300
+struct.pack_into('<hhhh', save, L.player(0) + PLAYER_VAULT, -1, -1, -1, -1)  # an empty vault"
+  scenario lair "ZOLAN --headless --continue" "$SAVES/lair.gam" "${MAIN[@]}" "right" "wait 40f" "click 319 199" \
+    "wait 20f" "click 319 199" "wait 20f" "click 319 199" "wait 20f" "${QUIT[@]}"
+
+  # Summon Hero cast from the spellbook by a wizard with mana and skill to spare.
+  patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/summon_hero.gam" \
+    "save[L.player(0) + PLAYER_SPELLS + 208 - 1] = SS_KNOWN"
+  scenario summon_hero "ZOLAN --headless --continue" "$SAVES/summon_hero.gam" "${MAIN[@]}" "key s" \
+    "wait_screen Spellbook_Screen 5s" "wait 5f" "click 90 37" "wait 60f" "click 160 100" "wait 30f" "${QUIT[@]}"
+
+  # A world event chosen (the state word of the first world event) announces itself at the end of turn.
+  patch_save "$STANDIN/SAVE9.GAM" "$SAVES/event.gam" "put16(L.EVENTS + 2 * 38, 1)"
+  scenario event "ZOLAN --headless --continue" "$SAVES/event.gam" "${END_TURN[@]}" "${QUIT[@]}"
+
+  # The Spell of Mastery completes: the human's wins, a rival's loses.
+  patch_save "$STANDIN/SAVE1.GAM" "$SAVES/mastery.gam" ""
+  scenario mastery_won "ZOLAN --headless --continue --patch som_casting" "$SAVES/mastery.gam" "${END_TURN[@]}" \
+    "wait 300f" "${QUIT[@]}"
+  patch_save "$STANDIN/SAVE1.GAM" "$SAVES/rival_mastery.gam" "
+rival = L.player(1)
+put16(rival + L.PLAYER_CASTING_SPELL, 213)  # the Spell of Mastery, paid in full
+put16(rival + PLAYER_COST_REMAINING, 0)
+put16(rival + L.PLAYER_MANA, 30000)"
+  scenario mastery_lost "ZOLAN --headless --continue" "$SAVES/rival_mastery.gam" "${END_TURN[@]}" "wait 300f" \
+    "${QUIT[@]}"
+
+  # The human's stack beside the first rival's fortress, emptied of defenders, takes it: the rival,
+  # strong enough to come back, is banished and begins the Spell of Return.
+  patch_save "$STANDIN/SAVE9.GAM" "$SAVES/conquest.gam" "
+fortress = tuple(save[L.FORTRESSES + 4:L.FORTRESSES + 7])
+home = square(L.unit(i16(L.CURRENT_UNIT)))
+for u in units:
+    if square(u) == home:
+        save[u:u + 3] = bytes([fortress[0] - 1, fortress[1], fortress[2]])
+        ready.append(u)
+    elif square(u) == fortress:
+        save[u:u + 3] = bytes(home)
+set_tile(fortress[0] - 1, fortress[1], fortress[2], 162)  # grassland
+struct.pack_into('<i', save, L.player(1) + PLAYER_SKILL_POINTS, 20000)
+put16(L.player(1) + L.PLAYER_MANA, 1000)"
+  scenario conquest "ZOLAN --headless --continue" "$SAVES/conquest.gam" "${MAIN[@]}" "right" "wait 100f" \
+    "${QUIT[@]}"
+
+  # Spells finished at the end of turn on a square or city: Earth Lore (10) on the map, Nature's
+  # Cures (19) on the capital's units, and Summoning Circle (203) on the capital, which holds the
+  # circle already (refused with a message).
+  local spell
+  for spell in "earth_lore 10 130 100" "natures_cures 19 130 119" "summoning_circle 203 130 119"; do
+    set -- $spell
+    patch_save "$STANDIN/SAVE1.GAM" "$SAVES/$1.gam" "SPELL = $2
+$CAST_AT_TURN_END"
+    scenario "$1" "ZOLAN --headless --continue" "$SAVES/$1.gam" "wait_screen Main_Screen 10s" "wait 3f" \
+      "next_turn" "wait 60f" "click $3 $4" "wait 60f" "${QUIT[@]}"
+  done
+  # A spell's sound comes from NEWSOUND.LBX when its sound number is negative; the stand-in's are not.
+  python3 - "$STANDIN/SPELLDAT.LBX" "$E2E_TMP/SPELLDAT.LBX" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+start = struct.unpack_from("<I", data, 8)[0]
+count, size = struct.unpack_from("<HH", data, start)
+SOUND = 30  # Spell_Data_Record.Sound
+for spell in range(count):
+    struct.pack_into("<h", data, start + 4 + size * spell + SOUND, -1)
+open(sys.argv[2], "wb").write(data)
+PY
+  scenario_data natures_cures "$E2E_TMP/SPELLDAT.LBX"
+}
+
+# A battle: the resumed stack of COMBAT_CASTING.GAM attacks the neutral unit east of it, on the
+# given terrain tile and plane, the neutral unit of the given type (-1: as it is).
+battle_scenario() {
+  local name=$1 tile=$2 plane=$3 type=$4
+  patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/$name.gam" "
+home = square(L.unit(i16(L.CURRENT_UNIT)))
+neutral = units[-1]
+stack = [u for u in units[:-1] if square(u) == home]
+for u in stack + [neutral]:
+    save[u + 2] = $plane
+ready = stack
+set_tile(save[stack[0]], save[stack[0] + 1], $plane, 162)  # grassland
+set_tile(save[neutral], save[neutral + 1], $plane, $tile)
+if $type >= 0:
+    save[neutral + L.UNIT_TYPE] = $type"
+  scenario "$name" "ZOLAN --headless --continue" "$SAVES/$name.gam" "${MAIN[@]}" "right" \
+    "wait_screen Combat_Screen 10s" "${QUIT[@]}"
+}
+
+setup_battle() {
+  # Tiles: 162 grassland, 165 desert, 164 mountain, 167 tundra.
+  battle_scenario battle 162 0 -1
+  battle_scenario battle_desert 165 0 -1
+  battle_scenario battle_mountain 164 0 -1
+  battle_scenario battle_tundra 167 0 -1
+  battle_scenario battle_myrror_grass 162 1 -1
+  battle_scenario battle_myrror_desert 165 1 -1
+  battle_scenario battle_myrror_mountain 164 1 -1
+  battle_scenario battle_myrror_tundra 167 1 -1
+  # A unit type's figures are in FIGURES<n> (FIGURE<n> from 10) for n = type / 15 + 1.
+  local n
+  for n in 1 2 4 5 6 7 8 9 10 11 12 13 14; do battle_scenario "battle_figures$n" 162 0 $(((n - 1) * 15 + 1)); done
+}
