@@ -86,8 +86,8 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_StrengthIsRaisedInTheCastersRecord)
         int16_t spell, original, raised;
     };
     const Case cases[] = {
-        {spl_Spell_Binding, 100, 2000},          {spl_Spell_Binding, 30000, INT16_MAX},
-        {spl_Disjunction_True, 100, 300},        {spl_Disjunction_True, 20000, INT16_MAX},
+        {spl_Spell_Binding, 100, 2000},      {spl_Spell_Binding, 30000, INT16_MAX},
+        {spl_Disjunction_True, 100, 300},    {spl_Disjunction_True, 20000, INT16_MAX},
         {spl_Flying_Fortress, 30000, 30000},
     };
     for (const Case &c : cases) {
