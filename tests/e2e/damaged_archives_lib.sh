@@ -12,8 +12,9 @@
 # Runs share nothing: each has its own data folder (links to the stand-in installation but for
 # the damaged archive) and its own home, user, log and program folders, and ends at the first
 # read of the damaged archive. TOLVA_DAMAGE_JOBS sets the runs at once (default 2, at most nproc).
-# Every archive of the stand-in installation has a case or is named in NOT_HEADLESS with the
-# reason; the start group checks that, so a new archive cannot be left out.
+# Every archive of the stand-in installation has a case; the start group checks that, so a new
+# archive cannot be left out. What the game reads only while a window shows it (the melee sounds,
+# a rising wall) has its cases in the window group, run one after another on a virtual display.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 STANDIN="${TOLVA_STANDIN_DIR:?TOLVA_STANDIN_DIR must name the stand-in installation}"
@@ -24,12 +25,6 @@ cores=$(nproc 2>/dev/null || echo 2)
 SCENARIO_DIR="$E2E_TMP/scenarios"
 mkdir -p "$SCENARIO_DIR"
 
-# Archives the game reads only where a headless run never goes, so no case here reads them:
-NOT_HEADLESS=(
-  CMBTSND.LBX   # the melee sounds of a battle play only while a window shows the battle
-  WALLRISE.LBX  # the rising wall of a battle spell is drawn only while a window shows the battle
-)
-
 # scenario NAME ARGS FIXTURE LINE...: a run of the game with ARGS (after the binary), FIXTURE as the
 # continue game (- for none) and the scenario LINEs.
 scenario() {
@@ -38,6 +33,12 @@ scenario() {
   printf '%s\n' "$args" > "$SCENARIO_DIR/$name.args"
   printf '%s\n' "$@" > "$SCENARIO_DIR/$name.txt"
   if [ "$fixture" != - ]; then printf '%s\n' "$fixture" > "$SCENARIO_DIR/$name.fixture"; fi
+}
+# scenario_window NAME: the scenario runs in a window (its ARGS without --headless), on the real
+# clock, with the game's own settings (sound effects and animations on).
+scenario_window() {
+  printf '[Video]\nstartup_window = windowed\nscale_mode = integer\naspect_ratio = 16:10\n' \
+    > "$SCENARIO_DIR/$1.ini"
 }
 # scenario_data NAME FILE...: the scenario's installation has these files in place of the stand-in's.
 scenario_data() {
@@ -59,6 +60,10 @@ if [ -d "$SCENARIO_DIR/$name.data" ]; then
 fi
 rm -f "$dir/data/$archive"
 cp "$E2E_TMP/damaged/$archive-$name.$damage" "$dir/data/$archive"
+if [ -f "$SCENARIO_DIR/$name.ini" ]; then
+  mkdir -p "$dir/config/Tolva"
+  cp "$SCENARIO_DIR/$name.ini" "$dir/config/Tolva/Tolva.ini"
+fi
 [ ! -f "$SCENARIO_DIR/$name.fixture" ] || cp "$(cat "$SCENARIO_DIR/$name.fixture")" "$dir/user/Tolva/SAVE9.GAM"
 read -r -a args < "$SCENARIO_DIR/$name.args"
 # A fatal exit leaves what it holds to the system: leak checks of these exits would only cost time.
@@ -85,10 +90,10 @@ fi
 SH
 export E2E_TMP STANDIN SCENARIO_DIR TOLVA_BIN
 
-# Every archive of the stand-in installation has a case in some group, or is listed above.
+# Every archive of the stand-in installation has a case in some group.
 check_every_archive_covered() {
   local listed missing=()
-  listed=" ${NOT_HEADLESS[*]} $(damaged_archive_cases all | awk '{print $1}' | tr '\n' ' ') "
+  listed=" $(damaged_archive_cases all | awk '{print $1}' | tr '\n' ' ') "
   for file in "$STANDIN"/*.LBX; do
     file=$(basename "$file")
     [[ "$listed" == *" $file "* ]] || missing+=("$file")
@@ -106,7 +111,15 @@ run_damaged_archive_group() {
   damaged_archive_cases "$group" | make_damaged_copies
   damaged_archive_cases "$group" | awk '{print $1, "cut", $2; print $1, "offset", $2}' > "$E2E_TMP/plan"
   [ -s "$E2E_TMP/plan" ] || fail "no cases in group $group"
-  xargs -P "$DAMAGE_JOBS" -L 1 bash "$E2E_TMP/run_one.sh" < "$E2E_TMP/plan" > "$E2E_TMP/bad"
+  local display=() jobs=$DAMAGE_JOBS
+  if [ "$group" = window ]; then
+    # One virtual display for the group, its runs one at a time: the scenarios' clicks move the
+    # display's one pointer, which a second window on it would move as well.
+    command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
+    display=(xvfb-run -a -s "-screen 0 1024x768x24")
+    jobs=1
+  fi
+  "${display[@]}" xargs -P "$jobs" -L 1 bash "$E2E_TMP/run_one.sh" < "$E2E_TMP/plan" > "$E2E_TMP/bad"
   if [ -s "$E2E_TMP/bad" ]; then
     head -n 40 "$E2E_TMP/bad" >&2
     fail "$(wc -l < "$E2E_TMP/bad") of $(wc -l < "$E2E_TMP/plan") damaged-archive runs did not end as they should"
@@ -204,6 +217,8 @@ FIGURE11.LBX battle_figures11 battle
 FIGURE12.LBX battle_figures12 battle
 FIGURE13.LBX battle_figures13 battle
 FIGURE14.LBX battle_figures14 battle
+CMBTSND.LBX battle_melee window
+WALLRISE.LBX battle_wall window
 '
 # damaged_archive_cases GROUP|all: "ARCHIVE SCENARIO" lines.
 damaged_archive_cases() {
@@ -217,9 +232,10 @@ SAVES="$E2E_TMP/saves"
 mkdir -p "$SAVES"
 
 # patch_save SOURCE TARGET PYTHON: TARGET will be SOURCE changed by the Python statements, which see
-# `save` (a bytearray), `L` (save_layout), i16/put16, `units` and `human_units` (offsets), square and
-# set_tile. Every unit of the human but the ones the statements put in `ready` is finished and on
-# patrol, so the resumed game selects the ready stack and only the next-turn key ends the turn.
+# `save` (a bytearray), `L` (save_layout), i16/put16, `units` and `human_units` (offsets), square,
+# set_tile and the values SS_KNOWN, STATUS_* and GE_SUPPRESS_MAGIC. Every unit of the human but the
+# ones the statements put in `ready` is finished and on patrol, so the resumed game selects the
+# ready stack and only the next-turn key ends the turn.
 patch_save() {
   local n
   mkdir -p "$E2E_TMP/patches"
@@ -233,13 +249,9 @@ apply_patches() {
   python3 - "$E2E_TMP/patches" <<'PY'
 import glob, os, struct, sys
 import save_layout as L
-UNIT_MOVES, UNIT_FINISHED, UNIT_MOVES_LEFT, UNIT_DESTINATION, UNIT_STATUS = 4, 7, 8, 9, 11  # Unit_Record
-STATUS_READY, STATUS_PATROL = 0, 1
-PLAYER_COST_REMAINING = 78  # Player_Record.casting_cost_remaining
-PLAYER_SKILL_POINTS = 606  # Player_Record.spell_casting_skill (i32)
-PLAYER_SPELLS = 612  # Player_Record.spells_list: spell s at s - 1
-PLAYER_VAULT = 288  # Player_Record's vault of items
-SS_KNOWN = 2
+STATUS_READY, STATUS_PATROL, STATUS_GOTO = 0, 1, 3  # Unit_Record.Status
+SS_KNOWN = 2  # Player_Record.spells_list, spell s at s - 1
+GE_SUPPRESS_MAGIC = 5  # Player_Record.Globals slot
 for statements_file in sorted(glob.glob(os.path.join(sys.argv[1], "*.py"))):
     source, target = open(statements_file[:-3] + ".files").read().split("\n")[:2]
     save = bytearray(open(source, "rb").read())
@@ -247,15 +259,15 @@ for statements_file in sorted(glob.glob(os.path.join(sys.argv[1], "*.py"))):
     put16 = lambda at, value: struct.pack_into("<h", save, at, value)
     units = [L.unit(i) for i in range(i16(L.UNIT_COUNT))]
     human_units = [u for u in units if save[u + L.UNIT_OWNER] == 0]
-    square = lambda u: tuple(save[u:u + 3])
+    square = lambda u: tuple(save[L.UNIT_SQUARE.slice(u)])
     def set_tile(x, y, p, tile): put16(L.WORLD_MAPS + 2 * (p * L.PLANE_SQUARES + y * L.WORLD_WIDTH + x), tile)
     ready = []
     exec(open(statements_file).read())
     for u in human_units:
         if u not in ready:
-            save[u + UNIT_FINISHED] = 1
-            save[u + UNIT_DESTINATION] = save[u + UNIT_DESTINATION + 1] = 0
-            save[u + UNIT_STATUS] = STATUS_PATROL
+            save[u + L.UNIT_FINISHED] = 1
+            save[u + L.UNIT_DST_WX] = save[u + L.UNIT_DST_WY] = 0
+            save[u + L.UNIT_STATUS] = STATUS_PATROL
     open(target, "wb").write(save)
 PY
 }
@@ -306,7 +318,7 @@ setup_start() {
     "${QUIT[@]}"
   # The spellbook of a wizard who knows every spell, turned a page.
   patch_save "$STANDIN/SAVE9.GAM" "$SAVES/every_spell.gam" \
-    "save[L.player(0) + PLAYER_SPELLS:L.player(0) + PLAYER_SPELLS + 214] = bytes([SS_KNOWN]) * 214"
+    "save[L.player(0) + L.PLAYER_SPELLS:L.player(0) + L.PLAYER_SPELLS + 214] = bytes([SS_KNOWN]) * 214"
   scenario spellbook_page "ZOLAN --headless --continue" "$SAVES/every_spell.gam" "${MAIN[@]}" "key s" \
     "wait_screen Spellbook_Screen 5s" "wait 5f" "key f" "wait 20f" "${QUIT[@]}"
   # Diplomacy through the first rival's gem on the magic screen.
@@ -319,40 +331,41 @@ END_TURN=("wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 5f" "key y" 
 # The spell the human finishes casting at the end of the turn, on the stand-in early game.
 CAST_AT_TURN_END='
 for p in range(1, 6):  # no rival suppresses magic
-    save[L.player(p) + 1154 + 5] = 0
-struct.pack_into("<hhh", save, L.player(0) + PLAYER_COST_REMAINING, 0, 100, SPELL)
+    save[L.player(p) + L.PLAYER_GLOBALS + GE_SUPPRESS_MAGIC] = 0
+struct.pack_into("<hhh", save, L.player(0) + L.PLAYER_CASTING, 0, 100, SPELL)  # paid, of 100
 '
 
 setup_turn() {
   # An unguarded lair east of a stack of the human, with an item among its treasure.
   patch_save "$STANDIN/SAVE9.GAM" "$SAVES/lair.gam" "
 occupied = {square(u) for u in units}
-occupied |= {tuple(save[L.city(c) + 15:L.city(c) + 18]) for c in range(i16(L.CITY_COUNT))}
-occupied |= {tuple(save[L.LAIRS + L.LAIR_SIZE * k:L.LAIRS + L.LAIR_SIZE * k + 3]) for k in range(102)}
-occupied |= {tuple(save[L.NODES + L.NODE_SIZE * k:L.NODES + L.NODE_SIZE * k + 3]) for k in range(30)}
+occupied |= {tuple(save[L.CITY_SQUARE.slice(L.city(c))]) for c in range(i16(L.CITY_COUNT))}
+occupied |= {tuple(save[L.LAIR_SQUARE.slice(L.lair(k))]) for k in range(102)}
+occupied |= {tuple(save[L.NODE_SQUARE.slice(L.node(k))]) for k in range(30)}
 for k in range(6):
-    occupied |= {(save[L.TOWERS + 4 * k], save[L.TOWERS + 4 * k + 1], p) for p in (0, 1)}
+    occupied |= {(save[L.tower(k) + L.TOWER_WX], save[L.tower(k) + L.TOWER_WY], p) for p in (0, 1)}
 landmass = lambda x, y, p: save[L.LANDMASSES + p * L.PLANE_SQUARES + y * L.WORLD_WIDTH + x]
 x, y, p = next((x, y, p) for u in human_units for x, y, p in [square(u)]
                if x + 1 < L.WORLD_WIDTH and landmass(x, y, p) != 0 and landmass(x + 1, y, p) == landmass(x, y, p)
                and (x + 1, y, p) not in occupied)
 ready = [u for u in human_units if square(u) == (x, y, p)]
 for u in ready:
-    save[u + UNIT_FINISHED], save[u + UNIT_STATUS] = 0, STATUS_READY
-    save[u + UNIT_MOVES_LEFT] = save[u + UNIT_MOVES]
-lair = L.LAIRS + L.LAIR_SIZE * next(k for k in range(102) if save[L.LAIRS + L.LAIR_SIZE * k + 3] != 1)
+    save[u + L.UNIT_FINISHED], save[u + L.UNIT_STATUS] = 0, STATUS_READY
+    save[u + L.UNIT_MOVES] = save[u + L.UNIT_MOVES_MAX]
+lair = L.lair(next(k for k in range(102) if save[L.lair(k) + L.LAIR_INTACT] != 1))
 save[lair:lair + L.LAIR_SIZE] = bytes(L.LAIR_SIZE)
-save[lair:lair + 5] = bytes([x + 1, y, p, 1, 8])  # square, in use, kind
-struct.pack_into('<hh', save, lair + 10, 300, 50)  # gold, mana
-save[lair + 16] = 1  # one item
-put16(lair + 18, 300)  # of value 300
-struct.pack_into('<hhhh', save, L.player(0) + PLAYER_VAULT, -1, -1, -1, -1)  # an empty vault"
+save[L.LAIR_SQUARE.slice(lair)] = bytes([x + 1, y, p])
+save[lair + L.LAIR_INTACT], save[lair + L.LAIR_TYPE] = 1, 8
+struct.pack_into('<hh', save, lair + L.LAIR_LOOT, 300, 50)  # gold, mana
+save[lair + L.LAIR_ITEM_COUNT] = 1
+put16(lair + L.LAIR_ITEM_VALUES, 300)  # of value 300
+struct.pack_into('<hhhh', save, L.player(0) + L.PLAYER_VAULT, -1, -1, -1, -1)  # an empty vault"
   scenario lair "ZOLAN --headless --continue" "$SAVES/lair.gam" "${MAIN[@]}" "right" "wait 40f" "click 319 199" \
     "wait 20f" "click 319 199" "wait 20f" "click 319 199" "wait 20f" "${QUIT[@]}"
 
   # Summon Hero cast from the spellbook by a wizard with mana and skill to spare.
   patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/summon_hero.gam" \
-    "save[L.player(0) + PLAYER_SPELLS + 208 - 1] = SS_KNOWN"
+    "save[L.player(0) + L.PLAYER_SPELLS + 208 - 1] = SS_KNOWN"
   scenario summon_hero "ZOLAN --headless --continue" "$SAVES/summon_hero.gam" "${MAIN[@]}" "key s" \
     "wait_screen Spellbook_Screen 5s" "wait 5f" "click 90 37" "wait 60f" "click 160 100" "wait 30f" "${QUIT[@]}"
 
@@ -367,7 +380,7 @@ struct.pack_into('<hhhh', save, L.player(0) + PLAYER_VAULT, -1, -1, -1, -1)  # a
   patch_save "$STANDIN/SAVE1.GAM" "$SAVES/rival_mastery.gam" "
 rival = L.player(1)
 put16(rival + L.PLAYER_CASTING_SPELL, 213)  # the Spell of Mastery, paid in full
-put16(rival + PLAYER_COST_REMAINING, 0)
+put16(rival + L.PLAYER_CASTING_COST, 0)
 put16(rival + L.PLAYER_MANA, 30000)"
   scenario mastery_lost "ZOLAN --headless --continue" "$SAVES/rival_mastery.gam" "${END_TURN[@]}" "wait 300f" \
     "${QUIT[@]}"
@@ -375,16 +388,16 @@ put16(rival + L.PLAYER_MANA, 30000)"
   # The human's stack beside the first rival's fortress, emptied of defenders, takes it: the rival,
   # strong enough to come back, is banished and begins the Spell of Return.
   patch_save "$STANDIN/SAVE9.GAM" "$SAVES/conquest.gam" "
-fortress = tuple(save[L.FORTRESSES + 4:L.FORTRESSES + 7])
+fortress = tuple(save[L.FORTRESS_SQUARE.slice(L.fortress(1))])
 home = square(L.unit(i16(L.CURRENT_UNIT)))
 for u in units:
     if square(u) == home:
-        save[u:u + 3] = bytes([fortress[0] - 1, fortress[1], fortress[2]])
+        save[L.UNIT_SQUARE.slice(u)] = bytes([fortress[0] - 1, fortress[1], fortress[2]])
         ready.append(u)
     elif square(u) == fortress:
-        save[u:u + 3] = bytes(home)
+        save[L.UNIT_SQUARE.slice(u)] = bytes(home)
 set_tile(fortress[0] - 1, fortress[1], fortress[2], 162)  # grassland
-struct.pack_into('<i', save, L.player(1) + PLAYER_SKILL_POINTS, 20000)
+struct.pack_into(L.PLAYER_CASTING_SKILL.fmt, save, L.player(1) + L.PLAYER_CASTING_SKILL, 20000)
 put16(L.player(1) + L.PLAYER_MANA, 1000)"
   scenario conquest "ZOLAN --headless --continue" "$SAVES/conquest.gam" "${MAIN[@]}" "right" "wait 100f" \
     "${QUIT[@]}"
@@ -414,22 +427,28 @@ PY
   scenario_data natures_cures "$E2E_TMP/SPELLDAT.LBX"
 }
 
-# A battle: the resumed stack of COMBAT_CASTING.GAM attacks the neutral unit east of it, on the
-# given terrain tile and plane, the neutral unit of the given type (-1: as it is).
-battle_scenario() {
+# battle_save NAME TILE PLANE TYPE [PYTHON]: the save of a battle: the resumed stack of
+# COMBAT_CASTING.GAM attacks the neutral unit east of it, on the given terrain tile and plane, the
+# neutral unit of the given type (-1: as it is); PYTHON changes it further.
+battle_save() {
   local name=$1 tile=$2 plane=$3 type=$4
   patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/$name.gam" "
 home = square(L.unit(i16(L.CURRENT_UNIT)))
 neutral = units[-1]
 stack = [u for u in units[:-1] if square(u) == home]
 for u in stack + [neutral]:
-    save[u + 2] = $plane
+    save[u + L.UNIT_WP] = $plane
 ready = stack
-set_tile(save[stack[0]], save[stack[0] + 1], $plane, 162)  # grassland
-set_tile(save[neutral], save[neutral + 1], $plane, $tile)
+set_tile(save[stack[0] + L.UNIT_WX], save[stack[0] + L.UNIT_WY], $plane, 162)  # grassland
+set_tile(save[neutral + L.UNIT_WX], save[neutral + L.UNIT_WY], $plane, $tile)
 if $type >= 0:
-    save[neutral + L.UNIT_TYPE] = $type"
-  scenario "$name" "ZOLAN --headless --continue" "$SAVES/$name.gam" "${MAIN[@]}" "right" \
+    save[neutral + L.UNIT_TYPE] = $type
+${5:-}"
+}
+# battle_scenario NAME TILE PLANE TYPE: that battle, headless, ended once the combat screen shows.
+battle_scenario() {
+  battle_save "$@"
+  scenario "$1" "ZOLAN --headless --continue" "$SAVES/$1.gam" "${MAIN[@]}" "right" \
     "wait_screen Combat_Screen 10s" "${QUIT[@]}"
 }
 
@@ -446,4 +465,35 @@ setup_battle() {
   # A unit type's figures are in FIGURES<n> (FIGURE<n> from 10) for n = type / 15 + 1.
   local n
   for n in 1 2 4 5 6 7 8 9 10 11 12 13 14; do battle_scenario "battle_figures$n" 162 0 $(((n - 1) * 15 + 1)); done
+}
+
+# Battles in a window, where the game reads what it only shows: the melee sound of the first blow
+# (sound effects are on in the game's own settings, and the sound is read with the dummy audio
+# driver as with any other), and the stone wall rising from Wall of Stone cast from the combat book.
+setup_window() {
+  # The stack attacks the neutral unit and Auto fights the battle: the first blow struck sounds.
+  battle_save battle_melee 162 0 -1
+  scenario battle_melee "ZOLAN --continue" "$SAVES/battle_melee.gam" "${MAIN[@]}" "right" \
+    "wait_screen Combat_Screen 10s" "wait 5f" "key a" "wait_screen Main_Screen 30s" "${QUIT[@]}"
+  scenario_window battle_melee
+  # Wall of Stone (3) is cast only by the defender of a city, and only the human casts it: the
+  # neutral unit of COMBAT_CASTING.GAM, beside a city of the human and on its way there, attacks it
+  # at the end of the turn, and the human, who knows no other spell, casts it from the combat book
+  # on a square of the battlefield.
+  patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/battle_wall.gam" "
+cities = [L.city(c) for c in range(i16(L.CITY_COUNT))]
+occupied = {square(u) for u in units} | {tuple(save[L.CITY_SQUARE.slice(c)]) for c in cities}
+x, y, p = next((x, y, p) for c in cities for x, y, p in [tuple(save[L.CITY_SQUARE.slice(c)])]
+               if save[c + L.CITY_OWNER] == 0 and x + 1 < L.WORLD_WIDTH and (x + 1, y, p) not in occupied)
+neutral = units[-1]
+save[L.UNIT_SQUARE.slice(neutral)] = bytes([x + 1, y, p])
+save[neutral + L.UNIT_DST_WX], save[neutral + L.UNIT_DST_WY], save[neutral + L.UNIT_STATUS] = x, y, STATUS_GOTO
+set_tile(x + 1, y, p, 162)  # grassland
+spells = L.PLAYER_SPELLS.slice(L.player(0))
+save[spells] = bytes(1 if status == SS_KNOWN else status for status in save[spells])
+save[L.player(0) + L.PLAYER_SPELLS + 3 - 1] = SS_KNOWN"
+  scenario battle_wall "ZOLAN --continue" "$SAVES/battle_wall.gam" "wait_screen Main_Screen 10s" "wait 3f" \
+    "next_turn" "wait 5f" "key y" "wait_screen Combat_Screen 20s" "wait 5f" "key s" "wait 20f" "click 90 37" \
+    "wait 30f" "click 160 100" "wait 40f" "${QUIT[@]}"
+  scenario_window battle_wall
 }

@@ -29,6 +29,7 @@
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
+#include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -66,10 +67,10 @@ bool Refused(int16_t caster, int16_t spell)
         const Unit_Type_Record *t = type >= 0 && type < NUM_UNIT_TYPES ? &_unit_type_table[type] : nullptr;
         if (t == nullptr || (!(t->Move_Flags & MV_FLYING) && !(t->Abilities & UA_NONCORPOREAL))) return true;
     }
-    if ((record.type == 2 || spell == spl_Wall_Of_Stone) &&
-        (_combat_attacker_player == HUMAN_PLAYER_IDX || _combat_structure != 1)) {
-        return true;
-    }
+    // A wall or city spell needs the human's own city around the battle; the structure code never
+    // says "city" on the combat screen, the battle's kind does.
+    const bool defending_city = _combat_environ == cenv_City && _combat_defender_player == HUMAN_PLAYER_IDX;
+    if ((record.type == st_City_Enchantment || spell == spl_Wall_Of_Stone) && !defending_city) return true;
     const bool unit = caster < COMBAT_CASTER_WIZARD;
     const int16_t price = unit ? record.casting_cost : Casting_Cost(HUMAN_PLAYER_IDX, spell, 1);
     bool item_spell = false;
