@@ -140,6 +140,10 @@ constexpr Image Build_Builtin_Palette()
             Put_Color(image, entry.index, rgb[0], rgb[1], rgb[2]);
         }
     }
+    // Colour 182 is the ink of texts printed in the colours that the screens fill in by number
+    // (the battle's unit display, the mirror, the historian): a pale gold, light enough on the
+    // dark and tinted surfaces beneath them.
+    Put_Color(image, 182, 63, 56, 30);
 
     // Font colour sets: light inks for dark surfaces, so that text has a contrast of at least
     // 4.5:1. Colours 5-15 are the ones the glyphs use. Set 0 runs from a mid grey to white; sets

@@ -50,6 +50,34 @@ SCREENS = {
         ("text", "question", 75, 78, 245, 98),
         ("inside", "question box", 69, 73, 253, 133, (75, 78, 245, 98)),
     ],
+    # The starting city's naming box with a typed name in its field.
+    "city_name": [("text", "title", 64, 34, 160, 44), ("text", "typed name", 75, 50, 150, 58)],
+    # All units moved: the next-turn area's words.
+    "next_turn": [
+        ("text", "Next Turn", 250, 178, 310, 192),
+        ("inside", "next-turn area", 241, 174, 318, 198, (250, 178, 310, 192)),
+    ],
+    # The unit display of the battle unit under the pointer: its name inside the display.
+    "combat_hover": [
+        ("text", "unit name", 252, 5, 316, 12),
+        ("inside", "unit display", 251, 5, 317, 42, (252, 5, 316, 12)),
+    ],
+    # Selection boxes: the words past a tab (the advisors' keys, the tax collector's unrest)
+    # stay off the box's borders (the panel is the rows' area; the strips lie on the borders).
+    "advisors": [
+        ("text", "title", 110, 36, 210, 47),
+        ("text", "Surveyor", 106, 52, 160, 62),
+        ("text", "F1 key", 180, 52, 214, 62),
+        ("text", "F9 key", 180, 148, 214, 158),
+        ("inside", "list rows", 107, 51, 212, 158, (108, 52, 211, 157)),
+    ],
+    "tax_collector": [
+        ("text", "title", 110, 48, 210, 59),
+        ("text", "gold", 100, 64, 140, 74),
+        ("text", "unrest", 150, 64, 216, 74),
+        ("text", "last unrest", 150, 136, 216, 146),
+        ("inside", "tax rows", 101, 63, 218, 146, (102, 64, 217, 145)),
+    ],
     "lair_box": [
         ("text", "question", 134, 62, 240, 118),
         ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),

@@ -11,15 +11,23 @@ mkdir -p "$PNG_DIR"
 FAILED=0
 
 # shot SCREEN FIXTURE-OR-- ARGS... -- SCENARIO LINES...: the lines reach the screen; the pointer
-# is parked in the bottom-right corner, the screen shown for 25 frames, the marker given, and the
-# lines after the marker (given as "exit:LINE") leave.
+# is parked in the bottom-right corner (or, with the argument --pointer X Y, at X, Y, for what
+# shows under it), the screen shown for 25 frames, the marker given, and the lines after the
+# marker (given as "exit:LINE") leave.
 shot() {
   local screen="$1" fixture="$2"
   shift 2
-  local args=() first=(ZOLAN)
+  local args=() first=(ZOLAN) park="318 198"
   while [ "$1" != "--" ]; do
     # --intro: the run starts without ZOLAN, so the intro plays.
-    if [ "$1" = "--intro" ]; then first=(); else args+=("$1"); fi
+    if [ "$1" = "--intro" ]; then
+      first=()
+    elif [ "$1" = "--pointer" ]; then
+      park="$2 $3"
+      shift 2
+    else
+      args+=("$1")
+    fi
     shift
   done
   shift
@@ -31,7 +39,7 @@ shot() {
     esac
   done
   if [ "$fixture" != "-" ]; then cp "$TOLVA_DATA_DIR/fixtures/$fixture" "$USER_DIR/SAVE9.GAM"; fi
-  printf '%s\n' "${lines[@]}" "move 318 198" "wait 25f" "move 317 198" "wait 5f" "${exits[@]}" > "$E2E_TMP/scenario.txt"
+  printf '%s\n' "${lines[@]}" "move $park" "wait 25f" "move 317 198" "wait 5f" "${exits[@]}" > "$E2E_TMP/scenario.txt"
   rm -rf "$E2E_TMP/cap"
   run_tolva "${first[@]}" --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
   expect_rc 0

@@ -22,8 +22,33 @@ shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wa
 # A question box: the grand vizier's.
 shot question_box CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 8" "wait 20f" \
   "exit:key n" "exit:wait 10f" "exit:quit"
+# Selection boxes whose words go on past a tab: the advisor list and the tax collector's rates.
+shot advisors CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key i" "wait 20f" \
+  "exit:escape" "exit:wait 10f" "exit:quit"
+shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 7" "wait 20f" \
+  "exit:escape" "exit:wait 10f" "exit:quit"
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
+
+# The starting city's naming box of a new game, with the name typed into its field.
+mapfile -t naming < <(sed -n '1,/^type Halvard$/p' "$(dirname "$0")/../scenarios/name_home_city.txt")
+shot city_name - -- "${naming[@]}" "exit:enter" "exit:wait 10f" "exit:quit"
+# Every unit moved: the next-turn area.
+shot next_turn PER_TURN_ENCHANTMENTS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
+# A battle with "Auto Unit Information" on (settings word 11) and the pointer on the neutral unit:
+# the unit display. A first run writes the settings file.
+cp "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$USER_DIR/SAVE9.GAM"
+printf '%s\n' "wait_screen Main_Screen 10s" "quit" > "$E2E_TMP/settings.txt"
+run_tolva ZOLAN --headless --continue --scenario "$E2E_TMP/settings.txt"
+expect_rc 0
+python3 - "$USER_DIR/RAROZ.SET" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[22:24] = b"\1\0"
+open(sys.argv[1], "wb").write(data)
+PY
+shot combat_hover COMBAT_CASTING.GAM --continue --pointer 105 90 -- "wait_screen Main_Screen 10s" "wait 10f" "right" \
+  "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" "exit:wait_screen Main_Screen 60s" "exit:quit"
 
 # The settings screen, from the load screen of the main menu.
 shot settings - -- "wait_screen Main_Menu_Screen" "key l" "wait 20f" "click 200 177" "wait 30f" "exit:quit"

@@ -82,6 +82,10 @@ TEST_F(Font_Test, StringWidthsAndAlignments)
          3},
         {"A B", 3 + 1 + 2 + 1 + 3},
         {"A\x19", 3},
+        // A list entry's tab to x 81 (the position byte reads as 'Q'): only the text before it.
+        {"AB\x1d"
+         "Q (F7)",
+         7},
         {"MW", 5 + 1 + 5},
     };
     for (const Case &c : widths) EXPECT_EQ(Get_String_Width(c.text), c.width) << c.text;

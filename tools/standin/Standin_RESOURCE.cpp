@@ -6,6 +6,8 @@
 // (38/39, 49/50) and the notification frames and mascots (40-48, 51-58).
 namespace {
 
+constexpr int SELECTION_RIGHT_BORDER = 44;
+
 Standin_Frame Framed(int width, int height, uint8_t body, uint8_t border)
 {
     Standin_Frame frame(width, height, body);
@@ -23,9 +25,20 @@ Bytes Button(uint8_t body, const char *word)
     return Standin_Picture({up, down});
 }
 
+// A list row: a dark body under the list's white text, a lighter dark one under the pointer.
 Bytes Row(int width, uint8_t body)
 {
-    return Standin_Picture({Standin_Frame(width, 12, body), Standin_Frame(width, 12, (uint8_t)(body + 8))});
+    return Standin_Picture({Standin_Frame(width, 12, body), Standin_Frame(width, 12, 44)});
+}
+
+// The list's right border: the box is as wide as its texts up to their first tab plus both
+// borders, so the texts placed past a tab (the advisors' keys, the tax collector's unrest)
+// run on into the border's width; its inner columns are left clear for the rows beneath.
+Standin_Frame Right_Border(void)
+{
+    Standin_Frame frame(SELECTION_RIGHT_BORDER, 200, 0);
+    frame.Fill_Rect(SELECTION_RIGHT_BORDER - 8, 0, SELECTION_RIGHT_BORDER - 1, 199, 20);
+    return frame;
 }
 
 }  // namespace
@@ -41,15 +54,15 @@ void Write_RESOURCE_LBX(const std::string &folder)
     entries[4] = Button(34, "No");
     entries[5] = Standin_Picture({Standin_Frame(8, 200, 20)});
     entries[6] = Standin_Picture({Standin_Frame(8, 8, 21)});
-    entries[7] = Standin_Picture({Framed(320, 18, 22, 20)});
-    entries[8] = Standin_Picture({Standin_Frame(8, 200, 20)});
+    entries[7] = Standin_Picture({Framed(320, 18, 17, 20)});
+    entries[8] = Standin_Picture({Right_Border()});
     entries[9] = Standin_Picture({Standin_Frame(320, 8, 22)});
     entries[10] = Standin_Picture({Standin_Frame(8, 8, 21)});
     entries[11] = Standin_Picture({Standin_Frame(10, 200, 23)});
     for (int i = 0; i < 5; ++i) {
-        entries[12 + i] = Row(300, (uint8_t)(40 + i));
+        entries[12 + i] = Row(300, (uint8_t)(32 + i));
         entries[17 + i] = Standin_Picture({Standin_Frame(4, 4, 24)});
-        entries[22 + i] = Row(8, (uint8_t)(48 + i));
+        entries[22 + i] = Row(SELECTION_RIGHT_BORDER, (uint8_t)(32 + i));
         entries[27 + i] = Standin_Picture({Standin_Frame(4, 4, 24)});
     }
     for (int i = 32; i <= 37; ++i) entries[(size_t)i] = Standin_Picture({Standin_Frame(10, 10, 25)});
