@@ -80,14 +80,14 @@ TEST_F(AiContinents, ListsStopAt1600EntriesInRowOrder)
     EXPECT_EQ(block->land[0].wy[1599], 26);
 }
 
-TEST_F(AiContinents, KnowsSpellAnswersOneWhenNotKnown)
+TEST_F(AiContinents, LacksSpellAnswersOneWhenNotKnown)
 {
     Player_Set_Spell_Status(1, 10, SS_RESEARCH_LIST);
     Player_Set_Spell_Status(1, 11, SS_KNOWN);
     Player_Set_Spell_Status(1, 12, SS_KNOWN);
-    EXPECT_EQ(Player_Knows_Spell(1, 10), 1);
-    EXPECT_EQ(Player_Knows_Spell(1, 11), 0);
-    EXPECT_EQ(Player_Knows_Spell(1, 0), 0);
+    EXPECT_EQ(Player_Lacks_Spell(1, 10), 1);
+    EXPECT_EQ(Player_Lacks_Spell(1, 11), 0);
+    EXPECT_EQ(Player_Lacks_Spell(1, 0), 0);
     EXPECT_EQ(Player_Known_Spell_Count(1), 2);
 }
 

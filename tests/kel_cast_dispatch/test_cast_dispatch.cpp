@@ -8,21 +8,18 @@
 #include "world/Dispel_Rules.h"
 #include "world/Item_Record.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Spell_Data_Record.h"
 #include "world/Unit_Type_Record.h"
 #include "world/Wizard_Economy.h"
 
 namespace {
 
-constexpr uint8_t TYPE_SUMMONING = 0;
 constexpr uint8_t TYPE_UNIT_ENCHANTMENT = 1;
 constexpr uint8_t TYPE_CITY_ENCHANTMENT = 2;
 constexpr uint8_t TYPE_WIZARD = 6;
 constexpr uint8_t TYPE_GLOBAL = 9;
 constexpr uint8_t TYPE_ITEM = 11;
 constexpr uint8_t TYPE_NORMAL_UNITS_ONLY = 15;
-constexpr uint8_t REALM_NATURE = 0;
-constexpr uint8_t REALM_CHAOS = 2;
-constexpr uint8_t REALM_DEATH = 4;
 
 }  // namespace
 
@@ -149,7 +146,7 @@ TEST_F(Cast_Test, CastDispatch_SummoningKeepsTheUnitLimits)
         World_Clear();
         _num_players = 3;
         cast_record.messages.clear();
-        Set_Spell(spl_Stone_Skin, TYPE_SUMMONING, ut_Troll_Cavalry);
+        Set_Spell(spl_Stone_Skin, st_Summoning, ut_Troll_Cavalry);
         for (int16_t k = 0; k < c.units; k++) Build_Unit(0, ut_Troll_Cavalry, 3, 3);
         _players[c.caster].summon_wx = 20;
         _players[c.caster].summon_wy = 12;
@@ -175,7 +172,7 @@ TEST_F(Cast_Test, CastDispatch_SummoningKeepsTheUnitLimits)
 
 TEST_F(Cast_Test, CastDispatch_SummoningShowsAndSelectsTheHumansNewUnitOnly)
 {
-    Set_Spell(spl_Stone_Skin, TYPE_SUMMONING, ut_Troll_Cavalry);
+    Set_Spell(spl_Stone_Skin, st_Summoning, ut_Troll_Cavalry);
     Start_Cast(0, spl_Stone_Skin);
     Cast_Spell_Overland(0);
     EXPECT_EQ(cast_record.summons, std::vector<int>{ut_Troll_Cavalry});
@@ -197,7 +194,7 @@ TEST_F(Cast_Test, CastDispatch_SummoningShowsAndSelectsTheHumansNewUnitOnly)
 
 TEST_F(Cast_Test, CastDispatch_RefusedCreationLeavesTheLastUnitAlone)
 {
-    Set_Spell(spl_Stone_Skin, TYPE_SUMMONING, NUM_UNIT_TYPES + 5);
+    Set_Spell(spl_Stone_Skin, st_Summoning, NUM_UNIT_TYPES + 5);
     int16_t last = Build_Unit(1, ut_Troll_Cavalry, 4, 4);
     _UNITS[last].Finished = 1;
     _UNITS[last].moves2 = 0;

@@ -53,7 +53,7 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_WarnsWhenNoRivalHoldsOne)
     EXPECT_EQ(cast_record.messages, std::vector<std::string>{"There are no global spells to bind."});
     EXPECT_TRUE(outcomes.empty());
     cast_record.messages.clear();
-    Global_Enchantment_Screen(spl_Sorcery_Very_Rare_7, 0);
+    Global_Enchantment_Screen(spl_Flying_Fortress, 0);
     EXPECT_EQ(cast_record.messages, std::vector<std::string>{"There are no global spells to disjunct."});
 }
 
@@ -86,9 +86,9 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_StrengthIsRaisedInTheCastersRecord)
         int16_t spell, original, raised;
     };
     const Case cases[] = {
-        {spl_Spell_Binding, 100, 2000},          {spl_Spell_Binding, 30000, INT16_MAX},
-        {spl_Disjunction_True, 100, 300},        {spl_Disjunction_True, 20000, INT16_MAX},
-        {spl_Sorcery_Very_Rare_7, 30000, 30000},
+        {spl_Spell_Binding, 100, 2000},      {spl_Spell_Binding, 30000, INT16_MAX},
+        {spl_Disjunction_True, 100, 300},    {spl_Disjunction_True, 20000, INT16_MAX},
+        {spl_Flying_Fortress, 30000, 30000},
     };
     for (const Case &c : cases) {
         _players[2].Globals[ge_Crusade] = 3;
@@ -126,10 +126,10 @@ TEST_F(Cast_Test, GlobalEnchantmentScreen_AttemptWeighsStrengthAgainstDifficulty
 TEST_F(Cast_Test, GlobalEnchantmentScreen_HumansDisjunctionGoesThroughTheScreen)
 {
     Script_Global_Screen();
-    Set_Spell(spl_Sorcery_Very_Rare_7, TYPE_DISJUNCTION);
+    Set_Spell(spl_Flying_Fortress, TYPE_DISJUNCTION);
     _players[1].Globals[ge_Time_Stop] = 2;
     picked_entry = 0;
-    Start_Cast(0, spl_Sorcery_Very_Rare_7, 30000);
+    Start_Cast(0, spl_Flying_Fortress, 30000);
     Cast_Spell_Overland(0);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(_players[1].Globals[ge_Time_Stop], outcomes[0].success ? 0 : 2);

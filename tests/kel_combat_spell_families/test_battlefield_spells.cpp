@@ -5,6 +5,7 @@
 #include "combat/Combat_Casting.h"
 #include "combat/Combat_Spell_Effects.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Ids.h"
 
 using BattlefieldSpells = Turn_Test;
 
@@ -125,7 +126,7 @@ TEST_F(BattlefieldSpells, CracksCallSparesFliersButBreaksTheWallSection)
 
 TEST_F(BattlefieldSpells, LifeDrainLowersResistanceByOneEveryFiveExtraManaAndFeedsTheWizard)
 {
-    spell_data_table[SPELL_LIFE_DRAIN].casting_cost = 10;
+    spell_data_table[spl_Life_Drain].casting_cost = 10;
     struct Case {
         int16_t strength;
         int16_t bonus;

@@ -3,6 +3,7 @@
 #include "combat/Combat_Moving_Spells.h"
 #include "combat/Combat_Raise_Summon.h"
 #include "combat/Combat_Spell_Effects.h"
+#include "world/Spell_Ids.h"
 
 using RaiseSummonMove = Turn_Test;
 
@@ -150,12 +151,12 @@ TEST_F(RaiseSummonMove, TeleportAndTunnelMoveTheUnitAndItsFacingCellAlike)
 
 TEST_F(RaiseSummonMove, WallOfStoneRaisesEverySection)
 {
-    Wall_Rise(SPELL_WALL_OF_STONE, COMBAT_CASTER_WIZARD);
+    Wall_Rise(spl_Wall_Of_Stone, COMBAT_CASTER_WIZARD);
     EXPECT_EQ(battlefield->walls, 1);
     for (auto &row : battlefield->wall_sections) {
         for (int16_t s : row) EXPECT_EQ(s, WALL_SECTION_STANDING);
     }
-    Wall_Rise(SPELL_WALL_OF_FIRE, COMBAT_CASTER_WIZARD);
+    Wall_Rise(spl_Wall_Of_Fire, COMBAT_CASTER_WIZARD);
     EXPECT_EQ(battlefield->wall_of_fire, 1);
     EXPECT_EQ(battlefield->wall_of_darkness, 0);
     EXPECT_EQ(_wall_rise_on, 0);

@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr int EVENT_MUSIC_WORD = 2;
 // A screen loop that never ends fails its test binary instead of holding the run.
 constexpr unsigned TEST_SECONDS_MAX = 120;
 
@@ -75,7 +74,7 @@ protected:
         Load_Palette(0, -1, 0);  // the font colours live in the palette's block
         quit_game_flag = 0;
         g_headless_unattended = 0;
-        magic_set.words[EVENT_MUSIC_WORD] = 1;
+        magic_set.words[GS_EVENT_MUSIC] = 1;
         magic_set.words[GS_BACKGROUND_MUSIC] = 0;
         Cache_Graphics_Things();
         Heroes_Install_Screen_Services();
@@ -83,7 +82,7 @@ protected:
     void TearDown() override
     {
         Heroes_Set_Services({});
-        magic_set.words[EVENT_MUSIC_WORD] = 0;
+        magic_set.words[GS_EVENT_MUSIC] = 0;
         alarm(0);
         Screen_Test::TearDown();
     }
@@ -315,7 +314,7 @@ protected:
         _players[0].Heroes[0].unit_idx = 0;
         _HEROES2[0][3].abilities = abilities;
         _HEROES2[0][3].Casting_Skill = 0;
-        magic_set.words[EVENT_MUSIC_WORD] = 0;
+        magic_set.words[GS_EVENT_MUSIC] = 0;
         Level_Up_Shown shown;
         int polls = 0;
         Until([&] {
@@ -456,7 +455,7 @@ TEST_F(Heroes_Screen_Effects, HeroLevelUpMusicWithEventMusicOnly)
     for (uint16_t setting : {1, 0}) {
         SCOPED_TRACE(setting);
         Script() = Poll_Script{};
-        magic_set.words[EVENT_MUSIC_WORD] = setting;
+        magic_set.words[GS_EVENT_MUSIC] = setting;
         _units = 0;
         Build_Unit(0, 3, 0, 0, 0, {.level = 2, .hero_slot = 0, .road_turns = 0});
         _players[0].Heroes[0].unit_idx = 0;

@@ -129,7 +129,7 @@ bool (*square_changed)(void) = nullptr;
 
 TEST_F(TerrainSpells, ChangeTerrainAndCorruptionChangeTheSquareAtTheirFrameWhateverTheScene)
 {
-    Set_Game_Settings_Word(SPELL_SETTING_SPELL_ANIMATIONS, 1);
+    Set_Game_Settings_Word(GS_SPELL_ANIMATIONS, 1);
     for (int square = 0; square < WORLD_SIZE; square++) _square_explored[square] = 1;  // a forest shows as one
     struct Case {
         int16_t spell;

@@ -17,6 +17,7 @@
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(Unit_View_Figures, UnitFiguresFromTheBattleUnit)
     _UNITS[0].owner_idx = 1;
     _UNITS[0].Hero_Slot = -1;
     _players[1].banner_id = 2;
-    spell_data_table[SPELL_SINGLE_FIGURE_TYPE].Param_Words[0] = 0;
+    spell_data_table[spl_Chaos_Very_Rare_1].Param_Words[0] = 0;
     memset(global_battle_unit, 0, sizeof *global_battle_unit);
     Load_Unit_Figure(0, 0);
     Draw_Unit_Figure(100, 100, 0, 1);
@@ -142,7 +143,7 @@ TEST_F(Unit_View_Figures, UnitFiguresFromTheBattleUnit)
     EXPECT_GT(Drawn(), one);
 
     memset(current_video_page, 0, SCREEN_SIZE);
-    spell_data_table[SPELL_SINGLE_FIGURE_TYPE].Param_Words[0] = FIGURE_TYPE;
+    spell_data_table[spl_Chaos_Very_Rare_1].Param_Words[0] = FIGURE_TYPE;
     Draw_Unit_Figure(100, 100, 0, 1);
     EXPECT_EQ(Drawn(), one);
 
@@ -207,7 +208,7 @@ namespace {
 TEST_F(Unit_View_Figures, StandInSpell111NamesASummonedCreature)
 {
     uint8_t record[36];
-    LBX_Load_Data_Static("SPELLDAT", 0, record, SPELL_SINGLE_FIGURE_TYPE, 1, 36);
+    LBX_Load_Data_Static("SPELLDAT", 0, record, spl_Chaos_Very_Rare_1, 1, 36);
     int16_t type = (int16_t)(record[32] | record[33] << 8);
     EXPECT_GE(type, NUM_SUMMONED_TYPE_FIRST);
     EXPECT_LT(type, NUM_UNIT_TYPES);

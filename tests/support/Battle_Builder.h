@@ -19,8 +19,10 @@
 #include "world/Battlefield.h"
 #include "world/Map_Square_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
+#include "world/Wizard_Presets.h"
 
 // A plain walking type (see Build_Battle_Overland_Unit) and a type summoning spells never name.
 constexpr int BATTLE_FOOT_TYPE = 40;
@@ -49,11 +51,14 @@ inline void Build_Battle(void)
     _combat_turn = 1;
     _world_maps[World_Square_Index(_combat_wx, _combat_wy, _combat_wp)] = tt_Grasslands;
     // Summoning spells name types no test uses.
-    for (int spell : {30, 45, 60, 66, 90}) spell_data_table[spell].Param_Words[0] = 190;
-    spell_data_table[43].Param_Words[0] = BATTLE_ISLAND_TYPE;
-    // The fire of a Wall of Fire: strength 10, fire immunity, Chaos.
-    Spell_Data_Record &fire = spell_data_table[96];
-    fire.magic_realm = 2;
+    for (int spell :
+         {spl_Nature_Rare_10, spl_Sorcery_Common_5, spl_Sorcery_Uncommon_10, spl_Sorcery_Rare_6, spl_Chaos_Common_10}) {
+        spell_data_table[spell].Param_Words[0] = 190;
+    }
+    spell_data_table[spl_Floating_Island].Param_Words[0] = BATTLE_ISLAND_TYPE;
+    // The fire of a Wall of Fire, resolved as a Fire Ball: strength 10, fire immunity, Chaos.
+    Spell_Data_Record &fire = spell_data_table[spl_Fire_Ball];
+    fire.magic_realm = sbr_Chaos;
     fire.Param_Bytes[0] = 10;
     fire.Param_Bytes[1] = UI_FIRE_IMMUNITY;
     fire.Param_Words[1] = 0;

@@ -11,6 +11,9 @@
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
+// A distance beyond any on the map: the start of a search for the nearest.
+constexpr int16_t FAR_AWAY = 1000;
+
 inline int16_t AI_On_Map(int wx, int wy, int wp)
 {
     return wx >= 0 && wx < WORLD_WIDTH && wy >= 0 && wy < WORLD_HEIGHT && wp >= 0 && wp < NUM_PLANES;

@@ -11,16 +11,13 @@
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Record.h"
 
 namespace {
 
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_SORCERY = 1;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 constexpr int FLOATING_ISLAND_DRAWS = 200;
 constexpr int ATTACK_TERRAIN_TRIES = 25;
 constexpr uint8_t SQUARE_FLAG_ROAD = 0x08;
@@ -75,22 +72,22 @@ int16_t Curse_Target(int16_t spell_idx, int16_t player_idx, int16_t *city_idx)
     int curse_class = 0;
     int present_entry = -1;
     switch (spell_idx) {
-    case 26: break;
-    case 110: present_entry = ce_Chaos_Rift; break;
-    case 119: break;
-    case 183:
+    case spl_Earthquake: break;
+    case spl_Chaos_Rift: present_entry = ce_Chaos_Rift; break;
+    case spl_Call_The_Void: break;
+    case spl_Evil_Presence:
         curse_class = 1;
         present_entry = ce_Evil_Presence;
         break;
-    case 189:
+    case spl_Famine:
         curse_class = 1;
         present_entry = ce_Famine;
         break;
-    case 190:
+    case spl_Cursed_Lands:
         curse_class = 1;
         present_entry = ce_Cursed_Lands;
         break;
-    case 196:
+    case spl_Pestilence:
         curse_class = 1;
         present_entry = ce_Pestilence;
         break;
@@ -104,8 +101,8 @@ int16_t Curse_Target(int16_t spell_idx, int16_t player_idx, int16_t *city_idx)
         if (city.enchantments[ce_Consecration] != 0) continue;
         if (city.enchantments[curse_class == 0 ? ce_Chaos_Ward : ce_Death_Ward] != 0) continue;
         if (!Known_By(city, player_idx)) continue;
-        if (spell_idx == 183 && (city.owner_idx < 0 || city.owner_idx >= NUM_PLAYERS ||
-                                 _players[city.owner_idx].spellranks[REALM_DEATH] < 1)) {
+        if (spell_idx == spl_Evil_Presence && (city.owner_idx < 0 || city.owner_idx >= NUM_PLAYERS ||
+                                               _players[city.owner_idx].spellranks[REALM_DEATH] < 1)) {
             continue;
         }
         if (present_entry >= 0 && city.enchantments[present_entry] != 0) continue;
@@ -247,23 +244,23 @@ int16_t AITP_City_Enchantment(int16_t kind, int16_t *city_idx, int16_t spell_idx
         return 0;
     }
     switch (spell_idx) {
-    case 3: return AITP_Wall_Of_Stone(player_idx, city_idx);
-    case 28: return AITP_Move_Fortress(player_idx, city_idx);
-    case 29: return AITP_Gaias_Blessing(player_idx, city_idx);
-    case 37: return AITP_Earth_Gate(player_idx, city_idx);
-    case 77: return AITP_Flying_Fortress(player_idx, city_idx);
-    case 87: return AITP_Wall_Of_Fire(player_idx, city_idx);
-    case 139: return AITP_Heavenly_Light(player_idx, city_idx);
-    case 145: return AITP_Prosperity(player_idx, city_idx);
-    case 146: return AITP_Altar_Of_Battle(player_idx, city_idx);
-    case 148: return AITP_Stream_Of_Life(player_idx, city_idx);
-    case 152: return AITP_Inspirations(player_idx, city_idx);
-    case 153: return AITP_Astral_Gate(player_idx, city_idx);
-    case 155: return AITP_Consecration(player_idx, city_idx);
-    case 163: return AITP_Dark_Rituals(player_idx, city_idx);
-    case 178: return AITP_Wall_Of_Darkness(player_idx, city_idx);
-    case 185: return AITP_Cloud_Of_Shadow(player_idx, city_idx);
-    case 203: return AITP_Summoning_Circle(player_idx, city_idx);
+    case spl_Wall_Of_Stone: return AITP_Wall_Of_Stone(player_idx, city_idx);
+    case spl_Move_Fortress: return AITP_Move_Fortress(player_idx, city_idx);
+    case spl_Gaias_Blessing: return AITP_Gaias_Blessing(player_idx, city_idx);
+    case spl_Earth_Gate: return AITP_Earth_Gate(player_idx, city_idx);
+    case spl_Flying_Fortress: return AITP_Flying_Fortress(player_idx, city_idx);
+    case spl_Wall_Of_Fire: return AITP_Wall_Of_Fire(player_idx, city_idx);
+    case spl_Heavenly_Light: return AITP_Heavenly_Light(player_idx, city_idx);
+    case spl_Prosperity: return AITP_Prosperity(player_idx, city_idx);
+    case spl_Altar_Of_Battle: return AITP_Altar_Of_Battle(player_idx, city_idx);
+    case spl_Stream_Of_Life: return AITP_Stream_Of_Life(player_idx, city_idx);
+    case spl_Inspirations: return AITP_Inspirations(player_idx, city_idx);
+    case spl_Astral_Gate: return AITP_Astral_Gate(player_idx, city_idx);
+    case spl_Consecration: return AITP_Consecration(player_idx, city_idx);
+    case spl_Dark_Rituals: return AITP_Dark_Rituals(player_idx, city_idx);
+    case spl_Wall_Of_Darkness: return AITP_Wall_Of_Darkness(player_idx, city_idx);
+    case spl_Cloud_Of_Shadow: return AITP_Cloud_Of_Shadow(player_idx, city_idx);
+    case spl_Summoning_Circle: return AITP_Summoning_Circle(player_idx, city_idx);
     default: Cast_Spell_Target_Error(spell_idx); return 0;
     }
 }
@@ -386,8 +383,8 @@ int16_t AITP_Attack_Terrain(int16_t player_idx, int16_t *wx, int16_t *wy, int16_
             int16_t p = city.wp;
             if (x < 1 || x > 59 || y < 1 || y > 39) continue;
             if (!Square_Is_Land(x, y, p) || Square_Is_Volcano(x, y, p) || Square_Has_Corruption(x, y, p)) continue;
-            if (spell_idx == 98 && (Square_Is_Mountain(x, y, p) || Square_Is_Hills(x, y, p) ||
-                                    Square_Is_River(x, y, p) || Square_Is_Node(x, y, p))) {
+            if (spell_idx == spl_Raise_Volcano && (Square_Is_Mountain(x, y, p) || Square_Is_Hills(x, y, p) ||
+                                                   Square_Is_River(x, y, p) || Square_Is_Node(x, y, p))) {
                 continue;
             }
             best = _ai_all_enemy_city_values[c];
@@ -405,20 +402,20 @@ int16_t Get_Map_Square_Target_For_Spell(int16_t screen_kind, int16_t *wx, int16_
                                         int16_t player_idx)
 {
     switch (spell_idx) {
-    case 15: return AITP_Change_Terrain(player_idx, wx, wy, wp);
-    case 18: return AITP_Transmute(player_idx, wx, wy, wp);
-    case 19: return AITP_Natures_Cures(player_idx, wx, wy, wp);
-    case 25:
-    case 68:
-    case 107:
-    case 187: return AITP_Attack_Stack(player_idx, wx, wy, wp);
-    case 43: return AITP_Floating_Island(player_idx, wx, wy, wp);
-    case 52:
-    case 204: return AITP_Disenchant(player_idx, wx, wy, wp);
-    case 55: return AITP_Enchant_Road(player_idx, wx, wy, wp);
-    case 85:
-    case 98: return AITP_Attack_Terrain(player_idx, wx, wy, wp, spell_idx);
-    case 132: return AITP_Plane_Shift(player_idx, wx, wy, wp);
+    case spl_Change_Terrain: return AITP_Change_Terrain(player_idx, wx, wy, wp);
+    case spl_Transmute: return AITP_Transmute(player_idx, wx, wy, wp);
+    case spl_Natures_Cures: return AITP_Natures_Cures(player_idx, wx, wy, wp);
+    case spl_Nature_Rare_5:
+    case spl_Stasis:
+    case spl_Chaos_Rare_7:
+    case spl_Black_Wind: return AITP_Attack_Stack(player_idx, wx, wy, wp);
+    case spl_Floating_Island: return AITP_Floating_Island(player_idx, wx, wy, wp);
+    case spl_Disenchant_True:
+    case spl_Arcane_4: return AITP_Disenchant(player_idx, wx, wy, wp);
+    case spl_Enchant_Road: return AITP_Enchant_Road(player_idx, wx, wy, wp);
+    case spl_Corruption:
+    case spl_Raise_Volcano: return AITP_Attack_Terrain(player_idx, wx, wy, wp, spell_idx);
+    case spl_Plane_Shift: return AITP_Plane_Shift(player_idx, wx, wy, wp);
     default: Cast_Spell_Target_Error(spell_idx); return 0;
     }
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t FAR_AWAY = 1000;
-
 // Calls fn(stack, slot, unit) for every listed unit of the landmass stack table.
 template <typename Fn> void For_Listed_Units(Fn fn)
 {

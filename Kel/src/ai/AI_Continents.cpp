@@ -12,6 +12,7 @@
 #include "turn/Unit_Strength.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
 
@@ -46,7 +47,7 @@ uint16_t AI_Evaluation_Value(int16_t wx, int16_t wy, int16_t wp)
     return m_block->evaluation_map[wp][wy * WORLD_WIDTH + wx];
 }
 
-int16_t Player_Knows_Spell(int16_t player_idx, int16_t spell_idx)
+int16_t Player_Lacks_Spell(int16_t player_idx, int16_t spell_idx)
 {
     if (spell_idx == 0) return 0;
     return Player_Spell_Status(player_idx, spell_idx) != SS_KNOWN ? 1 : 0;
@@ -441,7 +442,7 @@ void AI_Choose_War_Landmass(int16_t player_idx)
     int16_t war_enemy = -1;
     for (int16_t k = 0; k < _num_players && k < NUM_PLAYERS; k++) {
         if (k == player_idx) continue;
-        if (wizard.Dipl_Treaty[k] > 2 || _players[k].casting_spell_idx == 90) {
+        if (wizard.Dipl_Treaty[k] > 2 || _players[k].casting_spell_idx == spl_Chaos_Common_10) {
             war_enemy = k;
             break;
         }

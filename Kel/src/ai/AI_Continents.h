@@ -65,7 +65,7 @@ AI_Continent_Block *AI_Continent_Data(void);
 uint16_t AI_Evaluation_Value(int16_t wx, int16_t wy, int16_t wp);
 
 // 1 when the player does NOT know the spell (status other than 2); 0 for a known one or spell 0.
-int16_t Player_Knows_Spell(int16_t player_idx, int16_t spell_idx);
+int16_t Player_Lacks_Spell(int16_t player_idx, int16_t spell_idx);
 int16_t Player_Known_Spell_Count(int16_t player_idx);
 
 void AI_Evaluation_Map(int16_t player_idx);

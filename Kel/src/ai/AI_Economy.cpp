@@ -73,7 +73,7 @@ void AI_Update_Magic_Power(int16_t player_idx)
         }
         research = shares[share_Research];
         skill = shares[share_Skill];
-        if (wizard.researching_spell_idx == 90) {
+        if (wizard.researching_spell_idx == spl_Chaos_Common_10) {
             research = 70;
             skill = 10;
         }

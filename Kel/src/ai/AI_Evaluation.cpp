@@ -11,12 +11,11 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Movement_Modes.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 const int16_t TBL_AI_PRS_War_Mod[6] = {40, 20, 10, 10, -40, -20};
 
-constexpr int16_t SPELL_OF_MASTERY = 213;
-constexpr int16_t SPELL_90 = 90;
 constexpr int PERSONALITY_MANIACAL = 0;
 constexpr int PERSONALITY_RUTHLESS = 1;
 constexpr int PERSONALITY_AGGRESSIVE = 2;
@@ -33,7 +32,7 @@ int32_t AI_War_Chance(int16_t player_idx, int16_t j)
         chance += TBL_AI_PRS_War_Mod[wizard.Personality];
     }
     chance += wizard.Dipl_Goodwill[j];
-    if (_players[j].casting_spell_idx == SPELL_OF_MASTERY) chance += 50;
+    if (_players[j].casting_spell_idx == spl_Spell_Of_Mastery) chance += 50;
     return chance;
 }
 
@@ -47,7 +46,7 @@ void AI_Evaluate_Hostility(int16_t player_idx)
     for (int16_t j = 0; j < _num_players && j < NUM_PLAYERS; j++) {
         wizard.Hostility[j] = 0;
         if (j == player_idx || wizard.Dipl_Contacted[j] != 1) continue;
-        if (wizard.Dipl_Treaty[j] == 3 || wizard.casting_spell_idx == SPELL_90) {
+        if (wizard.Dipl_Treaty[j] == 3 || wizard.casting_spell_idx == spl_Chaos_Common_10) {
             wizard.Hostility[j] = 3;
             switch (wizard.Personality) {
             case PERSONALITY_MANIACAL:
@@ -63,7 +62,7 @@ void AI_Evaluate_Hostility(int16_t player_idx)
             }
             continue;
         }
-        const int16_t j_casts_mastery = _players[j].casting_spell_idx == SPELL_OF_MASTERY;
+        const int16_t j_casts_mastery = _players[j].casting_spell_idx == spl_Spell_Of_Mastery;
         if ((wizard.Dipl_Treaty[j] == 2 || wizard.Dipl_Treaty[j] == 1 || wizard.peace_duration[j] != 0) &&
             !j_casts_mastery) {
             continue;
@@ -87,12 +86,13 @@ void AI_Evaluate_Magic_Power_Strategy(int16_t player_idx)
     for (int j = 0; j < NUM_PLAYERS; j++) {
         if (wizard.Hostility[j] >= 3) strategy = 4;
     }
-    if (Player_Knows_Spell(player_idx, 58) || Player_Knows_Spell(player_idx, 171) ||
-        Player_Knows_Spell(player_idx, 191)) {
-        if (_players[HUMAN_PLAYER_IDX].casting_spell_idx == SPELL_OF_MASTERY) strategy = 5;
+    if (Player_Lacks_Spell(player_idx, spl_Spell_Blast) || Player_Lacks_Spell(player_idx, spl_Death_Uncommon_1) ||
+        Player_Lacks_Spell(player_idx, spl_Death_Very_Rare_1)) {
+        if (_players[HUMAN_PLAYER_IDX].casting_spell_idx == spl_Spell_Of_Mastery) strategy = 5;
         const int16_t own = wizard.casting_spell_idx;
         const int16_t own_cost = (own > 0 && own < NUM_SPELLS) ? spell_data_table[own].casting_cost : (int16_t)0;
-        if (wizard.Hostility[HUMAN_PLAYER_IDX] == 2 && own_cost >= spell_data_table[191].casting_cost) strategy = 5;
+        if (wizard.Hostility[HUMAN_PLAYER_IDX] == 2 && own_cost >= spell_data_table[spl_Death_Very_Rare_1].casting_cost)
+            strategy = 5;
     }
     wizard.Magic_Strategy = strategy;
 }

@@ -7,6 +7,7 @@
 #include "ai/AI_Data.h"
 #include "ai/AI_Stack_Orders.h"
 #include "random.h"
+#include "turn/Diplomacy_Tables.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Square_Queries.h"
@@ -17,9 +18,6 @@ int16_t _ai_ferry_wy_array[AI_FERRY_POINTS_MAX];
 int16_t _ai_ferry_wp_array[AI_FERRY_POINTS_MAX];
 
 namespace {
-
-constexpr int16_t FAR_AWAY = 1000;
-constexpr int16_t TREATY_ALLIANCE = 2;
 
 int16_t Is_Sea(int x, int y, int wp)
 {
@@ -286,8 +284,8 @@ void AI_Stacks_Ocean_Landmass_Orders(int16_t player_idx, int16_t wp)
                     const City_Record &city = _CITIES[j];
                     if (city.wp != wp || AI_Landmass_At(city.wx, city.wy, city.wp) != landmass) continue;
                     const int16_t owner = city.owner_idx;
-                    if (owner == player_idx || (owner >= 0 && owner < NUM_PLAYERS &&
-                                                _players[player_idx].Dipl_Treaty[owner] == TREATY_ALLIANCE))
+                    if (owner == player_idx ||
+                        (owner >= 0 && owner < NUM_PLAYERS && _players[player_idx].Dipl_Treaty[owner] == tt_Alliance))
                         lands = 0;
                 }
             }
@@ -373,7 +371,7 @@ void AI_Reevaluate_Continent(int16_t player_idx, int16_t landmass_idx, int16_t w
             const int16_t owner = city.owner_idx;
             if (owner < 0 || owner >= NEUTRAL_PLAYER_IDX || owner == player_idx || city.wp != wp) continue;
             if (AI_Landmass_At(city.wx, city.wy, wp) != landmass_idx) continue;
-            if (_players[player_idx].Dipl_Treaty[owner] == TREATY_ALLIANCE) type = ait_Unusable;
+            if (_players[player_idx].Dipl_Treaty[owner] == tt_Alliance) type = ait_Unusable;
         }
     }
     _ai_continents.type[0][player_idx][0] = ait_Unusable;

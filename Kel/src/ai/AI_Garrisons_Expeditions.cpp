@@ -22,7 +22,6 @@ int16_t G_Pushout_Lowest_Value;
 namespace {
 
 constexpr int16_t NO_VALUE = 10000;
-constexpr int16_t FAR_AWAY = 1000;
 constexpr int AI_CITY_NEEDS_MAX = 100;
 constexpr int16_t RACE_DRACONIAN = 3;
 constexpr int16_t RACE_DWARVEN = 4;

@@ -72,10 +72,12 @@ int32_t Research_Score(int16_t player_idx, int16_t spell_idx, int32_t cost, cons
         if (g == 81) score /= 3;
     }
     int16_t human_realm = _players[HUMAN_PLAYER_IDX].Prim_Realm;
-    if ((spell_idx == 155 && (human_realm == 4 || human_realm == 2)) || spell_idx == 72) score /= 2;
-    if (spell_idx == 204 || spell_idx == 210) score /= 2;
-    if (spell_idx == 52 || spell_idx == 61 || spell_idx == 208) score /= 5;
-    if (spell_idx == 203) score *= 2;
+    if ((spell_idx == spl_Consecration && (human_realm == 4 || human_realm == 2)) || spell_idx == spl_Spell_Ward)
+        score /= 2;
+    if (spell_idx == spl_Arcane_4 || spell_idx == spl_Arcane_10) score /= 2;
+    if (spell_idx == spl_Disenchant_True || spell_idx == spl_Disjunction_True || spell_idx == spl_Summon_Hero)
+        score /= 5;
+    if (spell_idx == spl_Summoning_Circle) score *= 2;
     if (familiar) score *= 3;
     if (research_income < cost / 20) score *= 2;
     if (research_income < cost / 50) score *= 5;

@@ -21,10 +21,6 @@ int16_t AI_NodeOpportunity = 0;
 namespace {
 
 constexpr int32_t WEIGHT_MAX = 32767;
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 
 bool Flag_Set(std::initializer_list<int> codes)
 {
@@ -343,7 +339,7 @@ void AI_Spell_Group_Weights(int16_t player_idx, int32_t *weights)
         if (!AI_Knows_Spell(player_idx, row.spell)) continue;
         if (row.slot >= 0 && AI_Holds_Enchantment(player_idx, row.slot)) continue;
         if (row.human_realms != 0 && !Human_Realm_In(row.human_realms)) continue;
-        weights[row.group] += row.spell == 209 ? 500 : (row.spell == 57 ? 75 : 100);
+        weights[row.group] += row.spell == spl_Awareness ? 500 : (row.spell == spl_Sorcery_Uncommon_7 ? 75 : 100);
     }
     if (weights[asg_Global] > 400) weights[asg_Global] = 300;
     if (AI_Knows_Spell(player_idx, 135) && !AI_Holds_Enchantment(player_idx, ge_Planar_Seal) &&

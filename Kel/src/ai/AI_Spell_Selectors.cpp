@@ -9,6 +9,7 @@
 #include "turn/Offers.h"
 #include "world/ALLOC.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 
 int16_t AI_OVL_SplPriorities[AI_SPELL_PRIORITIES];
@@ -191,9 +192,9 @@ int16_t AI_Select_Spell_Group_City_Enchantment(int16_t player_idx)
         int16_t wx = 0, wy = 0, wp = 0;
         int16_t found = 0;
         switch (row.spell) {
-        case 18: found = AITP_Transmute(player_idx, &wx, &wy, &wp); break;
-        case 15: found = AITP_Change_Terrain(player_idx, &wx, &wy, &wp); break;
-        case 72: found = AITP_Spell_Ward(player_idx, &city, &ward); break;
+        case spl_Transmute: found = AITP_Transmute(player_idx, &wx, &wy, &wp); break;
+        case spl_Change_Terrain: found = AITP_Change_Terrain(player_idx, &wx, &wy, &wp); break;
+        case spl_Spell_Ward: found = AITP_Spell_Ward(player_idx, &city, &ward); break;
         default: found = AITP_City_Enchantment(5, &city, row.spell, player_idx); break;
         }
         if (found == 1) AI_OVL_SplPriorities[row.entry] = (int16_t)Saturate(row.priority);

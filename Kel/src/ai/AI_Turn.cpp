@@ -17,11 +17,10 @@
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Type_Record.h"
 #include "world/Wizard_Economy.h"
-
-constexpr int16_t SPELL_OF_RETURN = 214;
 
 // Removed units (plane -1) end up parked on (0, 0) of plane 0 without an owner.
 static void Repair_Unit_Coordinates(void)
@@ -51,7 +50,7 @@ static void Repair_Unit_Coordinates(void)
 static int16_t Wizard_Skipped(int16_t player_idx)
 {
     if (g_timestop_player_num != 0 && g_timestop_player_num != player_idx + 1) return 1;
-    if (_FORTRESSES[player_idx].active == 0 && _players[player_idx].casting_spell_idx != SPELL_OF_RETURN) return 1;
+    if (_FORTRESSES[player_idx].active == 0 && _players[player_idx].casting_spell_idx != spl_Spell_Of_Return) return 1;
     return 0;
 }
 

@@ -14,20 +14,16 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 // Own units guard a fixed radius around them against enemy stacks.
 constexpr int16_t OWN_UNIT_THREAT_RADIUS = 2;
 constexpr int16_t UNIT_TYPE_NO_PLAIN_ENCHANTMENT = 190;
-constexpr uint8_t NODE_WARPED = 0x01;
 
 struct Unit_Enchantment_Row {
     int16_t spell;
@@ -155,7 +151,7 @@ int16_t AITP_Unit_Enchantment(int16_t kind, int16_t *unit_idx, int16_t spell_idx
         Cast_Spell_Target_Error(spell_idx);
         return 0;
     }
-    if (spell_idx == 51) return 0;
+    if (spell_idx == spl_Sorcery_Uncommon_1) return 0;
     for (const Unit_Enchantment_Row &row : UNIT_ENCHANTMENT_ROWS) {
         if (row.spell != spell_idx) continue;
         uint32_t mask = row.bit < 0 ? 0 : (uint32_t)1 << row.bit;
@@ -292,7 +288,7 @@ int16_t AITP_Plane_Shift(int16_t player_idx, int16_t *wx, int16_t *wy, int16_t *
 
 int16_t AITP_Node(int16_t *node_idx, int16_t spell_idx)
 {
-    if (spell_idx != 186 || _cp_hostile_opponent_count < 1) return 0;
+    if (spell_idx != spl_Warp_Node || _cp_hostile_opponent_count < 1) return 0;
     int16_t owner = Hostile_Opponent_Pick();
     int best = 0;
     int16_t found = 0;
@@ -309,7 +305,8 @@ int16_t AITP_Node(int16_t *node_idx, int16_t spell_idx)
 
 int16_t AITP_Attack_Wizard(int16_t *wizard_idx, int16_t spell_idx, int16_t caster_idx)
 {
-    if (spell_idx != 58 && spell_idx != 171 && spell_idx != 177 && spell_idx != 191) {
+    if (spell_idx != spl_Spell_Blast && spell_idx != spl_Death_Uncommon_1 && spell_idx != spl_Death_Uncommon_7 &&
+        spell_idx != spl_Death_Very_Rare_1) {
         Cast_Spell_Target_Error(spell_idx);
         return 0;
     }
@@ -325,8 +322,8 @@ int16_t AITP_Attack_Wizard(int16_t *wizard_idx, int16_t spell_idx, int16_t caste
 
 int16_t AITP_Disjunction(int16_t *wizard_idx, int16_t *slot, int16_t spell_idx, int16_t caster_idx)
 {
-    bool binding = spell_idx == 76;
-    if (!binding && spell_idx != 61 && spell_idx != 210) {
+    bool binding = spell_idx == spl_Spell_Binding;
+    if (!binding && spell_idx != spl_Disjunction_True && spell_idx != spl_Arcane_10) {
         Cast_Spell_Target_Error(spell_idx);
         return 0;
     }

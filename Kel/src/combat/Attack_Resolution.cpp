@@ -10,12 +10,12 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr int16_t SPELL_WALL_OF_FIRE = 96;
 constexpr int16_t IMMOLATION_STRENGTH = 4;
 // The battle-wide enchantment whose side may shrug off each damage point.
 constexpr int COMBAT_ENCHANTMENT_PAIR_15 = 28;
@@ -170,7 +170,7 @@ void Battle_Unit_Process_Attack(Battle_Unit_Record *a, int16_t figures, Battle_U
     if (!magic_immune) {
         if (a->Attribs_2 & UI2_IMMOLATION) {
             int16_t fire[NUM_DAMAGE_KINDS];
-            Compute_Battle_Unit_Damage_From_Spell(SPELL_WALL_OF_FIRE, d, fire, IMMOLATION_STRENGTH);
+            Compute_Battle_Unit_Damage_From_Spell(spl_Fire_Ball, d, fire, IMMOLATION_STRENGTH);
             for (int k = 0; k < NUM_DAMAGE_KINDS; k++) pool[k] += fire[k];
         }
         if ((kind == rk_Stoning_Gaze || kind == rk_Doom_Gaze) && !(d->Attribs_1 & UI_STONING_IMMUNITY)) {

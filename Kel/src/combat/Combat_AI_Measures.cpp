@@ -8,11 +8,11 @@
 #include "combat/Combat_Tables.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr int16_t SPELL_WALL_OF_FIRE = 96;
 constexpr int16_t UNREACHABLE_WORTH = -200;
 constexpr int16_t BARRED_WORTH = -20;
 constexpr int16_t DEFAULT_UNDEAD_CREATOR = 10;
@@ -79,7 +79,7 @@ int16_t Target_Unit_Value(int16_t attacker, int16_t target, int16_t ranged)
     if ((_ai_battlefield_city_walls & 2) && attacking_walker && Battle_Unit_Is_Within_City(t) &&
         !Battle_Unit_Is_Within_City(a)) {
         int16_t fire[NUM_DAMAGE_KINDS];
-        Compute_Battle_Unit_Damage_From_Spell(SPELL_WALL_OF_FIRE, a, fire, 0);
+        Compute_Battle_Unit_Damage_From_Spell(spl_Fire_Ball, a, fire, 0);
         if (fire[0] > 1) value = BARRED_WORTH;
     }
     if (ranged && (t->Curses & BUC_BLACK_SLEEP)) {

@@ -12,51 +12,17 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-// Spells the pickers treat by number.
-constexpr int16_t SPELL_EARTH_TO_MUD = 1;
-constexpr int16_t SPELL_RESIST_ELEMENTS = 2;
-constexpr int16_t SPELL_WEB = 5;
-constexpr int16_t SPELL_STONE_SKIN = 7;
-constexpr int16_t SPELL_CRACKS_CALL = 11;
-constexpr int16_t SPELL_PETRIFY = 22;
-constexpr int16_t SPELL_RESIST_MAGIC = 41;
-constexpr int16_t SPELL_PHANTOM_BOLT = 50;
-constexpr int16_t SPELL_FLIGHT = 56;
-constexpr int16_t SPELL_BANISH = 64;
-constexpr int16_t SPELL_CREATURE_BINDING = 73;
-constexpr int16_t SPELL_WARP_WOOD = 81;
-constexpr int16_t SPELL_DISRUPT = 82;
-constexpr int16_t SPELL_SHATTER = 88;
-constexpr int16_t SPELL_WARP_CREATURE = 89;
-constexpr int16_t SPELL_DISINTEGRATE = 112;
-constexpr int16_t SPELL_HOLY_SMITE = 122;
-constexpr int16_t SPELL_HEALING = 125;
-constexpr int16_t SPELL_DARKNESS = 128;
-constexpr int16_t SPELL_HEROISM = 130;
-constexpr int16_t SPELL_DISPEL_EVIL = 134;
-constexpr int16_t SPELL_RAISE_DEAD = 137;
-constexpr int16_t SPELL_MASS_HEALING = 149;
-constexpr int16_t SPELL_HOLY_WORD = 150;
-constexpr int16_t SPELL_LIFE_DRAIN = 167;
-constexpr int16_t SPELL_LIGHT = 169;
-constexpr int16_t SPELL_BERSERK = 179;
-constexpr int16_t SPELL_RECALL_HERO = 205;
-
 constexpr uint16_t WARP_CREATURE_BITS = BUC_WARP_CREATURE_MELEE | BUC_WARP_CREATURE_DEFENSE | BUC_WARP_CREATURE_RESIST;
-constexpr int16_t RACE_FANTASTIC = 15;
-constexpr int16_t RACE_CHAOS = 18;
-constexpr int16_t RACE_LIFE = 19;
-constexpr int16_t RACE_DEATH = 20;
 constexpr int16_t SUMMON_DRAWS = 200;
-constexpr int16_t SIDE_UNITS_MAX = 9;
-constexpr int16_t STRUCTURE_SAILABLE = 6;
 
 bool Counts(const Battle_Unit_Record &bu) { return bu.Status == bus_Fighting; }
 bool Normal(const Battle_Unit_Record &bu) { return bu.race < RACE_FANTASTIC; }
@@ -160,15 +126,15 @@ int16_t Own_Enchantment_Target(int16_t spell, int16_t player, bool normal_only)
         if (have & bits) continue;
         if (normal_only) {
             if (!Normal(bu)) continue;
-            if (spell == SPELL_HEROISM && bu.unit_idx >= 0 && bu.unit_idx < _units && _UNITS[bu.unit_idx].Level >= 3) {
+            if (spell == spl_Heroism && bu.unit_idx >= 0 && bu.unit_idx < _units && _UNITS[bu.unit_idx].Level >= 3) {
                 continue;
             }
         } else {
-            if (spell == SPELL_STONE_SKIN && (have & UE_IRONSKIN)) continue;
-            if (spell == SPELL_RESIST_ELEMENTS && (have & UE_ELEMENTALARMOR)) continue;
-            if (spell == SPELL_RESIST_MAGIC && (have & UE_WRAITHFORM)) continue;
-            if (spell == SPELL_FLIGHT && (bu.Move_Flags & MV_FLYING)) continue;
-            if (spell == SPELL_BERSERK) {
+            if (spell == spl_Stone_Skin && (have & UE_IRONSKIN)) continue;
+            if (spell == spl_Resist_Elements && (have & UE_ELEMENTALARMOR)) continue;
+            if (spell == spl_Resist_Magic && (have & UE_WRAITHFORM)) continue;
+            if (spell == spl_Flight && (bu.Move_Flags & MV_FLYING)) continue;
+            if (spell == spl_Berserk) {
                 const int16_t t = bu.Target_Battle_Unit;
                 if (Is_Hero(bu) || t < 0 || t >= _combat_total_unit_count || t == i) continue;
                 if (Range_To_Battle_Unit(&bu, &battle_units[t]) > bu.Move_Halves / 2) continue;
@@ -185,11 +151,11 @@ int16_t Damage_Target(int16_t spell, int16_t player)
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
         if (!Counts(bu) || bu.owner_idx == player || !Visible(bu) || Magic_Immune(bu) || Protected(bu, spell)) continue;
-        if (spell == SPELL_HOLY_SMITE && bu.race != RACE_DEATH && bu.race != RACE_CHAOS) continue;
-        if (spell == SPELL_PHANTOM_BOLT && (bu.Attribs_1 & UI_ILLUSIONS_IMMUNITY)) continue;
-        if (spell == SPELL_LIFE_DRAIN && (bu.race == RACE_DEATH || (bu.Attribs_1 & UI_DEATH_IMMUNITY))) continue;
+        if (spell == spl_Life_Common_2 && bu.race != rt_Death && bu.race != rt_Chaos) continue;
+        if (spell == spl_Sorcery_Common_10 && (bu.Attribs_1 & UI_ILLUSIONS_IMMUNITY)) continue;
+        if (spell == spl_Life_Drain && (bu.race == rt_Death || (bu.Attribs_1 & UI_DEATH_IMMUNITY))) continue;
         int32_t damage;
-        if (spell == SPELL_LIFE_DRAIN) {
+        if (spell == spl_Life_Drain) {
             damage = 13 - Combat_Effective_Resistance(REALM_DEATH, &bu);
             if (damage < 0) damage = 0;
         } else {
@@ -210,12 +176,12 @@ int16_t Resist_Or_Die_Target(int16_t spell, int16_t player)
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
         if (!Counts(bu) || bu.owner_idx == player || Magic_Immune(bu) || Protected(bu, spell) || !Visible(bu)) continue;
-        if (spell == SPELL_PETRIFY && (bu.Attribs_1 & UI_STONING_IMMUNITY)) continue;
-        if (spell == SPELL_DISPEL_EVIL && bu.race != RACE_DEATH && bu.race != RACE_CHAOS) continue;
-        if (spell == SPELL_BANISH && Normal(bu)) continue;
+        if (spell == spl_Nature_Rare_2 && (bu.Attribs_1 & UI_STONING_IMMUNITY)) continue;
+        if (spell == spl_Life_Uncommon_4 && bu.race != rt_Death && bu.race != rt_Chaos) continue;
+        if (spell == spl_Sorcery_Rare_4 && Normal(bu)) continue;
         const int16_t r = (int16_t)(Combat_Effective_Resistance(Realm(spell), &bu) + Spell_Resistance_Modifier(spell));
         if (r >= 10) continue;
-        best.Offer(spell == SPELL_DISINTEGRATE ? Effective_Battle_Unit_Strength(&bu) : Scaled_Strength(bu, r), i);
+        best.Offer(spell == spl_Disintegrate ? Effective_Battle_Unit_Strength(&bu) : Scaled_Strength(bu, r), i);
     }
     return best.unit;
 }
@@ -233,8 +199,8 @@ int16_t Curse_Target(int16_t spell, int16_t player, bool normal_only)
         if (!normal_only && realm == REALM_DEATH && (bu.Attribs_1 & UI_DEATH_IMMUNITY)) continue;
         if (!Visible(bu)) continue;
         if (normal_only && !Normal(bu)) continue;
-        if (spell == SPELL_CREATURE_BINDING && Normal(bu)) continue;
-        if (spell == SPELL_SHATTER && bu.Melee <= 1 && bu.Ranged <= 1) continue;
+        if (spell == spl_Creature_Binding && Normal(bu)) continue;
+        if (spell == spl_Shatter && bu.Melee <= 1 && bu.Ranged <= 1) continue;
         int16_t r = Combat_Effective_Resistance(realm, &bu);
         if (!normal_only) r = (int16_t)(r + Spell_Resistance_Modifier(spell));
         if (r >= 10) continue;
@@ -250,7 +216,7 @@ int16_t Web_Target(int16_t spell, int16_t player)
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
         if (!Counts(bu) || bu.owner_idx == player) continue;
-        if (spell == SPELL_WEB) {
+        if (spell == spl_Web) {
             if ((bu.Abilities & UA_NONCORPOREAL) || bu.Web_Strength >= 1) continue;
         } else {
             if (((uint16_t)bu.Curses & bits) || Magic_Immune(bu)) continue;
@@ -258,7 +224,7 @@ int16_t Web_Target(int16_t spell, int16_t player)
         }
         if (Protected(bu, spell) || !Visible(bu)) continue;
         int32_t score = Effective_Battle_Unit_Strength(&bu);
-        if (spell == SPELL_WEB && (bu.Move_Flags & MV_FLYING)) score += 2000;
+        if (spell == spl_Web && (bu.Move_Flags & MV_FLYING)) score += 2000;
         best.Offer(score, i);
     }
     return best.unit;
@@ -267,15 +233,15 @@ int16_t Web_Target(int16_t spell, int16_t player)
 int16_t Special_Target(int16_t spell, int16_t player, int16_t *x, int16_t *y)
 {
     switch (spell) {
-    case SPELL_HEALING: return AITP_Healing(player);
-    case SPELL_MASS_HEALING: return AITP_Healing(player) >= 0 ? AITP_NO_UNIT : AITP_NONE;
-    case SPELL_WARP_WOOD: return AITP_WarpWood(player);
-    case SPELL_WARP_CREATURE: return AITP_WarpCreature(player);
-    case SPELL_EARTH_TO_MUD: return AITP_EarthToMud(player, x, y);
-    case SPELL_DISRUPT: return AITP_Disrupt(player, x, y);
-    case SPELL_RECALL_HERO: return AITP_RecallHero(player);
-    case SPELL_CRACKS_CALL: return AITP_CracksCall(player, x, y);
-    case SPELL_RAISE_DEAD: *x = 0, *y = 0; return AITP_NO_UNIT;
+    case spl_Healing: return AITP_Healing(player);
+    case spl_Life_Rare_9: return AITP_Healing(player) >= 0 ? AITP_NO_UNIT : AITP_NONE;
+    case spl_Warp_Wood: return AITP_WarpWood(player);
+    case spl_Warp_Creature: return AITP_WarpCreature(player);
+    case spl_Earth_To_Mud: return AITP_EarthToMud(player, x, y);
+    case spl_Disrupt: return AITP_Disrupt(player, x, y);
+    case spl_Recall_Hero: return AITP_RecallHero(player);
+    case spl_Cracks_Call: return AITP_CracksCall(player, x, y);
+    case spl_Raise_Dead: *x = 0, *y = 0; return AITP_NO_UNIT;
     default: return AITP_NONE;
     }
 }
@@ -284,8 +250,8 @@ int16_t Battlefield_Target(int16_t spell, int16_t player)
 {
     const int slot = spell_data_table[spell].Param_Words[0] + (player == _combat_attacker_player ? 0 : 1);
     if (slot >= 0 && slot < NUM_COMBAT_ENCHANTMENTS && combat_enchantments[slot] > 0) return AITP_NONE;
-    if (spell == SPELL_DARKNESS || spell == SPELL_LIGHT) return AITP_DarknessLight(spell);
-    if (spell == SPELL_HOLY_WORD) return AITP_HolyWord(player);
+    if (spell == spl_Darkness || spell == spl_Light) return AITP_DarknessLight(spell);
+    if (spell == spl_Holy_Word) return AITP_HolyWord(player);
     return AITP_NO_UNIT;
 }
 
@@ -319,7 +285,7 @@ int16_t AITP_DarknessLight(int16_t spell)
     (void)spell;
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (Counts(bu) && (bu.race == RACE_LIFE || bu.race == RACE_DEATH)) return AITP_NO_UNIT;
+        if (Counts(bu) && (bu.race == rt_Life || bu.race == rt_Death)) return AITP_NO_UNIT;
     }
     return AITP_NONE;
 }
@@ -340,7 +306,7 @@ int16_t AITP_Healing(int16_t player)
     Best best{0};
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (!Counts(bu) || bu.owner_idx != player || bu.race == RACE_DEATH) continue;
+        if (!Counts(bu) || bu.owner_idx != player || bu.race == rt_Death) continue;
         const int32_t lost = Lost_Hits(bu);
         best.Offer(lost < 3 ? 0 : lost * (bu.Melee + bu.Ranged), i);
     }
@@ -368,7 +334,7 @@ int16_t AITP_WarpCreature(int16_t player)
             ((uint16_t)bu.Curses & WARP_CREATURE_BITS)) {
             continue;
         }
-        const int16_t r = Combat_Effective_Resistance(Realm(SPELL_WARP_CREATURE), &bu);
+        const int16_t r = Combat_Effective_Resistance(Realm(spl_Warp_Creature), &bu);
         if (r >= 10) continue;
         best.Offer(((int32_t)(bu.Melee + bu.Ranged) * bu.Cur_Figures * (10 - r) + 9) / 10, i);
     }
@@ -445,7 +411,7 @@ int16_t AITP_DispelMagic(int16_t player)
 
 int16_t AITP_EarthToMud(int16_t player, int16_t *grid_x, int16_t *grid_y)
 {
-    if (_combat_structure == STRUCTURE_SAILABLE) return AITP_NONE;
+    if (_combat_structure == SEA_BATTLE) return AITP_NONE;
     int32_t best = 0;
     int16_t result = AITP_NONE;
     for (int16_t x = 0; x < COMBAT_GRID_WIDTH; x++) {

@@ -13,9 +13,11 @@
 #include "turn/Next_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -29,15 +31,8 @@ namespace {
 constexpr int16_t LAST_WIZARD_CASTER = COMBAT_CASTER_WIZARD + NUM_PLAYERS - 2;  // 24: player 4
 constexpr int16_t COMBAT_ONLY_PLACE = 1;  // casting-place code of spells never cast in battle
 constexpr int16_t CREATURE_REALM_RACE = 16;
-constexpr int16_t SPELLS_PER_REALM = 40;
-constexpr int16_t RACE_FANTASTIC = 15;
-constexpr int16_t STRUCTURE_SAILABLE = 6;
 constexpr int16_t NO_ENEMY = -100;
 constexpr uint16_t KEPT_CURSES = BUC_HASTE | BUC_CREATURE_BINDING | BUC_POSESSION;
-
-constexpr int16_t SPELL_CREATURE_BINDING = 73;
-constexpr int16_t SPELL_CHAOS_CHANNELS = 93;
-constexpr int16_t SPELL_SPELL_OF_RETURN = 214;
 
 // Base scores by kind of spell (rows) and the balance of the battle (columns).
 constexpr int16_t SCORE_TABLE[5][6] = {
@@ -140,9 +135,9 @@ int32_t Recall_Score(const Battle_View &b, int16_t spell, int16_t target_hero)
         if (b.mode >= 2 && bu.Front_Figure_Damage + 3 < bu.Hits) continue;
         fitting = true;
     }
-    const bool returning = b.player < NUM_PLAYERS && _players[b.player].casting_spell_idx == SPELL_SPELL_OF_RETURN;
-    if (spell == 47 && returning) return -100;
-    int32_t s = spell == 205 && returning ? -100 : 0;
+    const bool returning = b.player < NUM_PLAYERS && _players[b.player].casting_spell_idx == spl_Spell_Of_Return;
+    if (spell == spl_Word_Of_Recall && returning) return -100;
+    int32_t s = spell == spl_Recall_Hero && returning ? -100 : 0;
     return fitting ? s + 100 : -100;
 }
 
@@ -154,7 +149,7 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
     const int32_t E = b.enemies;
     int32_t n = 0;
     switch (spell) {
-    case 1: {
+    case spl_Earth_To_Mud: {
         int32_t own = 0, enemy = 0;
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
@@ -163,50 +158,50 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         }
         return 3 * enemy < 2 * own ? 15 : -100;
     }
-    case 2: return Realm_Term((b.V[REALM_NATURE] + b.V[REALM_CHAOS]) / 4, b.T(1), true);
-    case 3:
+    case spl_Resist_Elements: return Realm_Term((b.V[REALM_NATURE] + b.V[REALM_CHAOS]) / 4, b.T(1), true);
+    case spl_Wall_Of_Stone:
         if (!defends) return -100;
         return b.T(1) * Count_Enemies(b, Walks);
-    case 5:
+    case spl_Web:
         return b.T(3) + (Count_Enemies(b, [](const Battle_Unit_Record &bu) { return (bu.Move_Flags & MV_FLYING) != 0; })
                              ? 10
                              : 0);
-    case 7: return b.T(1) + 15;
-    case 24: return b.T(1) + 35;
-    case 143: return b.T(1) + 30;
-    case 11:
-        if (_combat_structure == STRUCTURE_SAILABLE) return -100;
+    case spl_Stone_Skin: return b.T(1) + 15;
+    case spl_Iron_Skin: return b.T(1) + 35;
+    case spl_Invulnerability: return b.T(1) + 30;
+    case spl_Cracks_Call:
+        if (_combat_structure == SEA_BATTLE) return -100;
         return b.T(0) + (walled_city ? 20 : 0);
-    case 13:
-    case 22:
-    case 50:
-    case 64:
-    case 83:
-    case 91:
-    case 101:
-    case 104:
-    case 105:
-    case 122:
-    case 134:
-    case 192: return b.T(0);
-    case 21: return Realm_Term((b.V[REALM_NATURE] + b.V[REALM_CHAOS]) / 2, b.T(1), false);
-    case 30:
-    case 90: return _combat_structure == STRUCTURE_SAILABLE ? -100 : b.T(4);
-    case 31:
-    case 88:
-    case 126:
-    case 164:
-    case 181: return b.T(1);
-    case 35: return b.T(0) + (b.mode > 1 ? 4 * E : 0);
-    case 41:
-    case 69: {
+    case spl_Nature_Uncommon_3:
+    case spl_Nature_Rare_2:
+    case spl_Sorcery_Common_10:
+    case spl_Sorcery_Rare_4:
+    case spl_Chaos_Common_3:
+    case spl_Chaos_Uncommon_1:
+    case spl_Chaos_Rare_1:
+    case spl_Doom_Bolt:
+    case spl_Magic_Vortex:
+    case spl_Life_Common_2:
+    case spl_Life_Uncommon_4:
+    case spl_Death_Very_Rare_2: return b.T(0);
+    case spl_Elemental_Armor: return Realm_Term((b.V[REALM_NATURE] + b.V[REALM_CHAOS]) / 2, b.T(1), false);
+    case spl_Nature_Rare_10:
+    case spl_Chaos_Common_10: return _combat_structure == SEA_BATTLE ? -100 : b.T(4);
+    case spl_Regenerate:
+    case spl_Shatter:
+    case spl_Holy_Armor:
+    case spl_Cloak_Of_Fear:
+    case spl_Wraith_Form: return b.T(1);
+    case spl_Call_Lightning: return b.T(0) + (b.mode > 1 ? 4 * E : 0);
+    case spl_Resist_Magic:
+    case spl_Magic_Immunity: {
         int32_t sum = 0;
         for (int r = 0; r < AI_UNIT_REALMS; r++) sum += b.V[r];
-        return Realm_Term(sum / (spell == 41 ? 4 : 2), b.T(1), false);
+        return Realm_Term(sum / (spell == spl_Resist_Magic ? 4 : 2), b.T(1), false);
     }
-    case 42:
-    case 202: return Dispellable_Count(b, false) > 0 ? (spell == 42 ? 35 : 25) : -100;
-    case 44: {
+    case spl_Sorcery_Common_2:
+    case spl_Arcane_2: return Dispellable_Count(b, false) > 0 ? (spell == spl_Sorcery_Common_2 ? 35 : 25) : -100;
+    case spl_Guardian_Wind: {
         int32_t sum = 0;
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
@@ -215,23 +210,23 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         }
         return sum == 0 ? 0 : b.T(1) + sum;
     }
-    case 45: {
+    case spl_Sorcery_Common_5: {
         bool enchanted = false;
         for (uint8_t e : battlefield->city_enchantments) enchanted = enchanted || e > 0;
-        if (_combat_structure == STRUCTURE_SAILABLE || (Player_Attacks(P) && enchanted)) return -100;
+        if (_combat_structure == SEA_BATTLE || (Player_Attacks(P) && enchanted)) return -100;
         return b.T(4);
     }
-    case 46:
-    case 53:
-    case 67:
-    case 81:
-    case 89:
-    case 162: return b.T(3);
-    case 47: return Recall_Score(b, spell, 0);
-    case 205: return Recall_Score(b, spell, 1);
-    case 48: return b.opposing_flags == 0 ? -100 : 30 + b.T(1);
-    case 52:
-    case 204: {
+    case spl_Confusion:
+    case spl_Vertigo:
+    case spl_Mind_Storm:
+    case spl_Warp_Wood:
+    case spl_Warp_Creature:
+    case spl_Weakness: return b.T(3);
+    case spl_Word_Of_Recall: return Recall_Score(b, spell, 0);
+    case spl_Recall_Hero: return Recall_Score(b, spell, 1);
+    case spl_Counter_Magic: return b.opposing_flags == 0 ? -100 : 30 + b.T(1);
+    case spl_Disenchant_True:
+    case spl_Arcane_4: {
         int32_t s = 6 * Dispellable_Count(b, true);
         bool seen = false;
         for (int i = 0; i < _combat_total_unit_count; i++) {
@@ -244,30 +239,30 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         }
         return s == 0 ? -100 : s;
     }
-    case 56: {
+    case spl_Flight: {
         n = Count_Enemies(b, [](const Battle_Unit_Record &bu) { return (bu.Move_Flags & MV_FLYING) != 0; });
         return b.T(1) + 2 * n + (n == 0 ? 20 : 0);
     }
-    case 60:
-    case 66: return b.T(4);
-    case 62:
-    case 74: {
+    case spl_Sorcery_Uncommon_10:
+    case spl_Sorcery_Rare_6: return b.T(4);
+    case spl_Invisibility:
+    case spl_Sorcery_Very_Rare_4: {
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (!Active(bu) || bu.owner_idx == P || (bu.Attribs_1 & UI_ILLUSIONS_IMMUNITY)) continue;
             n += 1 + (Battle_Unit_Ranged_Kind(&bu) < 100 ? bu.Ranged : 0);
         }
-        return n < 1 ? -100 : b.T(1) + n + (spell == 62 ? 5 : 0);
+        return n < 1 ? -100 : b.T(1) + n + (spell == spl_Invisibility ? 5 : 0);
     }
-    case 70:
-    case 130: return b.T(2);
-    case 73:
+    case spl_Haste:
+    case spl_Heroism: return b.T(2);
+    case spl_Creature_Binding:
         n = Count_Enemies(b, [](const Battle_Unit_Record &bu) { return bu.race > 14; });
         return n == 1 ? b.T(0) : b.T(0) + b.T(4) + 20;
-    case 82: return walled_city ? 20 : -100;
-    case 86:
-    case 94:
-    case 124: {
+    case spl_Disrupt: return walled_city ? 20 : -100;
+    case spl_Eldritch_Weapon:
+    case spl_Flame_Blade:
+    case spl_Holy_Weapon: {
         bool invulnerable = false;
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
@@ -276,10 +271,10 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         }
         return b.T(2) + (invulnerable ? 25 : 0);
     }
-    case 87:
+    case spl_Wall_Of_Fire:
         if (!defends) return -100;
         return b.T(2) * (Count_Enemies(b, Walks) + 1) / 2;
-    case 96: {
+    case spl_Fire_Ball: {
         int32_t most = 0;
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
@@ -287,39 +282,39 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         }
         return b.T(0) + (most > 3 ? 5 * most - 15 : 0);
     }
-    case 99:
-    case 179: return b.T(2) + 10;
-    case 102:
+    case spl_Immolation:
+    case spl_Berserk: return b.T(2) + 10;
+    case spl_Chaos_Rare_2:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.owner_idx == P && bu.race < RACE_FANTASTIC) n++;
         }
         return n == 0 ? -100 : b.T(2) + 5 * n;
-    case 108:
+    case spl_Chaos_Rare_8:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.race == 18) n += bu.owner_idx == P ? 1 : -1;
         }
         return n < 1 ? -100 : b.T(0) + 5 * n;
-    case 109: return b.T(0) + 2 * E;
-    case 112: return b.T(0) + 25;
-    case 167: return b.T(0) + 10;
-    case 121: return Realm_Term((b.V[REALM_CHAOS] + b.V[REALM_DEATH]) / 4, b.T(1), true);
-    case 125:
+    case spl_Flame_Strike: return b.T(0) + 2 * E;
+    case spl_Disintegrate: return b.T(0) + 25;
+    case spl_Life_Drain: return b.T(0) + 10;
+    case spl_Bless: return Realm_Term((b.V[REALM_CHAOS] + b.V[REALM_DEATH]) / 4, b.T(1), true);
+    case spl_Healing:
         return target >= 0 && target < _combat_total_unit_count
                    ? Effective_Battle_Unit_Strength(&battle_units[target]) / 4
                    : 0;
-    case 128:
-    case 169: {
-        const int16_t own_race = spell == 128 ? 19 : 20, enemy_race = spell == 128 ? 20 : 19;
+    case spl_Darkness:
+    case spl_Light: {
+        const int16_t own_race = spell == spl_Darkness ? 19 : 20, enemy_race = spell == spl_Darkness ? 20 : 19;
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.race == (bu.owner_idx == P ? own_race : enemy_race)) n++;
         }
         return n == 0 ? -100 : 3 * n;
     }
-    case 131: return Realm_Term(b.V[REALM_SORCERY] / 2, b.T(1), true);
-    case 137:
+    case spl_True_Sight: return Realm_Term(b.V[REALM_SORCERY] / 2, b.T(1), true);
+    case spl_Raise_Dead:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             // A creature summoned for this battle cannot be raised.
@@ -330,23 +325,23 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
                 n++;
         }
         return n == 0 ? -100 : b.T(4);
-    case 140:
-    case 151:
+    case spl_Life_Uncommon_10:
+    case spl_Life_Very_Rare_1:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             if (Active(battle_units[i]) && battle_units[i].owner_idx == P) n++;
         }
-        return b.T(2) + (spell == 140 ? 2 : 4) * n;
-    case 144: {
+        return b.T(2) + (spell == spl_Life_Uncommon_10 ? 2 : 4) * n;
+    case spl_Righteousness: {
         const int32_t v = b.V[REALM_CHAOS] + b.V[REALM_DEATH];
         return v > 0 ? v + b.T(1) : 0;
     }
-    case 149:
+    case spl_Life_Rare_9:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.owner_idx == P && (bu.Cur_Figures < bu.Max_Figures || bu.Front_Figure_Damage > 0)) n++;
         }
         return n == 0 ? -1000 : 10 * n - 5;
-    case 150:
+    case spl_Holy_Word:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.owner_idx != P && bu.race > 14 && Combat_Effective_Resistance(REALM_LIFE, &bu) < 12) {
@@ -354,12 +349,12 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
             }
         }
         return n == 0 ? -100 : b.T(0) + 3 * n;
-    case 165: return b.T(0) + b.T(3);
-    case 172: return b.T(0) + b.T(4);
-    case 168:
-    case 182:
-    case 194: {
-        const int16_t limit = spell == 194 ? 12 : 9;
+    case spl_Black_Sleep: return b.T(0) + b.T(3);
+    case spl_Death_Uncommon_2: return b.T(0) + b.T(4);
+    case spl_Death_Common_8:
+    case spl_Wrack:
+    case spl_Death_Spell: {
+        const int16_t limit = spell == spl_Death_Spell ? 12 : 9;
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.owner_idx != P && !(bu.Attribs_1 & UI_DEATH_IMMUNITY) &&
@@ -368,9 +363,9 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
             }
         }
         if (n == 0) return -100;
-        return spell == 168 ? b.T(3) + 3 * n : spell == 182 ? b.T(0) + 5 * n : b.T(0) + 3 * n;
+        return spell == spl_Death_Common_8 ? b.T(3) + 3 * n : spell == spl_Wrack ? b.T(0) + 5 * n : b.T(0) + 3 * n;
     }
-    case 170:
+    case spl_Death_Common_10:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             const int16_t kind = Battle_Unit_Ranged_Kind(&bu);
@@ -378,8 +373,8 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
                 n += bu.Cur_Figures;
         }
         return n == 0 ? -100 : 10 - 2 * _combat_turn;
-    case 174: return b.T(1) + 4 * E;
-    case 178: {
+    case spl_Death_Uncommon_4: return b.T(1) + 4 * E;
+    case spl_Wall_Of_Darkness: {
         if (!defends) return -100;
         int32_t sum = 0;
         for (int i = 0; i < _combat_total_unit_count; i++) {
@@ -531,7 +526,7 @@ void AI_Prepare_Combat_Realm_Threats(void)
             const Spell_Data_Record &spell = spell_data_table[list[i]];
             const int type = spell.type;
             const bool harmful = type == 4 || type == 12 || type == 13 || type == 16 || type == 22 ||
-                                 list[i] == SPELL_CREATURE_BINDING || (side == 1 && list[i] == SPELL_CHAOS_CHANNELS);
+                                 list[i] == spl_Creature_Binding || (side == 1 && list[i] == spl_Chaos_Channels);
             if (harmful && spell.magic_realm < 16) flags = (int16_t)(flags | (1 << spell.magic_realm));
         }
     }

@@ -10,15 +10,15 @@
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/Chaos_Channels.h"
+#include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr uint8_t RACE_FANTASTIC_FIRST = 15;
-constexpr uint8_t RACE_DEATH_CREATURE = 20;
 constexpr int16_t DESTROY_DAMAGE = 200;
 constexpr int CALL_LIGHTNING_TRIES = 30;
 
@@ -77,10 +77,10 @@ bool Is_Undead(const Battle_Unit_Record &bu)
 void Apply_Instant(void)
 {
     switch (m_instant_spell) {
-    case SPELL_DEATH_SPELL: Apply_Death_Spell(m_instant_player); break;
-    case SPELL_HOLY_WORD: Apply_Holy_Word(m_instant_player); break;
-    case SPELL_FLAME_STRIKE: Apply_Flame_Strike(m_instant_player); break;
-    case SPELL_MASS_HEALING: Apply_Mass_Healing(m_instant_player); break;
+    case spl_Death_Spell: Apply_Death_Spell(m_instant_player); break;
+    case spl_Holy_Word: Apply_Holy_Word(m_instant_player); break;
+    case spl_Flame_Strike: Apply_Flame_Strike(m_instant_player); break;
+    case spl_Life_Rare_9: Apply_Mass_Healing(m_instant_player); break;
     default: break;
     }
 }
@@ -98,8 +98,8 @@ void Apply_Wrack_Failures(void)
 
 int16_t Combat_Spell_Is_Battlefield_Instant(int16_t spell)
 {
-    return spell == SPELL_FLAME_STRIKE || spell == SPELL_CALL_CHAOS || spell == SPELL_MASS_HEALING ||
-           spell == SPELL_HOLY_WORD || spell == SPELL_DEATH_SPELL;
+    return spell == spl_Flame_Strike || spell == spl_Call_Chaos || spell == spl_Life_Rare_9 || spell == spl_Holy_Word ||
+           spell == spl_Death_Spell;
 }
 
 void Combat_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, int16_t caster)
@@ -107,7 +107,7 @@ void Combat_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player,
     if (spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
     const bool battle_wide =
-        type == 10 || type == 21 || type == 19 || spell == SPELL_RAISE_DEAD || spell == SPELL_ANIMATE_DEAD;
+        type == 10 || type == 21 || type == 19 || spell == spl_Raise_Dead || spell == spl_Animate_Dead;
     if (battle_wide && Combat_Spell_Is_Battlefield_Instant(spell)) {
         Combat_Battlefield_Instant(player, spell, caster);
         return;
@@ -117,7 +117,7 @@ void Combat_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player,
 
 void Combat_Battlefield_Instant(int16_t player, int16_t spell, int16_t caster)
 {
-    if (spell == SPELL_CALL_CHAOS) {
+    if (spell == spl_Call_Chaos) {
         Cast_Call_Chaos(caster);
         return;
     }
@@ -125,7 +125,7 @@ void Combat_Battlefield_Instant(int16_t player, int16_t spell, int16_t caster)
     for (int i = 0; i < MAX_BATTLE_UNITS; i++) delays[i] = -1;
     for (int i = 0; i < Unit_Count(); i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        const bool target = spell == SPELL_MASS_HEALING ? bu.owner_idx == player : bu.owner_idx != player;
+        const bool target = spell == spl_Life_Rare_9 ? bu.owner_idx == player : bu.owner_idx != player;
         if (bu.Status == bus_Fighting && target) delays[i] = (int16_t)(RANDOM(5) - 1);
     }
     m_instant_spell = spell;
@@ -153,7 +153,7 @@ void Apply_Holy_Word(int16_t player)
 {
     for (int i = 0; i < Unit_Count(); i++) {
         Battle_Unit_Record &bu = battle_units[i];
-        if (!Is_Enemy_Fighting(bu, player) || bu.race < RACE_FANTASTIC_FIRST) continue;
+        if (!Is_Enemy_Fighting(bu, player) || bu.race < RACE_FANTASTIC) continue;
         if (Battle_Unit_Enchantments(&bu) & (UE_WRAITHFORM | UE_SPELLLOCK)) continue;
         const int16_t modifier = Is_Undead(bu) ? -7 : -2;
         const int figures = bu.Cur_Figures;
@@ -169,7 +169,7 @@ void Apply_Flame_Strike(int16_t player)
         Battle_Unit_Record &bu = battle_units[i];
         if (!Is_Enemy_Fighting(bu, player)) continue;
         if (Battle_Unit_Enchantments(&bu) & (UE_WRAITHFORM | UE_RIGHTEOUSNESS)) continue;
-        Commit_Spell_Roll(bu, SPELL_FLAME_STRIKE, 0);
+        Commit_Spell_Roll(bu, spl_Flame_Strike, 0);
     }
 }
 
@@ -177,7 +177,7 @@ void Apply_Mass_Healing(int16_t player)
 {
     for (int i = 0; i < Unit_Count(); i++) {
         Battle_Unit_Record &bu = battle_units[i];
-        if (bu.owner_idx == player && bu.Status == bus_Fighting && bu.race != RACE_DEATH_CREATURE) {
+        if (bu.owner_idx == player && bu.Status == bus_Fighting && bu.race != rt_Death) {
             Battle_Unit_Heal(&bu, 5, 0);
         }
     }
@@ -212,7 +212,7 @@ void Apply_Call_Chaos(int16_t player, const int16_t effects[])
         if (!Is_Enemy_Fighting(bu, player)) continue;
         switch (effects[i]) {
         case 1:
-            if (bu.race != RACE_DEATH_CREATURE) Battle_Unit_Heal(&bu, 5, 0);
+            if (bu.race != rt_Death) Battle_Unit_Heal(&bu, 5, 0);
             break;
         case 2:
             if (bu.unit_idx >= 0 && bu.unit_idx < _units && Unit_Is_Normal(bu.unit_idx)) {
@@ -222,9 +222,9 @@ void Apply_Call_Chaos(int16_t player, const int16_t effects[])
         case 3:
             if (Combat_Resistance_Check(-1, REALM_CHAOS, &bu) > 0) Apply_Warp_Creature((int16_t)i);
             break;
-        case 4: Commit_Spell_Roll(bu, SPELL_DOOM_BOLT, 15); break;
-        case 5: Commit_Spell_Roll(bu, SPELL_FIRE_BOLT, 0); break;
-        case 6: Commit_Spell_Roll(bu, SPELL_FIREBALL, 0); break;
+        case 4: Commit_Spell_Roll(bu, spl_Chaos_Common_3, 15); break;
+        case 5: Commit_Spell_Roll(bu, spl_Chaos_Rare_1, 0); break;
+        case 6: Commit_Spell_Roll(bu, spl_Doom_Bolt, 0); break;
         case 7:
             if (Combat_Effective_Resistance(REALM_CHAOS, &bu) < 10) Commit(bu, 2, DESTROY_DAMAGE);
             break;
@@ -266,7 +266,7 @@ void Apply_Life_Drain(int16_t target, int16_t damage[NUM_DAMAGE_KINDS], int16_t 
 {
     for (int k = 0; k < NUM_DAMAGE_KINDS; k++) damage[k] = 0;
     if (target < 0 || target >= Unit_Count()) return;
-    int bonus = (strength - spell_data_table[SPELL_LIFE_DRAIN].casting_cost) / 5;
+    int bonus = (strength - spell_data_table[spl_Life_Drain].casting_cost) / 5;
     if (bonus < 0) bonus = 0;
     const int16_t margin = Combat_Resistance_Check((int16_t)-bonus, REALM_DEATH, &battle_units[target]);
     if (margin < 1) return;

@@ -3,6 +3,7 @@
 #include "STU_Log.h"
 #include "combat/Battle_Unit_Damage.h"
 #include "combat/Battle_Unit_Scores.h"
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Checks.h"
 #include "combat/Combat_Deploy.h"
@@ -19,12 +20,12 @@
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr int16_t COMBAT_CASTER_WIZARD = 20;
 constexpr int16_t SUMMON_SOURCE = 2000;
 
 // Spell types.
@@ -45,39 +46,9 @@ constexpr uint8_t SPT_BATTLE_WIDE_2 = 21;
 constexpr uint8_t SPT_DRAIN = 22;
 constexpr uint8_t SPT_RESIST_OR_DIE_2 = 23;
 
-// Spells with effects of their own.
-constexpr int16_t SP_EARTH_TO_MUD = 1;
-constexpr int16_t SP_WALL_OF_STONE = 3;
-constexpr int16_t SP_WEB = 5;
-constexpr int16_t SP_CRACKS_CALL = 11;
-constexpr int16_t SP_FIRE_BOLT = 13;
-constexpr int16_t SP_STONING = 22;
-constexpr int16_t SP_DISPEL_STRONG = 42;
-constexpr int16_t SP_WORD_OF_RECALL = 47;
-constexpr int16_t SP_COUNTER_MAGIC = 48;
-constexpr int16_t SP_DRAIN_HALF = 50;
-constexpr int16_t SP_DISENCHANT_STRONG = 52;
-constexpr int16_t SP_DEATH_WISH = 64;
-constexpr int16_t SP_HASTE = 70;
-constexpr int16_t SP_CREATURE_BINDING = 73;
-constexpr int16_t SP_WARP_WOOD = 81;
-constexpr int16_t SP_DISRUPT = 82;
-constexpr int16_t SP_DRAIN_FULL = 83;
-constexpr int16_t SP_WARP_CREATURE = 89;
-constexpr int16_t SP_DRAIN_THIRD = 96;
-constexpr int16_t SP_LIGHTNING = 91;
-constexpr int16_t SP_MAGIC_VORTEX = 105;
-constexpr int16_t SP_DISINTEGRATE = 112;
-constexpr int16_t SP_HEALING = 125;
-constexpr int16_t SP_UNDEAD_BANE = 134;
-constexpr int16_t SP_RAISE_DEAD = 137;
-constexpr int16_t SP_BLACK_SLEEP = 165;
-constexpr int16_t SP_LIFE_DRAIN = 167;
-constexpr int16_t SP_POSSESSION = 172;
-constexpr int16_t SP_ANIMATE_DEAD = 195;
-constexpr int16_t SP_RECALL_HERO = 205;
 // Battle-wide spells whose animation is their effect over the whole battlefield.
-constexpr int16_t INSTANT_SPELLS[] = {109, 115, 149, 150, 194};
+constexpr int16_t INSTANT_SPELLS[] = {spl_Flame_Strike, spl_Call_Chaos, spl_Life_Rare_9, spl_Holy_Word,
+                                      spl_Death_Spell};
 
 constexpr int16_t DISINTEGRATE_THRESHOLD = 10;
 constexpr int16_t DISINTEGRATE_DAMAGE = 200;
@@ -182,7 +153,7 @@ void Battle_Wide(int16_t spell, int16_t player, int16_t mana)
         STU_LOG(SEV_WARN, LC_COMBAT, "[COMBAT] spell %d names battle-wide slot %d: nothing changed", spell, slot);
         return;
     }
-    if (spell == SP_COUNTER_MAGIC) {
+    if (spell == spl_Counter_Magic) {
         combat_enchantments[slot] = (int8_t)mana;
     } else {
         combat_enchantments[slot] = 1;
@@ -195,7 +166,7 @@ void Resist_Or_Die(int16_t spell, Battle_Unit_Record &target, int16_t modifier, 
 {
     int16_t damage[NUM_DAMAGE_KINDS] = {};
     const int16_t realm = spell_data_table[spell].magic_realm;
-    if (spell == SP_DISINTEGRATE) {
+    if (spell == spl_Disintegrate) {
         if (Combat_Effective_Resistance(REALM_CHAOS, &target) + modifier < DISINTEGRATE_THRESHOLD) {
             damage[2] = DISINTEGRATE_DAMAGE;
             Battle_Unit_Commit_Damage(&target, damage);
@@ -203,11 +174,12 @@ void Resist_Or_Die(int16_t spell, Battle_Unit_Record &target, int16_t modifier, 
         return;
     }
     int r = modifier;
-    if (spell == SP_UNDEAD_BANE && Unit_Valid(target.unit_idx) && (_UNITS[target.unit_idx].mutations & UM_UNDEAD)) {
+    if (spell == spl_Life_Uncommon_4 && Unit_Valid(target.unit_idx) &&
+        (_UNITS[target.unit_idx].mutations & UM_UNDEAD)) {
         r -= 5;
     }
-    if (spell == SP_DEATH_WISH) r -= (mana - spell_data_table[SP_DEATH_WISH].casting_cost) / 15;
-    if (spell == SP_STONING && (target.Attribs_1 & UI_STONING_IMMUNITY)) return;
+    if (spell == spl_Sorcery_Rare_4) r -= (mana - spell_data_table[spl_Sorcery_Rare_4].casting_cost) / 15;
+    if (spell == spl_Nature_Rare_2 && (target.Attribs_1 & UI_STONING_IMMUNITY)) return;
     const int figures = target.Cur_Figures;
     int32_t total = 0;
     for (int f = 0; f < figures; f++) {
@@ -220,55 +192,55 @@ void Resist_Or_Die(int16_t spell, Battle_Unit_Record &target, int16_t modifier, 
 void Special(int16_t spell, int16_t target_idx, int16_t player, int16_t caster, int16_t x, int16_t y, int16_t modifier,
              int16_t animate)
 {
-    if (spell != SP_WALL_OF_STONE && spell != SP_RAISE_DEAD && spell != SP_ANIMATE_DEAD) {
+    if (spell != spl_Wall_Of_Stone && spell != spl_Raise_Dead && spell != spl_Animate_Dead) {
         Animation(x, y, spell, player, animate, caster);
     }
     Battle_Unit_Record *target = Is_Battle_Unit(target_idx) ? &battle_units[target_idx] : nullptr;
     switch (spell) {
-    case SP_EARTH_TO_MUD: Apply_Earth_To_Mud(x, y); break;
-    case SP_WALL_OF_STONE: Wall_Rise(SP_WALL_OF_STONE, caster); break;
-    case SP_CRACKS_CALL: Apply_Cracks_Call(x, y); break;
-    case SP_WORD_OF_RECALL:
-    case SP_RECALL_HERO:
+    case spl_Earth_To_Mud: Apply_Earth_To_Mud(x, y); break;
+    case spl_Wall_Of_Stone: Wall_Rise(spl_Wall_Of_Stone, caster); break;
+    case spl_Cracks_Call: Apply_Cracks_Call(x, y); break;
+    case spl_Word_Of_Recall:
+    case spl_Recall_Hero:
         if (target != nullptr) target->Status = bus_Recalled;
         break;
-    case SP_CREATURE_BINDING:
+    case spl_Creature_Binding:
         if (target != nullptr &&
-            Combat_Resistance_Check(modifier, spell_data_table[SP_CREATURE_BINDING].magic_realm, target) > 0) {
+            Combat_Resistance_Check(modifier, spell_data_table[spl_Creature_Binding].magic_realm, target) > 0) {
             target->Curses = (int16_t)((uint16_t)target->Curses | BUC_CREATURE_BINDING);
             Change_Sides(*target);
         }
         break;
-    case SP_WARP_WOOD:
+    case spl_Warp_Wood:
         if (target != nullptr) {
             target->Ammo = 0;
             target->Ranged_Type = rk_None;
             Refresh(target);
         }
         break;
-    case SP_DISRUPT:
+    case spl_Disrupt:
         if (battlefield != nullptr && Combat_Cell_In_City(x, y)) {
             battlefield->wall_sections[y - COMBAT_CITY_Y][x - COMBAT_CITY_X] = WALL_SECTION_BREACHED;
         } else {
             STU_LOG(SEV_WARN, LC_COMBAT, "[COMBAT] Disrupt at (%d, %d) outside the city block: nothing changed", x, y);
         }
         break;
-    case SP_WARP_CREATURE:
+    case spl_Warp_Creature:
         if (target != nullptr) {
             const uint16_t warps = BUC_WARP_CREATURE_MELEE | BUC_WARP_CREATURE_DEFENSE | BUC_WARP_CREATURE_RESIST;
-            if (Combat_Resistance_Check(modifier, spell_data_table[SP_WARP_CREATURE].magic_realm, target) > 0 &&
+            if (Combat_Resistance_Check(modifier, spell_data_table[spl_Warp_Creature].magic_realm, target) > 0 &&
                 ((uint16_t)target->Curses & warps) != warps) {
                 Apply_Warp_Creature(target_idx);
             }
             Refresh(target);
         }
         break;
-    case SP_MAGIC_VORTEX: Magic_Vortex_Create(player, x, y); break;
-    case SP_HEALING:
+    case spl_Magic_Vortex: Magic_Vortex_Create(player, x, y); break;
+    case spl_Healing:
         if (target != nullptr) Battle_Unit_Heal(target, HEALING_POINTS, 0);
         break;
-    case SP_RAISE_DEAD: Cast_Raise_Dead(player, caster, x, y); break;
-    case SP_ANIMATE_DEAD: Cast_Animate_Dead(player, caster); break;
+    case spl_Raise_Dead: Cast_Raise_Dead(player, caster, x, y); break;
+    case spl_Animate_Dead: Cast_Animate_Dead(player, caster); break;
     default: break;
     }
 }
@@ -331,7 +303,7 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
     case SPT_UNIT_ENCHANTMENT_2:
         Animation(x, y, spell, player, animate, caster);
         if (target == nullptr) break;
-        if (spell == SP_HASTE) {
+        if (spell == spl_Haste) {
             target->Curses = (int16_t)((uint16_t)target->Curses | BUC_HASTE);
         } else {
             target->Combat_Enchantments |= record.Param_Mask;
@@ -360,7 +332,7 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
     case SPT_RESIST_OR_DIE:
     case SPT_RESIST_OR_DIE_2:
         if (target == nullptr) break;
-        if ((spell == SP_DEATH_WISH || spell == SP_UNDEAD_BANE) && (enchantments & UE_SPELLLOCK)) break;
+        if ((spell == spl_Sorcery_Rare_4 || spell == spl_Life_Uncommon_4) && (enchantments & UE_SPELLLOCK)) break;
         Animation(x, y, spell, player, animate, caster);
         Resist_Or_Die(spell, *target, modifier, mana);
         break;
@@ -369,8 +341,8 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         Animation(x, y, spell, player, animate, caster);
         if (target == nullptr || Combat_Resistance_Check(modifier, realm, target) == 0) break;
         target->Curses = (int16_t)((uint16_t)target->Curses | (uint16_t)record.Param_Words[0]);
-        if (spell == SP_POSSESSION || spell == SP_CREATURE_BINDING) Change_Sides(*target);
-        if (spell == SP_BLACK_SLEEP) {
+        if (spell == spl_Death_Uncommon_2 || spell == spl_Creature_Binding) Change_Sides(*target);
+        if (spell == spl_Black_Sleep) {
             target->Action_Mode = BUA_DONE;
             target->Move_Halves = 0;
         }
@@ -379,13 +351,13 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         break;
     case SPT_WEB: {
         if (target == nullptr) break;
-        const bool immune = (target->Attribs_1 & UI_MAGIC_IMMUNITY) && spell != SP_WEB;
+        const bool immune = (target->Attribs_1 & UI_MAGIC_IMMUNITY) && spell != spl_Web;
         const bool righteous = (enchantments & UE_RIGHTEOUSNESS) && (realm == REALM_CHAOS || realm == REALM_DEATH);
         const bool illusion = realm == REALM_SORCERY && (target->Attribs_1 & UI_ILLUSIONS_IMMUNITY);
         if (immune || righteous || illusion) break;
         Animation(x, y, spell, player, animate, caster);
         target->Curses = (int16_t)((uint16_t)target->Curses | (uint16_t)record.Param_Words[0]);
-        if (spell == SP_WEB) {
+        if (spell == spl_Web) {
             target->Web_Strength = WEB_STRENGTH;
             target->Action_Mode = BUA_DONE;
             target->Move_Halves = 0;
@@ -403,7 +375,7 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
             _players[player].retorts[rtr_Runemaster]) {
             strength *= 2;
         }
-        if (spell == SP_DISPEL_STRONG || spell == SP_DISENCHANT_STRONG) strength *= 3;
+        if (spell == spl_Sorcery_Common_2 || spell == spl_Disenchant_True) strength *= 3;
         const int16_t power = (int16_t)(strength > 32767 ? 32767 : strength);
         if (record.type == SPT_DISPEL) {
             int16_t notices = 0;
@@ -418,16 +390,17 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
     case SPT_DRAIN: {
         Animation(x, y, spell, player, animate, caster);
         if (target == nullptr) break;
-        if (spell == SP_LIFE_DRAIN) {
+        if (spell == spl_Life_Drain) {
             Apply_Life_Drain(target_idx, damage, caster, mana);
             break;
         }
         int strength = record.Param_Bytes[0];
         const int extra = mana - record.casting_cost;
         if (mana > 0) {
-            if (spell == SP_DRAIN_FULL || spell == SP_FIRE_BOLT || spell == SP_LIGHTNING) strength += extra;
-            if (spell == SP_DRAIN_HALF) strength += extra / 2;
-            if (spell == SP_DRAIN_THIRD) strength += extra / 3;
+            if (spell == spl_Chaos_Common_3 || spell == spl_Nature_Uncommon_3 || spell == spl_Chaos_Uncommon_1)
+                strength += extra;
+            if (spell == spl_Sorcery_Common_10) strength += extra / 2;
+            if (spell == spl_Fire_Ball) strength += extra / 3;
         }
         Compute_Battle_Unit_Damage_From_Spell(spell, target, damage, (int16_t)strength);
         Battle_Unit_Commit_Damage(target, damage);

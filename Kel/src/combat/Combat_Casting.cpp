@@ -19,9 +19,11 @@
 #include "turn/Magic_Power_Research.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -29,43 +31,21 @@ int16_t _combat_caster_idx = 0;
 
 namespace {
 
-constexpr int16_t HUMAN = 0;
-constexpr uint8_t FIRST_VARIABLE_TYPE = 17;
 constexpr int16_t ORDER_CAST_ITEM_SPELL = 107;
 constexpr int16_t DEMON_TYPE = 169;
 constexpr uint16_t SUMMONINGS_MASK = 0x1800;
 constexpr int SUMMONINGS_SHIFT = 11;
 constexpr int16_t COUNTER_MAGIC_PAIR = 10;
 constexpr int16_t NODE_STRENGTH = 50;
-constexpr int SIDE_UNITS_MAX = 9;
 constexpr int VORTICES_MAX = 10;
 constexpr uint8_t CASTER_MANA_TO_SHOOT = 3;
-constexpr uint8_t RACE_FIRST_FANTASTIC = 15;
-constexpr uint8_t RACE_CHAOS = 18;
-constexpr uint8_t RACE_DEATH = 20;
-
-constexpr int16_t SP_WEB = 5;
-constexpr int16_t SP_WORD_OF_RECALL = 47;
-constexpr int16_t SP_COUNTER_MAGIC = 48;
-constexpr int16_t SP_DEATH_WISH = 64;
-constexpr int16_t SP_FIRE_BOLT_INNATE = 96;
-constexpr int16_t SP_THIRD_INNATE = 104;
-constexpr int16_t SP_MAGIC_VORTEX = 105;
-constexpr int16_t SP_DISPEL_EVIL = 122;
-constexpr int16_t SP_HEALING = 125;
-constexpr int16_t SP_RAISE_DEAD = 137;
-constexpr int16_t SP_LIFE_DRAIN = 167;
-constexpr int16_t SP_ANIMATE_DEAD = 195;
-constexpr int16_t SP_RECALL_HERO = 205;
-constexpr int16_t SP_SPELL_OF_RETURN = 214;
 
 // Innate-spell bits and their spells, in the order they are tested: the last one set decides.
 struct Innate {
     uint8_t bit;
     int16_t spell;
 };
-constexpr Innate INNATE_SPELLS[] = {
-    {0x04, SP_THIRD_INNATE}, {0x02, SP_FIRE_BOLT_INNATE}, {0x10, SP_WEB}, {0x01, SP_HEALING}};
+constexpr Innate INNATE_SPELLS[] = {{0x04, spl_Doom_Bolt}, {0x02, spl_Fire_Ball}, {0x10, spl_Web}, {0x01, spl_Healing}};
 
 bool Unit_Valid(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < _units; }
 int16_t Clamp16(int32_t v) { return (int16_t)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
@@ -114,8 +94,8 @@ bool Animate_Dead_Candidate_Exists(void)
 {
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (!Out_Of_Fight(bu) || bu.race == RACE_DEATH || Hero_Of(bu) != nullptr || Conjured(bu)) continue;
-        if (bu.owner_idx != HUMAN && (bu.Attribs_1 & UI_MAGIC_IMMUNITY)) continue;
+        if (!Out_Of_Fight(bu) || bu.race == rt_Death || Hero_Of(bu) != nullptr || Conjured(bu)) continue;
+        if (bu.owner_idx != HUMAN_PLAYER_IDX && (bu.Attribs_1 & UI_MAGIC_IMMUNITY)) continue;
         return true;
     }
     return false;
@@ -125,7 +105,8 @@ bool Raise_Dead_Candidate_Exists(void)
 {
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (bu.owner_idx == HUMAN && Out_Of_Fight(bu) && bu.race < RACE_FIRST_FANTASTIC && !Conjured(bu)) return true;
+        if (bu.owner_idx == HUMAN_PLAYER_IDX && Out_Of_Fight(bu) && bu.race < RACE_FANTASTIC && !Conjured(bu))
+            return true;
     }
     return false;
 }
@@ -134,17 +115,20 @@ bool Has_Unit(bool human, bool (*test)(const Battle_Unit_Record &))
 {
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (bu.Status != bus_Fighting || (bu.owner_idx == HUMAN) != human) continue;
+        if (bu.Status != bus_Fighting || (bu.owner_idx == HUMAN_PLAYER_IDX) != human) continue;
         if (test(bu)) return true;
     }
     return false;
 }
 
 bool Is_Hero(const Battle_Unit_Record &bu) { return Hero_Of(bu) != nullptr; }
-bool Is_Normal(const Battle_Unit_Record &bu) { return bu.race < RACE_FIRST_FANTASTIC; }
-bool Is_Chaos_Or_Death(const Battle_Unit_Record &bu) { return bu.race == RACE_CHAOS || bu.race == RACE_DEATH; }
+bool Is_Normal(const Battle_Unit_Record &bu) { return bu.race < RACE_FANTASTIC; }
+bool Is_Chaos_Or_Death(const Battle_Unit_Record &bu) { return bu.race == rt_Chaos || bu.race == rt_Death; }
 
-bool Is_Battle_Wide_Exempt(int16_t spell) { return spell == 109 || spell == 115 || spell == 150 || spell == 194; }
+bool Is_Battle_Wide_Exempt(int16_t spell)
+{
+    return spell == spl_Flame_Strike || spell == spl_Call_Chaos || spell == spl_Holy_Word || spell == spl_Death_Spell;
+}
 
 struct Cast_State {
     int16_t caster;
@@ -195,7 +179,7 @@ void Choose_Strength_And_Price(Cast_State &s, bool computer, int16_t slot)
 {
     const Spell_Data_Record &record = spell_data_table[s.spell];
     const int32_t base = record.casting_cost;
-    if (record.type < FIRST_VARIABLE_TYPE || s.innate) {
+    if (record.type < FIRST_VARIABLE_COST_TYPE || s.innate) {
         s.price = s.unit != nullptr ? (int16_t)base : Casting_Cost(s.player, s.spell, 1);
         s.strength = s.price;
         return;
@@ -216,16 +200,16 @@ void Choose_Strength_And_Price(Cast_State &s, bool computer, int16_t slot)
             if (extra > affordable) extra = affordable;
         }
         if (extra < 0) extra = 0;
-        if (s.spell == SP_DEATH_WISH || s.spell == SP_LIFE_DRAIN || s.spell == SP_COUNTER_MAGIC) {
+        if (s.spell == spl_Sorcery_Rare_4 || s.spell == spl_Life_Drain || s.spell == spl_Counter_Magic) {
             extra = 5 * (RANDOM(Clamp16(extra / 5 + 1)) - 1);
         }
         strength = base + extra;
     } else {
-        Player_Record &human = _players[HUMAN];
+        Player_Record &human = _players[HUMAN_PLAYER_IDX];
         const int16_t saved_spell = human.casting_spell_idx;
         const int16_t saved_cost = human.casting_cost_remaining;
         human.casting_spell_idx = s.spell;
-        human.casting_cost_remaining = s.unit != nullptr ? (int16_t)base : Casting_Cost(HUMAN, s.spell, 1);
+        human.casting_cost_remaining = s.unit != nullptr ? (int16_t)base : Casting_Cost(HUMAN_PLAYER_IDX, s.spell, 1);
         strength = Combat_Mana_Adder(s.spell, slot, s.caster, (int16_t)base);
         human.casting_spell_idx = saved_spell;
         human.casting_cost_remaining = saved_cost;
@@ -248,7 +232,7 @@ int16_t Choose_Spell(Cast_State &s, bool computer, int16_t *slot, int16_t *resul
         }
         if (spell > 0 && s.unit != nullptr) {
             s.unit->Cast_Marker = (uint8_t)s.caster;
-            if (s.unit->owner_idx != HUMAN) _ai_immobile_counter = -1;
+            if (s.unit->owner_idx != HUMAN_PLAYER_IDX) _ai_immobile_counter = -1;
         }
         return spell;
     }
@@ -301,13 +285,13 @@ int16_t Combat_Cast_Spell(int16_t caster, int16_t wx, int16_t wy, int16_t wp)
         s.player = (int16_t)(caster - COMBAT_CASTER_WIZARD);
     }
     if (s.player < 0 || s.player >= NUM_PLAYERS) return 1;
-    const bool computer = s.player != HUMAN || _auto_combat_flag != 0;
+    const bool computer = s.player != HUMAN_PLAYER_IDX || _auto_combat_flag != 0;
     int16_t result = 1;
     int16_t slot = 0;
     s.spell = Choose_Spell(s, computer, &slot, &result);
     if (s.spell < 0) return result;
     if (s.spell >= NUM_SPELLS) s.spell = 0;
-    if (!computer && s.spell > 0 && (spell_data_table[s.spell].type < FIRST_VARIABLE_TYPE || s.innate)) {
+    if (!computer && s.spell > 0 && (spell_data_table[s.spell].type < FIRST_VARIABLE_COST_TYPE || s.innate)) {
         Combat_Redraw();
     }
     if (s.spell <= 0) return result;
@@ -317,7 +301,7 @@ int16_t Combat_Cast_Spell(int16_t caster, int16_t wx, int16_t wy, int16_t wp)
     STU_LOG(SEV_INFO, LC_COMBAT, "[CAST] caster %d (player %d) casts spell %d (%s): strength %d, price %d", caster,
             s.player, s.spell, spell_data_table[s.spell].name, s.strength, s.price);
 
-    if (!(s.spell == SP_WEB && s.innate)) {
+    if (!(s.spell == spl_Web && s.innate)) {
         int8_t &counter = combat_enchantments[2 * COUNTER_MAGIC_PAIR + (s.player == _combat_attacker_player ? 1 : 0)];
         if (counter > 0) {
             if (Combat_Spell_Dispel_Attempt(counter, s.strength, s.player, realm)) {
@@ -357,7 +341,7 @@ int16_t Combat_Cast_Spell(int16_t caster, int16_t wx, int16_t wy, int16_t wp)
         int16_t target;
         int16_t x = 0;
         int16_t y = 0;
-        if (type == 2 || type == 10 || type == 19 || type == 21 || s.spell == SP_ANIMATE_DEAD) {
+        if (type == 2 || type == 10 || type == 19 || type == 21 || s.spell == spl_Animate_Dead) {
             target = SPELL_TARGET_NONE;
         } else if (computer) {
             target = AITP_Combat_Spell(s.spell, s.player, &x, &y);
@@ -393,12 +377,12 @@ int16_t Do_Legal_Spell_Check(int16_t spell)
         Combat_Spell_Refused(record);
         refused = 1;
     };
-    const Player_Record &human = _players[HUMAN];
+    const Player_Record &human = _players[HUMAN_PLAYER_IDX];
     const uint8_t type = spell_data_table[spell].type;
-    const bool returning = human.casting_spell_idx == SP_SPELL_OF_RETURN;
-    if (spell == SP_MAGIC_VORTEX && _vortex_count >= VORTICES_MAX) refuse(76);
-    if (spell == SP_WORD_OF_RECALL && returning) refuse(85);
-    if (spell == SP_RECALL_HERO) {
+    const bool returning = human.casting_spell_idx == spl_Spell_Of_Return;
+    if (spell == spl_Magic_Vortex && _vortex_count >= VORTICES_MAX) refuse(76);
+    if (spell == spl_Word_Of_Recall && returning) refuse(85);
+    if (spell == spl_Recall_Hero) {
         if (returning) {
             refuse(85);
         } else if (human.summon_wx == _combat_wx && human.summon_wy == _combat_wy && human.summon_wp == _combat_wp) {
@@ -407,23 +391,23 @@ int16_t Do_Legal_Spell_Check(int16_t spell)
             refuse(78);
         }
     }
-    if (spell == SP_DISPEL_EVIL && !Has_Unit(false, Is_Chaos_Or_Death)) refuse(79);
-    if (spell == SP_ANIMATE_DEAD) {
+    if (spell == spl_Life_Common_2 && !Has_Unit(false, Is_Chaos_Or_Death)) refuse(79);
+    if (spell == spl_Animate_Dead) {
         if (!Animate_Dead_Candidate_Exists()) {
             refuse(80);
-        } else if (Fighting_Units_Of(HUMAN) >= SIDE_UNITS_MAX) {
+        } else if (Fighting_Units_Of(HUMAN_PLAYER_IDX) >= SIDE_UNITS_MAX) {
             refuse(84);
         }
     }
-    if (spell == SP_RAISE_DEAD) {
+    if (spell == spl_Raise_Dead) {
         if (!Raise_Dead_Candidate_Exists()) {
             refuse(81);
-        } else if (Fighting_Units_Of(HUMAN) >= SIDE_UNITS_MAX) {
+        } else if (Fighting_Units_Of(HUMAN_PLAYER_IDX) >= SIDE_UNITS_MAX) {
             refuse(84);
         }
     }
     if ((type == 10 || type == 21) && !Is_Battle_Wide_Exempt(spell)) {
-        const int slot = spell_data_table[spell].Param_Words[0] + (_combat_attacker_player == HUMAN ? 0 : 1);
+        const int slot = spell_data_table[spell].Param_Words[0] + (_combat_attacker_player == HUMAN_PLAYER_IDX ? 0 : 1);
         if (slot >= 0 && slot < NUM_COMBAT_ENCHANTMENTS && combat_enchantments[slot] >= 1) refuse(82);
     }
     if (type == 15 && !Has_Unit(true, Is_Normal)) refuse(83);
@@ -431,7 +415,7 @@ int16_t Do_Legal_Spell_Check(int16_t spell)
     if (type == 0) {
         if (_units >= UNIT_MAX_IN_USE) {
             refuse(50);
-        } else if (Fighting_Units_Of(HUMAN) >= SIDE_UNITS_MAX) {
+        } else if (Fighting_Units_Of(HUMAN_PLAYER_IDX) >= SIDE_UNITS_MAX) {
             refuse(84);
         }
     }

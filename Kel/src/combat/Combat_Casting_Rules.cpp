@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int16_t NEUTRAL_PLAYER = 5;
-
 struct Spell_Modifier {
     int16_t spell;
     int16_t modifier;
@@ -26,7 +24,7 @@ constexpr Spell_Modifier MODIFIERS[] = {
 
 int16_t Combat_Casting_Cost_Multiplier(int16_t player)
 {
-    if (player == NEUTRAL_PLAYER) {
+    if (player == NEUTRAL_PLAYER_IDX) {
         return 1;
     }
     if (player < 0 || player >= NUM_PLAYERS || _FORTRESSES == nullptr) {

@@ -12,12 +12,12 @@
 #include "world/Battle_Unit.h"
 #include "world/Battlefield.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr int16_t SPELL_FLOATING_ISLAND = 43;
 // The columns of each side; rows in each column 12, 11, 13, 10.
 constexpr int16_t ATTACKER_COLUMNS[3] = {14, 15, 16};
 constexpr int16_t DEFENDER_COLUMNS[3] = {8, 7, 6};
@@ -87,7 +87,7 @@ int16_t Undeployable_Battle_Units_On_Water(int16_t player)
     if (!Square_Is_Sailable(_combat_wx, _combat_wy, _combat_wp)) {
         return 0;
     }
-    const int16_t island = spell_data_table ? spell_data_table[SPELL_FLOATING_ISLAND].Param_Words[0] : (int16_t)-1;
+    const int16_t island = spell_data_table ? spell_data_table[spl_Floating_Island].Param_Words[0] : (int16_t)-1;
     for (int i = 0; i < _combat_total_unit_count; i++) {
         const Battle_Unit_Record &bu = battle_units[i];
         if (bu.owner_idx != player) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "STU_Log.h"
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Hooks.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
@@ -13,15 +14,12 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Levels.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
-
-constexpr int16_t ROLL_SIDES = 250;
-constexpr int16_t COMBAT_CASTER_WIZARD = 20;
-constexpr int16_t NEUTRAL_PLAYER = 5;
 
 // The spell behind each bit of the combat-effect word; bit 14 is never dispelled.
 constexpr int16_t CURSE_SPELLS[14] = {53, 46, 0, 67, 88, 162, 165, 89, 89, 89, 0, 70, 5, 73};
@@ -41,16 +39,8 @@ constexpr int HOLY_WEAPON_BIT = 23;
 // The spell behind each pair of the battle-wide enchantments.
 constexpr int16_t PAIR_SPELLS[15] = {128, 169, 108, 174, 182, 102, 140, 151, 168, 35, 48, 74, 33, 170, 51};
 constexpr int INVISIBILITY_PAIR = 11;
-constexpr int16_t SPELL_LOCK_SPELL = 54;
 constexpr int16_t SPELL_LOCK_STRENGTH = 150;
-constexpr int16_t HASTE_SPELL = 70;
-constexpr int16_t CONFUSION_SPELL = 46;
-constexpr int16_t VORTEX_SPELL = 105;
-constexpr int16_t WARP_NODE_SPELL = 186;
-constexpr int16_t WALL_OF_FIRE_SPELL = 87;
-constexpr int16_t WALL_OF_DARKNESS_SPELL = 178;
 constexpr int CITY_ENCHANTMENT_BYTES = 26;
-constexpr uint8_t NODE_WARPED = 0x01;
 // The general texts of the fifth notice, and the pictures of the effects archive.
 constexpr int16_t RECORD_DISPEL_MORE = 19;
 constexpr int16_t RECORD_BATTLE_WIDE_MORE = 45;
@@ -136,7 +126,7 @@ void Dispel_Own_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t opponent,
         const int16_t spell = CURSE_SPELLS[bit];
         const int16_t chance =
             Dispel_Chance(strength, Calculate_Dispel_Difficulty(Spell_Cost(spell), opponent, Spell_Realm(spell)));
-        if (RANDOM(ROLL_SIDES) > chance + 500) continue;
+        if (RANDOM(DISPEL_ROLL_SIDES) > chance + 500) continue;
         bu.Curses = (int16_t)((uint16_t)bu.Curses & ~mask);
         if (bit == CURSE_WEB_BIT) bu.Web_Strength = 0;
         Dispel_Notice(spell, notices);
@@ -181,23 +171,23 @@ void Dispel_Enemy_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t *notice
     const int16_t owner = bu.owner_idx;
     const bool spell_locked = Unit_Valid_Index(bu.unit_idx) && (_UNITS[bu.unit_idx].enchantments & UE_SPELLLOCK);
     if (spell_locked) {
-        if (Dispelled(strength, SPELL_LOCK_STRENGTH, owner, Spell_Realm(SPELL_LOCK_SPELL))) {
+        if (Dispelled(strength, SPELL_LOCK_STRENGTH, owner, Spell_Realm(spl_Spell_Lock))) {
             _UNITS[bu.unit_idx].enchantments &= ~(uint32_t)UE_SPELLLOCK;
         }
     } else {
         Dispel_Enemy_Enchantments(bu, strength, notices);
     }
     if ((uint16_t)bu.Curses & BUC_HASTE) {
-        if (Dispelled_Spell(strength, HASTE_SPELL, owner)) {
+        if (Dispelled_Spell(strength, spl_Haste, owner)) {
             bu.Curses = (int16_t)((uint16_t)bu.Curses & ~BUC_HASTE);
-            Dispel_Notice(HASTE_SPELL, notices);
+            Dispel_Notice(spl_Haste, notices);
         }
     }
     if (((uint16_t)bu.Curses & BUC_CONFUSION) && bu.Confusion_State == 2) {
-        if (Dispelled_Spell(strength, CONFUSION_SPELL, owner)) {
+        if (Dispelled_Spell(strength, spl_Confusion, owner)) {
             bu.owner_idx = (int8_t)Other_Side(owner);
             bu.Curses = (int16_t)((uint16_t)bu.Curses & ~BUC_CONFUSION);
-            Dispel_Notice(CONFUSION_SPELL, notices);
+            Dispel_Notice(spl_Confusion, notices);
         }
     }
 }
@@ -276,7 +266,8 @@ void Combat_Cast_Dispel(int16_t x, int16_t y, int16_t caster, int16_t strength, 
     const int16_t player = Caster_Player(caster);
     const int16_t opponent = Other_Side(player);
     for (int i = 0; i < _vortex_count;) {
-        if (_vortexes[i].x == x && _vortexes[i].y == y && Dispelled_Spell(strength, VORTEX_SPELL, _vortexes[i].owner)) {
+        if (_vortexes[i].x == x && _vortexes[i].y == y &&
+            Dispelled_Spell(strength, spl_Magic_Vortex, _vortexes[i].owner)) {
             Delete_Vortex(i);
         } else {
             i++;
@@ -300,7 +291,7 @@ void Combat_Cast_Disenchant(int16_t caster, int16_t strength)
     const int side = attacker ? 1 : 0;
     const int16_t opponent = attacker ? _combat_defender_player : _combat_attacker_player;
     int16_t notices = 0;
-    if (opponent != NEUTRAL_PLAYER) {
+    if (opponent != NEUTRAL_PLAYER_IDX) {
         for (int pair = 0; pair < 15; pair++) {
             int8_t &entry = combat_enchantments[2 * pair + side];
             if (entry <= 0 || !Dispelled_Spell(strength, PAIR_SPELLS[pair], opponent)) continue;
@@ -320,11 +311,11 @@ void Combat_Cast_Disenchant(int16_t caster, int16_t strength)
             if (!(node.flags & NODE_WARPED) || node.owner_idx != player || node.wx != _combat_wx ||
                 node.wy != _combat_wy || node.wp != _combat_wp)
                 continue;
-            if (Dispelled_Spell(strength, WARP_NODE_SPELL, -1)) node.flags &= (uint8_t)~NODE_WARPED;
+            if (Dispelled_Spell(strength, spl_Warp_Node, -1)) node.flags &= (uint8_t)~NODE_WARPED;
         }
     }
     for (int i = 0; i < _vortex_count;) {
-        if (_vortexes[i].owner != player && Dispelled_Spell(strength, VORTEX_SPELL, _vortexes[i].owner)) {
+        if (_vortexes[i].owner != player && Dispelled_Spell(strength, spl_Magic_Vortex, _vortexes[i].owner)) {
             Delete_Vortex(i);
         } else {
             i++;
@@ -337,8 +328,8 @@ void Combat_Cast_Disenchant(int16_t caster, int16_t strength)
             const int16_t spell = Get_Spell_For_City_Enchantment(e);
             if (!Dispelled_Spell(strength, spell, (int16_t)(holder - 1))) continue;
             battlefield->city_enchantments[e] = 0;
-            if (spell == WALL_OF_FIRE_SPELL) battlefield->wall_of_fire = 0;
-            if (spell == WALL_OF_DARKNESS_SPELL) battlefield->wall_of_darkness = 0;
+            if (spell == spl_Wall_Of_Fire) battlefield->wall_of_fire = 0;
+            if (spell == spl_Wall_Of_Darkness) battlefield->wall_of_darkness = 0;
             Disenchant_Notice(spell, RECORD_CITY_MORE, &notices);
         }
     }

@@ -12,6 +12,7 @@
 #include "combat/Strategic_Combat.h"
 #include "heroes/Item_Making.h"
 #include "random.h"
+#include "turn/Diplomacy_Tables.h"
 #include "turn/End_Of_Turn.h"
 #include "turn/Relations.h"
 #include "turn/Treaties.h"
@@ -39,13 +40,10 @@ namespace {
 constexpr int GUARDIANS_MAX = 9;
 constexpr int16_t PLAIN_UNIT = 2000;
 constexpr int16_t GUARD_MUTATION_TYPE_LIMIT = 154;
-constexpr int GS_STRATEGIC_COMBAT_ONLY = 10;
 constexpr uint8_t TREATY_PACT = 1;
-constexpr uint8_t TREATY_ALLIANCE = 2;
 constexpr int16_t REASON_TREATY_BROKEN = 5;
 constexpr int16_t REASON_CITY = 9;
 constexpr int16_t PRODUCTION_CHOOSE_AGAIN = -4;
-constexpr uint8_t LAIR_COUNT_MASK = 0x0F;
 
 bool Is_Wizard(int16_t p) { return p >= 0 && p < _num_players && p < NUM_PLAYERS; }
 bool Is_Player(int16_t p) { return p >= 0 && p < NUM_PLAYERS; }
@@ -136,7 +134,7 @@ void Update_Defender_Hostility(int16_t attacker_idx, int16_t defender_idx)
     if (!Is_Player(attacker_idx) || !Is_Player(defender_idx)) return;
     Player_Record &defender = _players[defender_idx];
     const uint8_t treaty = defender.Dipl_Treaty[attacker_idx];
-    defender.Hostility[attacker_idx] = treaty > TREATY_ALLIANCE ? 3 : treaty == TREATY_ALLIANCE ? 0 : 2;
+    defender.Hostility[attacker_idx] = treaty > tt_Alliance ? 3 : treaty == tt_Alliance ? 0 : 2;
     defender.Reevaluate_Hostility_Countdown = (int16_t)(15 + RANDOM(10));
 }
 
@@ -280,7 +278,7 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
         attacker_idx >= 0 && attacker_idx < NEUTRAL_PLAYER_IDX && defender >= 0 && defender < NEUTRAL_PLAYER_IDX;
     if (wizards && environ != cenv_Lair) {
         const uint8_t treaty = _players[defender].Dipl_Treaty[attacker_idx];
-        if (treaty == TREATY_PACT || treaty == TREATY_ALLIANCE) {
+        if (treaty == TREATY_PACT || treaty == tt_Alliance) {
             if (attacker_idx != HUMAN_PLAYER_IDX) {
                 Orders_Off(count, units);
                 Clear_Battle_Globals();

@@ -8,12 +8,10 @@
 #include "combat/Combat_Path.h"
 #include "combat/Combat_Tables.h"
 #include "world/City_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
-
-// The fire of a Wall of Fire.
-constexpr int16_t SPELL_WALL_OF_FIRE = 96;
 
 bool City_Is_Flying(void) { return battlefield->city_enchantments[ce_Flying_Fortress] > 0; }
 
@@ -207,6 +205,6 @@ void Check_Wall_Of_Fire_Attack(Battle_Unit_Record *bu)
         return;
     }
     int16_t damage[NUM_DAMAGE_KINDS] = {0, 0, 0};
-    Compute_Battle_Unit_Damage_From_Spell(SPELL_WALL_OF_FIRE, bu, damage, 0);
+    Compute_Battle_Unit_Damage_From_Spell(spl_Fire_Ball, bu, damage, 0);
     Battle_Unit_Commit_Damage(bu, damage);
 }

@@ -11,7 +11,9 @@
 #include "world/Battle_Unit.h"
 #include "world/Battle_Unit_Effects.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -20,8 +22,6 @@ int16_t _wall_rise_type = 0;
 
 namespace {
 
-constexpr uint8_t RACE_FANTASTIC_FIRST = 15;
-constexpr uint8_t RACE_DEATH_CREATURE = 20;
 constexpr int MAX_CANDIDATES = MAX_BATTLE_UNITS;
 constexpr int16_t WALL_KIND_STONE = 0;
 constexpr int16_t WALL_KIND_FIRE = 1;
@@ -145,7 +145,7 @@ void Cast_Raise_Dead(int16_t player, int16_t caster, int16_t x, int16_t y)
     int16_t count = 0;
     for (int i = 0; i < Unit_Count(); i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (bu.owner_idx != player || !Out_Of_Fight(bu) || bu.race >= RACE_FANTASTIC_FIRST) continue;
+        if (bu.owner_idx != player || !Out_Of_Fight(bu) || bu.race >= RACE_FANTASTIC) continue;
         if (!Overland_Unit_Valid(bu) || Summoned_For_Battle(bu)) continue;
         names[count] = Type_Name(bu);
         candidates[count++] = (int16_t)i;
@@ -171,7 +171,7 @@ void Cast_Raise_Dead(int16_t player, int16_t caster, int16_t x, int16_t y)
     } else {
         Return_To_Battle(idx, x, y, (int16_t)(figures / 2), 0);
     }
-    Battle_Unit_Summon_Animation(idx, x, y, SPELL_RAISE_DEAD, caster);
+    Battle_Unit_Summon_Animation(idx, x, y, spl_Raise_Dead, caster);
     Combat_Redraw();
 }
 
@@ -183,7 +183,7 @@ void Cast_Animate_Dead(int16_t player, int16_t caster)
     int16_t count = 0;
     for (int i = 0; i < Unit_Count(); i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        if (!Out_Of_Fight(bu) || bu.race == RACE_DEATH_CREATURE) continue;
+        if (!Out_Of_Fight(bu) || bu.race == rt_Death) continue;
         if (!Overland_Unit_Valid(bu) || Summoned_For_Battle(bu) || _UNITS[bu.unit_idx].Hero_Slot >= 0) continue;
         if ((bu.Attribs_1 & UI_MAGIC_IMMUNITY) && bu.owner_idx != player) continue;
         names[count] = Type_Name(bu);
@@ -208,15 +208,15 @@ void Cast_Animate_Dead(int16_t player, int16_t caster)
     _UNITS[bu.unit_idx].mutations |= UM_UNDEAD;
     bu.Damage = bu.Drain_Damage = bu.Destroy_Damage = 0;
     Return_To_Battle(idx, x, y, _unit_type_table[_UNITS[bu.unit_idx].type].Figures, 0);
-    Battle_Unit_Summon_Animation(idx, x, y, SPELL_ANIMATE_DEAD, caster);
+    Battle_Unit_Summon_Animation(idx, x, y, spl_Animate_Dead, caster);
     Combat_Redraw();
 }
 
 void Wall_Rise(int16_t spell, int16_t caster)
 {
-    const int16_t kind = spell == SPELL_WALL_OF_STONE  ? WALL_KIND_STONE
-                         : spell == SPELL_WALL_OF_FIRE ? WALL_KIND_FIRE
-                                                       : WALL_KIND_DARKNESS;
+    const int16_t kind = spell == spl_Wall_Of_Stone  ? WALL_KIND_STONE
+                         : spell == spl_Wall_Of_Fire ? WALL_KIND_FIRE
+                                                     : WALL_KIND_DARKNESS;
     if (kind == WALL_KIND_STONE) {
         battlefield->walls = 1;
         for (auto &row : battlefield->wall_sections) {

@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int16_t CITY_WALLS_BUILDING = 35;
-constexpr int16_t SPELL_FLOATING_ISLAND = 43;
 
 bool Square_On_Map(int x, int y, int plane)
 {
@@ -39,7 +38,7 @@ bool Square_On_Map(int x, int y, int plane)
 
 int16_t Floating_Island_Type(void)
 {
-    return spell_data_table ? spell_data_table[SPELL_FLOATING_ISLAND].Param_Words[0] : (int16_t)-1;
+    return spell_data_table ? spell_data_table[spl_Floating_Island].Param_Words[0] : (int16_t)-1;
 }
 
 bool Side_Full(int count, int16_t owner)

@@ -7,32 +7,10 @@
 
 #include "combat/Battle_Unit_Damage.h"
 #include "combat/Magic_Vortex.h"
+#include "world/Spell_Ids.h"
 
-// Spells of the designed table these effects name.
-constexpr int16_t SPELL_EARTH_TO_MUD = 1;
-constexpr int16_t SPELL_WALL_OF_STONE = 3;
-constexpr int16_t SPELL_CRACKS_CALL = 11;
-constexpr int16_t SPELL_CALL_LIGHTNING = 35;
 // A Call Lightning strike rolls the damage of this spell record.
-constexpr int16_t CALL_LIGHTNING_DAMAGE_SPELL = 3;
-constexpr int16_t SPELL_DISRUPT = 82;
-constexpr int16_t SPELL_DOOM_BOLT = 83;
-constexpr int16_t SPELL_WALL_OF_FIRE = 87;
-constexpr int16_t SPELL_WARP_CREATURE = 89;
-constexpr int16_t SPELL_SUMMON_APPEARANCE = 90;
-constexpr int16_t SPELL_WARP_LIGHTNING = 91;
-constexpr int16_t SPELL_FIRE_BOLT = 101;
-constexpr int16_t SPELL_FIREBALL = 104;
-constexpr int16_t SPELL_MAGIC_VORTEX = 105;
-constexpr int16_t SPELL_FLAME_STRIKE = 109;
-constexpr int16_t SPELL_CALL_CHAOS = 115;
-constexpr int16_t SPELL_RAISE_DEAD = 137;
-constexpr int16_t SPELL_MASS_HEALING = 149;
-constexpr int16_t SPELL_HOLY_WORD = 150;
-constexpr int16_t SPELL_LIFE_DRAIN = 167;
-constexpr int16_t SPELL_WRACK = 182;
-constexpr int16_t SPELL_DEATH_SPELL = 194;
-constexpr int16_t SPELL_ANIMATE_DEAD = 195;
+constexpr int16_t CALL_LIGHTNING_DAMAGE_SPELL = spl_Wall_Of_Stone;
 
 // Effects Call Chaos may draw for a unit, 0..7.
 constexpr int NUM_CALL_CHAOS_EFFECTS = 8;

@@ -9,7 +9,9 @@
 #include "combat/Combat_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
+#include "world/City_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -17,18 +19,7 @@ int16_t _combat_spell_target_type = ctk_Empty_Cell;
 
 namespace {
 
-constexpr int16_t HUMAN = 0;
-constexpr int16_t RACE_FANTASTIC = 15;
-constexpr int16_t RACE_CHAOS = 18;
-constexpr int16_t RACE_DEATH = 20;
 constexpr int16_t HALF_LINE = 10;  // columns up to here are the defender's half
-constexpr int16_t SPELL_WEB = 5;
-constexpr int16_t SPELL_HASTE = 70;
-constexpr int16_t SPELL_WARP_WOOD = 81;
-constexpr int16_t SPELL_CREATURE_BINDING = 73;
-constexpr int16_t SPELL_BANISH = 64;
-constexpr int16_t SPELL_HOLY_SMITE = 122;
-constexpr int16_t SPELL_HEALING = 125;
 
 struct Native_Quality {
     int16_t spell;
@@ -66,7 +57,10 @@ bool Hero(const Battle_Unit_Record &bu)
 {
     return bu.unit_idx >= 0 && bu.unit_idx < _units && _UNITS[bu.unit_idx].Hero_Slot > -1;
 }
-int16_t Summons_Kind(void) { return _combat_attacker_player == HUMAN ? ctk_Attacker_Half : ctk_Defender_Half; }
+int16_t Summons_Kind(void)
+{
+    return _combat_attacker_player == HUMAN_PLAYER_IDX ? ctk_Attacker_Half : ctk_Defender_Half;
+}
 
 bool Kind_Takes_Enemy(int16_t kind, const Battle_Unit_Record &bu)
 {
@@ -98,17 +92,17 @@ Combat_Target_Verdict Check_Enemy(int16_t spell, int16_t idx)
 {
     const Battle_Unit_Record &bu = battle_units[idx];
     const Spell_Data_Record &s = spell_data_table[spell];
-    if ((spell == SPELL_CREATURE_BINDING || spell == SPELL_BANISH) && Normal(bu))
+    if ((spell == spl_Creature_Binding || spell == spl_Sorcery_Rare_4) && Normal(bu))
         return Refused(TARGET_WARN_NORMAL_UNIT);
-    if (spell == SPELL_HOLY_SMITE && bu.race != RACE_CHAOS && bu.race != RACE_DEATH) {
+    if (spell == spl_Life_Common_2 && bu.race != rt_Chaos && bu.race != rt_Death) {
         return Refused(TARGET_WARN_NOT_CHAOS_DEATH);
     }
-    if (spell == SPELL_WEB && (bu.Abilities & UA_NONCORPOREAL)) return Refused(TARGET_WARN_NON_CORPOREAL);
+    if (spell == spl_Web && (bu.Abilities & UA_NONCORPOREAL)) return Refused(TARGET_WARN_NON_CORPOREAL);
     const int16_t kind = Battle_Unit_Ranged_Kind(&bu);
-    if (spell == SPELL_WARP_WOOD && (kind < 20 || kind > 29)) return Refused(TARGET_WARN_NOT_MISSILE);
+    if (spell == spl_Warp_Wood && (kind < 20 || kind > 29)) return Refused(TARGET_WARN_NOT_MISSILE);
     if (s.type == 13 || s.type == 16 || s.type == 14) {
-        if (spell != SPELL_WEB && ((uint16_t)bu.Curses & (uint16_t)s.Param_Mask)) return Already_Cast(spell);
-        if (spell == SPELL_WEB && bu.Web_Strength > 0) return Already_Cast(spell);
+        if (spell != spl_Web && ((uint16_t)bu.Curses & (uint16_t)s.Param_Mask)) return Already_Cast(spell);
+        if (spell == spl_Web && bu.Web_Strength > 0) return Already_Cast(spell);
         if (s.magic_realm == REALM_SORCERY && (bu.Attribs_1 & UI_ILLUSIONS_IMMUNITY)) {
             return Refused(TARGET_WARN_ILLUSIONS_IMMUNE);
         }
@@ -136,16 +130,17 @@ Combat_Target_Verdict Check_Own(int16_t spell, int16_t idx)
     };
     const Battle_Unit_Record &bu = battle_units[idx];
     const Spell_Data_Record &s = spell_data_table[spell];
-    if (spell == SPELL_HEALING) {
+    if (spell == spl_Healing) {
         const bool risen = bu.unit_idx >= 0 && bu.unit_idx < _units && (_UNITS[bu.unit_idx].mutations & UM_UNDEAD);
-        if (bu.race == RACE_DEATH || risen) return Refused(TARGET_WARN_UNDEAD);
+        if (bu.race == rt_Death || risen) return Refused(TARGET_WARN_UNDEAD);
     }
-    if ((s.type == 1 || s.type == 15) && spell != SPELL_HASTE && s.Param_Mask != 0 &&
+    if ((s.type == 1 || s.type == 15) && spell != spl_Haste && s.Param_Mask != 0 &&
         (Battle_Unit_Enchantments(&bu) & s.Param_Mask) == s.Param_Mask) {
         return Already_Cast(spell);
     }
-    if (spell == SPELL_HASTE && ((uint16_t)bu.Curses & BUC_HASTE)) return Already_Cast(spell);
-    if ((spell == 99 && (bu.Attribs_2 & UI2_IMMOLATION)) || (spell == 164 && (bu.Attribs_2 & UI2_CAUSE_FEAR_SPELL))) {
+    if (spell == spl_Haste && ((uint16_t)bu.Curses & BUC_HASTE)) return Already_Cast(spell);
+    if ((spell == spl_Immolation && (bu.Attribs_2 & UI2_IMMOLATION)) ||
+        (spell == spl_Cloak_Of_Fear && (bu.Attribs_2 & UI2_CAUSE_FEAR_SPELL))) {
         return Refused(TARGET_WARN_NATIVE);
     }
     for (const Native_Quality &q : natives) {
@@ -173,18 +168,18 @@ int16_t Combat_Spell_Target_Kind(int16_t spell)
     case 18: return ctk_Unit_Or_Vortex;
     case 5:
         switch (spell) {
-        case 125:
-        case 47: return ctk_Own;
-        case 137:
-        case 195: return Summons_Kind();
-        case 89:
-        case 73:
-        case 81: return ctk_Enemy;
-        case 1:
-        case 11: return ctk_Any_Cell;
-        case 105: return ctk_Empty_Cell;
-        case 82: return ctk_Wall_Cell;
-        case 205: return ctk_Own_Hero;
+        case spl_Healing:
+        case spl_Word_Of_Recall: return ctk_Own;
+        case spl_Raise_Dead:
+        case spl_Animate_Dead: return Summons_Kind();
+        case spl_Warp_Creature:
+        case spl_Creature_Binding:
+        case spl_Warp_Wood: return ctk_Enemy;
+        case spl_Earth_To_Mud:
+        case spl_Cracks_Call: return ctk_Any_Cell;
+        case spl_Magic_Vortex: return ctk_Empty_Cell;
+        case spl_Disrupt: return ctk_Wall_Cell;
+        case spl_Recall_Hero: return ctk_Own_Hero;
         default: return ctk_Any_Cell;  // a special spell without a kind of its own takes any cell
         }
     default: return ctk_Any_Cell;
@@ -200,7 +195,7 @@ int16_t Combat_Target_Cell_Allowed(int16_t kind, int16_t x, int16_t y)
     } else {
         _scanned_battle_unit = idx;
         const Battle_Unit_Record &bu = battle_units[idx];
-        allowed = bu.owner_idx != HUMAN ? Kind_Takes_Enemy(kind, bu) : Kind_Takes_Own(kind, bu);
+        allowed = bu.owner_idx != HUMAN_PLAYER_IDX ? Kind_Takes_Enemy(kind, bu) : Kind_Takes_Own(kind, bu);
     }
     if (kind == ctk_Attacker_Half && x <= HALF_LINE) allowed = false;
     if (kind == ctk_Defender_Half && x > HALF_LINE) allowed = false;
@@ -231,7 +226,7 @@ Combat_Target_Verdict Combat_Spell_Target_Check(int16_t spell, int16_t kind, int
         const bool own_half = kind == ctk_Defender_Half ? x <= HALF_LINE : x > HALF_LINE;
         return Refused(own_half ? TARGET_WARN_OCCUPIED : 0);
     }
-    if (bu.owner_idx != HUMAN) return Kind_Takes_Enemy(kind, bu) ? Check_Enemy(spell, idx) : Refused(0);
+    if (bu.owner_idx != HUMAN_PLAYER_IDX) return Kind_Takes_Enemy(kind, bu) ? Check_Enemy(spell, idx) : Refused(0);
     return Kind_Takes_Own(kind, bu) ? Check_Own(spell, idx) : Refused(0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "combat/Battlefield_Record.h"
 #include "world/Battle_Unit_Record.h"
+#include "world/Spell_Data_Record.h"
 
 constexpr int MAX_BATTLE_UNITS = 36;
 constexpr int BATTLE_SIDE_SLOTS = 12;
@@ -14,15 +15,8 @@ constexpr int MAX_VORTEXES = 12;
 constexpr int NUM_FIGURE_SETS = 18;
 // The owner of a side that has no player.
 constexpr int16_t COMBAT_NO_SIDE = 6;
-
-// Realms of attacks and spells; -1 none.
-constexpr int16_t REALM_NONE = -1;
-constexpr int16_t REALM_NATURE = 0;
-constexpr int16_t REALM_SORCERY = 1;
-constexpr int16_t REALM_CHAOS = 2;
-constexpr int16_t REALM_LIFE = 3;
-constexpr int16_t REALM_DEATH = 4;
-constexpr int16_t REALM_ARCANE = 5;
+// The most units a side brings to a battle.
+constexpr int16_t SIDE_UNITS_MAX = 9;
 
 // Battle-unit statuses.
 enum Battle_Unit_Status : uint8_t {
@@ -80,6 +74,8 @@ extern int16_t _vortex_count;
 
 // 0 open land, 1 a city (when asked for), 2..4 the node tiles, 6 a square a ship can sail.
 extern int16_t _combat_structure;
+// The _combat_structure of a battle at sea.
+constexpr int16_t SEA_BATTLE = 6;
 // The battlefield terrain of the last battlefield built: 0 water, 1 grass, 2 hills, 3 desert, 4 mountain,
 // 5 tundra, 6 forest.
 extern int16_t _combat_battlefield_terrain;

@@ -20,6 +20,7 @@
 #include "world/Battlefield.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 int16_t _ai_immobile_counter = 0;
 int16_t _ai_stay_in_city = 1;
@@ -41,7 +42,6 @@ constexpr int CE_WRACK = 8;
 constexpr int CE_BLACK_PRAYER_PAIR = 16;  // pair 8: every enemy unit must resist or lose its turn
 constexpr int CE_CALL_LIGHTNING = 18;
 constexpr int CE_SLOWING_PAIR = 24;  // pair 12: enemy units lose a move
-constexpr int16_t SPELL_OF_THE_RESISTANCE_CHECK = 168;
 constexpr int CONFUSED_WANDER_TRIES = 600;
 
 bool Attackers(const Battle_Unit_Record &bu) { return bu.owner_idx == _combat_attacker_player; }
@@ -79,7 +79,7 @@ void Start_Unit_Turn(Battle_Unit_Record &bu)
     bu.Action = BUA_MAY_ACT;
     if (Enemy_Holds(bu, CE_BLACK_PRAYER_PAIR)) {
         const int16_t owner = bu.owner_idx >= 0 && bu.owner_idx < NUM_BATTLEFIELD_PLAYERS ? bu.owner_idx : 0;
-        const int16_t realm = spell_data_table[SPELL_OF_THE_RESISTANCE_CHECK].magic_realm;
+        const int16_t realm = spell_data_table[spl_Death_Common_8].magic_realm;
         if (Combat_Resistance_Check((int16_t)(_battlefield_resistall[owner] + 1), realm, &bu) > 0) Cannot_Act(bu);
     }
     if (Enemy_Holds(bu, CE_SLOWING_PAIR)) {

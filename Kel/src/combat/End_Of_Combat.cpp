@@ -38,7 +38,6 @@ constexpr int16_t EXPERIENCED_TYPE = 34;
 constexpr int16_t BIG_KILL_COST = 600;
 constexpr int16_t GUARD_TYPE_NONE = 156;
 constexpr int16_t GUARD_TYPE_UNDEAD_FLOOR = 153;
-constexpr uint8_t LAIR_COUNT_MASK = 0x0F;
 constexpr uint16_t RAMPAGE_MARK = 0x0001;
 constexpr int16_t REASON_CITY_ATTACKED = 8;
 constexpr int CITY_BUILDING_CHANCE_MAX = 75;

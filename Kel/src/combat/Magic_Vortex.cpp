@@ -11,6 +11,7 @@
 #include "random.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
@@ -134,7 +135,7 @@ void Vortex_Move_And_Attack(int16_t vortex, int16_t x, int16_t y)
         if (dx > 1 || dy > 1 || (dx == 0 && dy == 0)) continue;
         if (RANDOM(3) != 1) continue;
         int16_t damage[NUM_DAMAGE_KINDS] = {};
-        Compute_Battle_Unit_Damage_From_Spell(SPELL_WARP_LIGHTNING, &bu, damage, 0);
+        Compute_Battle_Unit_Damage_From_Spell(spl_Chaos_Uncommon_1, &bu, damage, 0);
         Battle_Unit_Commit_Damage(&bu, damage);
     }
 }

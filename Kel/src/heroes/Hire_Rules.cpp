@@ -7,6 +7,7 @@
 #include "heroes/Item_Making.h"
 #include "magic/Hero_Spells.h"
 #include "world/ALLOC.h"
+#include "world/Item_Record.h"
 #include "world/Items.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
@@ -20,7 +21,6 @@ int16_t GAME_AssetCost = 0;
 
 namespace {
 
-constexpr int16_t HERO_LEVEL_IN_SERVICE = -20;
 constexpr int RETURNING_LEVEL_LIMIT = 4;
 
 bool Halves_Prices(int16_t player_idx) { return _players[player_idx].retorts[rtr_Charismatic] > 0; }

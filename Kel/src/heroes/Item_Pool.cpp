@@ -21,8 +21,6 @@ int16_t item_pool_wp = 0;
 
 namespace {
 
-constexpr int16_t NEUTRAL_PLAYER = 5;
-
 bool Live_Item(int16_t item_idx)
 {
     return _ITEMS != nullptr && item_idx >= 0 && item_idx < NUM_LIVE_ITEMS && _ITEMS[item_idx].cost > 0;
@@ -122,7 +120,7 @@ void AI_Equip_Hero_Empty_Slots(int16_t player_idx, int16_t hero_slot, int16_t *c
 void AI_Process_Item_Pool(int16_t player_idx, int16_t item_count, int16_t *items)
 {
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) return;
-    if (player_idx == NEUTRAL_PLAYER) {
+    if (player_idx == NEUTRAL_PLAYER_IDX) {
         for (int i = 0; i < item_count; i++) Remove_Item(items[i]);
         return;
     }

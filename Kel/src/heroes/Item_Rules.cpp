@@ -18,9 +18,6 @@ int16_t item_cursor_source = -1;
 
 namespace {
 
-// The Items screen is the human's.
-constexpr int16_t HUMAN_PLAYER = 0;
-
 bool Live_Item(int16_t item_idx)
 {
     return _ITEMS != nullptr && item_idx >= 0 && item_idx < NUM_LIVE_ITEMS && _ITEMS[item_idx].cost > 0;
@@ -29,14 +26,14 @@ bool Live_Item(int16_t item_idx)
 int16_t Hero_Unit(int16_t hero_slot)
 {
     if (hero_slot < 0 || hero_slot >= NUM_HERO_SLOTS) return -1;
-    const int16_t unit_idx = _players[HUMAN_PLAYER].Heroes[hero_slot].unit_idx;
+    const int16_t unit_idx = _players[HUMAN_PLAYER_IDX].Heroes[hero_slot].unit_idx;
     return unit_idx >= 0 && unit_idx < _units ? unit_idx : (int16_t)-1;
 }
 
 // The place's item index, or nullptr for a place that does not exist.
 int16_t *Place_Item(int16_t place, int16_t slot)
 {
-    Player_Record &wizard = _players[HUMAN_PLAYER];
+    Player_Record &wizard = _players[HUMAN_PLAYER_IDX];
     if (place == ITEM_PLACE_VAULT) {
         return slot >= 0 && slot < NUM_VAULT_PLACES ? &wizard.Vault_Items[slot] : nullptr;
     }
@@ -67,7 +64,7 @@ int16_t Item_Fits_Place(int16_t item_idx, int16_t place, int16_t slot)
 {
     if (!Live_Item(item_idx)) return 0;
     if (place == ITEM_PLACE_VAULT) return 1;
-    const int16_t kind = Move_Item_Slot_Kind(HUMAN_PLAYER, place, slot);
+    const int16_t kind = Move_Item_Slot_Kind(HUMAN_PLAYER_IDX, place, slot);
     const uint8_t item_class = _ITEMS[item_idx].Slot_Type;
     if (item_class == kind) return 1;
     if (kind == 2 && item_class == 1) return 1;
@@ -81,7 +78,7 @@ int16_t Check_Same_Location(int16_t source, int16_t target)
     const int16_t target_unit = Hero_Unit(target);
     if (target_unit < 0) return 0;
     if (source == ITEM_SOURCE_VAULT) {
-        const Fortress_Record &fortress = _FORTRESSES[HUMAN_PLAYER];
+        const Fortress_Record &fortress = _FORTRESSES[HUMAN_PLAYER_IDX];
         return Stands_On(target_unit, fortress.wx, fortress.wy, fortress.wp) ? 1 : 0;
     }
     if (source == ITEM_SOURCE_LAIR) {
@@ -108,7 +105,7 @@ int16_t Check_Wont_Drown(int16_t hero_slot, int16_t item_idx)
         if (_UNITS[army[i]].type < NUM_UNIT_TYPES && _unit_type_table[_UNITS[army[i]].type].Transport > 0) return 1;
         if (Unit_Has_WindWalking(army[i])) other_wind_walker = true;
     }
-    const Hero_Slot_Record &slot = _players[HUMAN_PLAYER].Heroes[hero_slot];
+    const Hero_Slot_Record &slot = _players[HUMAN_PLAYER_IDX].Heroes[hero_slot];
     for (int place = 0; place < NUM_ITEM_PLACES; place++) {
         const int16_t other = slot.Items[place];
         if (other != item_idx && Live_Item(other) && Floats(_ITEMS[other].Powers)) return 1;
@@ -152,7 +149,7 @@ void Move_Item(int16_t place, int16_t slot)
     const bool occupied = Live_Item(*target);
     if (occupied && place != ITEM_PLACE_VAULT && !Check_Wont_Drown(place, *target)) return;
     if (!Check_Same_Location(item_cursor_source, place)) {
-        Player_Record &wizard = _players[HUMAN_PLAYER];
+        Player_Record &wizard = _players[HUMAN_PLAYER_IDX];
         if (wizard.mana_reserve < ITEM_TELEPORT_MANA) {
             Heroes_Warn("You do not have enough mana crystals to transfer this item.");
             return;
@@ -182,7 +179,7 @@ void Destroy_Item(void)
     snprintf(text, sizeof text, "Do you want to destroy your \x02%s\x01 and gain %d mana crystals?",
              _ITEMS[item_idx].name, Destroy_Item_Mana(item_idx));
     if (!Heroes_Confirm(text)) return;
-    Player_Add_Mana(HUMAN_PLAYER, Destroy_Item_Mana(item_idx));
+    Player_Add_Mana(HUMAN_PLAYER_IDX, Destroy_Item_Mana(item_idx));
     _ITEMS[item_idx].cost = -1;
     Item_Cursor_Take(-1, -1);
 }
@@ -191,7 +188,7 @@ void Item_Cursor_Drop_Unattended(void)
 {
     const int16_t item_idx = item_cursor_item_idx;
     if (item_idx < 0) return;
-    Player_Record &wizard = _players[HUMAN_PLAYER];
+    Player_Record &wizard = _players[HUMAN_PLAYER_IDX];
     for (int k = 0; k < NUM_VAULT_PLACES; k++) {
         if (!Live_Item(wizard.Vault_Items[k])) {
             wizard.Vault_Items[k] = item_idx;
@@ -199,7 +196,7 @@ void Item_Cursor_Drop_Unattended(void)
             return;
         }
     }
-    Player_Add_Mana(HUMAN_PLAYER, Destroy_Item_Mana(item_idx));
+    Player_Add_Mana(HUMAN_PLAYER_IDX, Destroy_Item_Mana(item_idx));
     if (Live_Item(item_idx)) _ITEMS[item_idx].cost = -1;
     Item_Cursor_Take(-1, -1);
 }

@@ -9,6 +9,7 @@
 #include "world/Player_Record.h"
 #include "world/Scouting.h"
 #include "world/Unit_Record.h"
+#include "world/Wizard_History.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ const Tax_Row m_tax_rows[TAX_RATE_COUNT] = {
 
 const char *const m_month_names[12] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
-
-constexpr int16_t HISTORY_TURNS = 288;
 
 }  // namespace
 

@@ -51,28 +51,6 @@ int16_t g_active_spell_idx = 0;
 
 namespace {
 
-// The spell record's type byte.
-enum Spell_Type : uint8_t {
-    st_Summoning = 0,
-    st_Unit_Enchantment = 1,
-    st_City_Enchantment = 2,
-    st_City_Curse = 3,
-    st_Attack_Stack = 4,
-    st_Special = 5,
-    st_Wizard = 6,
-    st_Global_Enchantment = 9,
-    st_Item_Creation = 11,
-    st_Unit_Enchantment_Normal = 15,
-    st_Wizard_Variable = 17,
-    st_Disenchant_Area = 19,
-    st_Disjunction = 20,
-};
-
-enum Spell_Realm_Code : uint8_t {
-    realm_Chaos = 2,
-    realm_Death = 4,
-};
-
 // Numbered messages of the casting.
 enum Cast_Message : int16_t {
     msg_Too_Many_Units = 21,
@@ -86,24 +64,26 @@ enum Cast_Message : int16_t {
     msg_Unit_Has_Power = 87,
 };
 
-constexpr int GS_ENEMY_SPELLS = 13;
 constexpr int SPELL_NAME_ROOM = 20;
 constexpr int16_t CITY_INDEX_LIMIT = 100;
 constexpr int32_t FIZZLE_CHANCE_DIVIDEND = 125000;
 constexpr int16_t FIZZLE_DIFFICULTY_BASE = 500;
-constexpr int16_t ROLL_SIDES = 250;
 constexpr int16_t REASON_ATTACK_SPELL = 8;
 constexpr int16_t ATTACK_SPELL_RELATION = -3;
 constexpr int16_t SCOUTED_CITY_RADIUS = 5;
 constexpr int16_t ITEM_SUMMON_SUBJECT = -1;
 constexpr int16_t ITEM_SUMMON_BAND = 3;
 
-int16_t m_caster = 0;
-int16_t m_spell = 0;
-char m_spell_name[SPELL_NAME_ROOM + 1] = {};
+// The spell being cast overland and its caster, handed to every step of the cast.
+struct Overland_Cast {
+    int16_t spell;
+    int16_t caster;
+    char name[SPELL_NAME_ROOM + 1];
 
-const Spell_Data_Record &Spell(void) { return spell_data_table[m_spell]; }
-bool Human_Caster(void) { return m_caster == HUMAN_PLAYER_IDX; }
+    const Spell_Data_Record &Record(void) const { return spell_data_table[spell]; }
+    bool Human(void) const { return caster == HUMAN_PLAYER_IDX; }
+};
+
 int16_t Players(void) { return _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players; }
 bool Enemy_Spells_Shown(void) { return magic_set.words[GS_ENEMY_SPELLS] != 0; }
 bool Human_Watches_Rivals(void) { return _players[HUMAN_PLAYER_IDX].Globals[ge_Spell_Watch] != 0; }
@@ -112,61 +92,62 @@ bool City_Live(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities &&
 
 int16_t Saturate16(int32_t value) { return (int16_t)(value > INT16_MAX ? INT16_MAX : value < 0 ? 0 : value); }
 
-void Warn_With_Name(const char *before, const char *after)
+void Warn_With_Name(const Overland_Cast &cast, const char *before, const char *after)
 {
     char text[160];
-    snprintf(text, sizeof text, "%s%s%s", before, m_spell_name, after);
+    snprintf(text, sizeof text, "%s%s%s", before, cast.name, after);
     Magic_Warn(text);
 }
 
 // ---- fizzles ----
 
 // The caster's spell faces each rival holder of the slot in turn; 1 when one made it fizzle.
-int16_t Fizzle_By_Slot(int16_t slot, const char *cause)
+int16_t Fizzle_By_Slot(const Overland_Cast &cast, int16_t slot, const char *cause)
 {
-    const Player_Record &caster = _players[m_caster];
+    const Player_Record &caster = _players[cast.caster];
     for (int16_t holder = 0; holder < Players(); holder++) {
-        if (holder == m_caster || _players[holder].Globals[slot] == 0) continue;
-        int16_t difficulty = Calculate_Dispel_Difficulty(caster.casting_cost_original, m_caster, Spell().magic_realm);
+        if (holder == cast.caster || _players[holder].Globals[slot] == 0) continue;
+        int16_t difficulty =
+            Calculate_Dispel_Difficulty(caster.casting_cost_original, cast.caster, cast.Record().magic_realm);
         int16_t chance = Fizzle_Chance(difficulty);
-        if (RANDOM(ROLL_SIDES) <= chance) {
-            Fizzle_Notification(m_caster, holder, m_spell, cause);
+        if (RANDOM(DISPEL_ROLL_SIDES) <= chance) {
+            Fizzle_Notification(cast.caster, holder, cast.spell, cause);
             return 1;
         }
     }
     return 0;
 }
 
-int16_t Spell_Fizzles(void)
+int16_t Spell_Fizzles(const Overland_Cast &cast)
 {
-    if (Fizzle_By_Slot(ge_Suppress_Magic, "Suppress Magic")) return 1;
-    if (Spell().magic_realm == realm_Chaos) return Fizzle_By_Slot(ge_Tranquility, "Tranquility");
-    if (Spell().magic_realm == realm_Death) return Fizzle_By_Slot(ge_Life_Force, "Life Force");
+    if (Fizzle_By_Slot(cast, ge_Suppress_Magic, "Suppress Magic")) return 1;
+    if (cast.Record().magic_realm == REALM_CHAOS) return Fizzle_By_Slot(cast, ge_Tranquility, "Tranquility");
+    if (cast.Record().magic_realm == REALM_DEATH) return Fizzle_By_Slot(cast, ge_Life_Force, "Life Force");
     return 0;
 }
 
 // ---- summoning ----
 
-int16_t Cast_Summoning(void)
+int16_t Cast_Summoning(const Overland_Cast &cast)
 {
-    if (_units >= UNIT_SOFT_CAP_ALL || (!Human_Caster() && _units >= UNIT_SOFT_CAP_COMPUTER)) {
-        if (Human_Caster()) Magic_Message_Record(msg_Too_Many_Units);
+    if (_units >= UNIT_SOFT_CAP_ALL || (!cast.Human() && _units >= UNIT_SOFT_CAP_COMPUTER)) {
+        if (cast.Human()) Magic_Message_Record(msg_Too_Many_Units);
         return 0;
     }
-    if (m_spell == spl_Floating_Island) {
+    if (cast.spell == spl_Floating_Island) {
         g_ai_recompute_needed = 1;
-        Cast_Floating_Island(m_caster);
+        Cast_Floating_Island(cast.caster);
         return 1;
     }
-    Player_Record &caster = _players[m_caster];
-    int16_t unit_type = Spell().Param_Words[0];
+    Player_Record &caster = _players[cast.caster];
+    int16_t unit_type = cast.Record().Param_Words[0];
     int16_t created =
-        Create_Unit(unit_type, m_caster, caster.summon_wx, caster.summon_wy, caster.summon_wp, UNIT_SOURCE_PLAIN);
+        Create_Unit(unit_type, cast.caster, caster.summon_wx, caster.summon_wy, caster.summon_wp, UNIT_SOURCE_PLAIN);
     if (created) Evict_Weakest_Unit((int16_t)(_units - 1));
     const Player_Record &human = _players[HUMAN_PLAYER_IDX];
-    if (Human_Caster() || (Enemy_Spells_Shown() && human.Dipl_Contacted[m_caster] != 0 && Human_Watches_Rivals())) {
+    if (cast.Human() || (Enemy_Spells_Shown() && human.Dipl_Contacted[cast.caster] != 0 && Human_Watches_Rivals())) {
         g_ai_recompute_needed = 1;
-        Magic_Summon_Scene(unit_type, (int16_t)Spell_Band(m_spell), m_caster);
+        Magic_Summon_Scene(unit_type, (int16_t)Spell_Band(cast.spell), cast.caster);
     }
     // A refused creation made no unit: the last unit of the table is somebody else's.
     if (!created || _units < 1) return 1;
@@ -174,7 +155,7 @@ int16_t Cast_Summoning(void)
     Unit_Record &unit = _UNITS[unit_idx];
     unit.Finished = 0;
     unit.moves2 = unit.moves2_max;
-    if (Human_Caster()) Magic_Select_New_Unit(unit_idx);
+    if (cast.Human()) Magic_Select_New_Unit(unit_idx);
     return 1;
 }
 
@@ -265,62 +246,63 @@ int16_t Fizzle_Chance(int16_t difficulty)
 
 namespace {
 
-int16_t Cast_Unit_Enchantment(void)
+int16_t Cast_Unit_Enchantment(const Overland_Cast &cast)
 {
     int16_t unit_idx = -1;
-    if (!Human_Caster()) {
-        if (!AITP_Unit_Enchantment(0, &unit_idx, m_spell, m_caster) || !Unit_Live(unit_idx)) return 0;
+    if (!cast.Human()) {
+        if (!AITP_Unit_Enchantment(0, &unit_idx, cast.spell, cast.caster) || !Unit_Live(unit_idx)) return 0;
     } else {
         for (;;) {
             int16_t wy = 0, wp = 0;
-            if (!Magic_Spell_Target(stk_Friendly_Unit, &unit_idx, &wy, &wp, m_spell) || !Unit_Live(unit_idx)) return 0;
-            if (!Unit_Enchantment_Refused(unit_idx, m_spell)) break;
+            if (!Magic_Spell_Target(stk_Friendly_Unit, &unit_idx, &wy, &wp, cast.spell) || !Unit_Live(unit_idx))
+                return 0;
+            if (!Unit_Enchantment_Refused(unit_idx, cast.spell)) break;
         }
     }
     Unit_Record &unit = _UNITS[unit_idx];
-    if (Human_Caster()) Magic_Square_Scene(m_spell, unit.wx, unit.wy, unit.wp);
-    unit.enchantments |= Spell().Param_Mask;
-    if (m_spell == spl_Heroism) unit.Level = (int8_t)Calc_Unit_Level(unit_idx);
-    if (m_spell == spl_Black_Channels) unit.mutations |= UM_UNDEAD;
+    if (cast.Human()) Magic_Square_Scene(cast.spell, unit.wx, unit.wy, unit.wp);
+    unit.enchantments |= cast.Record().Param_Mask;
+    if (cast.spell == spl_Heroism) unit.Level = (int8_t)Calc_Unit_Level(unit_idx);
+    if (cast.spell == spl_Black_Channels) unit.mutations |= UM_UNDEAD;
     return 1;
 }
 
 // ---- city enchantments and curses ----
 
-bool Human_Watches_City(int16_t city_idx)
+bool Human_Watches_City(const Overland_Cast &cast, int16_t city_idx)
 {
     const City_Record &city = _CITIES[city_idx];
-    return Human_Caster() || city.owner_idx == HUMAN_PLAYER_IDX ||
+    return cast.Human() || city.owner_idx == HUMAN_PLAYER_IDX ||
            (Enemy_Spells_Shown() && Check_Square_Explored(city.wx, city.wy, city.wp) != 0 && Human_Watches_Rivals());
 }
 
-int16_t City_Enchantment_Slot(void)
+int16_t City_Enchantment_Slot(const Overland_Cast &cast)
 {
-    int16_t slot = Spell().Param_Words[0];
+    int16_t slot = cast.Record().Param_Words[0];
     return slot >= 0 && slot < NUM_CITY_ENCHANTMENTS ? slot : -1;
 }
 
 // The human picks a city of the kind until one passes the checks; -1 when he cancels.
-int16_t Human_City_Target(int16_t kind)
+int16_t Human_City_Target(const Overland_Cast &cast, int16_t kind)
 {
     for (;;) {
         int16_t city_idx = -1, wy = 0, wp = 0;
-        if (!Magic_Spell_Target(kind, &city_idx, &wy, &wp, m_spell) || !City_Live(city_idx)) return -1;
+        if (!Magic_Spell_Target(kind, &city_idx, &wy, &wp, cast.spell) || !City_Live(city_idx)) return -1;
         const City_Record &city = _CITIES[city_idx];
         const Player_Record &human = _players[HUMAN_PLAYER_IDX];
-        int16_t slot = City_Enchantment_Slot();
+        int16_t slot = City_Enchantment_Slot(cast);
         int16_t refused = 0;
-        if (kind == stk_Friendly_City && m_spell == spl_Summoning_Circle) {
+        if (kind == stk_Friendly_City && cast.spell == spl_Summoning_Circle) {
             if (city.wx == human.summon_wx && city.wy == human.summon_wy && city.wp == human.summon_wp) {
                 Magic_Message_Record(msg_Summoning_Circle_There);
                 refused = 1;
             }
         } else if (slot >= 0 && city.enchantments[slot] != 0) {
-            Warn_With_Name("That city already has ", " cast on it");
+            Warn_With_Name(cast, "That city already has ", " cast on it");
             refused = 1;
         }
-        if (kind == stk_Enemy_City && m_spell == spl_Evil_Presence && city.owner_idx >= 0 &&
-            city.owner_idx < Players() && _players[city.owner_idx].spellranks[realm_Death] > 0) {
+        if (kind == stk_Enemy_City && cast.spell == spl_Evil_Presence && city.owner_idx >= 0 &&
+            city.owner_idx < Players() && _players[city.owner_idx].spellranks[REALM_DEATH] > 0) {
             Magic_Message_Record(msg_Curse_On_Death_Wizard);
             refused = 1;
         }
@@ -328,68 +310,69 @@ int16_t Human_City_Target(int16_t kind)
     }
 }
 
-void Enchant_City(int16_t city_idx)
+void Enchant_City(const Overland_Cast &cast, int16_t city_idx)
 {
     City_Record &city = _CITIES[city_idx];
-    bool watched = Human_Watches_City(city_idx);
+    bool watched = Human_Watches_City(cast, city_idx);
     if (watched) {
         g_ai_recompute_needed = 1;
-        Magic_City_Scene(1, city_idx, m_spell, m_caster);
+        Magic_City_Scene(1, city_idx, cast.spell, cast.caster);
     }
-    if (m_spell == spl_Summoning_Circle) {
-        Player_Record &caster = _players[m_caster];
+    if (cast.spell == spl_Summoning_Circle) {
+        Player_Record &caster = _players[cast.caster];
         caster.summon_wx = city.wx;
         caster.summon_wy = city.wy;
         caster.summon_wp = city.wp;
-    } else if (City_Enchantment_Slot() >= 0) {
-        city.enchantments[City_Enchantment_Slot()] = (uint8_t)(m_caster + 1);
+    } else if (City_Enchantment_Slot(cast) >= 0) {
+        city.enchantments[City_Enchantment_Slot(cast)] = (uint8_t)(cast.caster + 1);
     }
-    if (watched) Magic_City_Scene(2, city_idx, m_spell, m_caster);
+    if (watched) Magic_City_Scene(2, city_idx, cast.spell, cast.caster);
 }
 
-int16_t Cast_City_Enchantment(void)
+int16_t Cast_City_Enchantment(const Overland_Cast &cast)
 {
     int16_t city_idx = -1;
-    if (!Human_Caster()) {
-        if (!AITP_City_Enchantment(stk_Friendly_City, &city_idx, m_spell, m_caster) || !City_Live(city_idx)) return 0;
+    if (!cast.Human()) {
+        if (!AITP_City_Enchantment(stk_Friendly_City, &city_idx, cast.spell, cast.caster) || !City_Live(city_idx))
+            return 0;
     } else {
-        city_idx = Human_City_Target(stk_Friendly_City);
+        city_idx = Human_City_Target(cast, stk_Friendly_City);
         if (city_idx < 0) return 0;
     }
-    Enchant_City(city_idx);
+    Enchant_City(cast, city_idx);
     const City_Record &city = _CITIES[city_idx];
-    if (Human_Caster() && m_spell == spl_Natures_Eye) {
+    if (cast.Human() && cast.spell == spl_Natures_Eye) {
         Set_Square_Explored_Flags_Range(city.wx, city.wy, city.wp, SCOUTED_CITY_RADIUS);
     }
-    if (m_spell == spl_Consecration) Apply_Consecration(city_idx);
+    if (cast.spell == spl_Consecration) Apply_Consecration(city_idx);
     return 1;
 }
 
-int16_t Cast_City_Curse(void)
+int16_t Cast_City_Curse(const Overland_Cast &cast)
 {
     int16_t city_idx = -1;
-    if (!Human_Caster()) {
-        if (!AITP_City_Enchantment(stk_Enemy_City, &city_idx, m_spell, m_caster)) city_idx = -1;
+    if (!cast.Human()) {
+        if (!AITP_City_Enchantment(stk_Enemy_City, &city_idx, cast.spell, cast.caster)) city_idx = -1;
     } else {
-        city_idx = Human_City_Target(stk_Enemy_City);
+        city_idx = Human_City_Target(cast, stk_Enemy_City);
     }
     if (!City_Live(city_idx)) return 0;
-    int16_t success = Apply_Automatic_Spell_Counters(m_spell, city_idx, m_caster, Human_Caster() ? 1 : 0);
-    if (success) Enchant_City(city_idx);
+    int16_t success = Apply_Automatic_Spell_Counters(cast.spell, city_idx, cast.caster, cast.Human() ? 1 : 0);
+    if (success) Enchant_City(cast, city_idx);
     // The owner resents the attempt whether or not the city's wards stopped it.
-    if (city_idx < CITY_INDEX_LIMIT) Change_Relations_For_Bad_City_Spell(m_caster, m_spell, city_idx);
+    if (city_idx < CITY_INDEX_LIMIT) Change_Relations_For_Bad_City_Spell(cast.caster, cast.spell, city_idx);
     return success;
 }
 
 // ---- attacks on a stack ----
 
-int16_t Cast_Attack_Stack(void)
+int16_t Cast_Attack_Stack(const Overland_Cast &cast)
 {
     int16_t unit_idx = -1, wy = 0, wp = 0;
-    if (!Human_Caster()) {
-        if (!Get_Map_Square_Target_For_Spell(stk_Enemy_Group, &unit_idx, &wy, &wp, m_spell, m_caster)) return 0;
+    if (!cast.Human()) {
+        if (!Get_Map_Square_Target_For_Spell(stk_Enemy_Group, &unit_idx, &wy, &wp, cast.spell, cast.caster)) return 0;
     } else {
-        if (!Magic_Spell_Target(stk_Enemy_Group, &unit_idx, &wy, &wp, m_spell)) return 0;
+        if (!Magic_Spell_Target(stk_Enemy_Group, &unit_idx, &wy, &wp, cast.spell)) return 0;
     }
     if (!Unit_Live(unit_idx)) return 0;
     const Unit_Record &unit = _UNITS[unit_idx];
@@ -397,53 +380,53 @@ int16_t Cast_Attack_Stack(void)
     for (int16_t city_idx = 0; city_idx < _cities && _CITIES != nullptr; city_idx++) {
         const City_Record &city = _CITIES[city_idx];
         if (city.wx == unit.wx && city.wy == unit.wy && city.wp == unit.wp) {
-            success = Apply_Automatic_Spell_Counters(m_spell, city_idx, m_caster, Human_Caster() ? 1 : 0);
+            success = Apply_Automatic_Spell_Counters(cast.spell, city_idx, cast.caster, cast.Human() ? 1 : 0);
         }
     }
     if (!success) return 0;
-    if (Human_Caster() || unit.owner_idx == HUMAN_PLAYER_IDX ||
+    if (cast.Human() || unit.owner_idx == HUMAN_PLAYER_IDX ||
         (Check_Square_Scouted(unit.wx, unit.wy, unit.wp) && Enemy_Spells_Shown())) {
-        Magic_Square_Scene(m_spell, unit.wx, unit.wy, unit.wp);
+        Magic_Square_Scene(cast.spell, unit.wx, unit.wy, unit.wp);
         g_ai_recompute_needed = 1;
     }
-    Change_Relations(ATTACK_SPELL_RELATION, m_caster, unit.owner_idx, REASON_ATTACK_SPELL, 0, unit_idx);
-    Cast_Attack_Spell_On_Enemy_Stack(unit_idx, m_spell);
+    Change_Relations(ATTACK_SPELL_RELATION, cast.caster, unit.owner_idx, REASON_ATTACK_SPELL, 0, unit_idx);
+    Cast_Attack_Spell_On_Enemy_Stack(unit_idx, cast.spell);
     return 1;
 }
 
 // ---- special spells ----
 
-int16_t Cast_Special(void)
+int16_t Cast_Special(const Overland_Cast &cast)
 {
     g_ai_recompute_needed = 1;
-    switch (m_spell) {
-    case spl_Wall_Of_Stone: return Cast_Wall_Of_Stone(m_caster);
-    case spl_Earth_Lore: return Cast_Earth_Lore(m_caster);
-    case spl_Change_Terrain: return Cast_Change_Terrain(m_caster);
-    case spl_Transmute: return Cast_Transmute(m_caster);
-    case spl_Natures_Cures: return Cast_Natures_Cures(m_caster);
-    case spl_Earthquake: return Cast_Earthquake(m_caster);
-    case spl_Move_Fortress: return Cast_Move_Fortress(m_caster);
-    case spl_Word_Of_Recall: return Cast_Word_Of_Recall(m_caster);
-    case spl_Enchant_Road: return Cast_Enchant_Road(m_caster);
-    case spl_Stasis: return Cast_Stasis(m_caster);
-    case spl_Spell_Ward: return Cast_Spell_Ward(m_caster);
-    case spl_Great_Unsummoning: Cast_Great_Unsummoning(m_caster); return 1;
-    case spl_Spell_Binding: Cast_Spell_Binding(m_caster); return 1;
-    case spl_Corruption: return Cast_Corruption(m_caster);
-    case spl_Chaos_Channels: return Cast_Chaos_Channels(m_caster);
-    case spl_Raise_Volcano: return Cast_Raise_Volcano(m_caster);
-    case spl_Call_The_Void: return Cast_Call_The_Void(m_caster);
-    case spl_Plane_Shift: return Cast_Plane_Shift(m_caster);
-    case spl_Resurrection: Cast_Resurrection(m_caster); return 1;
-    case spl_Incarnation: Cast_Incarnation(m_caster); return 1;
-    case spl_Lycantrophy: return Cast_Lycantrophy(m_caster);
-    case spl_Warp_Node: return Cast_Warp_Node(m_caster);
-    case spl_Black_Wind: return Cast_Black_Wind(m_caster);
-    case spl_Death_Wish: Cast_Death_Wish(m_caster); return 1;
-    case spl_Summon_Hero: Cast_Summon_Hero(m_caster, 1); return 1;
-    case spl_Summon_Champion: Cast_Summon_Hero(m_caster, 2); return 1;
-    case spl_Spell_Of_Return: Cast_Spell_Of_Return(m_caster); return 1;
+    switch (cast.spell) {
+    case spl_Wall_Of_Stone: return Cast_Wall_Of_Stone(cast.caster);
+    case spl_Earth_Lore: return Cast_Earth_Lore(cast.caster);
+    case spl_Change_Terrain: return Cast_Change_Terrain(cast.caster);
+    case spl_Transmute: return Cast_Transmute(cast.caster);
+    case spl_Natures_Cures: return Cast_Natures_Cures(cast.caster);
+    case spl_Earthquake: return Cast_Earthquake(cast.caster);
+    case spl_Move_Fortress: return Cast_Move_Fortress(cast.caster);
+    case spl_Word_Of_Recall: return Cast_Word_Of_Recall(cast.caster);
+    case spl_Enchant_Road: return Cast_Enchant_Road(cast.caster);
+    case spl_Stasis: return Cast_Stasis(cast.caster);
+    case spl_Spell_Ward: return Cast_Spell_Ward(cast.caster);
+    case spl_Great_Unsummoning: Cast_Great_Unsummoning(cast.caster); return 1;
+    case spl_Spell_Binding: Cast_Spell_Binding(cast.caster); return 1;
+    case spl_Corruption: return Cast_Corruption(cast.caster);
+    case spl_Chaos_Channels: return Cast_Chaos_Channels(cast.caster);
+    case spl_Raise_Volcano: return Cast_Raise_Volcano(cast.caster);
+    case spl_Call_The_Void: return Cast_Call_The_Void(cast.caster);
+    case spl_Plane_Shift: return Cast_Plane_Shift(cast.caster);
+    case spl_Resurrection: Cast_Resurrection(cast.caster); return 1;
+    case spl_Incarnation: Cast_Incarnation(cast.caster); return 1;
+    case spl_Lycantrophy: return Cast_Lycantrophy(cast.caster);
+    case spl_Warp_Node: return Cast_Warp_Node(cast.caster);
+    case spl_Black_Wind: return Cast_Black_Wind(cast.caster);
+    case spl_Death_Wish: Cast_Death_Wish(cast.caster); return 1;
+    case spl_Summon_Hero: Cast_Summon_Hero(cast.caster, 1); return 1;
+    case spl_Summon_Champion: Cast_Summon_Hero(cast.caster, 2); return 1;
+    case spl_Spell_Of_Return: Cast_Spell_Of_Return(cast.caster); return 1;
     default: return 1;
     }
 }
@@ -483,18 +466,18 @@ void Spell_Blast(int16_t caster_idx, int16_t target_idx)
 
 namespace {
 
-int16_t Cast_Wizard_Spell(void)
+int16_t Cast_Wizard_Spell(const Overland_Cast &cast)
 {
-    if (!Human_Caster()) {
+    if (!cast.Human()) {
         int16_t target_idx = -1;
-        if (!AITP_Attack_Wizard(&target_idx, m_spell, m_caster) || target_idx < 0 || target_idx >= NUM_PLAYERS) {
+        if (!AITP_Attack_Wizard(&target_idx, cast.spell, cast.caster) || target_idx < 0 || target_idx >= NUM_PLAYERS) {
             return 0;
         }
-        switch (Spell().Param_Bytes[0]) {
+        switch (cast.Record().Param_Bytes[0]) {
         case WIZARD_SPELL_CRUEL_UNMINDING: Apply_Cruel_Unminding(target_idx); break;
         case WIZARD_SPELL_DRAIN_POWER: Apply_Drain_Power(target_idx); break;
         case WIZARD_SPELL_SUBVERSION: Apply_Subversion(target_idx); break;
-        default: Spell_Blast(m_caster, target_idx); break;
+        default: Spell_Blast(cast.caster, target_idx); break;
         }
         return 1;
     }
@@ -507,46 +490,46 @@ int16_t Cast_Wizard_Spell(void)
     }
     if (!any_target) {
         char tail[SPELL_NAME_ROOM + 24];
-        snprintf(tail, sizeof tail, "%s spell has failed.", m_spell_name);
+        snprintf(tail, sizeof tail, "%s spell has failed.", cast.name);
         Magic_Message_Record(msg_No_Wizard_Target, tail);
         return 0;
     }
-    Magic_Target_Wizard(m_spell);
+    Magic_Target_Wizard(cast.spell);
     return 1;
 }
 
 // ---- global enchantments ----
 
-int16_t Cast_Global_Enchantment(void)
+int16_t Cast_Global_Enchantment(const Overland_Cast &cast)
 {
     g_ai_recompute_needed = 1;
-    Magic_Global_Scene(m_caster, m_spell);
-    int16_t slot = Spell().Param_Words[0];
-    if (slot >= 0 && slot < NUM_OVERLAND_ENCHANTMENTS) _players[m_caster].Globals[slot] = (uint8_t)(m_caster + 1);
-    switch (m_spell) {
-    case spl_Time_Stop: g_timestop_player_num = (int16_t)(m_caster + 1); break;
-    case spl_Natures_Awareness: Cast_Natures_Awareness(m_caster); break;
-    case spl_Holy_Arms: Cast_Holy_Arms(m_caster); break;
+    Magic_Global_Scene(cast.caster, cast.spell);
+    int16_t slot = cast.Record().Param_Words[0];
+    if (slot >= 0 && slot < NUM_OVERLAND_ENCHANTMENTS) _players[cast.caster].Globals[slot] = (uint8_t)(cast.caster + 1);
+    switch (cast.spell) {
+    case spl_Time_Stop: g_timestop_player_num = (int16_t)(cast.caster + 1); break;
+    case spl_Natures_Awareness: Cast_Natures_Awareness(cast.caster); break;
+    case spl_Holy_Arms: Cast_Holy_Arms(cast.caster); break;
     case spl_Crusade:
         for (int16_t unit_idx = 0; unit_idx < _units; unit_idx++) {
-            if (_UNITS[unit_idx].owner_idx == m_caster) _UNITS[unit_idx].Level = (int8_t)Calc_Unit_Level(unit_idx);
+            if (_UNITS[unit_idx].owner_idx == cast.caster) _UNITS[unit_idx].Level = (int8_t)Calc_Unit_Level(unit_idx);
         }
         break;
-    case spl_Awareness: Cast_Awareness(m_caster); break;
+    case spl_Awareness: Cast_Awareness(cast.caster); break;
     default: break;
     }
-    Change_Relations_For_Enchantments(m_caster, m_spell, 1);
+    Change_Relations_For_Enchantments(cast.caster, cast.spell, 1);
     return 1;
 }
 
 // ---- item creation ----
 
-int16_t Cast_Item_Creation(void)
+int16_t Cast_Item_Creation(const Overland_Cast &cast)
 {
     // The item was prepared where its casting started it: a person's in the item being made, a
     // computer's (the human's too while the computer plays it) in the caster's own place.
-    const bool person = Person_Plays(m_caster);
-    int16_t prepared = person ? (int16_t)ITEM_BEING_MADE : (int16_t)(ITEM_BEING_MADE - 1 - m_caster);
+    const bool person = Person_Plays(cast.caster);
+    int16_t prepared = person ? (int16_t)ITEM_BEING_MADE : (int16_t)(ITEM_BEING_MADE - 1 - cast.caster);
     if (person) Magic_Summon_Scene(ITEM_SUMMON_SUBJECT, ITEM_SUMMON_BAND, HUMAN_PLAYER_IDX);
     int16_t item_idx = Activate_Item(prepared);
     if (item_idx < 0) {
@@ -555,7 +538,7 @@ int16_t Cast_Item_Creation(void)
     } else if (person) {
         Process_Item_Pool(1, &item_idx);
     } else {
-        Player_Process_Item_Pool(m_caster, 1, &item_idx);
+        Player_Process_Item_Pool(cast.caster, 1, &item_idx);
     }
     Magic_Back_To_Main_Screen();
     return 1;
@@ -565,18 +548,18 @@ int16_t Cast_Item_Creation(void)
 
 // The strength of the caster's dispel: the mana put in, doubled for a Runemaster, tripled for the
 // stronger spell of the pair.
-int32_t Dispel_Strength(int16_t stronger_spell)
+int32_t Dispel_Strength(const Overland_Cast &cast, int16_t stronger_spell)
 {
-    const Player_Record &caster = _players[m_caster];
+    const Player_Record &caster = _players[cast.caster];
     int32_t strength = caster.casting_cost_original;
     if (caster.retorts[rtr_Runemaster] != 0) strength *= 2;
-    if (m_spell == stronger_spell) strength *= 3;
+    if (cast.spell == stronger_spell) strength *= 3;
     return strength;
 }
 
-bool Human_Watches_Square(int16_t wx, int16_t wy, int16_t wp)
+bool Human_Watches_Square(const Overland_Cast &cast, int16_t wx, int16_t wy, int16_t wp)
 {
-    if (Human_Caster()) return true;
+    if (cast.Human()) return true;
     bool rivals_shown = Enemy_Spells_Shown() && Human_Watches_Rivals();
     for (int16_t city_idx = 0; city_idx < _cities && _CITIES != nullptr; city_idx++) {
         const City_Record &city = _CITIES[city_idx];
@@ -591,62 +574,62 @@ bool Human_Watches_Square(int16_t wx, int16_t wy, int16_t wp)
     return false;
 }
 
-int16_t Cast_Disenchant_Area(void)
+int16_t Cast_Disenchant_Area(const Overland_Cast &cast)
 {
     int16_t wx = 0, wy = 0, wp = 0;
-    if (!Human_Caster()) {
-        if (!Get_Map_Square_Target_For_Spell(stk_Map_Square, &wx, &wy, &wp, m_spell, m_caster)) return 0;
+    if (!cast.Human()) {
+        if (!Get_Map_Square_Target_For_Spell(stk_Map_Square, &wx, &wy, &wp, cast.spell, cast.caster)) return 0;
     } else {
         for (;;) {
-            if (!Magic_Spell_Target(stk_Map_Square, &wx, &wy, &wp, m_spell)) return 0;
+            if (!Magic_Spell_Target(stk_Map_Square, &wx, &wy, &wp, cast.spell)) return 0;
             if (Square_Has_Disenchant_Target(wx, wy, wp)) break;
             Magic_Message_Record(msg_Nothing_To_Disenchant);
         }
     }
-    if (Human_Watches_Square(wx, wy, wp)) {
+    if (Human_Watches_Square(cast, wx, wy, wp)) {
         g_ai_recompute_needed = 1;
-        Magic_Square_Scene(m_spell, wx, wy, wp);
+        Magic_Square_Scene(cast.spell, wx, wy, wp);
     }
-    Cast_Disenchant(wx, wy, wp, m_caster, Saturate16(Dispel_Strength(spl_Disenchant_True)));
+    Cast_Disenchant(wx, wy, wp, cast.caster, Saturate16(Dispel_Strength(cast, spl_Disenchant_True)));
     return 1;
 }
 
-int16_t Cast_Disjunction(void)
+int16_t Cast_Disjunction(const Overland_Cast &cast)
 {
-    if (Human_Caster()) return Global_Enchantment_Screen(m_spell, m_caster);
+    if (cast.Human()) return Global_Enchantment_Screen(cast.spell, cast.caster);
     int16_t target_idx = -1, slot = -1;
-    if (!AITP_Disjunction(&target_idx, &slot, m_spell, m_caster)) return 0;
+    if (!AITP_Disjunction(&target_idx, &slot, cast.spell, cast.caster)) return 0;
     if (target_idx < 0 || target_idx >= NUM_PLAYERS || slot < 0 || slot >= NUM_OVERLAND_ENCHANTMENTS) return 0;
-    if (Global_Enchantment_Attempt(Dispel_Strength(spl_Disjunction_True), m_caster, target_idx, slot, 0)) {
-        Fizzle_Notification(target_idx, m_caster, Overland_Enchantment_Spell_Index(slot), "Disjunction");
+    if (Global_Enchantment_Attempt(Dispel_Strength(cast, spl_Disjunction_True), cast.caster, target_idx, slot, 0)) {
+        Fizzle_Notification(target_idx, cast.caster, Overland_Enchantment_Spell_Index(slot), "Disjunction");
     }
     return 1;
 }
 
-int16_t Dispatch_By_Type(void)
+int16_t Dispatch_By_Type(const Overland_Cast &cast)
 {
-    switch (Spell().type) {
-    case st_Summoning: return Cast_Summoning();
+    switch (cast.Record().type) {
+    case st_Summoning: return Cast_Summoning(cast);
     case st_Unit_Enchantment:
-    case st_Unit_Enchantment_Normal: return Cast_Unit_Enchantment();
-    case st_City_Enchantment: return Cast_City_Enchantment();
-    case st_City_Curse: return Cast_City_Curse();
-    case st_Attack_Stack: return Cast_Attack_Stack();
-    case st_Special: return Cast_Special();
+    case st_Unit_Enchantment_Normal: return Cast_Unit_Enchantment(cast);
+    case st_City_Enchantment: return Cast_City_Enchantment(cast);
+    case st_City_Curse: return Cast_City_Curse(cast);
+    case st_Attack_Stack: return Cast_Attack_Stack(cast);
+    case st_Special: return Cast_Special(cast);
     case st_Wizard:
-    case st_Wizard_Variable: return Cast_Wizard_Spell();
-    case st_Global_Enchantment: return Cast_Global_Enchantment();
-    case st_Item_Creation: return Cast_Item_Creation();
-    case st_Disenchant_Area: return Cast_Disenchant_Area();
-    case st_Disjunction: return Cast_Disjunction();
+    case st_Wizard_Variable: return Cast_Wizard_Spell(cast);
+    case st_Global_Enchantment: return Cast_Global_Enchantment(cast);
+    case st_Item_Creation: return Cast_Item_Creation(cast);
+    case st_Disenchant_Area: return Cast_Disenchant_Area(cast);
+    case st_Disjunction: return Cast_Disjunction(cast);
     default: return 1;  // the types that act only in battle
     }
 }
 
-bool Rival_Holds_Natures_Wrath(void)
+bool Rival_Holds_Natures_Wrath(const Overland_Cast &cast)
 {
     for (int16_t player = 0; player < Players(); player++) {
-        if (player != m_caster && _players[player].Globals[ge_Natures_Wrath] != 0) return true;
+        if (player != cast.caster && _players[player].Globals[ge_Natures_Wrath] != 0) return true;
     }
     return false;
 }
@@ -660,23 +643,21 @@ void Cast_Spell_Overland(int16_t player_idx)
     int16_t spell_idx = wizard.casting_spell_idx;
     if (spell_idx == 0) return;
     if (spell_idx > 0 && spell_idx < NUM_SPELLS && spell_data_table != nullptr) {
-        m_caster = player_idx;
-        m_spell = spell_idx;
-        memset(m_spell_name, 0, sizeof m_spell_name);
-        memcpy(m_spell_name, Spell().name, sizeof Spell().name);
+        Overland_Cast cast{spell_idx, player_idx, {}};
+        memcpy(cast.name, cast.Record().name, sizeof cast.Record().name);
         g_ai_recompute_needed = 0;
-        int16_t success = Spell_Fizzles() ? 0 : 1;
+        int16_t success = Spell_Fizzles(cast) ? 0 : 1;
         if (success) {
             g_active_spell_idx = spell_idx;
             if (spell_idx == spl_Spell_Of_Mastery) {
                 Spell_Of_Mastery(player_idx);
                 g_ai_recompute_needed = 1;
             } else {
-                success = Dispatch_By_Type();
+                success = Dispatch_By_Type(cast);
             }
         }
-        uint8_t realm = Spell().magic_realm;
-        if (success == 1 && Rival_Holds_Natures_Wrath() && (realm == realm_Chaos || realm == realm_Death)) {
+        uint8_t realm = cast.Record().magic_realm;
+        if (success == 1 && Rival_Holds_Natures_Wrath(cast) && (realm == REALM_CHAOS || realm == REALM_DEATH)) {
             g_ai_recompute_needed = 1;
             Call_Forth_The_Force_Of_Nature(player_idx);
         }

@@ -7,6 +7,7 @@
 #include "magic/Magic_Services.h"
 #include "magic/Overland_Enchantment_List.h"
 #include "magic/Spell_Effect_Support.h"
+#include "magic/Spell_Target_Kind.h"
 #include "random.h"
 #include "turn/Unit_Turn_Refresh.h"
 #include "world/ALLOC.h"
@@ -18,20 +19,13 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr int16_t TARGET_UNIT = 0;
-constexpr int16_t TARGET_OWN_CITY = 5;
 constexpr int16_t TARGET_NODE = 7;
-constexpr int16_t SPELL_WALL_OF_STONE = 3;
-constexpr int16_t SPELL_EARTHQUAKE = 26;
-constexpr int16_t SPELL_SPELL_WARD = 72;
-constexpr int16_t SPELL_CHAOS_CHANNELS = 93;
-constexpr int16_t SPELL_WARP_NODE = 186;
-constexpr uint8_t NODE_WARPED = 0x01;
 constexpr uint8_t CHAOS_CHANNELS_REFUSED = 0x3C;
 constexpr int NUM_WARDS = 5;
 
@@ -41,10 +35,11 @@ bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
 template <typename Refusal>
 int16_t Own_City_Target(int16_t caster_idx, int16_t spell_idx, int16_t *city_idx, Refusal refusal)
 {
-    if (caster_idx != HUMAN_PLAYER_IDX) return AITP_City_Enchantment(TARGET_OWN_CITY, city_idx, spell_idx, caster_idx);
+    if (caster_idx != HUMAN_PLAYER_IDX)
+        return AITP_City_Enchantment(stk_Friendly_City, city_idx, spell_idx, caster_idx);
     for (;;) {
         int16_t wy, wp;
-        const int16_t result = Magic_Spell_Target(TARGET_OWN_CITY, city_idx, &wy, &wp, spell_idx);
+        const int16_t result = Magic_Spell_Target(stk_Friendly_City, city_idx, &wy, &wp, spell_idx);
         if (result != 1) return result;
         if (!City_Ok(*city_idx)) return 0;
         if (!refusal(*city_idx)) return 1;
@@ -63,7 +58,7 @@ bool City_Shown(int16_t city_idx, int16_t caster_idx)
 int16_t Cast_Wall_Of_Stone(int16_t caster_idx)
 {
     int16_t city_idx = -1;
-    const int16_t result = Own_City_Target(caster_idx, SPELL_WALL_OF_STONE, &city_idx, [](int16_t city) {
+    const int16_t result = Own_City_Target(caster_idx, spl_Wall_Of_Stone, &city_idx, [](int16_t city) {
         if (_CITIES[city].bldg_status[bt_City_Walls] <= 0) return false;
         Magic_Message_Record(65);
         return true;
@@ -71,10 +66,10 @@ int16_t Cast_Wall_Of_Stone(int16_t caster_idx)
     if (result != 1 || !City_Ok(city_idx)) return result == 1 ? 0 : result;
     const City_Record &city = _CITIES[city_idx];
     const bool shown = caster_idx == HUMAN_PLAYER_IDX || Spell_Watched(city.wx, city.wy, city.wp);
-    if (shown) Magic_City_Scene(1, city_idx, SPELL_WALL_OF_STONE, caster_idx);
+    if (shown) Magic_City_Scene(1, city_idx, spl_Wall_Of_Stone, caster_idx);
     _CITIES[city_idx].bldg_status[bt_City_Walls] = 1;
     g_ai_recompute_needed = 1;
-    if (shown) Magic_City_Scene(2, city_idx, SPELL_WALL_OF_STONE, caster_idx);
+    if (shown) Magic_City_Scene(2, city_idx, spl_Wall_Of_Stone, caster_idx);
     return 1;
 }
 
@@ -86,7 +81,7 @@ int16_t Cast_Spell_Ward(int16_t caster_idx)
     int16_t ward = -1;
     int16_t result;
     if (caster_idx == HUMAN_PLAYER_IDX) {
-        result = Own_City_Target(caster_idx, SPELL_SPELL_WARD, &city_idx, [&ward](int16_t city) {
+        result = Own_City_Target(caster_idx, spl_Spell_Ward, &city_idx, [&ward](int16_t city) {
             const char *names[NUM_WARDS];
             int16_t wards[NUM_WARDS];
             int16_t count = 0;
@@ -109,10 +104,10 @@ int16_t Cast_Spell_Ward(int16_t caster_idx)
     }
     if (result != 1 || !City_Ok(city_idx) || ward < 0 || ward >= NUM_WARDS) return result == 1 ? 0 : result;
     const bool shown = City_Shown(city_idx, caster_idx);
-    if (shown) Magic_City_Scene(1, city_idx, SPELL_SPELL_WARD, caster_idx);
+    if (shown) Magic_City_Scene(1, city_idx, spl_Spell_Ward, caster_idx);
     _CITIES[city_idx].enchantments[ce_Nature_Ward + ward] = (uint8_t)(caster_idx + 1);
     g_ai_recompute_needed = 1;
-    if (shown) Magic_City_Scene(2, city_idx, SPELL_EARTHQUAKE, caster_idx);
+    if (shown) Magic_City_Scene(2, city_idx, spl_Earthquake, caster_idx);
     return 1;
 }
 
@@ -123,7 +118,7 @@ int16_t Cast_Warp_Node(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         for (;;) {
             int16_t wy, wp;
-            result = Magic_Spell_Target(TARGET_NODE, &node_idx, &wy, &wp, SPELL_WARP_NODE);
+            result = Magic_Spell_Target(TARGET_NODE, &node_idx, &wy, &wp, spl_Warp_Node);
             if (result != 1) return result;
             if (node_idx < 0 || node_idx >= NUM_NODES) return 0;
             const Node_Record &node = _NODES[node_idx];
@@ -138,14 +133,14 @@ int16_t Cast_Warp_Node(int16_t caster_idx)
             }
         }
     } else {
-        result = AITP_Node(&node_idx, SPELL_WARP_NODE);
+        result = AITP_Node(&node_idx, spl_Warp_Node);
         if (result != 1) return result;
         if (node_idx < 0 || node_idx >= NUM_NODES) return 0;
     }
     Node_Record &node = _NODES[node_idx];
     if (caster_idx == HUMAN_PLAYER_IDX || node.owner_idx == HUMAN_PLAYER_IDX ||
         Spell_Watched(node.wx, node.wy, node.wp)) {
-        Magic_Square_Scene(SPELL_WARP_NODE, node.wx, node.wy, node.wp, 0, nullptr);
+        Magic_Square_Scene(spl_Warp_Node, node.wx, node.wy, node.wp, 0, nullptr);
     }
     node.flags |= NODE_WARPED;
     g_ai_recompute_needed = 1;
@@ -159,7 +154,7 @@ int16_t Cast_Chaos_Channels(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         for (;;) {
             int16_t wy, wp;
-            result = Magic_Spell_Target(TARGET_UNIT, &unit_idx, &wy, &wp, SPELL_CHAOS_CHANNELS);
+            result = Magic_Spell_Target(stk_Friendly_Unit, &unit_idx, &wy, &wp, spl_Chaos_Channels);
             if (result != 1) return result;
             if (unit_idx < 0 || unit_idx >= _units) return 0;
             const Unit_Record &unit = _UNITS[unit_idx];
@@ -168,9 +163,9 @@ int16_t Cast_Chaos_Channels(int16_t caster_idx)
             Magic_Message_Record(29);
         }
         const Unit_Record &unit = _UNITS[unit_idx];
-        Magic_Square_Scene(SPELL_CHAOS_CHANNELS, unit.wx, unit.wy, unit.wp, 0, nullptr);
+        Magic_Square_Scene(spl_Chaos_Channels, unit.wx, unit.wy, unit.wp, 0, nullptr);
     } else {
-        result = AITP_Unit_Enchantment(TARGET_UNIT, &unit_idx, SPELL_CHAOS_CHANNELS, caster_idx);
+        result = AITP_Unit_Enchantment(stk_Friendly_Unit, &unit_idx, spl_Chaos_Channels, caster_idx);
         if (result != 1) return result;
         if (unit_idx < 0 || unit_idx >= _units) return 0;
     }
@@ -181,10 +176,9 @@ int16_t Cast_Chaos_Channels(int16_t caster_idx)
 
 int16_t Cast_Spell_Binding(int16_t caster_idx)
 {
-    constexpr int16_t SPELL_SPELL_BINDING = 76;
-    if (caster_idx == HUMAN_PLAYER_IDX) return Global_Enchantment_Screen(SPELL_SPELL_BINDING, caster_idx);
+    if (caster_idx == HUMAN_PLAYER_IDX) return Global_Enchantment_Screen(spl_Spell_Binding, caster_idx);
     int16_t target = -1, slot = -1;
-    const int16_t result = AITP_Disjunction(&target, &slot, SPELL_SPELL_BINDING, caster_idx);
+    const int16_t result = AITP_Disjunction(&target, &slot, spl_Spell_Binding, caster_idx);
     if (result != 1) return result;
     if (target < 0 || target >= NUM_PLAYERS || slot < 0 || slot >= NUM_OVERLAND_ENCHANTMENTS ||
         spell_data_table == nullptr) {

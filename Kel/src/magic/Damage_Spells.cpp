@@ -12,6 +12,7 @@
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Effect_Support.h"
 #include "magic/Spell_Rewards.h"
+#include "magic/Spell_Target_Kind.h"
 #include "random.h"
 #include "turn/Relations.h"
 #include "world/ALLOC.h"
@@ -31,13 +32,7 @@
 
 namespace {
 
-constexpr int16_t SPELL_BLACK_WIND = 187;
-constexpr int16_t SPELL_CALL_THE_VOID = 119;
-constexpr int16_t SPELL_EARTHQUAKE = 26;
-constexpr int16_t SPELL_DEATH_WISH = 199;
-constexpr int16_t SPELL_GREAT_UNSUMMONING = 75;
 constexpr int16_t BAD_SPELL_REASON = 8;
-constexpr int16_t TARGET_ENEMY_STACK = 3;
 constexpr int16_t TARGET_ENEMY_CITY = 6;
 
 // A battle image of the unit without the holy bonus of any battle.
@@ -94,7 +89,7 @@ void World_Wide_Strike(int16_t caster_idx, int16_t spell_idx)
         const Unit_Type_Record &type = _unit_type_table[unit.type];
         const bool fantastic = (type.Abilities & UA_FANTASTIC) != 0;
         int16_t failed;
-        if (spell_idx == SPELL_DEATH_WISH) {
+        if (spell_idx == spl_Death_Wish) {
             if (unit.owner_idx == caster_idx || fantastic) continue;
             Load_Plain_Battle_Unit(unit_idx, &bu);
             failed = Combat_Resistance_Check(0, REALM_DEATH, &bu);
@@ -158,7 +153,7 @@ void Cast_Attack_Spell_On_Enemy_Stack(int16_t unit_idx, int16_t spell_idx)
 void Apply_Black_Wind(int16_t wx, int16_t wy, int16_t wp, int16_t spell_idx)
 {
     g_ai_recompute_needed = 1;
-    const int16_t modifier = spell_idx == SPELL_BLACK_WIND ? -1 : 0;
+    const int16_t modifier = spell_idx == spl_Black_Wind ? -1 : 0;
     const int16_t realm = Spell_Realm_Of(spell_idx);
     int16_t count = 0;
     int16_t list[ARMY_AT_SQUARE_MAX];
@@ -203,7 +198,7 @@ int16_t Apply_Call_The_Void(int16_t city_idx)
     int16_t count = 0;
     int16_t list[ARMY_LIST_STACK_MAX];
     Army_At_City(city_idx, &count, list);
-    if (count > 0) Cast_Attack_Spell_On_Enemy_Stack(list[0], SPELL_CALL_THE_VOID);
+    if (count > 0) Cast_Attack_Spell_On_Enemy_Stack(list[0], spl_Call_The_Void);
     int16_t loss = 0;
     for (int draw = 1; draw < city.population; draw++) {
         if (RANDOM(2) == 1) loss++;
@@ -237,7 +232,7 @@ int16_t Cast_Black_Wind(int16_t caster_idx)
     int16_t picked_unit = -1;
     int16_t result;
     if (caster_idx == HUMAN_PLAYER_IDX) {
-        result = Magic_Spell_Target(TARGET_ENEMY_STACK, &wx, &wy, &wp, SPELL_BLACK_WIND);
+        result = Magic_Spell_Target(stk_Enemy_Group, &wx, &wy, &wp, spl_Black_Wind);
         if (result != 1 || !Live_Unit(wx)) return result == 1 ? 0 : result;
         picked_unit = wx;
         const Unit_Record &unit = _UNITS[picked_unit];
@@ -245,7 +240,7 @@ int16_t Cast_Black_Wind(int16_t caster_idx)
         wy = unit.wy;
         wp = unit.wp;
     } else {
-        result = Get_Map_Square_Target_For_Spell(TARGET_ENEMY_STACK, &wx, &wy, &wp, SPELL_BLACK_WIND, caster_idx);
+        result = Get_Map_Square_Target_For_Spell(stk_Enemy_Group, &wx, &wy, &wp, spl_Black_Wind, caster_idx);
         if (result != 1) return result;
     }
     int16_t count = 0;
@@ -257,12 +252,12 @@ int16_t Cast_Black_Wind(int16_t caster_idx)
         const City_Record &c = _CITIES[city];
         if (c.wx != wx || c.wy != wy || c.wp != wp) continue;
         const int16_t messages = !(c.owner_idx != HUMAN_PLAYER_IDX && caster_idx != HUMAN_PLAYER_IDX);
-        if (Apply_Automatic_Spell_Counters(SPELL_BLACK_WIND, city, caster_idx, messages) == 0) return 1;
+        if (Apply_Automatic_Spell_Counters(spl_Black_Wind, city, caster_idx, messages) == 0) return 1;
     }
     if (caster_idx == HUMAN_PLAYER_IDX || stack_owner == HUMAN_PLAYER_IDX || Check_Square_Scouted(wx, wy, wp)) {
-        Magic_Square_Scene(SPELL_BLACK_WIND, wx, wy, wp, 0, nullptr);
+        Magic_Square_Scene(spl_Black_Wind, wx, wy, wp, 0, nullptr);
     }
-    Apply_Black_Wind(wx, wy, wp, SPELL_BLACK_WIND);
+    Apply_Black_Wind(wx, wy, wp, spl_Black_Wind);
     if (stack_owner >= 0) Change_Relations(-3, caster_idx, stack_owner, BAD_SPELL_REASON, 0, picked_unit);
     return 1;
 }
@@ -272,21 +267,21 @@ int16_t Cast_Call_The_Void(int16_t caster_idx)
     int16_t city_idx = -1, wy = -1, wp = -1;
     int16_t result;
     if (caster_idx == HUMAN_PLAYER_IDX) {
-        result = Magic_Spell_Target(TARGET_ENEMY_CITY, &city_idx, &wy, &wp, SPELL_CALL_THE_VOID);
+        result = Magic_Spell_Target(TARGET_ENEMY_CITY, &city_idx, &wy, &wp, spl_Call_The_Void);
     } else {
-        result = AITP_City_Enchantment(TARGET_ENEMY_CITY, &city_idx, SPELL_CALL_THE_VOID, caster_idx);
+        result = AITP_City_Enchantment(TARGET_ENEMY_CITY, &city_idx, spl_Call_The_Void, caster_idx);
     }
     if (result != 1) return result;
     if (city_idx < 0 || city_idx >= _cities) return 0;
-    if (Apply_Automatic_Spell_Counters(SPELL_CALL_THE_VOID, city_idx, caster_idx, 1) == 0) return 1;
+    if (Apply_Automatic_Spell_Counters(spl_Call_The_Void, city_idx, caster_idx, 1) == 0) return 1;
     const City_Record &city = _CITIES[city_idx];
     if (caster_idx == HUMAN_PLAYER_IDX || city.owner_idx == HUMAN_PLAYER_IDX ||
         Check_Square_Explored(city.wx, city.wy, city.wp)) {
-        Magic_Square_Scene(SPELL_CALL_THE_VOID, city.wx, city.wy, city.wp, 0, nullptr);
+        Magic_Square_Scene(spl_Call_The_Void, city.wx, city.wy, city.wp, 0, nullptr);
     }
     Apply_Call_The_Void(city_idx);
     Magic_Redraw_Main(-1, -1, -1);
-    Change_Relations_For_Bad_City_Spell(caster_idx, SPELL_CALL_THE_VOID, city_idx);
+    Change_Relations_For_Bad_City_Spell(caster_idx, spl_Call_The_Void, city_idx);
     return 1;
 }
 
@@ -295,9 +290,9 @@ int16_t Cast_Earthquake(int16_t caster_idx)
     int16_t city_idx = -1, wy = -1, wp = -1;
     int16_t result;
     if (caster_idx == HUMAN_PLAYER_IDX) {
-        result = Magic_Spell_Target(TARGET_ENEMY_CITY, &city_idx, &wy, &wp, SPELL_EARTHQUAKE);
+        result = Magic_Spell_Target(TARGET_ENEMY_CITY, &city_idx, &wy, &wp, spl_Earthquake);
     } else {
-        result = AITP_City_Enchantment(TARGET_ENEMY_CITY, &city_idx, SPELL_EARTHQUAKE, caster_idx);
+        result = AITP_City_Enchantment(TARGET_ENEMY_CITY, &city_idx, spl_Earthquake, caster_idx);
     }
     if (result != 1) return result;
     if (city_idx < 0 || city_idx >= _cities) return 0;
@@ -305,18 +300,18 @@ int16_t Cast_Earthquake(int16_t caster_idx)
     const int16_t wx = city.wx, cy = city.wy, cp = city.wp;
     const bool shown =
         caster_idx == HUMAN_PLAYER_IDX || city.owner_idx == HUMAN_PLAYER_IDX || Spell_Watched(wx, cy, cp);
-    if (shown) Magic_City_Scene(1, city_idx, SPELL_EARTHQUAKE, caster_idx);
+    if (shown) Magic_City_Scene(1, city_idx, spl_Earthquake, caster_idx);
     const uint8_t population = city.population;
     int16_t item_count = 0;
     int16_t items[SPELL_FOUND_ITEMS_MAX];
     Apply_Earthquake(city_idx, &item_count, items);
     city.population = population;
-    if (shown) Magic_City_Scene(2, city_idx, SPELL_EARTHQUAKE, caster_idx);
-    Change_Relations_For_Bad_City_Spell(caster_idx, SPELL_EARTHQUAKE, city_idx);
+    if (shown) Magic_City_Scene(2, city_idx, spl_Earthquake, caster_idx);
+    Change_Relations_For_Bad_City_Spell(caster_idx, spl_Earthquake, city_idx);
     Spell_Hand_Out_Items(caster_idx, wx, cy, cp, &item_count, items);
     return 1;
 }
 
-void Cast_Death_Wish(int16_t caster_idx) { World_Wide_Strike(caster_idx, SPELL_DEATH_WISH); }
+void Cast_Death_Wish(int16_t caster_idx) { World_Wide_Strike(caster_idx, spl_Death_Wish); }
 
-void Cast_Great_Unsummoning(int16_t caster_idx) { World_Wide_Strike(caster_idx, SPELL_GREAT_UNSUMMONING); }
+void Cast_Great_Unsummoning(int16_t caster_idx) { World_Wide_Strike(caster_idx, spl_Great_Unsummoning); }

@@ -18,6 +18,7 @@
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Terrain_Changes.h"
 #include "world/Unit_Record.h"
@@ -26,11 +27,8 @@
 
 namespace {
 
-constexpr int16_t SPELL_CHAOS_RIFT_BOLT = 91;
 constexpr int16_t CHAOS_RIFT_STRENGTH = 8;
-constexpr int16_t CHAOS_RIFT_REPORT = 110;
-constexpr int16_t SPELL_METEOR_STORM = 113;
-constexpr int16_t SPELL_METEOR_STRIKE = 115;
+constexpr int16_t CHAOS_RIFT_REPORT = spl_Chaos_Rift;
 constexpr int WASTING_TRIES = 50;
 constexpr int CITY_KEEP_OUT = 2;
 
@@ -141,7 +139,7 @@ void Apply_Chaos_Rift(int16_t city_idx)
     int16_t items[SPELL_FOUND_ITEMS_MAX];
     for (int bolt = 0; bolt < CHAOS_RIFT_BOLTS && count > 0; bolt++) {
         const int16_t target = list[RANDOM(count) - 1];
-        Cast_Attack_Spell_On_Enemy_Unit(target, SPELL_CHAOS_RIFT_BOLT, &item_count, items, CHAOS_RIFT_STRENGTH);
+        Cast_Attack_Spell_On_Enemy_Unit(target, spl_Chaos_Uncommon_1, &item_count, items, CHAOS_RIFT_STRENGTH);
         Rift_Targets(city, candidates, candidate_count, &count, list);
     }
     Spell_Hand_Out_Items(owner, city.wx, city.wy, city.wp, &item_count, items);
@@ -203,7 +201,7 @@ void Apply_Meteor_Storm(int16_t player_idx)
     }
     for (int16_t c = 0; c < _cities; c++) {
         if (_CITIES[c].owner_idx == player_idx) continue;
-        if (Apply_Automatic_Spell_Counters(SPELL_METEOR_STORM, c, HUMAN_PLAYER_IDX, 0) == 0) continue;
+        if (Apply_Automatic_Spell_Counters(spl_Chaos_Very_Rare_3, c, HUMAN_PLAYER_IDX, 0) == 0) continue;
         const int16_t owner = _CITIES[c].owner_idx;
         int16_t lost[CITY_DAMAGE_LIST_SIZE] = {};
         Apply_Damage_To_City(c, 0, 1, lost);
@@ -217,8 +215,8 @@ void Apply_Meteor_Storm(int16_t player_idx)
         const int16_t wx = unit.wx, wy = unit.wy, wp = unit.wp;
         int16_t item_count = 0;
         int16_t items[SPELL_FOUND_ITEMS_MAX];
-        Cast_Attack_Spell_On_Enemy_Unit(u, SPELL_METEOR_STRIKE, &item_count, items, 0);
-        if (!Unit_Lives(u)) Spell_Report_Unit_Killed(owner, type, NO_CITY_REPORTED, SPELL_METEOR_STORM);
+        Cast_Attack_Spell_On_Enemy_Unit(u, spl_Call_Chaos, &item_count, items, 0);
+        if (!Unit_Lives(u)) Spell_Report_Unit_Killed(owner, type, NO_CITY_REPORTED, spl_Chaos_Very_Rare_3);
         Spell_Hand_Out_Items(owner, wx, wy, wp, &item_count, items);
     }
 }

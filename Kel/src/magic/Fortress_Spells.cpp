@@ -4,16 +4,15 @@
 #include "ai/AI_Data.h"
 #include "magic/Magic_Services.h"
 #include "magic/Spell_Effect_Support.h"
+#include "magic/Spell_Target_Kind.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
-constexpr int16_t TARGET_OWN_CITY = 5;
-constexpr int16_t SPELL_MOVE_FORTRESS = 28;
-constexpr int16_t SPELL_OF_RETURN = 214;
 constexpr int SPELL_OF_RETURN_PICKS = 100;
 
 bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
@@ -41,7 +40,7 @@ int16_t Cast_Move_Fortress(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         for (;;) {
             int16_t wy, wp;
-            result = Magic_Spell_Target(TARGET_OWN_CITY, &city_idx, &wy, &wp, SPELL_MOVE_FORTRESS);
+            result = Magic_Spell_Target(stk_Friendly_City, &city_idx, &wy, &wp, spl_Move_Fortress);
             if (result != 1) return result;
             if (!City_Ok(city_idx)) return 0;
             const City_Record &city = _CITIES[city_idx];
@@ -49,14 +48,14 @@ int16_t Cast_Move_Fortress(int16_t caster_idx)
             Magic_Message_Record(3);
         }
     } else {
-        result = AITP_City_Enchantment(TARGET_OWN_CITY, &city_idx, SPELL_MOVE_FORTRESS, caster_idx);
+        result = AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Move_Fortress, caster_idx);
         if (result != 1) return result;
         if (!City_Ok(city_idx)) return 0;
     }
     const City_Record &city = _CITIES[city_idx];
     const bool watched = Spell_Watched(city.wx, city.wy, city.wp);
     if (caster_idx == HUMAN_PLAYER_IDX || city.owner_idx == HUMAN_PLAYER_IDX || watched) {
-        Magic_City_Scene(1, city_idx, SPELL_MOVE_FORTRESS, caster_idx);
+        Magic_City_Scene(1, city_idx, spl_Move_Fortress, caster_idx);
     }
     Player_Record &player = _players[caster_idx];
     if (player.summon_wx == fortress.wx && player.summon_wy == fortress.wy && player.summon_wp == fortress.wp) {
@@ -65,7 +64,7 @@ int16_t Cast_Move_Fortress(int16_t caster_idx)
         player.summon_wp = city.wp;
     }
     Move_Fortress_To(caster_idx, city_idx);
-    if (caster_idx == HUMAN_PLAYER_IDX || watched) Magic_City_Scene(2, city_idx, SPELL_MOVE_FORTRESS, caster_idx);
+    if (caster_idx == HUMAN_PLAYER_IDX || watched) Magic_City_Scene(2, city_idx, spl_Move_Fortress, caster_idx);
     return 1;
 }
 
@@ -78,7 +77,7 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
         // of the human, so the wizard is never left without a fortress.
         for (int pick = 0; pick < SPELL_OF_RETURN_PICKS && !City_Ok(city_idx); pick++) {
             int16_t wy, wp;
-            if (Magic_Spell_Target(TARGET_OWN_CITY, &city_idx, &wy, &wp, SPELL_OF_RETURN) != 1) city_idx = -1;
+            if (Magic_Spell_Target(stk_Friendly_City, &city_idx, &wy, &wp, spl_Spell_Of_Return) != 1) city_idx = -1;
             if (City_Ok(city_idx) && _CITIES[city_idx].owner_idx != caster_idx) city_idx = -1;
             if (magic_services.spell_target == nullptr) break;
         }
@@ -87,11 +86,12 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
         }
         if (!City_Ok(city_idx)) return 0;
     } else {
-        if (AITP_City_Enchantment(TARGET_OWN_CITY, &city_idx, SPELL_OF_RETURN, caster_idx) != 1 || !City_Ok(city_idx)) {
+        if (AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Spell_Of_Return, caster_idx) != 1 ||
+            !City_Ok(city_idx)) {
             return 0;
         }
     }
-    Magic_City_Scene(1, city_idx, SPELL_OF_RETURN, caster_idx);
+    Magic_City_Scene(1, city_idx, spl_Spell_Of_Return, caster_idx);
     Player_Record &player = _players[caster_idx];
     const City_Record &city = _CITIES[city_idx];
     player.summon_wx = city.wx;
@@ -99,6 +99,6 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
     player.summon_wp = city.wp;
     Move_Fortress_To(caster_idx, city_idx);
     _FORTRESSES[caster_idx].active = 1;
-    Magic_City_Scene(2, city_idx, SPELL_OF_RETURN, caster_idx);
+    Magic_City_Scene(2, city_idx, spl_Spell_Of_Return, caster_idx);
     return 1;
 }

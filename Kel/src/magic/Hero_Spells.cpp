@@ -15,6 +15,7 @@
 #include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Levels.h"
 #include "world/Unit_Record.h"
@@ -88,15 +89,13 @@ namespace {
 
 constexpr int16_t HERO_IN_SERVICE = -20;
 constexpr uint32_t HERO_SECOND_PICTURE = 1u << 30;
-constexpr int16_t SPELL_RESURRECTION = 133;
 constexpr int NUM_RESURRECTABLE = 34;
 
 int16_t Newest_Unit(void) { return (int16_t)(_units - 1); }
 
 bool Human_Watches_Summoning(int16_t caster_idx)
 {
-    return Game_Settings_Word(SPELL_SETTING_ENEMY_SPELLS) != 0 &&
-           _players[HUMAN_PLAYER_IDX].Globals[ge_Spell_Watch] != 0 &&
+    return Game_Settings_Word(GS_ENEMY_SPELLS) != 0 && _players[HUMAN_PLAYER_IDX].Globals[ge_Spell_Watch] != 0 &&
            _players[HUMAN_PLAYER_IDX].Dipl_Contacted[caster_idx] != 0;
 }
 
@@ -196,7 +195,7 @@ int16_t Cast_Resurrection(int16_t caster_idx)
     Evict_Weakest_Unit(unit_idx);
     if (human) {
         Unit_Record &unit = _UNITS[unit_idx];
-        Magic_Square_Scene(SPELL_RESURRECTION, unit.wx, unit.wy, unit.wp, 0, nullptr);
+        Magic_Square_Scene(spl_Resurrection, unit.wx, unit.wy, unit.wp, 0, nullptr);
         unit.Finished = 0;
         unit.moves2 = unit.moves2_max;
         Magic_Redraw_Main(unit.wx, unit.wy, unit.wp);

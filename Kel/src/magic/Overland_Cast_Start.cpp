@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int COMPUTER_VARIABLE_COST_FACTOR = 3;
-constexpr int16_t SPELL_ENCHANT_ITEM = 207;
-constexpr int16_t SPELL_CREATE_ARTIFACT = 211;
 constexpr int16_t ENCHANT_ITEM_LIMIT = 1000;
 constexpr int16_t CREATE_ARTIFACT_LIMIT = 30000;
 // The record in which a computer wizard's item waits: 136 less the wizard.
@@ -37,8 +35,8 @@ int16_t Saturate_Cost(int32_t cost) { return (int16_t)(cost > 32767 ? 32767 : (c
 void Start_Item_Spell(int16_t player_idx, int16_t spell_idx)
 {
     Player_Record &wizard = _players[player_idx];
-    const int16_t kind = spell_idx == SPELL_CREATE_ARTIFACT ? 2 : 1;
-    const int16_t limit = spell_idx == SPELL_CREATE_ARTIFACT ? CREATE_ARTIFACT_LIMIT : ENCHANT_ITEM_LIMIT;
+    const int16_t kind = spell_idx == spl_Arcane_11 ? 2 : 1;
+    const int16_t limit = spell_idx == spl_Arcane_11 ? CREATE_ARTIFACT_LIMIT : ENCHANT_ITEM_LIMIT;
     wizard.casting_cost_remaining = 0;
     wizard.casting_cost_original = 0;
     if (_ITEMS == nullptr) return;
@@ -91,11 +89,11 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
     const bool person = Person_Plays(player_idx);
     const int16_t payable = wizard.mana_reserve < wizard.Skill_Left ? wizard.mana_reserve : wizard.Skill_Left;
     const Spell_Data_Record &spell = spell_data_table[spell_idx];
-    if (person && spell.type >= SPELL_TYPE_VARIABLE_COST) {
+    if (person && spell.type >= FIRST_VARIABLE_COST_TYPE) {
         wizard.casting_cost_remaining = Casting_Cost(HUMAN_PLAYER_IDX, spell_idx, 0);
         Magic_Mana_Adder(spell_idx, spellbook_slot);
-    } else if (spell.type == SPELL_TYPE_ITEM_CREATION) {
-        if (spell_idx == SPELL_ENCHANT_ITEM || spell_idx == SPELL_CREATE_ARTIFACT) {
+    } else if (spell.type == st_Item_Creation) {
+        if (spell_idx == spl_Arcane_7 || spell_idx == spl_Arcane_11) {
             Start_Item_Spell(player_idx, spell_idx);
         } else {
             wizard.casting_cost_remaining = 0;
@@ -111,7 +109,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
         }
         int32_t original = spell.casting_cost;
         int32_t remaining = Casting_Cost(player_idx, spell_idx, 0);
-        if (!person && spell.type >= SPELL_TYPE_VARIABLE_COST) {
+        if (!person && spell.type >= FIRST_VARIABLE_COST_TYPE) {
             original *= COMPUTER_VARIABLE_COST_FACTOR;
             remaining *= COMPUTER_VARIABLE_COST_FACTOR;
         }
@@ -138,8 +136,7 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
     if (wizard.casting_spell_idx == 0) {
         wizard.casting_cost_original = 0;
     }
-    if (person && wizard.casting_spell_idx > 0 &&
-        spell_data_table[wizard.casting_spell_idx].type < SPELL_TYPE_ITEM_CREATION) {
+    if (person && wizard.casting_spell_idx > 0 && spell_data_table[wizard.casting_spell_idx].type < st_Item_Creation) {
         Magic_Dissolve_Main_Screen();
     }
     return completed;

@@ -4,10 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Spell types from this one on take a variable amount of mana.
-constexpr uint8_t SPELL_TYPE_VARIABLE_COST = 17;
-constexpr uint8_t SPELL_TYPE_ITEM_CREATION = 11;
-
 void Cast_Spell_Overland(int16_t player_idx);
 
 // Starts the wizard's overland spell: sets the spell being cast and its costs (spell 0 sets none).

@@ -10,6 +10,7 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 
 namespace {
@@ -23,13 +24,8 @@ constexpr uint32_t SHIELDING_ENCHANTMENT = 0x4000;
 constexpr int32_t SHIELDING_COST = 150;
 constexpr int LAST_DISPELLABLE_BIT = 30;
 constexpr int32_t UNIT_ENCHANTMENT_HARDNESS = 5;
-constexpr uint8_t NODE_WARPED = 0x01;
-constexpr int16_t SPELL_WARP_NODE = 186;
-constexpr int16_t SPELL_STASIS = 68;
 constexpr uint8_t STASIS_FIRST = 0x40;
 constexpr uint8_t STASIS_HELD = 0x80;
-constexpr int16_t REALM_SORCERY = 1;
-constexpr int16_t REALM_CHAOS = 2;
 constexpr int16_t NO_OWNER = -1;
 constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t MESSAGE_MORE_CITY_DISPELLED = 18;
@@ -93,7 +89,7 @@ void Cast_Disenchant(int16_t wx, int16_t wy, int16_t wp, int16_t caster_idx, int
         for (int n = 0; n < NUM_NODES; n++) {
             Node_Record &node = _NODES[n];
             if (node.wx != wx || node.wy != wy || node.wp != wp || (node.flags & NODE_WARPED) == 0) continue;
-            const int16_t difficulty = Calculate_Dispel_Difficulty(Spell_Cost(SPELL_WARP_NODE), NO_OWNER, REALM_CHAOS);
+            const int16_t difficulty = Calculate_Dispel_Difficulty(Spell_Cost(spl_Warp_Node), NO_OWNER, REALM_CHAOS);
             if (Dispel_Roll(strength, difficulty)) node.flags = (uint8_t)(node.flags & ~NODE_WARPED);
         }
     }
@@ -134,7 +130,7 @@ void Cast_Disenchant(int16_t wx, int16_t wy, int16_t wp, int16_t caster_idx, int
             }
         } else if ((unit.mutations & (STASIS_FIRST | STASIS_HELD)) != 0) {
             const int16_t difficulty =
-                Calculate_Dispel_Difficulty(Spell_Cost(SPELL_STASIS), owner, Spell_Realm_Of(SPELL_STASIS));
+                Calculate_Dispel_Difficulty(Spell_Cost(spl_Stasis), owner, Spell_Realm_Of(spl_Stasis));
             if (!Dispel_Roll(strength, difficulty)) continue;
             if (unit.mutations == STASIS_FIRST) {
                 unit.mutations = (uint8_t)(unit.mutations & ~STASIS_FIRST);

@@ -5,6 +5,7 @@
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
@@ -31,8 +32,6 @@ const Own_Picture OWN_PICTURES[] = {
 };
 
 constexpr int16_t SUMMONING_PICTURE = 22;
-constexpr int16_t SPELL_MAGIC_SPIRIT = 43;
-constexpr int16_t TYPE_SUMMONING = 0;
 constexpr int16_t MIN_SCENE_FRAMES = 12;
 constexpr int16_t SCENE_TAIL_PASSES = 3;
 
@@ -41,11 +40,13 @@ constexpr int16_t SCENE_TAIL_PASSES = 3;
 Spell_Picture_Source Spell_Animation_Picture(int16_t spell_idx)
 {
     for (const Own_Picture &own : OWN_PICTURES) {
-        if (own.spell == spell_idx) return {own.archive, own.entry, (int16_t)(spell_idx == 1 || spell_idx == 187)};
+        if (own.spell == spell_idx)
+            return {own.archive, own.entry, (int16_t)(spell_idx == spl_Earth_To_Mud || spell_idx == spl_Black_Wind)};
     }
     const bool known = spell_data_table != nullptr && spell_idx > 0 && spell_idx < NUM_SPELLS;
     const int16_t type = known ? spell_data_table[spell_idx].type : -1;
-    if ((type == TYPE_SUMMONING && spell_idx != SPELL_MAGIC_SPIRIT) || spell_idx == 137 || spell_idx == 195) {
+    if ((type == st_Summoning && spell_idx != spl_Floating_Island) || spell_idx == spl_Raise_Dead ||
+        spell_idx == spl_Animate_Dead) {
         return {CMBTFX, SUMMONING_PICTURE, 0};
     }
     int16_t realm = known ? spell_data_table[spell_idx].magic_realm : 0;
@@ -75,8 +76,6 @@ namespace {
 constexpr int16_t SUMMON_FRAMES = 130;
 constexpr int16_t SUMMON_FRAMES_STILL = 40;
 constexpr int16_t SUMMON_RISE_FRAMES = 30;
-constexpr int16_t SUMMON_BOUND_SPELL = 201;
-constexpr int16_t MONSTER_ENTRIES = 48;
 constexpr int16_t CITY_MUSIC_BY_REALM[6] = {4, 5, 1, 3, 2, 0};
 
 struct Scene_Building {
@@ -124,7 +123,7 @@ void Summon_Caption(char *text, int size, int16_t subject, int16_t caster_idx)
     } else {
         int16_t type = subject;
         const int16_t spell = caster_idx >= 0 && caster_idx < NUM_PLAYERS ? _players[caster_idx].casting_spell_idx : 0;
-        if (Known_Spell(spell) && spell_data_table[spell].type == TYPE_SUMMONING) {
+        if (Known_Spell(spell) && spell_data_table[spell].type == st_Summoning) {
             type = spell_data_table[spell].Param_Words[0];
         }
         const char *name =
@@ -152,8 +151,8 @@ namespace {
 
 int16_t Global_Scene_Number(int16_t spell_idx)
 {
-    if (spell_idx == 199) return 23;
-    if (spell_idx == 75) return 24;
+    if (spell_idx == spl_Death_Wish) return 23;
+    if (spell_idx == spl_Great_Unsummoning) return 24;
     return Known_Spell(spell_idx) ? spell_data_table[spell_idx].Param_Words[0] : (int16_t)0;
 }
 
@@ -161,7 +160,7 @@ int16_t Global_Scene_Number(int16_t spell_idx)
 
 int16_t Global_Scene_Picture(int16_t spell_idx)
 {
-    return spell_idx == 209 ? (int16_t)41 : Global_Scene_Number(spell_idx);
+    return spell_idx == spl_Awareness ? (int16_t)41 : Global_Scene_Number(spell_idx);
 }
 
 int16_t Global_Scene_Music_Entry(int16_t spell_idx)

@@ -3,6 +3,13 @@
 
 #include <cstdint>
 
+#include "world/Spell_Ids.h"
+
+// The spell whose unit-type parameter is the first creature type of the "MONSTER" figures.
+constexpr int16_t SUMMON_BOUND_SPELL = spl_Arcane_1;
+// Figure entries of "MONSTER".
+constexpr int16_t MONSTER_ENTRIES = 48;
+
 // Loads the spell's picture; 1 for the large pictures.
 int16_t Spell_Animation_Load_Graphics(int16_t spell_idx);
 // Loads the spell's sound, or none when sound effects are off.

@@ -2,6 +2,7 @@
 // human's losses, and the 5 by 5 area of a city.
 #pragma once
 
+#include "world/Game_Settings.h"
 #include <cstdint>
 
 // Room of a found-items list: the items of the six heroes of one wizard.
@@ -32,9 +33,6 @@ template <typename Visit> void Spell_For_Area(int16_t cx, int16_t cy, Visit visi
     }
 }
 
-// Words of the settings the spell scenes read.
-constexpr int SPELL_SETTING_ENEMY_SPELLS = 13;
-constexpr int SPELL_SETTING_SPELL_ANIMATIONS = 15;
 // The human watches a rival's spell on the square: "Enemy Spells" on, the human holds the
 // enchantment that shows rival spells, and the square is explored by the human.
 bool Spell_Watched(int16_t wx, int16_t wy, int16_t wp);

@@ -14,12 +14,11 @@
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
 constexpr int COLOUR_REALMS = 5;
-constexpr int ARCANE = 5;
-constexpr int SPELLS_PER_REALM = 40;
 constexpr int BAND_SIZE = 10;
 constexpr int BANDS = 4;
 constexpr uint8_t STATUS_UNAVAILABLE = 0;
@@ -44,12 +43,12 @@ int16_t WIZ_RollSpellReward(int16_t player_idx, int16_t rarity)
     for (int r = 0; r < COLOUR_REALMS; r++) {
         if (wizard.spellranks[r] > 0) realms[realm_count++] = r;
     }
-    if (wizard.retorts[0] != 0 || wizard.retorts[1] != 0) realms[realm_count++] = ARCANE;
+    if (wizard.retorts[0] != 0 || wizard.retorts[1] != 0) realms[realm_count++] = REALM_ARCANE;
     while (realm_count > 0) {
         const int pick = RANDOM(realm_count) - 1;
         const int realm = realms[pick];
         int bands = 3;
-        if (realm != ARCANE) {
+        if (realm != REALM_ARCANE) {
             const int books = wizard.spellranks[realm];
             bands = books <= 1 ? 2 : books == 2 ? 3 : 4;
         }
@@ -57,7 +56,7 @@ int16_t WIZ_RollSpellReward(int16_t player_idx, int16_t rarity)
             const int s = RANDOM(10) - 1;
             for (int j = 0; j < BAND_SIZE; j++) {
                 int index;
-                if (realm == ARCANE) {
+                if (realm == REALM_ARCANE) {
                     index = RANDOM(ARCANE_REWARD_SPELLS) - 1;
                 } else {
                     index = (s + j) % BAND_SIZE + ((rarity + t - 1) % bands) * BAND_SIZE;
@@ -101,7 +100,6 @@ void WIZ_AddSpellRank__WIP(int16_t player_idx, int16_t realm)
 
 namespace {
 
-constexpr int16_t NEUTRAL_PLAYER = 5;
 constexpr int CANDIDATES_MAX = 240;
 constexpr int DIFFERENTIAL_DRAWS = 100;
 constexpr int CONQUEST_SPELLS = 2;
@@ -110,10 +108,6 @@ constexpr int16_t REASON_BAD_CITY_SPELL = 13;
 constexpr int16_t REASON_ENCHANTMENT = 12;
 constexpr int16_t REASON_MASTERY = 10;
 constexpr int16_t REASON_NONE = 0;
-constexpr int REALM_NATURE = 0;
-constexpr int REALM_CHAOS = 2;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 
 // Books of the spell's colour realm, or -1 for an Arcane spell.
 int Colour_Realm_Books(int16_t player_idx, int16_t spell_idx)
@@ -176,7 +170,7 @@ int16_t Get_Differential_Spell_List(int16_t a, int16_t b, int16_t minimum, uint8
 void Conquest_Spells(int16_t victor_idx, int16_t loser_idx)
 {
     if (!Valid_Player(victor_idx) || !Valid_Player(loser_idx)) return;
-    if (victor_idx == NEUTRAL_PLAYER || loser_idx == NEUTRAL_PLAYER) return;
+    if (victor_idx == NEUTRAL_PLAYER_IDX || loser_idx == NEUTRAL_PLAYER_IDX) return;
     uint8_t list[DIFFERENTIAL_LIST_MAX];
     const int16_t count = Get_Differential_Spell_List(victor_idx, loser_idx, 0, list);
     int16_t found[CONQUEST_SPELLS] = {};
@@ -206,15 +200,15 @@ void Change_Relations_For_Bad_City_Spell(int16_t caster_idx, int16_t spell_idx, 
     if (city_idx < 0 || city_idx >= _cities || _CITIES == nullptr) return;
     int16_t amount = 0;
     switch (spell_idx) {
-    case 26: amount = -9; break;
-    case 85: amount = -25; break;
-    case 98: amount = -50; break;
-    case 110:
-    case 183:
-    case 189:
-    case 190: amount = -5; break;
-    case 119: amount = -20; break;
-    case 196: amount = -8; break;
+    case spl_Earthquake: amount = -9; break;
+    case spl_Corruption: amount = -25; break;
+    case spl_Raise_Volcano: amount = -50; break;
+    case spl_Chaos_Rift:
+    case spl_Evil_Presence:
+    case spl_Famine:
+    case spl_Cursed_Lands: amount = -5; break;
+    case spl_Call_The_Void: amount = -20; break;
+    case spl_Pestilence: amount = -8; break;
     default: return;
     }
     Change_Relations(amount, caster_idx, _CITIES[city_idx].owner_idx, REASON_BAD_CITY_SPELL, 0, 0);
@@ -231,48 +225,48 @@ int16_t Enchantment_Relation_Change(int16_t spell_idx, int16_t wizard_idx, int16
     int16_t amount = 0;
     bool towards = true;
     switch (spell_idx) {
-    case 213:
+    case spl_Spell_Of_Mastery:
         amount = -50;
         *reason = REASON_MASTERY;
         break;
-    case 197: amount = -12; break;
-    case 198:
+    case spl_Death_Very_Rare_7: amount = -12; break;
+    case spl_Death_Very_Rare_8:
         amount = -20;
         towards = books(REALM_LIFE) || books(REALM_NATURE);
         break;
-    case 188: amount = -14; break;
-    case 59:
+    case spl_Death_Rare_8: amount = -14; break;
+    case spl_Sorcery_Uncommon_9:
         amount = 10;
         *reason = REASON_NONE;
         break;
-    case 57:
-    case 79: amount = -4; break;
-    case 80:
-    case 34:
-    case 38:
-    case 127: amount = 0; break;
-    case 40:
+    case spl_Sorcery_Uncommon_7:
+    case spl_Sorcery_Very_Rare_9: amount = -4; break;
+    case spl_Time_Stop:
+    case spl_Natures_Awareness:
+    case spl_Nature_Very_Rare_8:
+    case spl_Life_Common_7: amount = 0; break;
+    case spl_Nature_Very_Rare_10:
         amount = -20;
         towards = books(REALM_CHAOS) || books(REALM_DEATH);
         break;
-    case 116:
+    case spl_Chaos_Very_Rare_6:
         amount = -10;
         towards = !books(REALM_CHAOS);
         break;
-    case 117: amount = -8; break;
-    case 114: amount = -20; break;
-    case 113: amount = -15; break;
-    case 120: amount = -25; break;
-    case 157:
+    case spl_Chaos_Very_Rare_7: amount = -8; break;
+    case spl_Chaos_Very_Rare_4: amount = -20; break;
+    case spl_Chaos_Very_Rare_3: amount = -15; break;
+    case spl_Chaos_Very_Rare_10: amount = -25; break;
+    case spl_Life_Very_Rare_7:
         amount = -20;
         towards = books(REALM_CHAOS);
         break;
-    case 156:
+    case spl_Life_Very_Rare_6:
         amount = -20;
         towards = books(REALM_DEATH);
         break;
-    case 158: amount = -10; break;
-    case 154: amount = -5; break;
+    case spl_Crusade: amount = -10; break;
+    case spl_Holy_Arms: amount = -5; break;
     default: return 0;
     }
     if (!towards) return 0;

@@ -10,17 +10,14 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
 
 namespace {
 
 constexpr int MESSAGE_RECORD_SIZE = 150;
-constexpr uint8_t SPELL_TYPE_GLOBAL = 9;
-constexpr uint8_t SPELL_TYPE_WIZARD = 6;
 constexpr int16_t SLOT_PLANAR_SEAL = 20;
 constexpr int16_t SLOT_HOLY_ARMS = 19;
-constexpr int16_t SPELL_PLANE_SHIFT = 132;
-constexpr int16_t SPELL_HOLY_WEAPON = 124;
 constexpr int16_t RECORD_PLANES_SEALED = 12;
 constexpr int16_t RECORD_NO_HERO_SLOT = 13;
 constexpr int16_t RECORD_NO_RIVAL_GLOBAL = 14;
@@ -95,21 +92,23 @@ int16_t Questionable_Spell_Records(int16_t spell_idx, int16_t *records)
     if (spell_data_table == nullptr || spell_idx <= 0 || spell_idx >= NUM_SPELLS) return 0;
     const Spell_Data_Record &spell = spell_data_table[spell_idx];
     const Player_Record &human = _players[HUMAN_PLAYER_IDX];
-    if (spell_idx == SPELL_PLANE_SHIFT && Any_Wizard_Holds(SLOT_PLANAR_SEAL)) records[count++] = RECORD_PLANES_SEALED;
-    if ((spell_idx == 142 || spell_idx == 208 || spell_idx == 212) && Hero_Slot_Open(HUMAN_PLAYER_IDX) == -1) {
+    if (spell_idx == spl_Plane_Shift && Any_Wizard_Holds(SLOT_PLANAR_SEAL)) records[count++] = RECORD_PLANES_SEALED;
+    if ((spell_idx == spl_Incarnation || spell_idx == spl_Summon_Hero || spell_idx == spl_Summon_Champion) &&
+        Hero_Slot_Open(HUMAN_PLAYER_IDX) == -1) {
         records[count++] = RECORD_NO_HERO_SLOT;
     }
-    if ((spell_idx == 61 || spell_idx == 76 || spell_idx == 210) && !Rival_Holds_Any_Global()) {
+    if ((spell_idx == spl_Disjunction_True || spell_idx == spl_Spell_Binding || spell_idx == spl_Arcane_10) &&
+        !Rival_Holds_Any_Global()) {
         records[count++] = RECORD_NO_RIVAL_GLOBAL;
     }
-    if ((spell.type == SPELL_TYPE_WIZARD || spell.type == SPELL_TYPE_VARIABLE_COST) && !Rival_Reachable()) {
+    if ((spell.type == st_Wizard || spell.type == st_Wizard_Variable) && !Rival_Reachable()) {
         records[count++] = RECORD_NO_RIVAL;
     }
-    if (spell.type == SPELL_TYPE_GLOBAL && spell.Param_Bytes[0] < NUM_OVERLAND_ENCHANTMENTS &&
+    if (spell.type == st_Global_Enchantment && spell.Param_Bytes[0] < NUM_OVERLAND_ENCHANTMENTS &&
         human.Globals[spell.Param_Bytes[0]] != 0) {
         records[count++] = RECORD_ALREADY_HELD;
     }
-    if (spell_idx == SPELL_HOLY_WEAPON && human.Globals[SLOT_HOLY_ARMS] != 0) records[count++] = RECORD_FORBIDDEN;
+    if (spell_idx == spl_Holy_Weapon && human.Globals[SLOT_HOLY_ARMS] != 0) records[count++] = RECORD_FORBIDDEN;
     return count;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
 #include "turn/Magic_Power_Research.h"
@@ -37,12 +38,8 @@ int16_t g_spellbook_mode = 0;
 
 namespace {
 
-constexpr int GS_SPELL_BOOK_ORDERING = 14;
 constexpr int8_t PLACE_COMBAT = 1;
 constexpr int8_t PLACE_NONE = 5;
-constexpr uint8_t SPELL_TYPE_SUMMONING = 0;
-constexpr int16_t SEA_BATTLE = 6;
-constexpr int16_t WIZARD_CASTER_BASE = 20;
 constexpr uint16_t ATTRIBS_SPELL_CASTER = 0x6000;
 constexpr int RACE_REALM_BASE = 16;
 
@@ -117,7 +114,7 @@ int16_t Casting_Limit(int32_t skill, int32_t mana)
 
 bool Summon_Fails_At_Sea(int16_t spell)
 {
-    if (_combat_structure != SEA_BATTLE || spell_data_table[spell].type != SPELL_TYPE_SUMMONING) return false;
+    if (_combat_structure != SEA_BATTLE || spell_data_table[spell].type != st_Summoning) return false;
     int type = spell_data_table[spell].Param_Bytes[0];
     if (type < 0 || type >= NUM_UNIT_TYPES) return true;
     const Unit_Type_Record &unit = _unit_type_table[type];
@@ -249,8 +246,8 @@ int16_t Combat_Spellbook_Build(int16_t caster)
 {
     Zero_Counts();
     if (spell_data_table == nullptr) return 0;
-    bool wizard = caster >= WIZARD_CASTER_BASE;
-    int16_t player = (int16_t)(caster - WIZARD_CASTER_BASE);
+    bool wizard = caster >= COMBAT_CASTER_WIZARD;
+    int16_t player = (int16_t)(caster - COMBAT_CASTER_WIZARD);
     Battle_Unit_Record *unit = nullptr;
     if (wizard) {
         if (player < 0 || player >= NUM_PLAYERS) return 0;
@@ -316,5 +313,5 @@ int16_t Big_Book_Help_Index(int16_t page, int16_t slot)
     if (slot < 0 || slot >= record.count || slot >= SPELLBOOK_PAGE_SPELLS) return -1;
     const int16_t spell = record.spells[slot];
     if (spell <= 0) return -1;
-    return spell == 214 ? SPELL_OF_RETURN_HELP : spell;
+    return spell == spl_Spell_Of_Return ? SPELL_OF_RETURN_HELP : spell;
 }

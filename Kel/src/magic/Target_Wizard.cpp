@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t GEM_SLOTS = 4;
-
 int16_t Subtype_Of(int16_t spell_idx)
 {
     if (spell_data_table == nullptr || spell_idx <= 0 || spell_idx >= NUM_SPELLS) return -1;

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The gems of the target screen, one per rival wizard.
+constexpr int16_t GEM_SLOTS = 4;
+
 // Effects by the spell's subtype (low byte of its parameter).
 enum Wizard_Spell_Subtype : int16_t {
     wss_Spell_Blast = 0,

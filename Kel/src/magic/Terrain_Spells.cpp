@@ -20,6 +20,7 @@
 #include "world/Roads.h"
 #include "world/Scouting.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Terrain_Changes.h"
 #include "world/Unit_Record.h"
@@ -27,13 +28,6 @@
 namespace {
 
 constexpr int16_t TARGET_SQUARE = 4;
-constexpr int16_t SPELL_EARTH_LORE = 10;
-constexpr int16_t SPELL_CHANGE_TERRAIN = 15;
-constexpr int16_t SPELL_TRANSMUTE = 18;
-constexpr int16_t SPELL_FLOATING_ISLAND = 43;
-constexpr int16_t SPELL_ENCHANT_ROAD = 55;
-constexpr int16_t SPELL_CORRUPTION = 85;
-constexpr int16_t SPELL_RAISE_VOLCANO = 98;
 constexpr int EARTH_LORE_COLUMNS = 12;
 constexpr int EARTH_LORE_ROWS = 10;
 constexpr int16_t CHANGE_TERRAIN_FRAMES = 12;
@@ -195,9 +189,9 @@ int16_t Cast_Earth_Lore(int16_t caster_idx)
     if (caster_idx != HUMAN_PLAYER_IDX) return 0;
     int16_t wx, wy, wp;
     const int16_t result =
-        Square_Target(caster_idx, SPELL_EARTH_LORE, &wx, &wy, &wp, [](int16_t, int16_t, int16_t) { return false; });
+        Square_Target(caster_idx, spl_Earth_Lore, &wx, &wy, &wp, [](int16_t, int16_t, int16_t) { return false; });
     if (result != 1) return result;
-    Square_Scene_With_Change(true, SPELL_EARTH_LORE, wx, wy, wp, 0, AFTER_THE_FRAMES, Reveal_Map_Window);
+    Square_Scene_With_Change(true, spl_Earth_Lore, wx, wy, wp, 0, AFTER_THE_FRAMES, Reveal_Map_Window);
     return 1;
 }
 
@@ -205,7 +199,7 @@ int16_t Cast_Change_Terrain(int16_t caster_idx)
 {
     int16_t wx, wy, wp;
     const int16_t result =
-        Square_Target(caster_idx, SPELL_CHANGE_TERRAIN, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
+        Square_Target(caster_idx, spl_Change_Terrain, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
             bool refused = false;
             if (!Terrain_Changeable(x, y, p)) {
                 Magic_Message_Record(35);
@@ -219,7 +213,7 @@ int16_t Cast_Change_Terrain(int16_t caster_idx)
         });
     if (result != 1) return result;
     const bool shown = Spell_Animations_On() && (caster_idx == HUMAN_PLAYER_IDX || Check_Square_Explored(wx, wy, wp));
-    Square_Scene_With_Change(shown, SPELL_CHANGE_TERRAIN, wx, wy, wp, CHANGE_TERRAIN_FRAMES, CHANGE_TERRAIN_AT_FRAME,
+    Square_Scene_With_Change(shown, spl_Change_Terrain, wx, wy, wp, CHANGE_TERRAIN_FRAMES, CHANGE_TERRAIN_AT_FRAME,
                              Change_Terrain_Square);
     Magic_Redraw_Main(-1, -1, -1);
     return 1;
@@ -229,7 +223,7 @@ int16_t Cast_Raise_Volcano(int16_t caster_idx)
 {
     int16_t wx, wy, wp;
     const int16_t result =
-        Square_Target(caster_idx, SPELL_RAISE_VOLCANO, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
+        Square_Target(caster_idx, spl_Raise_Volcano, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
             bool refused = false;
             const struct {
                 bool fails;
@@ -248,10 +242,10 @@ int16_t Cast_Raise_Volcano(int16_t caster_idx)
         });
     if (result != 1) return result;
     const City_Survey survey = Survey_Cities(wx, wy, wp);
-    if (Counters_Stop(SPELL_RAISE_VOLCANO, survey.on_square, caster_idx)) return 1;
+    if (Counters_Stop(spl_Raise_Volcano, survey.on_square, caster_idx)) return 1;
     g_ai_recompute_needed = 1;
     if (caster_idx == HUMAN_PLAYER_IDX || Human_City_Near(wx, wy, wp) || Check_Square_Explored(wx, wy, wp)) {
-        Magic_Square_Scene(SPELL_RAISE_VOLCANO, wx, wy, wp, 0, nullptr);
+        Magic_Square_Scene(spl_Raise_Volcano, wx, wy, wp, 0, nullptr);
     }
     if (survey.on_square >= 0) {
         const int16_t owner = _CITIES[survey.on_square].owner_idx;
@@ -263,7 +257,7 @@ int16_t Cast_Raise_Volcano(int16_t caster_idx)
     _players[caster_idx].volcanoes++;
     Volcano_Counts();
     for (int16_t city : survey.cities) {
-        if (city >= 0) Change_Relations_For_Bad_City_Spell(caster_idx, SPELL_RAISE_VOLCANO, city);
+        if (city >= 0) Change_Relations_For_Bad_City_Spell(caster_idx, spl_Raise_Volcano, city);
     }
     return 1;
 }
@@ -271,16 +265,15 @@ int16_t Cast_Raise_Volcano(int16_t caster_idx)
 int16_t Cast_Transmute(int16_t caster_idx)
 {
     int16_t wx, wy, wp;
-    const int16_t result =
-        Square_Target(caster_idx, SPELL_TRANSMUTE, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
-            const uint8_t mineral = _map_square_terrain_specials[World_Square_Index(x, y, p)];
-            if (mineral >= 1 && mineral <= 6) return false;
-            Magic_Message_Record(40);
-            return true;
-        });
+    const int16_t result = Square_Target(caster_idx, spl_Transmute, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
+        const uint8_t mineral = _map_square_terrain_specials[World_Square_Index(x, y, p)];
+        if (mineral >= 1 && mineral <= 6) return false;
+        Magic_Message_Record(40);
+        return true;
+    });
     if (result != 1) return result;
     if (caster_idx == HUMAN_PLAYER_IDX || (Spell_Watched(wx, wy, wp) && Spell_Animations_On())) {
-        Magic_Square_Scene(SPELL_CHANGE_TERRAIN, wx, wy, wp, 0, nullptr);
+        Magic_Square_Scene(spl_Change_Terrain, wx, wy, wp, 0, nullptr);
     }
     Transmute_Square(wx, wy, wp);
     return 1;
@@ -290,7 +283,7 @@ int16_t Cast_Corruption(int16_t caster_idx)
 {
     int16_t wx, wy, wp;
     const int16_t result =
-        Square_Target(caster_idx, SPELL_CORRUPTION, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
+        Square_Target(caster_idx, spl_Corruption, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
             bool refused = false;
             if (Square_Is_Node(x, y, p)) {
                 Magic_Message_Record(41);
@@ -308,12 +301,12 @@ int16_t Cast_Corruption(int16_t caster_idx)
         });
     if (result != 1) return result;
     const City_Survey survey = Survey_Cities(wx, wy, wp);
-    if (Counters_Stop(SPELL_CORRUPTION, survey.on_square, caster_idx)) return 1;
+    if (Counters_Stop(spl_Corruption, survey.on_square, caster_idx)) return 1;
     g_ai_recompute_needed = 1;
     const bool shown = caster_idx == HUMAN_PLAYER_IDX || Human_City_Near(wx, wy, wp) || Spell_Watched(wx, wy, wp);
-    Square_Scene_With_Change(shown, SPELL_CORRUPTION, wx, wy, wp, 0, CORRUPTION_AT_FRAME, Corrupt_Square);
+    Square_Scene_With_Change(shown, spl_Corruption, wx, wy, wp, 0, CORRUPTION_AT_FRAME, Corrupt_Square);
     for (int16_t city : survey.cities) {
-        if (city >= 0) Change_Relations_For_Bad_City_Spell(caster_idx, SPELL_CORRUPTION, city);
+        if (city >= 0) Change_Relations_For_Bad_City_Spell(caster_idx, spl_Corruption, city);
     }
     Magic_Redraw_Main(-1, -1, -1);
     return 1;
@@ -323,11 +316,11 @@ int16_t Cast_Enchant_Road(int16_t caster_idx)
 {
     int16_t wx, wy, wp;
     const int16_t result =
-        Square_Target(caster_idx, SPELL_ENCHANT_ROAD, &wx, &wy, &wp, [](int16_t, int16_t, int16_t) { return false; });
+        Square_Target(caster_idx, spl_Enchant_Road, &wx, &wy, &wp, [](int16_t, int16_t, int16_t) { return false; });
     if (result != 1) return result;
     if (caster_idx == HUMAN_PLAYER_IDX ||
-        (Game_Settings_Word(SPELL_SETTING_ENEMY_SPELLS) != 0 && Check_Square_Explored(wx, wy, wp))) {
-        Magic_Square_Scene(SPELL_ENCHANT_ROAD, wx, wy, wp, 0, nullptr);
+        (Game_Settings_Word(GS_ENEMY_SPELLS) != 0 && Check_Square_Explored(wx, wy, wp))) {
+        Magic_Square_Scene(spl_Enchant_Road, wx, wy, wp, 0, nullptr);
     }
     Spell_For_Area(wx, wy, [wp](int16_t x, int16_t y) { Make_Road_Enchanted(x, y, wp); });
     g_ai_recompute_needed = 1;
@@ -338,7 +331,7 @@ int16_t Cast_Floating_Island(int16_t caster_idx)
 {
     int16_t wx, wy, wp;
     const int16_t result =
-        Square_Target(caster_idx, SPELL_FLOATING_ISLAND, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
+        Square_Target(caster_idx, spl_Floating_Island, &wx, &wy, &wp, [](int16_t x, int16_t y, int16_t p) {
             if (!Square_Is_Sailable(x, y, p)) {
                 Magic_Message_Record(58);
                 return true;
@@ -358,9 +351,9 @@ int16_t Cast_Floating_Island(int16_t caster_idx)
         });
     if (result != 1) return result;
     if (Spell_Animations_On() && (caster_idx == HUMAN_PLAYER_IDX || Check_Square_Scouted(wx, wy, wp))) {
-        Magic_Square_Scene(SPELL_FLOATING_ISLAND, wx, wy, wp, 0, nullptr);
+        Magic_Square_Scene(spl_Floating_Island, wx, wy, wp, 0, nullptr);
     }
-    const int16_t type = spell_data_table != nullptr ? spell_data_table[SPELL_FLOATING_ISLAND].Param_Bytes[0] : 0;
+    const int16_t type = spell_data_table != nullptr ? spell_data_table[spl_Floating_Island].Param_Bytes[0] : 0;
     Create_Unit(type, caster_idx, wx, wy, wp, -1);
     g_ai_recompute_needed = 1;
     return 1;

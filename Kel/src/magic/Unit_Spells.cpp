@@ -6,6 +6,7 @@
 #include "magic/Magic_Services.h"
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Effect_Support.h"
+#include "magic/Spell_Target_Kind.h"
 #include "turn/Unit_Strength.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
@@ -14,6 +15,7 @@
 #include "world/Player_Record.h"
 #include "world/Scouting.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Record.h"
@@ -21,14 +23,7 @@
 
 namespace {
 
-constexpr int16_t TARGET_UNIT = 0;
 constexpr int16_t TARGET_OWN_STACK = 1;
-constexpr int16_t TARGET_ENEMY_STACK = 3;
-constexpr int16_t SPELL_NATURES_CURES = 19;
-constexpr int16_t SPELL_WORD_OF_RECALL = 47;
-constexpr int16_t SPELL_STASIS = 68;
-constexpr int16_t SPELL_PLANE_SHIFT = 132;
-constexpr int16_t SPELL_LYCANTHROPY = 173;
 constexpr uint8_t LYCANTHROPY_REFUSED = 0x34;
 constexpr int PLANE_SHIFT_STACK_MAX = 9;
 
@@ -39,12 +34,12 @@ template <typename Refusal>
 int16_t Unit_Target(int16_t caster_idx, int16_t spell_idx, int16_t *unit_idx, Refusal refusal)
 {
     if (caster_idx != HUMAN_PLAYER_IDX) {
-        const int16_t result = AITP_Unit_Enchantment(TARGET_UNIT, unit_idx, spell_idx, caster_idx);
+        const int16_t result = AITP_Unit_Enchantment(stk_Friendly_Unit, unit_idx, spell_idx, caster_idx);
         return result == 1 && !Unit_Ok(*unit_idx) ? (int16_t)0 : result;
     }
     for (;;) {
         int16_t wy, wp;
-        const int16_t result = Magic_Spell_Target(TARGET_UNIT, unit_idx, &wy, &wp, spell_idx);
+        const int16_t result = Magic_Spell_Target(stk_Friendly_Unit, unit_idx, &wy, &wp, spell_idx);
         if (result != 1) return result;
         if (!Unit_Ok(*unit_idx)) return 0;
         if (!refusal(*unit_idx)) return 1;
@@ -82,11 +77,11 @@ bool Unit_Square_Shown(int16_t unit_idx, int16_t caster_idx)
 int16_t Cast_Word_Of_Recall(int16_t caster_idx)
 {
     int16_t unit_idx = -1;
-    const int16_t result = Unit_Target(caster_idx, SPELL_WORD_OF_RECALL, &unit_idx, [](int16_t) { return false; });
+    const int16_t result = Unit_Target(caster_idx, spl_Word_Of_Recall, &unit_idx, [](int16_t) { return false; });
     if (result != 1) return result;
     Unit_Record &unit = _UNITS[unit_idx];
     if (Unit_Square_Shown(unit_idx, caster_idx))
-        Magic_Square_Scene(SPELL_WORD_OF_RECALL, unit.wx, unit.wy, unit.wp, 0, nullptr);
+        Magic_Square_Scene(spl_Word_Of_Recall, unit.wx, unit.wy, unit.wp, 0, nullptr);
     const Player_Record &caster = _players[caster_idx];
     unit.wx = (uint8_t)caster.summon_wx;
     unit.wy = (uint8_t)caster.summon_wy;
@@ -99,20 +94,19 @@ int16_t Cast_Word_Of_Recall(int16_t caster_idx)
 int16_t Cast_Stasis(int16_t caster_idx)
 {
     int16_t wx = -1, wy = -1, wp = -1;
-    const int16_t result =
-        Stack_Square(caster_idx, TARGET_ENEMY_STACK, SPELL_STASIS, &wx, &wy, &wp, [](int16_t unit_idx) {
-            int16_t count = 0;
-            int16_t list[ARMY_AT_SQUARE_MAX];
-            const Unit_Record &unit = _UNITS[unit_idx];
-            Army_At_Square_1(unit.wx, unit.wy, unit.wp, &count, list);
-            const uint8_t held = UM_STASIS_INIT | UM_STASIS_LINGER;
-            return (unit.mutations & held) != 0 || (count > 0 && (_UNITS[list[0]].mutations & held) != 0);
-        });
+    const int16_t result = Stack_Square(caster_idx, stk_Enemy_Group, spl_Stasis, &wx, &wy, &wp, [](int16_t unit_idx) {
+        int16_t count = 0;
+        int16_t list[ARMY_AT_SQUARE_MAX];
+        const Unit_Record &unit = _UNITS[unit_idx];
+        Army_At_Square_1(unit.wx, unit.wy, unit.wp, &count, list);
+        const uint8_t held = UM_STASIS_INIT | UM_STASIS_LINGER;
+        return (unit.mutations & held) != 0 || (count > 0 && (_UNITS[list[0]].mutations & held) != 0);
+    });
     if (result != 1) return result;
     for (int16_t c = 0; c < _cities; c++) {
         const City_Record &city = _CITIES[c];
         if (city.wx == wx && city.wy == wy && city.wp == wp &&
-            Apply_Automatic_Spell_Counters(SPELL_STASIS, c, caster_idx, 1) == 0) {
+            Apply_Automatic_Spell_Counters(spl_Stasis, c, caster_idx, 1) == 0) {
             return 1;
         }
     }
@@ -121,7 +115,7 @@ int16_t Cast_Stasis(int16_t caster_idx)
     Army_At_Square_1(wx, wy, wp, &count, list);
     const int16_t owner = count > 0 ? _UNITS[list[0]].owner_idx : -1;
     if (caster_idx == HUMAN_PLAYER_IDX || owner == HUMAN_PLAYER_IDX || Check_Square_Scouted(wx, wy, wp)) {
-        Magic_Square_Scene(SPELL_STASIS, wx, wy, wp, 0, nullptr);
+        Magic_Square_Scene(spl_Stasis, wx, wy, wp, 0, nullptr);
     }
     for (int i = 0; i < count; i++) {
         Unit_Record &unit = _UNITS[list[i]];
@@ -137,10 +131,10 @@ int16_t Cast_Natures_Cures(int16_t caster_idx)
 {
     int16_t wx = -1, wy = -1, wp = -1;
     const int16_t result =
-        Stack_Square(caster_idx, TARGET_OWN_STACK, SPELL_NATURES_CURES, &wx, &wy, &wp, [](int16_t) { return false; });
+        Stack_Square(caster_idx, TARGET_OWN_STACK, spl_Natures_Cures, &wx, &wy, &wp, [](int16_t) { return false; });
     if (result != 1) return result;
     if (caster_idx == HUMAN_PLAYER_IDX || Check_Square_Scouted(wx, wy, wp)) {
-        Magic_Square_Scene(SPELL_NATURES_CURES, wx, wy, wp, 0, nullptr);
+        Magic_Square_Scene(spl_Natures_Cures, wx, wy, wp, 0, nullptr);
     }
     int16_t count = 0;
     int16_t list[ARMY_AT_SQUARE_MAX];
@@ -155,7 +149,7 @@ int16_t Cast_Natures_Cures(int16_t caster_idx)
 int16_t Cast_Lycantrophy(int16_t caster_idx)
 {
     int16_t unit_idx = -1;
-    const int16_t result = Unit_Target(caster_idx, SPELL_LYCANTHROPY, &unit_idx, [](int16_t u) {
+    const int16_t result = Unit_Target(caster_idx, spl_Lycantrophy, &unit_idx, [](int16_t u) {
         const Unit_Record &unit = _UNITS[u];
         int16_t record = 0;
         if (unit.type < NUM_HERO_TYPES) {
@@ -172,8 +166,8 @@ int16_t Cast_Lycantrophy(int16_t caster_idx)
     if (result != 1) return result;
     Unit_Record &unit = _UNITS[unit_idx];
     if (Unit_Square_Shown(unit_idx, caster_idx))
-        Magic_Square_Scene(SPELL_LYCANTHROPY, unit.wx, unit.wy, unit.wp, 0, nullptr);
-    const int type = spell_data_table != nullptr ? spell_data_table[SPELL_LYCANTHROPY].Param_Bytes[0] : unit.type;
+        Magic_Square_Scene(spl_Lycantrophy, unit.wx, unit.wy, unit.wp, 0, nullptr);
+    const int type = spell_data_table != nullptr ? spell_data_table[spl_Lycantrophy].Param_Bytes[0] : unit.type;
     if (type >= 0 && type < NUM_UNIT_TYPES) unit.type = (uint8_t)type;
     unit.XP = 0;
     unit.Level = 0;
@@ -212,7 +206,7 @@ int16_t Cast_Plane_Shift(int16_t caster_idx)
     }
     int16_t wx = -1, wy = -1, wp = -1;
     const int16_t result =
-        Stack_Square(caster_idx, TARGET_OWN_STACK, SPELL_PLANE_SHIFT, &wx, &wy, &wp, [](int16_t) { return false; });
+        Stack_Square(caster_idx, TARGET_OWN_STACK, spl_Plane_Shift, &wx, &wy, &wp, [](int16_t) { return false; });
     if (result != 1) return result;
     const int16_t check = Cast_Plane_Shift_Check(wx, wy, wp);
     if (check != 0) {

@@ -20,7 +20,9 @@
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
 #include "world/Game_Settings.h"
+#include "world/Map_Feature_Records.h"
 #include "world/Map_Square_Record.h"
+#include "world/Player_Record.h"
 
 const uint8_t COL_City_Banner[35] = {
     96,  97,  98,  99,  100,  // banner 0
@@ -44,8 +46,6 @@ constexpr int TERRAIN_PICTURE_STRIDE = 384;
 constexpr int TERRAIN_PICTURE_BIAS = 576;
 constexpr uint8_t TERRAIN_PAGE_ANIMATED = 0x80;
 constexpr int GS_SHOW_NODE_OWNERS = 16;
-constexpr uint8_t NODE_WARPED = 0x01;
-constexpr int16_t NEUTRAL_PLAYER = 5;
 constexpr int MAX_BLOCK_SQUARES = 64 * 64;
 // Map rows are looked up this many squares at a time.
 constexpr int ROW_CHUNK = 16;
@@ -290,7 +290,7 @@ void Draw_Cities(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t wx, int16
         int frame = (city.population - 1) / 4;
         if (frame > 4) frame = 4;
         uint8_t colours[5] = {51, 52, 53, 54, 55};  // a neutral city's
-        if (city.owner_idx != NEUTRAL_PLAYER && city.owner_idx >= 0 && city.owner_idx < NUM_PLAYERS) {
+        if (city.owner_idx != NEUTRAL_PLAYER_IDX && city.owner_idx >= 0 && city.owner_idx < NUM_PLAYERS) {
             int banner = Owner_Banner(city.owner_idx);
             if (banner > 6) banner = 6;
             for (int k = 0; k < 5; k++) colours[k] = (uint8_t)(COL_City_Banner[5 * banner + k] - 1);

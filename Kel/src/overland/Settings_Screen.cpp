@@ -50,7 +50,6 @@ const Settings_Option settings_options[SETTINGS_OPTION_COUNT] = {
 
 namespace {
 
-constexpr int16_t SPELL_BOOK_ORDERING = 14;
 constexpr int16_t OK_X1 = 265, OK_Y1 = 175, OK_X2 = 306, OK_Y2 = 189;
 
 uint8_t *m_settings_background;
@@ -106,7 +105,7 @@ void Settings_Screen_Toggle(int16_t word)
     }
     if (word < 0 || word > 17) return;
     settings->words[word] = settings->words[word] != 0 ? 0 : 1;
-    if (word == SPELL_BOOK_ORDERING) {
+    if (word == GS_SPELL_BOOK_ORDERING) {
         g_spellbook_last_left_page = 0;
         g_combat_spellbook_left_page = 0;
         g_first_research_page = 0;

@@ -14,6 +14,7 @@
 #include "world/Movement_Modes.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -47,7 +48,7 @@ bool Figure_Fits_Work_Area(const uint8_t *animation)
 int16_t Single_Figure_Type(void)
 {
     if (spell_data_table == nullptr) return -1;
-    return spell_data_table[SPELL_SINGLE_FIGURE_TYPE].Param_Words[0];
+    return spell_data_table[SINGLE_FIGURE_TYPE_SPELL].Param_Words[0];
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "overland/Unit_Figure.h"
 
 #include "world/Battle_Unit_Record.h"
+#include "world/Spell_Ids.h"
 
 constexpr uint8_t FIGURE_BANNER_FIRST_COLOUR = 214;
 constexpr uint8_t FIGURE_INVISIBLE_COLOUR = 233;
@@ -15,7 +16,7 @@ constexpr uint8_t FIGURE_INVISIBLE_COLOUR = 233;
 constexpr int UNIT_FIGURE_WORK_BYTES = 60 * 16;
 constexpr int UNIT_FIGURE_FRAME = 2;
 // The spell whose first parameter word names the one unit type drawn as a single figure.
-constexpr int16_t SPELL_SINGLE_FIGURE_TYPE = 111;
+constexpr int16_t SINGLE_FIGURE_TYPE_SPELL = spl_Chaos_Very_Rare_1;
 
 // The figure animation loaded by Load_Unit_Figure; null when nothing is loaded.
 extern uint8_t *unit_figure_seg;

@@ -30,6 +30,7 @@
 #include "world/Player_Record.h"
 #include "world/Race_Type_Table.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
@@ -112,7 +113,7 @@ int16_t Icon_Offset(int16_t j) { return (int16_t)(j * 10 + (j / 5) * 2); }
 int16_t Single_Figure_Type(void)
 {
     if (spell_data_table == nullptr) return -1;
-    return spell_data_table[SPELL_SINGLE_FIGURE_TYPE].Param_Words[0];
+    return spell_data_table[SINGLE_FIGURE_TYPE_SPELL].Param_Words[0];
 }
 
 bool Valid_Unit(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < UNIT_TABLE_CAPACITY; }

@@ -5,13 +5,12 @@
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
+#include "world/Wizard_History.h"
 
 int16_t m_background_music_num = 0;
 int16_t m_background_music_ctr = 0;
 
 namespace {
-
-constexpr int HISTORY_TURNS = 288;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "overland/Map_Layers.h"
 #include "shell/Map_Window.h"
 #include "world/ALLOC.h"
+#include "world/Player_Record.h"
 #include "world/Square_Queries.h"
 
 uint8_t *_reduced_map_seg;
@@ -24,7 +25,6 @@ namespace {
 constexpr uint8_t REDUCED_MAP_UNEXPLORED = 1;
 constexpr uint8_t REDUCED_MAP_MARK = 15;
 constexpr uint8_t WINDOW_BRACKETS = 13;
-constexpr int NEUTRAL_PLAYER = 5;
 constexpr int CARTOGRAPH_BLOCK = 4;
 constexpr int CARTOGRAPH_TABLE = 256;
 
@@ -135,7 +135,7 @@ void Create_Reduced_Map_Picture(int16_t left, int16_t top, int16_t plane, uint8_
         int row = city.wy - top;
         if (column >= w || row < 0 || row >= h) continue;
         uint8_t colour = COL_MinimapNeutral;
-        if (city.owner_idx >= 0 && city.owner_idx < NEUTRAL_PLAYER) {
+        if (city.owner_idx >= 0 && city.owner_idx < NEUTRAL_PLAYER_IDX) {
             uint8_t banner = _players[city.owner_idx].banner_id;
             colour = banner < 6 ? COL_MinimapBanners[banner] : COL_MinimapNeutral;
         }

@@ -4,17 +4,15 @@
 #include <cstring>
 
 #include "world/ALLOC.h"
+#include "world/Spell_Data_Record.h"
 
 namespace {
 
-constexpr int NUM_EVENTS = EVENT_KINDS;
 constexpr int16_t EVENT_GOOD_MOON = 13;
 constexpr int16_t EVENT_BAD_MOON = 14;
-constexpr int REALM_LIFE = 3;
-constexpr int REALM_DEATH = 4;
 
 // clang-format off
-const int16_t m_event_is_good[NUM_EVENTS + 1] = {0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0};
+const int16_t m_event_is_good[EVENT_KINDS + 1] = {0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0};
 const char *const TBL_EVNT_OreNames[] = {"", "n iron", " coal", " silver", " gold", " gem", " mithril", "n adamantium",
                                          " quork", " crysx"};
 // clang-format on
@@ -77,7 +75,7 @@ void Add_City_Size(Text_Builder &out, int city_idx)
 
 int16_t Event_Is_Good_For_Human(int16_t event)
 {
-    if (event < 1 || event > NUM_EVENTS) {
+    if (event < 1 || event > EVENT_KINDS) {
         return 0;
     }
     if (event == EVENT_GOOD_MOON) {

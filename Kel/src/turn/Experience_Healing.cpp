@@ -8,6 +8,7 @@
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
 #include "world/Battle_Unit.h"
+#include "world/City_Record.h"
 #include "world/Unit_Levels.h"
 #include "world/Unit_Type_Record.h"
 #include "world/Units_By_Square.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t RACE_DEATH = 20;
 constexpr int HEALING_BUILDING = 10;
 constexpr int HEALER_SQUARE_LIMIT = 9;
 constexpr int16_t STASIS_MODIFIER = -5;
@@ -37,7 +37,7 @@ const Unit_Type_Record &Type_Of(const Unit_Record &unit)
 }
 
 // Death creatures and the undead neither heal nor are healed.
-bool Unit_Heals(const Unit_Record &unit) { return Type_Of(unit).race != RACE_DEATH && !(unit.mutations & UM_UNDEAD); }
+bool Unit_Heals(const Unit_Record &unit) { return Type_Of(unit).race != rt_Death && !(unit.mutations & UM_UNDEAD); }
 
 // -1 outside Time Stop.
 int Time_Stopper(void) { return g_timestop_player_num - 1; }

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int REALM_ARCANE = 5;
-constexpr int SPELL_TYPE_SUMMONING = 0;
-constexpr int SPELL_TYPE_ITEM_CREATION = 11;
 constexpr int16_t CHEAT_AMOUNT = 10000;
 // Casting places that cost five times as much overland.
 constexpr uint8_t PLACE_COMBAT_ONLY = 0;
@@ -180,10 +177,10 @@ int16_t Casting_Cost_Reduction(int16_t player_idx, int16_t spell_idx)
         (realm == 2 && wizard.retorts[rtr_Chaos_Mastery])) {
         reduction += 15;
     }
-    if (wizard.retorts[rtr_Artificer] && spell.type == SPELL_TYPE_ITEM_CREATION) {
+    if (wizard.retorts[rtr_Artificer] && spell.type == st_Item_Creation) {
         reduction += 50;
     }
-    if (wizard.retorts[rtr_Conjurer] && spell.type == SPELL_TYPE_SUMMONING) {
+    if (wizard.retorts[rtr_Conjurer] && spell.type == st_Summoning) {
         reduction += 25;
     }
     if (wizard.retorts[rtr_Runemaster] && realm == REALM_ARCANE) {

@@ -5,6 +5,7 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
+#include "world/Item_Record.h"
 #include "world/Items.h"
 #include "world/Site_Evaluation.h"
 #include "world/Spell_Ids.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int NUM_OFFERED_HERO_TYPES = ht_Incarnation_Hero;
 constexpr int NUM_ORDINARY_HERO_TYPES = ht_Champion_1;
 constexpr int NUM_CHAMPION_TYPES = NUM_OFFERED_HERO_TYPES - NUM_ORDINARY_HERO_TYPES;
-constexpr int16_t HERO_LEVEL_IN_SERVICE = -20;
 constexpr int16_t OFFER_UNIT_LIMIT = 947;
 constexpr int16_t HERO_UNIT_LIMIT = 999;
 constexpr int16_t MODE_FAMOUS = 1;

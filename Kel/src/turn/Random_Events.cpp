@@ -22,7 +22,6 @@ int16_t _event_delay_count = 0;
 
 namespace {
 
-constexpr int NUM_EVENTS = 18;
 constexpr int EVENT_TRIES = 5;
 constexpr int EVENT_DELAY_TURNS = 5;
 constexpr int16_t EVENT_CHANCE_RANGE = 512;
@@ -59,9 +58,9 @@ enum Event_State : int16_t {
 };
 
 // clang-format off
-const int16_t m_event_good_array[NUM_EVENTS + 1] = {0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0};
+const int16_t m_event_good_array[EVENT_KINDS + 1] = {0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0};
 // The state word of each event, and where its data words start.
-const int m_event_state_word[NUM_EVENTS + 1] = {0, 1, 4, 7, 8, 12, 15, 18, 22, 25, 28, 31, 34, 38, 40, 42, 44, 46, 48};
+const int m_event_state_word[EVENT_KINDS + 1] = {0, 1, 4, 7, 8, 12, 15, 18, 22, 25, 28, 31, 34, 38, 40, 42, 44, 46, 48};
 // clang-format on
 
 int16_t &Word(int index) { return events_table->words[index]; }
@@ -559,7 +558,7 @@ void Determine_Event(void)
         return;
     }
     for (int tries = 0; tries < EVENT_TRIES; tries++) {
-        int event = RANDOM(NUM_EVENTS);
+        int event = RANDOM(EVENT_KINDS);
         Choice choice;
         if (!Event_Accepted(event, &choice)) {
             continue;

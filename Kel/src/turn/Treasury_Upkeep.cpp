@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int16_t NOBLE_GOLD = 10;
 constexpr int NUM_MANA_MEASURES = 4;
 constexpr int DEPENDANTS_MAX = 9;
 

@@ -4,8 +4,6 @@
 #include "world/Spell_Ids.h"
 
 namespace {
-constexpr uint8_t SPELL_TYPE_CITY_ENCHANTMENT = 2;
-constexpr uint8_t SPELL_TYPE_CITY_CURSE = 3;
 }  // namespace
 
 // The Nature and Death wards are Spell Ward's, whatever the spell table's parameters say.
@@ -19,7 +17,7 @@ int16_t Get_Spell_For_City_Enchantment(int16_t enchantment_idx)
     }
     for (int16_t spell = 1; spell < NUM_SPELLS; spell++) {
         const Spell_Data_Record &record = spell_data_table[spell];
-        if ((record.type == SPELL_TYPE_CITY_ENCHANTMENT || record.type == SPELL_TYPE_CITY_CURSE) &&
+        if ((record.type == st_City_Enchantment || record.type == st_City_Curse) &&
             record.Param_Words[0] == enchantment_idx) {
             return spell;
         }

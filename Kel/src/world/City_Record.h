@@ -67,6 +67,8 @@ enum Race_Index : int {
     rt_Death = 20,
 };
 constexpr int NUM_RACES = 14;
+// Races from this one on are the fantastic creatures.
+constexpr int RACE_FANTASTIC = 15;
 
 // City owners beside the wizards 0..4.
 constexpr int CITY_OWNER_NEUTRAL = 5;

@@ -3,13 +3,9 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
 
 namespace {
-
-constexpr int32_t DISPEL_ROLL_SIDES = 250;
-constexpr int16_t REALM_NATURE = 0;
-constexpr int16_t REALM_SORCERY = 1;
-constexpr int16_t REALM_CHAOS = 2;
 
 }  // namespace
 

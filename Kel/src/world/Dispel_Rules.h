@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// Sides of the roll a dispel or fizzle chance is drawn against.
+constexpr int16_t DISPEL_ROLL_SIDES = 250;
+
 // The difficulty of dispelling an enchantment of the given cost held by owner (0..5; anything else
 // counts as no owner): the cost, twice it with the owner's mastery of the realm (Nature, Sorcery
 // or Chaos), once more with Archmage. Computed wide, kept within 0..32,767.

@@ -28,8 +28,13 @@ static_assert(offsetof(Game_Settings, hall_races) == 446);
 enum Game_Settings_Word : int {
     GS_SOUND_EFFECTS = 0,
     GS_BACKGROUND_MUSIC = 1,
+    GS_EVENT_MUSIC = 2,
     GS_RAZE_CITY = 7,
     GS_RANDOM_EVENTS = 8,
+    GS_STRATEGIC_COMBAT_ONLY = 10,
+    GS_ENEMY_SPELLS = 13,
+    GS_SPELL_BOOK_ORDERING = 14,
+    GS_SPELL_ANIMATIONS = 15,
     GS_EXPANDING_HELP = 17,
     GS_SOUND_CONFIG_A = 18,
     GS_SOUND_CONFIG_B = 19,

@@ -106,8 +106,11 @@ struct Item_Record {
     uint32_t Powers;
 };
 
+// Hero_Record.Level of a hero in a wizard's service.
+constexpr int16_t HERO_LEVEL_IN_SERVICE = -20;
+
 struct Hero_Record {
-    int16_t Level;  // 0..8; -20 in service; other negatives: dead
+    int16_t Level;  // 0..8; HERO_LEVEL_IN_SERVICE; other negatives: dead
     uint32_t abilities;
     int8_t Casting_Skill;
     uint8_t Spells[4];

@@ -22,6 +22,10 @@ enum Node_Type : uint8_t {
 #undef NODE_TYPE_ENUM_ROW
 };
 constexpr int NUM_NODE_TYPES = 3;
+// Node_Record.flags bits.
+constexpr uint8_t NODE_WARPED = 0x01;
+// The guards left in a lair record's guard-count byte.
+constexpr uint8_t LAIR_COUNT_MASK = 0x0F;
 #define NODE_TYPE_COUNT_ROW(name, number) +1
 static_assert(0 NODE_TYPE_ROWS(NODE_TYPE_COUNT_ROW) == NUM_NODE_TYPES);
 #undef NODE_TYPE_COUNT_ROW
@@ -84,7 +88,7 @@ struct Lair_Record {
     uint8_t Intact;
     uint8_t type;  // Lair_Type, index into TBL_EZ_Names
     uint8_t guard1_unit_type;
-    uint8_t guard1_count;  // low nibble left, high nibble at the start of the game
+    uint8_t guard1_count;  // low nibble left, high nibble at the start of the game (LAIR_COUNT_MASK)
     uint8_t guard2_unit_type;
     uint8_t guard2_count;
     uint8_t spare_9;

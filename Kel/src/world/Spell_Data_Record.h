@@ -7,6 +7,35 @@
 constexpr int NUM_SPELLS = 215;
 constexpr int SPELL_DATA_RECORD_SIZE = 36;
 
+// The spell record's type byte: how the spell takes effect.
+enum Spell_Type : uint8_t {
+    st_Summoning = 0,
+    st_Unit_Enchantment = 1,
+    st_City_Enchantment = 2,
+    st_City_Curse = 3,
+    st_Attack_Stack = 4,
+    st_Special = 5,
+    st_Wizard = 6,
+    st_Global_Enchantment = 9,
+    st_Item_Creation = 11,
+    st_Unit_Enchantment_Normal = 15,
+    st_Wizard_Variable = 17,
+    st_Disenchant_Area = 19,
+    st_Disjunction = 20,
+};
+
+// Spell types from this one on take a variable amount of mana.
+constexpr uint8_t FIRST_VARIABLE_COST_TYPE = st_Wizard_Variable;
+
+// Realms of spells, attacks and spellbooks (the spell record's realm byte); -1 none.
+constexpr int16_t REALM_NONE = -1;
+constexpr int16_t REALM_NATURE = 0;
+constexpr int16_t REALM_SORCERY = 1;
+constexpr int16_t REALM_CHAOS = 2;
+constexpr int16_t REALM_LIFE = 3;
+constexpr int16_t REALM_DEATH = 4;
+constexpr int16_t REALM_ARCANE = 5;
+
 #pragma pack(push, 1)
 struct Spell_Data_Record {
     char name[19];

@@ -15,7 +15,7 @@
     X(Resist_Elements,        2) \
     X(Wall_Of_Stone,          3) \
     X(Giant_Strength,         4) \
-    X(Nature_Common_5,        5) \
+    X(Web,                    5) \
     X(Nature_Common_6,        6) \
     X(Stone_Skin,             7) \
     X(Water_Walking,          8) \
@@ -39,7 +39,7 @@
     X(Earthquake,            26) \
     X(Nature_Rare_7,         27) \
     X(Move_Fortress,         28) \
-    X(Nature_Rare_9,         29) \
+    X(Gaias_Blessing,        29) \
     X(Nature_Rare_10,        30) \
     X(Regenerate,            31) \
     X(Nature_Very_Rare_2,    32) \
@@ -47,7 +47,7 @@
     X(Natures_Awareness,     34) \
     X(Call_Lightning,        35) \
     X(Nature_Very_Rare_6,    36) \
-    X(Nature_Very_Rare_7,    37) \
+    X(Earth_Gate,            37) \
     X(Nature_Very_Rare_8,    38) \
     X(Nature_Very_Rare_9,    39) \
     X(Nature_Very_Rare_10,   40) \
@@ -56,19 +56,19 @@
     X(Floating_Island,       43) \
     X(Guardian_Wind,         44) \
     X(Sorcery_Common_5,      45) \
-    X(Sorcery_Common_6,      46) \
+    X(Confusion,             46) \
     X(Word_Of_Recall,        47) \
     X(Counter_Magic,         48) \
     X(Sorcery_Common_9,      49) \
     X(Sorcery_Common_10,     50) \
     X(Sorcery_Uncommon_1,    51) \
     X(Disenchant_True,       52) \
-    X(Sorcery_Uncommon_3,    53) \
+    X(Vertigo,               53) \
     X(Spell_Lock,            54) \
     X(Enchant_Road,          55) \
     X(Flight,                56) \
     X(Sorcery_Uncommon_7,    57) \
-    X(Sorcery_Uncommon_8,    58) \
+    X(Spell_Blast,           58) \
     X(Sorcery_Uncommon_9,    59) \
     X(Sorcery_Uncommon_10,   60) \
     X(Disjunction_True,      61) \
@@ -77,36 +77,36 @@
     X(Sorcery_Rare_4,        64) \
     X(Sorcery_Rare_5,        65) \
     X(Sorcery_Rare_6,        66) \
-    X(Sorcery_Rare_7,        67) \
+    X(Mind_Storm,            67) \
     X(Stasis,                68) \
     X(Magic_Immunity,        69) \
-    X(Sorcery_Rare_10,       70) \
+    X(Haste,                 70) \
     X(Sorcery_Very_Rare_1,   71) \
     X(Spell_Ward,            72) \
-    X(Sorcery_Very_Rare_3,   73) \
+    X(Creature_Binding,      73) \
     X(Sorcery_Very_Rare_4,   74) \
     X(Great_Unsummoning,     75) \
     X(Spell_Binding,         76) \
-    X(Sorcery_Very_Rare_7,   77) \
+    X(Flying_Fortress,       77) \
     X(Sorcery_Very_Rare_8,   78) \
     X(Sorcery_Very_Rare_9,   79) \
     X(Time_Stop,             80) \
-    X(Chaos_Common_1,        81) \
+    X(Warp_Wood,             81) \
     X(Disrupt,               82) \
     X(Chaos_Common_3,        83) \
     X(Chaos_Common_4,        84) \
     X(Corruption,            85) \
     X(Eldritch_Weapon,       86) \
-    X(Chaos_Common_7,        87) \
-    X(Chaos_Common_8,        88) \
-    X(Chaos_Common_9,        89) \
+    X(Wall_Of_Fire,          87) \
+    X(Shatter,               88) \
+    X(Warp_Creature,         89) \
     X(Chaos_Common_10,       90) \
     X(Chaos_Uncommon_1,      91) \
     X(Chaos_Uncommon_2,      92) \
     X(Chaos_Channels,        93) \
     X(Flame_Blade,           94) \
     X(Chaos_Uncommon_5,      95) \
-    X(Chaos_Uncommon_6,      96) \
+    X(Fire_Ball,             96) \
     X(Chaos_Uncommon_7,      97) \
     X(Raise_Volcano,         98) \
     X(Immolation,            99) \
@@ -114,18 +114,18 @@
     X(Chaos_Rare_1,         101) \
     X(Chaos_Rare_2,         102) \
     X(Chaos_Rare_3,         103) \
-    X(Chaos_Rare_4,         104) \
+    X(Doom_Bolt,            104) \
     X(Magic_Vortex,         105) \
     X(Chaos_Rare_6,         106) \
     X(Chaos_Rare_7,         107) \
     X(Chaos_Rare_8,         108) \
-    X(Chaos_Rare_9,         109) \
-    X(Chaos_Rare_10,        110) \
+    X(Flame_Strike,         109) \
+    X(Chaos_Rift,           110) \
     X(Chaos_Very_Rare_1,    111) \
     X(Disintegrate,         112) \
     X(Chaos_Very_Rare_3,    113) \
     X(Chaos_Very_Rare_4,    114) \
-    X(Chaos_Very_Rare_5,    115) \
+    X(Call_Chaos,           115) \
     X(Chaos_Very_Rare_6,    116) \
     X(Chaos_Very_Rare_7,    117) \
     X(Chaos_Very_Rare_8,    118) \
@@ -135,10 +135,10 @@
     X(Life_Common_2,        122) \
     X(Endurance,            123) \
     X(Holy_Weapon,          124) \
-    X(Life_Common_5,        125) \
+    X(Healing,              125) \
     X(Holy_Armor,           126) \
     X(Life_Common_7,        127) \
-    X(Life_Common_8,        128) \
+    X(Darkness,             128) \
     X(Life_Common_9,        129) \
     X(Heroism,              130) \
     X(True_Sight,           131) \
@@ -149,21 +149,21 @@
     X(Life_Uncommon_6,      136) \
     X(Raise_Dead,           137) \
     X(Planar_Travel,        138) \
-    X(Life_Uncommon_9,      139) \
+    X(Heavenly_Light,       139) \
     X(Life_Uncommon_10,     140) \
     X(Lion_Heart,           141) \
     X(Incarnation,          142) \
     X(Invulnerability,      143) \
     X(Righteousness,        144) \
-    X(Life_Rare_5,          145) \
-    X(Life_Rare_6,          146) \
+    X(Prosperity,           145) \
+    X(Altar_Of_Battle,      146) \
     X(Life_Rare_7,          147) \
-    X(Life_Rare_8,          148) \
+    X(Stream_Of_Life,       148) \
     X(Life_Rare_9,          149) \
-    X(Life_Rare_10,         150) \
+    X(Holy_Word,            150) \
     X(Life_Very_Rare_1,     151) \
-    X(Life_Very_Rare_2,     152) \
-    X(Life_Very_Rare_3,     153) \
+    X(Inspirations,         152) \
+    X(Astral_Gate,          153) \
     X(Holy_Arms,            154) \
     X(Consecration,         155) \
     X(Life_Very_Rare_6,     156) \
@@ -172,14 +172,14 @@
     X(Life_Very_Rare_9,     159) \
     X(Life_Very_Rare_10,    160) \
     X(Death_Common_1,       161) \
-    X(Death_Common_2,       162) \
-    X(Death_Common_3,       163) \
+    X(Weakness,             162) \
+    X(Dark_Rituals,         163) \
     X(Cloak_Of_Fear,        164) \
-    X(Death_Common_5,       165) \
+    X(Black_Sleep,          165) \
     X(Death_Common_6,       166) \
-    X(Death_Common_7,       167) \
+    X(Life_Drain,           167) \
     X(Death_Common_8,       168) \
-    X(Death_Common_9,       169) \
+    X(Light,                169) \
     X(Death_Common_10,      170) \
     X(Death_Uncommon_1,     171) \
     X(Death_Uncommon_2,     172) \
@@ -188,25 +188,25 @@
     X(Black_Channels,       175) \
     X(Death_Uncommon_6,     176) \
     X(Death_Uncommon_7,     177) \
-    X(Death_Uncommon_8,     178) \
+    X(Wall_Of_Darkness,     178) \
     X(Berserk,              179) \
     X(Death_Uncommon_10,    180) \
     X(Wraith_Form,          181) \
     X(Wrack,                182) \
     X(Evil_Presence,        183) \
     X(Death_Rare_4,         184) \
-    X(Death_Rare_5,         185) \
+    X(Cloud_Of_Shadow,      185) \
     X(Warp_Node,            186) \
     X(Black_Wind,           187) \
     X(Death_Rare_8,         188) \
-    X(Death_Rare_9,         189) \
-    X(Death_Rare_10,        190) \
+    X(Famine,               189) \
+    X(Cursed_Lands,         190) \
     X(Death_Very_Rare_1,    191) \
     X(Death_Very_Rare_2,    192) \
     X(Death_Very_Rare_3,    193) \
-    X(Death_Very_Rare_4,    194) \
+    X(Death_Spell,          194) \
     X(Animate_Dead,         195) \
-    X(Death_Very_Rare_6,    196) \
+    X(Pestilence,           196) \
     X(Death_Very_Rare_7,    197) \
     X(Death_Very_Rare_8,    198) \
     X(Death_Wish,           199) \

@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t HA_SAGE = 0x200000;
 constexpr uint32_t HA_SAGE_SUPER = 0x400000;
 constexpr uint32_t HA_NOBLE = 0x20000000;
-constexpr int NOBLE_GOLD = 10;
 constexpr int FAME_BONUS = 10;
 constexpr int NUM_BOOK_REALMS = 5;
 

@@ -6,6 +6,9 @@
 
 #include "world/Player_Record.h"
 
+// Gold a noble pays each turn.
+constexpr int NOBLE_GOLD = 10;
+
 // The player index + 1 of the wizard whose time stop is in force, else 0.
 extern int16_t g_timestop_player_num;
 

@@ -4,6 +4,7 @@
 
 #include "world/ALLOC.h"
 #include "world/Map_Square_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Wizard_Economy.h"
 
 int16_t unknown_40h_square_count;
@@ -14,7 +15,6 @@ uint8_t unknown_40h_square_wp[MARKED_SQUARES_MAX];
 namespace {
 
 constexpr int SPELL_REALMS = 6;
-constexpr int SPELLS_PER_REALM = 40;
 constexpr int FIGURE_TOP = 200;
 constexpr int SCORE_TOP = 160;
 

@@ -11,13 +11,9 @@
 
 namespace {
 
-constexpr int SPELLS_PER_REALM = 40;
 constexpr int SPELLS_PER_RARITY = 10;
 constexpr int16_t ARCANE_RESEARCHABLE_FIRST = 201;
 constexpr int16_t ARCANE_RESEARCHABLE_LAST = 212;
-constexpr int16_t SPELL_MAGIC_SPIRIT = 201;
-constexpr int16_t SPELL_ENCHANT_ITEM = 207;
-constexpr int16_t SPELL_CREATE_ARTIFACT = 211;
 // Draw loops that the dice end in practice; past these a fallback keeps generation going.
 constexpr int PORTRAIT_DRAWS = 1000;
 constexpr int BANNER_DRAWS = 1000;
@@ -373,10 +369,10 @@ void Init_Computer_Players_Spell_Library(void)
                 Realm_Library(status, &_player_start_spells[p][realm * START_SPELLS_PER_REALM], realm, books);
             }
         }
-        status[SPELL_MAGIC_SPIRIT - 1] = SS_KNOWN;
+        status[spl_Arcane_1 - 1] = SS_KNOWN;
         if (player.retorts[rtr_Artificer]) {
-            status[SPELL_ENCHANT_ITEM - 1] = SS_KNOWN;
-            status[SPELL_CREATE_ARTIFACT - 1] = SS_KNOWN;
+            status[spl_Arcane_7 - 1] = SS_KNOWN;
+            status[spl_Arcane_11 - 1] = SS_KNOWN;
         }
     }
 }

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int EVENT_MUSIC_WORD = 2;  // word of magic_set: the event music setting
 constexpr int16_t BUILT_MUSIC = 108;
 constexpr int BACKGRND_GRASS_PANEL = 10;
 constexpr int TEXT_SIZE = 200;
@@ -65,7 +64,7 @@ void City_Built_Building_Message(int16_t x, int16_t y, int16_t city_idx, int16_t
     char text[TEXT_SIZE];
     City_Built_Building_Text(_city_idx, bldg_idx, text, sizeof text);
 
-    if (magic_set.words[EVENT_MUSIC_WORD] == 1) {
+    if (magic_set.words[GS_EVENT_MUSIC] == 1) {
         uint8_t *music = LBX_Reload("MUSIC", BUILT_MUSIC, SND_Music_Segment);
         if (music != nullptr) Play_Sound(music, lbxload_entry_length);
     }

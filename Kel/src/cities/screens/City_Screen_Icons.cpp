@@ -4,6 +4,7 @@
 #include "Pictures.h"
 #include "shell/Graphics_Cache.h"
 #include "world/ALLOC.h"
+#include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
 #include "world/Race_Type_Table.h"
 
@@ -18,7 +19,6 @@ constexpr int16_t ONES_ROW_LIMIT = 125;
 
 constexpr int16_t BLDG_TRADE_GOODS = 1;
 constexpr int16_t BLDG_HOUSING = 2;
-constexpr int16_t BLDG_CITY_WALLS = 35;
 constexpr int CITYSCAP_TRADE_GOODS = 41;
 constexpr int CITYSCAP_HOUSES = 42;  // one per housing style
 constexpr int CITYSCAP_CITY_WALLS = 114;

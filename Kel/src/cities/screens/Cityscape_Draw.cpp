@@ -38,7 +38,6 @@ namespace {
 
 constexpr uint16_t SCENE_PARAGRAPHS = 1250;
 constexpr uint16_t GRID_PARAGRAPHS = 44;
-constexpr uint32_t SCRATCH_BITMAP_BYTES = 2400;
 constexpr int16_t SEED_BASE = 10389;
 
 // clang-format off

@@ -265,14 +265,13 @@ void Change_City_Name_Popup(int16_t city_idx, int16_t player_idx)
 
 namespace {
 
-constexpr int EVENT_MUSIC_WORD = 2;  // word of magic_set: the event music setting
 constexpr int16_t NEW_OUTPOST_MUSIC = 107;
 
 }  // namespace
 
 void New_Outpost_Scene(int16_t city_idx, int16_t owner_idx)
 {
-    if (magic_set.words[EVENT_MUSIC_WORD] == 1) {
+    if (magic_set.words[GS_EVENT_MUSIC] == 1) {
         uint8_t *music = LBX_Reload("MUSIC", NEW_OUTPOST_MUSIC, SND_Music_Segment);
         if (music != nullptr) Play_Sound(music, lbxload_entry_length);
     }

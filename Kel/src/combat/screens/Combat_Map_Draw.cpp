@@ -27,6 +27,7 @@
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -591,7 +592,7 @@ void Combat_Unit_Figure_Counts(const Battle_Unit_Record *bu, int16_t *figures, i
     *figures = bu->Cur_Figures;
     *layout = bu->Max_Figures;
     const int16_t type = Battle_Unit_Type(*bu);
-    if (type >= 0 && spell_data_table != nullptr && spell_data_table[SPELL_SINGLE_FIGURE_TYPE].Param_Words[0] == type) {
+    if (type >= 0 && spell_data_table != nullptr && spell_data_table[SINGLE_FIGURE_TYPE_SPELL].Param_Words[0] == type) {
         *figures = 1;
         *layout = 1;
     }

@@ -34,6 +34,7 @@
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 
 uint8_t *_wallrise_seg[WALL_RISE_PIECES] = {};
@@ -220,9 +221,9 @@ void Hook_Call_Chaos(int16_t caster, const int16_t *delays, const int16_t *effec
         if (pictures[e] != nullptr) Reset_Animation_Frame(pictures[e]);
         shown[i] = {pictures[e], CHAOS_COLOURS[e], CHAOS_PICTURES[e].dx, CHAOS_PICTURES[e].dy};
     }
-    Combat_Load_Spell_Sound_Effect(SPELL_CALL_CHAOS);
+    Combat_Load_Spell_Sound_Effect(spl_Call_Chaos);
     Combat_Play_Spell_Sound();
-    Staggered(delays, shown, apply, caster, SPELL_CALL_CHAOS);
+    Staggered(delays, shown, apply, caster, spl_Call_Chaos);
     Draw_Battle();
     Show(0);
 }
@@ -233,10 +234,10 @@ void Hook_Wrack(const int16_t *listed, int16_t count, void (*apply)(void))
         apply();
         return;
     }
-    uint8_t *picture = Spell_Picture(SPELL_WRACK);
+    uint8_t *picture = Spell_Picture(spl_Wrack);
     const int16_t frames = picture != nullptr ? Frames(picture) : INSTANT_FRAMES;
     const int16_t last = (int16_t)(frames + count - 1);
-    Combat_Load_Spell_Sound_Effect(SPELL_WRACK);
+    Combat_Load_Spell_Sound_Effect(spl_Wrack);
     Combat_Play_Spell_Sound();
     for (int16_t frame = 0; frame <= last; frame++) {
         Mark_Time();
@@ -261,19 +262,19 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
 {
     if (!Showing() || spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
-    if (type == 10 || type == 21 || type == 19 || spell == SPELL_RAISE_DEAD || spell == SPELL_ANIMATE_DEAD) {
+    if (type == 10 || type == 21 || type == 19 || spell == spl_Raise_Dead || spell == spl_Animate_Dead) {
         Flash(spell, caster);
         return;
     }
     // Warp Lightning sounds as itself and strikes with Call Lightning's picture.
     Combat_Load_Spell_Sound_Effect(spell);
     switch (spell) {
-    case 13:
-    case SPELL_DOOM_BOLT:
-    case 96:
-    case SPELL_FIREBALL: Combat_Spell_Animation_Bolt(x, y, spell, caster); break;
-    case SPELL_WARP_LIGHTNING: Animate_Lightning_Bolt(x, y, caster); break;
-    case SPELL_CRACKS_CALL: Animate_Cracks_Call(x, y, caster); break;
+    case spl_Nature_Uncommon_3:
+    case spl_Chaos_Common_3:
+    case spl_Fire_Ball:
+    case spl_Doom_Bolt: Combat_Spell_Animation_Bolt(x, y, spell, caster); break;
+    case spl_Chaos_Uncommon_1: Animate_Lightning_Bolt(x, y, caster); break;
+    case spl_Cracks_Call: Animate_Cracks_Call(x, y, caster); break;
     default: Combat_Spell_Animation_Default(x, y, 0, caster, spell); break;
     }
 }
@@ -281,7 +282,7 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
 void Hook_Lightning(int16_t x, int16_t y, int16_t caster)
 {
     if (!Showing()) return;
-    Combat_Load_Spell_Sound_Effect(SPELL_CALL_LIGHTNING);
+    Combat_Load_Spell_Sound_Effect(spl_Call_Lightning);
     Animate_Lightning_Bolt(x, y, caster);
 }
 
@@ -355,7 +356,7 @@ void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, in
     Drawing_Origin(x, y, &ox, &oy);
     cmbt_cell_effect_cgx = bu.Grid_X;
     cmbt_cell_effect_cgy = bu.Grid_Y;
-    cmbt_cell_effect_seg = Spell_Picture(SPELL_SUMMON_APPEARANCE);
+    cmbt_cell_effect_seg = Spell_Picture(spl_Chaos_Common_10);
     cmbt_cell_effect_active = 1;
     Combat_Load_Cast_Sound(SUMMON_SOUND);
     Compose_Unit_Picture(bu);
@@ -449,9 +450,9 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
     };
     static constexpr Path PATHS[] = {
         {13, 93, -130, -10, 10, 11, -17, -20},
-        {SPELL_DOOM_BOLT, 94, -86, -10, 6, 11, -16, -20},
+        {spl_Chaos_Common_3, 94, -86, -10, 6, 11, -16, -20},
         {96, 96, -87, -10, 6, 16, -14, -21},
-        {SPELL_FIREBALL, -14, -97, 0, 6, 13, -14, -25},
+        {spl_Doom_Bolt, -14, -97, 0, 6, 13, -14, -25},
     };
     const Path *path = &PATHS[0];
     for (const Path &p : PATHS) {
@@ -470,8 +471,10 @@ void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t ca
         Mark_Time();
         // The small bolts cycle three frames and land on the fourth; spell 96 plays its frames, the
         // fireball four passes to a frame.
-        int16_t shown = path->spell == 96 ? i : path->spell == SPELL_FIREBALL ? (int16_t)(i / 4) : (int16_t)(i % 3);
-        if (path->frames - 1 == i && path->spell != 96 && path->spell != SPELL_FIREBALL) shown = 3;
+        int16_t shown = path->spell == spl_Fire_Ball   ? i
+                        : path->spell == spl_Doom_Bolt ? (int16_t)(i / 4)
+                                                       : (int16_t)(i % 3);
+        if (path->frames - 1 == i && path->spell != spl_Fire_Ball && path->spell != spl_Doom_Bolt) shown = 3;
         Set_Page_Off();
         Copy_Back_To_Off();
         const bool moving = i <= 10;
@@ -493,10 +496,10 @@ void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster)
 {
     int16_t sx = 0, sy = 0;
     Cell_Centre(x, y, &sx, &sy);
-    uint8_t *picture = Spell_Picture(SPELL_CALL_LIGHTNING);
+    uint8_t *picture = Spell_Picture(spl_Call_Lightning);
     const int16_t frames = Frames(picture);
     for (int frame = 0; frame < 12; frame++) {
-        Draw_Battle(caster, SPELL_CALL_LIGHTNING);
+        Draw_Battle(caster, spl_Call_Lightning);
         if (frame == 5) Combat_Play_Spell_Sound();
         if ((frame == 5 || frame == 6) && picture != nullptr && frames > 0) {
             Picture_Frame(picture, (int16_t)((RANDOM(4) - 1) % frames), sx, (int16_t)(sy - 199));
@@ -515,7 +518,7 @@ void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster)
 
 void Animate_Cracks_Call(int16_t x, int16_t y, int16_t caster)
 {
-    uint8_t *picture = Spell_Picture(SPELL_CRACKS_CALL);
+    uint8_t *picture = Spell_Picture(spl_Cracks_Call);
     const int16_t frames = Frames(picture);
     Combat_Play_Spell_Sound();
     cmbt_cell_effect_seg = picture;
@@ -524,7 +527,7 @@ void Animate_Cracks_Call(int16_t x, int16_t y, int16_t caster)
     cmbt_cell_effect_active = 1;
     for (int16_t frame = 0; frame < 7 * frames; frame++) {
         cmbt_cell_effect_frame = frame;
-        Draw_Battle(caster, SPELL_CRACKS_CALL);
+        Draw_Battle(caster, spl_Cracks_Call);
         Show(0);
     }
     cmbt_cell_effect_active = 0;

@@ -28,6 +28,7 @@
 #include "world/Battlefield.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
@@ -40,7 +41,6 @@ constexpr int16_t SLOTS = 2 * SPELLBOOK_PAGE_SPELLS;
 constexpr int16_t HELP_RECORDS = 15;
 constexpr int16_t HELP_FIRST_SLOT = 3;
 constexpr int MESSAGE_RECORD_SIZE = 150;
-constexpr int16_t SEA_BATTLE = 6;
 
 int16_t Slot_Spell(int16_t slot)
 {
@@ -70,7 +70,7 @@ bool Refused(int16_t caster, int16_t spell)
     // A wall or city spell needs the human's own city around the battle; the structure code never
     // says "city" on the combat screen, the battle's kind does.
     const bool defending_city = _combat_environ == cenv_City && _combat_defender_player == HUMAN_PLAYER_IDX;
-    if ((record.type == 2 || spell == 3) && !defending_city) return true;
+    if ((record.type == st_City_Enchantment || spell == spl_Wall_Of_Stone) && !defending_city) return true;
     const bool unit = caster < COMBAT_CASTER_WIZARD;
     const int16_t price = unit ? record.casting_cost : Casting_Cost(HUMAN_PLAYER_IDX, spell, 1);
     bool item_spell = false;

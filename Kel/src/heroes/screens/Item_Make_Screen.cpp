@@ -27,13 +27,14 @@
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
 constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t SMALL_COST_LIMIT = 200;
 constexpr int16_t LARGE_COST_LIMIT = 10000;
-constexpr int16_t ITEM_MAKING_SPELL = 207;
+constexpr int16_t ITEM_MAKING_SPELL = spl_Arcane_7;
 constexpr int16_t MESSAGE_TOO_MANY_POWERS = 0;
 constexpr int16_t MESSAGE_NO_POWERS = 1;
 constexpr int16_t MESSAGE_CHOOSE_SPELL = 2;

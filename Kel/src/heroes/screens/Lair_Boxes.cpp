@@ -34,7 +34,6 @@ constexpr int16_t TEXT_WIDTH = 166;
 constexpr int16_t NUM_SITE_TYPES = 11;
 constexpr int16_t TREASURE_PICTURE = 20;
 constexpr int16_t LAIR_MUSIC = 105;
-constexpr int EVENT_MUSIC_WORD = 2;  // word of magic_set: the event music setting
 // The nodes' boxes slide these palette colours one place a drawing.
 constexpr int16_t SLIDE_FIRST_COLOUR = 247;
 constexpr int16_t SLIDE_COLOURS = 8;
@@ -164,7 +163,7 @@ int16_t Lair_Confirm(const char *text, uint8_t *picture, int16_t picture_x, int1
 int16_t Lair_Confirm_Box(int16_t lair_idx, const char *text, int16_t buttons)
 {
     const int16_t type = _LAIRS != nullptr && lair_idx >= 0 && lair_idx < NUM_LAIRS ? _LAIRS[lair_idx].type : 0;
-    if (magic_set.words[EVENT_MUSIC_WORD] == 1) {
+    if (magic_set.words[GS_EVENT_MUSIC] == 1) {
         uint8_t *music = LBX_Reload("MUSIC", LAIR_MUSIC, SND_Music_Segment);
         if (music != nullptr) Play_Sound(music, lbxload_entry_length);
     }

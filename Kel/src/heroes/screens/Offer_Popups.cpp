@@ -50,7 +50,6 @@ constexpr int16_t LEVEL_X = 31;
 constexpr int16_t LEVEL_Y = 41;
 constexpr int LEVEL_SPECIALS_SHOWN = 8;
 constexpr int16_t LEVEL_UP_MUSIC = 115;
-constexpr int EVENT_MUSIC_WORD = 2;  // word of magic_set: the event music setting
 
 uint8_t *m_banner = nullptr;
 uint8_t *m_button = nullptr;
@@ -337,7 +336,7 @@ void Level_Up_Popup(int16_t unit_idx)
     m_portrait = type < NUM_UNIT_TYPES
                      ? LBX_Reload_Next_Picture("PORTRAIT", _unit_type_table[type].hero_portrait, _screen_seg)
                      : nullptr;
-    if (magic_set.words[EVENT_MUSIC_WORD] == 1) {
+    if (magic_set.words[GS_EVENT_MUSIC] == 1) {
         uint8_t *music = LBX_Reload("MUSIC", LEVEL_UP_MUSIC, SND_Music_Segment);
         if (music != nullptr) Play_Sound(music, lbxload_entry_length);
     }

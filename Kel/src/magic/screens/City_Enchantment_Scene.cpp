@@ -31,11 +31,10 @@
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
-constexpr int16_t SPELL_EARTHQUAKE = 26;
-constexpr int16_t TYPE_CURSE = 3;
 constexpr int16_t CURSE_MUSIC_BASE = 6;
 constexpr int16_t PANEL_PICTURE = 73;
 constexpr int16_t PANEL_X1 = 53, PANEL_Y1 = 38, PANEL_X2 = 268, PANEL_Y2 = 162;
@@ -149,7 +148,7 @@ void Shifted_Page4_To_Off(int16_t dx, int16_t dy)
 
 void Earthquake_Shake(void)
 {
-    Spell_Animation_Load_Sound_Effect__WIP(SPELL_EARTHQUAKE);
+    Spell_Animation_Load_Sound_Effect__WIP(spl_Earthquake);
     Draw_City_Enchantment_Anim();
     Copy_Off_To_Page4();
     Toggle_Pages();
@@ -214,7 +213,7 @@ void City_Enchantment_Anim_1__WIP(int16_t city_idx, int16_t spell_idx, int16_t c
     m_city = city_idx;
     Stop_All_Sounds();
     const bool curse = spell_data_table != nullptr && spell_idx > 0 && spell_idx < NUM_SPELLS &&
-                       spell_data_table[spell_idx].type == TYPE_CURSE;
+                       spell_data_table[spell_idx].type == st_City_Curse;
     Load_City_Enchantment_Music(spell_idx, curse ? CURSE_MUSIC_BASE : 0);
     _ce_bldg_idx = City_Scene_Magic_Building(spell_idx);
     memcpy(m_main_view, Set_Page_On(), SCREEN_SIZE);
@@ -230,7 +229,7 @@ void City_Enchantment_Anim_1__WIP(int16_t city_idx, int16_t spell_idx, int16_t c
             (int)spell_idx, (int)caster_idx);
     if (Spell_Scene_Animations_On()) {
         Grow_From_City_Square();
-        if (spell_idx == SPELL_EARTHQUAKE) {
+        if (spell_idx == spl_Earthquake) {
             Earthquake_Shake();
         } else {
             int unattended = 0;
@@ -252,7 +251,7 @@ void City_Enchantment_Anim_2__WIP(int16_t city_idx, int16_t spell_idx)
 {
     if (!Valid_City(city_idx)) return;
     m_city = city_idx;
-    if (spell_idx != SPELL_EARTHQUAKE) {
+    if (spell_idx != spl_Earthquake) {
         Allocate_First_Block(_screen_seg, 1);
         Spell_Animation_Load_Sound_Effect__WIP(spell_idx);
     }
@@ -261,7 +260,7 @@ void City_Enchantment_Anim_2__WIP(int16_t city_idx, int16_t spell_idx)
     _temp_sint_4 = 0;
     Draw_City_Enchantment_Anim();
     Spell_Scene_Show_Frame(true);
-    if (spell_idx != SPELL_EARTHQUAKE) Spell_Scene_Play_Spell_Sound();
+    if (spell_idx != spl_Earthquake) Spell_Scene_Play_Spell_Sound();
     Clear_Fields();
     Add_Building_Fields();
     Add_Hidden_Field(0, 0, 319, 199, "\x1B", -1);

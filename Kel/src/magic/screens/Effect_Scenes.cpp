@@ -35,20 +35,19 @@
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Record.h"
 
 namespace {
 
 constexpr int16_t WRATH_MUSIC = 27;
-constexpr int16_t WRATH_SOUND_SPELL = 26;  // Earthquake's sound
+constexpr int16_t WRATH_SOUND_SPELL = spl_Earthquake;
 constexpr int16_t WRATH_FRAMES = 120;
 constexpr int16_t WRATH_SHAKE_FRAMES = 16;
 constexpr int16_t WRATH_CAPTION_X = 45;
 constexpr int16_t WRATH_CAPTION_Y = 166;
 constexpr int16_t WRATH_CAPTION_WIDTH = 152;
-constexpr int16_t SPELL_EARTH_LORE = 10;
-constexpr int16_t SPELL_ENCHANT_ROAD = 55;
 constexpr int16_t TERRAIN_SCENE_FRAMES = 22;
 constexpr int16_t CLOSING_SOUND = 106;
 
@@ -59,7 +58,7 @@ void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_
 {
     // The main screen drawn under the scene keeps its reduced map at the start of the screen block.
     Allocate_Reduced_Map();
-    uint8_t *picture = LBX_Reload_Next_Picture("SPECFX", spell_idx == SPELL_EARTH_LORE ? 45 : 46, _screen_seg);
+    uint8_t *picture = LBX_Reload_Next_Picture("SPECFX", spell_idx == spl_Earth_Lore ? 45 : 46, _screen_seg);
     uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
     const uint32_t closing_size = closing != nullptr ? lbxload_entry_length : 0;
     int16_t sx = 0, sy = 0;
@@ -69,7 +68,7 @@ void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_
     Spell_Scene_Restore_View(view);
     if (at_frame != nullptr) at_frame(-1);
     if (closing != nullptr && closing_size > 0) Play_Sound(closing, closing_size);
-    if (spell_idx == SPELL_EARTH_LORE) {
+    if (spell_idx == spl_Earth_Lore) {
         Dissolve_Main_Screen();
     } else {
         Full_Draw_Main_Screen();
@@ -80,7 +79,7 @@ void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_
 
 void Square_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_t frames, void (*at_frame)(int16_t))
 {
-    if (spell_idx == SPELL_EARTH_LORE || spell_idx == SPELL_ENCHANT_ROAD) {
+    if (spell_idx == spl_Earth_Lore || spell_idx == spl_Enchant_Road) {
         Terrain_Scene(spell_idx, wx, wy, wp, frames, at_frame);
         return;
     }

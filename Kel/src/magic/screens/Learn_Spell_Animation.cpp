@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int GS_SPELL_ANIMATIONS = 15;
 constexpr int16_t LEARN_MUSIC = 40;
 constexpr int16_t LAB_FRAMES = 60;
 constexpr int16_t REVEAL_STAGES = 45;

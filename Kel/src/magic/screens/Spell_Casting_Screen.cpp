@@ -9,6 +9,7 @@
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Scouting.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 
 int16_t _osc_wx = -1;
@@ -21,7 +22,6 @@ int16_t _osc_spell_target_type = 0;
 
 namespace {
 
-constexpr int16_t SPELL_EARTH_LORE = 10;
 constexpr char HIGHLIGHT_ON = 2;
 constexpr char HIGHLIGHT_OFF = 1;
 const char *const TARGET_KIND_TEXTS[SPELL_TARGET_KINDS] = {
@@ -74,7 +74,7 @@ int16_t Map_Square_Is_Targetable(int16_t column, int16_t row)
     _osc_wx = wx;
     _osc_wy = (int16_t)(row + _map_y);
     _osc_wp = _map_plane;
-    if (_osc_spell_idx == SPELL_EARTH_LORE || Check_Square_Explored(_osc_wx, _osc_wy, _osc_wp) != 0) return 1;
+    if (_osc_spell_idx == spl_Earth_Lore || Check_Square_Explored(_osc_wx, _osc_wy, _osc_wp) != 0) return 1;
     Reset_Spell_Casting_Map_Draw();
     return 0;
 }
@@ -174,7 +174,7 @@ int16_t Spell_Casting_Left_Click(int16_t kind, int16_t column, int16_t row, int1
 int16_t Spell_Casting_Cell_Is_Target(int16_t kind, int16_t column, int16_t row, int16_t entity, int16_t player_idx)
 {
     if (kind == stk_Map_Square) {
-        if (_osc_spell_idx == SPELL_EARTH_LORE) return 1;
+        if (_osc_spell_idx == spl_Earth_Lore) return 1;
         int16_t wx = 0, wy = 0;
         Cell_Square(column, row, &wx, &wy);
         return Check_Square_Explored(wx, wy, _map_plane) != 0 ? 1 : 0;

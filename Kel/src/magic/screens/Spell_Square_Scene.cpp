@@ -26,7 +26,6 @@ constexpr uint16_t RESERVED_PARAGRAPHS = 1010;
 constexpr int16_t CLOSING_SOUND = 106;
 constexpr int16_t PICTURE_FROM_PASS = 3;
 constexpr int16_t TAIL_TICKS = 5;
-constexpr int GS_SPELL_ANIMATIONS = 15;
 
 int16_t Frame_Count(const uint8_t *picture)
 {

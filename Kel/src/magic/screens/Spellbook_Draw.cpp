@@ -17,6 +17,7 @@
 #include "Paragraph.h"
 #include "Pictures.h"
 #include "Video.h"
+#include "combat/Combat_Casting.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
 #include "magic/screens/Spellbook_Screen.h"
@@ -44,11 +45,6 @@ constexpr int16_t SMALL_BOOK_TURN_Y = 10;
 constexpr int16_t TURNING_WIDTH = 122;
 constexpr int16_t TURNING_HEIGHT = 175;
 constexpr int MAX_SYMBOLS = 40;
-constexpr int16_t WIZARD_CASTER_BASE = 20;
-constexpr int16_t SEA_BATTLE = 6;
-constexpr uint8_t SPELL_TYPE_SUMMONING = 0;
-constexpr uint8_t SPELL_TYPE_CITY = 2;
-constexpr uint8_t SPELL_TYPE_ITEM = 11;
 constexpr uint16_t SMALL_BITMAP_PARAGRAPHS = 1050;
 constexpr uint16_t TURN_BITMAP_PARAGRAPHS = 1400;
 constexpr uint16_t BIG_BITMAP_PARAGRAPHS = 1800;
@@ -258,8 +254,8 @@ void Slot_Texts(uint8_t *bitmap, int16_t spell, int16_t y, const char *cost, boo
 
 int16_t Combat_Limit(int16_t caster)
 {
-    if (caster >= WIZARD_CASTER_BASE) {
-        int16_t player = (int16_t)(caster - WIZARD_CASTER_BASE);
+    if (caster >= COMBAT_CASTER_WIZARD) {
+        int16_t player = (int16_t)(caster - COMBAT_CASTER_WIZARD);
         if (player < 0 || player >= NUM_PLAYERS) return 0;
         const Player_Record &rec = _players[player];
         int16_t multiplier = Combat_Casting_Cost_Multiplier(player);
@@ -272,7 +268,7 @@ int16_t Combat_Limit(int16_t caster)
 
 bool Summon_Fails_At_Sea(int16_t spell)
 {
-    if (_combat_structure != SEA_BATTLE || spell_data_table[spell].type != SPELL_TYPE_SUMMONING) return false;
+    if (_combat_structure != SEA_BATTLE || spell_data_table[spell].type != st_Summoning) return false;
     int type = spell_data_table[spell].Param_Words[0];
     if (type < 0 || type >= NUM_UNIT_TYPES) return true;
     const Unit_Type_Record &unit = _unit_type_table[type];
@@ -397,11 +393,11 @@ void SmlBook_Compose(uint8_t *bitmap, const Spellbook_Page *page)
             if (can >= cost) {
                 Colours(1, 184, 187);
                 Print_To_Bitmap(9, (int16_t)(y + 7),
-                                spell_data_table[spell].type == SPELL_TYPE_ITEM ? "Special" : "Instant", bitmap);
+                                spell_data_table[spell].type == st_Item_Creation ? "Special" : "Instant", bitmap);
             }
         }
         char text[16];
-        if (cost == 0 && spell_data_table[spell].type == SPELL_TYPE_ITEM) {
+        if (cost == 0 && spell_data_table[spell].type == st_Item_Creation) {
             snprintf(text, sizeof text, "? MP");
         } else {
             snprintf(text, sizeof text, "%d MP", cost < 0 ? 0 : (int)cost);
@@ -414,8 +410,8 @@ void Combat_Spellbook_Compose(uint8_t *bitmap, int16_t caster, const Spellbook_P
 {
     if (bitmap == nullptr || page == nullptr || spell_data_table == nullptr) return;
     Start_Small_Page(bitmap);
-    bool wizard = caster >= WIZARD_CASTER_BASE;
-    int16_t player = (int16_t)(caster - WIZARD_CASTER_BASE);
+    bool wizard = caster >= COMBAT_CASTER_WIZARD;
+    int16_t player = (int16_t)(caster - COMBAT_CASTER_WIZARD);
     const Battle_Unit_Record *unit = !wizard && caster >= 0 && caster < MAX_BATTLE_UNITS && battle_units != nullptr
                                          ? &battle_units[caster]
                                          : nullptr;
@@ -442,7 +438,7 @@ void Combat_Spellbook_Compose(uint8_t *bitmap, int16_t caster, const Spellbook_P
             snprintf(text, sizeof text, "Item");
         }
         const uint8_t type = spell_data_table[spell].type;
-        if (((type == SPELL_TYPE_CITY || spell == spl_Wall_Of_Stone) && !defending_city) ||
+        if (((type == st_City_Enchantment || spell == spl_Wall_Of_Stone) && !defending_city) ||
             Summon_Fails_At_Sea(spell) || (spell == spl_Cracks_Call && _combat_structure == SEA_BATTLE)) {
             castings = 0;
         }

@@ -32,11 +32,10 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
-constexpr int16_t GEM_SLOTS = 4;
-constexpr int16_t SPELL_BLAST = 58;
 constexpr int16_t NOTHING_CAST_HELP = 761;
 constexpr int16_t RELATION_HELP = 271;
 constexpr int16_t HELP_ENTRY = 37;
@@ -63,7 +62,7 @@ int16_t Gem_Y(int16_t slot) { return (int16_t)(47 + 61 * (slot / 2)); }
 void Target_Wizard_Load_And_Compose(void)
 {
     Allocate_Reduced_Map();
-    m_background = LBX_Reload_Next_Picture("SPELLSCR", m_spell == SPELL_BLAST ? 72 : 0, _screen_seg);
+    m_background = LBX_Reload_Next_Picture("SPELLSCR", m_spell == spl_Spell_Blast ? 72 : 0, _screen_seg);
     m_cancel = LBX_Reload_Next_Picture("SPELLSCR", 71, _screen_seg);
     uint8_t *grey = LBX_Reload_Next_Picture("RAROZ", 6, _screen_seg);
     uint8_t *broken = LBX_Reload_Next_Picture("RAROZ", 51, _screen_seg);
@@ -86,7 +85,7 @@ void Target_Wizard_Load_And_Compose(void)
     }
     Copy_Off_To_Back();
     Set_Help_List_From_Entry(HELP_ENTRY, HELP_RECORDS);
-    if (m_spell == SPELL_BLAST) {
+    if (m_spell == spl_Spell_Blast) {
         _help_entries[0].help_idx = -1;
         for (int16_t slot = 0; slot < GEM_SLOTS; slot++) {
             const int16_t casting = (int16_t)(slot + 1) < NUM_PLAYERS ? _players[slot + 1].casting_spell_idx : 0;
@@ -107,7 +106,7 @@ int16_t Add_Target_Wizard_Fields(void)
         const int16_t y = Gem_Y(slot);
         gem_player_nums[slot] = Add_Hidden_Field(x, y, (int16_t)(x + 45), (int16_t)(y + 45), "", -1);
     }
-    const int16_t x = m_spell == SPELL_BLAST ? 128 : 90;
+    const int16_t x = m_spell == spl_Spell_Blast ? 128 : 90;
     if (m_cancel != nullptr) return Add_Button_Field(x, 165, "", m_cancel, "\001B", -1);
     return Add_Hidden_Field(x, 165, (int16_t)(x + 40), 180, "\001B", -1);
 }
@@ -128,7 +127,7 @@ void Target_Wizard_Screen_Draw(void)
         const int16_t wizard = (int16_t)(slot + 1);
         const int16_t x = (int16_t)(90 + 77 * (slot % 2));
         const int16_t y = (int16_t)(96 + 61 * (slot / 2));
-        if (m_spell != SPELL_BLAST) {
+        if (m_spell != spl_Spell_Blast) {
             Print_Centered(x, y, Diplomacy_Relation_Label(_players[wizard].Dipl_Relation[HUMAN_PLAYER_IDX]));
             continue;
         }
@@ -158,7 +157,7 @@ void Target_Wizard_Screen_Draw(void)
 
 bool Blast_Needs_More_Mana(int16_t wizard)
 {
-    return m_spell == SPELL_BLAST && _players[HUMAN_PLAYER_IDX].mana_reserve < Target_Wizard_Spell_Paid(wizard);
+    return m_spell == spl_Spell_Blast && _players[HUMAN_PLAYER_IDX].mana_reserve < Target_Wizard_Spell_Paid(wizard);
 }
 
 }  // namespace

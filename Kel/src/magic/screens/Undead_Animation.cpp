@@ -14,6 +14,7 @@
 #include "Paragraph.h"
 #include "Video.h"
 #include "combat/Combat_Results.h"
+#include "magic/Spell_Animations.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int16_t UNDEAD_FRAMES = 100;
 constexpr int16_t RISE_FRAMES = 40;
-constexpr int16_t SUMMON_BOUND_SPELL = 201;
-constexpr int16_t MONSTER_ENTRIES = 48;
 constexpr int16_t ZOMBIE_FIGURE = 46;
 constexpr int16_t OTHER_UNDEAD_FIGURE = 47;
 constexpr int16_t FIRST_CREATURE_TYPE = 10;

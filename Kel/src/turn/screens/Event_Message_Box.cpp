@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int GS_EVENT_MUSIC = 2;
 constexpr int16_t MUSIC_GOOD_EVENT = 106;
 constexpr int16_t MUSIC_BAD_EVENT = 114;
 constexpr int16_t EVENT_GIFT = 2;
