@@ -6,6 +6,8 @@
 #  - the rules of the other subsystems (every file of turn/, cities/, combat/, magic/, ai/, heroes/,
 #    info/ and stubs/ outside their screens/ folders) likewise include no screen, drawing or input
 #    header, no screens/ folder and none of overland/, newgame/, dev/ and shell/;
+#  - the player's ledger (Kel/src/player/) stands below every other rules folder: it includes no
+#    game folder but itself, world/ and worldgen/, and likewise no screen, drawing or input header;
 #  - only Kel/src/stubs/ includes a stubs/ header.
 # tools/include-allow.txt names the justified exceptions, one "file include  # reason" a line.
 # Exits non-zero listing every include that breaks a rule and is not allowed.
@@ -64,6 +66,17 @@ while IFS=$'\t' read -r file include; do
           report "$file" "$include" "the world rules include only world/ and worldgen/ of the game"
         elif [[ "$include" != */* && " $screen_headers " == *" $include "* ]]; then
           report "$file" "$include" "the world rules include no screen, drawing or input header"
+        fi
+        ;;
+      Kel/src/player/*)
+        base="${include##*/}"
+        if [[ "$include" == SDL* || "$include" == SDL2/* || "$base" == sdl2_* ]]; then
+          report "$file" "$include" "player/ does not use SDL or the platform layer"
+        elif [[ "$include" == */* && "$include" != player/* && "$include" != world/* && "$include" != worldgen/* &&
+                "$include" != stubs/* ]] && [ -d "Kel/src/${include%%/*}" ]; then
+          report "$file" "$include" "player/ stands below every other rules folder: it includes only player/, world/ and worldgen/ of the game"
+        elif [[ "$include" != */* && " $screen_headers " == *" $include "* ]]; then
+          report "$file" "$include" "player/ includes no screen, drawing or input header"
         fi
         ;;
       Kel/src/*/screens/*) ;;

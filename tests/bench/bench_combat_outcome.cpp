@@ -13,6 +13,7 @@
 #include "combat/Battle_Unit_Scores.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Strategic_Combat.h"
+#include "player/Unit_Strength.h"
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"

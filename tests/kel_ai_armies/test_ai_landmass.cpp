@@ -8,7 +8,7 @@
 #include "ai/AI_Army_Planning.h"
 #include "ai/AI_Garrisons_Expeditions.h"
 #include "ai/AI_Target_List.h"
-#include "turn/Unit_Strength.h"
+#include "player/Unit_Strength.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Ai_Fixture.h"
 #include "ai/AI_Landmass_Lists.h"
-#include "ai/AI_Unit_Orders.h"
+#include "world/Stack_Orders.h"
 
 namespace {
 

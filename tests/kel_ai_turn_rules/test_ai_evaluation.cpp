@@ -5,7 +5,7 @@
 
 #include "Ai_Fixture.h"
 #include "ai/AI_Evaluation.h"
-#include "turn/Unit_Strength.h"
+#include "player/Unit_Strength.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "Cities_Fixture.h"
 #include "STU_Log.h"
 #include "cities/City_Records.h"
+#include "player/Treasury.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"

@@ -7,6 +7,7 @@
 #include "combat/Battle_Unit_Scores.h"
 #include "combat/Combat_Cache.h"
 #include "combat/Combat_Rolls.h"
+#include "player/Unit_Strength.h"
 
 using CombatStrength = Combat_Test;
 using CombatRolls = Combat_Test;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "World_Fixture.h"
+#include "player/Diplomacy_Tables.h"
 #include "random.h"
-#include "turn/Diplomacy_Tables.h"
 #include "world/ALLOC.h"
 
 class Diplomacy_Test : public World_Test {

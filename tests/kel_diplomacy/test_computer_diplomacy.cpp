@@ -7,10 +7,10 @@
 
 #include "Diplomacy_Test_Fixture.h"
 #include "World_Builder.h"
+#include "player/Relations.h"
+#include "player/Treaties.h"
 #include "turn/Computer_Diplomacy.h"
 #include "turn/Diplomatic_Statements.h"
-#include "turn/Relations.h"
-#include "turn/Treaties.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 

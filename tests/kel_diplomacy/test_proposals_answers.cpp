@@ -10,9 +10,9 @@
 
 #include "Diplomacy_Test_Fixture.h"
 #include "World_Builder.h"
+#include "player/Relations.h"
 #include "turn/Diplomatic_Statements.h"
 #include "turn/Proposals_Answers.h"
-#include "turn/Relations.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Diplomacy_Screen.h"
 #include "world/Map_Feature_Records.h"

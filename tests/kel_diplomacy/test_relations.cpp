@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Diplomacy_Test_Fixture.h"
-#include "turn/Relations.h"
+#include "player/Relations.h"
 
 namespace {
 

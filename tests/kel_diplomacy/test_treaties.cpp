@@ -3,7 +3,7 @@
 
 #include "Diplomacy_Test_Fixture.h"
 #include "World_Builder.h"
-#include "turn/Treaties.h"
+#include "player/Treaties.h"
 
 namespace {
 

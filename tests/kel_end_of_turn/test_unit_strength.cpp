@@ -1,7 +1,6 @@
 // Strength scores, average unit costs, sight ranges and living players.
 #include "End_Of_Turn_Fixture.h"
-#include "combat/Battle_Unit_Scores.h"
-#include "turn/Unit_Strength.h"
+#include "player/Unit_Strength.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The item pool, the computer's equip rules and the Items screen's rules.
 #include "Heroes_Fixture.h"
-#include "cities/City_Records.h"
 
 using namespace heroes_test;
 

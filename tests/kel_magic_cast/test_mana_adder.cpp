@@ -3,7 +3,7 @@
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
 #include "magic/Mana_Adder.h"
-#include "turn/Magic_Power_Research.h"
+#include "player/Magic_Power.h"
 #include "world/Battle_Unit_Record.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What a spell aimed at a wizard does to the chosen one, and its caption.
 #include "Cast_Fixture.h"
 #include "magic/Target_Wizard.h"
-#include "turn/Magic_Power_Research.h"
+#include "player/Magic_Power.h"
 #include "world/Map_Feature_Records.h"
 
 namespace {

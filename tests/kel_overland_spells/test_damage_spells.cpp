@@ -4,7 +4,6 @@
 
 #include "Log_Capture.h"
 #include "Spells_Fixture.h"
-#include "cities/City_Records.h"
 #include "magic/Damage_Spells.h"
 #include "magic/Magic_Services.h"
 #include "magic/Spell_Counters.h"

@@ -5,7 +5,7 @@
 #include "ai/AI_Continents.h"
 #include "ai/AI_Data.h"
 #include "ai/AI_Stack_Orders.h"
-#include "turn/Unit_Strength.h"
+#include "player/Unit_Strength.h"
 #include "world/Army_Queries.h"
 #include "world/City_Economy.h"
 #include "world/City_Record.h"

@@ -7,9 +7,8 @@
 #include "STU_Wrappers.h"
 #include "ai/AI_Evaluation.h"
 #include "ai/AI_Landmass_Lists.h"
-#include "ai/AI_Unit_Orders.h"
+#include "player/Unit_Strength.h"
 #include "random.h"
-#include "turn/Unit_Strength.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Spell_Ids.h"
@@ -60,16 +59,6 @@ int16_t Player_Known_Spell_Count(int16_t player_idx)
         if (Player_Spell_Status(player_idx, spell) == SS_KNOWN) count++;
     }
     return count;
-}
-
-void Player_Clear_All_Unit_Orders(int16_t player_idx)
-{
-    if (player_idx <= HUMAN_PLAYER_IDX || player_idx >= NUM_PLAYERS) return;
-    for (int16_t unit_idx = 0; unit_idx < _units; unit_idx++) {
-        Unit_Record &unit = _UNITS[unit_idx];
-        if (unit.owner_idx != player_idx || unit.type >= NUM_UNIT_TYPES) continue;
-        if (_unit_type_table[unit.type].Construction == 0) unit.Status = us_Ready;
-    }
 }
 
 // Appends entry n of the plane to landmass's list, keeping the lists in row order.

@@ -7,8 +7,8 @@
 #include "ai/AI_Ferries.h"
 #include "ai/AI_Stack_Orders.h"
 #include "ai/AI_Target_List.h"
+#include "player/Unit_Strength.h"
 #include "random.h"
-#include "turn/Unit_Strength.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 

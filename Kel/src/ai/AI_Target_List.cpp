@@ -5,7 +5,7 @@
 #include "ai/AI_Continents.h"
 #include "ai/AI_Data.h"
 #include "ai/AI_Stack_Orders.h"
-#include "turn/Unit_Strength.h"
+#include "player/Unit_Strength.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 

@@ -4,6 +4,7 @@
 
 #include "STU_Log.h"
 #include "cities/Product_Rules.h"
+#include "player/Treasury.h"
 #include "random.h"
 #include "turn/Building_Complete_Messages.h"
 #include "turn/Report_Queues.h"
@@ -46,18 +47,6 @@ int16_t Saturate_I16(int32_t value)
     if (value > I16_MAX) return I16_MAX;
     if (value < I16_MIN) return I16_MIN;
     return (int16_t)value;
-}
-
-// The cap only stops gains: a reserve above it (set elsewhere) keeps what it has and loses normally.
-void Treasury_Add(int16_t &reserve, int32_t amount)
-{
-    int32_t value = reserve;
-    if (value < RESERVE_CAP) {
-        value = (RESERVE_CAP - value < amount) ? RESERVE_CAP : value + amount;
-    } else {
-        value = amount > 0 ? RESERVE_CAP : value + amount;
-    }
-    reserve = Saturate_I16(value);
 }
 
 // What Destroy_City asks of the turn messages and the city screen.
@@ -379,22 +368,6 @@ void All_City_Removed_Buildings(void)
             city.bldg_status[j] = -1;
         }
     }
-}
-
-void Player_Add_Gold(int16_t player_idx, int32_t amount)
-{
-    if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
-        return;
-    }
-    Treasury_Add(_players[player_idx].gold_reserve, amount);
-}
-
-void Player_Add_Mana(int16_t player_idx, int32_t amount)
-{
-    if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
-        return;
-    }
-    Treasury_Add(_players[player_idx].mana_reserve, amount);
 }
 
 int16_t City_Enchantment_HelpIdx(int16_t enchantment)

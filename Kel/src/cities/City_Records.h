@@ -1,6 +1,6 @@
 // The operations on one city record that the screens, combat, spells, events and the turn call:
-// a fresh slot, a new owner, damage, removing, selling and buying, the end-of-turn clean-up, and the
-// treasury adders. Destroy_City is declared with the world rules, which call it too.
+// a fresh slot, a new owner, damage, removing, selling and buying, and the end-of-turn clean-up.
+// Destroy_City is declared with the world rules, which call it too.
 #pragma once
 
 #include <cstdint>
@@ -60,10 +60,6 @@ void Player_City_Buy_Production(int16_t player_idx, int16_t city_idx);
 // End of turn: removed buildings become none (bringing back what they had replaced) and the human's
 // cities may sell again.
 void All_City_Removed_Buildings(void);
-
-// Add a signed amount; never above RESERVE_CAP by a gain, never below -32,768.
-void Player_Add_Gold(int16_t player_idx, int32_t amount);
-void Player_Add_Mana(int16_t player_idx, int32_t amount);
 
 // The help entry of a city enchantment, or -1.
 int16_t City_Enchantment_HelpIdx(int16_t enchantment);

@@ -10,6 +10,7 @@
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Tables.h"
 #include "combat/End_Of_Combat.h"
+#include "player/Unit_Strength.h"
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"

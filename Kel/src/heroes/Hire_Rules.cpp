@@ -1,11 +1,11 @@
 // The offers of merchants, heroes and mercenaries, and the computer wizards' answer to a hero.
 #include <cstdint>
 
-#include "cities/City_Records.h"
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
 #include "magic/Hero_Spells.h"
+#include "player/Treasury.h"
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"
 #include "world/Items.h"

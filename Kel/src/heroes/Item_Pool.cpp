@@ -1,8 +1,8 @@
 // The item pool: the one road by which items reach a player, and the computer's equip rules.
-#include "cities/City_Records.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
 #include "heroes/Item_Rules.h"
+#include "player/Treasury.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Items.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "cities/City_Records.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
+#include "player/Treasury.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Map_Feature_Records.h"

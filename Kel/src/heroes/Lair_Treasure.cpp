@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include "STU_Log.h"
-#include "cities/City_Records.h"
 #include "combat/Combat_Entry.h"
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
@@ -13,6 +12,7 @@
 #include "heroes/Text_Lists.h"
 #include "magic/Spell_Research.h"
 #include "magic/Spell_Rewards.h"
+#include "player/Treasury.h"
 #include "random.h"
 #include "turn/Magic_Power_Research.h"
 #include "turn/Offers.h"

@@ -1,6 +1,6 @@
 #include "magic/Alchemy.h"
 
-#include "cities/City_Records.h"
+#include "player/Treasury.h"
 #include "world/Player_Record.h"
 
 int16_t m_alchemy_conversion_direction = 1;

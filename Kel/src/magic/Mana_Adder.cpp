@@ -3,7 +3,7 @@
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
 #include "magic/Magic_Services.h"
-#include "turn/Magic_Power_Research.h"
+#include "player/Magic_Power.h"
 #include "world/Battle_Unit_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"

@@ -10,7 +10,7 @@
 #include "magic/Magic_Services.h"
 #include "magic/Overland_Casting.h"
 #include "magic/Spell_Of_Mastery.h"
-#include "turn/Magic_Power_Research.h"
+#include "player/Magic_Power.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Item_Record.h"

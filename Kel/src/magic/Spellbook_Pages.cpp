@@ -6,7 +6,7 @@
 #include "combat/Combat_Casting.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Tables.h"
-#include "turn/Magic_Power_Research.h"
+#include "player/Magic_Power.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/Game_Settings.h"

@@ -5,7 +5,7 @@
 
 #include "heroes/Text_Lists.h"
 #include "magic/Wizard_Spells.h"
-#include "turn/Magic_Power_Research.h"
+#include "player/Magic_Power.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"

@@ -7,7 +7,7 @@
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Effect_Support.h"
 #include "magic/Spell_Target_Kind.h"
-#include "turn/Unit_Strength.h"
+#include "player/Unit_Strength.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/City_Record.h"

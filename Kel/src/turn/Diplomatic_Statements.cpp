@@ -6,8 +6,8 @@
 
 #include "LBX_Load.h"
 #include "heroes/Text_Lists.h"
+#include "player/Diplomacy_Tables.h"
 #include "random.h"
-#include "turn/Diplomacy_Tables.h"
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cities/City_Records.h"
+#include "player/Diplomacy_Tables.h"
+#include "player/Relations.h"
+#include "player/Treasury.h"
+#include "player/Treaties.h"
 #include "random.h"
 #include "turn/Computer_Diplomacy.h"
-#include "turn/Diplomacy_Tables.h"
 #include "turn/Diplomatic_Statements.h"
-#include "turn/Relations.h"
-#include "turn/Treaties.h"
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cities/City_Records.h"
 #include "info/Game_End_Scenes.h"
 #include "magic/Conquest_Spells.h"
+#include "player/Magic_Power.h"
+#include "player/Relations.h"
+#include "player/Treasury.h"
 #include "turn/End_Of_Turn.h"
-#include "turn/Magic_Power_Research.h"
-#include "turn/Relations.h"
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"

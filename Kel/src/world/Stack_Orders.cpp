@@ -294,3 +294,13 @@ int16_t Any_Units_Not_Busy(void)
     }
     return 0;
 }
+
+void Player_Clear_All_Unit_Orders(int16_t player_idx)
+{
+    if (player_idx <= HUMAN_PLAYER_IDX || player_idx >= NUM_PLAYERS) return;
+    for (int16_t unit_idx = 0; unit_idx < _units; unit_idx++) {
+        Unit_Record &unit = _UNITS[unit_idx];
+        if (unit.owner_idx != player_idx || unit.type >= NUM_UNIT_TYPES) continue;
+        if (_unit_type_table[unit.type].Construction == 0) unit.Status = us_Ready;
+    }
+}

@@ -17,3 +17,6 @@ void Army_Do_Meld(int16_t count, const int16_t *list);
 void Active_Army_Do_Meld(void);
 void Next_Turn_Process_Purify(void);
 int16_t Any_Units_Not_Busy(void);
+// For a computer player, every unit it owns drops its order, road builders excepted; nothing for
+// the human.
+void Player_Clear_All_Unit_Orders(int16_t player_idx);

@@ -27,7 +27,6 @@
 #include "magic/screens/Spellbook_Draw.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
-#include "turn/Magic_Power_Research.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"

@@ -1,11 +1,11 @@
-#include "turn/Relations.h"
+#include "player/Relations.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "player/Diplomacy_Tables.h"
+#include "player/Treaties.h"
 #include "random.h"
-#include "turn/Diplomacy_Tables.h"
-#include "turn/Treaties.h"
 #include "world/ALLOC.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "turn/Treaties.h"
+#include "player/Treaties.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "ai/AI_Unit_Orders.h"
+#include "player/Diplomacy_Tables.h"
 #include "random.h"
-#include "turn/Diplomacy_Tables.h"
 #include "world/ALLOC.h"
+#include "world/Stack_Orders.h"
 
 namespace {
 

@@ -1,7 +1,15 @@
-// Strength scores and counts of units.
+// Strength scores and counts of units. Worths are computed in 32 bits and stop at 32,767.
 #pragma once
 
 #include <cstdint>
+
+// Weighted hit total of hit points h at defence d.
+int16_t Get_Effective_Hits(int16_t hits, int16_t defence);
+// Ranged worth; flags are the attack flags with the ranged-attack modifier flags.
+int16_t Get_Effective_Ranged_Strength(int16_t ranged, int16_t figures, int16_t flags);
+// Melee worth; thrown is the ranged strength of a kind of 100 or more, else 0 with kind -1.
+int16_t Get_Effective_Melee_Strength(int16_t melee, int16_t thrown, int16_t figures, int16_t flags,
+                                     int16_t ranged_kind);
 
 // Fighting strength of a unit type as it comes.
 int16_t Effective_Unit_Type_Strength(int16_t unit_type);

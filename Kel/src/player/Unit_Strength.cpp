@@ -1,6 +1,7 @@
-#include "turn/Unit_Strength.h"
+#include "player/Unit_Strength.h"
 
-#include "combat/Battle_Unit_Scores.h"
+#include <initializer_list>
+
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Battle_Unit.h"
@@ -23,6 +24,46 @@ int16_t Melee_Term(int16_t melee, int16_t ranged, int16_t figures, int16_t flags
 }
 
 bool Fortress_Alive(int player_idx) { return _FORTRESSES != nullptr && _FORTRESSES[player_idx].active == 1; }
+
+// The worth of a strength from its figures: 1 to 3 weigh less than their value, 4 on grow linearly.
+int32_t Strength_Base(int32_t strength, int32_t figures)
+{
+    const int32_t v = 40 * figures;
+    switch (strength) {
+    case 1: return v / 7;
+    case 2: return v / 3;
+    case 3: return v * 2 / 3;
+    default: return 20 * figures * (strength - 2);
+    }
+}
+
+// The flag modifiers; a flag word that is negative as a signed value changes nothing.
+int32_t Flag_Worth(int32_t v, int32_t figures, int16_t flags, bool melee)
+{
+    if (flags <= 0) {
+        return v;
+    }
+    if (flags & UAF_DESTRUCTION) {
+        v *= 2;
+    } else if (flags & UAF_ARMOR_PIERCING) {
+        v = v * 5 / 4;
+    }
+    for (uint16_t bit : {UAF_LIFE_STEAL, UAF_AUTOMATIC_DAMAGE, UAF_ILLUSION, UAF_DEATH_TOUCH, UAF_POWER_DRAIN}) {
+        if (flags & bit) {
+            v += 60 * figures;
+        }
+    }
+    if (flags & UAF_STONING_TOUCH) {
+        v *= 5;
+    }
+    if (melee && (flags & UAF_POISON)) {
+        v = v * 5 / 4;
+    }
+    if (flags & UAF_ELDRITCH_WEAPON) {
+        v = v * 5 / 4;
+    }
+    return v;
+}
 
 }  // namespace
 
@@ -110,3 +151,52 @@ int16_t N_Living_Players(void)
 }
 
 int16_t N_Living_Human_Players(void) { return Fortress_Alive(0) ? 1 : 0; }
+
+int16_t Get_Effective_Hits(int16_t hits, int16_t defence)
+{
+    const int32_t v = 3 * (int32_t)hits;
+    switch (defence) {
+    case 0: return Saturate16(v / 2);
+    case 1: return Saturate16(v * 3 / 5);
+    case 2: return Saturate16(v * 7 / 10);
+    case 3: return Saturate16(v * 4 / 5);
+    default:
+        if (defence < 0) {
+            return Saturate16(v);
+        }
+        return Saturate16(v * ((int32_t)(defence - 2) * (defence - 2) / 2));
+    }
+}
+
+int16_t Get_Effective_Ranged_Strength(int16_t ranged, int16_t figures, int16_t flags)
+{
+    if (ranged == 0) {
+        return 0;
+    }
+    return Saturate16(Flag_Worth(Strength_Base(ranged, figures), figures, flags, false));
+}
+
+int16_t Get_Effective_Melee_Strength(int16_t melee, int16_t thrown, int16_t figures, int16_t flags, int16_t ranged_kind)
+{
+    if (melee == 0) {
+        return 0;
+    }
+    int32_t v = Strength_Base(melee, figures);
+    if (thrown >= 4) {
+        v += 30 * (int32_t)figures * (thrown - 2);
+    } else if (thrown == 3) {
+        v += 60 * (int32_t)figures * 2 / 3;
+    } else if (thrown == 2) {
+        v += 60 * (int32_t)figures / 3;
+    } else if (thrown == 1) {
+        v += 60 * (int32_t)figures / 7;
+    }
+    v = Flag_Worth(v, figures, flags, true);
+    if (ranged_kind >= rk_Stoning_Gaze) {
+        v += 300;
+    }
+    if (ranged_kind == rk_Doom_Gaze) {
+        v += 900;
+    }
+    return Saturate16(v);
+}

@@ -1,4 +1,4 @@
-#include "turn/Diplomacy_Tables.h"
+#include "player/Diplomacy_Tables.h"
 
 #include <algorithm>
 
