@@ -312,3 +312,32 @@ def hero(player_index, index):
 def item(index):
     """Offset of item record `index`."""
     return ITEMS + ITEM_SIZE * index
+
+
+def units(save):
+    """The unit records of `save`, as many as its unit count says."""
+    count = struct.unpack_from("<h", save, UNIT_COUNT)[0]
+    return [save[unit(i):unit(i + 1)] for i in range(count)]
+
+
+def add_neutral_east_of_moved_stack(original, moved):
+    """Finds the units that moved between two saves and adds, to `original`, a neutral unit of the
+    first one's type on the square east of where it stood. Returns the new save and the moved units'
+    indices."""
+    stack = [i for i, (o, n) in enumerate(zip(units(original), units(moved)))
+             if o[UNIT_SQUARE.slice()] != n[UNIT_SQUARE.slice()]]
+    assert stack, "no unit moved east"
+    first = units(original)[stack[0]]
+    x, y, p = first[UNIT_WX], first[UNIT_WY], first[UNIT_WP]
+    save = bytearray(original)
+    count = struct.unpack_from("<h", save, UNIT_COUNT)[0]
+    record = bytearray(UNIT_SIZE)
+    record[UNIT_SQUARE.slice()] = bytes([(x + 1) % 60, y, p])
+    record[UNIT_OWNER] = 5  # the neutral player
+    record[UNIT_MOVES_MAX] = first[UNIT_MOVES_MAX]
+    record[UNIT_TYPE] = first[UNIT_TYPE]
+    record[UNIT_HERO_SLOT] = 0xFF  # no hero slot
+    record[UNIT_ROAD_TURNS_LEFT] = 0xFF  # no road
+    save[unit(count):unit(count + 1)] = record
+    struct.pack_into("<h", save, UNIT_COUNT, count + 1)
+    return save, stack

@@ -23,24 +23,7 @@ python3 - "$E2E_TMP/save9.original" "$USER_DIR/SAVE9.GAM" "$E2E_TMP/battle.GAM" 
 import struct, sys
 import save_layout
 original, moved = (open(p, "rb").read() for p in sys.argv[1:3])
-def units(save):
-    n = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-    return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(n)]
-stack = [i for i, (o, n) in enumerate(zip(units(original), units(moved))) if o[save_layout.UNIT_SQUARE.slice()] != n[save_layout.UNIT_SQUARE.slice()]]
-assert stack, "no unit moved east"
-first = units(original)[stack[0]]
-x, y, p = first[save_layout.UNIT_WX], first[save_layout.UNIT_WY], first[save_layout.UNIT_WP]
-save = bytearray(original)
-count = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-record = bytearray(save_layout.UNIT_SIZE)
-record[save_layout.UNIT_SQUARE.slice()] = bytes([(x + 1) % 60, y, p])
-record[save_layout.UNIT_OWNER] = 5  # the neutral player
-record[save_layout.UNIT_MOVES_MAX] = first[save_layout.UNIT_MOVES_MAX]  # moves per turn
-record[save_layout.UNIT_TYPE] = first[save_layout.UNIT_TYPE]  # type
-record[save_layout.UNIT_HERO_SLOT] = 0xFF  # no hero slot
-record[save_layout.UNIT_ROAD_TURNS_LEFT] = 0xFF  # no road
-save[save_layout.unit(count):save_layout.unit(count + 1)] = record
-struct.pack_into("<h", save, save_layout.UNIT_COUNT, count + 1)
+save, stack = save_layout.add_neutral_east_of_moved_stack(original, moved)
 open(sys.argv[3], "wb").write(save)
 open(sys.argv[4], "w").write(" ".join(map(str, stack)) + "\n")
 PY
@@ -63,9 +46,7 @@ import struct, sys
 import save_layout
 before, after = (open(p, "rb").read() for p in sys.argv[1:3])
 stack = [int(v) for v in open(sys.argv[3]).read().split()]
-def units(save):
-    n = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-    return [save[save_layout.unit(i):save_layout.unit(i + 1)] for i in range(n)]
+units = save_layout.units
 old, new = units(before), units(after)
 neutral = len(old) - 1
 def alive(u, owner): return struct.unpack_from("<b", u, save_layout.UNIT_OWNER)[0] == owner and u[save_layout.UNIT_WP] < 2
