@@ -97,6 +97,25 @@ run_soak_world() {
   set -e
 }
 
+# Waits until the game started in the background as PID logs MARK; when it ends first or never logs
+# it, stops it and fails with WHY (default: the mark never logged).
+wait_for_log() {
+  local pid="$1" mark="$2" why="${3:-"'$2' never logged"}" i
+  for i in $(seq 1 1000); do
+    grep -qF -- "$mark" "$LOG" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -qF -- "$mark" "$LOG" 2>/dev/null && return 0
+  kill "$pid" 2>/dev/null
+  wait "$pid"
+  fail "$why"
+}
+
+# Sends SIGNAL to the game started in the background as PID (the game itself when PID is the
+# timeout that runs it).
+signal_tolva() { kill -s "$2" "$(pgrep -P "$1" -x tolva || echo "$1")"; }
+
 expect_rc() { [ "$RC" -eq "$1" ] || { cat "$ERR" >&2; fail "exit code $RC, expected $1"; }; }
 expect_in_file() { grep -qF -- "$2" "$1" || fail "'$2' not found in $1"; }
 expect_not_in_file() { ! grep -qF -- "$2" "$1" || fail "'$2' unexpectedly found in $1"; }

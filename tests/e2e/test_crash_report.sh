@@ -11,13 +11,8 @@ printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 60s" >"$E2E_TMP/menu.txt"
 set +e
 timeout 120 "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
 pid=$!
-for _ in $(seq 1 1000); do
-  grep -qF "wait 60000 ms" "$LOG" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -qF "wait 60000 ms" "$LOG" 2>/dev/null || { kill "$pid"; wait "$pid"; fail "the main menu never waited"; }
-kill -s ABRT "$(pgrep -P "$pid" -x tolva || echo "$pid")"
+wait_for_log "$pid" "wait 60000 ms" "the main menu never waited"
+signal_tolva "$pid" ABRT
 wait "$pid"
 RC=$?
 set -e

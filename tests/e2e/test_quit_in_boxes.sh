@@ -15,15 +15,10 @@ run_until_quit() {
   rm -rf "$LOG_DIR"
   set +e
   timeout 120 "$TOLVA_BIN" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
-  local pid=$! i
-  for i in $(seq 1 1000); do
-    grep -qF -- "$mark" "$LOG" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -qF -- "$mark" "$LOG" 2>/dev/null || { kill "$pid"; wait "$pid"; fail "'$mark' never logged"; }
+  local pid=$!
+  wait_for_log "$pid" "$mark"
   local start=$SECONDS
-  [ "$signal" = none ] || kill -s "$signal" "$(pgrep -P "$pid" -x tolva || echo "$pid")"
+  [ "$signal" = none ] || signal_tolva "$pid" "$signal"
   wait "$pid"
   RC=$?
   TOOK=$((SECONDS - start))

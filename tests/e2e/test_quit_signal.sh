@@ -21,14 +21,9 @@ set +e
 timeout 120 "$TOLVA_BIN" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt" >"$E2E_TMP/stdout" \
   2>"$E2E_TMP/stderr" &
 pid=$!
-for _ in $(seq 1 1000); do
-  grep -qF "move (161, 101)" "$LOG" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -qF "move (161, 101)" "$LOG" 2>/dev/null || { kill "$pid"; wait "$pid"; fail "the spellbook never waited"; }
+wait_for_log "$pid" "move (161, 101)" "the spellbook never waited"
 start=$SECONDS
-kill -s TERM "$(pgrep -P "$pid" -x tolva || echo "$pid")"
+signal_tolva "$pid" TERM
 wait "$pid"
 RC=$?
 TOOK=$((SECONDS - start))
