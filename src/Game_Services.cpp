@@ -3,7 +3,9 @@
 #include "ai/AI_Services.h"
 #include "ai/AI_World_Hooks.h"
 #include "ai/screens/AI_Screen_Services.h"
+#include "cities/Cities_Services.h"
 #include "cities/City_Records.h"
+#include "cities/screens/Cities_Screen_Services.h"
 #include "combat/Combat_Hooks.h"
 #include "combat/screens/Combat_Results_Scroll.h"
 #include "heroes/Heroes_Services.h"
@@ -15,18 +17,22 @@
 #include "newgame/New_Game_Flow.h"
 #include "overland/Army_World_Hooks.h"
 #include "overland/Stack_Movement_Draw.h"
+#include "turn/Rules_Services.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Turn_Screen_Services.h"
 #include "world/Army_Services.h"
+#include "world/Rule_Services.h"
 
 void Install_Game_Services(void)
 {
+    Rules_Install_Services();
     AI_Install_World_Hooks();
     AI_Install_Screen_Services();
     Army_Install_World_Hooks();
     Heroes_Install_Screen_Services();
     Magic_Install_Screens();
     City_Records_Install_World_Hooks();
+    Cities_Install_Screen_Services();
     Info_Install_Screen_Services();
     Stack_Movement_Install_Hooks();
     Combat_Install_Screen_Services();
@@ -38,9 +44,11 @@ void Reset_Game_Services(void)
 {
     AI_Set_Services({});
     Army_Set_World_Services({});
+    Cities_Set_Services({});
     Combat_Set_Rule_Hooks({});
     Heroes_Set_Services({});
     Info_Set_Screen_Services({});
     Magic_Set_Services({});
     Turn_Set_Services({});
+    Rules_Set_Services({});
 }

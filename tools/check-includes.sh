@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Checks the include directions that the layer libraries alone cannot enforce:
-#  - the world rules (Kel/src/world/, Kel/src/worldgen/) include no screen, drawing or input header:
-#    none of the engine's drawing, text, input, field, palette, video or box headers, nothing of
-#    SDL or the platform's video and input, and no game folder but world/ and worldgen/;
-#  - the rules of the other subsystems (every file of turn/, cities/, combat/, magic/, ai/, heroes/,
-#    info/ and stubs/ outside their screens/ folders) likewise include no screen, drawing or input
-#    header, no screens/ folder and none of overland/, newgame/, dev/ and shell/;
-#  - the player's ledger (Kel/src/player/) stands below every other rules folder: it includes no
-#    game folder but itself, world/ and worldgen/, and likewise no screen, drawing or input header;
+#  - the rules folders stand in layers, lowest first: world/ and worldgen/, then the folders that
+#    Kel/CMakeLists.txt lists in KEL_RULES_FOLDERS (player/ and the subsystems, in that order); a
+#    rules file (outside screens/) includes no rules folder above its own, so no two rules folders
+#    include each other;
+#  - the rules include no screen, drawing or input header: none of the engine's drawing, text,
+#    input, field, palette, video or box headers, nothing of SDL or the platform, no screens/
+#    folder and none of overland/, newgame/, dev/ and shell/;
 #  - only Kel/src/stubs/ includes a stubs/ header.
 # tools/include-allow.txt names the justified exceptions, one "file include  # reason" a line.
 # Exits non-zero listing every include that breaks a rule and is not allowed.
@@ -15,6 +14,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 allow_file=tools/include-allow.txt
+
+# The rules folders' order, lowest first: one list, the one the libraries are built from.
+rules_folders=$(sed -n 's/^set(KEL_RULES_FOLDERS \(.*\))$/\1/p' Kel/CMakeLists.txt)
+if [ -z "$rules_folders" ]; then
+  echo "check-includes: Kel/CMakeLists.txt sets no KEL_RULES_FOLDERS" >&2
+  exit 2
+fi
+declare -A rank=([world]=0 [worldgen]=0)
+n=1
+for folder in $rules_folders; do
+  rank[$folder]=$n
+  n=$((n + 1))
+done
+rules_order="world/ worldgen/ $(printf '%s/ ' $rules_folders)"
+rules_order="${rules_order% }"
 
 # Engine headers that draw, print, take input or show boxes.
 screen_headers=" Animation.h Bitmap_Transforms.h Capture.h Dialog_Boxes.h Expanding_Box.h Fields.h File_Animation.h
@@ -56,43 +70,23 @@ while IFS=$'\t' read -r file include; do
            stubs/*) report "$file" "$include" "only Kel/src/stubs/ includes a stand-in header" ;;
          esac ;;
     esac
-    case "$file" in
-      Kel/src/world/*|Kel/src/worldgen/*)
-        base="${include##*/}"
-        if [[ "$include" == SDL* || "$include" == SDL2/* || "$base" == sdl2_* ]]; then
-          report "$file" "$include" "the world rules do not use SDL or the platform layer"
-        elif [[ "$include" == */* && "$include" != world/* && "$include" != worldgen/* && "$include" != stubs/* ]] &&
-             [ -d "Kel/src/${include%%/*}" ]; then
-          report "$file" "$include" "the world rules include only world/ and worldgen/ of the game"
-        elif [[ "$include" != */* && " $screen_headers " == *" $include "* ]]; then
-          report "$file" "$include" "the world rules include no screen, drawing or input header"
-        fi
-        ;;
-      Kel/src/player/*)
-        base="${include##*/}"
-        if [[ "$include" == SDL* || "$include" == SDL2/* || "$base" == sdl2_* ]]; then
-          report "$file" "$include" "player/ does not use SDL or the platform layer"
-        elif [[ "$include" == */* && "$include" != player/* && "$include" != world/* && "$include" != worldgen/* &&
-                "$include" != stubs/* ]] && [ -d "Kel/src/${include%%/*}" ]; then
-          report "$file" "$include" "player/ stands below every other rules folder: it includes only player/, world/ and worldgen/ of the game"
-        elif [[ "$include" != */* && " $screen_headers " == *" $include "* ]]; then
-          report "$file" "$include" "player/ includes no screen, drawing or input header"
-        fi
-        ;;
-      Kel/src/*/screens/*) ;;
-      Kel/src/turn/*|Kel/src/cities/*|Kel/src/combat/*|Kel/src/magic/*|Kel/src/ai/*|Kel/src/heroes/*|Kel/src/info/*|\
-      Kel/src/stubs/*)
-        base="${include##*/}"
-        if [[ "$include" == SDL* || "$include" == SDL2/* || "$base" == sdl2_* ]]; then
-          report "$file" "$include" "the rules do not use SDL or the platform layer"
-        elif [[ "$include" == */* && ( "$include" == */screens/* || "$include" == overland/* ||
-                "$include" == newgame/* || "$include" == dev/* || "$include" == shell/* ) ]]; then
-          report "$file" "$include" "the rules include no screen folder, overland/, newgame/, dev/ or shell/"
-        elif [[ "$include" != */* && " $screen_headers " == *" $include "* ]]; then
-          report "$file" "$include" "the rules include no screen, drawing or input header"
-        fi
-        ;;
-    esac
+    folder="${file#Kel/src/}"
+    folder="${folder%%/*}"
+    if [[ "$file" == Kel/src/* && "$file" != Kel/src/*/screens/* && -n "${rank[$folder]:-}" ]]; then
+      base="${include##*/}"
+      to="${include%%/*}"
+      if [[ "$include" == SDL* || "$include" == SDL2/* || "$base" == sdl2_* ]]; then
+        report "$file" "$include" "the rules do not use SDL or the platform layer"
+      elif [[ "$include" == */* && ( "$include" == */screens/* || "$include" == overland/* ||
+              "$include" == newgame/* || "$include" == dev/* || "$include" == shell/* ) ]]; then
+        report "$file" "$include" "the rules include no screen folder, overland/, newgame/, dev/ or shell/"
+      elif [[ "$include" == */* && -n "${rank[$to]:-}" ]] && [ "${rank[$to]}" -gt "${rank[$folder]}" ]; then
+        # No exception: the layer libraries link only downwards.
+        problems+=("$file: #include $include: $folder/ stands below $to/ (rules folders, lowest first: $rules_order): a rule calls up only through world/Rule_Services.h")
+      elif [[ "$include" != */* && " $screen_headers " == *" $include "* ]]; then
+        report "$file" "$include" "the rules include no screen, drawing or input header"
+      fi
+    fi
 done < <(git ls-files -z -- STU Orv platform Kel src tools tests | grep -zE '\.(cpp|h)$' |
   xargs -0 awk 'match($0, /^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]*[">]/) {
     line = substr($0, RSTART, RLENGTH); sub(/^[^<"]*[<"]/, "", line); sub(/[">]$/, "", line)
@@ -105,7 +99,8 @@ for key in "${!allowed[@]}"; do
 done
 
 # How often each folder of the game includes each other; a screens/ folder counts apart from its
-# folder. A pair of folders that include each other must be named in CONTRIBUTING.md.
+# folder. Two rules folders never include each other; any other pair of folders that include each
+# other must be named in CONTRIBUTING.md.
 folder_pairs=$(git ls-files -z -- Kel/src | grep -zE '\.(cpp|h)$' |
   xargs -0 awk 'match($0, /^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"/) {
     line = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", line); sub(/"$/, "", line)
@@ -116,13 +111,15 @@ folder_pairs=$(git ls-files -z -- Kel/src | grep -zE '\.(cpp|h)$' |
 echo "check-includes: includes between the game's folders (from: to count, ...):"
 awk '{ row[$2] = row[$2] (row[$2] == "" ? "" : ", ") $3 " " $1 } END { for (f in row) print "  " f ": " row[f] }' \
   <<<"$folder_pairs" | sort
-named_pairs=$(sed -n '/^Folders that include each other/,/^$/p' CONTRIBUTING.md |
+named_pairs=$(sed -n '/^Screens folders that include each other/,/^$/p' CONTRIBUTING.md |
   grep -o '`[a-z/]*` ↔ `[a-z/]*`' | tr -d '`' | awk '{ print $1, $3 }' | sort -u)
 two_way=$(awk '{ seen[$2 " " $3] = 1 } END { for (k in seen) { split(k, p, " ");
   if ((p[2] " " p[1]) in seen && p[1] < p[2]) print k } }' <<<"$folder_pairs" | sort)
 while read -r pair; do
   [ -n "$pair" ] || continue
-  if ! grep -qxF "$pair" <<<"$named_pairs"; then
+  if [ -n "${rank[${pair% *}]:-}" ] && [ -n "${rank[${pair#* }]:-}" ]; then
+    problems+=("rules folders ${pair% *}/ and ${pair#* }/ include each other: the rules include one way (lowest first: $rules_order)")
+  elif ! grep -qxF "$pair" <<<"$named_pairs"; then
     problems+=("folders ${pair% *} and ${pair#* } include each other: name the pair and why in CONTRIBUTING.md")
   fi
 done <<<"$two_way"

@@ -15,9 +15,9 @@
 
 #include "Bench_World.h"
 #include "magic/Damage_Spells.h"
+#include "player/Winner.h"
 #include "turn/City_Changes.h"
 #include "turn/City_Recalculation.h"
-#include "turn/End_Of_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/City_Record.h"

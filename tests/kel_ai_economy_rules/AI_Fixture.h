@@ -7,7 +7,9 @@
 #include "../kel_world_rules/Rules_Fixture.h"
 #include "ai/AI_Data.h"
 #include "random.h"
+#include "turn/Rules_Services.h"
 #include "world/Player_Record.h"
+#include "world/Rule_Services.h"
 #include "world/Unit_Type_Record.h"
 
 class AI_Test : public Rules_Test {
@@ -15,6 +17,8 @@ protected:
     void SetUp() override
     {
         Rules_Test::SetUp();
+        // A computer wizard's chosen spell starts through the overland casting above the computer players.
+        Rules_Install_Services();
         // The evaluation arrays live in the near buffer, carved as each computer turn does.
         Allocate_AI_Data();
         _cities = 0;
@@ -40,6 +44,11 @@ protected:
         ai_transport_count = 0;
         memset(g_ai_spell_group_flags, 0, AI_SPELL_GROUP_CODES);
         Set_Random_Seed(4242);
+    }
+    void TearDown() override
+    {
+        Rules_Set_Services({});
+        Rules_Test::TearDown();
     }
 
     void Know(int player, std::initializer_list<int> spell_ids, uint8_t status = SS_KNOWN)

@@ -11,7 +11,7 @@
 #include "ai/AI_Landmass_Lists.h"
 #include "ai/AI_Services.h"
 #include "ai/AI_Stack_Orders.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"

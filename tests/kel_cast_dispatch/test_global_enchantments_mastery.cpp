@@ -8,7 +8,7 @@
 #include "magic/Overland_Casting.h"
 #include "magic/Overland_Enchantment_List.h"
 #include "magic/Spell_Of_Mastery.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 
 namespace {
 

@@ -3,15 +3,19 @@
 #pragma once
 
 #include "../kel_world_rules/Rules_Fixture.h"
+#include "cities/Building_Complete_Messages.h"
 #include "cities/screens/City_Screen.h"
-#include "turn/Building_Complete_Messages.h"
+#include "turn/Rules_Services.h"
 #include "world/Player_Record.h"
+#include "world/Rule_Services.h"
 
 class Cities_Test : public Rules_Test {
 protected:
     void SetUp() override
     {
         Rules_Test::SetUp();
+        // A captured fortress or last city starts the wizard's conquest, a rule of the turn.
+        Rules_Install_Services();
         for (int b = 0; b < NUM_BUILDING_TYPES; b++) {
             buildings[b].reqd_bldg_1 = 0;
             buildings[b].reqd_bldg_2 = 0;
@@ -28,6 +32,12 @@ protected:
             _players[p].mana_reserve = 0;
             _players[p].banner_id = (uint8_t)p;
         }
+    }
+
+    void TearDown() override
+    {
+        Rules_Set_Services({});
+        Rules_Test::TearDown();
     }
 
     // A city whose listed buildings are built (status 1).

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "World_Fixture.h"
+#include "player/Report_Queues.h"
 #include "turn/Chancellor_Report.h"
-#include "turn/Report_Queues.h"
 #include "world/Events_Record.h"
 #include "world/Unit_Death.h"
 

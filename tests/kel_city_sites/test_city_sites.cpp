@@ -8,7 +8,9 @@
 #include "Dialog_Boxes.h"
 #include "STU_GRAF.h"
 #include "World_Builder.h"
+#include "cities/Cities_Services.h"
 #include "cities/Outposts.h"
+#include "cities/screens/Cities_Screen_Services.h"
 #include "cities/screens/City_Naming.h"
 #include "cities/screens/Outpost_Screen.h"
 #include "overland/Army_World_Hooks.h"
@@ -36,11 +38,13 @@ protected:
         _units = 0;
         Army_Install_World_Hooks();
         Turn_Install_Screen_Services();
+        Cities_Install_Screen_Services();
     }
     void TearDown() override
     {
         Army_Set_World_Services(Army_World_Services{});
         Turn_Set_Services(Turn_Services{});
+        Cities_Set_Services(Cities_Services{});
         City_Screens_Test::TearDown();
     }
     static int16_t Settler(int owner, int x, int y, int p) { return Build_Unit(owner, 40, x, y, p, {.road_turns = 0}); }

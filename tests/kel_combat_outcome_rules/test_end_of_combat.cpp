@@ -4,7 +4,7 @@
 #include "combat/End_Of_Combat.h"
 #include "combat/Retreat.h"
 #include "combat/Strategic_Combat.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 

@@ -7,7 +7,7 @@
 #include "Computer_Run_Human.h"
 #include "Diplomacy_Test_Fixture.h"
 #include "World_Builder.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "turn/Turn_Services.h"
 #include "turn/Wizard_Conquest.h"
 #include "world/Spell_Data_Record.h"

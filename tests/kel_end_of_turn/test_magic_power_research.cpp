@@ -5,8 +5,8 @@
 #include "Computer_Run_Human.h"
 #include "End_Of_Turn_Fixture.h"
 #include "magic/Magic_Services.h"
+#include "magic/Spell_Learning.h"
 #include "player/Magic_Power.h"
-#include "turn/Magic_Power_Research.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 

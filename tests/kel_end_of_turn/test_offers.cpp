@@ -3,7 +3,7 @@
 #include "End_Of_Turn_Fixture.h"
 #include "Standin_Data.h"
 #include "heroes/Heroes_Services.h"
-#include "turn/Offers.h"
+#include "heroes/Offers.h"
 #include "world/Army_Services.h"
 #include "world/Items.h"
 #include "world/Site_Evaluation.h"

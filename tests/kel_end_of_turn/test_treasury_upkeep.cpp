@@ -1,6 +1,6 @@
 // Income booking and upkeep enforcement: what a human who cannot pay loses first.
 #include "End_Of_Turn_Fixture.h"
-#include "turn/Report_Queues.h"
+#include "player/Report_Queues.h"
 #include "turn/Treasury_Upkeep.h"
 #include "world/City_Economy.h"
 

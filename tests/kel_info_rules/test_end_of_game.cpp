@@ -12,7 +12,7 @@
 #include "World_Fixture.h"
 #include "info/Game_End_Scenes.h"
 #include "info/Info_Services.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 

@@ -7,10 +7,10 @@
 #include "World_Builder.h"
 #include "World_Fixture.h"
 #include "turn/City_Recalculation.h"
-#include "turn/Unit_Turn_Refresh.h"
 #include "turn/Unit_Type_Patch.h"
 #include "world/ALLOC.h"
 #include "world/City_Area.h"
+#include "world/Unit_Turn_Refresh.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {

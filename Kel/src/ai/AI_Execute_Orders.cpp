@@ -1,7 +1,7 @@
 #include "ai/AI_Execute_Orders.h"
 
 #include "ai/AI_Services.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Movement_Modes.h"

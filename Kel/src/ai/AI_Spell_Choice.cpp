@@ -5,12 +5,12 @@
 #include "Memory_Util.h"
 #include "ai/AI_Data.h"
 #include "ai/AI_Spell_Selectors.h"
-#include "magic/Overland_Casting.h"
+#include "heroes/Offers.h"
 #include "random.h"
-#include "turn/Offers.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Rule_Services.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
@@ -404,5 +404,5 @@ int16_t AI_Spell_Select(int16_t player_idx)
         _players[player_idx].mana_reserve / 10 + mana_income < spell_data_table[spell].casting_cost / 50) {
         spell = 0;
     }
-    return Cast_Spell_Overland_Do(player_idx, spell, 0);
+    return Rules_Start_Overland_Cast(player_idx, spell);
 }

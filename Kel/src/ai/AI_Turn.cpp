@@ -12,11 +12,11 @@
 #include "ai/AI_Spell_Choice.h"
 #include "ai/AI_Stack_Orders.h"
 #include "ai/AI_Unit_Wizard_Targets.h"
-#include "magic/Overland_Casting.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Rule_Services.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Type_Record.h"
@@ -66,7 +66,7 @@ static void Plan_Wizard(int16_t i)
     AI_Choose_War_Landmass(i);
     if (wizard.casting_cost_remaining == 0 && wizard.casting_spell_idx != 0) {
         g_ai_recompute_needed = 0;
-        Cast_Spell_Overland(i);
+        Rules_Cast_Overland(i);
         magic_master_idx = Get_Winner();
         wizard.casting_spell_idx = 0;
         if (g_ai_recompute_needed == 1) {

@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "STU_Log.h"
+#include "cities/Building_Complete_Messages.h"
 #include "cities/Product_Rules.h"
+#include "player/Report_Queues.h"
 #include "player/Treasury.h"
 #include "random.h"
-#include "turn/Building_Complete_Messages.h"
-#include "turn/Report_Queues.h"
-#include "turn/Wizard_Conquest.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
@@ -17,6 +16,7 @@
 #include "world/City_Economy.h"
 #include "world/Player_Record.h"
 #include "world/Road_Connections.h"
+#include "world/Rule_Services.h"
 #include "world/Unit_Type_Record.h"
 
 int16_t _city_idx = 0;
@@ -123,7 +123,7 @@ void Change_City_Ownership(int16_t city_idx, int16_t new_owner_idx)
         }
     }
     if (old_is_player && old_owner_idx != NEUTRAL_PLAYER_IDX && (city_idx == fortress_city || owned < 2)) {
-        Resolve_Wizard_Conquest(old_owner_idx, new_owner_idx, city_idx);
+        Rules_Wizard_Conquest(old_owner_idx, new_owner_idx, city_idx);
     }
     if (city_idx == summon_city && fortress_city != -1) {
         Player_Record &old_owner = _players[old_owner_idx];

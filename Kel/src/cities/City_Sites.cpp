@@ -2,10 +2,9 @@
 
 #include "Geometry.h"
 #include "LBX_Load.h"
+#include "cities/Cities_Services.h"
 #include "cities/City_Records.h"
 #include "cities/Outposts.h"
-#include "heroes/Lairs.h"
-#include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
@@ -58,7 +57,7 @@ int16_t Create_Outpost(int16_t wx, int16_t wy, int16_t wp, int16_t race, int16_t
     }
     if (Init_Outpost() == 0) {
         if (owner_idx == _current_player_idx) {
-            Turn_Warn("No more outposts may be built.");
+            Cities_Warn("No more outposts may be built.");
         }
         return 0;
     }

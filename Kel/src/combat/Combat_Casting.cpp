@@ -14,7 +14,7 @@
 #include "combat/Combat_Hooks.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
-#include "magic/Spellbook_Pages.h"
+#include "combat/Spellbook_Pages.h"
 #include "player/Magic_Power.h"
 #include "random.h"
 #include "world/ALLOC.h"

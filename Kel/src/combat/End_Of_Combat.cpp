@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "STU_Log.h"
+#include "cities/Building_Complete_Messages.h"
 #include "cities/City_Records.h"
 #include "combat/City_Aftermath.h"
 #include "combat/Combat_AI_Measures.h"
@@ -15,9 +16,8 @@
 #include "combat/Strategic_Combat.h"
 #include "player/Relations.h"
 #include "player/Treasury.h"
+#include "player/Winner.h"
 #include "random.h"
-#include "turn/Building_Complete_Messages.h"
-#include "turn/End_Of_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/Battlefield.h"

@@ -7,7 +7,6 @@
 #include "combat/Combat_Entry.h"
 #include "combat/Combat_Results.h"
 #include "combat/Combat_Tables.h"
-#include "heroes/Lairs.h"
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"

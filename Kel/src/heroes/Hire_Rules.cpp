@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "heroes/Hero_Popups.h"
+#include "heroes/Hero_Service.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
-#include "magic/Hero_Spells.h"
 #include "player/Treasury.h"
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"

@@ -4,23 +4,20 @@
 #include <strings.h>
 
 #include "STU_Log.h"
-#include "combat/Combat_Entry.h"
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
 #include "heroes/Lairs.h"
+#include "heroes/Offers.h"
 #include "heroes/Text_Lists.h"
-#include "magic/Spell_Research.h"
-#include "magic/Spell_Rewards.h"
 #include "player/Treasury.h"
 #include "random.h"
-#include "turn/Magic_Power_Research.h"
-#include "turn/Offers.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Rule_Services.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -158,7 +155,7 @@ void EZ_SpecialTreasure(int16_t player_idx, int16_t lair_idx, int16_t wanted, in
             const int16_t realm = Lair_Magic_Realm(lair_idx);
             if (realm == 3 && wizard.spellranks[4] > 0) continue;
             if (realm == 4 && wizard.spellranks[3] > 0) continue;
-            WIZ_AddSpellRank__WIP(player_idx, realm);
+            Rules_Add_Spell_Rank(player_idx, realm);
             list[(*count)++] = realm;
         }
     }
@@ -180,7 +177,7 @@ void Lair_Generate_Treasure(int16_t player_idx, int16_t lair_idx, Lair_Treasure 
     }
     const int special = lair.Spell_n_Special;
     if (special >= 1 && special <= 4) {
-        const int16_t spell = WIZ_RollSpellReward(player_idx, (int16_t)special);
+        const int16_t spell = Rules_Lair_Spell_Reward(player_idx, (int16_t)special);
         if (spell > 0) treasure->spell = spell;
     } else if (special == 5 || special == 6) {
         EZ_SpecialTreasure(player_idx, lair_idx, (int16_t)(special - 4), &treasure->special_count, treasure->specials);
@@ -322,7 +319,7 @@ int16_t Lair_Combat__WIP(int16_t lair_idx, int16_t player_idx)
         if (!enter) return 99;
     }
     if (Guard_Count(lair) > 0) {
-        result = Lair_Combat_Do(lair_idx, player_idx) == 1 ? (int16_t)1 : (int16_t)0;
+        result = Rules_Lair_Battle(lair_idx, player_idx) == 1 ? (int16_t)1 : (int16_t)0;
         if (person) lair.Misc_Flags |= FLAG_FOUGHT;
     }
     if (result == 1 && person) Heroes_Lair_Won();
@@ -351,9 +348,9 @@ int16_t Lair_Combat__WIP(int16_t lair_idx, int16_t player_idx)
                 Player_Process_Item_Pool(player_idx, treasure.item_count, treasure.items);
             }
         }
-        if (treasure.spell > 0) Player_Gets_Spell(player_idx, treasure.spell, player_idx == 0 ? 1 : 0);
+        if (treasure.spell > 0) Rules_Learn_Spell(player_idx, treasure.spell, player_idx == 0 ? 1 : 0);
         Lair_Clear(lair_idx);
     }
-    if (person) Check_Research_Spell_Is_Known(0);
+    if (person) Rules_Research_Check(0);
     return result;
 }

@@ -6,7 +6,7 @@
 
 #include "STU_Log.h"
 #include "info/Info_Services.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
 #include "world/Game_Settings.h"

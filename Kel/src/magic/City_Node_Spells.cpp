@@ -9,7 +9,6 @@
 #include "magic/Spell_Effect_Support.h"
 #include "magic/Spell_Target_Kind.h"
 #include "random.h"
-#include "turn/Unit_Turn_Refresh.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Building_Data_Record.h"
@@ -21,6 +20,7 @@
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
+#include "world/Unit_Turn_Refresh.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {

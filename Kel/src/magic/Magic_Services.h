@@ -17,6 +17,10 @@ constexpr int MAGIC_MESSAGE_RECORD_SIZE = 150;
 struct Magic_Services {
     // The human picks one of his research candidates; the candidate's slot 0-7, or -1 for none.
     int16_t (*research_choice)(void);
+    // The default pointer put up before the human's research choice, and after a learning scene the
+    // music stopped and the map's music started again.
+    void (*research_pointer)(void);
+    void (*restart_music)(void);
     // Shows the human learning spell_idx (already known); was_researched 1 for the research spell.
     void (*learn_spell_scene)(int16_t spell_idx, int16_t was_researched);
 
@@ -100,6 +104,14 @@ void Magic_Set_Services(const Magic_Services &services);
 // The slot of the first non-zero research candidate of the human, or -1.
 int16_t Magic_First_Candidate_Slot(void);
 
+inline void Magic_Research_Pointer(void)
+{
+    if (magic_services.research_pointer) magic_services.research_pointer();
+}
+inline void Magic_Restart_Music(void)
+{
+    if (magic_services.restart_music) magic_services.restart_music();
+}
 inline int16_t Magic_Research_Choice(void)
 {
     return magic_services.research_choice ? magic_services.research_choice() : Magic_First_Candidate_Slot();

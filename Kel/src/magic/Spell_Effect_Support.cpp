@@ -2,7 +2,7 @@
 
 #include "cities/City_Records.h"
 #include "heroes/Item_Making.h"
-#include "turn/Report_Queues.h"
+#include "player/Report_Queues.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Items.h"

@@ -5,7 +5,7 @@
 #include "combat/Combat_Cache.h"
 #include "info/Game_End_Scenes.h"
 #include "magic/Magic_Services.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Ids.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "newgame/New_Game_Resets.h"
+#include "player/Report_Queues.h"
 #include "random.h"
-#include "turn/Report_Queues.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"

@@ -3,11 +3,11 @@
 #include "cities/Outposts.h"
 #include "cities/screens/Outpost_Screen.h"
 #include "combat/Combat_Entry.h"
-#include "heroes/Lairs.h"
 #include "overland/Explored_Edges.h"
 #include "shell/Map_Window.h"
 #include "shell/Reduced_Map.h"
 #include "world/Army_Services.h"
+#include "world/Square_Queries.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "turn/Report_Queues.h"
+#include "player/Report_Queues.h"
 #include "world/ALLOC.h"
 #include "world/Events_Record.h"
 #include "world/Unit_Death.h"

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "Geometry.h"
+#include "magic/Spell_Learning.h"
 #include "magic/Spell_Values.h"
 #include "player/Diplomacy_Tables.h"
 #include "player/Relations.h"
 #include "player/Treaties.h"
 #include "random.h"
 #include "turn/Diplomatic_Statements.h"
-#include "turn/Magic_Power_Research.h"
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"

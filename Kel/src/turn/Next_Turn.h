@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "turn/End_Of_Turn.h"  // GUI_Multipurpose_Int, which the turn's steps leave
+#include "player/Winner.h"  // GUI_Multipurpose_Int, which the turn's steps leave
 
 // The world turn's own random stream: installed first and stored back last. It starts at
 // RNG_AI_TURN_SEED_START with the program and is not saved with the game (the saved format has no

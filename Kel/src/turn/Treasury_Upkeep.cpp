@@ -1,7 +1,7 @@
 #include "turn/Treasury_Upkeep.h"
 
+#include "player/Report_Queues.h"
 #include "random.h"
-#include "turn/Report_Queues.h"
 #include "world/ALLOC.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Type_Record.h"

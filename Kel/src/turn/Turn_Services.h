@@ -31,12 +31,9 @@ struct Turn_Services {
     // 1 while a window shows the game, and a warning box there.
     int16_t (*window_shown)(void);
     void (*warn)(const char *text);
-    // The default pointer (before the human's research choice and after the world turn), and the
-    // hourglass while the world turn runs. After the human's learning scene: the music stopped and
-    // the map's music started again.
+    // The default pointer after the world turn, and the hourglass while the world turn runs.
     void (*default_pointer)(void);
     void (*busy_pointer)(void);
-    void (*restart_music)(void);
     // During the world turn: the map window's entities set anew after dead units are gone, and the
     // map's music moved on.
     void (*refresh_map)(void);
@@ -101,10 +98,6 @@ inline void Turn_Default_Pointer(void)
 inline void Turn_Busy_Pointer(void)
 {
     if (turn_services.busy_pointer) turn_services.busy_pointer();
-}
-inline void Turn_Restart_Music(void)
-{
-    if (turn_services.restart_music) turn_services.restart_music();
 }
 inline void Turn_Refresh_Map(void)
 {

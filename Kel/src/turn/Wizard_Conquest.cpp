@@ -9,7 +9,7 @@
 #include "player/Magic_Power.h"
 #include "player/Relations.h"
 #include "player/Treasury.h"
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"

@@ -134,3 +134,6 @@ void All_City_Nightshade_Count(void);
 int16_t Building_Terrain_Type_Prerequisite(int16_t wx, int16_t wy, int16_t wp);
 // Turns a road takes on the square before the builders shorten it; 0 with a road, -1 on water.
 int16_t Turns_To_Build_Road(int16_t wx, int16_t wy, int16_t wp);
+
+// The first intact lair, node or tower site on the square, or -1.
+int16_t Square_Has_Lair(int16_t wx, int16_t wy, int16_t wp);

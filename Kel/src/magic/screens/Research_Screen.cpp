@@ -14,17 +14,20 @@
 #include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
+#include "SOUND.h"
 #include "STU_Log.h"
 #include "Video.h"
+#include "combat/Spellbook_Pages.h"
 #include "magic/Magic_Services.h"
 #include "magic/Spell_Research.h"
-#include "magic/Spellbook_Pages.h"
 #include "magic/screens/Cast_Screens.h"
 #include "magic/screens/Learn_Spell_Animation.h"
 #include "magic/screens/Magic_Notes.h"
 #include "magic/screens/Main_Screen_Redraw.h"
 #include "magic/screens/Mana_Adder_Screen.h"
 #include "magic/screens/Spellbook_Draw.h"
+#include "overland/Main_Screen.h"
+#include "shell/Background_Music.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -134,10 +137,22 @@ int16_t Research_Choice_Screen(void)
     return chosen;
 }
 
+namespace {
+
+void Restart_Learning_Music(void)
+{
+    Stop_All_Sounds();
+    Play_Background_Music();
+}
+
+}  // namespace
+
 void Magic_Install_Screens(void)
 {
     Magic_Services services = {};
     services.research_choice = Research_Choice_Screen;
+    services.research_pointer = Set_Mouse_List_Default;
+    services.restart_music = Restart_Learning_Music;
     services.learn_spell_scene = Learn_Spell_Scene;
     services.confirm = Confirmation_Box;
     services.notify = Magic_Note;

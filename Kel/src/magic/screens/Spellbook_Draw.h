@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "magic/Spellbook_Pages.h"
+#include "combat/Spellbook_Pages.h"
 
 constexpr int SPELL_DESCRIPTION_SIZE = 110;
 constexpr int SPELLBOOK_DESCRIPTIONS = 16;

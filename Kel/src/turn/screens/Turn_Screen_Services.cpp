@@ -67,16 +67,6 @@ int16_t Diplomacy_Engine_Pick(const Diplomacy_Menu &menu)
                           MENU_FILL_KIND, MENU_REMAP_TABLE, 0, 0, 0, -1);
 }
 
-namespace {
-
-void Restart_Music(void)
-{
-    Stop_All_Sounds();
-    Play_Background_Music();
-}
-
-}  // namespace
-
 void Turn_Install_Screen_Services(void)
 {
     Turn_Services services = turn_services;
@@ -92,7 +82,6 @@ void Turn_Install_Screen_Services(void)
     services.warn = Warn0;
     services.default_pointer = Set_Mouse_List_Default;
     services.busy_pointer = Next_Turn_Busy_Pointer;
-    services.restart_music = Restart_Music;
     services.refresh_map = Next_Turn_Refresh_Map;
     services.advance_music = Increment_Background_Music;
     services.quit_asked = Next_Turn_Quit_Asked;

@@ -1,4 +1,4 @@
-#include "turn/Unit_Turn_Refresh.h"
+#include "world/Unit_Turn_Refresh.h"
 
 #include "world/ALLOC.h"
 #include "world/Scouting.h"

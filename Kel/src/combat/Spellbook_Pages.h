@@ -2,6 +2,9 @@
 // an even number of them so that the book shows two-page spreads. Built for the small overland
 // book (6 spells a page), the big research book (4 a page, ending with the research spread) and
 // the combat book of one caster.
+//
+// The battle's book reads the battle's cost multiplier and ground, so the pages stand with the battle's
+// rules, below the overland casting that also reads them.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "turn/Offers.h"
+#include "heroes/Offers.h"
 
 #include "heroes/Hero_Popups.h"
 #include "heroes/Item_Making.h"

@@ -1,4 +1,4 @@
-#include "turn/End_Of_Turn.h"
+#include "player/Winner.h"
 
 int16_t magic_master_idx = -1;
 int16_t m_magic_winner_idx = -1;

@@ -1,4 +1,4 @@
-#include "magic/Spellbook_Pages.h"
+#include "combat/Spellbook_Pages.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,9 @@
-#include "turn/Magic_Power_Research.h"
+#include "magic/Spell_Learning.h"
+
+#include "magic/Magic_Services.h"
 
 #include "ai/AI_Spell_Research.h"
 #include "magic/Spell_Research.h"
-#include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Spell_Data_Record.h"
@@ -57,8 +58,6 @@ bool Has_Candidates(const Player_Record &wizard)
     return false;
 }
 
-void Restart_Music(void) { Turn_Restart_Music(); }
-
 }  // namespace
 
 void Player_Gets_Spell(int16_t player_idx, int16_t spell_idx, int16_t animate)
@@ -86,7 +85,7 @@ void Player_Gets_Spell(int16_t player_idx, int16_t spell_idx, int16_t animate)
     if (player_idx == 0 && animate == 1) {
         Learn_Spell_Animation(spell_idx, was_researched ? 1 : 0);
         if (!was_researched) {
-            Restart_Music();
+            Magic_Restart_Music();
         }
     }
 }
@@ -104,10 +103,10 @@ void Players_Check_Spell_Research(void)
             if (!Person_Plays(player_idx)) {
                 AI_Spell_Research_Select(player_idx);
             } else {
-                Turn_Default_Pointer();
+                Magic_Research_Pointer();
                 Spell_Research_Select();
                 if (learned) {
-                    Restart_Music();
+                    Magic_Restart_Music();
                 }
             }
             Set_Research_Cost_Of_Choice(wizard);

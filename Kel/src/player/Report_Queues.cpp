@@ -1,4 +1,4 @@
-#include "turn/Report_Queues.h"
+#include "player/Report_Queues.h"
 
 #include <cstring>
 

@@ -1,0 +1,32 @@
+#include "turn/Rules_Services.h"
+
+#include "combat/Combat_Entry.h"
+#include "magic/Overland_Casting.h"
+#include "magic/Spell_Learning.h"
+#include "magic/Spell_Research.h"
+#include "magic/Spell_Rewards.h"
+#include "turn/Wizard_Conquest.h"
+#include "world/Rule_Services.h"
+
+namespace {
+
+int16_t Start_Overland_Cast(int16_t player_idx, int16_t spell_idx)
+{
+    return Cast_Spell_Overland_Do(player_idx, spell_idx, 0);
+}
+
+}  // namespace
+
+void Rules_Install_Services(void)
+{
+    Rule_Services services = {};
+    services.wizard_conquest = Resolve_Wizard_Conquest;
+    services.lair_battle = Lair_Combat_Do;
+    services.lair_spell_reward = WIZ_RollSpellReward;
+    services.add_spell_rank = WIZ_AddSpellRank__WIP;
+    services.learn_spell = Player_Gets_Spell;
+    services.research_check = Check_Research_Spell_Is_Known;
+    services.cast_overland = Cast_Spell_Overland;
+    services.start_overland_cast = Start_Overland_Cast;
+    Rules_Set_Services(services);
+}
