@@ -104,9 +104,11 @@ for name in names:
 PY
 
 seconds=$((SECONDS - start))
+commit() { git -C "$1" describe --always --dirty 2>/dev/null || echo "not a git checkout"; }
+build_source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)
 {
-  echo "build: $build_dir"
-  echo "scripts: $source_dir ($(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo "no git"))"
+  echo "build: $build_dir, of ${build_source:-?} ($(commit "${build_source:-/nonexistent}"))"
+  echo "scripts: $source_dir ($(commit "$source_dir"))"
   echo "seconds: $seconds"
   echo "failed: ${failed[*]:-none}"
 } >"$out_dir/notes/snapshot.txt"
