@@ -7,7 +7,27 @@ export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$
 
 : "${TOLVA_BIN:?TOLVA_BIN must name the tolva binary}"
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tolva-e2e.XXXXXX")
-trap 'rm -rf "$E2E_TMP"' EXIT
+
+# TOLVA_E2E_KEEP=<dir> keeps what the script made for a later comparison (tools/behaviour-snapshot.sh):
+# after each run of the game, its user folder (saves, settings) and standard error (the traced draws
+# of a --seed1 run) go to <dir>/runNN; on exit, the files the script left at the top of its
+# temporary folder go to <dir>.
+E2E_RUNS=0
+keep_run_files() {
+  [ -n "${TOLVA_E2E_KEEP:-}" ] || return 0
+  E2E_RUNS=$((E2E_RUNS + 1))
+  local run
+  run="$TOLVA_E2E_KEEP/run$(printf '%02d' "$E2E_RUNS")"
+  mkdir -p "$run"
+  if [ -d "$USER_DIR" ]; then cp -r "$USER_DIR" "$run/user"; fi
+  if [ -f "$ERR" ]; then cp "$ERR" "$run/stderr"; fi
+}
+keep_script_files() {
+  [ -n "${TOLVA_E2E_KEEP:-}" ] || return 0
+  mkdir -p "$TOLVA_E2E_KEEP"
+  find "$E2E_TMP" -maxdepth 1 -type f -exec cp {} "$TOLVA_E2E_KEEP/" \;
+}
+trap 'keep_script_files; rm -rf "$E2E_TMP"' EXIT
 
 export HOME="$E2E_TMP/home"
 export XDG_CONFIG_HOME="$E2E_TMP/xdg-config"
@@ -64,13 +84,18 @@ use_empty_data() {
 }
 
 # Runs tolva with the given arguments; sets RC, and OUT/ERR to the captured streams' files.
+# TOLVA_E2E_SEED1=<n>: a run that names no --seed1 is given this one, so that it draws from a
+# known seed instead of the clock (and traces its draws).
 run_tolva() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
+  local seed=()
+  if [ -n "${TOLVA_E2E_SEED1:-}" ] && ! printf '%s\n' "$@" | grep -qxF -- --seed1; then seed=(--seed1 "$TOLVA_E2E_SEED1"); fi
   set +e
-  timeout 120 "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
+  timeout 120 "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
+  keep_run_files
 }
 
 # A world from tolva_worldgen (its options as the arguments after SEED2 and TURNS) played TURNS
@@ -95,6 +120,7 @@ run_soak_world() {
     --patch ai_soak --scenario "$E2E_TMP/soak.txt" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
+  keep_run_files
 }
 
 # Waits until the game started in the background as PID logs MARK; when it ends first or never logs
