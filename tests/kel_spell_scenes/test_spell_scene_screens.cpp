@@ -9,6 +9,7 @@
 #include "shell/Graphics_Cache.h"
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 

@@ -72,7 +72,8 @@ int32_t Research_Score(int16_t player_idx, int16_t spell_idx, int32_t cost, cons
         if (g == 81) score /= 3;
     }
     int16_t human_realm = _players[HUMAN_PLAYER_IDX].Prim_Realm;
-    if ((spell_idx == spl_Consecration && (human_realm == 4 || human_realm == 2)) || spell_idx == spl_Spell_Ward)
+    if ((spell_idx == spl_Consecration && (human_realm == REALM_DEATH || human_realm == REALM_CHAOS)) ||
+        spell_idx == spl_Spell_Ward)
         score /= 2;
     if (spell_idx == spl_Arcane_4 || spell_idx == spl_Arcane_10) score /= 2;
     if (spell_idx == spl_Disenchant_True || spell_idx == spl_Disjunction_True || spell_idx == spl_Summon_Hero)
@@ -106,7 +107,9 @@ int16_t AI_Spell_Research_Select(int16_t player_idx)
         return 0;
     }
 
-    wizard.researching_spell_idx = 1;
+    // Spell 1 stands in while the candidates are weighed: the research income read below carries
+    // its research bonus.
+    wizard.researching_spell_idx = spl_Earth_To_Mud;
     wizard.Reevaluate_Magic_Power_Countdown = 0;
     AI_Update_Magic_Power(player_idx);
     int16_t mana_income = 0;

@@ -234,7 +234,7 @@ int16_t Special_Target(int16_t spell, int16_t player, int16_t *x, int16_t *y)
 {
     switch (spell) {
     case spl_Healing: return AITP_Healing(player);
-    case spl_Life_Rare_9: return AITP_Healing(player) >= 0 ? AITP_NO_UNIT : AITP_NONE;
+    case spl_Mass_Healing: return AITP_Healing(player) >= 0 ? AITP_NO_UNIT : AITP_NONE;
     case spl_Warp_Wood: return AITP_WarpWood(player);
     case spl_Warp_Creature: return AITP_WarpCreature(player);
     case spl_Earth_To_Mud: return AITP_EarthToMud(player, x, y);
@@ -250,7 +250,7 @@ int16_t Battlefield_Target(int16_t spell, int16_t player)
 {
     const int slot = spell_data_table[spell].Param_Words[0] + (player == _combat_attacker_player ? 0 : 1);
     if (slot >= 0 && slot < NUM_COMBAT_ENCHANTMENTS && combat_enchantments[slot] > 0) return AITP_NONE;
-    if (spell == spl_Darkness || spell == spl_Light) return AITP_DarknessLight(spell);
+    if (spell == spl_Light || spell == spl_Darkness) return AITP_DarknessLight(spell);
     if (spell == spl_Holy_Word) return AITP_HolyWord(player);
     return AITP_NO_UNIT;
 }

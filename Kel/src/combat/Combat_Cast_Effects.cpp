@@ -47,7 +47,7 @@ constexpr uint8_t SPT_DRAIN = 22;
 constexpr uint8_t SPT_RESIST_OR_DIE_2 = 23;
 
 // Battle-wide spells whose animation is their effect over the whole battlefield.
-constexpr int16_t INSTANT_SPELLS[] = {spl_Flame_Strike, spl_Call_Chaos, spl_Life_Rare_9, spl_Holy_Word,
+constexpr int16_t INSTANT_SPELLS[] = {spl_Flame_Strike, spl_Call_Chaos, spl_Mass_Healing, spl_Holy_Word,
                                       spl_Death_Spell};
 
 constexpr int16_t DISINTEGRATE_THRESHOLD = 10;

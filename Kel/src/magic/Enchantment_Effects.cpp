@@ -201,7 +201,7 @@ void Apply_Meteor_Storm(int16_t player_idx)
     }
     for (int16_t c = 0; c < _cities; c++) {
         if (_CITIES[c].owner_idx == player_idx) continue;
-        if (Apply_Automatic_Spell_Counters(spl_Chaos_Very_Rare_3, c, HUMAN_PLAYER_IDX, 0) == 0) continue;
+        if (Apply_Automatic_Spell_Counters(spl_Meteor_Storm, c, HUMAN_PLAYER_IDX, 0) == 0) continue;
         const int16_t owner = _CITIES[c].owner_idx;
         int16_t lost[CITY_DAMAGE_LIST_SIZE] = {};
         Apply_Damage_To_City(c, 0, 1, lost);
@@ -216,7 +216,7 @@ void Apply_Meteor_Storm(int16_t player_idx)
         int16_t item_count = 0;
         int16_t items[SPELL_FOUND_ITEMS_MAX];
         Cast_Attack_Spell_On_Enemy_Unit(u, spl_Call_Chaos, &item_count, items, 0);
-        if (!Unit_Lives(u)) Spell_Report_Unit_Killed(owner, type, NO_CITY_REPORTED, spl_Chaos_Very_Rare_3);
+        if (!Unit_Lives(u)) Spell_Report_Unit_Killed(owner, type, NO_CITY_REPORTED, spl_Meteor_Storm);
         Spell_Hand_Out_Items(owner, wx, wy, wp, &item_count, items);
     }
 }

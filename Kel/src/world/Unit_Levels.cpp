@@ -3,6 +3,7 @@
 #include "STU_Log.h"
 #include "world/ALLOC.h"
 #include "world/LOADER.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
