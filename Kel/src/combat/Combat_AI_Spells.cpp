@@ -525,7 +525,8 @@ void AI_Prepare_Combat_Realm_Threats(void)
         for (int i = 0; i < count; i++) {
             const Spell_Data_Record &spell = spell_data_table[list[i]];
             const int type = spell.type;
-            const bool harmful = type == 4 || type == 12 || type == 13 || type == 16 || type == 22 ||
+            const bool harmful = type == st_Attack_Stack || type == st_Resist_Or_Die || type == st_Curse ||
+                                 type == st_Curse_Normal || type == st_Damage_Variable ||
                                  list[i] == spl_Creature_Binding || (side == 1 && list[i] == spl_Chaos_Channels);
             if (harmful && spell.magic_realm < 16) flags = (int16_t)(flags | (1 << spell.magic_realm));
         }

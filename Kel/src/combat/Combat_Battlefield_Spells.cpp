@@ -106,8 +106,8 @@ void Combat_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player,
 {
     if (spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
-    const bool battle_wide =
-        type == 10 || type == 21 || type == 19 || spell == spl_Raise_Dead || spell == spl_Animate_Dead;
+    const bool battle_wide = type == st_Battlefield_Enchantment || type == st_Battlefield_Enchantment_Variable ||
+                             type == st_Disenchant_Area || spell == spl_Raise_Dead || spell == spl_Animate_Dead;
     if (battle_wide && Combat_Spell_Is_Battlefield_Instant(spell)) {
         Combat_Battlefield_Instant(player, spell, caster);
         return;

@@ -406,13 +406,14 @@ int16_t Do_Legal_Spell_Check(int16_t spell)
             refuse(84);
         }
     }
-    if ((type == 10 || type == 21) && !Is_Battle_Wide_Exempt(spell)) {
+    if ((type == st_Battlefield_Enchantment || type == st_Battlefield_Enchantment_Variable) &&
+        !Is_Battle_Wide_Exempt(spell)) {
         const int slot = spell_data_table[spell].Param_Words[0] + (_combat_attacker_player == HUMAN_PLAYER_IDX ? 0 : 1);
         if (slot >= 0 && slot < NUM_COMBAT_ENCHANTMENTS && combat_enchantments[slot] >= 1) refuse(82);
     }
-    if (type == 15 && !Has_Unit(true, Is_Normal)) refuse(83);
-    if (type == 16 && !Has_Unit(false, Is_Normal)) refuse(83);
-    if (type == 0) {
+    if (type == st_Unit_Enchantment_Normal && !Has_Unit(true, Is_Normal)) refuse(83);
+    if (type == st_Curse_Normal && !Has_Unit(false, Is_Normal)) refuse(83);
+    if (type == st_Summoning) {
         if (_units >= UNIT_MAX_IN_USE) {
             refuse(50);
         } else if (Fighting_Units_Of(HUMAN_PLAYER_IDX) >= SIDE_UNITS_MAX) {

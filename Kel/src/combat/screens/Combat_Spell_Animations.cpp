@@ -262,7 +262,8 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
 {
     if (!Showing() || spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
-    if (type == 10 || type == 21 || type == 19 || spell == spl_Raise_Dead || spell == spl_Animate_Dead) {
+    if (type == st_Battlefield_Enchantment || type == st_Battlefield_Enchantment_Variable ||
+        type == st_Disenchant_Area || spell == spl_Raise_Dead || spell == spl_Animate_Dead) {
         Flash(spell, caster);
         return;
     }
