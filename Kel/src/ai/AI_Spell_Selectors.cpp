@@ -216,10 +216,25 @@ int16_t AI_Select_Spell_Group_City_Enchantment(int16_t player_idx)
         int32_t priority;
     };
     const City_Row rows[] = {
-        {1, 3, _turn / 6}, {2, 18, 200},   {3, 15, 50},           {5, 28, _turn / 15},   {6, 37, _turn / 15},
-        {7, 29, 300},      {8, 77, 100},   {9, 87, _turn / 20},   {10, 139, _turn / 25}, {11, 148, _turn / 10},
-        {12, 152, 300},    {13, 145, 300}, {14, 153, 0},          {15, 163, 100},        {16, 185, _turn / 20},
-        {17, 72, 100},     {18, 155, 100}, {19, 178, _turn / 20}, {20, 146, 50},
+        {1, spl_Wall_Of_Stone, _turn / 6},
+        {2, spl_Transmute, 200},
+        {3, spl_Change_Terrain, 50},
+        {5, spl_Move_Fortress, _turn / 15},
+        {6, spl_Earth_Gate, _turn / 15},
+        {7, spl_Gaias_Blessing, 300},
+        {8, spl_Flying_Fortress, 100},
+        {9, spl_Wall_Of_Fire, _turn / 20},
+        {10, spl_Heavenly_Light, _turn / 25},
+        {11, spl_Stream_Of_Life, _turn / 10},
+        {12, spl_Inspirations, 300},
+        {13, spl_Prosperity, 300},
+        {14, spl_Astral_Gate, 0},
+        {15, spl_Dark_Rituals, 100},
+        {16, spl_Cloud_Of_Shadow, _turn / 20},
+        {17, spl_Spell_Ward, 100},
+        {18, spl_Consecration, 100},
+        {19, spl_Wall_Of_Darkness, _turn / 20},
+        {20, spl_Altar_Of_Battle, 50},
     };
     Clear_Priorities();
     for (const City_Row &row : rows) {
@@ -273,10 +288,12 @@ int16_t AI_Select_Spell_Group_Attack(int16_t player_idx)
         bool needs_city;
     };
     static const Attack_Row ROWS[] = {
-        {1, 25, 10, false},   {2, 26, 10, true},   {3, 58, 2, false},  {4, 68, 5, false},    {6, 85, 5, true},
-        {7, 107, 10, false},  {10, 110, 3, true},  {11, 119, 2, true}, {12, 189, 5, true},   {13, 186, 3, true},
-        {14, 187, 10, false}, {15, 171, 5, false}, {16, 183, 5, true}, {17, 177, 10, false}, {18, 196, 2, true},
-        {19, 190, 5, true},   {20, 191, 5, false},
+        {1, spl_Nature_Rare_5, 10, false}, {2, spl_Earthquake, 10, true},         {3, spl_Spell_Blast, 2, false},
+        {4, spl_Stasis, 5, false},         {6, spl_Corruption, 5, true},          {7, spl_Chaos_Rare_7, 10, false},
+        {10, spl_Chaos_Rift, 3, true},     {11, spl_Call_The_Void, 2, true},      {12, spl_Famine, 5, true},
+        {13, spl_Warp_Node, 3, true},      {14, spl_Black_Wind, 10, false},       {15, spl_Death_Uncommon_1, 5, false},
+        {16, spl_Evil_Presence, 5, true},  {17, spl_Death_Uncommon_7, 10, false}, {18, spl_Pestilence, 2, true},
+        {19, spl_Cursed_Lands, 5, true},   {20, spl_Death_Very_Rare_1, 5, false},
     };
     Clear_Priorities();
     bool known_city = AI_Has_Targetable_City(player_idx) != 0;
