@@ -290,14 +290,14 @@ int16_t AI_Has_Targetable_City(int16_t player_idx)
 void AI_Compute_Spells_Info(int16_t player_idx)
 {
     static const int EXCLUDED[] = {0, 1, 5, 12, 16, 17, 19, 20, 24, 31, 35, 36, 43, 47, 55, 59, 60, 70, 77, 81, 82};
-    for (int c = 0; c < AI_SPELL_GROUP_CODES; c++) g_ai_spell_group_flags[c] = 0;
+    for (int c = 0; c < AI_GROUP_CODES; c++) g_ai_spell_group_flags[c] = 0;
     if (spell_data_table == nullptr) {
         return;
     }
     for (int16_t spell = 1; spell < NUM_SPELLS; spell++) {
         if (!AI_Knows_Spell(player_idx, spell)) continue;
         int code = spell_data_table[spell].AI_Group;
-        bool excluded = code >= AI_SPELL_GROUP_CODES;
+        bool excluded = code >= AI_GROUP_CODES;
         for (int e : EXCLUDED) excluded = excluded || code == e;
         if (!excluded) g_ai_spell_group_flags[code] = 1;
     }
@@ -305,7 +305,7 @@ void AI_Compute_Spells_Info(int16_t player_idx)
 
 void AI_Spell_Group_Weights(int16_t player_idx, int32_t *weights)
 {
-    for (int g = 0; g < AI_SPELL_GROUPS; g++) weights[g] = 0;
+    for (int g = 0; g < AI_CASTING_GROUPS; g++) weights[g] = 0;
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
         return;
     }
@@ -360,7 +360,7 @@ void AI_Spell_Group_Weights(int16_t player_idx, int32_t *weights)
         weights[asg_Summoning_Circle] = 100;
     }
     weights[asg_None] = 1;
-    for (int g = 0; g < AI_SPELL_GROUPS; g++) weights[g] = Saturate(weights[g]);
+    for (int g = 0; g < AI_CASTING_GROUPS; g++) weights[g] = Saturate(weights[g]);
 }
 
 int16_t AI_Select_Spell_Group(int16_t player_idx)
@@ -368,11 +368,11 @@ int16_t AI_Select_Spell_Group(int16_t player_idx)
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
         return asg_None;
     }
-    int32_t weights[AI_SPELL_GROUPS] = {};
+    int32_t weights[AI_CASTING_GROUPS] = {};
     AI_Spell_Group_Weights(player_idx, weights);
-    uint16_t draw[AI_SPELL_GROUPS] = {};
-    for (int g = 0; g < AI_SPELL_GROUPS; g++) draw[g] = (uint16_t)weights[g];
-    int16_t group = Get_Weighted_Choice(draw, AI_SPELL_GROUPS);
+    uint16_t draw[AI_CASTING_GROUPS] = {};
+    for (int g = 0; g < AI_CASTING_GROUPS; g++) draw[g] = (uint16_t)weights[g];
+    int16_t group = Get_Weighted_Choice(draw, AI_CASTING_GROUPS);
     _players[player_idx].Spell_Group_Target = group;
     return group;
 }

@@ -12,7 +12,7 @@
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 
-int16_t AI_OVL_SplPriorities[AI_SPELL_PRIORITIES];
+int16_t AI_OVL_SplPriorities[AI_SELECTOR_ENTRIES];
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int32_t PRIORITY_MAX = 32767;
 constexpr int16_t INCARNATION_UNIT_TYPE = 39;
 
 // The spell each entry stands for in the current selector.
-int16_t m_entry_spell[AI_SPELL_PRIORITIES];
+int16_t m_entry_spell[AI_SELECTOR_ENTRIES];
 
 int32_t Saturate(int32_t value) { return value > PRIORITY_MAX ? PRIORITY_MAX : (value < 0 ? 0 : value); }
 
@@ -32,7 +32,7 @@ int32_t Cost(int16_t spell)
 
 void Clear_Priorities(void)
 {
-    for (int k = 0; k < AI_SPELL_PRIORITIES; k++) {
+    for (int k = 0; k < AI_SELECTOR_ENTRIES; k++) {
         AI_OVL_SplPriorities[k] = 0;
         m_entry_spell[k] = 0;
     }
@@ -69,9 +69,9 @@ void Cut(int first, int last)
 
 int16_t Draw_Spell(void)
 {
-    uint16_t weights[AI_SPELL_PRIORITIES];
-    for (int k = 0; k < AI_SPELL_PRIORITIES; k++) weights[k] = (uint16_t)AI_OVL_SplPriorities[k];
-    return m_entry_spell[Get_Weighted_Choice(weights, AI_SPELL_PRIORITIES)];
+    uint16_t weights[AI_SELECTOR_ENTRIES];
+    for (int k = 0; k < AI_SELECTOR_ENTRIES; k++) weights[k] = (uint16_t)AI_OVL_SplPriorities[k];
+    return m_entry_spell[Get_Weighted_Choice(weights, AI_SELECTOR_ENTRIES)];
 }
 
 bool Owns_Unit_Of_Type(int16_t player_idx, int16_t type)

@@ -60,7 +60,7 @@ constexpr int16_t PAIR_SPELLS[15] = {spl_Light,
                                      spl_Mana_Leak,
                                      spl_Sorcery_Uncommon_1};
 constexpr int INVISIBILITY_PAIR = 11;
-constexpr int16_t SPELL_LOCK_STRENGTH = 150;
+constexpr int16_t LOCK_DISPEL_STRENGTH = 150;
 constexpr int CITY_ENCHANTMENT_BYTES = 26;
 // The general texts of the fifth notice, and the pictures of the effects archive.
 constexpr int16_t RECORD_DISPEL_MORE = 19;
@@ -192,7 +192,7 @@ void Dispel_Enemy_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t *notice
     const int16_t owner = bu.owner_idx;
     const bool spell_locked = Unit_Valid_Index(bu.unit_idx) && (_UNITS[bu.unit_idx].enchantments & UE_SPELLLOCK);
     if (spell_locked) {
-        if (Dispelled(strength, SPELL_LOCK_STRENGTH, owner, Spell_Realm(spl_Spell_Lock))) {
+        if (Dispelled(strength, LOCK_DISPEL_STRENGTH, owner, Spell_Realm(spl_Spell_Lock))) {
             _UNITS[bu.unit_idx].enchantments &= ~(uint32_t)UE_SPELLLOCK;
         }
     } else {
