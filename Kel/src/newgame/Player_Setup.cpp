@@ -294,7 +294,7 @@ void Init_Runtime(void)
         if (_CITIES != nullptr && p < _cities) _players[p].capital_race = _CITIES[p].race;
     }
     Init_Diplomatic_Relations();
-    _players[0].gold_reserve = (int16_t)((5 - _difficulty) * 25);
+    _players[HUMAN_PLAYER_IDX].gold_reserve = (int16_t)((5 - _difficulty) * 25);
     for (int p = 1; p < Wizard_Count(); p++) {
         _players[p].gold_reserve = COMPUTER_WIZARD_START_GOLD;
         AI_Set_Reevaluate_Summoning_Circle_Countdown(
