@@ -42,7 +42,7 @@ protected:
         _ai_all_enemy_stack_count = 0;
         _cp_hostile_opponent_count = 0;
         ai_transport_count = 0;
-        memset(g_ai_spell_group_flags, 0, AI_SPELL_GROUP_CODES);
+        memset(g_ai_spell_group_flags, 0, AI_GROUP_CODES);
         Set_Random_Seed(4242);
     }
     void TearDown() override

@@ -7,7 +7,7 @@ namespace {
 
 class AiSpellChoice : public AI_Test {
 protected:
-    int32_t weights[AI_SPELL_GROUPS] = {};
+    int32_t weights[AI_CASTING_GROUPS] = {};
 
     void SetUp() override
     {

@@ -48,7 +48,7 @@ TEST_F(CombatSpellEffects, ABattleWideEnchantmentTakesTheCastersSideSlot)
     } cases[] = {
         {20, 33, 20, 6, 1}, {21, 33, 20, 7, 1}, {21, 33, 55, 7, 1}, {21, 48, 35, 21, 35}, {21, 48, 40, 21, 40}};
     for (const Case &c : cases) {
-        Combat_Cast_Apply_Spell_Effect(c.spell, SPELL_TARGET_NONE, c.caster, 0, 0, c.mana, 1);
+        Combat_Cast_Apply_Spell_Effect(c.spell, CAST_TARGET_NO_UNIT, c.caster, 0, 0, c.mana, 1);
         EXPECT_EQ(combat_enchantments[c.slot], c.value) << "caster " << c.caster << " spell " << c.spell;
     }
     EXPECT_EQ(combat_enchantments[6], 1);
@@ -56,7 +56,7 @@ TEST_F(CombatSpellEffects, ABattleWideEnchantmentTakesTheCastersSideSlot)
     Spell(34, 10, 3, 20, 40);
     int8_t before[NUM_COMBAT_ENCHANTMENTS];
     memcpy(before, combat_enchantments, sizeof(before));
-    Combat_Cast_Apply_Spell_Effect(34, SPELL_TARGET_NONE, 21, 0, 0, 20, 1);
+    Combat_Cast_Apply_Spell_Effect(34, CAST_TARGET_NO_UNIT, 21, 0, 0, 20, 1);
     EXPECT_EQ(memcmp(before, combat_enchantments, sizeof(before)), 0);
 }
 
@@ -81,7 +81,7 @@ TEST_F(CombatSpellEffects, EarthToMudMudsOpenGroundAroundTheCellAndWrapsRows)
     Spell(1, 5, 0, 15);
     battlefield->terrain_kinds[Combat_Cell(1, 5)] = ctk_Rough;
     battlefield->terrain_kinds[Combat_Cell(0, 6)] = ctk_Dirt;
-    Combat_Cast_Apply_Spell_Effect(1, SPELL_TARGET_NONE, COMBAT_CASTER_WIZARD, 0, 5, 15, 1);
+    Combat_Cast_Apply_Spell_Effect(1, CAST_TARGET_NO_UNIT, COMBAT_CASTER_WIZARD, 0, 5, 15, 1);
     struct Case {
         int x, y;
         bool mud;
@@ -104,7 +104,7 @@ TEST_F(CombatSpellEffects, ASummonsWithEveryBattleUnitSlotTakenMakesNoUnit)
     Spell(30, 0, 2, 20, 190);
     for (int i = 0; i < MAX_BATTLE_UNITS; i++) Build_Battle_Unit(i % 2, i);
     const int16_t units = _units;
-    Combat_Cast_Apply_Spell_Effect(30, SPELL_TARGET_NONE, COMBAT_CASTER_WIZARD, 12, 10, 20, 1);
+    Combat_Cast_Apply_Spell_Effect(30, CAST_TARGET_NO_UNIT, COMBAT_CASTER_WIZARD, 12, 10, 20, 1);
     EXPECT_EQ(_units, units) << "no overland unit left on the battle's plane";
     EXPECT_EQ(_combat_total_unit_count, MAX_BATTLE_UNITS);
 }

@@ -233,7 +233,7 @@ TEST_F(ItemMake, SpellListHoldsKnownSpellsNotBoundToOnePlace)
     spells[213].Eligibility = 5;
     _players[0].spells_list[213] = 2;  // spell 214, the last of the table
     _players[0].spells_list[229] = 2;  // beyond the table
-    int16_t list[ITEM_MAKE_SPELL_ROOM];
+    int16_t list[ITEM_MAKE_CHARGE_ROOM];
     ASSERT_EQ(Item_Make_Build_Spell_List(0, list), 2);
     EXPECT_EQ(list[0], 5);
     EXPECT_EQ(list[1], 214);

@@ -531,7 +531,7 @@ TEST_F(Heroes_Screen_Effects, ItemMakeChargePickerDrawsFromItsPictures)
     _players[0].spellranks[1] = 1;
     memset(_players[0].spells_list, 0, sizeof _players[0].spells_list);
     for (int s = 0; s < 60; s++) _players[0].spells_list[s] = 2;
-    int16_t spells[ITEM_MAKE_SPELL_ROOM];
+    int16_t spells[ITEM_MAKE_CHARGE_ROOM];
     ASSERT_GT(Item_Make_Build_Spell_List(0, spells), 28);  // a second page to turn to
     ASSERT_TRUE(Item_Make_Load_Tables());
     Item_Make_Power_List list{};

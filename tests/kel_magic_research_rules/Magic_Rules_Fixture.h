@@ -12,8 +12,6 @@
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
-constexpr int GS_SPELL_BOOK_ORDERING_WORD = 14;
-
 class Magic_Rules_Test : public World_Test {
 protected:
     void SetUp() override
@@ -30,7 +28,7 @@ protected:
             record.Eligibility = 0;
             record.type = 1;
         }
-        Set_Game_Settings_Word(GS_SPELL_BOOK_ORDERING_WORD, 0);
+        Set_Game_Settings_Word(GS_SPELL_BOOK_ORDERING, 0);
         magic_services = {};
         _turn = 5;
         Set_Random_Seed(4321);

@@ -76,9 +76,9 @@ TEST_F(MagicScreen, TheEnchantmentListNamesEverySlotInForceWithItsOwner)
     _players[5].Globals[3] = 6;
     Build_Overland_Enchantment_List();
     ASSERT_EQ(ovl_ench_cnt, 20);
-    EXPECT_EQ(ovl_ench_list_spells[0], spl_Death_Very_Rare_7);  // slot 0
+    EXPECT_EQ(ovl_ench_list_spells[0], spl_Eternal_Night);  // slot 0
     EXPECT_EQ(ovl_ench_list_players[0], 0);
-    EXPECT_EQ(ovl_ench_list_spells[10], spl_Death_Very_Rare_8);  // slot 1
+    EXPECT_EQ(ovl_ench_list_spells[10], spl_Evil_Omens);  // slot 1
     EXPECT_EQ(ovl_ench_list_players[10], 1);
     EXPECT_EQ(ovl_ench_list_spells[19], spl_Sorcery_Uncommon_9);  // slot 3
     EXPECT_EQ(ovl_ench_list_players[19], 5);

@@ -54,7 +54,7 @@ TEST_F(SpellbookPages, FiveOneSpellGroupsGiveFivePagesAndABlankOne)
     EXPECT_EQ(Title(5), "");
 
     // Ordered by section, the Arcane spells go with the others of their section.
-    Set_Game_Settings_Word(GS_SPELL_BOOK_ORDERING_WORD, 1);
+    Set_Game_Settings_Word(GS_SPELL_BOOK_ORDERING, 1);
     for (int16_t spell : {1, 41, 81, 121, 161}) spell_data_table[spell].spell_book_category = 4;
     spell_data_table[1].spell_book_category = 1;
     spell_data_table[ARCANE_FIRST].spell_book_category = 1;

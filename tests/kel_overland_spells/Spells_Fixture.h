@@ -118,9 +118,9 @@ protected:
     }
 
     // What the spell tests build: a unit of one move a turn that builds no road, a city of size 2
-    // with population 5, e.g. Build_Unit(0, type, 10, 10, 0, SPELL_UNIT).
-    static constexpr Unit_Build SPELL_UNIT = {.moves2_max = 2, .road_turns = 0};
-    static constexpr City_Build SPELL_CITY = {.population = 5, .size = 2};
+    // with population 5, e.g. Build_Unit(0, type, 10, 10, 0, TARGET_UNIT).
+    static constexpr Unit_Build TARGET_UNIT = {.moves2_max = 2, .road_turns = 0};
+    static constexpr City_Build TARGET_CITY = {.population = 5, .size = 2};
 
     static uint8_t &Flags(int wx, int wy, int wp = 0) { return _map_square_flags[World_Square_Index(wx, wy, wp)]; }
     static bool Alive(int16_t unit) { return _UNITS[unit].owner_idx >= 0 && _UNITS[unit].owner_idx < NUM_PLAYERS; }

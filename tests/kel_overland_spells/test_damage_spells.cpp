@@ -36,7 +36,7 @@ TEST_F(DamageSpells, UnitDamageCarriesOverFiguresAndRegenerationIgnoresOrdinaryD
     for (const Case &c : cases) {
         _units = 0;
         Set_Type(FOOT, 3, 4, 0, 0, c.abilities);
-        const int16_t unit = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
+        const int16_t unit = Build_Unit(1, FOOT, 10, 10, 0, TARGET_UNIT);
         _UNITS[unit].Damage = c.damage_before;
         _UNITS[unit].enchantments = c.enchantments;
         spells[BOLT].Param_Bytes[0] = (uint8_t)c.power;
@@ -55,7 +55,7 @@ TEST_F(DamageSpells, UnitDamageCarriesOverFiguresAndRegenerationIgnoresOrdinaryD
 TEST_F(DamageSpells, KilledHeroLeavesItsItemsInTheFoundList)
 {
     Set_Damage_Spell(BOLT, 2, 50);
-    const int16_t hero = Build_Unit(1, HERO, 10, 10, 0, SPELL_UNIT);
+    const int16_t hero = Build_Unit(1, HERO, 10, 10, 0, TARGET_UNIT);
     _UNITS[hero].Hero_Slot = 2;
     Hero_Slot_Record &slot = _players[1].Heroes[2];
     slot.unit_idx = hero;
@@ -76,7 +76,7 @@ TEST_F(DamageSpells, KilledHeroLeavesItsItemsInTheFoundList)
 TEST_F(DamageSpells, CountersRunInOrderAndEveryCheckRuns)
 {
     spells[DEATH_SPELL].magic_realm = 4;
-    const int16_t city = Build_City(1, 20, 20, 0, SPELL_CITY);
+    const int16_t city = Build_City(1, 20, 20, 0, TARGET_CITY);
     _CITIES[city].enchantments[ce_Consecration] = 2;
     _CITIES[city].enchantments[ce_Death_Ward] = 2;
     _CITIES[city].enchantments[ce_Life_Ward] = 2;
@@ -115,7 +115,7 @@ TEST_F(DamageSpells, NightshadeChanceIsComputedInThirtyTwoBits)
 
     // Count 2 against the caster's cost: the draws decide about 100 in 250.
     spells[DEATH_SPELL].magic_realm = 1;
-    const int16_t city = Build_City(1, 20, 20, 0, SPELL_CITY);
+    const int16_t city = Build_City(1, 20, 20, 0, TARGET_CITY);
     _CITIES[city].enchantments[ce_Nightshade] = 2;
     _players[0].casting_cost_original = 300;
     int countered = 0;
@@ -160,7 +160,7 @@ TEST_F(DamageSpells, BlackWindKillsFiguresOneByOne)
 {
     spells[187].magic_realm = 4;
     Set_Type(FOOT, 3, 8, 5, 0, 0);  // resistance 5 - 1: about half the figures fail
-    const int16_t unit = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
+    const int16_t unit = Build_Unit(1, FOOT, 10, 10, 0, TARGET_UNIT);
     Apply_Black_Wind(10, 10, 0, 187);
     ASSERT_TRUE(Alive(unit));
     EXPECT_GT(_UNITS[unit].Damage, 0);
@@ -169,7 +169,7 @@ TEST_F(DamageSpells, BlackWindKillsFiguresOneByOne)
 
     // No resistance: every figure fails and the unit dies.
     Set_Type(FOOT, 3, 8, 0, 0, 0);
-    const int16_t weak = Build_Unit(1, FOOT, 12, 12, 0, SPELL_UNIT);
+    const int16_t weak = Build_Unit(1, FOOT, 12, 12, 0, TARGET_UNIT);
     Apply_Black_Wind(12, 12, 0, 187);
     EXPECT_FALSE(Alive(weak));
 }
@@ -177,12 +177,12 @@ TEST_F(DamageSpells, BlackWindKillsFiguresOneByOne)
 TEST_F(DamageSpells, GreatUnsummoningTakesTheCastersCreaturesButNotAWardedCity)
 {
     spells[75].magic_realm = 1;
-    const int16_t own = Build_Unit(1, CREATURE, 5, 5, 0, SPELL_UNIT);
-    const int16_t foreign = Build_Unit(0, CREATURE, 6, 6, 0, SPELL_UNIT);
-    const int16_t soldier = Build_Unit(0, FOOT, 6, 6, 0, SPELL_UNIT);
-    const int16_t city = Build_City(0, 8, 8, 0, SPELL_CITY);
+    const int16_t own = Build_Unit(1, CREATURE, 5, 5, 0, TARGET_UNIT);
+    const int16_t foreign = Build_Unit(0, CREATURE, 6, 6, 0, TARGET_UNIT);
+    const int16_t soldier = Build_Unit(0, FOOT, 6, 6, 0, TARGET_UNIT);
+    const int16_t city = Build_City(0, 8, 8, 0, TARGET_CITY);
     _CITIES[city].enchantments[ce_Sorcery_Ward] = 1;
-    const int16_t warded = Build_Unit(0, CREATURE, 8, 8, 0, SPELL_UNIT);
+    const int16_t warded = Build_Unit(0, CREATURE, 8, 8, 0, TARGET_UNIT);
     Cast_Great_Unsummoning(1);
     EXPECT_FALSE(Alive(own));
     EXPECT_FALSE(Alive(foreign));
@@ -193,9 +193,9 @@ TEST_F(DamageSpells, GreatUnsummoningTakesTheCastersCreaturesButNotAWardedCity)
 TEST_F(DamageSpells, DeathWishSparesTheCasterAndCreatures)
 {
     spells[199].magic_realm = 4;
-    const int16_t own = Build_Unit(1, FOOT, 5, 5, 0, SPELL_UNIT);
-    const int16_t creature = Build_Unit(0, CREATURE, 6, 6, 0, SPELL_UNIT);
-    const int16_t victim = Build_Unit(0, FOOT, 7, 7, 0, SPELL_UNIT);
+    const int16_t own = Build_Unit(1, FOOT, 5, 5, 0, TARGET_UNIT);
+    const int16_t creature = Build_Unit(0, CREATURE, 6, 6, 0, TARGET_UNIT);
+    const int16_t victim = Build_Unit(0, FOOT, 7, 7, 0, TARGET_UNIT);
     Cast_Death_Wish(1);
     EXPECT_TRUE(Alive(own));
     EXPECT_TRUE(Alive(creature));
@@ -204,9 +204,9 @@ TEST_F(DamageSpells, DeathWishSparesTheCasterAndCreatures)
 
 TEST_F(DamageSpells, EarthquakeNeverTouchesFlyers)
 {
-    const int16_t city = Build_City(1, 20, 20, 0, SPELL_CITY);
+    const int16_t city = Build_City(1, 20, 20, 0, TARGET_CITY);
     int16_t flyers[5];
-    for (int16_t &f : flyers) f = Build_Unit(1, FLYER, 20, 20, 0, SPELL_UNIT);
+    for (int16_t &f : flyers) f = Build_Unit(1, FLYER, 20, 20, 0, TARGET_UNIT);
     for (int i = 0; i < 10; i++) {
         int16_t count = 0;
         int16_t items[18];

@@ -32,7 +32,7 @@ protected:
     }
     static void Fill_Units(int count)
     {
-        while (_units < count) Build_Unit(2, FOOT, 50, 30, 0, SPELL_UNIT);
+        while (_units < count) Build_Unit(2, FOOT, 50, 30, 0, TARGET_UNIT);
     }
 };
 using HeroSpells = Hero_Spells_Test;
@@ -118,23 +118,23 @@ TEST_F(UnitSpells, PlaneShiftCheckResults)
 {
     // 1: water on the other plane for walkers.
     _world_maps[World_Square_Index(10, 10, 1)] = tt_Ocean;
-    Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
+    Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
     EXPECT_EQ(Cast_Plane_Shift_Check(10, 10, 0), 1);
     // 2: one enemy unit there.
-    Build_Unit(0, FOOT, 12, 12, 0, SPELL_UNIT);
-    Build_Unit(1, FOOT, 12, 12, 1, SPELL_UNIT);
+    Build_Unit(0, FOOT, 12, 12, 0, TARGET_UNIT);
+    Build_Unit(1, FOOT, 12, 12, 1, TARGET_UNIT);
     EXPECT_EQ(Cast_Plane_Shift_Check(12, 12, 0), 2);
     // 3: five own units there with a stack of five; 0 with four.
-    for (int i = 0; i < 5; i++) Build_Unit(0, FOOT, 14, 14, 0, SPELL_UNIT);
-    for (int i = 0; i < 5; i++) Build_Unit(0, FOOT, 14, 14, 1, SPELL_UNIT);
+    for (int i = 0; i < 5; i++) Build_Unit(0, FOOT, 14, 14, 0, TARGET_UNIT);
+    for (int i = 0; i < 5; i++) Build_Unit(0, FOOT, 14, 14, 1, TARGET_UNIT);
     EXPECT_EQ(Cast_Plane_Shift_Check(14, 14, 0), 3);
-    for (int i = 0; i < 4; i++) Build_Unit(0, FOOT, 16, 16, 0, SPELL_UNIT);
-    for (int i = 0; i < 5; i++) Build_Unit(0, FOOT, 16, 16, 1, SPELL_UNIT);
+    for (int i = 0; i < 4; i++) Build_Unit(0, FOOT, 16, 16, 0, TARGET_UNIT);
+    for (int i = 0; i < 5; i++) Build_Unit(0, FOOT, 16, 16, 1, TARGET_UNIT);
     EXPECT_EQ(Cast_Plane_Shift_Check(16, 16, 0), 0);
 
     // The human's shift onto the enemy is refused with record 56; the free one crosses.
     Install_Recorder();
-    const int16_t walker = Build_Unit(0, FOOT, 18, 18, 0, SPELL_UNIT);
+    const int16_t walker = Build_Unit(0, FOOT, 18, 18, 0, TARGET_UNIT);
     picks = {{1, -1, -1}, {walker, -1, -1}};
     EXPECT_EQ(Cast_Plane_Shift(0), 1);
     EXPECT_EQ(Cast_Plane_Shift(0), 1);
@@ -147,10 +147,10 @@ TEST_F(UnitSpells, StasisIsNotTakenOnAStackWhoseFirstUnitIsHeld)
 {
     spells[68].magic_realm = 1;
     Install_Recorder();
-    const int16_t first = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
-    const int16_t second = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
+    const int16_t first = Build_Unit(1, FOOT, 10, 10, 0, TARGET_UNIT);
+    const int16_t second = Build_Unit(1, FOOT, 10, 10, 0, TARGET_UNIT);
     _UNITS[first].mutations = UM_STASIS_INIT;
-    const int16_t other = Build_Unit(1, FOOT, 12, 12, 0, SPELL_UNIT);
+    const int16_t other = Build_Unit(1, FOOT, 12, 12, 0, TARGET_UNIT);
     _UNITS[other].moves2 = 2;
     picks = {{second, -1, -1}, {other, -1, -1}};
     EXPECT_EQ(Cast_Stasis(0), 1);
@@ -164,9 +164,9 @@ TEST_F(UnitSpells, StasisIsNotTakenOnAStackWhoseFirstUnitIsHeld)
 TEST_F(UnitSpells, NaturesCuresLeavesTheUndeadHurt)
 {
     Install_Recorder();
-    const int16_t living = Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
-    const int16_t undead = Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
-    const int16_t death = Build_Unit(0, CREATURE, 10, 10, 0, SPELL_UNIT);
+    const int16_t living = Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
+    const int16_t undead = Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
+    const int16_t death = Build_Unit(0, CREATURE, 10, 10, 0, TARGET_UNIT);
     _unit_type_table[CREATURE].race = rt_Death;
     for (int16_t u : {living, undead, death}) _UNITS[u].Damage = 4;
     _UNITS[undead].mutations = UM_UNDEAD;
@@ -181,11 +181,11 @@ TEST_F(UnitSpells, LycanthropyRefusalsAndWordOfRecall)
 {
     spells[173].Param_Bytes[0] = FLYER;
     Install_Recorder();
-    const int16_t hero = Build_Unit(1, HERO, 10, 10, 0, SPELL_UNIT);
-    const int16_t creature = Build_Unit(1, CREATURE, 10, 10, 0, SPELL_UNIT);
-    const int16_t changed = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
+    const int16_t hero = Build_Unit(1, HERO, 10, 10, 0, TARGET_UNIT);
+    const int16_t creature = Build_Unit(1, CREATURE, 10, 10, 0, TARGET_UNIT);
+    const int16_t changed = Build_Unit(1, FOOT, 10, 10, 0, TARGET_UNIT);
     _UNITS[changed].mutations = UM_UNDEAD;
-    const int16_t soldier = Build_Unit(1, FOOT, 10, 10, 0, SPELL_UNIT);
+    const int16_t soldier = Build_Unit(1, FOOT, 10, 10, 0, TARGET_UNIT);
     _UNITS[soldier].XP = 100;
     _UNITS[soldier].Level = 2;
     picks = {{hero, -1, -1}, {creature, -1, -1}, {changed, -1, -1}, {soldier, -1, -1}};
@@ -195,7 +195,7 @@ TEST_F(UnitSpells, LycanthropyRefusalsAndWordOfRecall)
     EXPECT_EQ(_UNITS[soldier].XP, 0);
     EXPECT_EQ(_UNITS[soldier].Level, 0);
 
-    const int16_t far = Build_Unit(0, FOOT, 40, 30, 0, SPELL_UNIT);
+    const int16_t far = Build_Unit(0, FOOT, 40, 30, 0, TARGET_UNIT);
     picks = {{far, -1, -1}};
     EXPECT_EQ(Cast_Word_Of_Recall(0), 1);
     EXPECT_EQ(_UNITS[far].wx, 8);
@@ -205,8 +205,8 @@ TEST_F(UnitSpells, LycanthropyRefusalsAndWordOfRecall)
 TEST_F(UnitSpells, MoveFortressMovesOnlyTheCastersFortress)
 {
     Install_Recorder();
-    const int16_t home = Build_City(0, 8, 8, 0, SPELL_CITY);
-    const int16_t other = Build_City(0, 30, 12, 0, SPELL_CITY);
+    const int16_t home = Build_City(0, 8, 8, 0, TARGET_CITY);
+    const int16_t other = Build_City(0, 30, 12, 0, TARGET_CITY);
     _CITIES[other].race = 7;
     picks = {{home, -1, -1}, {other, -1, -1}};
     EXPECT_EQ(Cast_Move_Fortress(0), 1);
@@ -225,8 +225,8 @@ TEST_F(UnitSpells, MoveFortressMovesOnlyTheCastersFortress)
 
     // A computer wizard moves its own fortress, summoning point and race to its strongest city.
     Allocate_AI_Data();
-    Build_City(1, 20, 20, 0, SPELL_CITY);  // the fortress's city
-    const int16_t strong = Build_City(1, 40, 25, 0, SPELL_CITY);
+    Build_City(1, 20, 20, 0, TARGET_CITY);  // the fortress's city
+    const int16_t strong = Build_City(1, 40, 25, 0, TARGET_CITY);
     _CITIES[strong].race = 9;
     for (int16_t c = 0; c < _cities; c++) _ai_all_own_garrison_strengths[c] = 10;
     _ai_all_own_garrison_strengths[strong] = 50;

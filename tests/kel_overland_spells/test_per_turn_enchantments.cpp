@@ -16,7 +16,7 @@ using PerTurnEnchantments = Spells_Test;
 
 TEST_F(PerTurnEnchantments, ConsecrationLiftsCursesAndCleansTheArea)
 {
-    const int16_t city = Build_City(0, 1, 10, 0, SPELL_CITY);
+    const int16_t city = Build_City(0, 1, 10, 0, TARGET_CITY);
     for (int e : {ce_Chaos_Rift, ce_Evil_Presence, ce_Cursed_Lands, ce_Famine, ce_Pestilence, ce_Dark_Rituals}) {
         _CITIES[city].enchantments[e] = 2;
     }
@@ -33,9 +33,9 @@ TEST_F(PerTurnEnchantments, ConsecrationLiftsCursesAndCleansTheArea)
 
 TEST_F(PerTurnEnchantments, StreamOfLifeHealsTheLivingOnly)
 {
-    const int16_t city = Build_City(0, 10, 10, 0, SPELL_CITY);
-    const int16_t living = Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
-    const int16_t undead = Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
+    const int16_t city = Build_City(0, 10, 10, 0, TARGET_CITY);
+    const int16_t living = Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
+    const int16_t undead = Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
     _UNITS[living].Damage = 5;
     _UNITS[undead].Damage = 5;
     _UNITS[undead].mutations = UM_UNDEAD;
@@ -47,9 +47,9 @@ TEST_F(PerTurnEnchantments, StreamOfLifeHealsTheLivingOnly)
 TEST_F(PerTurnEnchantments, ChaosRiftReStrikesAndReportsTheHumansLosses)
 {
     Set_Damage_Spell(91, 2, 8);
-    const int16_t city = Build_City(0, 10, 10, 0, SPELL_CITY);
-    const int16_t a = Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
-    const int16_t b = Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
+    const int16_t city = Build_City(0, 10, 10, 0, TARGET_CITY);
+    const int16_t a = Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
+    const int16_t b = Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
     Set_Type(FOOT, 3, 2, 0, 0, 0);  // 6 hits: one bolt of 8 kills
     Apply_Chaos_Rift(city);
     EXPECT_FALSE(Alive(a));
@@ -69,7 +69,7 @@ void Rift_Listing_After_Each_Bolt(int16_t city_idx)
     Army_At_City(city_idx, &count, list);
     const int16_t before_count = count;
     memcpy(before, list, sizeof before);
-    int16_t item_count = 0, items[SPELL_FOUND_ITEMS_MAX];
+    int16_t item_count = 0, items[FOUND_ITEMS_ROOM];
     for (int bolt = 0; bolt < 5 && count > 0; bolt++) {
         Cast_Attack_Spell_On_Enemy_Unit(list[RANDOM(count) - 1], 91, &item_count, items, 8);
         Army_At_City(city_idx, &count, list);
@@ -98,10 +98,10 @@ TEST_F(PerTurnEnchantments, ChaosRiftStrikesAsWhenTheArmyIsListedAnewAfterEachBo
         for (uint32_t seed = 1; seed <= 40; seed++) {
             _units = 0;
             _cities = 0;
-            const int16_t city = Build_City(owner, 10, 10, 0, SPELL_CITY);
-            Build_Unit(2, FOOT, 10, 10, 0, SPELL_UNIT);
+            const int16_t city = Build_City(owner, 10, 10, 0, TARGET_CITY);
+            Build_Unit(2, FOOT, 10, 10, 0, TARGET_UNIT);
             for (int i = 0; i < 13; i++)
-                Build_Unit(owner, i % 3 == 1 ? CREATURE : FOOT, 10, 10, i == 4 ? 1 : 0, SPELL_UNIT);
+                Build_Unit(owner, i % 3 == 1 ? CREATURE : FOOT, 10, 10, i == 4 ? 1 : 0, TARGET_UNIT);
             std::vector<Unit_Record> start(_UNITS, _UNITS + _units);
             const City_Record city_start = _CITIES[city];
 
@@ -129,7 +129,7 @@ TEST_F(PerTurnEnchantments, ChaosRiftStrikesAsWhenTheArmyIsListedAnewAfterEachBo
 
 TEST_F(PerTurnEnchantments, NightshadeDispelsForeignEnchantmentsOnly)
 {
-    const int16_t city = Build_City(0, 10, 10, 0, SPELL_CITY);
+    const int16_t city = Build_City(0, 10, 10, 0, TARGET_CITY);
     _CITIES[city].enchantments[ce_Cursed_Lands] = 2;
     _CITIES[city].enchantments[ce_Wall_of_Fire] = 1;  // the owner's own
     _CITIES[city].enchantments[ce_Nightshade] = 3;
@@ -145,12 +145,12 @@ TEST_F(PerTurnEnchantments, MeteorStormSparesGarrisonsAndStrikesTheHoldersFieldU
 {
     Set_Damage_Spell(115, 2, 50);
     spells[113].magic_realm = 2;
-    const int16_t city = Build_City(0, 10, 10, 0, SPELL_CITY);
-    const int16_t garrison = Build_Unit(0, FOOT, 10, 10, 0, SPELL_UNIT);
-    const int16_t field = Build_Unit(0, FOOT, 20, 20, 0, SPELL_UNIT);
-    const int16_t own_field = Build_Unit(1, FOOT, 30, 30, 0, SPELL_UNIT);
-    const int16_t own_city = Build_City(1, 40, 30, 0, SPELL_CITY);
-    const int16_t own_garrison = Build_Unit(1, FOOT, 40, 30, 0, SPELL_UNIT);
+    const int16_t city = Build_City(0, 10, 10, 0, TARGET_CITY);
+    const int16_t garrison = Build_Unit(0, FOOT, 10, 10, 0, TARGET_UNIT);
+    const int16_t field = Build_Unit(0, FOOT, 20, 20, 0, TARGET_UNIT);
+    const int16_t own_field = Build_Unit(1, FOOT, 30, 30, 0, TARGET_UNIT);
+    const int16_t own_city = Build_City(1, 40, 30, 0, TARGET_CITY);
+    const int16_t own_garrison = Build_Unit(1, FOOT, 40, 30, 0, TARGET_UNIT);
     Apply_Meteor_Storm(1);
     EXPECT_TRUE(Alive(garrison));
     EXPECT_EQ(_UNITS[garrison].Damage, 0);
@@ -168,7 +168,7 @@ TEST_F(PerTurnEnchantments, MeteorStormCounterFollowsTheHumansCastingCost)
 {
     // The check runs as if the human cast it: with nothing being cast, Nightshade always counters.
     spells[113].magic_realm = 2;
-    const int16_t city = Build_City(0, 10, 10, 0, SPELL_CITY);
+    const int16_t city = Build_City(0, 10, 10, 0, TARGET_CITY);
     _CITIES[city].bldg_status[5] = 1;
     _CITIES[city].enchantments[ce_Nightshade] = 1;
     _players[0].casting_cost_original = 0;
@@ -182,7 +182,7 @@ TEST_F(PerTurnEnchantments, MeteorStormCounterFollowsTheHumansCastingCost)
 
 TEST_F(PerTurnEnchantments, WastingAndArmageddonKeepAwayFromTheHoldersCities)
 {
-    const int16_t city = Build_City(1, 30, 20, 0, SPELL_CITY);
+    const int16_t city = Build_City(1, 30, 20, 0, TARGET_CITY);
     // Water everywhere but a ring of land 2 squares out, and a node and a river in it.
     for (int square = 0; square < NUM_PLANES * WORLD_SIZE; square++) _world_maps[square] = tt_Ocean;
     for (int y = 17; y <= 23; y++) {
@@ -214,9 +214,9 @@ TEST_F(PerTurnEnchantments, WastingAndArmageddonKeepAwayFromTheHoldersCities)
 
 TEST_F(PerTurnEnchantments, NaturesWrathNeverHarmsFlyers)
 {
-    const int16_t city = Build_City(1, 10, 10, 0, SPELL_CITY);
+    const int16_t city = Build_City(1, 10, 10, 0, TARGET_CITY);
     int16_t flyers[6];
-    for (int16_t &f : flyers) f = Build_Unit(1, FLYER, 10, 10, 0, SPELL_UNIT);
+    for (int16_t &f : flyers) f = Build_Unit(1, FLYER, 10, 10, 0, TARGET_UNIT);
     for (int i = 0; i < 20; i++) Call_Forth_The_Force_Of_Nature(1);
     for (int16_t f : flyers) EXPECT_TRUE(Alive(f));
     (void)city;

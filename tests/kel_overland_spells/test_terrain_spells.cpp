@@ -196,8 +196,8 @@ TEST_F(TerrainSpells, TransmuteTwiceGivesBackTheMineral)
 
 TEST_F(TerrainSpells, CorruptionRemovesARoadAndItsTradeLink)
 {
-    const int16_t a = Build_City(0, 10, 10, 0, SPELL_CITY);
-    const int16_t b = Build_City(0, 14, 10, 0, SPELL_CITY);
+    const int16_t a = Build_City(0, 10, 10, 0, TARGET_CITY);
+    const int16_t b = Build_City(0, 14, 10, 0, TARGET_CITY);
     for (int x = 10; x <= 14; x++) Make_Road((int16_t)x, 10, 0);
     Reset_City_Road_Connection_Bitfields();
     ASSERT_TRUE(_CITIES[a].road_connections[b / 8] & (1u << (b % 8)));
@@ -216,7 +216,7 @@ TEST_F(TerrainSpells, CorruptionRemovesARoadAndItsTradeLink)
 TEST_F(TerrainSpells, RaiseVolcanoOnAWardedCityDoesNothing)
 {
     spells[98].magic_realm = 2;
-    const int16_t city = Build_City(1, 20, 20, 0, SPELL_CITY);
+    const int16_t city = Build_City(1, 20, 20, 0, TARGET_CITY);
     _CITIES[city].enchantments[ce_Chaos_Ward] = 2;
     Install_Recorder();
     picks = {{20, 20, 0}};
@@ -250,8 +250,8 @@ TEST_F(TerrainSpells, FloatingIslandTakesEightButNotNine)
     spells[43].Param_Bytes[0] = FOOT;
     Set(30, 30, tt_Ocean);
     Set(31, 31, tt_Ocean);
-    for (int i = 0; i < 9; i++) Build_Unit(0, FOOT, 30, 30, 0, SPELL_UNIT);
-    for (int i = 0; i < 8; i++) Build_Unit(0, FOOT, 31, 31, 0, SPELL_UNIT);
+    for (int i = 0; i < 9; i++) Build_Unit(0, FOOT, 30, 30, 0, TARGET_UNIT);
+    for (int i = 0; i < 8; i++) Build_Unit(0, FOOT, 31, 31, 0, TARGET_UNIT);
     Install_Recorder();
     picks = {{30, 30, 0}, {31, 31, 0}};
     const int16_t before = _units;
@@ -266,14 +266,14 @@ TEST_F(TerrainSpells, ChaosChannelsOnAFlyingArcherGivesFieryBreath)
     _unit_type_table[FLYER].Ranged_Type = 20;
     for (int i = 0; i < 20; i++) {
         _units = 0;
-        const int16_t unit = Build_Unit(0, FLYER, 5, 5, 0, SPELL_UNIT);
+        const int16_t unit = Build_Unit(0, FLYER, 5, 5, 0, TARGET_UNIT);
         EXPECT_EQ(Apply_Chaos_Channels(unit), 2);
         EXPECT_EQ(_UNITS[unit].mutations, UM_CHAOS_CHANNELS_FIERY_BREATH);
     }
     // A creature is refused (29), then a plain unit takes a channel.
     Install_Recorder();
-    const int16_t creature = Build_Unit(0, CREATURE, 6, 6, 0, SPELL_UNIT);
-    const int16_t soldier = Build_Unit(0, FOOT, 6, 6, 0, SPELL_UNIT);
+    const int16_t creature = Build_Unit(0, CREATURE, 6, 6, 0, TARGET_UNIT);
+    const int16_t soldier = Build_Unit(0, FOOT, 6, 6, 0, TARGET_UNIT);
     picks = {{creature, -1, -1}, {soldier, -1, -1}};
     EXPECT_EQ(Cast_Chaos_Channels(0), 1);
     EXPECT_EQ(messages, (std::vector<int16_t>{29}));
@@ -284,9 +284,9 @@ TEST_F(TerrainSpells, ChaosChannelsOnAFlyingArcherGivesFieryBreath)
 TEST_F(TerrainSpells, CityAndNodeSpellsRefuseWhatTheyCannotAdd)
 {
     Install_Recorder();
-    const int16_t walled = Build_City(0, 10, 10, 0, SPELL_CITY);
+    const int16_t walled = Build_City(0, 10, 10, 0, TARGET_CITY);
     _CITIES[walled].bldg_status[35] = 1;
-    const int16_t open = Build_City(0, 12, 12, 0, SPELL_CITY);
+    const int16_t open = Build_City(0, 12, 12, 0, TARGET_CITY);
     picks = {{walled, -1, -1}, {open, -1, -1}};
     EXPECT_EQ(Cast_Wall_Of_Stone(0), 1);
     EXPECT_EQ(_CITIES[open].bldg_status[35], 1);

@@ -9,13 +9,11 @@
 #include "shell/Graphics_Cache.h"
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 namespace {
 
-constexpr int16_t SPELL_EARTHQUAKE = 26;
-constexpr int16_t SPELL_WITH_BUILDING = 28;
-constexpr int16_t GLOBAL_SPELL = 70;
-constexpr int SPELL_ANIMATIONS_WORD = 15;
+constexpr int16_t GLOBAL_SPELL = spl_Haste;
 
 class SpellSceneScreens : public City_Screens_Test {
 protected:
@@ -28,7 +26,7 @@ protected:
         Load_Palette(0, -1, 0);
         quit_game_flag = 0;
         g_headless_unattended = 1;
-        magic_set.words[SPELL_ANIMATIONS_WORD] = 1;
+        magic_set.words[GS_SPELL_ANIMATIONS] = 1;
         std::strcpy(_players[1].name, "Sss");
         _players[1].wizard_id = 4;
     }
@@ -52,8 +50,8 @@ TEST_F(SpellSceneScreens, EveryKindOfSceneEndsByItselfUnattendedAndLeavesTheWorl
     const std::function<void()> scenes[] = {
         [] { Summon_Animation(-30, 1, 1); },
         [] {
-            City_Enchantment_Anim_1__WIP(0, SPELL_WITH_BUILDING, 1);
-            City_Enchantment_Anim_2__WIP(0, SPELL_WITH_BUILDING);
+            City_Enchantment_Anim_1__WIP(0, spl_Move_Fortress, 1);
+            City_Enchantment_Anim_2__WIP(0, spl_Move_Fortress);
         },
         [] { WIZ_GlobalSpellAnim(0, 209); },
     };
@@ -80,8 +78,8 @@ TEST_F(SpellSceneScreens, AClickEndsEachSceneAtOnceAndEarthquakeShakesBeforeIt)
         {[] { Summon_Animation(-2, 0, 0); }, 30},
         {[] { WIZ_GlobalSpellAnim(0, GLOBAL_SPELL); }, 30},
         {[] {
-             City_Enchantment_Anim_1__WIP(0, SPELL_EARTHQUAKE, 0);
-             City_Enchantment_Anim_2__WIP(0, SPELL_EARTHQUAKE);
+             City_Enchantment_Anim_1__WIP(0, spl_Earthquake, 0);
+             City_Enchantment_Anim_2__WIP(0, spl_Earthquake);
          },
          90},
     };

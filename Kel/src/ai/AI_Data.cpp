@@ -36,7 +36,7 @@ void Allocate_AI_Data(void)
         static_cast<void *>(Near_Allocate_Next(AI_OWN_STACKS_MAX * (int16_t)sizeof(AI_Own_Stack))));
     _ai_all_enemy_stacks = reinterpret_cast<AI_Enemy_Stack *>(
         static_cast<void *>(Near_Allocate_Next(AI_ENEMY_STACKS_MAX * (int16_t)sizeof(AI_Enemy_Stack))));
-    g_ai_spell_group_flags = Near_Allocate_Next(AI_SPELL_GROUP_FLAGS_BYTES);
+    g_ai_spell_group_flags = Near_Allocate_Next(AI_GROUP_FLAGS_BYTES);
     _ai_landmass_own_strengths = Words(Near_Allocate_Next(landmass_bytes));
     _ai_landmass_enemy_strengths = Words(Near_Allocate_Next(landmass_bytes));
     _ai_landmass_own_values = Words(Near_Allocate_Next(landmass_bytes));

@@ -7,9 +7,9 @@
 constexpr int AI_CITY_SLOTS = 100;
 constexpr int AI_OWN_STACKS_MAX = 80;
 constexpr int AI_ENEMY_STACKS_MAX = 240;
-constexpr int AI_SPELL_GROUP_FLAGS_BYTES = 92;
+constexpr int AI_GROUP_FLAGS_BYTES = 92;
 // Spell group codes the spell choice weighs: flags 0..90 of g_ai_spell_group_flags.
-constexpr int AI_SPELL_GROUP_CODES = 91;
+constexpr int AI_GROUP_CODES = 91;
 constexpr int AI_LANDMASSES = 60;
 constexpr int AI_DATA_RESERVED_BYTES = 50;
 
@@ -49,7 +49,7 @@ static_assert(sizeof(AI_Enemy_Stack) == 6);
 
 // Bytes of the whole carve, in the order of the arrays below.
 constexpr int AI_DATA_BYTES = 4 * AI_CITY_SLOTS * 2 + AI_OWN_STACKS_MAX * (int)sizeof(AI_Own_Stack) +
-                              AI_ENEMY_STACKS_MAX * (int)sizeof(AI_Enemy_Stack) + AI_SPELL_GROUP_FLAGS_BYTES +
+                              AI_ENEMY_STACKS_MAX * (int)sizeof(AI_Enemy_Stack) + AI_GROUP_FLAGS_BYTES +
                               4 * 2 * AI_LANDMASSES * 2 + AI_DATA_RESERVED_BYTES;
 static_assert(AI_DATA_BYTES == 4142);
 

@@ -45,10 +45,10 @@ int32_t Adjusted_Research_Cost(int16_t player_idx, int16_t spell)
 // Entry c is 1 when the wizard knows a spell of AI group code c.
 void Known_Groups(int16_t player_idx, int16_t *group_known)
 {
-    for (int g = 0; g < AI_SPELL_GROUP_CODES; g++) group_known[g] = 0;
+    for (int g = 0; g < AI_GROUP_CODES; g++) group_known[g] = 0;
     for (int16_t spell = 1; spell < NUM_SPELLS; spell++) {
         int g = Spell_AI_Group(spell);
-        if (Player_Spell_Status(player_idx, spell) == SS_KNOWN && g < AI_SPELL_GROUP_CODES) {
+        if (Player_Spell_Status(player_idx, spell) == SS_KNOWN && g < AI_GROUP_CODES) {
             group_known[g] = 1;
         }
     }
@@ -59,7 +59,7 @@ int32_t Research_Score(int16_t player_idx, int16_t spell_idx, int32_t cost, cons
 {
     const Player_Record &wizard = _players[player_idx];
     int g = Spell_AI_Group(spell_idx);
-    bool familiar = g < AI_SPELL_GROUP_CODES && group_known[g] == 1;
+    bool familiar = g < AI_GROUP_CODES && group_known[g] == 1;
     int32_t score = cost;
     if (familiar) score *= 4;
     if (!familiar && Code_Is_One_Of(g, {16, 35, 59, 81})) score /= 10;
@@ -72,7 +72,8 @@ int32_t Research_Score(int16_t player_idx, int16_t spell_idx, int32_t cost, cons
         if (g == 81) score /= 3;
     }
     int16_t human_realm = _players[HUMAN_PLAYER_IDX].Prim_Realm;
-    if ((spell_idx == spl_Consecration && (human_realm == 4 || human_realm == 2)) || spell_idx == spl_Spell_Ward)
+    if ((spell_idx == spl_Consecration && (human_realm == REALM_DEATH || human_realm == REALM_CHAOS)) ||
+        spell_idx == spl_Spell_Ward)
         score /= 2;
     if (spell_idx == spl_Arcane_4 || spell_idx == spl_Arcane_10) score /= 2;
     if (spell_idx == spl_Disenchant_True || spell_idx == spl_Disjunction_True || spell_idx == spl_Summon_Hero)
@@ -106,7 +107,9 @@ int16_t AI_Spell_Research_Select(int16_t player_idx)
         return 0;
     }
 
-    wizard.researching_spell_idx = 1;
+    // Spell 1 stands in while the candidates are weighed: the research income read below carries
+    // its research bonus.
+    wizard.researching_spell_idx = spl_Earth_To_Mud;
     wizard.Reevaluate_Magic_Power_Countdown = 0;
     AI_Update_Magic_Power(player_idx);
     int16_t mana_income = 0;
@@ -114,7 +117,7 @@ int16_t AI_Spell_Research_Select(int16_t player_idx)
     int16_t skill_income = 0;
     Player_Magic_Power_Income_Total(&mana_income, &research_income, &skill_income, player_idx);
 
-    int16_t group_known[AI_SPELL_GROUP_CODES] = {};
+    int16_t group_known[AI_GROUP_CODES] = {};
     Known_Groups(player_idx, group_known);
 
     int32_t scores[CANDIDATES] = {};
@@ -138,7 +141,7 @@ int32_t AI_Spell_Research_Score(int16_t player_idx, int16_t spell_idx, int16_t r
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
         return 0;
     }
-    int16_t group_known[AI_SPELL_GROUP_CODES] = {};
+    int16_t group_known[AI_GROUP_CODES] = {};
     Known_Groups(player_idx, group_known);
     return Research_Score(player_idx, spell_idx, Adjusted_Research_Cost(player_idx, spell_idx), group_known,
                           research_income);

@@ -91,7 +91,7 @@ int32_t Summoning_Weight(int16_t player_idx)
 
 int32_t Disenchant_Weight(int16_t player_idx)
 {
-    if (!AI_Knows_Spell(player_idx, 204) && !AI_Knows_Spell(player_idx, 52)) {
+    if (!AI_Knows_Spell(player_idx, spl_Arcane_4) && !AI_Knows_Spell(player_idx, spl_Disenchant_True)) {
         return 0;
     }
     int32_t weight = 0;
@@ -123,7 +123,7 @@ int32_t Disenchant_Weight(int16_t player_idx)
 
 int32_t Disjunction_Weight(int16_t player_idx)
 {
-    if (!AI_Knows_Spell(player_idx, 210) && !AI_Knows_Spell(player_idx, 61)) {
+    if (!AI_Knows_Spell(player_idx, spl_Arcane_10) && !AI_Knows_Spell(player_idx, spl_Disjunction_True)) {
         return 0;
     }
     const Player_Record &caster = _players[player_idx];
@@ -132,41 +132,41 @@ int32_t Disjunction_Weight(int16_t player_idx)
         if (q == player_idx) continue;
         const Player_Record &rival = _players[q];
         auto holds = [q](int slot) { return AI_Holds_Enchantment(q, slot); };
-        if (holds(0) && caster.Prim_Realm != REALM_DEATH) weight += 100;
-        if (holds(1)) {
+        if (holds(ge_Eternal_Night) && caster.Prim_Realm != REALM_DEATH) weight += 100;
+        if (holds(ge_Evil_Omens)) {
             if (Realm_Is(rival.Prim_Realm, {REALM_LIFE, REALM_NATURE})) weight += 300;
             if (Realm_Is(rival.Sec_Realm, {REALM_LIFE, REALM_NATURE})) weight += 150;
         }
-        if (holds(2)) weight += 100;
-        if (holds(3)) weight += 50;
-        if (holds(4)) weight += 25;
-        if (holds(5)) weight += 2000;
-        if (holds(8)) {
+        if (holds(ge_Zombie_Mastery)) weight += 100;
+        if (holds(ge_Slot_3)) weight += 50;
+        if (holds(ge_Wind_Mastery)) weight += 25;
+        if (holds(ge_Suppress_Magic)) weight += 2000;
+        if (holds(ge_Natures_Wrath)) {
             if (Realm_Is(rival.Prim_Realm, {REALM_DEATH, REALM_CHAOS})) weight += 400;
             if (Realm_Is(rival.Sec_Realm, {REALM_DEATH, REALM_CHAOS})) weight += 200;
         }
-        if (holds(9)) weight += 50;
-        if (holds(10) && !Either_Realm_Is(rival, {REALM_CHAOS})) weight += 100;
-        if (holds(11)) weight += 200;
-        if (holds(12)) weight += 50;
-        if (holds(13)) weight += 100;
-        if (holds(14)) weight += 200;
-        if (holds(15)) {
+        if (holds(ge_Unit_Recovery)) weight += 50;
+        if (holds(ge_Chaos_Surge) && !Either_Realm_Is(rival, {REALM_CHAOS})) weight += 100;
+        if (holds(ge_Slot_11)) weight += 200;
+        if (holds(ge_Great_Wasting)) weight += 50;
+        if (holds(ge_Meteor_Storm)) weight += 100;
+        if (holds(ge_Armageddon)) weight += 200;
+        if (holds(ge_Tranquility)) {
             if (rival.Prim_Realm == REALM_CHAOS) weight += 500;
             if (rival.Sec_Realm == REALM_CHAOS) weight += 250;
         }
-        if (holds(16)) {
+        if (holds(ge_Life_Force)) {
             if (rival.Prim_Realm == REALM_DEATH) weight += 500;
             if (rival.Sec_Realm == REALM_DEATH) weight += 250;
         }
-        if (holds(17)) weight += 100;
-        if (holds(18)) weight += 10;
-        if (holds(19)) weight += 100;
-        if (holds(20)) {
+        if (holds(ge_Crusade)) weight += 100;
+        if (holds(ge_Fame_Bonus)) weight += 10;
+        if (holds(ge_Holy_Arms)) weight += 100;
+        if (holds(ge_Planar_Seal)) {
             if (q == HUMAN_PLAYER_IDX || RANDOM(5) == 1) weight += 200;
             weight += 25;
         }
-        if (holds(21)) weight += 200;
+        if (holds(ge_Charm_of_Life)) weight += 200;
     }
     return weight;
 }
@@ -208,29 +208,29 @@ constexpr int16_t REALM_BITS_DEATH_CHAOS = (1 << REALM_DEATH) | (1 << REALM_CHAO
 constexpr int16_t REALM_BITS_LIFE_NATURE = (1 << REALM_LIFE) | (1 << REALM_NATURE);
 
 const Global_Row GLOBAL_ROWS[] = {
-    {38, 9, asg_Global, 0},
-    {40, 8, asg_Suppression, REALM_BITS_DEATH_CHAOS},
-    {57, 4, asg_Global, 0},
-    {209, 23, asg_Global, 0},
-    {59, 3, asg_Global, 0},
-    {79, 5, asg_Suppression, 0},
-    {76, -1, asg_Global, 0},
-    {114, 12, asg_Global, 0},
-    {116, 10, asg_Global, 0},
-    {117, 11, asg_Global, 0},
-    {113, 13, asg_Global, 0},
-    {120, 14, asg_Global, 0},
-    {127, 18, asg_Global, 0},
-    {154, 19, asg_Global, 0},
-    {160, 21, asg_Global, 0},
-    {158, 17, asg_Global, 0},
-    {75, -1, asg_Global, 0},
-    {199, -1, asg_Global, 0},
-    {156, 16, asg_Suppression, 1 << REALM_DEATH},
-    {157, 15, asg_Suppression, 1 << REALM_CHAOS},
-    {197, 0, asg_Global, 0},
-    {198, 1, asg_Suppression, REALM_BITS_LIFE_NATURE},
-    {188, 2, asg_Global, 0},
+    {spl_Nature_Very_Rare_8, ge_Unit_Recovery, asg_Global, 0},
+    {spl_Natures_Wrath, ge_Natures_Wrath, asg_Suppression, REALM_BITS_DEATH_CHAOS},
+    {spl_Wind_Mastery, ge_Wind_Mastery, asg_Global, 0},
+    {spl_Awareness, ge_Awareness, asg_Global, 0},
+    {spl_Sorcery_Uncommon_9, ge_Slot_3, asg_Global, 0},
+    {spl_Suppress_Magic, ge_Suppress_Magic, asg_Suppression, 0},
+    {spl_Spell_Binding, -1, asg_Global, 0},
+    {spl_Great_Wasting, ge_Great_Wasting, asg_Global, 0},
+    {spl_Chaos_Surge, ge_Chaos_Surge, asg_Global, 0},
+    {spl_Chaos_Very_Rare_7, ge_Slot_11, asg_Global, 0},
+    {spl_Meteor_Storm, ge_Meteor_Storm, asg_Global, 0},
+    {spl_Armageddon, ge_Armageddon, asg_Global, 0},
+    {spl_Life_Common_7, ge_Fame_Bonus, asg_Global, 0},
+    {spl_Holy_Arms, ge_Holy_Arms, asg_Global, 0},
+    {spl_Charm_Of_Life, ge_Charm_of_Life, asg_Global, 0},
+    {spl_Crusade, ge_Crusade, asg_Global, 0},
+    {spl_Great_Unsummoning, -1, asg_Global, 0},
+    {spl_Death_Wish, -1, asg_Global, 0},
+    {spl_Life_Force, ge_Life_Force, asg_Suppression, 1 << REALM_DEATH},
+    {spl_Tranquility, ge_Tranquility, asg_Suppression, 1 << REALM_CHAOS},
+    {spl_Eternal_Night, ge_Eternal_Night, asg_Global, 0},
+    {spl_Evil_Omens, ge_Evil_Omens, asg_Suppression, REALM_BITS_LIFE_NATURE},
+    {spl_Zombie_Mastery, ge_Zombie_Mastery, asg_Global, 0},
 };
 
 bool Human_Realm_In(int16_t realm_bits)
@@ -290,14 +290,14 @@ int16_t AI_Has_Targetable_City(int16_t player_idx)
 void AI_Compute_Spells_Info(int16_t player_idx)
 {
     static const int EXCLUDED[] = {0, 1, 5, 12, 16, 17, 19, 20, 24, 31, 35, 36, 43, 47, 55, 59, 60, 70, 77, 81, 82};
-    for (int c = 0; c < AI_SPELL_GROUP_CODES; c++) g_ai_spell_group_flags[c] = 0;
+    for (int c = 0; c < AI_GROUP_CODES; c++) g_ai_spell_group_flags[c] = 0;
     if (spell_data_table == nullptr) {
         return;
     }
     for (int16_t spell = 1; spell < NUM_SPELLS; spell++) {
         if (!AI_Knows_Spell(player_idx, spell)) continue;
         int code = spell_data_table[spell].AI_Group;
-        bool excluded = code >= AI_SPELL_GROUP_CODES;
+        bool excluded = code >= AI_GROUP_CODES;
         for (int e : EXCLUDED) excluded = excluded || code == e;
         if (!excluded) g_ai_spell_group_flags[code] = 1;
     }
@@ -305,7 +305,7 @@ void AI_Compute_Spells_Info(int16_t player_idx)
 
 void AI_Spell_Group_Weights(int16_t player_idx, int32_t *weights)
 {
-    for (int g = 0; g < AI_SPELL_GROUPS; g++) weights[g] = 0;
+    for (int g = 0; g < AI_CASTING_GROUPS; g++) weights[g] = 0;
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
         return;
     }
@@ -339,10 +339,10 @@ void AI_Spell_Group_Weights(int16_t player_idx, int32_t *weights)
         if (!AI_Knows_Spell(player_idx, row.spell)) continue;
         if (row.slot >= 0 && AI_Holds_Enchantment(player_idx, row.slot)) continue;
         if (row.human_realms != 0 && !Human_Realm_In(row.human_realms)) continue;
-        weights[row.group] += row.spell == spl_Awareness ? 500 : (row.spell == spl_Sorcery_Uncommon_7 ? 75 : 100);
+        weights[row.group] += row.spell == spl_Awareness ? 500 : (row.spell == spl_Wind_Mastery ? 75 : 100);
     }
     if (weights[asg_Global] > 400) weights[asg_Global] = 300;
-    if (AI_Knows_Spell(player_idx, 135) && !AI_Holds_Enchantment(player_idx, ge_Planar_Seal) &&
+    if (AI_Knows_Spell(player_idx, spl_Planar_Seal) && !AI_Holds_Enchantment(player_idx, ge_Planar_Seal) &&
         AI_Has_More_Dudaze_Cities(player_idx) == 1) {
         weights[asg_Global] += 50;
     }
@@ -355,11 +355,12 @@ void AI_Spell_Group_Weights(int16_t player_idx, int32_t *weights)
     for (int16_t city_idx = 0; city_idx < _cities; city_idx++) {
         if (_CITIES[city_idx].owner_idx == player_idx) owns_city = true;
     }
-    if (AI_Knows_Spell(player_idx, 203) && AI_Reevaluate_Summoning_Circle_Countdown(player_idx) < 0 && owns_city) {
+    if (AI_Knows_Spell(player_idx, spl_Summoning_Circle) && AI_Reevaluate_Summoning_Circle_Countdown(player_idx) < 0 &&
+        owns_city) {
         weights[asg_Summoning_Circle] = 100;
     }
     weights[asg_None] = 1;
-    for (int g = 0; g < AI_SPELL_GROUPS; g++) weights[g] = Saturate(weights[g]);
+    for (int g = 0; g < AI_CASTING_GROUPS; g++) weights[g] = Saturate(weights[g]);
 }
 
 int16_t AI_Select_Spell_Group(int16_t player_idx)
@@ -367,11 +368,11 @@ int16_t AI_Select_Spell_Group(int16_t player_idx)
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
         return asg_None;
     }
-    int32_t weights[AI_SPELL_GROUPS] = {};
+    int32_t weights[AI_CASTING_GROUPS] = {};
     AI_Spell_Group_Weights(player_idx, weights);
-    uint16_t draw[AI_SPELL_GROUPS] = {};
-    for (int g = 0; g < AI_SPELL_GROUPS; g++) draw[g] = (uint16_t)weights[g];
-    int16_t group = Get_Weighted_Choice(draw, AI_SPELL_GROUPS);
+    uint16_t draw[AI_CASTING_GROUPS] = {};
+    for (int g = 0; g < AI_CASTING_GROUPS; g++) draw[g] = (uint16_t)weights[g];
+    int16_t group = Get_Weighted_Choice(draw, AI_CASTING_GROUPS);
     _players[player_idx].Spell_Group_Target = group;
     return group;
 }
@@ -389,7 +390,7 @@ int16_t AI_Spell_Select(int16_t player_idx)
     case asg_City_Enchantment: spell = AI_Select_Spell_Group_City_Enchantment(player_idx); break;
     case asg_Disenchant: spell = AI_Select_Spell_Group_Disenchant(player_idx); break;
     case asg_Disjunction: spell = AI_Select_Spell_Group_Disjunction(player_idx); break;
-    case asg_Summoning_Circle: spell = 203; break;
+    case asg_Summoning_Circle: spell = spl_Summoning_Circle; break;
     case asg_Attack: spell = AI_Select_Spell_Group_Attack(player_idx); break;
     case asg_Suppression: spell = AI_Select_Spell_Group_Suppression(player_idx); break;
     case asg_Global: spell = AI_Select_Spell_Group_Global(player_idx); break;

@@ -20,7 +20,7 @@ enum AI_Spell_Group : int16_t {
     asg_Global = 9,
     asg_Spell_Of_Mastery = 10,
 };
-constexpr int AI_SPELL_GROUPS = 11;
+constexpr int AI_CASTING_GROUPS = 11;
 
 // 1 when the caster has no melder on its summoning plane and a node there belongs to someone else.
 extern int16_t AI_NodeOpportunity;

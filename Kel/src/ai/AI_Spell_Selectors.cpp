@@ -12,7 +12,7 @@
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 
-int16_t AI_OVL_SplPriorities[AI_SPELL_PRIORITIES];
+int16_t AI_OVL_SplPriorities[AI_SELECTOR_ENTRIES];
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int32_t PRIORITY_MAX = 32767;
 constexpr int16_t INCARNATION_UNIT_TYPE = 39;
 
 // The spell each entry stands for in the current selector.
-int16_t m_entry_spell[AI_SPELL_PRIORITIES];
+int16_t m_entry_spell[AI_SELECTOR_ENTRIES];
 
 int32_t Saturate(int32_t value) { return value > PRIORITY_MAX ? PRIORITY_MAX : (value < 0 ? 0 : value); }
 
@@ -32,7 +32,7 @@ int32_t Cost(int16_t spell)
 
 void Clear_Priorities(void)
 {
-    for (int k = 0; k < AI_SPELL_PRIORITIES; k++) {
+    for (int k = 0; k < AI_SELECTOR_ENTRIES; k++) {
         AI_OVL_SplPriorities[k] = 0;
         m_entry_spell[k] = 0;
     }
@@ -69,9 +69,9 @@ void Cut(int first, int last)
 
 int16_t Draw_Spell(void)
 {
-    uint16_t weights[AI_SPELL_PRIORITIES];
-    for (int k = 0; k < AI_SPELL_PRIORITIES; k++) weights[k] = (uint16_t)AI_OVL_SplPriorities[k];
-    return m_entry_spell[Get_Weighted_Choice(weights, AI_SPELL_PRIORITIES)];
+    uint16_t weights[AI_SELECTOR_ENTRIES];
+    for (int k = 0; k < AI_SELECTOR_ENTRIES; k++) weights[k] = (uint16_t)AI_OVL_SplPriorities[k];
+    return m_entry_spell[Get_Weighted_Choice(weights, AI_SELECTOR_ENTRIES)];
 }
 
 bool Owns_Unit_Of_Type(int16_t player_idx, int16_t type)
@@ -93,14 +93,22 @@ struct Fixed_Row {
 int16_t AI_Select_Spell_Group_Summon(int16_t player_idx)
 {
     static const int16_t SQUARED_ROWS[][2] = {
-        {1, 6},    {2, 9},    {3, 14},   {4, 20},   {5, 23},   {6, 27},   {7, 32},   {8, 36},
-        {9, 39},   {11, 65},  {12, 71},  {13, 78},  {14, 84},  {15, 95},  {16, 97},  {17, 103},
-        {18, 92},  {19, 100}, {20, 106}, {21, 111}, {22, 118}, {23, 136}, {24, 147}, {25, 159},
-        {27, 161}, {28, 166}, {29, 176}, {31, 184}, {32, 180}, {33, 193}, {34, 200},
+        {1, spl_Nature_Common_6},     {2, spl_Nature_Common_9},      {3, spl_Nature_Uncommon_4},
+        {4, spl_Nature_Uncommon_10},  {5, spl_Nature_Rare_3},        {6, spl_Nature_Rare_7},
+        {7, spl_Nature_Very_Rare_2},  {8, spl_Nature_Very_Rare_6},   {9, spl_Nature_Very_Rare_9},
+        {11, spl_Sorcery_Rare_5},     {12, spl_Sorcery_Very_Rare_1}, {13, spl_Sorcery_Very_Rare_8},
+        {14, spl_Chaos_Common_4},     {15, spl_Chaos_Uncommon_5},    {16, spl_Chaos_Uncommon_7},
+        {17, spl_Chaos_Rare_3},       {18, spl_Chaos_Uncommon_2},    {19, spl_Chaos_Uncommon_10},
+        {20, spl_Chaos_Rare_6},       {21, spl_Chaos_Very_Rare_1},   {22, spl_Chaos_Very_Rare_8},
+        {23, spl_Life_Uncommon_6},    {24, spl_Life_Rare_7},         {25, spl_Life_Very_Rare_9},
+        {27, spl_Death_Common_1},     {28, spl_Death_Common_6},      {29, spl_Death_Uncommon_6},
+        {31, spl_Death_Rare_4},       {32, spl_Death_Uncommon_10},   {33, spl_Death_Very_Rare_3},
+        {34, spl_Death_Very_Rare_10},
     };
     Clear_Priorities();
     for (const auto &row : SQUARED_ROWS) Set_Entry(player_idx, row[0], row[1], Cost(row[1]) / 10);
-    Set_Entry(player_idx, 10, 43, Cost(43) / 5, ai_transport_count < 10 && ai_transport_count < _turn / 60);
+    Set_Entry(player_idx, 10, spl_Floating_Island, Cost(spl_Floating_Island) / 5,
+              ai_transport_count < 10 && ai_transport_count < _turn / 60);
     // Summons weigh by the square of their price, computed wide and held at the 16-bit limit.
     for (int e = 1; e <= 34; e++) {
         if (e == 11) continue;
@@ -109,19 +117,19 @@ int16_t AI_Select_Spell_Group_Summon(int16_t player_idx)
     }
     const Player_Record &wizard = _players[player_idx];
     bool hero_room = Player_Hero_Count(player_idx) < 6;
-    Set_Entry(player_idx, 35, 133, 100, hero_room && Player_Dead_Hero_Count(player_idx) > 0);
-    Set_Entry(player_idx, 36, 129, AI_NodeOpportunity == 1 ? 200 : 0);
-    if (!AI_Knows_Spell(player_idx, 129)) {
-        Set_Entry(player_idx, 37, 201, AI_NodeOpportunity == 1 ? 100 : 0);
+    Set_Entry(player_idx, 35, spl_Resurrection, 100, hero_room && Player_Dead_Hero_Count(player_idx) > 0);
+    Set_Entry(player_idx, 36, spl_Life_Common_9, AI_NodeOpportunity == 1 ? 200 : 0);
+    if (!AI_Knows_Spell(player_idx, spl_Life_Common_9)) {
+        Set_Entry(player_idx, 37, spl_Arcane_1, AI_NodeOpportunity == 1 ? 100 : 0);
     }
     bool artificer = wizard.retorts[rtr_Artificer] != 0;
-    Set_Entry(player_idx, 38, 207, artificer ? 30 : 20);
-    Set_Entry(player_idx, 39, 211, artificer ? 40 : 30);
-    bool hero_spell =
-        Set_Entry(player_idx, 40, 142, 500, hero_room && Owns_Unit_Of_Type(player_idx, INCARNATION_UNIT_TYPE));
-    if (!hero_spell) hero_spell = Set_Entry(player_idx, 41, 212, 400, hero_room);
-    if (!hero_spell) Set_Entry(player_idx, 42, 208, 200, hero_room);
-    Set_Entry(player_idx, 43, 17, Cost(17) / 5);
+    Set_Entry(player_idx, 38, spl_Arcane_7, artificer ? 30 : 20);
+    Set_Entry(player_idx, 39, spl_Arcane_11, artificer ? 40 : 30);
+    bool hero_spell = Set_Entry(player_idx, 40, spl_Incarnation, 500,
+                                hero_room && Owns_Unit_Of_Type(player_idx, INCARNATION_UNIT_TYPE));
+    if (!hero_spell) hero_spell = Set_Entry(player_idx, 41, spl_Summon_Champion, 400, hero_room);
+    if (!hero_spell) Set_Entry(player_idx, 42, spl_Summon_Hero, 200, hero_room);
+    Set_Entry(player_idx, 43, spl_Nature_Uncommon_7, Cost(spl_Nature_Uncommon_7) / 5);
 
     if (SPL_IsLifeSupressed()) Two_Thirds({23, 24, 25, 26, 35, 36, 40});
     if (CRP_SPL_IsNatSuppressed()) {
@@ -136,19 +144,49 @@ int16_t AI_Select_Spell_Group_Summon(int16_t player_idx)
 int16_t AI_Select_Spell_Group_Unit_Enchantment(int16_t player_idx)
 {
     static const Fixed_Row ROWS[] = {
-        {1, 2, 5},     {2, 7, 15},   {3, 21, 5},    {4, 24, 30},   {5, 31, 10},   {6, 41, 5},    {7, 51, 0},
-        {9, 69, 20},   {10, 94, 30}, {11, 86, 15},  {12, 99, 10},  {13, 124, 10}, {14, 121, 5},  {15, 126, 10},
-        {16, 130, 10}, {17, 131, 5}, {18, 143, 20}, {19, 141, 30}, {20, 144, 5},  {21, 164, 10}, {23, 181, 5},
-        {24, 8, 30},   {25, 16, 5},  {26, 33, 0},   {27, 56, 25},  {28, 63, 50},  {29, 123, 10}, {31, 138, 5},
-        {32, 19, 5},   {33, 55, 10}, {34, 54, 10},  {35, 62, 40},  {38, 175, 25}, {39, 44, 10},  {40, 4, 10},
+        {1, spl_Resist_Elements, 5},
+        {2, spl_Stone_Skin, 15},
+        {3, spl_Elemental_Armor, 5},
+        {4, spl_Iron_Skin, 30},
+        {5, spl_Regenerate, 10},
+        {6, spl_Resist_Magic, 5},
+        {7, spl_Sorcery_Uncommon_1, 0},
+        {9, spl_Magic_Immunity, 20},
+        {10, spl_Flame_Blade, 30},
+        {11, spl_Eldritch_Weapon, 15},
+        {12, spl_Immolation, 10},
+        {13, spl_Holy_Weapon, 10},
+        {14, spl_Bless, 5},
+        {15, spl_Holy_Armor, 10},
+        {16, spl_Heroism, 10},
+        {17, spl_True_Sight, 5},
+        {18, spl_Invulnerability, 20},
+        {19, spl_Lion_Heart, 30},
+        {20, spl_Righteousness, 5},
+        {21, spl_Cloak_Of_Fear, 10},
+        {23, spl_Wraith_Form, 5},
+        {24, spl_Water_Walking, 30},
+        {25, spl_Path_Finding, 5},
+        {26, spl_Nature_Very_Rare_3, 0},
+        {27, spl_Flight, 25},
+        {28, spl_Wind_Walking, 50},
+        {29, spl_Endurance, 10},
+        {31, spl_Planar_Travel, 5},
+        {32, spl_Natures_Cures, 5},
+        {33, spl_Enchant_Road, 10},
+        {34, spl_Spell_Lock, 10},
+        {35, spl_Invisibility, 40},
+        {38, spl_Black_Channels, 25},
+        {39, spl_Guardian_Wind, 10},
+        {40, spl_Giant_Strength, 10},
     };
     Clear_Priorities();
     for (const Fixed_Row &row : ROWS) Set_Entry(player_idx, row.entry, row.spell, row.priority);
     bool planar_seal = false;
     for (int16_t p = 0; p <= 3; p++) planar_seal = planar_seal || AI_Holds_Enchantment(p, ge_Planar_Seal);
-    Set_Entry(player_idx, 30, 132, 20, !planar_seal);
-    Set_Entry(player_idx, 36, 93, 25, !AI_Holds_Enchantment(player_idx, 11));
-    Set_Entry(player_idx, 37, 173, 25, !AI_Holds_Enchantment(player_idx, 2));
+    Set_Entry(player_idx, 30, spl_Plane_Shift, 20, !planar_seal);
+    Set_Entry(player_idx, 36, spl_Chaos_Channels, 25, !AI_Holds_Enchantment(player_idx, ge_Slot_11));
+    Set_Entry(player_idx, 37, spl_Lycantrophy, 25, !AI_Holds_Enchantment(player_idx, ge_Zombie_Mastery));
 
     if (SPL_IsLifeSupressed()) {
         Two_Thirds_Range(13, 20);
@@ -178,10 +216,25 @@ int16_t AI_Select_Spell_Group_City_Enchantment(int16_t player_idx)
         int32_t priority;
     };
     const City_Row rows[] = {
-        {1, 3, _turn / 6}, {2, 18, 200},   {3, 15, 50},           {5, 28, _turn / 15},   {6, 37, _turn / 15},
-        {7, 29, 300},      {8, 77, 100},   {9, 87, _turn / 20},   {10, 139, _turn / 25}, {11, 148, _turn / 10},
-        {12, 152, 300},    {13, 145, 300}, {14, 153, 0},          {15, 163, 100},        {16, 185, _turn / 20},
-        {17, 72, 100},     {18, 155, 100}, {19, 178, _turn / 20}, {20, 146, 50},
+        {1, spl_Wall_Of_Stone, _turn / 6},
+        {2, spl_Transmute, 200},
+        {3, spl_Change_Terrain, 50},
+        {5, spl_Move_Fortress, _turn / 15},
+        {6, spl_Earth_Gate, _turn / 15},
+        {7, spl_Gaias_Blessing, 300},
+        {8, spl_Flying_Fortress, 100},
+        {9, spl_Wall_Of_Fire, _turn / 20},
+        {10, spl_Heavenly_Light, _turn / 25},
+        {11, spl_Stream_Of_Life, _turn / 10},
+        {12, spl_Inspirations, 300},
+        {13, spl_Prosperity, 300},
+        {14, spl_Astral_Gate, 0},
+        {15, spl_Dark_Rituals, 100},
+        {16, spl_Cloud_Of_Shadow, _turn / 20},
+        {17, spl_Spell_Ward, 100},
+        {18, spl_Consecration, 100},
+        {19, spl_Wall_Of_Darkness, _turn / 20},
+        {20, spl_Altar_Of_Battle, 50},
     };
     Clear_Priorities();
     for (const City_Row &row : rows) {
@@ -214,15 +267,15 @@ int16_t AI_Select_Spell_Group_City_Enchantment(int16_t player_idx)
 
 int16_t AI_Select_Spell_Group_Disenchant(int16_t player_idx)
 {
-    if (AI_Knows_Spell(player_idx, 52)) return 52;
-    if (AI_Knows_Spell(player_idx, 204)) return 204;
+    if (AI_Knows_Spell(player_idx, spl_Disenchant_True)) return spl_Disenchant_True;
+    if (AI_Knows_Spell(player_idx, spl_Arcane_4)) return spl_Arcane_4;
     return 0;
 }
 
 int16_t AI_Select_Spell_Group_Disjunction(int16_t player_idx)
 {
-    if (AI_Knows_Spell(player_idx, 61)) return 61;
-    if (AI_Knows_Spell(player_idx, 210)) return 210;
+    if (AI_Knows_Spell(player_idx, spl_Disjunction_True)) return spl_Disjunction_True;
+    if (AI_Knows_Spell(player_idx, spl_Arcane_10)) return spl_Arcane_10;
     return 0;
 }
 
@@ -235,18 +288,21 @@ int16_t AI_Select_Spell_Group_Attack(int16_t player_idx)
         bool needs_city;
     };
     static const Attack_Row ROWS[] = {
-        {1, 25, 10, false},   {2, 26, 10, true},   {3, 58, 2, false},  {4, 68, 5, false},    {6, 85, 5, true},
-        {7, 107, 10, false},  {10, 110, 3, true},  {11, 119, 2, true}, {12, 189, 5, true},   {13, 186, 3, true},
-        {14, 187, 10, false}, {15, 171, 5, false}, {16, 183, 5, true}, {17, 177, 10, false}, {18, 196, 2, true},
-        {19, 190, 5, true},   {20, 191, 5, false},
+        {1, spl_Nature_Rare_5, 10, false}, {2, spl_Earthquake, 10, true},         {3, spl_Spell_Blast, 2, false},
+        {4, spl_Stasis, 5, false},         {6, spl_Corruption, 5, true},          {7, spl_Chaos_Rare_7, 10, false},
+        {10, spl_Chaos_Rift, 3, true},     {11, spl_Call_The_Void, 2, true},      {12, spl_Famine, 5, true},
+        {13, spl_Warp_Node, 3, true},      {14, spl_Black_Wind, 10, false},       {15, spl_Death_Uncommon_1, 5, false},
+        {16, spl_Evil_Presence, 5, true},  {17, spl_Death_Uncommon_7, 10, false}, {18, spl_Pestilence, 2, true},
+        {19, spl_Cursed_Lands, 5, true},   {20, spl_Death_Very_Rare_1, 5, false},
     };
     Clear_Priorities();
     bool known_city = AI_Has_Targetable_City(player_idx) != 0;
     for (const Attack_Row &row : ROWS) {
         Set_Entry(player_idx, row.entry, row.spell, Cost(row.spell) / row.divisor, known_city || !row.needs_city);
     }
-    Set_Entry(player_idx, 5, 80, Cost(80) / 10, _players[player_idx].mana_reserve >= 3000);
-    Set_Entry(player_idx, 8, 98, Cost(98) / 10, known_city && !AI_Holds_Enchantment(player_idx, ge_Armageddon));
+    Set_Entry(player_idx, 5, spl_Time_Stop, Cost(spl_Time_Stop) / 10, _players[player_idx].mana_reserve >= 3000);
+    Set_Entry(player_idx, 8, spl_Raise_Volcano, Cost(spl_Raise_Volcano) / 10,
+              known_city && !AI_Holds_Enchantment(player_idx, ge_Armageddon));
     if (CRP_SPL_IsNatSuppressed()) Two_Thirds({1, 2});
     if (SPL_IsDthSuppressed()) Cut(12, 20);
     if (SPL_IsChsSuppressed()) Cut(7, 11);
@@ -256,10 +312,10 @@ int16_t AI_Select_Spell_Group_Attack(int16_t player_idx)
 int16_t AI_Select_Spell_Group_Suppression(int16_t player_idx)
 {
     Clear_Priorities();
-    Set_Entry(player_idx, 1, 40, Cost(40) / 10);
-    Set_Entry(player_idx, 2, 156, Cost(156) / 10);
-    Set_Entry(player_idx, 3, 157, Cost(157) / 10);
-    Set_Entry(player_idx, 4, 198, Cost(198) / 10);
+    Set_Entry(player_idx, 1, spl_Natures_Wrath, Cost(spl_Natures_Wrath) / 10);
+    Set_Entry(player_idx, 2, spl_Life_Force, Cost(spl_Life_Force) / 10);
+    Set_Entry(player_idx, 3, spl_Tranquility, Cost(spl_Tranquility) / 10);
+    Set_Entry(player_idx, 4, spl_Evil_Omens, Cost(spl_Evil_Omens) / 10);
     if (SPL_IsLifeSupressed()) Two_Thirds({2, 3});
     if (CRP_SPL_IsNatSuppressed()) Two_Thirds({1});
     if (SPL_IsDthSuppressed()) Cut(4, 4);
@@ -270,16 +326,32 @@ int16_t AI_Select_Spell_Group_Global(int16_t player_idx)
 {
     static const int16_t ROWS[][3] = {
         // entry, spell, slot that must not be held (-1 none)
-        {1, 38, 9},    {2, 57, 4},   {3, 59, 3},    {4, 75, -1},   {5, 79, 5},    {6, 76, -1},   {7, 114, 12},
-        {8, 116, 10},  {9, 117, 11}, {10, 113, 13}, {11, 120, 14}, {12, 127, 18}, {14, 154, 19}, {15, 160, 21},
-        {16, 158, 17}, {17, 197, 0}, {18, 199, -1}, {19, 188, 2},  {20, 209, 23},
+        {1, spl_Nature_Very_Rare_8, ge_Unit_Recovery},
+        {2, spl_Wind_Mastery, ge_Wind_Mastery},
+        {3, spl_Sorcery_Uncommon_9, ge_Slot_3},
+        {4, spl_Great_Unsummoning, -1},
+        {5, spl_Suppress_Magic, ge_Suppress_Magic},
+        {6, spl_Spell_Binding, -1},
+        {7, spl_Great_Wasting, ge_Great_Wasting},
+        {8, spl_Chaos_Surge, ge_Chaos_Surge},
+        {9, spl_Chaos_Very_Rare_7, ge_Slot_11},
+        {10, spl_Meteor_Storm, ge_Meteor_Storm},
+        {11, spl_Armageddon, ge_Armageddon},
+        {12, spl_Life_Common_7, ge_Fame_Bonus},
+        {14, spl_Holy_Arms, ge_Holy_Arms},
+        {15, spl_Charm_Of_Life, ge_Charm_of_Life},
+        {16, spl_Crusade, ge_Crusade},
+        {17, spl_Eternal_Night, ge_Eternal_Night},
+        {18, spl_Death_Wish, -1},
+        {19, spl_Zombie_Mastery, ge_Zombie_Mastery},
+        {20, spl_Awareness, ge_Awareness},
     };
     Clear_Priorities();
     for (const auto &row : ROWS) {
         Set_Entry(player_idx, row[0], row[1], Cost(row[1]) / 10,
                   row[2] < 0 || !AI_Holds_Enchantment(player_idx, row[2]));
     }
-    Set_Entry(player_idx, 13, 135, Cost(135) / 20,
+    Set_Entry(player_idx, 13, spl_Planar_Seal, Cost(spl_Planar_Seal) / 20,
               !AI_Holds_Enchantment(player_idx, ge_Planar_Seal) && AI_Has_More_Dudaze_Cities(player_idx) == 1);
     if (SPL_IsLifeSupressed()) Two_Thirds_Range(12, 16);
     if (CRP_SPL_IsNatSuppressed()) Two_Thirds({1});

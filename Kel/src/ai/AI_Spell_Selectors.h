@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-constexpr int AI_SPELL_PRIORITIES = 50;
+constexpr int AI_SELECTOR_ENTRIES = 50;
 
 // Entry k stands for one fixed spell of the selector that filled it; entry 0 is never set.
-extern int16_t AI_OVL_SplPriorities[AI_SPELL_PRIORITIES];
+extern int16_t AI_OVL_SplPriorities[AI_SELECTOR_ENTRIES];
 
 // Each returns the spell to cast, or 0.
 int16_t AI_Select_Spell_Group_Summon(int16_t player_idx);

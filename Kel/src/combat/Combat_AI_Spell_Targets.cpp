@@ -234,7 +234,7 @@ int16_t Special_Target(int16_t spell, int16_t player, int16_t *x, int16_t *y)
 {
     switch (spell) {
     case spl_Healing: return AITP_Healing(player);
-    case spl_Life_Rare_9: return AITP_Healing(player) >= 0 ? AITP_NO_UNIT : AITP_NONE;
+    case spl_Mass_Healing: return AITP_Healing(player) >= 0 ? AITP_NO_UNIT : AITP_NONE;
     case spl_Warp_Wood: return AITP_WarpWood(player);
     case spl_Warp_Creature: return AITP_WarpCreature(player);
     case spl_Earth_To_Mud: return AITP_EarthToMud(player, x, y);
@@ -250,7 +250,7 @@ int16_t Battlefield_Target(int16_t spell, int16_t player)
 {
     const int slot = spell_data_table[spell].Param_Words[0] + (player == _combat_attacker_player ? 0 : 1);
     if (slot >= 0 && slot < NUM_COMBAT_ENCHANTMENTS && combat_enchantments[slot] > 0) return AITP_NONE;
-    if (spell == spl_Darkness || spell == spl_Light) return AITP_DarknessLight(spell);
+    if (spell == spl_Light || spell == spl_Darkness) return AITP_DarknessLight(spell);
     if (spell == spl_Holy_Word) return AITP_HolyWord(player);
     return AITP_NO_UNIT;
 }
@@ -261,21 +261,21 @@ int16_t AITP_Combat_Spell(int16_t spell, int16_t player, int16_t *grid_x, int16_
 {
     if (spell <= 0 || spell >= NUM_SPELLS) return AITP_NONE;
     switch (spell_data_table[spell].type) {
-    case 0: return Summons_Target(player, grid_x, grid_y);
-    case 1: return Own_Enchantment_Target(spell, player, false);
-    case 15: return Own_Enchantment_Target(spell, player, true);
-    case 4:
-    case 22: return Damage_Target(spell, player);
-    case 5: return Special_Target(spell, player, grid_x, grid_y);
-    case 10:
-    case 21: return Battlefield_Target(spell, player);
-    case 12:
-    case 23: return Resist_Or_Die_Target(spell, player);
-    case 13: return Curse_Target(spell, player, false);
-    case 16: return Curse_Target(spell, player, true);
-    case 14: return Web_Target(spell, player);
-    case 18: return AITP_DispelMagic(player);
-    case 19: return AITP_NO_UNIT;
+    case st_Summoning: return Summons_Target(player, grid_x, grid_y);
+    case st_Unit_Enchantment: return Own_Enchantment_Target(spell, player, false);
+    case st_Unit_Enchantment_Normal: return Own_Enchantment_Target(spell, player, true);
+    case st_Attack_Stack:
+    case st_Damage_Variable: return Damage_Target(spell, player);
+    case st_Special: return Special_Target(spell, player, grid_x, grid_y);
+    case st_Battlefield_Enchantment:
+    case st_Battlefield_Enchantment_Variable: return Battlefield_Target(spell, player);
+    case st_Resist_Or_Die:
+    case st_Resist_Or_Die_Variable: return Resist_Or_Die_Target(spell, player);
+    case st_Curse: return Curse_Target(spell, player, false);
+    case st_Curse_Normal: return Curse_Target(spell, player, true);
+    case st_Web: return Web_Target(spell, player);
+    case st_Dispel: return AITP_DispelMagic(player);
+    case st_Disenchant_Area: return AITP_NO_UNIT;
     default: return AITP_NONE;
     }
 }

@@ -304,9 +304,9 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         return target >= 0 && target < _combat_total_unit_count
                    ? Effective_Battle_Unit_Strength(&battle_units[target]) / 4
                    : 0;
-    case spl_Darkness:
-    case spl_Light: {
-        const int16_t own_race = spell == spl_Darkness ? 19 : 20, enemy_race = spell == spl_Darkness ? 20 : 19;
+    case spl_Light:
+    case spl_Darkness: {
+        const int16_t own_race = spell == spl_Light ? 19 : 20, enemy_race = spell == spl_Light ? 20 : 19;
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.race == (bu.owner_idx == P ? own_race : enemy_race)) n++;
@@ -335,7 +335,7 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         const int32_t v = b.V[REALM_CHAOS] + b.V[REALM_DEATH];
         return v > 0 ? v + b.T(1) : 0;
     }
-    case spl_Life_Rare_9:
+    case spl_Mass_Healing:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (Active(bu) && bu.owner_idx == P && (bu.Cur_Figures < bu.Max_Figures || bu.Front_Figure_Damage > 0)) n++;
@@ -365,7 +365,7 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
         if (n == 0) return -100;
         return spell == spl_Death_Common_8 ? b.T(3) + 3 * n : spell == spl_Wrack ? b.T(0) + 5 * n : b.T(0) + 3 * n;
     }
-    case spl_Death_Common_10:
+    case spl_Mana_Leak:
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             const int16_t kind = Battle_Unit_Ranged_Kind(&bu);
@@ -525,7 +525,8 @@ void AI_Prepare_Combat_Realm_Threats(void)
         for (int i = 0; i < count; i++) {
             const Spell_Data_Record &spell = spell_data_table[list[i]];
             const int type = spell.type;
-            const bool harmful = type == 4 || type == 12 || type == 13 || type == 16 || type == 22 ||
+            const bool harmful = type == st_Attack_Stack || type == st_Resist_Or_Die || type == st_Curse ||
+                                 type == st_Curse_Normal || type == st_Damage_Variable ||
                                  list[i] == spl_Creature_Binding || (side == 1 && list[i] == spl_Chaos_Channels);
             if (harmful && spell.magic_realm < 16) flags = (int16_t)(flags | (1 << spell.magic_realm));
         }

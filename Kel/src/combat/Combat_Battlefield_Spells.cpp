@@ -80,7 +80,7 @@ void Apply_Instant(void)
     case spl_Death_Spell: Apply_Death_Spell(m_instant_player); break;
     case spl_Holy_Word: Apply_Holy_Word(m_instant_player); break;
     case spl_Flame_Strike: Apply_Flame_Strike(m_instant_player); break;
-    case spl_Life_Rare_9: Apply_Mass_Healing(m_instant_player); break;
+    case spl_Mass_Healing: Apply_Mass_Healing(m_instant_player); break;
     default: break;
     }
 }
@@ -98,16 +98,16 @@ void Apply_Wrack_Failures(void)
 
 int16_t Combat_Spell_Is_Battlefield_Instant(int16_t spell)
 {
-    return spell == spl_Flame_Strike || spell == spl_Call_Chaos || spell == spl_Life_Rare_9 || spell == spl_Holy_Word ||
-           spell == spl_Death_Spell;
+    return spell == spl_Flame_Strike || spell == spl_Call_Chaos || spell == spl_Mass_Healing ||
+           spell == spl_Holy_Word || spell == spl_Death_Spell;
 }
 
 void Combat_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, int16_t caster)
 {
     if (spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
-    const bool battle_wide =
-        type == 10 || type == 21 || type == 19 || spell == spl_Raise_Dead || spell == spl_Animate_Dead;
+    const bool battle_wide = type == st_Battlefield_Enchantment || type == st_Battlefield_Enchantment_Variable ||
+                             type == st_Disenchant_Area || spell == spl_Raise_Dead || spell == spl_Animate_Dead;
     if (battle_wide && Combat_Spell_Is_Battlefield_Instant(spell)) {
         Combat_Battlefield_Instant(player, spell, caster);
         return;
@@ -125,7 +125,7 @@ void Combat_Battlefield_Instant(int16_t player, int16_t spell, int16_t caster)
     for (int i = 0; i < MAX_BATTLE_UNITS; i++) delays[i] = -1;
     for (int i = 0; i < Unit_Count(); i++) {
         const Battle_Unit_Record &bu = battle_units[i];
-        const bool target = spell == spl_Life_Rare_9 ? bu.owner_idx == player : bu.owner_idx != player;
+        const bool target = spell == spl_Mass_Healing ? bu.owner_idx == player : bu.owner_idx != player;
         if (bu.Status == bus_Fighting && target) delays[i] = (int16_t)(RANDOM(5) - 1);
     }
     m_instant_spell = spell;

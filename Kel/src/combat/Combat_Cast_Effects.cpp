@@ -28,26 +28,8 @@ namespace {
 
 constexpr int16_t SUMMON_SOURCE = 2000;
 
-// Spell types.
-constexpr uint8_t SPT_SUMMON = 0;
-constexpr uint8_t SPT_UNIT_ENCHANTMENT = 1;
-constexpr uint8_t SPT_WALL = 2;
-constexpr uint8_t SPT_DIRECT_DAMAGE = 4;
-constexpr uint8_t SPT_SPECIAL = 5;
-constexpr uint8_t SPT_BATTLE_WIDE = 10;
-constexpr uint8_t SPT_RESIST_OR_DIE = 12;
-constexpr uint8_t SPT_CURSE = 13;
-constexpr uint8_t SPT_WEB = 14;
-constexpr uint8_t SPT_UNIT_ENCHANTMENT_2 = 15;
-constexpr uint8_t SPT_CURSE_2 = 16;
-constexpr uint8_t SPT_DISPEL = 18;
-constexpr uint8_t SPT_DISENCHANT = 19;
-constexpr uint8_t SPT_BATTLE_WIDE_2 = 21;
-constexpr uint8_t SPT_DRAIN = 22;
-constexpr uint8_t SPT_RESIST_OR_DIE_2 = 23;
-
 // Battle-wide spells whose animation is their effect over the whole battlefield.
-constexpr int16_t INSTANT_SPELLS[] = {spl_Flame_Strike, spl_Call_Chaos, spl_Life_Rare_9, spl_Holy_Word,
+constexpr int16_t INSTANT_SPELLS[] = {spl_Flame_Strike, spl_Call_Chaos, spl_Mass_Healing, spl_Holy_Word,
                                       spl_Death_Spell};
 
 constexpr int16_t DISINTEGRATE_THRESHOLD = 10;
@@ -298,9 +280,9 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
             record.name, caster, x, y, target_idx, mana);
 
     switch (record.type) {
-    case SPT_SUMMON: Summon(spell, player, caster, x, y); break;
-    case SPT_UNIT_ENCHANTMENT:
-    case SPT_UNIT_ENCHANTMENT_2:
+    case st_Summoning: Summon(spell, player, caster, x, y); break;
+    case st_Unit_Enchantment:
+    case st_Unit_Enchantment_Normal:
         Animation(x, y, spell, player, animate, caster);
         if (target == nullptr) break;
         if (spell == spl_Haste) {
@@ -311,16 +293,16 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         Combat_Redraw();
         Refresh(target);
         break;
-    case SPT_WALL: Wall_Rise(spell, caster); break;
-    case SPT_DIRECT_DAMAGE:
+    case st_City_Enchantment: Wall_Rise(spell, caster); break;
+    case st_Attack_Stack:
         Animation(x, y, spell, player, animate, caster);
         if (target == nullptr) break;
         Compute_Battle_Unit_Damage_From_Spell(spell, target, damage, 0);
         Battle_Unit_Commit_Damage(target, damage);
         break;
-    case SPT_SPECIAL: Special(spell, target_idx, player, caster, x, y, modifier, animate); break;
-    case SPT_BATTLE_WIDE:
-    case SPT_BATTLE_WIDE_2:
+    case st_Special: Special(spell, target_idx, player, caster, x, y, modifier, animate); break;
+    case st_Battlefield_Enchantment:
+    case st_Battlefield_Enchantment_Variable:
         if (Is_Instant(spell)) {
             // Their animation carries them out over the whole battlefield.
             Combat_Battlefield_Instant(player, spell, caster);
@@ -329,15 +311,15 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         Animation(x, y, spell, player, animate, caster);
         Battle_Wide(spell, player, mana);
         break;
-    case SPT_RESIST_OR_DIE:
-    case SPT_RESIST_OR_DIE_2:
+    case st_Resist_Or_Die:
+    case st_Resist_Or_Die_Variable:
         if (target == nullptr) break;
         if ((spell == spl_Sorcery_Rare_4 || spell == spl_Life_Uncommon_4) && (enchantments & UE_SPELLLOCK)) break;
         Animation(x, y, spell, player, animate, caster);
         Resist_Or_Die(spell, *target, modifier, mana);
         break;
-    case SPT_CURSE:
-    case SPT_CURSE_2:
+    case st_Curse:
+    case st_Curse_Normal:
         Animation(x, y, spell, player, animate, caster);
         if (target == nullptr || Combat_Resistance_Check(modifier, realm, target) == 0) break;
         target->Curses = (int16_t)((uint16_t)target->Curses | (uint16_t)record.Param_Words[0]);
@@ -349,7 +331,7 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         Combat_Redraw();
         Refresh(target);
         break;
-    case SPT_WEB: {
+    case st_Web: {
         if (target == nullptr) break;
         const bool immune = (target->Attribs_1 & UI_MAGIC_IMMUNITY) && spell != spl_Web;
         const bool righteous = (enchantments & UE_RIGHTEOUSNESS) && (realm == REALM_CHAOS || realm == REALM_DEATH);
@@ -366,8 +348,8 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         Refresh(target);
         break;
     }
-    case SPT_DISPEL:
-    case SPT_DISENCHANT: {
+    case st_Dispel:
+    case st_Disenchant_Area: {
         Animation(x, y, spell, player, animate, caster);
         Combat_Redraw();
         int32_t strength = mana;
@@ -377,7 +359,7 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         }
         if (spell == spl_Sorcery_Common_2 || spell == spl_Disenchant_True) strength *= 3;
         const int16_t power = (int16_t)(strength > 32767 ? 32767 : strength);
-        if (record.type == SPT_DISPEL) {
+        if (record.type == st_Dispel) {
             int16_t notices = 0;
             Combat_Cast_Dispel(x, y, caster, power, &notices);
             if (target != nullptr) Refresh(target);
@@ -387,7 +369,7 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
         }
         break;
     }
-    case SPT_DRAIN: {
+    case st_Damage_Variable: {
         Animation(x, y, spell, player, animate, caster);
         if (target == nullptr) break;
         if (spell == spl_Life_Drain) {

@@ -6,7 +6,7 @@
 #include "world/Battle_Unit_Record.h"
 
 // The target code of a spell aimed at no battle unit.
-constexpr int16_t SPELL_TARGET_NONE = 99;
+constexpr int16_t CAST_TARGET_NO_UNIT = 99;
 
 // Carries the spell out. target is a battle unit or 99; caster a battle unit below 20 or 20 + a
 // wizard; mana what was spent on it; animate is handed to the spell's animation.

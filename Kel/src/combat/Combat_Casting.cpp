@@ -341,14 +341,15 @@ int16_t Combat_Cast_Spell(int16_t caster, int16_t wx, int16_t wy, int16_t wp)
         int16_t target;
         int16_t x = 0;
         int16_t y = 0;
-        if (type == 2 || type == 10 || type == 19 || type == 21 || s.spell == spl_Animate_Dead) {
-            target = SPELL_TARGET_NONE;
+        if (type == st_City_Enchantment || type == st_Battlefield_Enchantment || type == st_Disenchant_Area ||
+            type == st_Battlefield_Enchantment_Variable || s.spell == spl_Animate_Dead) {
+            target = CAST_TARGET_NO_UNIT;
         } else if (computer) {
             target = AITP_Combat_Spell(s.spell, s.player, &x, &y);
             if (target >= 0 && target < _combat_total_unit_count) {
                 x = battle_units[target].Grid_X;
                 y = battle_units[target].Grid_Y;
-            } else if (target != SPELL_TARGET_NONE) {
+            } else if (target != CAST_TARGET_NO_UNIT) {
                 // No target after all: nothing is cast and nothing paid.
                 target = 999;
             }
@@ -406,13 +407,14 @@ int16_t Do_Legal_Spell_Check(int16_t spell)
             refuse(84);
         }
     }
-    if ((type == 10 || type == 21) && !Is_Battle_Wide_Exempt(spell)) {
+    if ((type == st_Battlefield_Enchantment || type == st_Battlefield_Enchantment_Variable) &&
+        !Is_Battle_Wide_Exempt(spell)) {
         const int slot = spell_data_table[spell].Param_Words[0] + (_combat_attacker_player == HUMAN_PLAYER_IDX ? 0 : 1);
         if (slot >= 0 && slot < NUM_COMBAT_ENCHANTMENTS && combat_enchantments[slot] >= 1) refuse(82);
     }
-    if (type == 15 && !Has_Unit(true, Is_Normal)) refuse(83);
-    if (type == 16 && !Has_Unit(false, Is_Normal)) refuse(83);
-    if (type == 0) {
+    if (type == st_Unit_Enchantment_Normal && !Has_Unit(true, Is_Normal)) refuse(83);
+    if (type == st_Curse_Normal && !Has_Unit(false, Is_Normal)) refuse(83);
+    if (type == st_Summoning) {
         if (_units >= UNIT_MAX_IN_USE) {
             refuse(50);
         } else if (Fighting_Units_Of(HUMAN_PLAYER_IDX) >= SIDE_UNITS_MAX) {

@@ -22,14 +22,21 @@
 namespace {
 
 // The spell behind each bit of the combat-effect word; bit 14 is never dispelled.
-constexpr int16_t CURSE_SPELLS[14] = {53, 46, 0, 67, 88, 162, 165, 89, 89, 89, 0, 70, 5, 73};
+constexpr int16_t CURSE_SPELLS[14] = {spl_Vertigo,       spl_Confusion,       spl_None,        spl_Mind_Storm,
+                                      spl_Shatter,       spl_Weakness,        spl_Black_Sleep, spl_Warp_Creature,
+                                      spl_Warp_Creature, spl_Warp_Creature,   spl_None,        spl_Haste,
+                                      spl_Web,           spl_Creature_Binding};
 constexpr int CURSE_CONFUSION_BIT = 1;
 constexpr int CURSE_HASTE_BIT = 11;
 constexpr int CURSE_WEB_BIT = 12;
 // The spell behind each bit of the unit-enchantment words.
-constexpr int16_t ENCHANTMENT_SPELLS[NUM_UNIT_ENCHANTMENTS] = {99,  44,  179, 164, 175, 181, 31,  16,  8,   2,  21,
-                                                               7,   24,  123, 54,  62,  63,  56,  41,  69,  94, 86,
-                                                               131, 124, 130, 121, 141, 4,   138, 126, 144, 143};
+constexpr int16_t ENCHANTMENT_SPELLS[NUM_UNIT_ENCHANTMENTS] = {
+    spl_Immolation,    spl_Guardian_Wind,  spl_Berserk,       spl_Cloak_Of_Fear,   spl_Black_Channels,  spl_Wraith_Form,
+    spl_Regenerate,    spl_Path_Finding,   spl_Water_Walking, spl_Resist_Elements, spl_Elemental_Armor, spl_Stone_Skin,
+    spl_Iron_Skin,     spl_Endurance,      spl_Spell_Lock,    spl_Invisibility,    spl_Wind_Walking,    spl_Flight,
+    spl_Resist_Magic,  spl_Magic_Immunity, spl_Flame_Blade,   spl_Eldritch_Weapon, spl_True_Sight,      spl_Holy_Weapon,
+    spl_Heroism,       spl_Bless,          spl_Lion_Heart,    spl_Giant_Strength,  spl_Planar_Travel,   spl_Holy_Armor,
+    spl_Righteousness, spl_Invulnerability};
 // Bits 0-30 are tried; Invulnerability (bit 31) stays.
 constexpr int ENCHANTMENT_BITS_TRIED = 31;
 constexpr int HEROISM_BIT = 24;
@@ -37,9 +44,23 @@ constexpr int FLIGHT_BIT = 17;
 constexpr int INVISIBILITY_BIT = 15;
 constexpr int HOLY_WEAPON_BIT = 23;
 // The spell behind each pair of the battle-wide enchantments.
-constexpr int16_t PAIR_SPELLS[15] = {128, 169, 108, 174, 182, 102, 140, 151, 168, 35, 48, 74, 33, 170, 51};
+constexpr int16_t PAIR_SPELLS[15] = {spl_Light,
+                                     spl_Darkness,
+                                     spl_Chaos_Rare_8,
+                                     spl_Death_Uncommon_4,
+                                     spl_Wrack,
+                                     spl_Chaos_Rare_2,
+                                     spl_Life_Uncommon_10,
+                                     spl_Life_Very_Rare_1,
+                                     spl_Death_Common_8,
+                                     spl_Call_Lightning,
+                                     spl_Counter_Magic,
+                                     spl_Sorcery_Very_Rare_4,
+                                     spl_Nature_Very_Rare_3,
+                                     spl_Mana_Leak,
+                                     spl_Sorcery_Uncommon_1};
 constexpr int INVISIBILITY_PAIR = 11;
-constexpr int16_t SPELL_LOCK_STRENGTH = 150;
+constexpr int16_t LOCK_DISPEL_STRENGTH = 150;
 constexpr int CITY_ENCHANTMENT_BYTES = 26;
 // The general texts of the fifth notice, and the pictures of the effects archive.
 constexpr int16_t RECORD_DISPEL_MORE = 19;
@@ -171,7 +192,7 @@ void Dispel_Enemy_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t *notice
     const int16_t owner = bu.owner_idx;
     const bool spell_locked = Unit_Valid_Index(bu.unit_idx) && (_UNITS[bu.unit_idx].enchantments & UE_SPELLLOCK);
     if (spell_locked) {
-        if (Dispelled(strength, SPELL_LOCK_STRENGTH, owner, Spell_Realm(spl_Spell_Lock))) {
+        if (Dispelled(strength, LOCK_DISPEL_STRENGTH, owner, Spell_Realm(spl_Spell_Lock))) {
             _UNITS[bu.unit_idx].enchantments &= ~(uint32_t)UE_SPELLLOCK;
         }
     } else {

@@ -5,13 +5,15 @@
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
 // The combat summoning spells whose parameter names the unit type they conjure, and the demon's type.
-constexpr int16_t SUMMONING_SPELLS[] = {30, 45, 60, 66, 90};
+constexpr int16_t SUMMONING_SPELLS[] = {spl_Nature_Rare_10, spl_Sorcery_Common_5, spl_Sorcery_Uncommon_10,
+                                        spl_Sorcery_Rare_6, spl_Chaos_Common_10};
 constexpr int16_t DEMON_UNIT_TYPE = 169;
 
 }  // namespace

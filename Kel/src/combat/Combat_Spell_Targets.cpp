@@ -100,7 +100,7 @@ Combat_Target_Verdict Check_Enemy(int16_t spell, int16_t idx)
     if (spell == spl_Web && (bu.Abilities & UA_NONCORPOREAL)) return Refused(TARGET_WARN_NON_CORPOREAL);
     const int16_t kind = Battle_Unit_Ranged_Kind(&bu);
     if (spell == spl_Warp_Wood && (kind < 20 || kind > 29)) return Refused(TARGET_WARN_NOT_MISSILE);
-    if (s.type == 13 || s.type == 16 || s.type == 14) {
+    if (s.type == st_Curse || s.type == st_Curse_Normal || s.type == st_Web) {
         if (spell != spl_Web && ((uint16_t)bu.Curses & (uint16_t)s.Param_Mask)) return Already_Cast(spell);
         if (spell == spl_Web && bu.Web_Strength > 0) return Already_Cast(spell);
         if (s.magic_realm == REALM_SORCERY && (bu.Attribs_1 & UI_ILLUSIONS_IMMUNITY)) {
@@ -134,8 +134,8 @@ Combat_Target_Verdict Check_Own(int16_t spell, int16_t idx)
         const bool risen = bu.unit_idx >= 0 && bu.unit_idx < _units && (_UNITS[bu.unit_idx].mutations & UM_UNDEAD);
         if (bu.race == rt_Death || risen) return Refused(TARGET_WARN_UNDEAD);
     }
-    if ((s.type == 1 || s.type == 15) && spell != spl_Haste && s.Param_Mask != 0 &&
-        (Battle_Unit_Enchantments(&bu) & s.Param_Mask) == s.Param_Mask) {
+    if ((s.type == st_Unit_Enchantment || s.type == st_Unit_Enchantment_Normal) && spell != spl_Haste &&
+        s.Param_Mask != 0 && (Battle_Unit_Enchantments(&bu) & s.Param_Mask) == s.Param_Mask) {
         return Already_Cast(spell);
     }
     if (spell == spl_Haste && ((uint16_t)bu.Curses & BUC_HASTE)) return Already_Cast(spell);
@@ -155,18 +155,18 @@ int16_t Combat_Spell_Target_Kind(int16_t spell)
 {
     if (spell <= 0 || spell >= NUM_SPELLS) return ctk_Empty_Cell;
     switch (spell_data_table[spell].type) {
-    case 0: return Summons_Kind();
-    case 1: return ctk_Own;
-    case 4:
-    case 12:
-    case 13:
-    case 14:
-    case 22:
-    case 23: return ctk_Enemy;
-    case 15: return ctk_Own_Normal;
-    case 16: return ctk_Enemy_Normal;
-    case 18: return ctk_Unit_Or_Vortex;
-    case 5:
+    case st_Summoning: return Summons_Kind();
+    case st_Unit_Enchantment: return ctk_Own;
+    case st_Attack_Stack:
+    case st_Resist_Or_Die:
+    case st_Curse:
+    case st_Web:
+    case st_Damage_Variable:
+    case st_Resist_Or_Die_Variable: return ctk_Enemy;
+    case st_Unit_Enchantment_Normal: return ctk_Own_Normal;
+    case st_Curse_Normal: return ctk_Enemy_Normal;
+    case st_Dispel: return ctk_Unit_Or_Vortex;
+    case st_Special:
         switch (spell) {
         case spl_Healing:
         case spl_Word_Of_Recall: return ctk_Own;

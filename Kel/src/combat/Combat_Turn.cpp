@@ -229,9 +229,9 @@ void Battle_Unit_Set_Invisibility_Effect(Battle_Unit_Record *bu)
 
 int16_t Battle_Unit_Has_Spell_Ability(const Battle_Unit_Record *bu)
 {
-    constexpr uint8_t SPELL_ATTRIBUTES = 0x01 | 0x02 | 0x04 | 0x10;
+    constexpr uint8_t INNATE_CASTING_BITS = 0x01 | 0x02 | 0x04 | 0x10;
     constexpr uint16_t CASTER_ATTRIBUTES = 0x0800 | 0x1000 | 0x4000;
-    return ((bu->Attribs_2 & SPELL_ATTRIBUTES) || (bu->Attribs_1 & CASTER_ATTRIBUTES)) ? 1 : 0;
+    return ((bu->Attribs_2 & INNATE_CASTING_BITS) || (bu->Attribs_1 & CASTER_ATTRIBUTES)) ? 1 : 0;
 }
 
 int16_t Battle_Unit_Can_Cast(const Battle_Unit_Record *bu)

@@ -17,7 +17,7 @@
 #include "world/Unit_Type_Record.h"
 #include "world/Wizard_Economy.h"
 
-int16_t m_spellbook_spell_list[SPELL_LIST_MAX];
+int16_t m_spellbook_spell_list[SPELLBOOK_LIST_MAX];
 int16_t m_spell_list_count = 0;
 int16_t SBK_Group_1_Count = 0;
 int16_t SBK_Group_2_Count = 0;
@@ -40,7 +40,7 @@ namespace {
 
 constexpr int8_t PLACE_COMBAT = 1;
 constexpr int8_t PLACE_NONE = 5;
-constexpr uint16_t ATTRIBS_SPELL_CASTER = 0x6000;
+constexpr uint16_t ATTRIBS_CASTER = 0x6000;
 constexpr int RACE_REALM_BASE = 16;
 
 // In layout order: the section byte (ordering on) and the realm byte (ordering off) of each
@@ -68,7 +68,7 @@ int Abs(int v) { return v < 0 ? -v : v; }
 
 void Append(int16_t *list, int16_t spell)
 {
-    if (m_spell_list_count < SPELL_LIST_MAX) list[m_spell_list_count++] = spell;
+    if (m_spell_list_count < SPELLBOOK_LIST_MAX) list[m_spell_list_count++] = spell;
 }
 
 bool Listed(const int16_t *list, int16_t spell)
@@ -264,7 +264,7 @@ int16_t Combat_Spellbook_Build(int16_t caster)
         Build_Spell_List(1, m_spellbook_spell_list);
     } else {
         limit = unit->Mana_Left;
-        if ((unit->Attribs_1 & ATTRIBS_SPELL_CASTER) != 0) {
+        if ((unit->Attribs_1 & ATTRIBS_CASTER) != 0) {
             Combat_Spellbook_Add_Spells_From_Magic_Realm(m_spellbook_spell_list,
                                                          (int16_t)(unit->race - RACE_REALM_BASE));
         } else {
@@ -307,11 +307,10 @@ int16_t Combat_Spellbook_Build(int16_t caster)
 
 int16_t Big_Book_Help_Index(int16_t page, int16_t slot)
 {
-    constexpr int16_t SPELL_OF_RETURN_HELP = 657;
     if (page < 0 || page >= m_spellbook_page_count || page >= SPELLBOOK_PAGES_MAX) return -1;
     const Spellbook_Page &record = m_spellbook_pages[page];
     if (slot < 0 || slot >= record.count || slot >= SPELLBOOK_PAGE_SPELLS) return -1;
     const int16_t spell = record.spells[slot];
     if (spell <= 0) return -1;
-    return spell == spl_Spell_Of_Return ? SPELL_OF_RETURN_HELP : spell;
+    return spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY : spell;
 }

@@ -11,15 +11,17 @@
 
 // Spells of a list: positive known, negative not yet known (the spell number negated), 0 empty.
 // The list holds every spell a wizard can own, so the big book never overflows it.
-constexpr int SPELL_LIST_MAX = 240;
+constexpr int SPELLBOOK_LIST_MAX = 240;
 constexpr int SPELLBOOK_PAGE_SPELLS = 6;
 constexpr int SPELLBOOK_TITLE_SIZE = 16;
 // The most pages a build makes: every spell on a page of four, a part page per group, and the blank
 // page and research spread.
-constexpr int SPELLBOOK_PAGES_MAX = SPELL_LIST_MAX / 4 + 6 + 3;
+constexpr int SPELLBOOK_PAGES_MAX = SPELLBOOK_LIST_MAX / 4 + 6 + 3;
 constexpr int SPELLBOOK_GROUPS = 6;
 constexpr int SMALL_BOOK_PER_PAGE = 6;
 constexpr int BIG_BOOK_PER_PAGE = 4;
+// A spell's help entry is its number, but for the Spell of Return, whose help has its own entry.
+constexpr int16_t RETURN_HELP_ENTRY = 657;
 
 #pragma pack(push, 1)
 struct Spellbook_Page {
@@ -31,7 +33,7 @@ struct Spellbook_Page {
 #pragma pack(pop)
 static_assert(sizeof(Spellbook_Page) == 30);
 
-extern int16_t m_spellbook_spell_list[SPELL_LIST_MAX];
+extern int16_t m_spellbook_spell_list[SPELLBOOK_LIST_MAX];
 extern int16_t m_spell_list_count;
 // Spells counted per group, in the order of the counters (the layout order is 1, 2, 3, 5, 4, 6).
 extern int16_t SBK_Group_1_Count;

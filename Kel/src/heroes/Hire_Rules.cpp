@@ -76,7 +76,7 @@ int16_t Hire_Hero_Popup(int16_t slot_idx, int16_t hero_type, int16_t kind)
     if (!Hire_Hero(0, hero_type, slot_idx, 0)) return 0;
     const int16_t unit_idx = (int16_t)(_units - 1);
     int16_t price = Hire_Hero_Price(unit_idx);
-    Player_Record &human = _players[0];
+    Player_Record &human = _players[HUMAN_PLAYER_IDX];
     if (kind == 0 && human.gold_reserve < price) {
         Turn_Hero_Away(unit_idx, true);
         return 0;
@@ -88,7 +88,7 @@ int16_t Hire_Hero_Popup(int16_t slot_idx, int16_t hero_type, int16_t kind)
         return 0;
     }
     GUI_InHeroNaming = 1;
-    _HEROES2[0][hero_type].Level = HERO_LEVEL_IN_SERVICE;
+    _HEROES2[HUMAN_PLAYER_IDX][hero_type].Level = HERO_LEVEL_IN_SERVICE;
     if (kind == 0) Player_Add_Gold(0, -(int32_t)price);
     if (kind == 1 || kind == 3) {
         Unit_Record &unit = _UNITS[unit_idx];
@@ -102,7 +102,7 @@ int16_t Hire_Hero_Popup(int16_t slot_idx, int16_t hero_type, int16_t kind)
 
 int16_t Hire_Merc_Popup(int16_t unit_type, int16_t count, int16_t level, int16_t price)
 {
-    const Fortress_Record &fortress = _FORTRESSES[0];
+    const Fortress_Record &fortress = _FORTRESSES[HUMAN_PLAYER_IDX];
     if (!Create_Unit(unit_type, 0, fortress.wx, fortress.wy, fortress.wp, -1)) return 0;
     const int16_t unit_idx = (int16_t)(_units - 1);
     const int clamped = level < 0 ? 0 : level >= NUM_UNIT_LEVELS ? NUM_UNIT_LEVELS - 1 : level;

@@ -362,11 +362,11 @@ void Item_Make_Build_Power_List(int16_t player_idx, int16_t type, int16_t cost_l
     }
 }
 
-int16_t Item_Make_Build_Spell_List(int16_t player_idx, int16_t spells[ITEM_MAKE_SPELL_ROOM])
+int16_t Item_Make_Build_Spell_List(int16_t player_idx, int16_t spells[ITEM_MAKE_CHARGE_ROOM])
 {
     if (player_idx < 0 || player_idx >= NUM_PLAYERS || spell_data_table == nullptr) return 0;
     int16_t count = 0;
-    for (int s = 1; s < NUM_SPELLS && s <= NUM_SPELLS_STATUS && count < ITEM_MAKE_SPELL_ROOM; s++) {
+    for (int s = 1; s < NUM_SPELLS && s <= NUM_SPELLS_STATUS && count < ITEM_MAKE_CHARGE_ROOM; s++) {
         if (_players[player_idx].spells_list[s - 1] != 2) continue;
         const uint8_t place = spell_data_table[s].Eligibility;
         if (place == 1 || place == 5) continue;

@@ -126,9 +126,9 @@ struct Item_Make_Power_List {
 };
 void Item_Make_Build_Power_List(int16_t player_idx, int16_t type, int16_t cost_limit, Item_Make_Power_List *list);
 // The spells the player knows that an item may hold (not those cast only in one place); at most
-// ITEM_MAKE_SPELL_ROOM; their count.
-constexpr int ITEM_MAKE_SPELL_ROOM = 92;
-int16_t Item_Make_Build_Spell_List(int16_t player_idx, int16_t spells[ITEM_MAKE_SPELL_ROOM]);
+// ITEM_MAKE_CHARGE_ROOM; their count.
+constexpr int ITEM_MAKE_CHARGE_ROOM = 92;
+int16_t Item_Make_Build_Spell_List(int16_t player_idx, int16_t spells[ITEM_MAKE_CHARGE_ROOM]);
 // Runs the item-making screen for the player (large: up to 10,000, else 200 a power); the item
 // stands in record 137; its cost after the player's reduction, or 0 when the player gave up.
 int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag);

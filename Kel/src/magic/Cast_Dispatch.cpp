@@ -23,12 +23,14 @@
 #include "magic/Spell_Of_Mastery.h"
 #include "magic/Spell_Rewards.h"
 #include "magic/Spell_Target_Kind.h"
+#include "magic/Target_Wizard.h"
 #include "magic/Terrain_Spells.h"
 #include "magic/Unit_Spells.h"
 #include "magic/Wizard_Spells.h"
 #include "player/Magic_Power.h"
 #include "player/Relations.h"
 #include "random.h"
+#include "turn/Diplomatic_Statements.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
@@ -64,12 +66,10 @@ enum Cast_Message : int16_t {
     msg_Unit_Has_Power = 87,
 };
 
-constexpr int SPELL_NAME_ROOM = 20;
+constexpr int CAST_NAME_ROOM = 20;
 constexpr int16_t CITY_INDEX_LIMIT = 100;
 constexpr int32_t FIZZLE_CHANCE_DIVIDEND = 125000;
 constexpr int16_t FIZZLE_DIFFICULTY_BASE = 500;
-constexpr int16_t REASON_ATTACK_SPELL = 8;
-constexpr int16_t ATTACK_SPELL_RELATION = -3;
 constexpr int16_t SCOUTED_CITY_RADIUS = 5;
 constexpr int16_t ITEM_SUMMON_SUBJECT = -1;
 constexpr int16_t ITEM_SUMMON_BAND = 3;
@@ -78,7 +78,7 @@ constexpr int16_t ITEM_SUMMON_BAND = 3;
 struct Overland_Cast {
     int16_t spell;
     int16_t caster;
-    char name[SPELL_NAME_ROOM + 1];
+    char name[CAST_NAME_ROOM + 1];
 
     const Spell_Data_Record &Record(void) const { return spell_data_table[spell]; }
     bool Human(void) const { return caster == HUMAN_PLAYER_IDX; }
@@ -197,7 +197,7 @@ int16_t Unit_Enchantment_Refused(int16_t unit_idx, int16_t spell_idx)
     const Spell_Data_Record &spell = spell_data_table[spell_idx];
     const Unit_Record &unit = _UNITS[unit_idx];
     const Unit_Type_Record &type = _unit_type_table[unit.type < NUM_UNIT_TYPES ? unit.type : 0];
-    char name[SPELL_NAME_ROOM + 1] = {};
+    char name[CAST_NAME_ROOM + 1] = {};
     memcpy(name, spell.name, sizeof spell.name);
     char text[160];
     int16_t refused = 0;
@@ -389,7 +389,7 @@ int16_t Cast_Attack_Stack(const Overland_Cast &cast)
         Magic_Square_Scene(cast.spell, unit.wx, unit.wy, unit.wp);
         g_ai_recompute_needed = 1;
     }
-    Change_Relations(ATTACK_SPELL_RELATION, cast.caster, unit.owner_idx, REASON_ATTACK_SPELL, 0, unit_idx);
+    Change_Relations(HARMED_UNIT_RELATION, cast.caster, unit.owner_idx, do_Unit_Attacked, 0, unit_idx);
     Cast_Attack_Spell_On_Enemy_Stack(unit_idx, cast.spell);
     return 1;
 }
@@ -431,13 +431,9 @@ int16_t Cast_Special(const Overland_Cast &cast)
     }
 }
 
-// ---- spells aimed at a wizard ----
-
-constexpr uint8_t WIZARD_SPELL_CRUEL_UNMINDING = 1;
-constexpr uint8_t WIZARD_SPELL_DRAIN_POWER = 2;
-constexpr uint8_t WIZARD_SPELL_SUBVERSION = 3;
-
 }  // namespace
+
+// ---- spells aimed at a wizard ----
 
 void Spell_Blast(int16_t caster_idx, int16_t target_idx)
 {
@@ -474,9 +470,9 @@ int16_t Cast_Wizard_Spell(const Overland_Cast &cast)
             return 0;
         }
         switch (cast.Record().Param_Bytes[0]) {
-        case WIZARD_SPELL_CRUEL_UNMINDING: Apply_Cruel_Unminding(target_idx); break;
-        case WIZARD_SPELL_DRAIN_POWER: Apply_Drain_Power(target_idx); break;
-        case WIZARD_SPELL_SUBVERSION: Apply_Subversion(target_idx); break;
+        case wss_Cruel_Unminding: Apply_Cruel_Unminding(target_idx); break;
+        case wss_Drain_Power: Apply_Drain_Power(target_idx); break;
+        case wss_Subversion: Apply_Subversion(target_idx); break;
         default: Spell_Blast(cast.caster, target_idx); break;
         }
         return 1;
@@ -489,7 +485,7 @@ int16_t Cast_Wizard_Spell(const Overland_Cast &cast)
         }
     }
     if (!any_target) {
-        char tail[SPELL_NAME_ROOM + 24];
+        char tail[CAST_NAME_ROOM + 24];
         snprintf(tail, sizeof tail, "%s spell has failed.", cast.name);
         Magic_Message_Record(msg_No_Wizard_Target, tail);
         return 0;

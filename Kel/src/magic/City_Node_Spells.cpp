@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int16_t TARGET_NODE = 7;
 constexpr uint8_t CHAOS_CHANNELS_REFUSED = 0x3C;
 constexpr int NUM_WARDS = 5;
 
@@ -118,7 +117,7 @@ int16_t Cast_Warp_Node(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         for (;;) {
             int16_t wy, wp;
-            result = Magic_Spell_Target(TARGET_NODE, &node_idx, &wy, &wp, spl_Warp_Node);
+            result = Magic_Spell_Target(stk_Magic_Node, &node_idx, &wy, &wp, spl_Warp_Node);
             if (result != 1) return result;
             if (node_idx < 0 || node_idx >= NUM_NODES) return 0;
             const Node_Record &node = _NODES[node_idx];

@@ -15,6 +15,7 @@
 #include "magic/Spell_Target_Kind.h"
 #include "player/Relations.h"
 #include "random.h"
+#include "turn/Diplomatic_Statements.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Battle_Unit.h"
@@ -31,9 +32,6 @@
 #include "world/Units_By_Square.h"
 
 namespace {
-
-constexpr int16_t BAD_SPELL_REASON = 8;
-constexpr int16_t TARGET_ENEMY_CITY = 6;
 
 // A battle image of the unit without the holy bonus of any battle.
 void Load_Plain_Battle_Unit(int16_t unit_idx, Battle_Unit_Record *bu)
@@ -102,7 +100,7 @@ void World_Wide_Strike(int16_t caster_idx, int16_t spell_idx)
         const int16_t owner = unit.owner_idx;
         const int16_t wx = unit.wx, wy = unit.wy, wp = unit.wp;
         int16_t item_count = 0;
-        int16_t items[SPELL_FOUND_ITEMS_MAX];
+        int16_t items[FOUND_ITEMS_ROOM];
         Spell_Kill_Unit(unit_idx, &item_count, items);
         Spell_Hand_Out_Items(owner, wx, wy, wp, &item_count, items);
     }
@@ -145,7 +143,7 @@ void Cast_Attack_Spell_On_Enemy_Stack(int16_t unit_idx, int16_t spell_idx)
     int16_t list[ARMY_AT_SQUARE_MAX];
     Army_At_Square_1(wx, wy, wp, &count, list);
     int16_t item_count = 0;
-    int16_t items[SPELL_FOUND_ITEMS_MAX];
+    int16_t items[FOUND_ITEMS_ROOM];
     for (int i = 0; i < count; i++) Cast_Attack_Spell_On_Enemy_Unit(list[i], spell_idx, &item_count, items, 0);
     Spell_Hand_Out_Items(owner, wx, wy, wp, &item_count, items);
 }
@@ -159,7 +157,7 @@ void Apply_Black_Wind(int16_t wx, int16_t wy, int16_t wp, int16_t spell_idx)
     int16_t list[ARMY_AT_SQUARE_MAX];
     Army_At_Square_1(wx, wy, wp, &count, list);
     int16_t item_count = 0;
-    int16_t items[SPELL_FOUND_ITEMS_MAX];
+    int16_t items[FOUND_ITEMS_ROOM];
     int16_t last_owner = -1;
     Battle_Unit_Record bu;
     for (int i = 0; i < count; i++) {
@@ -258,7 +256,8 @@ int16_t Cast_Black_Wind(int16_t caster_idx)
         Magic_Square_Scene(spl_Black_Wind, wx, wy, wp, 0, nullptr);
     }
     Apply_Black_Wind(wx, wy, wp, spl_Black_Wind);
-    if (stack_owner >= 0) Change_Relations(-3, caster_idx, stack_owner, BAD_SPELL_REASON, 0, picked_unit);
+    if (stack_owner >= 0)
+        Change_Relations(HARMED_UNIT_RELATION, caster_idx, stack_owner, do_Unit_Attacked, 0, picked_unit);
     return 1;
 }
 
@@ -267,9 +266,9 @@ int16_t Cast_Call_The_Void(int16_t caster_idx)
     int16_t city_idx = -1, wy = -1, wp = -1;
     int16_t result;
     if (caster_idx == HUMAN_PLAYER_IDX) {
-        result = Magic_Spell_Target(TARGET_ENEMY_CITY, &city_idx, &wy, &wp, spl_Call_The_Void);
+        result = Magic_Spell_Target(stk_Enemy_City, &city_idx, &wy, &wp, spl_Call_The_Void);
     } else {
-        result = AITP_City_Enchantment(TARGET_ENEMY_CITY, &city_idx, spl_Call_The_Void, caster_idx);
+        result = AITP_City_Enchantment(stk_Enemy_City, &city_idx, spl_Call_The_Void, caster_idx);
     }
     if (result != 1) return result;
     if (city_idx < 0 || city_idx >= _cities) return 0;
@@ -290,9 +289,9 @@ int16_t Cast_Earthquake(int16_t caster_idx)
     int16_t city_idx = -1, wy = -1, wp = -1;
     int16_t result;
     if (caster_idx == HUMAN_PLAYER_IDX) {
-        result = Magic_Spell_Target(TARGET_ENEMY_CITY, &city_idx, &wy, &wp, spl_Earthquake);
+        result = Magic_Spell_Target(stk_Enemy_City, &city_idx, &wy, &wp, spl_Earthquake);
     } else {
-        result = AITP_City_Enchantment(TARGET_ENEMY_CITY, &city_idx, spl_Earthquake, caster_idx);
+        result = AITP_City_Enchantment(stk_Enemy_City, &city_idx, spl_Earthquake, caster_idx);
     }
     if (result != 1) return result;
     if (city_idx < 0 || city_idx >= _cities) return 0;
@@ -303,7 +302,7 @@ int16_t Cast_Earthquake(int16_t caster_idx)
     if (shown) Magic_City_Scene(1, city_idx, spl_Earthquake, caster_idx);
     const uint8_t population = city.population;
     int16_t item_count = 0;
-    int16_t items[SPELL_FOUND_ITEMS_MAX];
+    int16_t items[FOUND_ITEMS_ROOM];
     Apply_Earthquake(city_idx, &item_count, items);
     city.population = population;
     if (shown) Magic_City_Scene(2, city_idx, spl_Earthquake, caster_idx);

@@ -136,7 +136,7 @@ void Apply_Chaos_Rift(int16_t city_idx)
     int16_t before[ARMY_LIST_STACK_MAX];
     memcpy(before, list, sizeof before);
     int16_t item_count = 0;
-    int16_t items[SPELL_FOUND_ITEMS_MAX];
+    int16_t items[FOUND_ITEMS_ROOM];
     for (int bolt = 0; bolt < CHAOS_RIFT_BOLTS && count > 0; bolt++) {
         const int16_t target = list[RANDOM(count) - 1];
         Cast_Attack_Spell_On_Enemy_Unit(target, spl_Chaos_Uncommon_1, &item_count, items, CHAOS_RIFT_STRENGTH);
@@ -201,7 +201,7 @@ void Apply_Meteor_Storm(int16_t player_idx)
     }
     for (int16_t c = 0; c < _cities; c++) {
         if (_CITIES[c].owner_idx == player_idx) continue;
-        if (Apply_Automatic_Spell_Counters(spl_Chaos_Very_Rare_3, c, HUMAN_PLAYER_IDX, 0) == 0) continue;
+        if (Apply_Automatic_Spell_Counters(spl_Meteor_Storm, c, HUMAN_PLAYER_IDX, 0) == 0) continue;
         const int16_t owner = _CITIES[c].owner_idx;
         int16_t lost[CITY_DAMAGE_LIST_SIZE] = {};
         Apply_Damage_To_City(c, 0, 1, lost);
@@ -214,9 +214,9 @@ void Apply_Meteor_Storm(int16_t player_idx)
         const int16_t owner = unit.owner_idx, type = unit.type;
         const int16_t wx = unit.wx, wy = unit.wy, wp = unit.wp;
         int16_t item_count = 0;
-        int16_t items[SPELL_FOUND_ITEMS_MAX];
+        int16_t items[FOUND_ITEMS_ROOM];
         Cast_Attack_Spell_On_Enemy_Unit(u, spl_Call_Chaos, &item_count, items, 0);
-        if (!Unit_Lives(u)) Spell_Report_Unit_Killed(owner, type, NO_CITY_REPORTED, spl_Chaos_Very_Rare_3);
+        if (!Unit_Lives(u)) Spell_Report_Unit_Killed(owner, type, NO_CITY_REPORTED, spl_Meteor_Storm);
         Spell_Hand_Out_Items(owner, wx, wy, wp, &item_count, items);
     }
 }
@@ -257,7 +257,7 @@ void Call_Forth_The_Force_Of_Nature(int16_t caster_idx)
         int16_t list[ARMY_LIST_STACK_MAX];
         Army_At_City(c, &count, list);
         int16_t item_count = 0;
-        int16_t items[SPELL_FOUND_ITEMS_MAX];
+        int16_t items[FOUND_ITEMS_ROOM];
         for (int i = 0; i < count; i++) {
             const Unit_Type_Record &type = _unit_type_table[_UNITS[list[i]].type];
             if ((type.Move_Flags & MV_FLYING) || (type.Abilities & UA_NONCORPOREAL)) continue;

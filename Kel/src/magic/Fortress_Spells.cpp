@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int SPELL_OF_RETURN_PICKS = 100;
+constexpr int RETURN_CITY_PICKS = 100;
 
 bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
 
@@ -75,7 +75,7 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         // The screen cannot be cancelled; an unattended run that picks nothing takes the first city
         // of the human, so the wizard is never left without a fortress.
-        for (int pick = 0; pick < SPELL_OF_RETURN_PICKS && !City_Ok(city_idx); pick++) {
+        for (int pick = 0; pick < RETURN_CITY_PICKS && !City_Ok(city_idx); pick++) {
             int16_t wy, wp;
             if (Magic_Spell_Target(stk_Friendly_City, &city_idx, &wy, &wp, spl_Spell_Of_Return) != 1) city_idx = -1;
             if (City_Ok(city_idx) && _CITIES[city_idx].owner_idx != caster_idx) city_idx = -1;

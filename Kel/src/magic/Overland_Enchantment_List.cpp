@@ -12,12 +12,12 @@ namespace {
 // The spell that creates each global-enchantment slot.
 // clang-format off
 const int16_t Slot_Spells[NUM_OVERLAND_ENCHANTMENTS] = {
-    spl_Death_Very_Rare_7,  spl_Death_Very_Rare_8, spl_Death_Rare_8,      spl_Sorcery_Uncommon_9,
-    spl_Sorcery_Uncommon_7, spl_Sorcery_Very_Rare_9, spl_Time_Stop,       spl_Natures_Awareness,
-    spl_Nature_Very_Rare_10, spl_Nature_Very_Rare_8, spl_Chaos_Very_Rare_6, spl_Chaos_Very_Rare_7,
-    spl_Chaos_Very_Rare_4,  spl_Chaos_Very_Rare_3, spl_Chaos_Very_Rare_10, spl_Life_Very_Rare_7,
-    spl_Life_Very_Rare_6,   spl_Crusade,           spl_Life_Common_7,     spl_Holy_Arms,
-    spl_Life_Uncommon_5,    spl_Life_Very_Rare_10, spl_Arcane_6,          spl_Awareness,
+    spl_Eternal_Night,      spl_Evil_Omens,         spl_Zombie_Mastery,     spl_Sorcery_Uncommon_9,
+    spl_Wind_Mastery,       spl_Suppress_Magic,     spl_Time_Stop,          spl_Natures_Awareness,
+    spl_Natures_Wrath,      spl_Nature_Very_Rare_8, spl_Chaos_Surge,        spl_Chaos_Very_Rare_7,
+    spl_Great_Wasting,      spl_Meteor_Storm,       spl_Armageddon,         spl_Tranquility,
+    spl_Life_Force,         spl_Crusade,            spl_Life_Common_7,      spl_Holy_Arms,
+    spl_Planar_Seal,        spl_Charm_Of_Life,      spl_Arcane_6,           spl_Awareness,
 };
 // clang-format on
 

@@ -85,7 +85,10 @@ struct Scene_Building {
 const Scene_Building SCENE_BUILDINGS[] = {{28, 104},  {37, 101},  {146, 106}, {148, 102},
                                           {153, 103}, {163, 105}, {203, 100}};
 
-bool Known_Spell(int16_t spell_idx) { return spell_data_table != nullptr && spell_idx > 0 && spell_idx < NUM_SPELLS; }
+bool Spell_In_Table(int16_t spell_idx)
+{
+    return spell_data_table != nullptr && spell_idx > 0 && spell_idx < NUM_SPELLS;
+}
 
 }  // namespace
 
@@ -123,7 +126,7 @@ void Summon_Caption(char *text, int size, int16_t subject, int16_t caster_idx)
     } else {
         int16_t type = subject;
         const int16_t spell = caster_idx >= 0 && caster_idx < NUM_PLAYERS ? _players[caster_idx].casting_spell_idx : 0;
-        if (Known_Spell(spell) && spell_data_table[spell].type == st_Summoning) {
+        if (Spell_In_Table(spell) && spell_data_table[spell].type == st_Summoning) {
             type = spell_data_table[spell].Param_Words[0];
         }
         const char *name =
@@ -142,7 +145,7 @@ int16_t City_Scene_Magic_Building(int16_t spell_idx)
 
 int16_t City_Enchantment_Music_Entry(int16_t spell_idx, int16_t base)
 {
-    int16_t realm = Known_Spell(spell_idx) ? spell_data_table[spell_idx].magic_realm : 5;
+    int16_t realm = Spell_In_Table(spell_idx) ? spell_data_table[spell_idx].magic_realm : 5;
     if (realm > 5) realm = 5;
     return (int16_t)(base + CITY_MUSIC_BY_REALM[realm]);
 }
@@ -153,7 +156,7 @@ int16_t Global_Scene_Number(int16_t spell_idx)
 {
     if (spell_idx == spl_Death_Wish) return 23;
     if (spell_idx == spl_Great_Unsummoning) return 24;
-    return Known_Spell(spell_idx) ? spell_data_table[spell_idx].Param_Words[0] : (int16_t)0;
+    return Spell_In_Table(spell_idx) ? spell_data_table[spell_idx].Param_Words[0] : (int16_t)0;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void Spell_Kill_Unit(int16_t unit_idx, int16_t *item_count, int16_t *items)
         Hero_Slot_Record &slot = _players[unit.owner_idx].Heroes[unit.Hero_Slot];
         for (int16_t &item : slot.Items) {
             if (item < 0) continue;
-            if (*item_count < SPELL_FOUND_ITEMS_MAX) {
+            if (*item_count < FOUND_ITEMS_ROOM) {
                 items[(*item_count)++] = item;
             } else {
                 Remove_Item(item);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Room of a found-items list: the items of the six heroes of one wizard.
-constexpr int SPELL_FOUND_ITEMS_MAX = 18;
+constexpr int FOUND_ITEMS_ROOM = 18;
 constexpr int16_t NO_CITY_REPORTED = -1;
 
 // Kills the unit; a hero's items go to the list first (an item beyond its room is destroyed).

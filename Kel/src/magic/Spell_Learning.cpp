@@ -117,7 +117,7 @@ void Players_Check_Spell_Research(void)
 void Cheat_Power(void)
 {
     for (int k = 0; k < NUM_RESEARCH_CANDIDATES; k++) {
-        _players[0].research_spells[k] = 0;
+        _players[HUMAN_PLAYER_IDX].research_spells[k] = 0;
     }
     for (int16_t player_idx = 0; player_idx < Wizard_Count(); player_idx++) {
         Player_Record &wizard = _players[player_idx];
@@ -132,6 +132,6 @@ void Cheat_Power(void)
             }
         }
     }
-    _players[0].Globals[ge_Spell_Watch] = 1;
-    _players[0].researching_spell_idx = 0;
+    _players[HUMAN_PLAYER_IDX].Globals[ge_Spell_Watch] = 1;
+    _players[HUMAN_PLAYER_IDX].researching_spell_idx = 0;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // The Arcane bands: first spell of each and the spell after the last.
-constexpr int16_t ARCANE_BANDS[4] = {201, 204, 209, 213};
+constexpr int16_t ARCANE_BANDS[4] = {spl_Arcane_1, spl_Arcane_4, spl_Awareness, spl_Spell_Of_Mastery};
 
 int16_t m_research_list[RESEARCH_LIST_MAX];
 

@@ -229,39 +229,39 @@ int16_t Enchantment_Relation_Change(int16_t spell_idx, int16_t wizard_idx, int16
         amount = -50;
         *reason = REASON_MASTERY;
         break;
-    case spl_Death_Very_Rare_7: amount = -12; break;
-    case spl_Death_Very_Rare_8:
+    case spl_Eternal_Night: amount = -12; break;
+    case spl_Evil_Omens:
         amount = -20;
         towards = books(REALM_LIFE) || books(REALM_NATURE);
         break;
-    case spl_Death_Rare_8: amount = -14; break;
+    case spl_Zombie_Mastery: amount = -14; break;
     case spl_Sorcery_Uncommon_9:
         amount = 10;
         *reason = REASON_NONE;
         break;
-    case spl_Sorcery_Uncommon_7:
-    case spl_Sorcery_Very_Rare_9: amount = -4; break;
+    case spl_Wind_Mastery:
+    case spl_Suppress_Magic: amount = -4; break;
     case spl_Time_Stop:
     case spl_Natures_Awareness:
     case spl_Nature_Very_Rare_8:
     case spl_Life_Common_7: amount = 0; break;
-    case spl_Nature_Very_Rare_10:
+    case spl_Natures_Wrath:
         amount = -20;
         towards = books(REALM_CHAOS) || books(REALM_DEATH);
         break;
-    case spl_Chaos_Very_Rare_6:
+    case spl_Chaos_Surge:
         amount = -10;
         towards = !books(REALM_CHAOS);
         break;
     case spl_Chaos_Very_Rare_7: amount = -8; break;
-    case spl_Chaos_Very_Rare_4: amount = -20; break;
-    case spl_Chaos_Very_Rare_3: amount = -15; break;
-    case spl_Chaos_Very_Rare_10: amount = -25; break;
-    case spl_Life_Very_Rare_7:
+    case spl_Great_Wasting: amount = -20; break;
+    case spl_Meteor_Storm: amount = -15; break;
+    case spl_Armageddon: amount = -25; break;
+    case spl_Tranquility:
         amount = -20;
         towards = books(REALM_CHAOS);
         break;
-    case spl_Life_Very_Rare_6:
+    case spl_Life_Force:
         amount = -20;
         towards = books(REALM_DEATH);
         break;

@@ -9,6 +9,9 @@ int16_t WIZ_RollSpellReward(int16_t player_idx, int16_t rarity);
 // the research candidates are refilled.
 void WIZ_AddSpellRank__WIP(int16_t player_idx, int16_t realm);
 
+// An overland spell that harms a unit: the owner's regard for the caster falls by this much, with
+// the statement about an attacked unit.
+constexpr int16_t HARMED_UNIT_RELATION = -3;
 // The city owner's regard for the caster falls after a hostile city spell.
 void Change_Relations_For_Bad_City_Spell(int16_t caster_idx, int16_t spell_idx, int16_t city_idx);
 // How much a wizard's regard for the caster of the spell changes (already divided), with the

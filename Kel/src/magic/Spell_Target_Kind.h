@@ -13,4 +13,4 @@ enum Spell_Target_Kind : int16_t {
     stk_Enemy_City = 6,
     stk_Magic_Node = 7,
 };
-constexpr int16_t SPELL_TARGET_KINDS = 8;
+constexpr int16_t NUM_TARGET_KINDS = 8;

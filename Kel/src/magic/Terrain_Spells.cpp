@@ -9,6 +9,7 @@
 #include "magic/Spell_Counters.h"
 #include "magic/Spell_Effect_Support.h"
 #include "magic/Spell_Rewards.h"
+#include "magic/Spell_Target_Kind.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int16_t TARGET_SQUARE = 4;
 constexpr int EARTH_LORE_COLUMNS = 12;
 constexpr int EARTH_LORE_ROWS = 10;
 constexpr int16_t CHANGE_TERRAIN_FRAMES = 12;
@@ -41,10 +41,10 @@ template <typename Refusal>
 int16_t Square_Target(int16_t caster_idx, int16_t spell_idx, int16_t *wx, int16_t *wy, int16_t *wp, Refusal refusal)
 {
     if (caster_idx != HUMAN_PLAYER_IDX) {
-        return Get_Map_Square_Target_For_Spell(TARGET_SQUARE, wx, wy, wp, spell_idx, caster_idx);
+        return Get_Map_Square_Target_For_Spell(stk_Map_Square, wx, wy, wp, spell_idx, caster_idx);
     }
     for (;;) {
-        const int16_t result = Magic_Spell_Target(TARGET_SQUARE, wx, wy, wp, spell_idx);
+        const int16_t result = Magic_Spell_Target(stk_Map_Square, wx, wy, wp, spell_idx);
         if (result != 1) return result;
         if (*wx < 0 || *wx >= WORLD_WIDTH || *wy < 0 || *wy >= WORLD_HEIGHT || *wp < 0 || *wp >= NUM_PLANES) return 0;
         if (!refusal(*wx, *wy, *wp)) return 1;

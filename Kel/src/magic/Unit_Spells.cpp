@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int16_t TARGET_OWN_STACK = 1;
 constexpr uint8_t LYCANTHROPY_REFUSED = 0x34;
 constexpr int PLANE_SHIFT_STACK_MAX = 9;
 
@@ -131,7 +130,7 @@ int16_t Cast_Natures_Cures(int16_t caster_idx)
 {
     int16_t wx = -1, wy = -1, wp = -1;
     const int16_t result =
-        Stack_Square(caster_idx, TARGET_OWN_STACK, spl_Natures_Cures, &wx, &wy, &wp, [](int16_t) { return false; });
+        Stack_Square(caster_idx, stk_Friendly_Group, spl_Natures_Cures, &wx, &wy, &wp, [](int16_t) { return false; });
     if (result != 1) return result;
     if (caster_idx == HUMAN_PLAYER_IDX || Check_Square_Scouted(wx, wy, wp)) {
         Magic_Square_Scene(spl_Natures_Cures, wx, wy, wp, 0, nullptr);
@@ -206,7 +205,7 @@ int16_t Cast_Plane_Shift(int16_t caster_idx)
     }
     int16_t wx = -1, wy = -1, wp = -1;
     const int16_t result =
-        Stack_Square(caster_idx, TARGET_OWN_STACK, spl_Plane_Shift, &wx, &wy, &wp, [](int16_t) { return false; });
+        Stack_Square(caster_idx, stk_Friendly_Group, spl_Plane_Shift, &wx, &wy, &wp, [](int16_t) { return false; });
     if (result != 1) return result;
     const int16_t check = Cast_Plane_Shift_Check(wx, wy, wp);
     if (check != 0) {

@@ -65,7 +65,11 @@ const Retort_Leaning RETORT_LEANINGS[] = {
 // Per primary realm: the spell a computer wizard knows from the start, and the one opened for
 // research at Hard and Impossible.
 const int16_t PRIMARY_REALM_SPELLS[NUM_REALMS][2] = {
-    {9, 20}, {49, 60}, {84, 100}, {129, 136}, {166, 180},
+    {spl_Nature_Common_9,  spl_Nature_Uncommon_10},
+    {spl_Sorcery_Common_9, spl_Sorcery_Uncommon_10},
+    {spl_Chaos_Common_4,   spl_Chaos_Uncommon_10},
+    {spl_Life_Common_9,    spl_Life_Uncommon_6},
+    {spl_Death_Common_6,   spl_Death_Uncommon_10},
 };
 // clang-format on
 
@@ -290,7 +294,7 @@ void Init_Runtime(void)
         if (_CITIES != nullptr && p < _cities) _players[p].capital_race = _CITIES[p].race;
     }
     Init_Diplomatic_Relations();
-    _players[0].gold_reserve = (int16_t)((5 - _difficulty) * 25);
+    _players[HUMAN_PLAYER_IDX].gold_reserve = (int16_t)((5 - _difficulty) * 25);
     for (int p = 1; p < Wizard_Count(); p++) {
         _players[p].gold_reserve = COMPUTER_WIZARD_START_GOLD;
         AI_Set_Reevaluate_Summoning_Circle_Countdown(

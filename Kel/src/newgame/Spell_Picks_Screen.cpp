@@ -28,20 +28,20 @@ const int16_t TBL_Realm_Order[5] = {sbr_Life, sbr_Death, sbr_Chaos, sbr_Nature, 
 
 namespace {
 
-constexpr int SPELL_FIELDS = NEWGAME_SPELL_BOXES * NEWGAME_SPELLS_PER_BOX;
+constexpr int PICK_FIELDS = NEWGAME_PICK_BOXES * NEWGAME_SPELLS_PER_BOX;
 constexpr int16_t m_select_count_common[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int16_t m_select_count_uncommon[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
 constexpr int16_t m_select_count_rare[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 const char *const m_realm_strings[5] = {"Nature", "Sorcery", "Chaos", "Life", "Death"};
 const char *const m_rarity_strings[4] = {"Common", "Uncommon", "Rare", "Very Rare"};
-constexpr int16_t m_box_label_y[NEWGAME_SPELL_BOXES] = {26, 77, 128};
-constexpr int16_t m_box_frame_y[NEWGAME_SPELL_BOXES] = {37, 88, 139};
-constexpr int16_t m_rarity_first_slot[NEWGAME_SPELL_BOXES] = {0, 10, 12};
+constexpr int16_t m_box_label_y[NEWGAME_PICK_BOXES] = {26, 77, 128};
+constexpr int16_t m_box_frame_y[NEWGAME_PICK_BOXES] = {37, 88, 139};
+constexpr int16_t m_rarity_first_slot[NEWGAME_PICK_BOXES] = {0, 10, 12};
 constexpr uint8_t m_realm_colours[5] = {216, 172, 201, 13, 114};
 
 int16_t m_select_spells_realm;
 int16_t m_all_picks_made;
-int16_t m_counts[NEWGAME_SPELL_BOXES];  // by rarity
+int16_t m_counts[NEWGAME_PICK_BOXES];  // by rarity
 int16_t m_page_drawn;
 
 uint8_t *m_background;
@@ -54,8 +54,8 @@ uint8_t *m_warn_bottom;
 uint8_t *m_marker;
 int16_t m_esc_field;
 int16_t m_ok_field;
-int16_t m_spell_fields[SPELL_FIELDS];  // box x 10 + 5c + r
-uint8_t m_help_loaded[SPELL_FIELDS * sizeof(Help_Entry)];
+int16_t m_spell_fields[PICK_FIELDS];  // box x 10 + 5c + r
+uint8_t m_help_loaded[PICK_FIELDS * sizeof(Help_Entry)];
 
 int16_t *Page_Slots(void)
 {
@@ -88,20 +88,20 @@ void Load_Pictures(void)
 
 void Set_Help(void)
 {
-    for (int i = 0; i < SPELL_FIELDS; i++) {
+    for (int i = 0; i < PICK_FIELDS; i++) {
         const uint8_t *record = m_help_loaded + i * sizeof(Help_Entry);
         _help_entries[i] =
             Help_Entry{(int16_t)-1, (int16_t)(record[2] | record[3] << 8), (int16_t)(record[4] | record[5] << 8),
                        (int16_t)(record[6] | record[7] << 8), (int16_t)(record[8] | record[9] << 8)};
     }
-    for (int16_t n = 0; n < NEWGAME_SPELL_BOXES; n++) {
+    for (int16_t n = 0; n < NEWGAME_PICK_BOXES; n++) {
         int16_t count = 0;
         int16_t rarity = Newgame_Spell_Page_Box(n, &count);
         if (rarity < 0) break;
         for (int16_t i = 0; i < NEWGAME_SPELLS_PER_BOX; i++)
             _help_entries[n * 10 + i].help_idx = Spell_Number((int16_t)(rarity * 10 + i));
     }
-    Set_Help_List(_help_entries, SPELL_FIELDS);
+    Set_Help_List(_help_entries, PICK_FIELDS);
 }
 
 void Show_Pending_Error(void)
@@ -141,7 +141,7 @@ int16_t Newgame_Spell_Page_Begin(int16_t realm)
     Newgame_Start_Spell_Counts((int16_t)(books - 2), &m_counts[0], &m_counts[1], &m_counts[2]);
     const int16_t *defaults = &_default_spells[realm * START_SPELLS_PER_REALM];
     int16_t *slots = Page_Slots();
-    for (int rarity = 0; rarity < NEWGAME_SPELL_BOXES; rarity++) {
+    for (int rarity = 0; rarity < NEWGAME_PICK_BOXES; rarity++) {
         for (int i = 0; i < m_counts[rarity]; i++)
             slots[m_rarity_first_slot[rarity] + i] = defaults[m_rarity_first_slot[rarity] + i];
     }
@@ -151,7 +151,7 @@ int16_t Newgame_Spell_Page_Begin(int16_t realm)
 int16_t Newgame_Spell_Page_Box(int16_t n, int16_t *count)
 {
     int16_t seen = 0;
-    for (int16_t rarity = 0; rarity < NEWGAME_SPELL_BOXES; rarity++) {
+    for (int16_t rarity = 0; rarity < NEWGAME_PICK_BOXES; rarity++) {
         int16_t k = m_counts[rarity];
         bool offered = rarity == 0 ? k >= 1 && k <= 9 : k > 0;
         if (!offered) continue;
@@ -167,7 +167,7 @@ int16_t Newgame_Spell_Page_Box(int16_t n, int16_t *count)
 
 int16_t Newgame_Spell_Page_Click(int16_t offset)
 {
-    if (offset < 0 || offset >= SPELL_FIELDS) return 0;
+    if (offset < 0 || offset >= PICK_FIELDS) return 0;
     int16_t rarity = (int16_t)(offset / 10);
     int16_t k = m_counts[rarity];
     if (k <= 0) return 0;
@@ -196,7 +196,7 @@ int16_t Newgame_Spell_Page_Click(int16_t offset)
 int16_t Newgame_Spell_Page_Picks_Left(void)
 {
     int16_t left = 0;
-    for (int16_t n = 0; n < NEWGAME_SPELL_BOXES; n++) {
+    for (int16_t n = 0; n < NEWGAME_PICK_BOXES; n++) {
         int16_t count = 0;
         int16_t rarity = Newgame_Spell_Page_Box(n, &count);
         if (rarity < 0) break;
@@ -211,7 +211,7 @@ int16_t Newgame_Spell_Page_Picks_Left(void)
 void Newgame_Screen_5_Spell_Fields(void)
 {
     for (int16_t &field : m_spell_fields) field = -1000;
-    for (int16_t n = 0; n < NEWGAME_SPELL_BOXES; n++) {
+    for (int16_t n = 0; n < NEWGAME_PICK_BOXES; n++) {
         int16_t count = 0;
         if (Newgame_Spell_Page_Box(n, &count) < 0) break;
         int16_t top = (int16_t)(39 + 51 * n);
@@ -237,7 +237,7 @@ void Newgame_Screen_5_Draw_Spells(void)
     Print_Centered(241, 6, title);
     Newgame_Draw_Portrait(_players[HUMAN_PLAYER_IDX].wizard_id);
 
-    for (int16_t n = 0; n < NEWGAME_SPELL_BOXES; n++) {
+    for (int16_t n = 0; n < NEWGAME_PICK_BOXES; n++) {
         int16_t count = 0;
         int16_t rarity = Newgame_Spell_Page_Box(n, &count);
         if (rarity < 0) break;
@@ -308,7 +308,7 @@ int16_t Newgame_Screen_5(void)
     NEWG_PickError = NPE_NONE;
     Assign_Auto_Function(Newgame_Screen_5_Draw, 1);
     for (int16_t &spell : _player_start_spells[HUMAN_PLAYER_IDX]) spell = 0;
-    LBX_Load_Data_Static("hlpentry", 36, m_help_loaded, 0, SPELL_FIELDS, (int16_t)sizeof(Help_Entry));
+    LBX_Load_Data_Static("hlpentry", 36, m_help_loaded, 0, PICK_FIELDS, (int16_t)sizeof(Help_Entry));
     Set_Mouse_List(1, mouse_list_newgame);
 
     for (int page = 0; page < 5; page++) {
@@ -333,7 +333,7 @@ int16_t Newgame_Screen_5(void)
             }
             if (hit > 0 && hit == m_ok_field && m_all_picks_made) break;
             if (hit > 0 && m_page_drawn) {
-                for (int16_t slot = 0; slot < SPELL_FIELDS; slot++) {
+                for (int16_t slot = 0; slot < PICK_FIELDS; slot++) {
                     if (m_spell_fields[slot] != hit) continue;
                     int16_t count = 0;
                     int16_t rarity = Newgame_Spell_Page_Box((int16_t)(slot / 10), &count);

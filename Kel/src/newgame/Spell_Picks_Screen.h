@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr int NEWGAME_SPELL_BOXES = 3;  // common, uncommon, rare
+constexpr int NEWGAME_PICK_BOXES = 3;  // common, uncommon, rare
 constexpr int NEWGAME_SPELLS_PER_BOX = 10;
 
 // Realms in page order: Life, Death, Chaos, Nature, Sorcery.

@@ -345,7 +345,7 @@ void Go_To_Screen(Main_Screen_Pass &pass, int16_t screen)
 void Open_Spellbook(Main_Screen_Pass &pass, int16_t)
 {
     Play_Left_Click();
-    const Player_Record &human = _players[0];
+    const Player_Record &human = _players[HUMAN_PLAYER_IDX];
     if (human.casting_spell_idx == spl_Spell_Of_Return) {
         char text[200];
         snprintf(text, sizeof text,

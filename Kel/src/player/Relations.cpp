@@ -53,7 +53,7 @@ int32_t Apply_Personality(int32_t amount, int16_t personality)
 
 void Set_Pending_Order(int16_t b, int32_t strength, int16_t reason, int16_t city, int16_t param)
 {
-    Player_Record &human = _players[0];
+    Player_Record &human = _players[HUMAN_PLAYER_IDX];
     human.Dipl_Pending_Strength[b] = static_cast<int16_t>(std::clamp<int32_t>(strength, INT16_MIN, INT16_MAX));
     human.Dipl_Pending_Order[b] = static_cast<uint8_t>(reason);
     human.Dipl_Pending_Param[b] = param;
@@ -119,7 +119,7 @@ void Change_Relations(int16_t amount, int16_t a, int16_t b, int16_t reason, int1
             Declare_War(a, b);
         }
         if (a == 0 && reason != 0 &&
-            std::abs(change) > std::abs(static_cast<int32_t>(_players[0].Dipl_Pending_Strength[b]))) {
+            std::abs(change) > std::abs(static_cast<int32_t>(_players[HUMAN_PLAYER_IDX].Dipl_Pending_Strength[b]))) {
             Set_Pending_Order(b, change, reason, city, param);
         }
     }
@@ -157,7 +157,7 @@ void Diplomacy_Growth(void)
         }
     }
 
-    const int32_t human_army = _players[0].Astr_Army_Strength;
+    const int32_t human_army = _players[HUMAN_PLAYER_IDX].Astr_Army_Strength;
     if (human_army > 0) {
         for (int16_t i = 0; i < wizards; i++) {
             int32_t army = _players[i].Astr_Army_Strength;
@@ -320,6 +320,6 @@ int16_t Lowest_Patience(void)
     if (!Diplomacy_Valid_Player(w)) {
         return 0;
     }
-    const Player_Record &human = _players[0];
+    const Player_Record &human = _players[HUMAN_PLAYER_IDX];
     return std::min({human.Dipl_Treaty_Patience[w], human.Dipl_Exchange_Patience[w], human.Dipl_Peace_Patience[w]});
 }

@@ -103,11 +103,11 @@ void Declare_War(int16_t a, int16_t b)
     if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
         return;
     }
-    if (a == 0 && _players[0].Dipl_First_Contact[b] == 0) {
-        _players[0].Dipl_First_Contact[b] = 1;
+    if (a == HUMAN_PLAYER_IDX && _players[HUMAN_PLAYER_IDX].Dipl_First_Contact[b] == 0) {
+        _players[HUMAN_PLAYER_IDX].Dipl_First_Contact[b] = 1;
     }
-    if (b == 0 && _players[0].Dipl_First_Contact[a] == 0) {
-        _players[0].Dipl_First_Contact[a] = 1;
+    if (b == HUMAN_PLAYER_IDX && _players[HUMAN_PLAYER_IDX].Dipl_First_Contact[a] == 0) {
+        _players[HUMAN_PLAYER_IDX].Dipl_First_Contact[a] = 1;
     }
     if (At_War(a, b)) {
         return;
@@ -132,11 +132,11 @@ void Declare_Peace(int16_t a, int16_t b)
     }
     Set_Treaty(a, b, tt_None);
     Diplomacy_Set_Pair_Relation(a, b, std::min(_players[a].Dipl_Relation[b] + 40, 100));
-    if (a == 0) {
-        _players[0].peace_duration[b] = static_cast<int8_t>(7 + RANDOM(6));
+    if (a == HUMAN_PLAYER_IDX) {
+        _players[HUMAN_PLAYER_IDX].peace_duration[b] = static_cast<int8_t>(7 + RANDOM(6));
     }
-    if (b == 0) {
-        _players[0].peace_duration[a] = static_cast<int8_t>(7 + RANDOM(6));
+    if (b == HUMAN_PLAYER_IDX) {
+        _players[HUMAN_PLAYER_IDX].peace_duration[a] = static_cast<int8_t>(7 + RANDOM(6));
     }
     Remove_Enemy_City_Enchantments(a, b);
     Set_Hostility_Both_Ways(a, b, 0);

@@ -303,7 +303,7 @@ void Main_Screen_Draw_Next_Turn_Button(void)
 
 void Main_Screen_Draw_Status_Window(void)
 {
-    const Player_Record &human = _players[0];
+    const Player_Record &human = _players[HUMAN_PLAYER_IDX];
     int16_t font = (human.gold_reserve > 9999 || human.mana_reserve > 9999) ? PLAIN_FONT : SMALL_FONT;
     Set_Alias_Color(8);
     if (font == SMALL_FONT) {

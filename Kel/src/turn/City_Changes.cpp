@@ -41,8 +41,11 @@ constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t MESSAGE_TOO_MANY_UNITS = 66;
 
 // The spell of each global-enchantment slot that the other wizards react to.
-constexpr int16_t Global_Slot_Spells[] = {197, 198, 188, 59,  57,  79,  80,  34,  40,  38,
-                                          116, 117, 114, 113, 120, 157, 156, 158, 127, 154};
+constexpr int16_t Global_Slot_Spells[] = {
+    spl_Eternal_Night,  spl_Evil_Omens,        spl_Zombie_Mastery,    spl_Sorcery_Uncommon_9, spl_Wind_Mastery,
+    spl_Suppress_Magic, spl_Time_Stop,         spl_Natures_Awareness, spl_Natures_Wrath,      spl_Nature_Very_Rare_8,
+    spl_Chaos_Surge,    spl_Chaos_Very_Rare_7, spl_Great_Wasting,     spl_Meteor_Storm,       spl_Armageddon,
+    spl_Tranquility,    spl_Life_Force,        spl_Crusade,           spl_Life_Common_7,      spl_Holy_Arms};
 
 int16_t Saturate_I16(int32_t value)
 {

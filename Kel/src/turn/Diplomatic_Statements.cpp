@@ -90,7 +90,7 @@ const char *Treaty_Word(int treaty)
 
 void Add_Substitution(Message_Builder &out, int code, int16_t w)
 {
-    const Player_Record &human = _players[0];
+    const Player_Record &human = _players[HUMAN_PLAYER_IDX];
     switch (code) {
     case 0: Add_Wizard_Name(out, 0); break;
     case 1: Add_Wizard_Name(out, w); break;

@@ -79,10 +79,10 @@ int16_t Event_Is_Good_For_Human(int16_t event)
         return 0;
     }
     if (event == EVENT_GOOD_MOON) {
-        return _players[0].spellranks[REALM_DEATH] != 0 ? 1 : 0;
+        return _players[HUMAN_PLAYER_IDX].spellranks[REALM_DEATH] != 0 ? 1 : 0;
     }
     if (event == EVENT_BAD_MOON) {
-        return _players[0].spellranks[REALM_LIFE] != 0 ? 1 : 0;
+        return _players[HUMAN_PLAYER_IDX].spellranks[REALM_LIFE] != 0 ? 1 : 0;
     }
     return m_event_is_good[event] != 0 ? 1 : 0;
 }

@@ -60,7 +60,8 @@ constexpr int16_t AUTOSAVE_SLOT = 8;
 
 void Log_Human_Gold(const char *when, const char *step)
 {
-    STU_LOG(SEV_INFO, LC_NEXTTURN, "[GOLD] %s %s: gold_reserve=%d", when, step, _players[0].gold_reserve);
+    STU_LOG(SEV_INFO, LC_NEXTTURN, "[GOLD] %s %s: gold_reserve=%d", when, step,
+            _players[HUMAN_PLAYER_IDX].gold_reserve);
 }
 
 // Time Stop costs its caster mana every turn and ends when the mana runs out.

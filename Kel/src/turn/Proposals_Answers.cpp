@@ -23,7 +23,7 @@ constexpr int16_t NO_CHOICE = TURN_NO_CHOICE;
 // The test's superiority is bounded by 50, a threat's by 100.
 constexpr int16_t TEST_SUPERIORITY_BOUND = 50;
 constexpr int16_t THREAT_SUPERIORITY_BOUND = 100;
-constexpr int16_t TRIBUTE_SPELL_LINES = 4;
+constexpr int16_t TRIBUTE_LIST_LINES = 4;
 constexpr int16_t EXCHANGE_OFFER_LINES = 5;
 constexpr int16_t EXCHANGE_GROUP_LINES = 4;
 constexpr int16_t TRIBUTE_GOLD_CAP = 30000;
@@ -192,7 +192,7 @@ int16_t Offer_Tribute_Spell(int16_t w)
         return do_Refuse_Listen;
     }
     Menu_Builder b("What do you offer as tribute?");
-    const int16_t shown = std::min<int16_t>(spells.count, TRIBUTE_SPELL_LINES);
+    const int16_t shown = std::min<int16_t>(spells.count, TRIBUTE_LIST_LINES);
     for (int16_t n = 0; n < shown; n++) b.Add(Spell_Name(spells.spells[n]));
     b.Add("Forget It");
     int16_t choice = Pick(b.menu);

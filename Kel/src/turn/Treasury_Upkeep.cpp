@@ -272,7 +272,7 @@ int16_t WIZ_DisbandSummons(int16_t player_idx, int16_t upkeep)
 
 int16_t Human_Gold_Upkeep_Shortfall__NIU(void)
 {
-    int32_t available = _players[0].gold_reserve;
+    int32_t available = _players[HUMAN_PLAYER_IDX].gold_reserve;
     for (int city_idx = 0; city_idx < City_Scan_End(); city_idx++) {
         if (_CITIES[city_idx].owner_idx == 0) {
             available += _CITIES[city_idx].gold_units;
@@ -285,7 +285,8 @@ int16_t Human_Gold_Upkeep_Shortfall__NIU(void)
 int16_t Human_Mana_Upkeep_Shortfall__NIU(void)
 {
     Players_Update_Magic_Power();
-    int32_t available = _players[0].mana_reserve + (int32_t)_players[0].Power_Base * _players[0].mana_ratio / 100;
+    int32_t available = _players[HUMAN_PLAYER_IDX].mana_reserve +
+                        (int32_t)_players[HUMAN_PLAYER_IDX].Power_Base * _players[HUMAN_PLAYER_IDX].mana_ratio / 100;
     int32_t shortfall = Player_Armies_And_Enchantments_Mana_Upkeep(0) - available;
     return Saturate16(shortfall > 0 ? shortfall : 0);
 }

@@ -7,21 +7,31 @@
 constexpr int NUM_SPELLS = 215;
 constexpr int SPELL_DATA_RECORD_SIZE = 36;
 
-// The spell record's type byte: how the spell takes effect.
+// The spell record's type byte: how the spell takes effect, overland and in battle. Types 10, 12,
+// 13, 14, 16, 18 and from 21 on take effect only in battle.
 enum Spell_Type : uint8_t {
     st_Summoning = 0,
     st_Unit_Enchantment = 1,
-    st_City_Enchantment = 2,
+    st_City_Enchantment = 2,  // in battle, a wall
     st_City_Curse = 3,
-    st_Attack_Stack = 4,
+    st_Attack_Stack = 4,  // in battle, direct damage to one unit
     st_Special = 5,
     st_Wizard = 6,
     st_Global_Enchantment = 9,
+    st_Battlefield_Enchantment = 10,
     st_Item_Creation = 11,
+    st_Resist_Or_Die = 12,
+    st_Curse = 13,
+    st_Web = 14,  // Web and the like: combat-effect bits laid on an enemy
     st_Unit_Enchantment_Normal = 15,
+    st_Curse_Normal = 16,
     st_Wizard_Variable = 17,
+    st_Dispel = 18,
     st_Disenchant_Area = 19,
     st_Disjunction = 20,
+    st_Battlefield_Enchantment_Variable = 21,
+    st_Damage_Variable = 22,  // drain and damage that grows with the mana spent
+    st_Resist_Or_Die_Variable = 23,
 };
 
 // Spell types from this one on take a variable amount of mana.

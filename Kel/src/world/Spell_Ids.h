@@ -50,7 +50,7 @@
     X(Earth_Gate,            37) \
     X(Nature_Very_Rare_8,    38) \
     X(Nature_Very_Rare_9,    39) \
-    X(Nature_Very_Rare_10,   40) \
+    X(Natures_Wrath,         40) \
     X(Resist_Magic,          41) \
     X(Sorcery_Common_2,      42) \
     X(Floating_Island,       43) \
@@ -67,7 +67,7 @@
     X(Spell_Lock,            54) \
     X(Enchant_Road,          55) \
     X(Flight,                56) \
-    X(Sorcery_Uncommon_7,    57) \
+    X(Wind_Mastery,          57) \
     X(Spell_Blast,           58) \
     X(Sorcery_Uncommon_9,    59) \
     X(Sorcery_Uncommon_10,   60) \
@@ -89,7 +89,7 @@
     X(Spell_Binding,         76) \
     X(Flying_Fortress,       77) \
     X(Sorcery_Very_Rare_8,   78) \
-    X(Sorcery_Very_Rare_9,   79) \
+    X(Suppress_Magic,        79) \
     X(Time_Stop,             80) \
     X(Warp_Wood,             81) \
     X(Disrupt,               82) \
@@ -123,14 +123,14 @@
     X(Chaos_Rift,           110) \
     X(Chaos_Very_Rare_1,    111) \
     X(Disintegrate,         112) \
-    X(Chaos_Very_Rare_3,    113) \
-    X(Chaos_Very_Rare_4,    114) \
+    X(Meteor_Storm,         113) \
+    X(Great_Wasting,        114) \
     X(Call_Chaos,           115) \
-    X(Chaos_Very_Rare_6,    116) \
+    X(Chaos_Surge,          116) \
     X(Chaos_Very_Rare_7,    117) \
     X(Chaos_Very_Rare_8,    118) \
     X(Call_The_Void,        119) \
-    X(Chaos_Very_Rare_10,   120) \
+    X(Armageddon,           120) \
     X(Bless,                121) \
     X(Life_Common_2,        122) \
     X(Endurance,            123) \
@@ -138,14 +138,14 @@
     X(Healing,              125) \
     X(Holy_Armor,           126) \
     X(Life_Common_7,        127) \
-    X(Darkness,             128) \
+    X(Light,                128) \
     X(Life_Common_9,        129) \
     X(Heroism,              130) \
     X(True_Sight,           131) \
     X(Plane_Shift,          132) \
     X(Resurrection,         133) \
     X(Life_Uncommon_4,      134) \
-    X(Life_Uncommon_5,      135) \
+    X(Planar_Seal,          135) \
     X(Life_Uncommon_6,      136) \
     X(Raise_Dead,           137) \
     X(Planar_Travel,        138) \
@@ -159,18 +159,18 @@
     X(Altar_Of_Battle,      146) \
     X(Life_Rare_7,          147) \
     X(Stream_Of_Life,       148) \
-    X(Life_Rare_9,          149) \
+    X(Mass_Healing,         149) \
     X(Holy_Word,            150) \
     X(Life_Very_Rare_1,     151) \
     X(Inspirations,         152) \
     X(Astral_Gate,          153) \
     X(Holy_Arms,            154) \
     X(Consecration,         155) \
-    X(Life_Very_Rare_6,     156) \
-    X(Life_Very_Rare_7,     157) \
+    X(Life_Force,           156) \
+    X(Tranquility,          157) \
     X(Crusade,              158) \
     X(Life_Very_Rare_9,     159) \
-    X(Life_Very_Rare_10,    160) \
+    X(Charm_Of_Life,        160) \
     X(Death_Common_1,       161) \
     X(Weakness,             162) \
     X(Dark_Rituals,         163) \
@@ -179,8 +179,8 @@
     X(Death_Common_6,       166) \
     X(Life_Drain,           167) \
     X(Death_Common_8,       168) \
-    X(Light,                169) \
-    X(Death_Common_10,      170) \
+    X(Darkness,             169) \
+    X(Mana_Leak,            170) \
     X(Death_Uncommon_1,     171) \
     X(Death_Uncommon_2,     172) \
     X(Lycantrophy,          173) \
@@ -198,7 +198,7 @@
     X(Cloud_Of_Shadow,      185) \
     X(Warp_Node,            186) \
     X(Black_Wind,           187) \
-    X(Death_Rare_8,         188) \
+    X(Zombie_Mastery,       188) \
     X(Famine,               189) \
     X(Cursed_Lands,         190) \
     X(Death_Very_Rare_1,    191) \
@@ -207,8 +207,8 @@
     X(Death_Spell,          194) \
     X(Animate_Dead,         195) \
     X(Pestilence,           196) \
-    X(Death_Very_Rare_7,    197) \
-    X(Death_Very_Rare_8,    198) \
+    X(Eternal_Night,        197) \
+    X(Evil_Omens,           198) \
     X(Death_Wish,           199) \
     X(Death_Very_Rare_10,   200) \
     X(Arcane_1,             201) \

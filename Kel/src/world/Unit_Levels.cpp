@@ -3,11 +3,11 @@
 #include "STU_Log.h"
 #include "world/ALLOC.h"
 #include "world/LOADER.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-constexpr int SPELL_LEVEL_BOUND = 201;
 constexpr int16_t DEFAULT_LEVEL_BOUND = NUM_SUMMONED_TYPE_FIRST;
 constexpr int NORMAL_UNIT_TOP_LEVEL = 3;
 constexpr int HERO_TOP_LEVEL = 8;
@@ -20,7 +20,7 @@ bool Unit_Valid(int unit_idx) { return unit_idx >= 0 && unit_idx < UNIT_TABLE_CA
 
 int16_t Unit_Level_Type_Bound(void)
 {
-    int16_t bound = spell_data_table != nullptr ? spell_data_table[SPELL_LEVEL_BOUND].Param_Words[0] : 0;
+    int16_t bound = spell_data_table != nullptr ? spell_data_table[spl_Arcane_1].Param_Words[0] : 0;
     if (bound >= 1 && bound <= NUM_UNIT_TYPES) {
         return bound;
     }

@@ -352,7 +352,7 @@ int16_t Player_Spell_Research_Bonus(int16_t player_idx, int16_t spell_idx)
     if (wizard.retorts[rtr_Sage_Master]) {
         bonus += 25;
     }
-    if (wizard.retorts[rtr_Conjurer] && spell.type == 0) {
+    if (wizard.retorts[rtr_Conjurer] && spell.type == st_Summoning) {
         bonus += 25;
     }
     int realm = spell.magic_realm;

@@ -1,5 +1,7 @@
 #include "world/Wizard_Presets.h"
 
+#include "world/Spell_Ids.h"
+
 const Wizard_Preset_Record _wizard_presets_table[NUM_WIZARD_PRESETS] = {
     {"Merlin", 5, 0, 5, 0, 0, rtr_Sage_Master},
     {"Raven", 0, 6, 5, 0, 0, -1},
@@ -18,13 +20,35 @@ const Wizard_Preset_Record _wizard_presets_table[NUM_WIZARD_PRESETS] = {
     {"Custom", 0, 0, 0, 0, 0, -1},
 };
 
+// clang-format off
 const int16_t _default_spells[NUM_START_SPELLS] = {
-    6,   7,   9,   8,   4,   5,   1,   3,   2,   10,  17,  15,  27,   // Nature
-    49,  50,  45,  43,  46,  48,  47,  42,  41,  44,  56,  60,  65,   // Sorcery
-    83,  90,  86,  84,  85,  89,  88,  87,  82,  81,  91,  97,  106,  // Chaos
-    130, 129, 126, 127, 125, 124, 122, 123, 128, 121, 133, 136, 147,  // Life
-    167, 166, 162, 163, 165, 169, 168, 161, 170, 164, 174, 175, 184,  // Death
+    // Nature
+    spl_Nature_Common_6,     spl_Stone_Skin,          spl_Nature_Common_9,     spl_Water_Walking,
+    spl_Giant_Strength,      spl_Web,                 spl_Earth_To_Mud,        spl_Wall_Of_Stone,
+    spl_Resist_Elements,     spl_Earth_Lore,          spl_Nature_Uncommon_7,   spl_Change_Terrain,
+    spl_Nature_Rare_7,
+    // Sorcery
+    spl_Sorcery_Common_9,    spl_Sorcery_Common_10,   spl_Sorcery_Common_5,    spl_Floating_Island,
+    spl_Confusion,           spl_Counter_Magic,       spl_Word_Of_Recall,      spl_Sorcery_Common_2,
+    spl_Resist_Magic,        spl_Guardian_Wind,       spl_Flight,              spl_Sorcery_Uncommon_10,
+    spl_Sorcery_Rare_5,
+    // Chaos
+    spl_Chaos_Common_3,      spl_Chaos_Common_10,     spl_Eldritch_Weapon,     spl_Chaos_Common_4,
+    spl_Corruption,          spl_Warp_Creature,       spl_Shatter,             spl_Wall_Of_Fire,
+    spl_Disrupt,             spl_Warp_Wood,           spl_Chaos_Uncommon_1,    spl_Chaos_Uncommon_7,
+    spl_Chaos_Rare_6,
+    // Life
+    spl_Heroism,             spl_Life_Common_9,       spl_Holy_Armor,          spl_Life_Common_7,
+    spl_Healing,             spl_Holy_Weapon,         spl_Life_Common_2,       spl_Endurance,
+    spl_Light,               spl_Bless,               spl_Resurrection,        spl_Life_Uncommon_6,
+    spl_Life_Rare_7,
+    // Death
+    spl_Life_Drain,          spl_Death_Common_6,      spl_Weakness,            spl_Dark_Rituals,
+    spl_Black_Sleep,         spl_Darkness,            spl_Death_Common_8,      spl_Death_Common_1,
+    spl_Mana_Leak,           spl_Cloak_Of_Fear,       spl_Death_Uncommon_4,    spl_Black_Channels,
+    spl_Death_Rare_4,
 };
+// clang-format on
 
 int16_t _player_start_spells[NUM_PLAYERS][NUM_START_SPELLS];
 

@@ -321,8 +321,8 @@ void Consolidate_Spell_Book_Realms(int16_t player_idx)
 void Init_Computer_Players_Wizard_Profile(void)
 {
     bool taken[NUM_BANNERS] = {};
-    if (_players[0].banner_id < NUM_BANNERS) {
-        taken[_players[0].banner_id] = true;
+    if (_players[HUMAN_PLAYER_IDX].banner_id < NUM_BANNERS) {
+        taken[_players[HUMAN_PLAYER_IDX].banner_id] = true;
     }
     int rounds = 0;
     int myrrans = 0;

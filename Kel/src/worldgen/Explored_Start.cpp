@@ -37,7 +37,7 @@ void Set_Square_Explored_Bits(int16_t wp, int16_t wx, int16_t wy, int16_t bits)
 void Init_Square_Explored(void)
 {
     memset(_square_explored, 0, NUM_PLANES * WORLD_SIZE);
-    const Fortress_Record &fortress = _FORTRESSES[0];
+    const Fortress_Record &fortress = _FORTRESSES[HUMAN_PLAYER_IDX];
     for (const Explored_Offset &o : m_start_view) {
         Set_Square_Explored_Bits(fortress.wp, (int16_t)(fortress.wx + o.dx), (int16_t)(fortress.wy + o.dy), o.bits);
     }

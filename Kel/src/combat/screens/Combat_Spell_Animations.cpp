@@ -61,7 +61,7 @@ constexpr int16_t SUMMON_SOUND = 107;
 constexpr uint16_t WALL_RISE_BLOCK_PARAS = 8192;
 SAMB_ptr m_wallrise_block = nullptr;
 // The spell's picture, or the eight effect pictures of Call Chaos.
-constexpr uint16_t SPELL_PICTURE_BLOCK_PARAS = 8192;
+constexpr uint16_t ANIMATION_PICTURE_PARAS = 8192;
 SAMB_ptr m_spell_block = nullptr;
 struct Chaos_Picture {
     const char *archive;
@@ -79,7 +79,7 @@ uint8_t *Spell_Picture(int16_t spell, int16_t *large = nullptr)
     const Spell_Picture_Source source = Spell_Animation_Picture(spell);
     if (large != nullptr) *large = source.large;
     if (source.archive == nullptr) return nullptr;
-    if (m_spell_block == nullptr) m_spell_block = Allocate_Space(SPELL_PICTURE_BLOCK_PARAS);
+    if (m_spell_block == nullptr) m_spell_block = Allocate_Space(ANIMATION_PICTURE_PARAS);
     uint8_t *picture = LBX_Reload_Picture(source.archive, source.entry, m_spell_block);
     if (picture != nullptr) Reset_Animation_Frame(picture);
     return picture;
@@ -208,7 +208,7 @@ void Hook_Call_Chaos(int16_t caster, const int16_t *delays, const int16_t *effec
         apply();
         return;
     }
-    if (m_spell_block == nullptr) m_spell_block = Allocate_Space(SPELL_PICTURE_BLOCK_PARAS);
+    if (m_spell_block == nullptr) m_spell_block = Allocate_Space(ANIMATION_PICTURE_PARAS);
     uint8_t *pictures[NUM_CALL_CHAOS_EFFECTS];
     for (int k = 0; k < NUM_CALL_CHAOS_EFFECTS; k++) {
         const Chaos_Picture &c = CHAOS_PICTURES[k];
@@ -262,7 +262,8 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
 {
     if (!Showing() || spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
-    if (type == 10 || type == 21 || type == 19 || spell == spl_Raise_Dead || spell == spl_Animate_Dead) {
+    if (type == st_Battlefield_Enchantment || type == st_Battlefield_Enchantment_Variable ||
+        type == st_Disenchant_Area || spell == spl_Raise_Dead || spell == spl_Animate_Dead) {
         Flash(spell, caster);
         return;
     }

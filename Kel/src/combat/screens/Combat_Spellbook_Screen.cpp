@@ -62,7 +62,7 @@ void Compose_Background(void)
 bool Refused(int16_t caster, int16_t spell)
 {
     const Spell_Data_Record &record = spell_data_table[spell];
-    if (record.type == 0 && _combat_structure == SEA_BATTLE) {
+    if (record.type == st_Summoning && _combat_structure == SEA_BATTLE) {
         const int16_t type = record.Param_Words[0];
         const Unit_Type_Record *t = type >= 0 && type < NUM_UNIT_TYPES ? &_unit_type_table[type] : nullptr;
         if (t == nullptr || (!(t->Move_Flags & MV_FLYING) && !(t->Abilities & UA_NONCORPOREAL))) return true;

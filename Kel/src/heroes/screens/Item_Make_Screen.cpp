@@ -45,7 +45,7 @@ constexpr int16_t ROW_TOP = 41;
 constexpr int16_t ROW_STEP = 11;
 constexpr int16_t SEPARATOR_STEP = 3;
 constexpr int SPELLS_A_PAGE = 28;
-constexpr int SPELL_ROWS = 14;
+constexpr int CHARGE_LIST_ROWS = 14;
 constexpr int16_t CHARGE_CHOICES = 4;
 // The picker's small book at (28,12): its page-turn corners where the other small books have them.
 constexpr int16_t BOOK_X = 28;
@@ -90,7 +90,7 @@ uint8_t m_icon_picture[PICTURE_BITMAP_HEADER + 19 * 19];
 int16_t m_power_fields[ITEM_MAKE_COLUMNS][ITEM_MAKE_THIRD_ROOM];
 
 // The charge-spell picker.
-int16_t m_spells[ITEM_MAKE_SPELL_ROOM];
+int16_t m_spells[ITEM_MAKE_CHARGE_ROOM];
 int16_t m_spell_count = 0;
 int16_t m_spell_page = 0;
 int16_t m_picked_spell = 0;
@@ -188,8 +188,8 @@ void Item_Make_Screen_Draw(void)
 
 int16_t m_picker_spell = 0;  // the spell whose charges are being chosen, 0 none
 
-int16_t Spell_X(int k) { return (int16_t)(k / SPELL_ROWS == 0 ? 44 : 166); }
-int16_t Spell_Y(int k) { return (int16_t)(36 + 10 * (k % SPELL_ROWS)); }
+int16_t Spell_X(int k) { return (int16_t)(k / CHARGE_LIST_ROWS == 0 ? 44 : 166); }
+int16_t Spell_Y(int k) { return (int16_t)(36 + 10 * (k % CHARGE_LIST_ROWS)); }
 
 int16_t Charge_Button_X(int16_t n) { return (int16_t)(106 + 28 * n); }
 

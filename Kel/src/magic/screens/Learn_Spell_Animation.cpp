@@ -90,10 +90,10 @@ void Draw_Slot_Overlay(int16_t spell)
     char cost[12];
     snprintf(cost, sizeof cost, "%d", (int)Casting_Cost(HUMAN_PLAYER_IDX, spell, 0));
     Print_Right_To_Bitmap(42, 11, cost, m_overlay);
-    char description[SPELL_DESCRIPTION_SIZE];
+    char description[SPELLBOOK_DESCRIPTION_SIZE];
     std::memcpy(description, g_spellbook_descriptions[(g_spellbook_mode == 0 ? 0 : 1) * 4 + GUI_Multipurpose_Int],
-                SPELL_DESCRIPTION_SIZE);
-    description[SPELL_DESCRIPTION_SIZE - 1] = '\0';
+                SPELLBOOK_DESCRIPTION_SIZE);
+    description[SPELLBOOK_DESCRIPTION_SIZE - 1] = '\0';
     Set_Font_LF(0);
     Set_Font_Spacing(1);
     Print_Paragraph_To_Bitmap(0, 17, 128, description, 0, m_overlay);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr char HIGHLIGHT_ON = 2;
 constexpr char HIGHLIGHT_OFF = 1;
-const char *const TARGET_KIND_TEXTS[SPELL_TARGET_KINDS] = {
+const char *const TARGET_KIND_TEXTS[NUM_TARGET_KINDS] = {
     " friendly unit ", " friendly group ", "n enemy unit ", "n enemy group ",
     " space ",         " friendly city ",  "n enemy city ", " magic node ",
 };
@@ -91,7 +91,7 @@ void Reset_Spell_Casting_Map_Draw(void) { _osc_wx = _osc_wy = _osc_wp = -1; }
 
 void Build_Select_Target_String(int16_t kind, const char *spell_name, char *text, int16_t size)
 {
-    const char *what = kind >= 0 && kind < SPELL_TARGET_KINDS ? TARGET_KIND_TEXTS[kind] : " ";
+    const char *what = kind >= 0 && kind < NUM_TARGET_KINDS ? TARGET_KIND_TEXTS[kind] : " ";
     snprintf(text, (size_t)size, "Select a%sas the target for %s %c%s%c spell.", what, An(spell_name), HIGHLIGHT_ON,
              spell_name, HIGHLIGHT_OFF);
 }

@@ -32,7 +32,7 @@
 #include "world/Stack_Movement.h"
 #include "world/Unit_Type_Record.h"
 
-char g_spellbook_descriptions[SPELLBOOK_DESCRIPTIONS][SPELL_DESCRIPTION_SIZE];
+char g_spellbook_descriptions[SPELLBOOK_DESCRIPTIONS][SPELLBOOK_DESCRIPTION_SIZE];
 int16_t g_spellbook_anim_stage = 0;
 
 namespace {
@@ -323,8 +323,8 @@ void Description(int16_t block, int16_t slot, char *out)
 {
     out[0] = '\0';
     if (block < 0 || block > 3 || slot < 0 || slot >= BIG_BOOK_PER_PAGE) return;
-    std::memcpy(out, g_spellbook_descriptions[block * 4 + slot], SPELL_DESCRIPTION_SIZE);
-    out[SPELL_DESCRIPTION_SIZE - 1] = '\0';
+    std::memcpy(out, g_spellbook_descriptions[block * 4 + slot], SPELLBOOK_DESCRIPTION_SIZE);
+    out[SPELLBOOK_DESCRIPTION_SIZE - 1] = '\0';
 }
 
 // The description block of a page: 0 and 1 for the shown spread, 2 and 3 for the spread turned to.
@@ -594,7 +594,7 @@ void BigBook_Compose(int16_t page_idx, uint8_t *bitmap, int16_t left_layout)
             Colours(cost_font, 184, 185);
         }
         Print_To_Bitmap(0, (int16_t)(y + 59), text, bitmap);
-        char description[SPELL_DESCRIPTION_SIZE];
+        char description[SPELLBOOK_DESCRIPTION_SIZE];
         Description(block, j, description);
         if (description[0] != '\0') {
             Set_Font_Spacing(1);
@@ -696,8 +696,8 @@ void BigBook_Load_Spell_Descriptions(int16_t target_left_page)
             int16_t spell = Abs16(page->spells[j]);
             if (!Spell_Exists(spell)) continue;
             LBX_Load_Data_Static("DESC", 0, reinterpret_cast<uint8_t *>(g_spellbook_descriptions[block * 4 + j]), spell,
-                                 1, SPELL_DESCRIPTION_SIZE);
-            g_spellbook_descriptions[block * 4 + j][SPELL_DESCRIPTION_SIZE - 1] = '\0';
+                                 1, SPELLBOOK_DESCRIPTION_SIZE);
+            g_spellbook_descriptions[block * 4 + j][SPELLBOOK_DESCRIPTION_SIZE - 1] = '\0';
         }
     }
 }

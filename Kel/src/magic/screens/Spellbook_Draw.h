@@ -7,7 +7,7 @@
 
 #include "combat/Spellbook_Pages.h"
 
-constexpr int SPELL_DESCRIPTION_SIZE = 110;
+constexpr int SPELLBOOK_DESCRIPTION_SIZE = 110;
 constexpr int SPELLBOOK_DESCRIPTIONS = 16;
 constexpr int16_t BIG_BOOK_PAGE_WIDTH = 129;
 constexpr int16_t BIG_BOOK_PAGE_HEIGHT = 200;
@@ -22,7 +22,7 @@ constexpr uint8_t SPELLBOOK_HIGHLIGHT = 198;
 
 // The descriptions of the big book in four blocks of four: the shown left and right page, then the
 // left and right page of the spread being turned to.
-extern char g_spellbook_descriptions[SPELLBOOK_DESCRIPTIONS][SPELL_DESCRIPTION_SIZE];
+extern char g_spellbook_descriptions[SPELLBOOK_DESCRIPTIONS][SPELLBOOK_DESCRIPTION_SIZE];
 // The reveal step of a learned spell; also the big book's frame counter.
 extern int16_t g_spellbook_anim_stage;
 

@@ -31,7 +31,6 @@ constexpr int16_t BOOK_Y = 10;
 constexpr int16_t SLOTS = 2 * SPELLBOOK_PAGE_SPELLS;
 constexpr int16_t HELP_RECORDS = 15;
 constexpr int16_t HELP_FIRST_SLOT = 3;
-constexpr int16_t HELP_SPELL_OF_RETURN = 657;
 constexpr int16_t FIRST_CHANGING_COLOUR = 0;
 constexpr int16_t LAST_CHANGING_COLOUR = 223;
 constexpr uint8_t KEY_ESCAPE_CODE = 27;
@@ -53,7 +52,7 @@ void Set_Slot_Help(void)
     for (int16_t slot = 0; slot < SLOTS; slot++) {
         const int16_t spell = Slot_Spell(slot);
         _help_entries[HELP_FIRST_SLOT + slot].help_idx = spell == 0                     ? (int16_t)-1
-                                                         : spell == spl_Spell_Of_Return ? HELP_SPELL_OF_RETURN
+                                                         : spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY
                                                                                         : spell;
     }
 }
