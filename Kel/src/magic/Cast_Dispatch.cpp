@@ -30,7 +30,6 @@
 #include "player/Magic_Power.h"
 #include "player/Relations.h"
 #include "random.h"
-#include "turn/Diplomatic_Statements.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"

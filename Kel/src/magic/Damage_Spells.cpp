@@ -15,7 +15,6 @@
 #include "magic/Spell_Target_Kind.h"
 #include "player/Relations.h"
 #include "random.h"
-#include "turn/Diplomatic_Statements.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Battle_Unit.h"
