@@ -4,7 +4,7 @@
 #include "ai/AI_World_Hooks.h"
 #include "ai/screens/AI_Screen_Services.h"
 #include "cities/City_Records.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/screens/Combat_Results_Scroll.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/screens/Heroes_Screen_Services.h"
@@ -38,7 +38,7 @@ void Reset_Game_Services(void)
 {
     AI_Set_Services({});
     Army_Set_World_Services({});
-    Combat_Set_Rule_Hooks({});
+    Combat_Set_Services({});
     Heroes_Set_Services({});
     Info_Set_Screen_Services({});
     Magic_Set_Services({});
