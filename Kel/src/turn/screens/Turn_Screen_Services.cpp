@@ -79,7 +79,7 @@ void Restart_Music(void)
 
 void Turn_Install_Screen_Services(void)
 {
-    Turn_Services services = turn_services;
+    Turn_Services services = {};
     services.announce_event = Show_Event_Message;
     services.conquest_redraw = Main_Screen_Draw;
     services.conquest_ask = Confirmation_Box;
