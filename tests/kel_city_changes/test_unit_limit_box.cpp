@@ -15,6 +15,7 @@
 #include "sdl2_PFL.h"
 #include "turn/City_Changes.h"
 #include "turn/Report_Queues.h"
+#include "turn/Rules_Services.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Turn_Screen_Services.h"
 #include "world/Unit_Record.h"
@@ -33,7 +34,7 @@ protected:
         STU_GRAF_Reset();
         STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
         LBX_Close();
-        City_Records_Install_World_Hooks();
+        Rules_Install_Services();
         Turn_Install_Screen_Services();
         Initialize_Reports();
         grand_vizier = 0;

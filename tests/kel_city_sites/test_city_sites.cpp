@@ -11,17 +11,19 @@
 #include "cities/Outposts.h"
 #include "cities/screens/City_Naming.h"
 #include "cities/screens/Outpost_Screen.h"
-#include "overland/Army_World_Hooks.h"
 #include "overland/Game_Resources.h"
 #include "overland/Unit_View_Panel.h"
+#include "shell/Army_Screen_Services.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Screen_Control.h"
+#include "turn/Rules_Services.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Turn_Screen_Services.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Stacks.h"
+#include "world/World_Rule_Services.h"
 
 namespace {
 
@@ -34,12 +36,14 @@ protected:
         for (int n = 0; n < NUM_NODES; n++) _NODES[n] = Node_Record{}, _NODES[n].wx = 59, _NODES[n].wy = 39;
         _num_players = 4;
         _units = 0;
-        Army_Install_World_Hooks();
+        Rules_Install_Services();
+        Army_Install_Screen_Services();
         Turn_Install_Screen_Services();
     }
     void TearDown() override
     {
-        Army_Set_World_Services(Army_World_Services{});
+        World_Set_Rule_Services({});
+        Army_Set_Screen_Services({});
         Turn_Set_Services(Turn_Services{});
         City_Screens_Test::TearDown();
     }

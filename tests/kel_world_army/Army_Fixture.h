@@ -1,4 +1,4 @@
-// A land world of grassland on both planes with a few made-up unit kinds, the army rules' services
+// A land world of grassland on both planes with a few made-up unit kinds, the world rules' services
 // replaced by recorders (lairs and cities listed by the test, every survey free, outposts counted),
 // and helpers that place units and cities.
 #pragma once
@@ -16,6 +16,7 @@
 #include "world/Map_Square_Record.h"
 #include "world/Unit_Stacks.h"
 #include "world/Unit_Type_Record.h"
+#include "world/World_Rule_Services.h"
 
 namespace army_test {
 
@@ -41,29 +42,30 @@ inline Recorder m_recorder;
 inline void Install_Recorders(void)
 {
     m_recorder = Recorder{};
-    Army_World_Services services = {};
-    services.square_has_lair = [](int16_t x, int16_t y, int16_t p) -> int16_t {
+    World_Rule_Services rules = {};
+    rules.square_has_lair = [](int16_t x, int16_t y, int16_t p) -> int16_t {
         for (size_t i = 0; i < m_recorder.lairs.size(); i++)
             if (m_recorder.lairs[i] == Square{x, y, p}) return (int16_t)i;
         return -1;
     };
-    services.player_city_at_square = [](int16_t x, int16_t y, int16_t p, int16_t owner) -> int16_t {
+    rules.player_city_at_square = [](int16_t x, int16_t y, int16_t p, int16_t owner) -> int16_t {
         for (size_t i = 0; i < m_recorder.own_cities.size(); i++)
             if (m_recorder.own_cities[i] == std::tuple<int, int, int, int>{x, y, p, owner}) return (int16_t)i;
         return -1;
     };
-    services.map_square_survey = [](int16_t, int16_t, int16_t) -> int16_t { return m_recorder.survey; };
-    services.create_outpost = [](int16_t x, int16_t y, int16_t p, int16_t race, int16_t owner,
-                                 int16_t unit) -> int16_t {
+    rules.map_square_survey = [](int16_t, int16_t, int16_t) -> int16_t { return m_recorder.survey; };
+    rules.create_outpost = [](int16_t x, int16_t y, int16_t p, int16_t race, int16_t owner, int16_t unit) -> int16_t {
         m_recorder.outposts.push_back({x, y, p, race, owner, unit});
         return m_recorder.outpost_answer;
     };
-    services.set_square_explored_flags = [](int16_t x, int16_t y, int16_t p) {
+    World_Set_Rule_Services(rules);
+    Army_Screen_Services screens = {};
+    screens.set_square_explored_flags = [](int16_t x, int16_t y, int16_t p) {
         m_recorder.explored.push_back({x, y, p});
         _square_explored[World_Square_Index(x, y, p)] = 15;
     };
-    services.reset_map_draw = [] { m_recorder.redraws++; };
-    Army_Set_World_Services(services);
+    screens.reset_map_draw = [] { m_recorder.redraws++; };
+    Army_Set_Screen_Services(screens);
 }
 
 class Army_Test : public World_Test {
@@ -95,7 +97,8 @@ protected:
     }
     void TearDown() override
     {
-        Army_Set_World_Services(Army_World_Services{});
+        World_Set_Rule_Services({});
+        Army_Set_Screen_Services({});
         World_Test::TearDown();
     }
 

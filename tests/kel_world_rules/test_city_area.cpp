@@ -1,11 +1,11 @@
 // Usable area, shared squares, size, farmers, rebels, growth, product cost and site values.
 #include "Rules_Fixture.h"
 #include "random.h"
-#include "world/Army_Services.h"
 #include "world/City_Economy.h"
 #include "world/City_Growth.h"
 #include "world/Site_Evaluation.h"
 #include "world/Wizard_History.h"
+#include "world/World_Rule_Services.h"
 
 class CityArea : public Rules_Test {};
 
@@ -233,9 +233,9 @@ TEST_F(CityArea, MercenaryOfferAsksTheComputerWizardThroughTheHook)
     };
     int16_t count = 0, cost = 0;
 
-    Army_World_Services services = army_world_services;
+    World_Rule_Services services = world_rule_services;
     services.accept_mercenaries = Recorded_Mercenary_Answer;
-    Army_Set_World_Services(services);
+    World_Set_Rule_Services(services);
     ASSERT_TRUE(offer(1, 1, &count, &cost));
     EXPECT_GT(count, 0);
     EXPECT_EQ(m_mercenary_asked_player, 1);
@@ -247,7 +247,7 @@ TEST_F(CityArea, MercenaryOfferAsksTheComputerWizardThroughTheHook)
     EXPECT_GT(count, 0);
     EXPECT_EQ(m_mercenary_asked_player, -1) << "the human is not asked here";
 
-    Army_Set_World_Services({});
+    World_Set_Rule_Services({});
     ASSERT_TRUE(offer(1, 1, &count, &cost));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(m_mercenary_asked_player, -1);
