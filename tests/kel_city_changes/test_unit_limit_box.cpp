@@ -7,6 +7,7 @@
 
 #include "../kel_cities/Cities_Fixture.h"
 #include "Dialog_Boxes.h"
+#include "Frame_Step.h"
 #include "Input.h"
 #include "Poll_Script.h"
 #include "Test_Engine.h"
@@ -46,11 +47,11 @@ protected:
         Platform_Keyboard_Buffer_Clear();
         Input_Reset_State();
         Script() = Poll_Script{};
-        Platform_Register_Frame_Callback(Run_Poll_Script);
+        Install_Frame_Step(Run_Poll_Script);
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
+        Install_Frame_Step(nullptr);
         Platform_Set_Headless(1);
         SDL_DestroyWindow(sdl2_window);
         sdl2_window = nullptr;

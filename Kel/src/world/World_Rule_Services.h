@@ -41,9 +41,8 @@ inline int16_t World_Square_Has_Lair(int16_t wx, int16_t wy, int16_t wp)
 }
 inline int16_t World_Player_City_At_Square(int16_t wx, int16_t wy, int16_t wp, int16_t player_idx)
 {
-    return world_rule_services.player_city_at_square
-               ? world_rule_services.player_city_at_square(wx, wy, wp, player_idx)
-               : (int16_t)-1;
+    return world_rule_services.player_city_at_square ? world_rule_services.player_city_at_square(wx, wy, wp, player_idx)
+                                                     : (int16_t)-1;
 }
 inline int16_t World_Map_Square_Survey(int16_t wx, int16_t wy, int16_t wp)
 {
