@@ -34,6 +34,7 @@ protected:
         _num_players = 3;
         Kind(STRONG_TYPE, 8, 4, 4);
         Kind(WEAK_TYPE, 1, 1, 1);
+        World_Set_Rule_Services({});
     }
     void TearDown() override
     {
