@@ -1,12 +1,10 @@
 #include "Game_Services.h"
 
 #include "ai/AI_Services.h"
-#include "ai/AI_World_Hooks.h"
 #include "ai/screens/AI_Screen_Services.h"
 #include "cities/Cities_Services.h"
-#include "cities/City_Records.h"
 #include "cities/screens/Cities_Screen_Services.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/screens/Combat_Results_Scroll.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/screens/Heroes_Screen_Services.h"
@@ -14,9 +12,7 @@
 #include "info/screens/Info_Screen_Services.h"
 #include "magic/Magic_Services.h"
 #include "magic/screens/Research_Screen.h"
-#include "newgame/New_Game_Flow.h"
-#include "overland/Army_World_Hooks.h"
-#include "overland/Stack_Movement_Draw.h"
+#include "shell/Army_Screen_Services.h"
 #include "turn/Rules_Services.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Turn_Screen_Services.h"
@@ -26,26 +22,22 @@
 void Install_Game_Services(void)
 {
     Rules_Install_Services();
-    AI_Install_World_Hooks();
     AI_Install_Screen_Services();
-    Army_Install_World_Hooks();
-    Heroes_Install_Screen_Services();
-    Magic_Install_Screens();
-    City_Records_Install_World_Hooks();
+    Army_Install_Screen_Services();
     Cities_Install_Screen_Services();
-    Info_Install_Screen_Services();
-    Stack_Movement_Install_Hooks();
     Combat_Install_Screen_Services();
-    Newgame_Install_World_Services();
+    Heroes_Install_Screen_Services();
+    Info_Install_Screen_Services();
+    Magic_Install_Screens();
     Turn_Install_Screen_Services();
 }
 
 void Reset_Game_Services(void)
 {
     AI_Set_Services({});
-    Army_Set_World_Services({});
+    Army_Set_Screen_Services({});
     Cities_Set_Services({});
-    Combat_Set_Rule_Hooks({});
+    Combat_Set_Services({});
     Heroes_Set_Services({});
     Info_Set_Screen_Services({});
     Magic_Set_Services({});

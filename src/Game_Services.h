@@ -1,5 +1,5 @@
-// The services the rules ask of the screens, the computer players and the map view, installed in
-// one place at start-up, and emptied again in one place for tests.
+// The services the rules ask of the rules above them and of the screens, installed in one place at
+// start-up, and emptied again in one place for tests.
 #pragma once
 
 // Installs every subsystem's services; once at start-up, after the world is allocated.

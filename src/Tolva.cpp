@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Automation_Driver.h"
+#include "Engine_Services.h"
 #include "Fields.h"
 #include "GENDRAW.h"
 #include "Input.h"
@@ -205,10 +206,13 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
         } else if (strcmp(arg, "--scenario") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --scenario flag detected", __FILE__, __LINE__);
             // A failed load has said why, in the log and on standard error.
-            if (Automation_Driver_Load_Scenario(argv[++i]) == 0)
-                Platform_Register_Frame_Callback(Automation_Driver_Frame);
-            else
+            if (Automation_Driver_Load_Scenario(argv[++i]) == 0) {
+                Platform_Services platform = platform_services;
+                platform.frame = Automation_Driver_Frame;
+                Platform_Set_Services(platform);
+            } else {
                 refused = 1;
+            }
         }
     }
     return refused;
@@ -329,9 +333,13 @@ int KEL_main(int argc, char **argv)
     // up on the player before the recorded input arrives; once it stops, nothing drives the run.
     bool driven = Automation_Driver_Active() != 0 || Platform_Replay_Active() != 0;
     Set_Unattended(m_headless && !driven);
-    Platform_Replay_Register_Stop_Callback(Replay_Stopped);
+    Platform_Services platform = platform_services;
+    platform.replay_stopped = Replay_Stopped;
+    Platform_Set_Services(platform);
     Automation_Driver_Register_Turn_Wait_Callback(Turn_Wait);
-    Input_Set_Unattended_Query(Unattended_Box_Frames);
+    Engine_Services engine = {};
+    engine.unattended_frames = Unattended_Box_Frames;
+    Engine_Set_Services(engine);
     Screen_Control();
     return 0;
 }
@@ -406,10 +414,14 @@ int Tolva_Main(int argc, char **argv)
         STU_Log_Shutdown();
         return 1;
     }
-    Platform_Register_Quit_Callback(Tolva_Quit_Requested);
-
-    Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Set_Random_Seed);
-    Platform_Replay_Register_Field_Log_Callback(Field_Log_Callback);
+    // The program's part of what the platform asks; the engine adds its pointer when its video
+    // starts, a scenario its script and the game's start the end of a playback.
+    Platform_Services platform = platform_services;
+    platform.quit_requested = Tolva_Quit_Requested;
+    platform.get_random_seed = Get_Random_Seed;
+    platform.set_random_seed = Set_Random_Seed;
+    platform.field_log = Field_Log_Callback;
+    Platform_Set_Services(platform);
 
     const char *capture_dir = nullptr;
     int capture_fps = 0;

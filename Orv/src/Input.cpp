@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Engine_Services.h"
 #include "Fields.h"
 #include "Help.h"
 #include "Mouse.h"
@@ -12,19 +13,11 @@
 
 int16_t input_delay = 0;
 int16_t wait_for_input_unattended_frames = 0;
-namespace {
-int16_t (*m_unattended_query)(void) = nullptr;
-}  // namespace
-
-void Input_Set_Unattended_Query(int16_t (*frames_when_unattended)(void))
-{
-    m_unattended_query = frames_when_unattended;
-}
 
 bool Input_Unattended_Frame_Done(int16_t *frames)
 {
     int16_t limit = wait_for_input_unattended_frames;
-    if (limit <= 0 && m_unattended_query != nullptr) limit = m_unattended_query();
+    if (limit <= 0) limit = Engine_Unattended_Frames();
     return limit > 0 && ++*frames >= limit;
 }
 int16_t pointer_offset = 0;

@@ -12,6 +12,7 @@
 #include "PFL_Perf.h"
 #include "Palette.h"
 #include "Pictures.h"
+#include "Platform_Services.h"
 #include "sdl2_PFL.h"
 #include "sdl2_Video.h"
 
@@ -58,12 +59,23 @@ const uint8_t Mosaic_Rnd256_Bits[256] = {
 
 namespace {
 
-const Platform_Pointer_Hooks m_pointer_hooks = {
-    User_Mouse_Handler,       &pointer_x,         &pointer_y,
-    &mouse_enabled,           Mouse_List_Count,   Check_Mouse_Shape,
-    Restore_Mouse_On_Page,    Save_Mouse_On_Page, Draw_Mouse_On_Page,
-    Get_Pointer_Image_Number, &mouse_palette,
-};
+// The engine's part of what the platform asks: its pointer. The program installs the rest.
+void Install_Pointer_Services(void)
+{
+    Platform_Services services = platform_services;
+    services.user_mouse_handler = User_Mouse_Handler;
+    services.pointer_x = &pointer_x;
+    services.pointer_y = &pointer_y;
+    services.mouse_enabled = &mouse_enabled;
+    services.mouse_list_count = Mouse_List_Count;
+    services.check_mouse_shape = Check_Mouse_Shape;
+    services.restore_mouse_on_page = Restore_Mouse_On_Page;
+    services.save_mouse_on_page = Save_Mouse_On_Page;
+    services.draw_mouse_on_page = Draw_Mouse_On_Page;
+    services.pointer_image_number = Get_Pointer_Image_Number;
+    services.mouse_palette = &mouse_palette;
+    Platform_Set_Services(services);
+}
 
 uint8_t *Off_Page(void) { return video_page_buffer[1 - draw_page_num]; }
 
@@ -91,7 +103,7 @@ void Init_Video_Drivers(int16_t mode)
     current_video_page = Off_Page();
     Platform_Set_Page_Source(&draw_page);
     Platform_Set_Palette_Source(current_palette);
-    Platform_Register_Pointer_Hooks(&m_pointer_hooks);
+    Install_Pointer_Services();
 }
 
 uint8_t *Set_Page_On(void)

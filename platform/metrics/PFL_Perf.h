@@ -29,7 +29,9 @@ int Perf_Get_Tick_Accounting(uint32_t *ticks, uint32_t *idle, uint32_t *work_ove
 
 // Nearest-rank percentile of n sorted values: rank = ceil(percent x n / 100), kept within 1..n.
 uint32_t Perf_Nearest_Rank(const uint32_t *sorted, uint32_t n, uint32_t percent);
-// Test seam: the millisecond clock of the live monitor (null restores the platform clock).
+// Test seam: the millisecond clock of the live monitor (null restores the platform clock). Kept
+// apart from Platform_Services like Platform_Set_Clock: only a test swaps it, and without the
+// other clocks.
 void Perf_Live_Set_Clock(uint64_t (*clock)(void));
 void Perf_Live_Reset(void);
 

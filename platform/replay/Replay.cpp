@@ -5,6 +5,7 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "Platform_Services.h"
 #include "STU_Log.h"
 #include "sdl2_PFL.h"
 #include "sdl2_Video.h"
@@ -60,10 +61,6 @@ char m_play_path[REPLAY_PATH_MAX] = "";
 Replay_Frame m_peek = {};
 Replay_Run m_play_run;
 
-uint32_t (*m_get_seed)(void) = nullptr;
-void (*m_set_seed)(uint32_t) = nullptr;
-void (*m_field_log)(FILE *stream, int x, int y) = nullptr;
-void (*m_stop_callback)(void) = nullptr;
 uint64_t (*m_clock)(void) = nullptr;
 uint64_t m_demo_idle_start = 0;
 Replay_Result m_last_result = {};
@@ -128,7 +125,7 @@ int Track_Run(FILE *log, const char *prefix, Replay_Run &run, uint32_t index, in
 
 void Write_Field(FILE *log, int x, int y)
 {
-    if (m_field_log != nullptr) m_field_log(Out(log), x, y);
+    if (platform_services.field_log != nullptr) platform_services.field_log(Out(log), x, y);
     fputc('\n', Out(log));
 }
 
@@ -206,19 +203,6 @@ void Replay_Log_Name(const char *path, const char *kind, char *out, int out_size
 
 void Platform_Replay_Set_Clock(uint64_t (*clock)(void)) { m_clock = clock; }
 
-void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t))
-{
-    m_get_seed = get_seed;
-    m_set_seed = set_seed;
-}
-
-void Platform_Replay_Register_Field_Log_Callback(void (*callback)(FILE *stream, int x, int y))
-{
-    m_field_log = callback;
-}
-
-void Platform_Replay_Register_Stop_Callback(void (*callback)(void)) { m_stop_callback = callback; }
-
 // ---------------------------------------------------------------- recording
 
 int Platform_Record_Start(const char *path)
@@ -226,7 +210,7 @@ int Platform_Record_Start(const char *path)
     if (m_recording || m_playing || path == nullptr) return -1;
     FILE *file = fopen(path, "w+b");
     if (file == nullptr) return -1;
-    uint32_t seed = m_get_seed != nullptr ? m_get_seed() : 0;
+    uint32_t seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
     fprintf(file, "%s\n", REPLAY_MAGIC);
     fprintf(file, "# random_seed=%u\n", seed);
     fprintf(file, "# screen_scale=%d\n", Platform_Get_Scale());
@@ -363,7 +347,7 @@ int Platform_Replay_Start(const char *path)
     m_play_clock_started = 0;
     m_peek = Replay_Frame{};
     m_last_result = Replay_Result{};
-    if (m_set_seed != nullptr) m_set_seed(seed);
+    if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
     m_playing = 1;
     m_play_log = Open_Log(path, "REPLAY");
     Run_Reset(m_play_run);
@@ -489,7 +473,7 @@ void Platform_Replay_Stop(void)
         m_play_path[0] = '\0';
         Compare_Logs(path, played, count, &m_last_result);
     }
-    if (m_stop_callback != nullptr) m_stop_callback();
+    if (platform_services.replay_stopped != nullptr) platform_services.replay_stopped();
 }
 
 int Platform_Replay_Active(void) { return m_playing; }

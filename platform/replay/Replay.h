@@ -11,11 +11,6 @@ constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
 constexpr uint64_t DEMO_IDLE_MS = 30000;
 constexpr int REPLAY_PATH_MAX = 512;
 
-void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t));
-void Platform_Replay_Register_Field_Log_Callback(void (*callback)(FILE *stream, int x, int y));
-// Called once a playback has stopped, however it stopped.
-void Platform_Replay_Register_Stop_Callback(void (*callback)(void));
-
 int Platform_Record_Start(const char *path);
 void Platform_Record_Stop(void);
 int Platform_Record_Active(void);
@@ -64,5 +59,6 @@ int Platform_Demo_Idle_Expired(uint64_t milliseconds);
 // ".log". Only a "." in the last path component starts an extension.
 void Replay_Log_Name(const char *path, const char *kind, char *out, int out_size);
 
-// Test seam: the layer's millisecond clock (null restores Platform_Get_Millies).
+// Test seam: the layer's millisecond clock (null restores Platform_Get_Millies). Kept apart from
+// Platform_Services like Platform_Set_Clock: only a test swaps it, and without the other clocks.
 void Platform_Replay_Set_Clock(uint64_t (*clock)(void));

@@ -12,5 +12,6 @@ void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, in
 // Runs on the mixer's audio thread.
 void Platform_Capture_Audio(const uint8_t *data, int length);
 uint64_t Platform_Capture_Frame_Count(void);
-// Test seam: the capture's millisecond clock (null restores Platform_Get_Millies).
+// Test seam: the capture's millisecond clock (null restores Platform_Get_Millies). Kept apart from
+// Platform_Services like Platform_Set_Clock: only a test swaps it, and without the other clocks.
 void Platform_Capture_Set_Clock(uint64_t (*clock)(void));

@@ -35,9 +35,6 @@ int32_t m_keycode_xlat[128];
 int32_t m_hotkey_keycode = 0;
 int m_textinput_on = 0;
 
-Platform_Pointer_Hooks m_hooks = {};
-void (*m_frame_callback)(void) = nullptr;
-void (*m_quit_callback)(void) = nullptr;
 uint64_t m_quit_requested_at = 0;  // SDL's real milliseconds, not the game's clock
 // Set by the program's own SIGTERM/SIGINT handler; the next event pass turns it into a quit.
 volatile std::sig_atomic_t m_quit_signal = 0;
@@ -81,11 +78,11 @@ uint64_t m_frame_counter = 0;
 Frame_Statistics m_frame = {};
 uint64_t m_previous_pass_ms = 0;
 
-int16_t Engine_Pointer_X(void) { return m_hooks.pointer_x != nullptr ? *m_hooks.pointer_x : 0; }
-int16_t Engine_Pointer_Y(void) { return m_hooks.pointer_y != nullptr ? *m_hooks.pointer_y : 0; }
+int16_t Engine_Pointer_X(void) { return platform_services.pointer_x != nullptr ? *platform_services.pointer_x : 0; }
+int16_t Engine_Pointer_Y(void) { return platform_services.pointer_y != nullptr ? *platform_services.pointer_y : 0; }
 int16_t Engine_Pointer_Image(void)
 {
-    return m_hooks.pointer_image_number != nullptr ? m_hooks.pointer_image_number() : 0;
+    return platform_services.pointer_image_number != nullptr ? platform_services.pointer_image_number() : 0;
 }
 
 // A quit that nothing carries out: the program ends here, as one ended by SIGTERM, rather than
@@ -106,8 +103,8 @@ void Request_Quit(void)
     platform_quit_requested = 1;
     m_quit_requested_at = SDL_GetTicks64();
     PFL_LOG(SEV_INFO, "graphics: quit requested");
-    if (m_quit_callback != nullptr) {
-        m_quit_callback();
+    if (platform_services.quit_requested != nullptr) {
+        platform_services.quit_requested();
     }
 }
 
@@ -115,7 +112,7 @@ void Request_Quit(void)
 // program ends by itself. A window stays open until the game's own way out closes it.
 void Check_Unheard_Quit(void)
 {
-    if (!platform_quit_requested || m_quit_callback == nullptr || !Platform_Is_Headless()) return;
+    if (!platform_quit_requested || platform_services.quit_requested == nullptr || !Platform_Is_Headless()) return;
     if (SDL_GetTicks64() - m_quit_requested_at >= PLATFORM_QUIT_GRACE_MS)
         End_Unheard_Quit("the headless run did not end by itself");
 }
@@ -165,21 +162,23 @@ void Pointer_Update_From_Window(int wx, int wy)
     int gy = 0;
     Platform_Window_To_Game(wx, wy, &gx, &gy);
     sdl2_Mouse_Keep_On_Image(wx, wy);
-    if (m_hooks.pointer_x != nullptr) *m_hooks.pointer_x = (int16_t)gx;
-    if (m_hooks.pointer_y != nullptr) *m_hooks.pointer_y = (int16_t)gy;
+    if (platform_services.pointer_x != nullptr) *platform_services.pointer_x = (int16_t)gx;
+    if (platform_services.pointer_y != nullptr) *platform_services.pointer_y = (int16_t)gy;
     Input_Metrics_Note_Poll(gx, gy);
     if (!m_pointer_update_busy) {
         m_pointer_update_busy = 1;
-        if (m_hooks.mouse_enabled != nullptr && *m_hooks.mouse_enabled == 1) {
-            *m_hooks.mouse_enabled = 0;
-            if (m_hooks.check_mouse_shape != nullptr && m_hooks.mouse_list_count != nullptr &&
-                m_hooks.mouse_list_count() > 1) {
-                m_hooks.check_mouse_shape((int16_t)gx, (int16_t)gy);
+        if (platform_services.mouse_enabled != nullptr && *platform_services.mouse_enabled == 1) {
+            *platform_services.mouse_enabled = 0;
+            if (platform_services.check_mouse_shape != nullptr && platform_services.mouse_list_count != nullptr &&
+                platform_services.mouse_list_count() > 1) {
+                platform_services.check_mouse_shape((int16_t)gx, (int16_t)gy);
             }
-            if (m_hooks.restore_mouse_on_page != nullptr) m_hooks.restore_mouse_on_page();
-            if (m_hooks.save_mouse_on_page != nullptr) m_hooks.save_mouse_on_page((int16_t)gx, (int16_t)gy);
-            if (m_hooks.draw_mouse_on_page != nullptr) m_hooks.draw_mouse_on_page((int16_t)gx, (int16_t)gy);
-            *m_hooks.mouse_enabled = 1;
+            if (platform_services.restore_mouse_on_page != nullptr) platform_services.restore_mouse_on_page();
+            if (platform_services.save_mouse_on_page != nullptr)
+                platform_services.save_mouse_on_page((int16_t)gx, (int16_t)gy);
+            if (platform_services.draw_mouse_on_page != nullptr)
+                platform_services.draw_mouse_on_page((int16_t)gx, (int16_t)gy);
+            *platform_services.mouse_enabled = 1;
         }
         m_pointer_update_busy = 0;
     }
@@ -200,27 +199,22 @@ void Set_Key(int32_t sdl_key, int32_t code)
 
 }  // namespace
 
-void Platform_Register_Pointer_Hooks(const Platform_Pointer_Hooks *hooks)
-{
-    m_hooks = hooks != nullptr ? *hooks : Platform_Pointer_Hooks{};
-}
-
 int16_t Platform_Engine_Pointer_X(void) { return Engine_Pointer_X(); }
 int16_t Platform_Engine_Pointer_Y(void) { return Engine_Pointer_Y(); }
 void Platform_Engine_Set_Pointer(int16_t gx, int16_t gy)
 {
-    if (m_hooks.pointer_x != nullptr) *m_hooks.pointer_x = gx;
-    if (m_hooks.pointer_y != nullptr) *m_hooks.pointer_y = gy;
+    if (platform_services.pointer_x != nullptr) *platform_services.pointer_x = gx;
+    if (platform_services.pointer_y != nullptr) *platform_services.pointer_y = gy;
 }
-int16_t Platform_Engine_Mouse_Enabled(void) { return m_hooks.mouse_enabled != nullptr ? *m_hooks.mouse_enabled : 0; }
+int16_t Platform_Engine_Mouse_Enabled(void)
+{
+    return platform_services.mouse_enabled != nullptr ? *platform_services.mouse_enabled : 0;
+}
 void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16_t window_y)
 {
-    if (m_hooks.user_mouse_handler != nullptr) m_hooks.user_mouse_handler(buttons, window_x, window_y);
+    if (platform_services.user_mouse_handler != nullptr)
+        platform_services.user_mouse_handler(buttons, window_x, window_y);
 }
-
-void Platform_Register_Frame_Callback(void (*callback)(void)) { m_frame_callback = callback; }
-
-void Platform_Register_Quit_Callback(void (*callback)(void)) { m_quit_callback = callback; }
 
 namespace {
 void Note_Quit_Signal(int) { m_quit_signal = 1; }
@@ -609,7 +603,7 @@ void Platform_HW_Cursor_Refresh(void)
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    const uint8_t *images = (m_hooks.mouse_palette != nullptr) ? *m_hooks.mouse_palette : nullptr;
+    const uint8_t *images = (platform_services.mouse_palette != nullptr) ? *platform_services.mouse_palette : nullptr;
     if (images == nullptr || image < 1 || image > 16) {
         m_cursor_image = -1;
         return;
@@ -697,11 +691,11 @@ void Platform_Maybe_Move_Mouse(void)
     m_last_move_x = gx;
     m_last_move_y = gy;
     if (Platform_HW_Cursor_Active()) {
-        if (m_hooks.pointer_x != nullptr) *m_hooks.pointer_x = (int16_t)gx;
-        if (m_hooks.pointer_y != nullptr) *m_hooks.pointer_y = (int16_t)gy;
-        if (m_hooks.check_mouse_shape != nullptr && m_hooks.mouse_list_count != nullptr &&
-            m_hooks.mouse_list_count() > 1) {
-            m_hooks.check_mouse_shape((int16_t)gx, (int16_t)gy);
+        if (platform_services.pointer_x != nullptr) *platform_services.pointer_x = (int16_t)gx;
+        if (platform_services.pointer_y != nullptr) *platform_services.pointer_y = (int16_t)gy;
+        if (platform_services.check_mouse_shape != nullptr && platform_services.mouse_list_count != nullptr &&
+            platform_services.mouse_list_count() > 1) {
+            platform_services.check_mouse_shape((int16_t)gx, (int16_t)gy);
         }
         Platform_HW_Cursor_Refresh();
         if (moved && m_overlay_decision && m_relative_mode) {
@@ -713,23 +707,25 @@ void Platform_Maybe_Move_Mouse(void)
     if (!moved) {
         return;
     }
-    bool enabled = m_hooks.mouse_enabled != nullptr && *m_hooks.mouse_enabled == 1;
-    if (enabled && m_hooks.restore_mouse_on_page != nullptr) {
-        m_hooks.restore_mouse_on_page();
+    bool enabled = platform_services.mouse_enabled != nullptr && *platform_services.mouse_enabled == 1;
+    if (enabled && platform_services.restore_mouse_on_page != nullptr) {
+        platform_services.restore_mouse_on_page();
     }
-    if (m_hooks.pointer_x != nullptr) *m_hooks.pointer_x = (int16_t)gx;
-    if (m_hooks.pointer_y != nullptr) *m_hooks.pointer_y = (int16_t)gy;
+    if (platform_services.pointer_x != nullptr) *platform_services.pointer_x = (int16_t)gx;
+    if (platform_services.pointer_y != nullptr) *platform_services.pointer_y = (int16_t)gy;
     if (enabled) {
-        if (m_hooks.check_mouse_shape != nullptr && m_hooks.mouse_list_count != nullptr &&
-            m_hooks.mouse_list_count() > 1) {
-            m_hooks.check_mouse_shape((int16_t)gx, (int16_t)gy);
+        if (platform_services.check_mouse_shape != nullptr && platform_services.mouse_list_count != nullptr &&
+            platform_services.mouse_list_count() > 1) {
+            platform_services.check_mouse_shape((int16_t)gx, (int16_t)gy);
         }
-        if (m_hooks.save_mouse_on_page != nullptr) m_hooks.save_mouse_on_page((int16_t)gx, (int16_t)gy);
-        if (m_hooks.draw_mouse_on_page != nullptr) m_hooks.draw_mouse_on_page((int16_t)gx, (int16_t)gy);
+        if (platform_services.save_mouse_on_page != nullptr)
+            platform_services.save_mouse_on_page((int16_t)gx, (int16_t)gy);
+        if (platform_services.draw_mouse_on_page != nullptr)
+            platform_services.draw_mouse_on_page((int16_t)gx, (int16_t)gy);
         Input_Metrics_Set_Reason("cursor");
         Platform_Video_Update();
         // The page itself stays clean: the pointer is drawn only for this present.
-        if (m_hooks.restore_mouse_on_page != nullptr) m_hooks.restore_mouse_on_page();
+        if (platform_services.restore_mouse_on_page != nullptr) platform_services.restore_mouse_on_page();
     }
 }
 
@@ -811,7 +807,8 @@ void Platform_Event_Handler(void)
         case SDL_QUIT:
             // SIGTERM and SIGINT arrive here too (the program's handler turns them into this
             // event): with nothing registered to carry the quit out, the program would never end.
-            if (m_quit_callback == nullptr) End_Unheard_Quit("nothing is registered to take the program out");
+            if (platform_services.quit_requested == nullptr)
+                End_Unheard_Quit("nothing is registered to take the program out");
             // The game ends through its orderly way out, so recording and capture finish properly.
             Request_Quit();
             break;
@@ -840,10 +837,12 @@ void Platform_Event_Handler(void)
             }
             if (event.button.button == SDL_BUTTON_LEFT) {
                 platform_frame_mouse_buttons |= 1;
-                if (m_hooks.user_mouse_handler != nullptr) m_hooks.user_mouse_handler(1, (int16_t)x, (int16_t)y);
+                if (platform_services.user_mouse_handler != nullptr)
+                    platform_services.user_mouse_handler(1, (int16_t)x, (int16_t)y);
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
                 platform_frame_mouse_buttons |= 2;
-                if (m_hooks.user_mouse_handler != nullptr) m_hooks.user_mouse_handler(2, (int16_t)x, (int16_t)y);
+                if (platform_services.user_mouse_handler != nullptr)
+                    platform_services.user_mouse_handler(2, (int16_t)x, (int16_t)y);
             } else if (event.button.button == SDL_BUTTON_MIDDLE) {
                 sdl2_Mouse_Release();
             }
@@ -870,8 +869,8 @@ void Platform_Event_Handler(void)
         }
     }
 
-    if (m_frame_callback != nullptr) {
-        m_frame_callback();
+    if (platform_services.frame != nullptr) {
+        platform_services.frame();
     }
     STU_Log_Pump();
     if (Platform_Record_Active()) {

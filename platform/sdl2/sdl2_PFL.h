@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "Platform_Services.h"
+
 union SDL_Event;
 
 // Engine key codes.
@@ -59,23 +61,8 @@ extern uint8_t pfl_option_relative_mouse;
 extern int32_t pfl_option_mouse_speed;
 extern int platform_quit_requested;
 
-// What the platform needs of the engine's pointer (its position, its drawing on the shown
-// page, its images). Registered by the engine; any member may be null.
-struct Platform_Pointer_Hooks {
-    void (*user_mouse_handler)(int16_t buttons, int16_t window_x, int16_t window_y);
-    int16_t *pointer_x;
-    int16_t *pointer_y;
-    int16_t *mouse_enabled;
-    int16_t (*mouse_list_count)(void);
-    void (*check_mouse_shape)(int16_t x, int16_t y);
-    void (*restore_mouse_on_page)(void);
-    void (*save_mouse_on_page)(int16_t x, int16_t y);
-    void (*draw_mouse_on_page)(int16_t x, int16_t y);
-    int16_t (*pointer_image_number)(void);
-    uint8_t *const *mouse_palette;  // the pointer images of the current palette entry
-};
-void Platform_Register_Pointer_Hooks(const Platform_Pointer_Hooks *hooks);
-// The engine's pointer as recording and replay read and drive it (0 and no effect without hooks).
+// The engine's pointer as recording and replay read and drive it (0 and no effect while the
+// engine's part of Platform_Services is not installed).
 int16_t Platform_Engine_Pointer_X(void);
 int16_t Platform_Engine_Pointer_Y(void);
 void Platform_Engine_Set_Pointer(int16_t gx, int16_t gy);
@@ -85,14 +72,10 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 // Events.
 void Platform_Event_Handler(void);
 void Platform_Pump_Events(void);
-void Platform_Register_Frame_Callback(void (*callback)(void));
-// Called once when the user asks to quit (window closed, Ctrl+Alt+Shift+Q, SIGTERM or SIGINT
-// through SDL's quit event); the game ends through its own orderly way out.
-// platform_quit_requested stays set from then on. A quit event with no callback registered (a
-// test program) would never be acted on: the process ends at once with
-// PLATFORM_UNHEARD_QUIT_STATUS. A headless game still running PLATFORM_QUIT_GRACE_MS after a
-// quit request ends the same way.
-void Platform_Register_Quit_Callback(void (*callback)(void));
+// After a quit request (Platform_Services' quit_requested) platform_quit_requested stays set. A
+// headless game still running PLATFORM_QUIT_GRACE_MS after a quit request ends at once with
+// PLATFORM_UNHEARD_QUIT_STATUS, as does a quit event with nothing installed to carry it out.
+
 // Installed first thing in the program and never removed: SIGTERM and SIGINT, whenever they come,
 // only note the quit, which the next event pass delivers as SDL's quit event. One that comes
 // while the program already ends is dropped.
@@ -149,7 +132,8 @@ uint64_t DBG_Frame_Count(void);
 // Clocks.
 uint64_t Platform_Get_Millies(void);
 // Test seam: the process clock (null restores the steady clock). Fuzz targets give a clock that
-// runs ahead at every reading, so that frame waits end at once.
+// runs ahead at every reading, so that frame waits end at once. Not one of Platform_Services: no
+// layer above answers it in a run, the platform reads its own clock; only a test swaps it.
 void Platform_Set_Clock(uint64_t (*clock)(void));
 uint64_t Platform_Get_Micros(void);
 uint32_t Read_System_Clock_Timer(void);

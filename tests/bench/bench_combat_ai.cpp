@@ -8,10 +8,10 @@
 #include "Battle_Builder.h"
 #include "Bench_Times.h"
 #include "combat/Combat_AI.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Movement.h"
 #include "combat/Combat_Path.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
 #include "random.h"
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     Allocate_Data_Space(6100);
-    Combat_Set_Rule_Hooks({});
+    Combat_Set_Services({});
     Set_Up();
     benchmark::RegisterBenchmark("Auto_Do_Combat_Turn/18_vs_18_walled_city", [](benchmark::State &s) {
         Set_Random_Seed(99);

@@ -15,8 +15,8 @@
 #include "Pictures.h"
 #include "STU_GRAF.h"
 #include "Video.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Map_Generation.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
 #include "combat/screens/Combat_Figures.h"
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
     Set_Up();
-    Combat_Set_Rule_Hooks({});
+    Combat_Set_Services({});
     benchmark::RegisterBenchmark("Combat_Screen_Draw/walled_city_9_vs_9", [](benchmark::State &s) {
         for (auto _ : s) {
             Combat_Screen_Draw();

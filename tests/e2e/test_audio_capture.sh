@@ -2,6 +2,9 @@
 # With sound on, the start-up music plays through the SoundFont and the capture's audio.wav
 # holds 44,100 Hz 16-bit stereo sound that is not all silence.
 source "$(dirname "$0")/lib.sh"
+# The mixer plays in real time: on the simulated clock the run can reach its end before the music
+# has filled a single buffer.
+export TOLVA_SIMULATED_CLOCK=0
 
 use_standin_data
 mkdir -p "$CONFIG_DIR"

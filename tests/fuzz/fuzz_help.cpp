@@ -16,6 +16,7 @@
 #include "EXIT.h"
 #include "Expanding_Box.h"
 #include "Fields.h"
+#include "Frame_Step.h"
 #include "Fuzz_Archive.h"
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
@@ -73,11 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     m_folder = Fuzz_Temp_Folder("help");
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(m_folder.c_str());
-    Exit_Set_Fatal_Hook(Throw_On_Fatal);
+    Install_Throw_On_Fatal();
     SDL_Init(SDL_INIT_EVENTS);
     Init_Drivers(-1, 0, nullptr);
     _screen_seg = Allocate_Space(4200);
-    Platform_Register_Frame_Callback(Press_A_Key);
+    Install_Frame_Step(Press_A_Key);
     // The pop-up's frames wait for nothing.
     Platform_Set_Clock(Fuzz_Racing_Clock);
     return 0;

@@ -39,7 +39,7 @@ std::string m_user;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     m_user = Fuzz_Temp_Folder("loaded-save");
-    Exit_Set_Fatal_Hook(Throw_On_Fatal);
+    Install_Throw_On_Fatal();
     SDL_Init(SDL_INIT_EVENTS);
     Init_Drivers(-1, 0, nullptr);
     Allocate_Data_Space(6100);

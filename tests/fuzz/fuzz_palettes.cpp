@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     m_folder = Fuzz_Temp_Folder("palettes");
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(m_folder.c_str());
-    Exit_Set_Fatal_Hook(Throw_On_Fatal);
+    Install_Throw_On_Fatal();
     SDL_Init(SDL_INIT_EVENTS);
     Init_Drivers(-1, 0, nullptr);
     return 0;

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     m_archive = folder + "/PICS.LBX";
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(folder.c_str());
-    Exit_Set_Fatal_Hook(Throw_On_Fatal);
+    Install_Throw_On_Fatal();
     Pool_Init_Guard_Mode(1);
     m_block = Allocate_Space(BLOCK_PARAGRAPHS);
     return 0;

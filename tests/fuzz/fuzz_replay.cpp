@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Fuzz_Temp_Folder.h"
+#include "Platform_Services.h"
 #include "Replay.h"
 #include "sdl2_PFL.h"
 
@@ -36,14 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const std::string record = Folder() + "/game-RECORD.log";
     static bool ready = false;
     if (!ready) {
-        static Platform_Pointer_Hooks hooks{};
-        hooks.user_mouse_handler = Handler;
-        hooks.pointer_x = &m_pointer_x;
-        hooks.pointer_y = &m_pointer_y;
-        Platform_Register_Pointer_Hooks(&hooks);
+        Platform_Services services = {};
+        services.user_mouse_handler = Handler;
+        services.pointer_x = &m_pointer_x;
+        services.pointer_y = &m_pointer_y;
+        services.get_random_seed = Get_Seed;
+        services.set_random_seed = Set_Seed;
+        services.field_log = Field_Log;
+        Platform_Set_Services(services);
         Platform_Replay_Set_Clock(Clock);
-        Platform_Replay_Register_Random_Seed_Callbacks(Get_Seed, Set_Seed);
-        Platform_Replay_Register_Field_Log_Callback(Field_Log);
         ready = true;
     }
     size_t split = size > 0 ? 1 + (size_t)data[0] * (size - 1) / 255 : 0;

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     m_folder = Fuzz_Temp_Folder("rules");
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(m_folder.c_str());
-    Exit_Set_Fatal_Hook(Throw_On_Fatal);
+    Install_Throw_On_Fatal();
     Pool_Init_Guard_Mode(1);
     return 0;
 }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     m_folder = Fuzz_Temp_Folder("terrtype");
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(m_folder.c_str());
-    Exit_Set_Fatal_Hook(Throw_On_Fatal);
+    Install_Throw_On_Fatal();
     Allocate_Data_Space(6100);
     return 0;
 }

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     m_folder = Fuzz_Temp_Folder("text");
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(m_folder.c_str());
-    Exit_Set_Fatal_Hook(Throw_On_Fatal);
+    Install_Throw_On_Fatal();
     Allocate_Data_Space(6100);
     Load_Font_File("FONTS.LBX");
     _num_players = 5;

@@ -7,12 +7,14 @@
 #include "cities/Outposts.h"
 #include "combat/Combat_Entry.h"
 #include "magic/screens/Spell_Casting_Screen.h"
-#include "overland/Army_World_Hooks.h"
 #include "overland/Plane_Button.h"
 #include "player/Winner.h"
+#include "shell/Army_Screen_Services.h"
+#include "turn/Rules_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Map_Square_Record.h"
+#include "world/Rule_Services.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Order_Rules.h"
 #include "world/Unit_Stack.h"
@@ -26,11 +28,13 @@ protected:
         for (int sq = 0; sq < NUM_PLANES * WORLD_SIZE; sq++) _world_maps[sq] = tt_Grasslands;
         for (int t = 0; t < NUM_TOWERS; t++) _TOWERS[t] = Tower_Record{(uint8_t)(50 + t), 30, -1, 0};
         for (int n = 0; n < NUM_NODES; n++) _NODES[n] = Node_Record{}, _NODES[n].wx = 59, _NODES[n].wy = 39;
-        Army_Install_World_Hooks();
+        Rules_Install_Services();
+        Army_Install_Screen_Services();
     }
     void TearDown() override
     {
-        Army_Set_World_Services(Army_World_Services{});
+        Rules_Set_Services({});
+        Army_Set_Screen_Services({});
         World_Test::TearDown();
     }
     static int16_t City(int owner, int x, int y, int p) { return Build_City(owner, x, y, p, {.buildings = 0}); }

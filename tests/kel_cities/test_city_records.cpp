@@ -8,6 +8,7 @@
 #include "STU_Log.h"
 #include "cities/City_Records.h"
 #include "player/Treasury.h"
+#include "turn/Rules_Services.h"
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         Cities_Test::SetUp();
-        City_Records_Install_World_Hooks();
+        Rules_Install_Services();
     }
 };
 
@@ -308,13 +309,13 @@ TEST_F(City_Ops, ANewOwnerGetsTheCityWithoutTheOldOwnersSpellsAndTradeGoods)
     record.Prod_Accu = 44;
     record.bldg_sold = 1;
     for (int square = 0; square < NUM_PLANES * WORLD_SIZE; square++) _square_explored[square] = 0;
-    Army_World_Services explore = {};
+    Army_Screen_Services explore = {};
     explore.set_square_explored_flags = [](int16_t wx, int16_t wy, int16_t wp) {
         _square_explored[World_Square_Index(wx, wy, wp)] = 1;
     };
-    Army_Set_World_Services(explore);
+    Army_Set_Screen_Services(explore);
     Change_City_Ownership(city, 0);
-    Army_Set_World_Services(Army_World_Services{});
+    Army_Set_Screen_Services({});
     EXPECT_EQ(record.owner_idx, 0);
     EXPECT_EQ(record.enchantments[ce_Wall_of_Fire], 0);
     EXPECT_EQ(record.enchantments[ce_Famine], 1);

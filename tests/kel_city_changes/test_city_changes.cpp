@@ -13,6 +13,7 @@
 #include "player/Report_Queues.h"
 #include "random.h"
 #include "turn/City_Changes.h"
+#include "turn/Rules_Services.h"
 #include "world/ALLOC.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         Cities_Test::SetUp();
-        City_Records_Install_World_Hooks();
+        Rules_Install_Services();
         Initialize_Reports();
         grand_vizier = 0;
         saved_type = _unit_type_table[UNIT_TYPE];

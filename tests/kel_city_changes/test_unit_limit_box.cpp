@@ -7,6 +7,7 @@
 
 #include "../kel_cities/Cities_Fixture.h"
 #include "Dialog_Boxes.h"
+#include "Frame_Step.h"
 #include "Input.h"
 #include "Poll_Script.h"
 #include "Test_Engine.h"
@@ -15,6 +16,7 @@
 #include "sdl2_Init.h"
 #include "sdl2_PFL.h"
 #include "turn/City_Changes.h"
+#include "turn/Rules_Services.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Turn_Screen_Services.h"
 #include "world/Unit_Record.h"
@@ -33,7 +35,7 @@ protected:
         STU_GRAF_Reset();
         STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
         LBX_Close();
-        City_Records_Install_World_Hooks();
+        Rules_Install_Services();
         Turn_Install_Screen_Services();
         Initialize_Reports();
         grand_vizier = 0;
@@ -45,11 +47,11 @@ protected:
         Platform_Keyboard_Buffer_Clear();
         Input_Reset_State();
         Script() = Poll_Script{};
-        Platform_Register_Frame_Callback(Run_Poll_Script);
+        Install_Frame_Step(Run_Poll_Script);
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
+        Install_Frame_Step(nullptr);
         Platform_Set_Headless(1);
         SDL_DestroyWindow(sdl2_window);
         sdl2_window = nullptr;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Fields.h"
+#include "Frame_Step.h"
 #include "Help.h"
 #include "Input.h"
 #include "Mouse.h"
@@ -47,7 +48,7 @@ protected:
     {
         Screen_Test::SetUp();
         City_Poll_Script().clear();
-        Platform_Register_Frame_Callback(City_Run_Poll_Script);
+        Install_Frame_Step(City_Run_Poll_Script);
         // Hills everywhere: no food, no specials.
         for (int i = 0; i < NUM_PLANES * WORLD_SIZE; ++i) {
             _world_maps[i] = tt_Desert;
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
+        Install_Frame_Step(nullptr);
         City_Poll_Script().clear();
         Platform_Set_Synthetic_Mouse_Button(0);
         Platform_Keyboard_Buffer_Clear();

@@ -13,15 +13,17 @@
 #include "cities/screens/Cities_Screen_Services.h"
 #include "cities/screens/City_Naming.h"
 #include "cities/screens/Outpost_Screen.h"
-#include "overland/Army_World_Hooks.h"
 #include "overland/Game_Resources.h"
 #include "overland/Unit_View_Panel.h"
+#include "shell/Army_Screen_Services.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Screen_Control.h"
+#include "turn/Rules_Services.h"
 #include "turn/Turn_Services.h"
 #include "turn/screens/Turn_Screen_Services.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Rule_Services.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Stacks.h"
 
@@ -36,13 +38,15 @@ protected:
         for (int n = 0; n < NUM_NODES; n++) _NODES[n] = Node_Record{}, _NODES[n].wx = 59, _NODES[n].wy = 39;
         _num_players = 4;
         _units = 0;
-        Army_Install_World_Hooks();
+        Rules_Install_Services();
+        Army_Install_Screen_Services();
         Turn_Install_Screen_Services();
         Cities_Install_Screen_Services();
     }
     void TearDown() override
     {
-        Army_Set_World_Services(Army_World_Services{});
+        Rules_Set_Services({});
+        Army_Set_Screen_Services({});
         Turn_Set_Services(Turn_Services{});
         Cities_Set_Services(Cities_Services{});
         City_Screens_Test::TearDown();

@@ -6,8 +6,8 @@
 
 #include "Combat_Test.h"
 #include "World_Builder.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Results.h"
+#include "combat/Combat_Services.h"
 #include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Map_Feature_Records.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         Combat_Test::SetUp();
-        Combat_Set_Rule_Hooks({});
+        Combat_Set_Services({});
         Combat_Results_Clear();
         _num_players = 3;
         for (int p = 0; p < NUM_PLAYERS; p++) {
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        Combat_Set_Rule_Hooks({});
+        Combat_Set_Services({});
         _combat_environ = -1;
         _combat_environ_idx = -1;
         Combat_Test::TearDown();

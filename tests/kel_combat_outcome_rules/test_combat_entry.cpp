@@ -51,9 +51,9 @@ TEST_F(CombatEntry, AHumanIsAskedAboutATreatyAndNoLeavesEverythingAsItWas)
     _players[0].Dipl_Treaty[1] = 1;
     const int16_t target = Build_Battle_Overland_Unit(1);
     std::vector<int16_t> troops = Troops(0, 2);
-    Combat_Rule_Hooks hooks = {};
-    hooks.treaty_question = Answer;
-    Combat_Set_Rule_Hooks(hooks);
+    Combat_Services services = {};
+    services.treaty_question = Answer;
+    Combat_Set_Services(services);
     m_answer = 0;
     EXPECT_EQ(Combat(0, target, 2, troops.data()), 0);
     EXPECT_EQ(m_question, "You have a treaty with Wizard1.  Do you still wish to attack?");
@@ -64,7 +64,7 @@ TEST_F(CombatEntry, AHumanIsAskedAboutATreatyAndNoLeavesEverythingAsItWas)
     EXPECT_EQ(_combat_environ, -1);
     EXPECT_EQ(_combat_environ_idx, -1);
     // Unattended, nothing is installed: the question takes its default answer, no.
-    Combat_Set_Rule_Hooks({});
+    Combat_Set_Services({});
     _combat_environ = cenv_Open;
     EXPECT_EQ(Combat(0, target, 2, troops.data()), 0);
     EXPECT_EQ(_players[1].Dipl_Treaty[0], 1);

@@ -19,9 +19,9 @@ void Record_Sound(int16_t entry) { g_sounds.push_back(entry); }
 
 TEST_F(MagicVortex, ARoundTakesThreeStepsToNeighbouringCellsAndLeavesTheOtherCellOnIt)
 {
-    Combat_Rule_Hooks hooks = {};
-    hooks.redraw = Count_Redraw;
-    Combat_Set_Rule_Hooks(hooks);
+    Combat_Services services = {};
+    services.redraw = Count_Redraw;
+    Combat_Set_Services(services);
     Magic_Vortex_Create(1, 15, 15);
     g_redraws = 0;
     Vortex_Combat_Round();
@@ -87,9 +87,9 @@ TEST_F(MagicVortex, TheListNeverGrowsPastTwelveAndDeletionKeepsTheOrder)
 
 TEST_F(MagicVortex, EveryStepPlaysTheCastSoundWhileSoundEffectsAreOn)
 {
-    Combat_Rule_Hooks hooks = {};
-    hooks.play_sound_effect = Record_Sound;
-    Combat_Set_Rule_Hooks(hooks);
+    Combat_Services services = {};
+    services.play_sound_effect = Record_Sound;
+    Combat_Set_Services(services);
     const uint16_t setting = Game_Settings_Word(GS_SOUND_EFFECTS);
     struct Case {
         uint16_t sound_effects;

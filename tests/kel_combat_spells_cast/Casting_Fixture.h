@@ -1,5 +1,5 @@
 // Battles for the casting tests: the turn fixture's open field, the spell rows the tests cast, and
-// hooks that record what the rules show.
+// services that record what the rules show.
 #pragma once
 
 #include <cstring>
@@ -42,19 +42,19 @@ protected:
         g_book_spell = 0;
         g_target = 999;
         g_adder_strength = 0;
-        Combat_Rule_Hooks hooks = {};
-        hooks.dispel_notice = [](const char *text, int16_t record, int16_t x, int16_t y, int16_t picture) {
+        Combat_Services services = {};
+        services.dispel_notice = [](const char *text, int16_t record, int16_t x, int16_t y, int16_t picture) {
             g_notices.push_back({text != nullptr ? text : "", record, x, y, picture});
         };
-        hooks.spell_countered = [](const char *text) { g_fizzles.push_back(text); };
-        hooks.spell_refused = [](int16_t record) { g_refusals.push_back(record); };
-        hooks.spellbook_screen = [](int16_t, int16_t *slot) {
+        services.spell_countered = [](const char *text) { g_fizzles.push_back(text); };
+        services.spell_refused = [](int16_t record) { g_refusals.push_back(record); };
+        services.spellbook_screen = [](int16_t, int16_t *slot) {
             *slot = 0;
             const int16_t spell = g_book_spell;
             g_book_spell = 0;  // a refused choice is followed by closing the book
             return spell;
         };
-        hooks.spell_target = [](int16_t spell, int16_t *x, int16_t *y) {
+        services.spell_target = [](int16_t spell, int16_t *x, int16_t *y) {
             g_targeted.push_back(spell);
             if (g_target >= 0 && g_target < MAX_BATTLE_UNITS) {
                 *x = battle_units[g_target].Grid_X;
@@ -62,8 +62,8 @@ protected:
             }
             return g_target;
         };
-        hooks.mana_adder = [](int16_t, int16_t, int16_t) { return g_adder_strength; };
-        Combat_Set_Rule_Hooks(hooks);
+        services.mana_adder = [](int16_t, int16_t, int16_t) { return g_adder_strength; };
+        Combat_Set_Services(services);
         for (int p = 0; p < NUM_PLAYERS; p++) {
             memset(&_players[p], 0, sizeof(Player_Record));
             for (auto &hero : _players[p].Heroes) hero.unit_idx = -1;

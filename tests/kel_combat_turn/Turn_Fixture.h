@@ -4,7 +4,7 @@
 
 #include "Combat_Test.h"
 #include "combat/Combat_Deploy.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Turn.h"
 
 class Turn_Test : public Combat_Test {
@@ -13,7 +13,7 @@ protected:
     {
         Combat_Test::SetUp();
         Build_Open_Battlefield();
-        Combat_Set_Rule_Hooks({});
+        Combat_Set_Services({});
         Combat_Turn_State_Reset();
         _auto_combat_flag = 0;
         _combat_turn = 1;
@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        Combat_Set_Rule_Hooks({});
+        Combat_Set_Services({});
         Combat_Test::TearDown();
     }
 

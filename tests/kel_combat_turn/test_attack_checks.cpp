@@ -16,9 +16,9 @@ protected:
     {
         Turn_Test::SetUp();
         m_refusals.clear();
-        Combat_Rule_Hooks hooks = {};
-        hooks.attack_refused = Refused;
-        Combat_Set_Rule_Hooks(hooks);
+        Combat_Services services = {};
+        services.attack_refused = Refused;
+        Combat_Set_Services(services);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Fields.h"
+#include "Frame_Step.h"
 #include "PFL_Perf.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
@@ -107,9 +108,9 @@ TEST_F(CombatScreenLoop, TheBattleIsShownWhenTheFirstUnitIsChosenAndAgainWhenThe
     unsetenv("TOLVA_FPS_TITLE");
     Perf_Live_Reset();
     Perf_Live_Set_Clock(Note_Present);
-    Platform_Register_Frame_Callback(Leave_At_First_Input);
+    Install_Frame_Step(Leave_At_First_Input);
     Combat_Screen(0, NEUTRAL_PLAYER_IDX, troops, 1, _combat_wx, _combat_wy, _combat_wp, &item_count, items);
-    Platform_Register_Frame_Callback(nullptr);
+    Install_Frame_Step(nullptr);
     Perf_Live_Set_Clock(nullptr);
     Perf_Live_Reset();
     quit_game_flag = 0;

@@ -13,10 +13,10 @@ TEST_F(CombatScreenServices, AComputersAttackLeavesTheHourglassAndTheHumansDoesN
 {
     Combat_Install_Screen_Services();
     // The scroll and the risen dead's scene are the human's; they are not what is looked at here.
-    Combat_Rule_Hooks hooks = Combat_Hooks();
-    hooks.results_scroll = nullptr;
-    hooks.undead_animation = nullptr;
-    Combat_Set_Rule_Hooks(hooks);
+    Combat_Services services = combat_services;
+    services.results_scroll = nullptr;
+    services.undead_animation = nullptr;
+    Combat_Set_Services(services);
     _num_players = 3;
     struct Case {
         int16_t attacker, defender;
@@ -37,8 +37,8 @@ TEST_F(CombatScreenServices, AComputersAttackLeavesTheHourglassAndTheHumansDoesN
 
 TEST_F(CombatScreenServices, TheScreensPlayTheSoundsTheRulesAskFor)
 {
-    ASSERT_EQ(Combat_Hooks().play_sound_effect, nullptr);
+    ASSERT_EQ(combat_services.play_sound_effect, nullptr);
     Combat_Install_Screen_Services();
-    EXPECT_NE(Combat_Hooks().play_sound_effect, nullptr);
+    EXPECT_NE(combat_services.play_sound_effect, nullptr);
     Combat_Play_Sound_Effect(7);  // no window: nothing is heard, nothing fails
 }

@@ -149,9 +149,9 @@ TEST_F(CombatTurn, NoUnitIsActiveWhileTheHumanSteersHisVortexAndTheTurnGivesTheA
     Build_Open_Battlefield();
     _vortex_count = 0;
     Magic_Vortex_Create(0, 10, 10);
-    Combat_Rule_Hooks hooks = {};
-    hooks.vortex_steer = Record_Steering;
-    Combat_Set_Rule_Hooks(hooks);
+    Combat_Services services = {};
+    services.vortex_steer = Record_Steering;
+    Combat_Set_Services(services);
     _active_battle_unit = 1;
     g_active_while_steering = 99;
     Begin_Combat_Turn();

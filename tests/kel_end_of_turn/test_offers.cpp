@@ -6,6 +6,7 @@
 #include "heroes/Offers.h"
 #include "world/Army_Services.h"
 #include "world/Items.h"
+#include "world/Rule_Services.h"
 #include "world/Site_Evaluation.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Type_Ids.h"
@@ -111,9 +112,9 @@ int16_t Accept_Every_Band(int16_t, int16_t) { return 1; }
 // level, ready to move, and the price is paid once.
 TEST_F(EndOfTurn_Offers, ComputerWizardHiresABandAtItsFortress)
 {
-    Army_World_Services services = army_world_services;
+    Rule_Services services = rule_services;
     services.accept_mercenaries = Accept_Every_Band;
-    Army_Set_World_Services(services);
+    Rules_Set_Services(services);
     _turn = 2000;
     _FORTRESSES[0].active = 0;
     _FORTRESSES[1] = {12, 14, 0, 1};
@@ -149,7 +150,7 @@ TEST_F(EndOfTurn_Offers, ComputerWizardHiresABandAtItsFortress)
             EXPECT_EQ(unit.type, _UNITS[1].type);
         }
     }
-    Army_Set_World_Services({});
+    Rules_Set_Services({});
     EXPECT_TRUE(hired) << "no seed brought a band";
 }
 
@@ -166,12 +167,12 @@ TEST_F(EndOfTurn_Offers, TheComputerRunHumanAnswersOffersByTheComputersRules)
     questions.hero_offer = [](int16_t, int16_t, int16_t) -> int16_t { return (int16_t)++asked; };
     questions.merc_offer = [](int16_t, int16_t) -> int16_t { return (int16_t)++asked; };
     Heroes_Set_Services(questions);
-    Army_World_Services services = army_world_services;
+    Rule_Services services = rule_services;
     services.accept_mercenaries = [](int16_t player_idx, int16_t) -> int16_t {
         if (player_idx == 0) bands_put_to_the_rule++;
         return 1;
     };
-    Army_Set_World_Services(services);
+    Rules_Set_Services(services);
     bool merchant = false;
     bool band = false;
     bool hero = false;
@@ -207,7 +208,7 @@ TEST_F(EndOfTurn_Offers, TheComputerRunHumanAnswersOffersByTheComputersRules)
             hero = hero || hired_hero;
         }
     }
-    Army_Set_World_Services({});
+    Rules_Set_Services({});
     Heroes_Set_Services({});
     EXPECT_EQ(asked, 0) << "no offer is put to a person";
     EXPECT_TRUE(merchant && band && hero) << merchant << band << hero;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Frame_Step.h"
 #include "LBX_Load.h"
 #include "Palette.h"
 #include "Screen_Fixture.h"
@@ -39,7 +40,7 @@ class Spellbook_Screen_Test : public Screen_Test {
 protected:
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
+        Install_Frame_Step(nullptr);
         Script() = Poll_Script{};
         quit_game_flag = 0;
         g_headless_unattended = 0;

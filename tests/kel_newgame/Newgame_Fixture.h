@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Fields.h"
+#include "Frame_Step.h"
 #include "Help.h"
 #include "Input.h"
 #include "Mouse.h"
@@ -84,11 +85,11 @@ protected:
         }
         quit_game_flag = 0;
         Newgame_Script().clear();
-        Platform_Register_Frame_Callback(Newgame_Run_Script_Step);
+        Install_Frame_Step(Newgame_Run_Script_Step);
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
+        Install_Frame_Step(nullptr);
         Newgame_Script().clear();
         Deactivate_Auto_Function();
         Deactivate_Help_List();

@@ -220,14 +220,14 @@ TEST_F(EndOfTurn_Turn, AFailedAutosaveIsLoggedAndShownOnce)
     std::ofstream(ini) << "";
     STU_Log_Startup(ini.c_str());
     g_save_warnings.clear();
-    Army_World_Services services = {};
+    Army_Screen_Services services = {};
     services.warn_player = [](const char *text) { g_save_warnings.push_back(text); };
-    Army_Set_World_Services(services);
+    Army_Set_Screen_Services(services);
     std::string missing = dir / "no-such-folder";
     STU_GRAF_Set_User_Data_Dir(missing.c_str());
     _turn = 3;
     Next_Turn_Calc();
-    Army_Set_World_Services({});
+    Army_Set_Screen_Services({});
     STU_Log_Flush_All();
     std::string text = Read_File(dir / "tolva_log_new.txt");
     STU_Log_Shutdown();

@@ -74,9 +74,9 @@ Squares Window_Squares(int left, int top, int plane)
 
 TEST_F(TerrainSpells, EarthLoreRevealsTheMapWindowAsPlaced)
 {
-    Army_World_Services army = {};
+    Army_Screen_Services army = {};
     army.set_square_explored_flags = [](int16_t x, int16_t y, int16_t p) { revealed.insert({x, y, p}); };
-    Army_Set_World_Services(army);
+    Army_Set_Screen_Services(army);
     struct Reveal {
         int16_t map_x, map_y, left, top;
     };
@@ -117,7 +117,7 @@ TEST_F(TerrainSpells, EarthLoreRevealsTheMapWindowAsPlaced)
         const Squares expected = c.left < 0 ? Squares{} : Window_Squares(c.left, c.top, c.pick.c);
         EXPECT_EQ(revealed, expected);
     }
-    army_world_services = {};
+    Army_Set_Screen_Services({});
 }
 
 // The scene's frames as a screen calls them: length frames, then -1 when the scene runs to its end.

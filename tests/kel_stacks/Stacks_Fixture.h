@@ -8,8 +8,9 @@
 
 #include "World_Builder.h"
 #include "World_Fixture.h"
-#include "overland/Army_World_Hooks.h"
 #include "overland/Stack_Movement_Draw.h"
+#include "shell/Army_Screen_Services.h"
+#include "turn/Rules_Services.h"
 #include "world/Map_Square_Record.h"
 #include "world/Move_Path.h"
 #include "world/Move_Path_Cache.h"
@@ -78,8 +79,8 @@ protected:
         _combat_wx = _combat_wy = -1;
         OVL_SWardTriggered = 0;
         memset(spell_ward_stack_realms, 0, sizeof(spell_ward_stack_realms));
-        Army_Install_World_Hooks();
-        Stack_Movement_Install_Hooks();
+        Rules_Install_Services();
+        Army_Install_Screen_Services();
         Move_Units_Draw_Set_Drawing(0);
         map_x = map_y = map_plane = 0;
     }

@@ -1,4 +1,4 @@
-// A land world of grassland on both planes with a few made-up unit kinds, the army rules' services
+// A land world of grassland on both planes with a few made-up unit kinds, the world rules' services
 // replaced by recorders (lairs and cities listed by the test, every survey free, outposts counted),
 // and helpers that place units and cities.
 #pragma once
@@ -13,7 +13,9 @@
 #include "World_Fixture.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
+#include "world/Map_Feature_Records.h"
 #include "world/Map_Square_Record.h"
+#include "world/Rule_Services.h"
 #include "world/Unit_Stacks.h"
 #include "world/Unit_Type_Record.h"
 
@@ -28,7 +30,6 @@ constexpr int SWIMMER = 104;
 using Square = std::tuple<int, int, int>;
 
 struct Recorder {
-    std::vector<Square> lairs;
     std::vector<std::tuple<int, int, int, int>> own_cities;  // x, y, plane, owner
     int16_t survey = 0;
     int16_t outpost_answer = 1;
@@ -38,32 +39,48 @@ struct Recorder {
 };
 inline Recorder m_recorder;
 
+// The world's own lair records: an intact lair on the square, or none anywhere.
+inline void Place_Lair(int x, int y, int p)
+{
+    for (int i = 0; i < NUM_LAIRS; i++) {
+        if (_LAIRS[i].Intact == 0) {
+            _LAIRS[i] = Lair_Record{};
+            _LAIRS[i].wx = (uint8_t)x;
+            _LAIRS[i].wy = (uint8_t)y;
+            _LAIRS[i].wp = (uint8_t)p;
+            _LAIRS[i].Intact = 1;
+            return;
+        }
+    }
+}
+inline void Clear_Lairs(void)
+{
+    for (int i = 0; i < NUM_LAIRS; i++) _LAIRS[i] = Lair_Record{};
+}
+
 inline void Install_Recorders(void)
 {
+    Clear_Lairs();
     m_recorder = Recorder{};
-    Army_World_Services services = {};
-    services.square_has_lair = [](int16_t x, int16_t y, int16_t p) -> int16_t {
-        for (size_t i = 0; i < m_recorder.lairs.size(); i++)
-            if (m_recorder.lairs[i] == Square{x, y, p}) return (int16_t)i;
-        return -1;
-    };
-    services.player_city_at_square = [](int16_t x, int16_t y, int16_t p, int16_t owner) -> int16_t {
+    Rule_Services rules = {};
+    rules.player_city_at_square = [](int16_t x, int16_t y, int16_t p, int16_t owner) -> int16_t {
         for (size_t i = 0; i < m_recorder.own_cities.size(); i++)
             if (m_recorder.own_cities[i] == std::tuple<int, int, int, int>{x, y, p, owner}) return (int16_t)i;
         return -1;
     };
-    services.map_square_survey = [](int16_t, int16_t, int16_t) -> int16_t { return m_recorder.survey; };
-    services.create_outpost = [](int16_t x, int16_t y, int16_t p, int16_t race, int16_t owner,
-                                 int16_t unit) -> int16_t {
+    rules.map_square_survey = [](int16_t, int16_t, int16_t) -> int16_t { return m_recorder.survey; };
+    rules.create_outpost = [](int16_t x, int16_t y, int16_t p, int16_t race, int16_t owner, int16_t unit) -> int16_t {
         m_recorder.outposts.push_back({x, y, p, race, owner, unit});
         return m_recorder.outpost_answer;
     };
-    services.set_square_explored_flags = [](int16_t x, int16_t y, int16_t p) {
+    Rules_Set_Services(rules);
+    Army_Screen_Services screens = {};
+    screens.set_square_explored_flags = [](int16_t x, int16_t y, int16_t p) {
         m_recorder.explored.push_back({x, y, p});
         _square_explored[World_Square_Index(x, y, p)] = 15;
     };
-    services.reset_map_draw = [] { m_recorder.redraws++; };
-    Army_Set_World_Services(services);
+    screens.reset_map_draw = [] { m_recorder.redraws++; };
+    Army_Set_Screen_Services(screens);
 }
 
 class Army_Test : public World_Test {
@@ -95,7 +112,8 @@ protected:
     }
     void TearDown() override
     {
-        Army_Set_World_Services(Army_World_Services{});
+        Rules_Set_Services({});
+        Army_Set_Screen_Services({});
         World_Test::TearDown();
     }
 

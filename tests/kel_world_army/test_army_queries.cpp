@@ -158,9 +158,9 @@ TEST_F(ArmyQueries, StackShiftIsRefusedByEnemiesLairsAndWater)
     const int16_t enemy = Build_Unit(3, WALKER, 20, 20, 1, ARMY_UNIT);
     EXPECT_EQ(Check_Stack_Plane_Shift(first, 1), PLANE_SHIFT_REFUSED);
     _UNITS[enemy].owner_idx = -1;
-    m_recorder.lairs.push_back({20, 20, 1});
+    Place_Lair(20, 20, 1);
     EXPECT_EQ(Check_Stack_Plane_Shift(first, 1), PLANE_SHIFT_REFUSED);
-    m_recorder.lairs.clear();
+    Clear_Lairs();
     Water(20, 20, 1);
     EXPECT_EQ(Check_Stack_Plane_Shift(first, 1), PLANE_SHIFT_REFUSED);
     _UNITS[first].type = FLYER;
@@ -199,12 +199,12 @@ TEST_F(ArmyQueries, ComputerArmyShiftRules)
     };
     for (const Case &c : cases) {
         _units = 0;
-        m_recorder.lairs.clear();
+        Clear_Lairs();
         m_recorder.own_cities.clear();
         _world_maps[World_Square_Index(30, 15, 1)] = c.water ? tt_Ocean : tt_Grasslands;
         Build_Units(c.army_count, 1, c.army_type, 30, 15, 0);
         if (c.there_owner >= 0) Build_Units(c.there_count, c.there_owner, WALKER, 30, 15, 1);
-        if (c.lair) m_recorder.lairs.push_back({30, 15, 1});
+        if (c.lair) Place_Lair(30, 15, 1);
         if (c.own_city) m_recorder.own_cities.push_back({30, 15, 1, 1});
         EXPECT_EQ(Map_Square_Troops_Can_Plane_Shift(30, 15, 0), c.expected) << c.what;
     }

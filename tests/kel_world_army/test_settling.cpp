@@ -99,7 +99,7 @@ TEST_F(Settling, EvictionSkipsTheBattleSquareLairsOwnCitiesAndFullSquares)
     Build_Units(9, 0, WALKER, 20, 20, 0);
     const int16_t unit = Build_Unit(0, WALKER, 20, 20, 0, ARMY_UNIT);
     _combat_wx = 19, _combat_wy = 19;                 // on plane 1 it would still count
-    m_recorder.lairs.push_back({20, 19, 0});          // lair
+    Place_Lair(20, 19, 0);                            // lair
     m_recorder.own_cities.push_back({21, 19, 0, 0});  // own city
     Build_Unit(3, WALKER, 19, 20, 0, ARMY_UNIT);      // another owner
     Water(21, 20, 0);                                 // water

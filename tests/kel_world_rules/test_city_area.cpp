@@ -1,9 +1,9 @@
 // Usable area, shared squares, size, farmers, rebels, growth, product cost and site values.
 #include "Rules_Fixture.h"
 #include "random.h"
-#include "world/Army_Services.h"
 #include "world/City_Economy.h"
 #include "world/City_Growth.h"
+#include "world/Rule_Services.h"
 #include "world/Site_Evaluation.h"
 #include "world/Wizard_History.h"
 
@@ -233,9 +233,9 @@ TEST_F(CityArea, MercenaryOfferAsksTheComputerWizardThroughTheHook)
     };
     int16_t count = 0, cost = 0;
 
-    Army_World_Services services = army_world_services;
+    Rule_Services services = rule_services;
     services.accept_mercenaries = Recorded_Mercenary_Answer;
-    Army_Set_World_Services(services);
+    Rules_Set_Services(services);
     ASSERT_TRUE(offer(1, 1, &count, &cost));
     EXPECT_GT(count, 0);
     EXPECT_EQ(m_mercenary_asked_player, 1);
@@ -247,7 +247,7 @@ TEST_F(CityArea, MercenaryOfferAsksTheComputerWizardThroughTheHook)
     EXPECT_GT(count, 0);
     EXPECT_EQ(m_mercenary_asked_player, -1) << "the human is not asked here";
 
-    Army_Set_World_Services({});
+    Rules_Set_Services({});
     ASSERT_TRUE(offer(1, 1, &count, &cost));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(m_mercenary_asked_player, -1);

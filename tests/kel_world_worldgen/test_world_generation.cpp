@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        Army_Set_World_Services({});
+        Army_Set_Screen_Services({});
         World_Test::TearDown();
     }
 
@@ -60,10 +60,10 @@ protected:
 
 TEST_F(WorldGen_Driver, ThePanelComesFirstThenTwentyProgressDrawsInOrder)
 {
-    Army_World_Services services = {};
+    Army_Screen_Services services = {};
     services.building_worlds_panel = Record_Panel;
     services.building_worlds_progress = Record_Progress;
-    Army_Set_World_Services(services);
+    Army_Set_Screen_Services(services);
     Generate(5);
     std::vector<int> expected = {-1};
     for (int p = 5; p <= 95; p += 5) {

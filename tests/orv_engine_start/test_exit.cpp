@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "Core_Services.h"
 #include "EXIT.h"
 
 namespace {
 struct Fatal {};
 void Throwing_Hook(const char *text) { throw Fatal{}; }
 void Returning_Hook(const char *text) {}
+void Install_Fatal_Exit(void (*hook)(const char *text))
+{
+    Core_Services services = core_services;
+    services.fatal_exit = hook;
+    Core_Set_Services(services);
+}
 }  // namespace
 
 TEST(Exit, FatalTextGoesToStandardErrorWithStatusOne)
@@ -16,9 +23,9 @@ TEST(Exit, FatalTextGoesToStandardErrorWithStatusOne)
 
 TEST(Exit, HookThatDoesNotReturnMakesTheExitRecoverable)
 {
-    Exit_Set_Fatal_Hook(Throwing_Hook);
+    Install_Fatal_Exit(Throwing_Hook);
     EXPECT_THROW(Exit_With_Message("caught"), Fatal);
-    Exit_Set_Fatal_Hook(Returning_Hook);
+    Install_Fatal_Exit(Returning_Hook);
     EXPECT_EXIT(Exit_With_Message("still ends"), testing::ExitedWithCode(1), "still ends");
-    Exit_Set_Fatal_Hook(nullptr);
+    Install_Fatal_Exit(nullptr);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fields.h"
+#include "Frame_Step.h"
 #include "Help.h"
 #include "Input.h"
 #include "Mouse.h"
@@ -68,14 +69,14 @@ protected:
         Deactivate_Auto_Function();
         Deactivate_Help_List();
         Poll_Script().clear();
-        Platform_Register_Frame_Callback(Run_Poll_Script);
+        Install_Frame_Step(Run_Poll_Script);
         while (Mouse_Buffer() || Mouse_Buffer2()) {
         }
     }
 
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
+        Install_Frame_Step(nullptr);
         Poll_Script().clear();
         Platform_Set_Synthetic_Mouse_Button(0);
     }

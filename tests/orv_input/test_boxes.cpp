@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Dialog_Boxes.h"
+#include "Engine_Services.h"
 #include "Fonts.h"
 #include "Input_Box.h"
 #include "Input_Fixture.h"
@@ -168,7 +169,9 @@ TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)
     for (const Case &c : cases) {
         wait_for_input_unattended_frames = c.frames;
         query_frames = 4;
-        Input_Set_Unattended_Query(c.query);
+        Engine_Services services = {};
+        services.unattended_frames = c.query;
+        Engine_Set_Services(services);
         EXPECT_EQ(Confirmation_Box("Go on?"), 0) << c.name;
         EXPECT_EQ(Selection_Box(2, two, 0, "Pick"), -1) << c.name;
     }
@@ -179,7 +182,7 @@ TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)
     Then([] { Key('y', 'y'); });
     EXPECT_EQ(Confirmation_Box("Go on?"), 1);
     EXPECT_TRUE(Poll_Script().empty()) << "the box waited for the key";
-    Input_Set_Unattended_Query(nullptr);
+    Engine_Set_Services({});
 }
 
 TEST_F(Box_Test, InputBoxEditingRules)

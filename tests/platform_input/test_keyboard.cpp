@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Platform_Services.h"
 #include "sdl2_PFL.h"
 
 namespace {
@@ -210,7 +211,9 @@ TEST(Events, QuitRequestEndsThroughTheHookNotAnExit)
 {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     Build_Key_Xlat();
-    Platform_Register_Quit_Callback(Count_Quit);
+    Platform_Services services = {};
+    services.quit_requested = Count_Quit;
+    Platform_Set_Services(services);
     Press(SDLK_q, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT);
     EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0);
     Platform_Event_Handler();
@@ -222,7 +225,7 @@ TEST(Events, QuitRequestEndsThroughTheHookNotAnExit)
     SDL_PushEvent(&quit);
     Platform_Event_Handler();
     EXPECT_EQ(g_quit_calls, 1) << "the game is told once";
-    Platform_Register_Quit_Callback(nullptr);
+    Platform_Set_Services({});
     SDL_Quit();
 }
 

@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "Platform_Services.h"
 #include "sdl2_Init.h"
 #include "sdl2_PFL.h"
 
@@ -27,7 +28,7 @@ TEST(Quit_Signal_Death, SigtermEndsAProgramThatRegisteredNoWayOut)
     EXPECT_EXIT(
         {
             SDL_Init(SDL_INIT_EVENTS);
-            Platform_Register_Quit_Callback(nullptr);
+            Platform_Set_Services({});
             std::raise(SIGTERM);
             Loop_Forever();
         },
@@ -41,7 +42,9 @@ TEST(Quit_Signal_Death, AHeadlessGameWhoseScreenIgnoresTheQuitEndsAfterTheGraceT
         {
             SDL_Init(SDL_INIT_EVENTS);
             Platform_Set_Headless(1);
-            Platform_Register_Quit_Callback(Ignore_Quit);
+            Platform_Services services = {};
+            services.quit_requested = Ignore_Quit;
+            Platform_Set_Services(services);
             std::raise(SIGTERM);
             Loop_Forever();
         },
@@ -58,7 +61,7 @@ TEST(Quit_Signal_Death, TheProgramsHandlerKeepsASignalFromBeforeSdlStarts)
             Platform_Install_Quit_Signals();
             std::raise(SIGTERM);
             SDL_Init(SDL_INIT_EVENTS);
-            Platform_Register_Quit_Callback(nullptr);
+            Platform_Set_Services({});
             Loop_Forever();
         },
         ::testing::ExitedWithCode(PLATFORM_UNHEARD_QUIT_STATUS), "nothing is registered to take the program out");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform_Services.h"
 #include "Replay.h"
 #include "Test_Temp_Dir.h"
 #include "sdl2_PFL.h"
@@ -34,13 +35,14 @@ protected:
         m_now = 1000;
         m_handler_buttons.clear();
         Platform_Replay_Set_Clock(Clock);
-        static Platform_Pointer_Hooks hooks{};
-        hooks.user_mouse_handler = Handler;
-        hooks.pointer_x = &m_pointer_x;
-        hooks.pointer_y = &m_pointer_y;
-        Platform_Register_Pointer_Hooks(&hooks);
-        Platform_Replay_Register_Random_Seed_Callbacks(Get_Seed, Set_Seed);
-        Platform_Replay_Register_Field_Log_Callback(Field_Log);
+        Platform_Services services = {};
+        services.user_mouse_handler = Handler;
+        services.pointer_x = &m_pointer_x;
+        services.pointer_y = &m_pointer_y;
+        services.get_random_seed = Get_Seed;
+        services.set_random_seed = Set_Seed;
+        services.field_log = Field_Log;
+        Platform_Set_Services(services);
         Platform_Keyboard_Buffer_Clear();
         key_pressed = 0;
     }
@@ -48,7 +50,7 @@ protected:
     {
         Platform_Record_Stop();
         Platform_Replay_Stop();
-        Platform_Register_Pointer_Hooks(nullptr);
+        Platform_Set_Services({});
     }
 
     // One event pass while recording: the state, then the frame, 50 ms apart.

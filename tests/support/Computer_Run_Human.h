@@ -9,16 +9,16 @@
 
 class Computer_Run_Human {
 public:
-    Computer_Run_Human() : m_saved(army_world_services)
+    Computer_Run_Human() : m_saved(army_screen_services)
     {
-        Army_World_Services services = army_world_services;
+        Army_Screen_Services services = army_screen_services;
         services.computer_plays_human = []() -> int16_t { return 1; };
-        Army_Set_World_Services(services);
+        Army_Set_Screen_Services(services);
     }
-    ~Computer_Run_Human() { Army_Set_World_Services(m_saved); }
+    ~Computer_Run_Human() { Army_Set_Screen_Services(m_saved); }
     Computer_Run_Human(const Computer_Run_Human &) = delete;
     Computer_Run_Human &operator=(const Computer_Run_Human &) = delete;
 
 private:
-    Army_World_Services m_saved;
+    Army_Screen_Services m_saved;
 };

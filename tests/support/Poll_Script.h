@@ -1,5 +1,5 @@
-// Input for a screen's loop in a test: one step runs at each poll of the platform (register
-// Run_Poll_Script as its frame callback). A loop still running long after the script ended is
+// Input for a screen's loop in a test: one step runs at each poll of the platform (install
+// Run_Poll_Script as its frame step, Frame_Step.h). A loop still running long after the script ended is
 // stopped through quit_game_flag and noted in ran_out. Then, Wait, Press and Click_At write the
 // script the way the player would give the input.
 #pragma once

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Fields.h"
+#include "Frame_Step.h"
 #include "Help.h"
 #include "Input.h"
 #include "Mouse.h"
@@ -34,11 +35,11 @@ protected:
         Deactivate_Auto_Function();
         Deactivate_Help_List();
         Script() = Poll_Script{};
-        Platform_Register_Frame_Callback(Run_Poll_Script);
+        Install_Frame_Step(Run_Poll_Script);
     }
     void TearDown() override
     {
-        Platform_Register_Frame_Callback(nullptr);
+        Install_Frame_Step(nullptr);
         Script() = Poll_Script{};
         Platform_Set_Synthetic_Mouse_Button(0);
         Platform_Keyboard_Buffer_Clear();

@@ -10,7 +10,6 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
-#include "world/Army_Services.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Area.h"
 #include "world/City_Economy.h"
@@ -49,7 +48,8 @@ int16_t Saturate_I16(int32_t value)
     return (int16_t)value;
 }
 
-// What Destroy_City asks of the turn messages and the city screen.
+}  // namespace
+
 void City_Records_City_Removed(int16_t city_idx)
 {
     City_Delete_Building_Complete_Messages(city_idx);
@@ -59,15 +59,6 @@ void City_Records_City_Removed(int16_t city_idx)
     } else if (_city_idx > city_idx) {
         _city_idx--;
     }
-}
-
-}  // namespace
-
-void City_Records_Install_World_Hooks(void)
-{
-    Army_World_Services services = army_world_services;
-    services.city_removed = City_Records_City_Removed;
-    Army_Set_World_Services(services);
 }
 
 int16_t Init_Outpost(void)

@@ -64,5 +64,6 @@ void All_City_Removed_Buildings(void);
 // The help entry of a city enchantment, or -1.
 int16_t City_Enchantment_HelpIdx(int16_t enchantment);
 
-// Installs what Destroy_City asks of the turn messages and the city screen; once at start-up.
-void City_Records_Install_World_Hooks(void);
+// What Destroy_City asks of the turn messages and the shown city: forgets the removed city and
+// moves the indices above it down by one.
+void City_Records_City_Removed(int16_t city_idx);

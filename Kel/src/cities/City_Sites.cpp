@@ -73,8 +73,8 @@ int16_t Create_Outpost(int16_t wx, int16_t wy, int16_t wp, int16_t race, int16_t
     city.race = (uint8_t)race;
 
     if (owner_idx == _current_player_idx) {
-        if (army_world_services.new_outpost_scene) {
-            army_world_services.new_outpost_scene(city_idx, owner_idx);
+        if (army_screen_services.new_outpost_scene) {
+            army_screen_services.new_outpost_scene(city_idx, owner_idx);
         } else {
             Random_City_Name_By_Race(race, city.name);
         }

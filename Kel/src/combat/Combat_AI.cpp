@@ -8,10 +8,10 @@
 #include "combat/Combat_Attack.h"
 #include "combat/Combat_Casting.h"
 #include "combat/Combat_Checks.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Movement.h"
 #include "combat/Combat_Moving_Spells.h"
 #include "combat/Combat_Path.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
@@ -368,7 +368,6 @@ void Auto_Move_Unit(int16_t idx, int16_t x, int16_t y, int16_t target, int16_t s
     const int16_t instant = Battle_Unit_Instant_Movement_Mode(&u);
     const int start_moves = Moves(u);
     const bool holds_walls = Is_Defender(u) && (_ai_battlefield_city_walls & 1) && _ai_stay_in_city;
-    const Combat_Rule_Hooks &hooks = Combat_Hooks();
     int reached = -1;
     if (instant == 6 || instant == 7) {
         int last = n - 1;
@@ -404,10 +403,10 @@ void Auto_Move_Unit(int16_t idx, int16_t x, int16_t y, int16_t target, int16_t s
         u.Moving = 1;
         u.Target_X = cx;
         u.Target_Y = cy;
-        if (hooks.move_sound_start) hooks.move_sound_start(&u);
+        if (combat_services.move_sound_start) combat_services.move_sound_start(&u);
         u.Move_Step = 7;
-        if (hooks.draw_move_step && Target_Is_Visible(&u)) hooks.draw_move_step(&u);
-        if (hooks.move_sound_stop) hooks.move_sound_stop();
+        if (combat_services.draw_move_step && Target_Is_Visible(&u)) combat_services.draw_move_step(&u);
+        if (combat_services.move_sound_stop) combat_services.move_sound_stop();
         Check_Wall_Of_Fire_Attack(&u);
         u.Move_Step = 0;
         u.Moving = 0;

@@ -1,6 +1,6 @@
 // The computer's conduct of a side in a battle: it sizes up the battle, gives every unit an order and
 // lets each act in turn: choose a target, close in along a path, attack, cast or use an ability.
-// It plays the computer's sides and the human's under Auto; what it shows goes through Combat_Hooks.
+// It plays the computer's sides and the human's under Auto; what it shows goes through combat_services.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "combat/Battle_Unit_Damage.h"
 #include "combat/Battle_Unit_Scores.h"
 #include "combat/Combat_Checks.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Rolls.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
 #include "random.h"
@@ -88,14 +88,13 @@ void Break_Wall(int16_t attacker_idx, int16_t target, int16_t x, int16_t y, cons
     bool broken = false;
     if (target == ATTACK_TARGET_WALL) {
         broken = Random(100) <= chance;
-        const Combat_Rule_Hooks &hooks = Combat_Hooks();
         if (far) {
-            if (hooks.ranged_animation) hooks.ranged_animation(&a, nullptr, 0, x, y);
+            if (combat_services.ranged_animation) combat_services.ranged_animation(&a, nullptr, 0, x, y);
             Lower_Moves(a, RANGED_MOVE_COST);
             Pay_For_Volley(a);
         } else {
-            if (hooks.melee_animation)
-                hooks.melee_animation(&a, nullptr, Total(attacker_damage), Total(target_damage), x, y);
+            if (combat_services.melee_animation)
+                combat_services.melee_animation(&a, nullptr, Total(attacker_damage), Total(target_damage), x, y);
             Lower_Moves(a, Melee_Move_Cost(a));
         }
     } else {
@@ -137,14 +136,14 @@ void Battle_Unit_Attack(int16_t attacker, int16_t target, int16_t x, int16_t y)
         }
         Battle_Unit_Attack_Target(&a, &t, target_damage, attacker_damage, ranged ? 1 : 0, 1);
         if (t.Times_Attacked < 255) t.Times_Attacked++;
-        const Combat_Rule_Hooks &hooks = Combat_Hooks();
         if (ranged) {
-            if (hooks.ranged_animation) hooks.ranged_animation(&a, &t, Total(target_damage), x, y);
+            if (combat_services.ranged_animation) combat_services.ranged_animation(&a, &t, Total(target_damage), x, y);
             Lower_Moves(a, RANGED_MOVE_COST);
             Pay_For_Volley(a);
         } else {
-            if (hooks.melee_animation)
-                hooks.melee_animation(&a, &t, Total(attacker_damage), Total(target_damage), t.Grid_X, t.Grid_Y);
+            if (combat_services.melee_animation)
+                combat_services.melee_animation(&a, &t, Total(attacker_damage), Total(target_damage), t.Grid_X,
+                                                t.Grid_Y);
             Lower_Moves(a, Melee_Move_Cost(a));
         }
         Battle_Unit_Commit_Damage(&t, target_damage);

@@ -4,7 +4,7 @@
 #include "combat/Battle_Unit_Scores.h"
 #include "combat/Combat_Casting.h"
 #include "combat/Combat_Checks.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
 #include "world/ALLOC.h"
@@ -112,7 +112,7 @@ void Combat_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player,
         Combat_Battlefield_Instant(player, spell, caster);
         return;
     }
-    if (Combat_Hooks().spell_animation) Combat_Hooks().spell_animation(x, y, spell, player, caster);
+    if (combat_services.spell_animation) combat_services.spell_animation(x, y, spell, player, caster);
 }
 
 void Combat_Battlefield_Instant(int16_t player, int16_t spell, int16_t caster)
@@ -130,8 +130,8 @@ void Combat_Battlefield_Instant(int16_t player, int16_t spell, int16_t caster)
     }
     m_instant_spell = spell;
     m_instant_player = player;
-    if (Combat_Hooks().battlefield_instant) {
-        Combat_Hooks().battlefield_instant(spell, caster, delays, Apply_Instant);
+    if (combat_services.battlefield_instant) {
+        combat_services.battlefield_instant(spell, caster, delays, Apply_Instant);
     } else {
         Apply_Instant();
     }
@@ -198,8 +198,8 @@ void Cast_Call_Chaos(int16_t caster)
     for (int i = 0; i < MAX_BATTLE_UNITS; i++) m_chaos_effects[i] = 0;
     for (int i = 0; i < Unit_Count(); i++) m_chaos_effects[i] = (int16_t)(RANDOM(NUM_CALL_CHAOS_EFFECTS) - 1);
     m_chaos_player = player;
-    if (Combat_Hooks().call_chaos) {
-        Combat_Hooks().call_chaos(caster, delays, m_chaos_effects, Apply_Chaos_Drawn);
+    if (combat_services.call_chaos) {
+        combat_services.call_chaos(caster, delays, m_chaos_effects, Apply_Chaos_Drawn);
     } else {
         Apply_Chaos_Drawn();
     }
@@ -291,7 +291,7 @@ void Apply_Call_Lightning(int16_t player)
         if (RANDOM(2) != 1) continue;
         int16_t damage[NUM_DAMAGE_KINDS] = {};
         Compute_Battle_Unit_Damage_From_Spell(CALL_LIGHTNING_DAMAGE_SPELL, &bu, damage, 0);
-        if (Combat_Hooks().lightning_bolt) Combat_Hooks().lightning_bolt(bu.Grid_X, bu.Grid_Y, -1);
+        if (combat_services.lightning_bolt) combat_services.lightning_bolt(bu.Grid_X, bu.Grid_Y, -1);
         Battle_Unit_Commit_Damage(&bu, damage);
         Combat_Pause((int16_t)(RANDOM(10) + 3));
         strikes--;
@@ -316,8 +316,8 @@ void Apply_Wrack(int16_t player)
             }
         }
     }
-    if (Combat_Hooks().wrack) {
-        Combat_Hooks().wrack(listed, count, Apply_Wrack_Failures);
+    if (combat_services.wrack) {
+        combat_services.wrack(listed, count, Apply_Wrack_Failures);
     } else {
         Apply_Wrack_Failures();
     }

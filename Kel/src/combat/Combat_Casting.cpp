@@ -11,7 +11,7 @@
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Deploy.h"
 #include "combat/Combat_Dispel.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
 #include "combat/Spellbook_Pages.h"

@@ -6,7 +6,7 @@
 #include "combat/Battle_Unit_Scores.h"
 #include "combat/Combat_AI_Measures.h"
 #include "combat/Combat_Checks.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
@@ -52,8 +52,7 @@ Battle_Unit_Record *Prepare_Battle_Unit(int16_t slot, int16_t owner, int16_t uni
     bu->Status = bus_Fighting;
     const int16_t set = Figure_Set_For(type, slot);
     bu->Figure_Set = set;
-    const Combat_Rule_Hooks &hooks = Combat_Hooks();
-    if (set >= 0 && hooks.figure_load) hooks.figure_load(type, set);
+    if (set >= 0 && combat_services.figure_load) combat_services.figure_load(type, set);
     bu->owner_idx = (int8_t)owner;
     bu->Grid_X = x;
     bu->Grid_Y = y;

@@ -5,7 +5,7 @@
 
 #include "STU_Log.h"
 #include "combat/Combat_Casting.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
 #include "world/ALLOC.h"

@@ -5,8 +5,8 @@
 #include "STU_Log.h"
 #include "cities/City_Records.h"
 #include "combat/City_Aftermath.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Results.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/End_Of_Combat.h"
 #include "combat/Strategic_Combat.h"
@@ -89,9 +89,9 @@ int16_t Battle_Resolution(int16_t attacker_idx, int16_t defender, int16_t *units
                           int16_t *items)
 {
     const bool human = attacker_idx == HUMAN_PLAYER_IDX || defender == HUMAN_PLAYER_IDX;
-    if (human && magic_set.words[GS_STRATEGIC_COMBAT_ONLY] == 0 && Combat_Hooks().combat_screen != nullptr) {
-        return Combat_Hooks().combat_screen(attacker_idx, defender, units, count, _combat_wx, _combat_wy, _combat_wp,
-                                            item_count, items);
+    if (human && magic_set.words[GS_STRATEGIC_COMBAT_ONLY] == 0 && combat_services.combat_screen != nullptr) {
+        return combat_services.combat_screen(attacker_idx, defender, units, count, _combat_wx, _combat_wy, _combat_wp,
+                                             item_count, items);
     }
     const int16_t result = Strategic_Combat(units, count, _combat_wx, _combat_wy, _combat_wp, item_count, items);
     // Items of heroes fallen in an automatic battle are lost; none stays allocated without an owner.

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "combat/Battle_Unit_Damage.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Moving_Spells.h"
 #include "combat/Combat_Path.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "world/City_Record.h"
 #include "world/Spell_Ids.h"
@@ -142,11 +142,10 @@ void Move_Battle_Unit(Battle_Unit_Record *bu, int16_t x, int16_t y)
             return;
         }
     }
-    const Combat_Rule_Hooks &hooks = Combat_Hooks();
     const int16_t start_x = bu->Grid_X;
     const int16_t start_y = bu->Grid_Y;
     bu->Moving = 1;
-    if (hooks.move_sound_start) hooks.move_sound_start(bu);
+    if (combat_services.move_sound_start) combat_services.move_sound_start(bu);
     if (is_instant) {
         if (instant == 6) {
             Battle_Unit_Teleport(bu, x, y);
@@ -158,8 +157,8 @@ void Move_Battle_Unit(Battle_Unit_Record *bu, int16_t x, int16_t y)
             bu->Target_X = _cmbt_mvpth_x[i];
             bu->Target_Y = _cmbt_mvpth_y[i];
             bu->Move_Step = 7;
-            if (hooks.draw_move_step) hooks.draw_move_step(bu);
-            if (hooks.move_sound_stop) hooks.move_sound_stop();
+            if (combat_services.draw_move_step) combat_services.draw_move_step(bu);
+            if (combat_services.move_sound_stop) combat_services.move_sound_stop();
             Check_Wall_Of_Fire_Attack(bu);
             if (bu->Status != bus_Fighting) {
                 break;

@@ -2,8 +2,8 @@
 
 #include "STU_Log.h"
 #include "combat/Combat_Deploy.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Moving_Spells.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Spell_Effects.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
@@ -75,7 +75,7 @@ void Return_To_Battle(int16_t idx, int16_t x, int16_t y, int16_t figures, int16_
     bu.Status = bus_Destroyed;  // the slot holds no figure set while a new one is chosen
     bu.Figure_Set = Battle_Unit_Pict_Open();
     const int16_t type = _UNITS[bu.unit_idx].type;
-    if (bu.Figure_Set >= 0 && Combat_Hooks().figure_load) Combat_Hooks().figure_load(type, bu.Figure_Set);
+    if (bu.Figure_Set >= 0 && combat_services.figure_load) combat_services.figure_load(type, bu.Figure_Set);
     bu.Status = bus_Fighting;
     Battle_Unit_Regular_Stats(&bu);
     Battle_Unit_Special_Stats(&bu);
@@ -228,10 +228,10 @@ void Wall_Rise(int16_t spell, int16_t caster)
         battlefield->wall_of_darkness = 1;
     }
     _wall_rise_type = kind;
-    if (Combat_Hooks().wall_rise) {
+    if (combat_services.wall_rise) {
         _wall_rise_on = 1;
         _wall_rise_frame = 0;
-        Combat_Hooks().wall_rise(kind, spell, caster);
+        combat_services.wall_rise(kind, spell, caster);
     }
     _wall_rise_on = 0;
 }
@@ -244,7 +244,7 @@ void Battle_Unit_Summon_Animation(int16_t battle_unit_idx, int16_t x, int16_t y,
     bu.Target_X = attacker ? 8 : 14;
     bu.Target_Y = 12;
     bu.Status = bus_Dead;  // not drawn in place while it appears
-    if (Combat_Hooks().summon_appearance) Combat_Hooks().summon_appearance(battle_unit_idx, x, y, spell, caster);
+    if (combat_services.summon_appearance) combat_services.summon_appearance(battle_unit_idx, x, y, spell, caster);
     bu.Status = bus_Fighting;
 }
 
@@ -253,7 +253,7 @@ namespace {
 void Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tunnel)
 {
     bu->Status = bus_Dead;  // not drawn in place while it moves
-    if (Combat_Hooks().instant_move) Combat_Hooks().instant_move(bu, x, y, tunnel);
+    if (combat_services.instant_move) combat_services.instant_move(bu, x, y, tunnel);
     bu->Status = bus_Fighting;
     bu->Target_X = (int16_t)(bu->Target_X + x - bu->Grid_X);
     bu->Target_Y = (int16_t)(bu->Target_Y + y - bu->Grid_Y);

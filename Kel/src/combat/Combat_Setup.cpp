@@ -6,10 +6,10 @@
 #include "STU_Log.h"
 #include "combat/Combat_Checks.h"
 #include "combat/Combat_Deploy.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Movement.h"
 #include "combat/Combat_Path.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
 #include "world/ALLOC.h"
@@ -165,15 +165,14 @@ void Build_Battlefield(int16_t x, int16_t y, int16_t plane)
     _combat_wall_sprite_bank = (terrain == 4 || terrain == 3) ? 0 : (plane == 1 ? 1 : 0);
     const uint32_t seed = Get_Random_Seed();
     Set_Random_Seed((uint32_t)((int32_t)x * y * (plane + 5) + 10039));
-    const Combat_Rule_Hooks &hooks = Combat_Hooks();
-    if (hooks.load_terrain_pictures) hooks.load_terrain_pictures(terrain, plane);
+    if (combat_services.load_terrain_pictures) combat_services.load_terrain_pictures(terrain, plane);
     if (!_combat_skip_map_generation) {
         Generate_Combat_Map(structure, house_style, roads, enchanted_road, terrain, rivers, flying,
                             attacker_on_floating_island, defender_on_floating_island, walls, population, wall_spells);
     }
     _vortex_count = 0;
     Set_Random_Seed(seed);
-    if (hooks.compose_background) hooks.compose_background();
+    if (combat_services.compose_background) combat_services.compose_background();
 }
 
 int16_t Prepare_All_Battle_Units(int16_t count, const int16_t *units)

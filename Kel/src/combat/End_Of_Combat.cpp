@@ -10,7 +10,7 @@
 #include "combat/City_Aftermath.h"
 #include "combat/Combat_AI_Measures.h"
 #include "combat/Combat_Entry.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Retreat.h"
 #include "combat/Strategic_Combat.h"

@@ -4,8 +4,8 @@
 
 #include "STU_Log.h"
 #include "combat/Battle_Unit_Damage.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Results.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Spell_Effects.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
@@ -91,11 +91,11 @@ void Vortex_Combat_Round(void)
         Combat_Vortex &v = _vortexes[n];
         v.other_x = v.x;
         v.other_y = v.y;
-        if (v.owner == HUMAN_PLAYER_IDX && !_auto_combat_flag && Combat_Hooks().vortex_steer) {
+        if (v.owner == HUMAN_PLAYER_IDX && !_auto_combat_flag && combat_services.vortex_steer) {
             // No unit is active while the human steers; the turn puts the active unit back.
             _active_battle_unit = -1;
             int16_t x = 0, y = 0;
-            if (Combat_Hooks().vortex_steer((int16_t)n, &x, &y) && Vortex_Step_Is_Valid((int16_t)n, x, y)) {
+            if (combat_services.vortex_steer((int16_t)n, &x, &y) && Vortex_Step_Is_Valid((int16_t)n, x, y)) {
                 Vortex_Move_And_Attack((int16_t)n, x, y);
             }
         }

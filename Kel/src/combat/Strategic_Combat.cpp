@@ -6,7 +6,7 @@
 #include "combat/Battle_Unit_Scores.h"
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Deploy.h"
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Tables.h"
 #include "combat/End_Of_Combat.h"

@@ -105,10 +105,10 @@ void TST_Scenario_AI_Soak(void)
     Move_Units_Draw_Set_Drawing(0);
     // Nobody names the human's new outposts: each takes a name of its race, as the naming box
     // would propose.
-    Army_World_Services world = army_world_services;
-    world.computer_plays_human = TST_AI_Soak;
-    world.new_outpost_scene = nullptr;
-    Army_Set_World_Services(world);
+    Army_Screen_Services screens = army_screen_services;
+    screens.computer_plays_human = TST_AI_Soak;
+    screens.new_outpost_scene = nullptr;
+    Army_Set_Screen_Services(screens);
     STU_LOG(SEV_INFO, LC_GENERAL, "[TST] scenario 'ai_soak': the computer plays every wizard");
 }
 

@@ -18,7 +18,6 @@
 #include "newgame/Wizard_Screens.h"
 #include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
-#include "world/Army_Services.h"
 #include "world/LOADSAVE.h"
 #include "worldgen/World_Generation.h"
 
@@ -76,14 +75,6 @@ void Newgame_Building_Worlds_Progress(int16_t percent)
     int16_t right = percent >= 100 ? 225 : (int16_t)(percent * 136 / 100 + 90);
     Fill(90, 89, right, 94, 172);
     Toggle_Pages();
-}
-
-void Newgame_Install_World_Services(void)
-{
-    Army_World_Services services = army_world_services;
-    services.building_worlds_panel = Newgame_Building_Worlds_Panel;
-    services.building_worlds_progress = Newgame_Building_Worlds_Progress;
-    Army_Set_World_Services(services);
 }
 
 int16_t Newgame_Control(void)

@@ -1,9 +1,6 @@
 #include "overland/Stack_Movement_Draw.h"
 
-#include "Dialog_Boxes.h"
 #include "Input.h"
-#include "combat/Combat_Entry.h"
-#include "heroes/Lairs.h"
 #include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Explored_Edges.h"
 #include "overland/Map_Layers.h"
@@ -14,7 +11,6 @@
 #include "shell/Map_Window.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
-#include "world/Army_Services.h"
 #include "world/Game_Settings.h"
 #include "world/Movement_Modes.h"
 #include "world/Road_Connections.h"
@@ -156,34 +152,4 @@ void Move_Units_Draw(int16_t player_idx, int16_t wp, int16_t steps, int16_t *map
         x0 = x1;
         y0 = y1;
     }
-}
-
-static void Refresh_Map_Window(int16_t map_x, int16_t map_y, int16_t wp)
-{
-    Set_Unit_Draw_Priority();
-    Reset_Stack_Draw_Priority();
-    Set_Entities_On_Map_Window(map_x, map_y, wp);
-}
-
-static void Record_Winner(void) { magic_master_idx = Get_Winner(); }
-
-static void Warn_Human(const char *text)
-{
-    if (Window_Shown()) {
-        Warn0(text);
-    }
-}
-
-void Stack_Movement_Install_Hooks(void)
-{
-    Army_World_Services services = army_world_services;
-    services.move_units_draw = Move_Units_Draw;
-    services.combat = Combat;
-    services.lair_combat = Lair_Combat__WIP;
-    services.record_winner = Record_Winner;
-    services.select_unit_stack = Select_Unit_Stack;
-    services.refresh_map_window = Refresh_Map_Window;
-    services.reset_draw_active_stack = Reset_Draw_Active_Stack;
-    services.warn_player = Warn_Human;
-    Army_Set_World_Services(services);
 }

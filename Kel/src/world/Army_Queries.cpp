@@ -5,6 +5,7 @@
 
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
+#include "world/Rule_Services.h"
 #include "world/Scouting.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Stack.h"
@@ -165,7 +166,7 @@ int16_t Unit_Action_Special_Settle(int16_t count, const int16_t *list)
         return 0;
     }
     const Unit_Record &first = _UNITS[list[0]];
-    if (Army_Map_Square_Survey(first.wx, first.wy, first.wp) != 0) {
+    if (Rules_Map_Square_Survey(first.wx, first.wy, first.wp) != 0) {
         return 0;
     }
     special_action_flag = 1;

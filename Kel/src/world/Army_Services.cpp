@@ -1,5 +1,5 @@
 #include "world/Army_Services.h"
 
-Army_World_Services army_world_services = {};
+Army_Screen_Services army_screen_services = {};
 
-void Army_Set_World_Services(const Army_World_Services &services) { army_world_services = services; }
+void Army_Set_Screen_Services(const Army_Screen_Services &services) { army_screen_services = services; }

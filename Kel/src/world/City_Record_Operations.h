@@ -7,4 +7,4 @@
 // Population Boom of the city ends, and those of later cities follow their city down. An index
 // outside the table changes nothing.
 void Destroy_City(int16_t city_idx);
-// What the layers above keep by city index is told of each removal (Army_City_Removed).
+// What the layers above keep by city index is told of each removal (Rules_City_Removed).

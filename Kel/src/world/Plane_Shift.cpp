@@ -4,6 +4,7 @@
 #include "world/Army_Queries.h"
 #include "world/Army_Services.h"
 #include "world/Movement_Modes.h"
+#include "world/Rule_Services.h"
 #include "world/Scouting.h"
 #include "world/Square_Queries.h"
 #include "world/Stack_Movement.h"
@@ -93,7 +94,7 @@ int16_t Check_Stack_Plane_Shift(int16_t unit_idx, int16_t target_plane)
         !(modes[mm_Swimming] > 0 || modes[mm_Sailing] > 0 || modes[mm_Flying] > 0)) {
         return PLANE_SHIFT_REFUSED;
     }
-    if (Army_Square_Has_Lair(wx, wy, target_plane) != -1) {
+    if (Square_Has_Lair(wx, wy, target_plane) != -1) {
         return PLANE_SHIFT_REFUSED;
     }
     int16_t there[ARMY_AT_SQUARE_MAX];
@@ -142,10 +143,10 @@ int16_t Map_Square_Troops_Can_Plane_Shift(int16_t wx, int16_t wy, int16_t wp)
     if (m != 0 && !(_UNITS[there[0]].owner_idx == owner && m < SQUARE_ARMY_LIMIT && n + m < SQUARE_ARMY_LIMIT)) {
         return 0;
     }
-    if (Army_Square_Has_Lair(wx, wy, other) != -1) {
+    if (Square_Has_Lair(wx, wy, other) != -1) {
         return 0;
     }
-    if (Army_Player_City_At_Square(wx, wy, other, owner) != -1) {
+    if (Rules_Player_City_At_Square(wx, wy, other, owner) != -1) {
         return 0;
     }
     if (Square_Is_Sailable(wx, wy, other)) {

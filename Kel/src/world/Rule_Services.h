@@ -1,15 +1,31 @@
-// What a rules subsystem asks of a subsystem above it. The rules stand in layers (world/, player/,
-// then heroes/, cities/, combat/, ai/, info/, magic/, turn/; CONTRIBUTING.md), and a lower layer
-// never calls up directly: where a step of its own must hand over to a higher one, it calls through
-// this table, which the rules above install whole (Rules_Install_Services, turn/Rules_Services.h).
-// Until then, as in a program built from a lower layer alone: a change of hands never ends a wizard,
-// no lair battle is fought or won, a lair teaches no spell and gives no book, a computer wizard
-// casts nothing.
+// What a rules layer asks of the rules above it. The rules stand in layers (world/, player/, then
+// heroes/, cities/, combat/, ai/, info/, magic/, turn/; CONTRIBUTING.md), and a lower layer never
+// calls up directly: where a step of its own hands over to a higher one, it calls through this
+// table, which the rules above install whole (Rules_Install_Services, turn/Rules_Services.h), so a
+// program built from the rules alone, without a screen, fights its battles. Until then, as in a
+// program built from a lower layer alone: no city is found on a square, no site passes the survey,
+// no outpost is founded, no battle or lair is fought, no winner is recorded, every computer wizard
+// refuses mercenaries, nothing above hears of a removed city, a change of hands never ends a
+// wizard, a lair teaches no spell and gives no book, and a computer wizard casts nothing.
 #pragma once
 
 #include <cstdint>
 
 struct Rule_Services {
+    // world/: the cities and outposts on the map.
+    int16_t (*player_city_at_square)(int16_t wx, int16_t wy, int16_t wp, int16_t player_idx);
+    int16_t (*map_square_survey)(int16_t wx, int16_t wy, int16_t wp);
+    int16_t (*create_outpost)(int16_t wx, int16_t wy, int16_t wp, int16_t race, int16_t owner_idx, int16_t unit_idx);
+    // world/: a computer wizard's answer to a mercenary offer of that cost: 1 takes it, 0 refuses.
+    int16_t (*accept_mercenaries)(int16_t player_idx, int16_t cost);
+    // world/: what the layers above keep by city index (turn messages, the shown city): told of
+    // each removal, after the table has closed up and before the count falls.
+    void (*city_removed)(int16_t city_idx);
+    // world/: a stack's battle and its entry into a lair, and the winner reported after an overland
+    // battle stored.
+    int16_t (*combat)(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *units);
+    int16_t (*lair_combat)(int16_t lair_idx, int16_t player_idx);
+    void (*record_winner)(void);
     // cities/: a wizard lost the fortress city or the last city to the victor (-1: no city
     // changes hands); banishment, elimination and the end of the game.
     void (*wizard_conquest)(int16_t loser_idx, int16_t victor_idx, int16_t city_idx);
@@ -27,6 +43,47 @@ struct Rule_Services {
 };
 extern Rule_Services rule_services;
 void Rules_Set_Services(const Rule_Services &services);
+
+// Survey answer when the cities' survey is not installed: not a free site.
+constexpr int16_t WORLD_SURVEY_UNKNOWN = 1;
+// Lair battle answer when no battle is installed: not fought.
+constexpr int16_t WORLD_LAIR_NOT_FOUGHT = 99;
+
+inline int16_t Rules_Player_City_At_Square(int16_t wx, int16_t wy, int16_t wp, int16_t player_idx)
+{
+    return rule_services.player_city_at_square ? rule_services.player_city_at_square(wx, wy, wp, player_idx)
+                                               : (int16_t)-1;
+}
+inline int16_t Rules_Map_Square_Survey(int16_t wx, int16_t wy, int16_t wp)
+{
+    return rule_services.map_square_survey ? rule_services.map_square_survey(wx, wy, wp) : WORLD_SURVEY_UNKNOWN;
+}
+inline int16_t Rules_Create_Outpost(int16_t wx, int16_t wy, int16_t wp, int16_t race, int16_t owner_idx,
+                                    int16_t unit_idx)
+{
+    return rule_services.create_outpost ? rule_services.create_outpost(wx, wy, wp, race, owner_idx, unit_idx)
+                                        : (int16_t)0;
+}
+inline int16_t Rules_Accept_Mercenaries(int16_t player_idx, int16_t cost)
+{
+    return rule_services.accept_mercenaries ? rule_services.accept_mercenaries(player_idx, cost) : (int16_t)0;
+}
+inline void Rules_City_Removed(int16_t city_idx)
+{
+    if (rule_services.city_removed) rule_services.city_removed(city_idx);
+}
+inline int16_t Rules_Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *units)
+{
+    return rule_services.combat ? rule_services.combat(attacker_idx, defender, count, units) : (int16_t)0;
+}
+inline int16_t Rules_Lair_Combat(int16_t lair_idx, int16_t player_idx)
+{
+    return rule_services.lair_combat ? rule_services.lair_combat(lair_idx, player_idx) : WORLD_LAIR_NOT_FOUGHT;
+}
+inline void Rules_Record_Winner(void)
+{
+    if (rule_services.record_winner) rule_services.record_winner();
+}
 
 inline void Rules_Wizard_Conquest(int16_t loser_idx, int16_t victor_idx, int16_t city_idx)
 {

@@ -1,10 +1,10 @@
 // Founding outposts, room on a square and evicting a unit from an overfull one.
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
-#include "world/Army_Services.h"
 #include "world/Battlefield.h"
 #include "world/Movement_Modes.h"
 #include "world/Plane_Shift.h"
+#include "world/Rule_Services.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Order_Rules.h"
@@ -36,7 +36,7 @@ int16_t Army_Do_Settle(int16_t count, const int16_t *list)
         if (!(type.Abilities & UA_CREATEOUTPOST) || (unit.mutations & UM_UNDEAD)) {
             continue;
         }
-        return Army_Create_Outpost(unit.wx, unit.wy, unit.wp, type.race, unit.owner_idx, u) == 1 ? 1 : 0;
+        return Rules_Create_Outpost(unit.wx, unit.wy, unit.wp, type.race, unit.owner_idx, u) == 1 ? 1 : 0;
     }
     return 0;
 }
@@ -91,8 +91,8 @@ void Evict_Unit(int16_t unit_idx)
             if (x == _combat_wx && y == _combat_wy) {
                 continue;
             }
-            if (Army_Square_Has_Lair(x, (int16_t)y, wp) != -1 ||
-                Army_Player_City_At_Square(x, (int16_t)y, wp, owner) != -1 ||
+            if (Square_Has_Lair(x, (int16_t)y, wp) != -1 ||
+                Rules_Player_City_At_Square(x, (int16_t)y, wp, owner) != -1 ||
                 Unit_Space_At_Square(x, (int16_t)y, wp, owner, unit_idx) <= 0) {
                 continue;
             }

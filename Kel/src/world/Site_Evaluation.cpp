@@ -7,6 +7,7 @@
 #include "world/Building_Data_Record.h"
 #include "world/City_Area.h"
 #include "world/Map_Square_Record.h"
+#include "world/Rule_Services.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
 
@@ -249,7 +250,7 @@ void Generate_Mercenaries(int16_t player_idx, int16_t *count, int16_t *unit_type
         if (wizard.retorts[rtr_Charismatic]) {
             price /= 2;
         }
-        if (!Person_Plays(player_idx) && !Army_Accept_Mercenaries(player_idx, (int16_t)price)) {
+        if (!Person_Plays(player_idx) && !Rules_Accept_Mercenaries(player_idx, (int16_t)price)) {
             *count = 0;
         }
         *cost = (int16_t)price;

@@ -11,6 +11,7 @@
 #include "world/Plane_Shift.h"
 #include "world/Road_Connections.h"
 #include "world/Roads.h"
+#include "world/Rule_Services.h"
 #include "world/Scouting.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Stack.h"
@@ -246,7 +247,7 @@ void Eval_Move_Path__WIP(int16_t player_idx, uint8_t *path_x, uint8_t *path_y, i
         const int16_t x = path_x[i], y = path_y[i];
         cost += path_cost[i];
         const bool last_move = cost >= moves2;
-        const int16_t lair = Army_Square_Has_Lair(x, y, wp);
+        const int16_t lair = Square_Has_Lair(x, y, wp);
         const int16_t city = lair >= 0 ? -1 : Square_Has_City(x, y, wp);
         int16_t here_count = 0;
         if (lair >= 0) {
@@ -458,7 +459,7 @@ int16_t Move_Units(int16_t player_idx, int16_t dst_x, int16_t dst_y, int16_t mod
         _move_stack_hook_called = 0;
         const uint8_t target_x = movepath_x_array[2 + steps - 1], target_y = movepath_y_array[2 + steps - 1];
         if (_combat_environ == cenv_Lair) {
-            const int16_t result = Army_Lair_Combat(_combat_environ_idx, player_idx);
+            const int16_t result = Rules_Lair_Combat(_combat_environ_idx, player_idx);
             if (result == 1) {
                 static int16_t found[ARMY_SQUARE_ROOM];
                 int16_t n = 0;
@@ -475,8 +476,8 @@ int16_t Move_Units(int16_t player_idx, int16_t dst_x, int16_t dst_y, int16_t mod
                 }
             }
         } else {
-            const int16_t result = Army_Combat(player_idx, defender, count, list);
-            Army_Record_Winner();
+            const int16_t result = Rules_Combat(player_idx, defender, count, list);
+            Rules_Record_Winner();
             if (result == 1) {
                 static int16_t found[ARMY_SQUARE_ROOM];
                 int16_t n = 0;

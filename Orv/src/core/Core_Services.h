@@ -1,6 +1,7 @@
 // What the engine core asks of the layers above it. The core links no platform layer: the
-// screen engine installs the platform's clock and what it must stop or forget, set by value;
-// each unset member has the written-down default, and `= {}` restores them all.
+// screen engine installs the platform's clock and what it must stop or forget, and a fuzz target
+// what a fatal exit does first; set by value, each unset member has the written-down default, and
+// `= {}` restores them all.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,10 @@ struct Core_Services {
     // The clock that seeds Randomize(), in microseconds; only its differences carry meaning.
     // Unset: the process's steady clock plus an offset from the time of day.
     uint32_t (*read_clock)(void);
+    // Told the text of a fatal exit before anything else happens. One that does not return (a throw,
+    // a longjmp) makes the exit recoverable, as a fuzz target needs; one that returns lets the exit
+    // go on. Unset: the exit goes on.
+    void (*fatal_exit)(const char *text);
     // Stops what the platform runs (music, the system mouse, audio) before a fatal exit.
     // Unset: nothing runs, nothing to stop.
     void (*stop_platform)(void);
@@ -27,6 +32,10 @@ inline uint32_t Core_Read_Clock(void)
 {
     extern uint32_t Core_Default_Clock(void);
     return core_services.read_clock != nullptr ? core_services.read_clock() : Core_Default_Clock();
+}
+inline void Core_Fatal_Exit(const char *text)
+{
+    if (core_services.fatal_exit != nullptr) core_services.fatal_exit(text);
 }
 inline void Core_Stop_Platform(void)
 {

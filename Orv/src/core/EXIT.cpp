@@ -7,15 +7,9 @@
 #include "EMM.h"
 #include "STU_Log.h"
 
-namespace {
-Exit_Fatal_Hook m_exit_fatal_hook = nullptr;
-}
-
-void Exit_Set_Fatal_Hook(Exit_Fatal_Hook hook) { m_exit_fatal_hook = hook; }
-
 void Exit_With_Message(const char *text)
 {
-    if (m_exit_fatal_hook != nullptr) m_exit_fatal_hook(text);
+    Core_Fatal_Exit(text);
     Core_Stop_Platform();
     EMM_ReleaseAll();
     Quit_With_Message(text);

@@ -23,8 +23,8 @@
 #include "Video.h"
 #include "combat/City_Aftermath.h"
 #include "combat/Combat_Entry.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Results.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Screen.h"
 #include "magic/Undead_Animation.h"
@@ -384,15 +384,15 @@ int16_t Raze_City_Prompt(const char *text)
 
 void Combat_Install_Screen_Services(void)
 {
-    Combat_Rule_Hooks hooks = Combat_Hooks();
-    hooks.treaty_question = Treaty_Question;
-    hooks.raze_city_prompt = Raze_City_Prompt;
-    hooks.results_scroll = Combat_Results_Scroll;
-    hooks.undead_animation = Undead_Animation;
-    hooks.combat_screen = Fight_On_Screen;
-    hooks.main_screen_backdrop = Backdrop;
-    hooks.world_view_refresh = World_View_Refresh;
-    hooks.busy_mouse = Busy_Mouse;
-    Combat_Set_Rule_Hooks(hooks);
-    Combat_Spell_Animations_Install();
+    Combat_Services services = {};
+    services.treaty_question = Treaty_Question;
+    services.raze_city_prompt = Raze_City_Prompt;
+    services.results_scroll = Combat_Results_Scroll;
+    services.undead_animation = Undead_Animation;
+    services.combat_screen = Fight_On_Screen;
+    services.main_screen_backdrop = Backdrop;
+    services.world_view_refresh = World_View_Refresh;
+    services.busy_mouse = Busy_Mouse;
+    Combat_Install_Spell_Animations(services);
+    Combat_Set_Services(services);
 }

@@ -35,5 +35,5 @@ void Raze_City_Prompt_Draw(void);
 // The pointer image the end of a battle sets while the computer goes on: the hourglass.
 constexpr int16_t COMBAT_BUSY_MOUSE_IMAGE = 6;
 
-// Installs the combat screens' part of the combat hooks; once at start-up.
+// Installs the combat screens into the combat rules' services; once at start-up.
 void Combat_Install_Screen_Services(void);

@@ -35,9 +35,9 @@
 #include "combat/Combat_Casting_Rules.h"
 #include "combat/Combat_Checks.h"
 #include "combat/Combat_Deploy.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Movement.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
@@ -91,7 +91,7 @@ constexpr uint8_t COLOUR_BUTTON_OFF = 18;
 constexpr uint8_t COLOUR_TEXT = 31;
 constexpr uint8_t COLOUR_TEXT_OFF = 24;
 
-Combat_Rule_Hooks m_saved_hooks = {};
+Combat_Services m_saved_services = {};
 int16_t m_defender_count = 0;
 char m_city_name[20] = {};
 
@@ -372,23 +372,25 @@ void Hook_Melee(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16_
 
 void Hook_Figure_Load(int16_t unit_type, int16_t figure_set) { Combat_Figure_Load(unit_type, figure_set); }
 
-void Install_Screen_Hooks(void)
+// For the length of the battle the screen shows, its drawing joins the services installed at start-up;
+// the start-up table comes back before the battle's end is dealt with.
+void Install_Battle_Screen_Services(void)
 {
-    m_saved_hooks = Combat_Hooks();
-    Combat_Rule_Hooks hooks = m_saved_hooks;
-    hooks.redraw = Hook_Redraw;
-    hooks.draw_move_step = Hook_Move_Step;
-    hooks.attack_refused = Hook_Refused;
-    hooks.ranged_animation = Hook_Ranged;
-    hooks.melee_animation = Hook_Melee;
-    hooks.load_terrain_pictures = Load_Combat_Terrain_Pictures;
-    hooks.compose_background = Combat_Compose_Background;
-    hooks.figure_load = Hook_Figure_Load;
-    hooks.move_sound_start = Combat_Move_Sound_Start;
-    hooks.move_sound_stop = Combat_Move_Sound_Stop;
-    hooks.refresh_enchantment_icons = Update_Combat_Enchantments_Icon_And_Help;
-    Combat_Casting_Screen_Hooks(&hooks);
-    Combat_Set_Rule_Hooks(hooks);
+    m_saved_services = combat_services;
+    Combat_Services services = m_saved_services;
+    services.redraw = Hook_Redraw;
+    services.draw_move_step = Hook_Move_Step;
+    services.attack_refused = Hook_Refused;
+    services.ranged_animation = Hook_Ranged;
+    services.melee_animation = Hook_Melee;
+    services.load_terrain_pictures = Load_Combat_Terrain_Pictures;
+    services.compose_background = Combat_Compose_Background;
+    services.figure_load = Hook_Figure_Load;
+    services.move_sound_start = Combat_Move_Sound_Start;
+    services.move_sound_stop = Combat_Move_Sound_Stop;
+    services.refresh_enchantment_icons = Update_Combat_Enchantments_Icon_And_Help;
+    Combat_Install_Casting_Screens(services);
+    Combat_Set_Services(services);
 }
 
 // After a pop-up or a spell: the grids, icons and help of the screen again.
@@ -718,7 +720,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
 {
     STU_LOG(SEV_INFO, LC_COMBAT, "Combat_Screen: player %d against %d at (%d, %d, %d)", attacker_idx, defender_idx, wx,
             wy, wp);
-    Install_Screen_Hooks();
+    Install_Battle_Screen_Services();
     Set_Up_Battle(attacker_idx, defender_idx, troops, troop_count, wx, wy, wp);
     Combat_Start_Music();
     Set_Up_Palette();
@@ -893,7 +895,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
     Release_Time(1);
     Play_Background_Music();
     _auto_combat_flag = 0;
-    Combat_Set_Rule_Hooks(m_saved_hooks);
+    Combat_Set_Services(m_saved_services);
     End_Of_Combat(winner, item_count, item_list, code);
     return winner == _combat_attacker_player ? 1 : 0;
 }

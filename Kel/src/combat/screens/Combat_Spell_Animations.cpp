@@ -13,9 +13,9 @@
 #include "Palette.h"
 #include "Pictures.h"
 #include "Video.h"
-#include "combat/Combat_Hooks.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Raise_Summon.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Spell_Effects.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Magic_Vortex.h"
@@ -635,20 +635,18 @@ int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
     return chosen;
 }
 
-void Combat_Spell_Animations_Install(void)
+void Combat_Install_Spell_Animations(Combat_Services &services)
 {
-    Combat_Rule_Hooks hooks = Combat_Hooks();
-    hooks.spell_animation = Hook_Spell_Animation;
-    hooks.battlefield_instant = Hook_Battlefield_Instant;
-    hooks.call_chaos = Hook_Call_Chaos;
-    hooks.lightning_bolt = Hook_Lightning;
-    hooks.wrack = Hook_Wrack;
-    hooks.wall_rise = Hook_Wall_Rise;
-    hooks.summon_appearance = Hook_Summon_Appearance;
-    hooks.instant_move = Hook_Instant_Move;
-    hooks.pause = Hook_Pause;
-    hooks.play_sound_effect = Hook_Sound_Effect;
-    hooks.vortex_steer = Vortex_Move_Screen;
-    hooks.select_unit = Hook_Select_Unit;
-    Combat_Set_Rule_Hooks(hooks);
+    services.spell_animation = Hook_Spell_Animation;
+    services.battlefield_instant = Hook_Battlefield_Instant;
+    services.call_chaos = Hook_Call_Chaos;
+    services.lightning_bolt = Hook_Lightning;
+    services.wrack = Hook_Wrack;
+    services.wall_rise = Hook_Wall_Rise;
+    services.summon_appearance = Hook_Summon_Appearance;
+    services.instant_move = Hook_Instant_Move;
+    services.pause = Hook_Pause;
+    services.play_sound_effect = Hook_Sound_Effect;
+    services.vortex_steer = Vortex_Move_Screen;
+    services.select_unit = Hook_Select_Unit;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct Combat_Services;
+
 constexpr int WALL_RISE_PIECES = 14;
 // The rising pictures of the wall being raised, one per piece; nullptr where none is loaded.
 extern uint8_t *_wallrise_seg[WALL_RISE_PIECES];
@@ -33,8 +35,8 @@ void Combat_Draw_Unit_Picture(int16_t battle_unit_idx, int16_t shown, int16_t x,
 // from WALLRISE into _wallrise_seg and sets _wall_rise_type.
 void Wall_Rise_Load(int16_t rise_type);
 
-// Installs the combat spells' pictures into the combat rules' hooks.
-void Combat_Spell_Animations_Install(void);
+// Puts the combat spells' pictures into the combat rules' services.
+void Combat_Install_Spell_Animations(Combat_Services &services);
 
 void Combat_Spell_Animation_Bolt(int16_t x, int16_t y, int16_t spell, int16_t caster);
 void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster);

@@ -201,12 +201,12 @@ int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
     return chosen;
 }
 
-void Combat_Casting_Screen_Hooks(Combat_Rule_Hooks *hooks)
+void Combat_Install_Casting_Screens(Combat_Services &services)
 {
-    hooks->spellbook_screen = Combat_Spellbook_Screen;
-    hooks->spell_refused = Show_Record;
-    hooks->spell_countered = Show_Text;
-    hooks->dispel_notice = Show_Notice;
-    hooks->spell_target = Combat_Spell_Target_Screen;
-    hooks->mana_adder = Combat_Spellbook_Mana_Adder_Screen;
+    services.spellbook_screen = Combat_Spellbook_Screen;
+    services.spell_refused = Show_Record;
+    services.spell_countered = Show_Text;
+    services.dispel_notice = Show_Notice;
+    services.spell_target = Combat_Spell_Target_Screen;
+    services.mana_adder = Combat_Spellbook_Mana_Adder_Screen;
 }

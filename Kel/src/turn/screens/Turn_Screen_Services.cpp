@@ -69,7 +69,7 @@ int16_t Diplomacy_Engine_Pick(const Diplomacy_Menu &menu)
 
 void Turn_Install_Screen_Services(void)
 {
-    Turn_Services services = turn_services;
+    Turn_Services services = {};
     services.announce_event = Show_Event_Message;
     services.conquest_redraw = Main_Screen_Draw;
     services.conquest_ask = Confirmation_Box;

@@ -1,16 +1,10 @@
-#include "combat/Combat_Hooks.h"
+#include "combat/Combat_Services.h"
 
 #include "STU_Log.h"
 
-namespace {
+Combat_Services combat_services = {};
 
-Combat_Rule_Hooks m_hooks = {};
-
-}  // namespace
-
-void Combat_Set_Rule_Hooks(const Combat_Rule_Hooks &hooks) { m_hooks = hooks; }
-
-const Combat_Rule_Hooks &Combat_Hooks(void) { return m_hooks; }
+void Combat_Set_Services(const Combat_Services &services) { combat_services = services; }
 
 void Combat_Log_Message_Record(const char *what, int16_t message_record)
 {

@@ -1,13 +1,15 @@
-// What the combat rules must show, load, play or ask goes through these hooks, which the combat
-// screens install. With none installed nothing is drawn, loaded or played, every question takes its
-// default answer and every battle is resolved automatically: what an unattended run needs.
+// What the combat rules must show, load, play or ask of the screens. The combat screens install
+// them at start-up (Combat_Install_Screen_Services), and the battle screen adds its drawing for
+// the length of a battle it shows. With nothing installed nothing is drawn, loaded or played, every
+// question takes its default answer and every battle is resolved automatically: what an
+// unattended run needs.
 #pragma once
 
 #include <cstdint>
 
 #include "world/Battle_Unit_Record.h"
 
-struct Combat_Rule_Hooks {
+struct Combat_Services {
     // Loads the terrain, tree and rock pictures of a battlefield terrain and plane.
     void (*load_terrain_pictures)(int16_t terrain, int16_t plane);
     // Composes the battlefield's backdrop.
@@ -91,99 +93,98 @@ struct Combat_Rule_Hooks {
     void (*dispel_notice)(const char *text, int16_t message_record, int16_t x, int16_t y, int16_t picture);
 };
 
-// Installs the hooks; {} removes them all.
-void Combat_Set_Rule_Hooks(const Combat_Rule_Hooks &hooks);
-// The installed hooks; every member may be null.
-const Combat_Rule_Hooks &Combat_Hooks(void);
+extern Combat_Services combat_services;
+
+void Combat_Set_Services(const Combat_Services &services);
 
 // Callers that fall back to the unattended answer when nothing is installed.
 inline int16_t Combat_Treaty_Question(const char *text)
 {
-    return Combat_Hooks().treaty_question ? Combat_Hooks().treaty_question(text) : (int16_t)0;
+    return combat_services.treaty_question ? combat_services.treaty_question(text) : (int16_t)0;
 }
 inline int16_t Combat_Raze_City_Prompt(const char *text)
 {
-    return Combat_Hooks().raze_city_prompt ? Combat_Hooks().raze_city_prompt(text) : (int16_t)1;
+    return combat_services.raze_city_prompt ? combat_services.raze_city_prompt(text) : (int16_t)1;
 }
 inline void Combat_Show_Results(void)
 {
-    if (Combat_Hooks().results_scroll) Combat_Hooks().results_scroll();
+    if (combat_services.results_scroll) combat_services.results_scroll();
 }
 inline void Combat_Undead_Animation(int16_t creature_type)
 {
-    if (Combat_Hooks().undead_animation) Combat_Hooks().undead_animation(creature_type);
+    if (combat_services.undead_animation) combat_services.undead_animation(creature_type);
 }
 inline void Combat_Main_Screen_Backdrop(void)
 {
-    if (Combat_Hooks().main_screen_backdrop) Combat_Hooks().main_screen_backdrop();
+    if (combat_services.main_screen_backdrop) combat_services.main_screen_backdrop();
 }
 inline void Combat_World_View_Refresh(int16_t human_took_part)
 {
-    if (Combat_Hooks().world_view_refresh) Combat_Hooks().world_view_refresh(human_took_part);
+    if (combat_services.world_view_refresh) combat_services.world_view_refresh(human_took_part);
 }
 inline void Combat_Attack_Refused(int16_t message_record)
 {
-    if (Combat_Hooks().attack_refused) Combat_Hooks().attack_refused(message_record);
+    if (combat_services.attack_refused) combat_services.attack_refused(message_record);
 }
 inline void Combat_Redraw(void)
 {
-    if (Combat_Hooks().redraw) Combat_Hooks().redraw();
+    if (combat_services.redraw) combat_services.redraw();
 }
 inline void Combat_Refresh_Enchantment_Icons(void)
 {
-    if (Combat_Hooks().refresh_enchantment_icons) Combat_Hooks().refresh_enchantment_icons();
+    if (combat_services.refresh_enchantment_icons) combat_services.refresh_enchantment_icons();
 }
 inline void Combat_Pause(int16_t ticks)
 {
-    if (Combat_Hooks().pause) Combat_Hooks().pause(ticks);
+    if (combat_services.pause) combat_services.pause(ticks);
 }
 inline void Combat_Play_Sound_Effect(int16_t entry)
 {
-    if (Combat_Hooks().play_sound_effect) Combat_Hooks().play_sound_effect(entry);
+    if (combat_services.play_sound_effect) combat_services.play_sound_effect(entry);
 }
 // Without a screen the first name is taken, as a computer caster does.
 inline int16_t Combat_Select_Unit(const char *title, const char *const *names, int16_t count)
 {
     if (count <= 0) return -1;
-    return Combat_Hooks().select_unit ? Combat_Hooks().select_unit(title, names, count) : (int16_t)0;
+    return combat_services.select_unit ? combat_services.select_unit(title, names, count) : (int16_t)0;
 }
 // Unattended: the book is closed, the legality refusal logged, the base price taken, the target
 // screen cancelled, and the fizzle and dispel notices logged.
 inline int16_t Combat_Spellbook_Choice(int16_t caster, int16_t *slot)
 {
     *slot = 0;
-    return Combat_Hooks().spellbook_screen ? Combat_Hooks().spellbook_screen(caster, slot) : (int16_t)0;
+    return combat_services.spellbook_screen ? combat_services.spellbook_screen(caster, slot) : (int16_t)0;
 }
 void Combat_Log_Message_Record(const char *what, int16_t message_record);
 inline void Combat_Spell_Refused(int16_t message_record)
 {
-    if (Combat_Hooks().spell_refused) {
-        Combat_Hooks().spell_refused(message_record);
+    if (combat_services.spell_refused) {
+        combat_services.spell_refused(message_record);
     } else {
         Combat_Log_Message_Record("refused", message_record);
     }
 }
 inline int16_t Combat_Mana_Adder(int16_t spell, int16_t slot, int16_t caster, int16_t base_price)
 {
-    return Combat_Hooks().mana_adder ? Combat_Hooks().mana_adder(spell, slot, caster) : base_price;
+    return combat_services.mana_adder ? combat_services.mana_adder(spell, slot, caster) : base_price;
 }
 inline int16_t Combat_Spell_Target(int16_t spell, int16_t *x, int16_t *y)
 {
-    return Combat_Hooks().spell_target ? Combat_Hooks().spell_target(spell, x, y) : (int16_t)999;
+    return combat_services.spell_target ? combat_services.spell_target(spell, x, y) : (int16_t)999;
 }
 void Combat_Log_Text(const char *what, const char *text);
 inline void Combat_Show_Spell_Countered(const char *text)
 {
-    if (Combat_Hooks().spell_countered) {
-        Combat_Hooks().spell_countered(text);
+    if (combat_services.spell_countered) {
+        combat_services.spell_countered(text);
     } else {
         Combat_Log_Text("fizzle", text);
     }
 }
 inline void Combat_Dispel_Notice(const char *text, int16_t message_record, int16_t x, int16_t y, int16_t picture)
 {
-    if (Combat_Hooks().dispel_notice) {
-        Combat_Hooks().dispel_notice(text, message_record, x, y, picture);
+    if (combat_services.dispel_notice) {
+        combat_services.dispel_notice(text, message_record, x, y, picture);
     } else if (text != nullptr) {
         Combat_Log_Text("dispel", text);
     } else {
@@ -192,5 +193,5 @@ inline void Combat_Dispel_Notice(const char *text, int16_t message_record, int16
 }
 inline void Combat_Busy_Mouse(void)
 {
-    if (Combat_Hooks().busy_mouse) Combat_Hooks().busy_mouse();
+    if (combat_services.busy_mouse) combat_services.busy_mouse();
 }

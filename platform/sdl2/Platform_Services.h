@@ -1,0 +1,47 @@
+// What the platform asks of the layers above it: the engine's pointer (its position, its drawing on
+// the shown page, its images), a step at the end of every event pass, the program's way out when the
+// user asks to quit, and for recording and playback the random seed, the field under the pointer and
+// the end of a playback. Set by value: the engine installs the pointer's part when its video starts
+// (Init_Video_Drivers), the program the rest; every member may be null and then has the default
+// written beside it, and `= {}` restores them all.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct Platform_Services {
+    // The engine's pointer. Unset: the pointer reads (0, 0), clicks go nowhere and the platform
+    // draws no pointer of the engine's.
+    void (*user_mouse_handler)(int16_t buttons, int16_t window_x, int16_t window_y);
+    int16_t *pointer_x;
+    int16_t *pointer_y;
+    int16_t *mouse_enabled;
+    int16_t (*mouse_list_count)(void);
+    void (*check_mouse_shape)(int16_t x, int16_t y);
+    void (*restore_mouse_on_page)(void);
+    void (*save_mouse_on_page)(int16_t x, int16_t y);
+    void (*draw_mouse_on_page)(int16_t x, int16_t y);
+    int16_t (*pointer_image_number)(void);
+    uint8_t *const *mouse_palette;  // the pointer images of the current palette entry
+
+    // Runs at the end of every event pass (a scenario's or a test's script). Unset: nothing.
+    void (*frame)(void);
+    // Called once when the user asks to quit (window closed, Ctrl+Alt+Shift+Q, SIGTERM or SIGINT
+    // through SDL's quit event); the game ends through its own orderly way out. Unset (a test
+    // program): the quit would never be acted on, so the process ends at once with
+    // PLATFORM_UNHEARD_QUIT_STATUS.
+    void (*quit_requested)(void);
+
+    // The random seed a recording stores and a playback restores. Unset: 0 is stored and nothing
+    // restored.
+    uint32_t (*get_random_seed)(void);
+    void (*set_random_seed)(uint32_t seed);
+    // Writes what lies under the pointer beside a state change of the replay logs. Unset: nothing.
+    void (*field_log)(FILE *stream, int x, int y);
+    // Called once a playback has stopped, however it stopped. Unset: nothing.
+    void (*replay_stopped)(void);
+};
+
+extern Platform_Services platform_services;
+
+void Platform_Set_Services(const Platform_Services &services);
