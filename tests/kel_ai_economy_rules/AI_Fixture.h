@@ -7,7 +7,6 @@
 #include "../kel_world_rules/Rules_Fixture.h"
 #include "ai/AI_Data.h"
 #include "random.h"
-#include "turn/Rules_Services.h"
 #include "world/Player_Record.h"
 #include "world/Rule_Services.h"
 #include "world/Unit_Type_Record.h"
@@ -17,8 +16,6 @@ protected:
     void SetUp() override
     {
         Rules_Test::SetUp();
-        // A computer wizard's chosen spell starts through the overland casting above the computer players.
-        Rules_Install_Services();
         // The evaluation arrays live in the near buffer, carved as each computer turn does.
         Allocate_AI_Data();
         _cities = 0;
