@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/Frame_Step.h"
 #include "Allocate.h"
 #include "EXIT.h"
 #include "Expanding_Box.h"
 #include "Fields.h"
-#include "Frame_Step.h"
 #include "Fuzz_Archive.h"
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
