@@ -40,12 +40,12 @@
 #include "world/Battlefield.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
 
 namespace {
 
-constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t SCROLL_X = 54;
 constexpr int16_t TEXT_X = 75;
 constexpr int16_t TEXT_WIDTH = 175;

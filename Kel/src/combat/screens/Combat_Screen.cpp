@@ -55,6 +55,7 @@
 #include "world/City_Record.h"
 #include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
@@ -63,7 +64,6 @@
 namespace {
 
 constexpr int16_t GRID_BOTTOM = 164;
-constexpr int MESSAGE_RECORD_SIZE = 150;
 // A battle under Auto plays a turn a frame, so the turn limit ends it long before this many frames;
 // should it not, the battle ends undecided rather than hold the game.
 constexpr int AUTO_FRAMES_MAX = 1000;

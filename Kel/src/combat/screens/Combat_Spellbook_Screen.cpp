@@ -26,6 +26,7 @@
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/Battlefield.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -40,8 +41,6 @@ constexpr int16_t BOOK_Y = 10;
 constexpr int16_t SLOTS = 2 * SPELLBOOK_PAGE_SPELLS;
 constexpr int16_t HELP_RECORDS = 15;
 constexpr int16_t HELP_FIRST_SLOT = 3;
-constexpr int MESSAGE_RECORD_SIZE = 150;
-
 int16_t Slot_Spell(int16_t slot)
 {
     const int16_t page = (int16_t)(g_spellbook_left_page + slot / SPELLBOOK_PAGE_SPELLS);

@@ -26,6 +26,7 @@
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"
+#include "world/Message_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
@@ -38,7 +39,6 @@ constexpr int16_t ITEM_MAKING_SPELL = spl_Arcane_7;
 constexpr int16_t MESSAGE_TOO_MANY_POWERS = 0;
 constexpr int16_t MESSAGE_NO_POWERS = 1;
 constexpr int16_t MESSAGE_CHOOSE_SPELL = 2;
-constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t COLUMN_X[ITEM_MAKE_COLUMNS] = {10, 95, 197};
 constexpr int16_t COLUMN_WIDTH[ITEM_MAKE_COLUMNS] = {78, 78, 98};
 constexpr int16_t ROW_TOP = 41;
