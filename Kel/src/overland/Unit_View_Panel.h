@@ -14,7 +14,9 @@ enum Unit_View_Kind : int16_t {
     uvk_Combat = 2,
 };
 
-// Statistic icon numbers (UNITVIEW.LBX 13 + n, gold ones 35 + n).
+// Statistic icon numbers: UNITVIEW.LBX entry UNITVIEW_ICON + n, the gold ones UNITVIEW_GOLD_ICON + n.
+constexpr int16_t UNITVIEW_ICON = 13;
+constexpr int16_t UNITVIEW_GOLD_ICON = 35;
 enum Unit_View_Icon : int16_t {
     uvi_Melee = 0,
     uvi_Magic_Ranged = 1,
