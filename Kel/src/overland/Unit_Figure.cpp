@@ -32,7 +32,6 @@ int16_t unit_weapon_type_animation_count = 0;
 
 namespace {
 
-constexpr int NEUTRAL_BANNER = 5;
 constexpr uint8_t PATROL_GREY_BASE = 16;
 
 // Each set cycles its eight colours, rotated left by the frame.

@@ -48,7 +48,6 @@ const uint8_t m_banner_colors[NUM_PLAYERS] = {222, 79, 127, 201, 211, 50};
 constexpr uint8_t NOBODY_COLOR = 1;
 constexpr int16_t LINE_HEIGHT = 7;
 constexpr int16_t LINE_WIDTH = 60;
-constexpr int16_t NEUTRAL_BANNER = 5;
 
 bool City_Valid(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
 

@@ -43,7 +43,6 @@ constexpr int16_t DIPLOMAC_TALKING = 24;
 constexpr int16_t DIPLOMAC_ARRIVAL = 38;
 constexpr int16_t BACKGRND_MIRROR = 18;
 constexpr int16_t MUSIC_MOOD_FIRST = 41;
-constexpr int NUM_PORTRAITS = 14;
 
 constexpr int16_t PORTRAIT_X = 107;
 constexpr int16_t PORTRAIT_Y = 13;
@@ -84,7 +83,7 @@ Audience m_audience;
 int16_t Portrait_Of(int16_t player_idx)
 {
     int16_t portrait = _players[player_idx].wizard_id;
-    return portrait < NUM_PORTRAITS ? portrait : 0;
+    return portrait < NUM_WIZARD_PORTRAITS ? portrait : 0;
 }
 
 int16_t Wizard(void) { return Diplomacy_Wizard_On_Screen(); }
