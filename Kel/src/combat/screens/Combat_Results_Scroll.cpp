@@ -34,6 +34,7 @@
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Map_Window.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Screen_Control.h"
 #include "turn/End_Of_Turn.h"
 #include "world/ALLOC.h"
@@ -106,7 +107,7 @@ int16_t Paper_Entry(void)
     return won ? PAPER_PLAIN : PAPER_UNDECIDED;
 }
 
-Mouse_List_Entry m_busy_mouse_list[1] = {{COMBAT_BUSY_MOUSE_IMAGE, 0, 0, 0, 319, 199}};
+Mouse_List_Entry m_busy_mouse_list[1] = {{POINTER_HOURGLASS, 0, 0, 0, 319, 199}};
 
 void Busy_Mouse(void) { Set_Mouse_List(1, m_busy_mouse_list); }
 

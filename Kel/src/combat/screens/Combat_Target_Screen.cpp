@@ -19,6 +19,7 @@
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Screen.h"
 #include "magic/screens/Spellbook_Draw.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/Message_Record.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int16_t POINTER_PLAIN = 1;
-constexpr int16_t POINTER_REFUSED = 3;
 constexpr int16_t POINTER_TARGET = 9;  // + the stage 0..4
 constexpr int16_t PANEL_TOP = 172;
 constexpr int16_t GRID_BOTTOM = 168;

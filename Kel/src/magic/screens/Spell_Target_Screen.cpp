@@ -24,6 +24,7 @@
 #include "overland/Unit_View.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Map_Window.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
@@ -37,8 +38,6 @@ constexpr int16_t REDUCED_Y = 21;
 constexpr int16_t REDUCED_WIDTH = 58;
 constexpr int16_t REDUCED_HEIGHT = 30;
 constexpr int16_t NO_FIELD = -1000;
-constexpr int16_t POINTER_PLAIN = 1;
-constexpr int16_t POINTER_NO_TARGET = 3;
 constexpr int16_t TITLE_BYTES = 100;
 
 int16_t m_map_grid_field = NO_FIELD;
@@ -63,7 +62,7 @@ void Spell_Casting_Screen_Assign_Mouse_Images(void)
             const int16_t image =
                 Spell_Casting_Cell_Is_Target(_osc_spell_target_type, column, row, entity, _current_player_idx)
                     ? target_image
-                    : POINTER_NO_TARGET;
+                    : POINTER_REFUSED;
             const int16_t x1 = (int16_t)(MAP_VIEW_SCREEN_X + column * MAP_VIEW_SQUARE_WIDTH);
             const int16_t y1 = (int16_t)(MAP_VIEW_SCREEN_Y + row * MAP_VIEW_SQUARE_HEIGHT);
             _scastscr_mouse_list[1 + cell] = Mouse_List_Entry{image,
