@@ -48,11 +48,11 @@ constexpr int SPELLS_A_PAGE = 28;
 constexpr int SPELL_ROWS = 14;
 constexpr int16_t CHARGE_CHOICES = 4;
 // The picker's small book at (28,12): its page-turn corners where the other small books have them.
-constexpr int16_t BOOK_X = 28;
-constexpr int16_t BOOK_Y = 12;
-constexpr int16_t BACK_CORNER_X = BOOK_X + 13;
-constexpr int16_t FORWARD_CORNER_X = BOOK_X + 258;
-constexpr int16_t CORNER_Y = BOOK_Y + 4;
+constexpr int16_t PICKER_BOOK_X = 28;
+constexpr int16_t PICKER_BOOK_Y = 12;
+constexpr int16_t BACK_CORNER_X = PICKER_BOOK_X + 13;
+constexpr int16_t FORWARD_CORNER_X = PICKER_BOOK_X + 258;
+constexpr int16_t CORNER_Y = PICKER_BOOK_Y + 4;
 constexpr int16_t CORNER_SIZE = 14;  // the corner's field when its picture is missing
 constexpr int16_t CHARGES_X = 100;
 constexpr int16_t CHARGES_Y = 80;
@@ -212,9 +212,9 @@ void Spell_Picker_Draw(void)
 {
     Item_Make_Screen_Draw();
     if (small_spellbook_seg[0] != nullptr) {
-        FLIC_Draw(BOOK_X, BOOK_Y, small_spellbook_seg[0]);
+        FLIC_Draw(PICKER_BOOK_X, PICKER_BOOK_Y, small_spellbook_seg[0]);
     } else {
-        Fill(BOOK_X, BOOK_Y, 291, 199, 18);
+        Fill(PICKER_BOOK_X, PICKER_BOOK_Y, 291, 199, 18);
     }
     Set_Font_Style(4, 4, 4, 4);
     Print_Centered(160, 18, m_title);
