@@ -40,7 +40,7 @@ namespace {
 
 constexpr int16_t BACKGRND_RED_BUTTON = 24;
 constexpr int16_t WINDOW_WIDTH = 217, WINDOW_HEIGHT = 184;
-constexpr int16_t PICTURE_WIDTH = 282;
+constexpr int16_t BOX_PICTURE_WIDTH = 282;
 
 bool Hit(int16_t input, int16_t field) { return field != UV_NO_FIELD && input == field; }
 
@@ -166,7 +166,7 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
     uv_fill_base = 0;
     if (uv_combat == 0) {
         Draw_Expanding_Box_Picture(x, y, (int16_t)(x + WINDOW_WIDTH), (int16_t)(y + WINDOW_HEIGHT), x, y,
-                                   (int16_t)(x + PICTURE_WIDTH), (int16_t)(y + WINDOW_HEIGHT), x1, y1, x2, y2, 1);
+                                   (int16_t)(x + BOX_PICTURE_WIDTH), (int16_t)(y + WINDOW_HEIGHT), x1, y1, x2, y2, 1);
     }
     UV_Set_Specials_Help_Fields(uv_specials_list_array, uv_specials_list_count, 0);
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Unit_Statistics_Popup: unit %d, kind %d, %d specials", unit_idx, kind,

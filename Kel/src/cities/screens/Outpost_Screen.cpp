@@ -50,7 +50,6 @@ constexpr int16_t ENCHANTMENTS_Y = 104;
 constexpr int16_t NAME_POPUP_X = 85;
 constexpr int16_t NAME_POPUP_Y = 100;
 constexpr int BACKGRND_OUTPOST = 32;
-constexpr int BACKGRND_NAME_PANEL = 33;
 constexpr int BACKGRND_HOUSE_BRIGHT = 34;
 constexpr int BACKGRND_HOUSE_DARK = 37;
 

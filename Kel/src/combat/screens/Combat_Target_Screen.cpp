@@ -29,7 +29,6 @@ namespace {
 
 constexpr int16_t POINTER_TARGET = 9;  // + the stage 0..4
 constexpr int16_t PANEL_TOP = 172;
-constexpr int16_t GRID_BOTTOM = 168;
 
 Mouse_List_Entry _combat_mouse_grid[1] = {{POINTER_PLAIN, 2, 0, 0, 319, 199}};
 
@@ -88,7 +87,7 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
     int frames = 0;
     while (result == -1) {
         Clear_Fields();
-        const int16_t grid = Add_Hidden_Field(0, 0, 319, GRID_BOTTOM, "", -1);
+        const int16_t grid = Add_Hidden_Field(0, 0, 319, COMBAT_GRID_BOTTOM, "", -1);
         const int16_t cancel = Add_Hidden_Field(263, 186, 306, 197, "\x1B", -1);
         Combat_Spell_Target_Prompt(spell, GUI_NearMsgString, GUI_NEAR_MSG_SIZE);
         const int16_t hit = Get_Input();

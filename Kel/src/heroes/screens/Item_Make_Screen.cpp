@@ -57,9 +57,9 @@ constexpr int16_t CORNER_SIZE = 14;  // the corner's field when its picture is m
 constexpr int16_t CHARGES_X = 100;
 constexpr int16_t CHARGES_Y = 80;
 constexpr int16_t CHARGE_BUTTON_Y = 96;
-constexpr int16_t NAME_X = 30;
-constexpr int16_t NAME_Y = 13;
-constexpr int16_t NAME_WIDTH = 118;
+constexpr int16_t ITEM_NAME_X = 30;
+constexpr int16_t ITEM_NAME_Y = 13;
+constexpr int16_t ITEM_NAME_WIDTH = 118;
 constexpr int16_t NAME_LENGTH = 26;
 // The name field's edit cursor: colours 177 to 180 repeating.
 const uint8_t m_name_cursor[16] = {177, 178, 179, 180, 177, 178, 179, 180, 177, 178, 179, 180, 177, 178, 179, 180};
@@ -167,7 +167,7 @@ void Item_Make_Screen_Draw(void)
     Draw_Picture(4, 5, m_icon_picture);
     // The name field prints the name too; while it is being edited only the field does.
     Set_Font_Style(2, 2, 2, 2);
-    if (m_name_field == NO_FIELD || down_mouse_button != m_name_field) Print(NAME_X, NAME_Y, m_name);
+    if (m_name_field == NO_FIELD || down_mouse_button != m_name_field) Print(ITEM_NAME_X, ITEM_NAME_Y, m_name);
     for (int c = 0; c < ITEM_MAKE_COLUMNS; c++) {
         for (int i = 0; i < m_list.count[c]; i++) {
             const int16_t power = m_list.column[c][i];
@@ -390,8 +390,8 @@ int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag)
         const int16_t right = Add_Button_Field(17, 24, "", m_pictures.right, "", -1);
         Add_Power_Fields();
         Set_Font_Style(2, 2, 2, 2);
-        const int16_t name_field =
-            Add_Input_Field(NAME_X, NAME_Y, NAME_WIDTH, m_name, NAME_LENGTH, 0, 0, 0, m_name_cursor, "", -1);
+        const int16_t name_field = Add_Input_Field(ITEM_NAME_X, ITEM_NAME_Y, ITEM_NAME_WIDTH, m_name, NAME_LENGTH, 0, 0,
+                                                   0, m_name_cursor, "", -1);
         m_name_field = name_field;
         const int16_t hit = Get_Input();
         bool finish = false;
