@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int LINE_BUFFER = 256;  // a straight line on the wrapping map is never longer
 
 int16_t unit_wx, unit_wy;

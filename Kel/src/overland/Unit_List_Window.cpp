@@ -45,8 +45,8 @@ int16_t m_ulw_start_x = ULW_START_X;
 int16_t m_ulw_start_y;
 int16_t m_ulw_height;
 int16_t ULW_stack_fields[ULW_MAX_TROOPS];
-int16_t _ulw_window_field = UV_NO_FIELD;
-int16_t _ulw_full_screen_ESC_field = UV_NO_FIELD;
+int16_t _ulw_window_field = NO_FIELD;
+int16_t _ulw_full_screen_ESC_field = NO_FIELD;
 
 bool Valid_Unit(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < UNIT_TABLE_CAPACITY; }
 
@@ -189,8 +189,8 @@ void Unit_List_Window_Draw(void)
 
 void Unit_List_Window_Add_Fields(int16_t mode)
 {
-    for (int16_t &field : ULW_stack_fields) field = UV_NO_FIELD;
-    _ulw_window_field = UV_NO_FIELD;
+    for (int16_t &field : ULW_stack_fields) field = NO_FIELD;
+    _ulw_window_field = NO_FIELD;
     if (mode == 1) {
         for (int16_t i = 0; i < m_ulw_troop_count; ++i) {
             int16_t ry = (int16_t)(m_ulw_start_y + ULW_FIRST_ROW_DY + ULW_ROW_HEIGHT * i);

@@ -48,8 +48,8 @@ int16_t uv_specials_list_index;
 int16_t uv_multipage;
 int16_t uv_fill_base;
 
-int16_t unitview_up_button = UV_NO_FIELD;
-int16_t unitview_dn_button = UV_NO_FIELD;
+int16_t unitview_up_button = NO_FIELD;
+int16_t unitview_dn_button = NO_FIELD;
 int16_t uv_special_icon_fields[UV_ROWS_PER_PAGE];
 int16_t uv_special_desc_fields[UV_ROWS_PER_PAGE];
 int32_t uv_specials_fields_ability_flags[UV_ROWS_PER_PAGE];
@@ -541,16 +541,16 @@ int16_t UV_Rows_On_Page(int16_t first, int16_t count)
 
 void UV_Clear_Specials_Fields(void)
 {
-    unitview_up_button = UV_NO_FIELD;
-    unitview_dn_button = UV_NO_FIELD;
+    unitview_up_button = NO_FIELD;
+    unitview_dn_button = NO_FIELD;
     for (int i = 0; i < UV_ROWS_PER_PAGE; ++i) {
-        uv_special_icon_fields[i] = UV_NO_FIELD;
-        uv_special_desc_fields[i] = UV_NO_FIELD;
-        uv_specials_fields_ability_flags[i] = UV_NO_FIELD;
+        uv_special_icon_fields[i] = NO_FIELD;
+        uv_special_desc_fields[i] = NO_FIELD;
+        uv_specials_fields_ability_flags[i] = NO_FIELD;
     }
     for (int i = 0; i < UV_ITEM_SLOTS; ++i) {
-        uv_item_icon_fields[i] = UV_NO_FIELD;
-        uv_item_desc_fields[i] = UV_NO_FIELD;
+        uv_item_icon_fields[i] = NO_FIELD;
+        uv_item_desc_fields[i] = NO_FIELD;
     }
 }
 
@@ -625,10 +625,10 @@ void UV_Handle_Arrow_Buttons(int16_t field, int16_t *rows)
 {
     int16_t count = uv_specials_list_count;
     int16_t first = uv_specials_list_index;
-    if (field != UV_NO_FIELD && field == unitview_dn_button) {
+    if (field != NO_FIELD && field == unitview_dn_button) {
         first = (int16_t)(first + (Hero_First_Page(first) ? UV_HERO_FIRST_PAGE_ROWS : UV_ROWS_PER_PAGE));
         if (first >= count) first = 0;
-    } else if (field != UV_NO_FIELD && field == unitview_up_button) {
+    } else if (field != NO_FIELD && field == unitview_up_button) {
         if (Hero_First_Page(first)) {
             first = (int16_t)(((count - UV_HERO_FIRST_PAGE_ROWS) / UV_ROWS_PER_PAGE) * UV_ROWS_PER_PAGE +
                               UV_HERO_FIRST_PAGE_ROWS);

@@ -38,7 +38,6 @@ enum Unit_View_Icon : int16_t {
 constexpr int UV_ROWS_PER_PAGE = 8;
 constexpr int UV_HERO_FIRST_PAGE_ROWS = 4;
 constexpr int UV_ITEM_SLOTS = 3;
-constexpr int16_t UV_NO_FIELD = -1000;
 constexpr int16_t UV_ITEM_PICTURE_PARAGRAPHS = 30;
 constexpr int UV_MESSAGE_SIZE = 120;
 

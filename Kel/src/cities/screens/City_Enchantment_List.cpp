@@ -38,8 +38,8 @@ int16_t city_enchantment_display_first = 0;
 int16_t city_enchantment_display_count = 0;
 int16_t city_enchantment_display_scroll_flag = 0;
 int16_t city_enchantment_fields[CITY_ENCHANTMENT_PAGE_LINES];
-int16_t city_up_button = CITY_ENCHANTMENT_NO_BUTTON;
-int16_t city_dn_button = CITY_ENCHANTMENT_NO_BUTTON;
+int16_t city_up_button = NO_FIELD;
+int16_t city_dn_button = NO_FIELD;
 
 namespace {
 
@@ -103,10 +103,10 @@ void Do_Build_City_Enchantment_List(void)
 
 void City_Add_Fields_City_Enchantments(int16_t x, int16_t y)
 {
-    city_up_button = CITY_ENCHANTMENT_NO_BUTTON;
-    city_dn_button = CITY_ENCHANTMENT_NO_BUTTON;
+    city_up_button = NO_FIELD;
+    city_dn_button = NO_FIELD;
     // Lines not shown this time must not keep the numbers of fields that now belong to others.
-    for (int16_t &field : city_enchantment_fields) field = CITY_ENCHANTMENT_NO_BUTTON;
+    for (int16_t &field : city_enchantment_fields) field = NO_FIELD;
     if (city_enchantment_display_scroll_flag == 1) {
         city_up_button = Add_Button_Field((int16_t)(x + 62), (int16_t)(y - 1), "", gfx_backgrnd_seg[15], "", -1);
         city_dn_button = Add_Button_Field((int16_t)(x + 62), (int16_t)(y + 34), "", gfx_backgrnd_seg[16], "", -1);

@@ -52,7 +52,6 @@ constexpr int16_t ROW_WIDTH = 260;
 constexpr int16_t ROW_TEXT_Y = 27;
 constexpr int16_t SCROLL_STEP = 5;
 constexpr int16_t CITY_LIST_REDUCED_X = 42;
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t CITY_LIST_REDUCED_Y = 162;
 
 uint8_t *m_background = nullptr;

@@ -42,7 +42,6 @@ int16_t m_new_outpost_flag = 0;
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t GARRISON_PER_ROW = 5;
 constexpr int16_t HOUSE_ICONS = 10;
 constexpr int16_t ENCHANTMENTS_X = 144;

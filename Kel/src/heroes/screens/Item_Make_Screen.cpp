@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t SMALL_COST_LIMIT = 200;
 constexpr int16_t LARGE_COST_LIMIT = 10000;
 constexpr int16_t ITEM_MAKING_SPELL = spl_Arcane_7;

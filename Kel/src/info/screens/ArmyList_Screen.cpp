@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t ARMY_LIST_REDUCED_X = 86;
 constexpr int16_t ARMY_LIST_REDUCED_Y = 164;
 constexpr uint16_t SHOWS_RACE = 0x8000;

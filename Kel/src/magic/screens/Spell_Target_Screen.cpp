@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t TITLE_BYTES = 100;
 
 int16_t m_map_grid_field = NO_FIELD;

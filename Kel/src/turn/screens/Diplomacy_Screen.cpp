@@ -58,7 +58,6 @@ constexpr int16_t DIPLOMACY_TEXT_WIDTH = 245;
 constexpr int16_t TALK_FRAMES = 24;  // the talking portrait falls silent at this frame
 constexpr int16_t ARRIVAL_FRAMES = 5;
 constexpr int16_t FRAME_TICKS = 3;
-constexpr int16_t NO_FIELD = -1000;
 
 // Everything the audience loads lives in the graphics cache, which the overland screens refill
 // when the audience ends; the world records are never touched for room.
