@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every check, printing each stage's minutes:
-#   source checks  the layout of every source (clang-format) and the include directions;
+#   source checks  the layout of every source (clang-format), the include directions and one
+#                  definition for each constant name;
 #   check build    one clang build with AddressSanitizer, UndefinedBehaviorSanitizer and fuzzer
 #                  coverage (build-check/): the game, the tools, the unit tests, the fuzz targets;
 #   unit tests     every unit-test binary whole, in shuffled order, several at a time;
@@ -37,6 +38,7 @@ stage_done() {
 stage "source checks"
 ./tools/check-format.sh
 ./tools/check-includes.sh
+./tools/check-constants.sh
 stage_done
 
 stage "check build"

@@ -59,6 +59,8 @@ inline Field_Slot &Field_Param(Field_Record &field, int slot) { return field.par
 
 constexpr int FIELDS_MAX = 150;
 constexpr int16_t OFF_SCREEN_FIELD = 500;
+// The number a screen keeps for a field it has not added: no adder returns it and no input matches it.
+constexpr int16_t NO_FIELD = -1000;
 
 extern Field_Record *p_fields;
 extern int16_t fields_count;

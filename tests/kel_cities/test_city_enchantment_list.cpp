@@ -64,20 +64,20 @@ TEST_F(City_Enchantment_List, SixLinesHaveNoArrowsSevenArePagesOfSixAndOne)
     Do_Build_City_Enchantment_List();
     EXPECT_EQ(city_enchantment_display_scroll_flag, 0);
     EXPECT_EQ(Shown_Lines(), 6);
-    EXPECT_EQ(city_up_button, CITY_ENCHANTMENT_NO_BUTTON);
-    EXPECT_EQ(city_dn_button, CITY_ENCHANTMENT_NO_BUTTON);
+    EXPECT_EQ(city_up_button, NO_FIELD);
+    EXPECT_EQ(city_dn_button, NO_FIELD);
 
     Enchant(7);
     Do_Build_City_Enchantment_List();
     EXPECT_EQ(city_enchantment_display_scroll_flag, 1);
     EXPECT_EQ(Shown_Lines(), 6);
-    EXPECT_NE(city_up_button, CITY_ENCHANTMENT_NO_BUTTON);
-    EXPECT_NE(city_dn_button, CITY_ENCHANTMENT_NO_BUTTON);
+    EXPECT_NE(city_up_button, NO_FIELD);
+    EXPECT_NE(city_dn_button, NO_FIELD);
     City_Enchantment_Page_Down();
     EXPECT_EQ(city_enchantment_display_first, 6);
     EXPECT_EQ(Shown_Lines(), 1);
     for (int i = 1; i < CITY_ENCHANTMENT_PAGE_LINES; i++)
-        EXPECT_EQ(city_enchantment_fields[i], CITY_ENCHANTMENT_NO_BUTTON) << "line " << i << " is not shown";
+        EXPECT_EQ(city_enchantment_fields[i], NO_FIELD) << "line " << i << " is not shown";
     City_Enchantment_Page_Down();
     EXPECT_EQ(city_enchantment_display_first, 0) << "down from the last page wraps";
     City_Enchantment_Page_Up();

@@ -6,6 +6,7 @@
 #include "combat/End_Of_Combat.h"
 #include "combat/Strategic_Combat.h"
 #include "combat/screens/Combat_Results_Scroll.h"
+#include "shell/Pointer_Images.h"
 
 using CombatScreenServices = Turn_Test;
 
@@ -29,7 +30,7 @@ TEST_F(CombatScreenServices, AComputersAttackLeavesTheHourglassAndTheHumansDoesN
         Set_Mouse_List(1, mouse_list_default);
         int16_t items[COMBAT_ITEM_LIST_MAX], count = 0;
         End_Of_Combat(c.attacker, &count, items, crc_Auto_Won);
-        EXPECT_EQ(Get_Pointer_Image_Number() == COMBAT_BUSY_MOUSE_IMAGE, c.hourglass)
+        EXPECT_EQ(Get_Pointer_Image_Number() == POINTER_HOURGLASS, c.hourglass)
             << "attacker " << c.attacker << " defender " << c.defender;
     }
     Set_Mouse_List(1, mouse_list_default);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Allocate.h"
+#include "Fields.h"
 #include "Pictures.h"
 #include "STU_GRAF.h"
 #include "STU_LE.h"
@@ -65,13 +66,13 @@ TEST(Unit_View_Paging, PagesOfUnitsAndHeroes)
         {"hero of 5 rows up to its last page", 1, 5, 0, {UP, UP}, {4, 0}},
         {"hero of 12 rows: the last page starts at 4", 1, 12, 0, {UP, DOWN}, {4, 0}},
         {"hero of 13 rows: the last page starts at 12", 1, 13, 0, {UP, UP, UP}, {12, 4, 0}},
-        {"other fields do not page", 0, 16, 8, {0, 5, UV_NO_FIELD}, {8, 8, 8}},
+        {"other fields do not page", 0, 16, 8, {0, 5, NO_FIELD}, {8, 8, 8}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Press(c.hero, c.count, c.first, c.keys), c.firsts);
     }
-    unitview_up_button = unitview_dn_button = UV_NO_FIELD;
+    unitview_up_button = unitview_dn_button = NO_FIELD;
 }
 
 TEST(Unit_View_Paging, RowsOnPageAndArrows)

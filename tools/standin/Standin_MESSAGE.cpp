@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Standin.h"
+#include "world/Message_Record.h"
 
 // MESSAGE.LBX entry 0: 91 records of 150 bytes, the numbered messages of warnings, questions and
 // notes. A record followed by a name ends in a space or is worded to run on into it (27, 66, 69).
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr int RECORDS = 91;
-constexpr int RECORD_SIZE = 150;
 
 struct Message {
     int record;
@@ -109,21 +109,21 @@ const Message Messages[] = {
 
 void Write_MESSAGE_LBX(const std::string &folder)
 {
-    Bytes records((size_t)RECORDS * RECORD_SIZE, 0);
+    Bytes records((size_t)RECORDS * MESSAGE_RECORD_SIZE, 0);
     bool worded[RECORDS] = {};
     for (const Message &message : Messages) {
         size_t length = strlen(message.text);
-        if (message.record < 0 || message.record >= RECORDS || length >= RECORD_SIZE)
+        if (message.record < 0 || message.record >= RECORDS || length >= MESSAGE_RECORD_SIZE)
             Standin_Fail(Standin_Numbered("MESSAGE: record ", message.record) + " does not fit");
-        memcpy(records.data() + (size_t)message.record * RECORD_SIZE, message.text, length);
+        memcpy(records.data() + (size_t)message.record * MESSAGE_RECORD_SIZE, message.text, length);
         worded[message.record] = true;
     }
     for (int record = 0; record < RECORDS; ++record) {
         if (worded[record]) continue;
         std::string text = Standin_Numbered("Stand-in message ", record) + ".";
-        memcpy(records.data() + (size_t)record * RECORD_SIZE, text.data(), text.size());
+        memcpy(records.data() + (size_t)record * MESSAGE_RECORD_SIZE, text.data(), text.size());
     }
     Standin_Archive archive{"MESSAGE", {}, {}};
-    archive.Add_Record_Table(RECORDS, RECORD_SIZE, records);
+    archive.Add_Record_Table(RECORDS, MESSAGE_RECORD_SIZE, records);
     Standin_Write_Archive(folder, archive);
 }

@@ -1,6 +1,7 @@
 #include "ai/AI_City_Production.h"
 
 #include "ai/AI_Data.h"
+#include "ai/AI_Evaluation.h"
 #include "cities/City_Records.h"
 #include "cities/Product_Rules.h"
 #include "random.h"
@@ -21,7 +22,6 @@ const int16_t ai_build_objective_weights_table[10][5] = {
 
 namespace {
 
-constexpr int WEIGHT_MAX = 32767;
 constexpr int ROW_UNITS = 8;
 constexpr int ROW_SETTLERS = 9;
 
@@ -36,8 +36,6 @@ struct Autobuild_Rules {
     int16_t transport_period;  // turns per transport the wizard may own
     int16_t transport_limit;
 };
-
-int32_t Saturate_Weight(int32_t weight) { return weight > WEIGHT_MAX ? WEIGHT_MAX : (weight < 0 ? 0 : weight); }
 
 int16_t Objective_Column(int16_t player_idx)
 {
@@ -128,7 +126,7 @@ void Pick_Product(City_Record &city, const int16_t *list, int16_t length, Produc
 {
     uint16_t weights[PRODUCT_LIST_MAX] = {};
     for (int k = 0; k < length; k++) {
-        weights[k] = (uint16_t)Saturate_Weight(weigh(city, list[k], context));
+        weights[k] = (uint16_t)AI_Saturate_Weight(weigh(city, list[k], context));
     }
     city.construction = list[Get_Weighted_Choice(weights, length)];
 }
@@ -146,7 +144,7 @@ int32_t Wizard_Product_Weight(const City_Record &city, int16_t product, const vo
     int32_t weight = 0;
     if (product >= PRODUCT_UNIT_BASE) {
         const Unit_Type_Record &type = Product_Unit_Type(product);
-        weight = Saturate_Weight(Unit_Cost_Weight(type));
+        weight = AI_Saturate_Weight(Unit_Cost_Weight(type));
         if (Type_Is_Settler(type)) {
             weight = (rules.settler_need && city.population > 2) ? Settler_Boost(weight, rules.objective) : 0;
         } else if (Type_Is_Road_Builder(type)) {

@@ -20,3 +20,10 @@ void AI_Landmass_Values_And_Strengths(int16_t player_idx);
 
 // 32-bit sum clamped to the i16 range.
 inline int16_t AI_Saturate(int32_t value) { return (int16_t)(value > 32767 ? 32767 : value < -32768 ? -32768 : value); }
+// The largest weight of the computer's weighted picks and spell priorities: the i16 range.
+constexpr int32_t AI_WEIGHT_MAX = 32767;
+// A weight or priority clamped to 0 .. AI_WEIGHT_MAX.
+inline int32_t AI_Saturate_Weight(int32_t weight)
+{
+    return weight > AI_WEIGHT_MAX ? AI_WEIGHT_MAX : (weight < 0 ? 0 : weight);
+}

@@ -4,6 +4,7 @@
 
 #include "Memory_Util.h"
 #include "ai/AI_Data.h"
+#include "ai/AI_Evaluation.h"
 #include "ai/AI_Spell_Selectors.h"
 #include "heroes/Offers.h"
 #include "random.h"
@@ -19,8 +20,6 @@
 int16_t AI_NodeOpportunity = 0;
 
 namespace {
-
-constexpr int32_t WEIGHT_MAX = 32767;
 
 bool Flag_Set(std::initializer_list<int> codes)
 {
@@ -52,8 +51,6 @@ int16_t Any_Wizard_Holds(std::initializer_list<int> slots)
     }
     return 0;
 }
-
-int32_t Saturate(int32_t weight) { return weight > WEIGHT_MAX ? WEIGHT_MAX : (weight < 0 ? 0 : weight); }
 
 int32_t Summoning_Weight(int16_t player_idx)
 {
@@ -189,7 +186,7 @@ int16_t Choose_Spell_Target_Opponent(int16_t player_idx, int32_t *chosen_weight)
         if (weight < 0) weight = 0;
         if (caster.Dipl_Treaty[o] >= 3) weight += 50;
         if (o == HUMAN_PLAYER_IDX) weight *= _difficulty + 1;
-        weights[k] = (uint16_t)Saturate(weight);
+        weights[k] = (uint16_t)AI_Saturate_Weight(weight);
     }
     int16_t target = Get_Weighted_Choice(weights, count);
     // The draw halves the weights in place; the attack weight reads them as the draw left them.
@@ -360,7 +357,7 @@ void AI_Spell_Group_Weights(int16_t player_idx, int32_t *weights)
         weights[asg_Summoning_Circle] = 100;
     }
     weights[asg_None] = 1;
-    for (int g = 0; g < AI_CASTING_GROUPS; g++) weights[g] = Saturate(weights[g]);
+    for (int g = 0; g < AI_CASTING_GROUPS; g++) weights[g] = AI_Saturate_Weight(weights[g]);
 }
 
 int16_t AI_Select_Spell_Group(int16_t player_idx)

@@ -4,6 +4,7 @@
 
 #include "ai/AI_City_Square_Targets.h"
 #include "ai/AI_Data.h"
+#include "ai/AI_Evaluation.h"
 #include "ai/AI_Spell_Choice.h"
 #include "heroes/Offers.h"
 #include "random.h"
@@ -16,13 +17,10 @@ int16_t AI_OVL_SplPriorities[AI_SELECTOR_ENTRIES];
 
 namespace {
 
-constexpr int32_t PRIORITY_MAX = 32767;
 constexpr int16_t INCARNATION_UNIT_TYPE = 39;
 
 // The spell each entry stands for in the current selector.
 int16_t m_entry_spell[AI_SELECTOR_ENTRIES];
-
-int32_t Saturate(int32_t value) { return value > PRIORITY_MAX ? PRIORITY_MAX : (value < 0 ? 0 : value); }
 
 int32_t Cost(int16_t spell)
 {
@@ -45,7 +43,7 @@ bool Set_Entry(int16_t player_idx, int entry, int16_t spell, int32_t priority, b
     if (!AI_Knows_Spell(player_idx, spell) || !condition) {
         return false;
     }
-    AI_OVL_SplPriorities[entry] = (int16_t)Saturate(priority);
+    AI_OVL_SplPriorities[entry] = (int16_t)AI_Saturate_Weight(priority);
     return true;
 }
 
@@ -113,7 +111,7 @@ int16_t AI_Select_Spell_Group_Summon(int16_t player_idx)
     for (int e = 1; e <= 34; e++) {
         if (e == 11) continue;
         int32_t p = AI_OVL_SplPriorities[e];
-        AI_OVL_SplPriorities[e] = (int16_t)Saturate(p * p);
+        AI_OVL_SplPriorities[e] = (int16_t)AI_Saturate_Weight(p * p);
     }
     const Player_Record &wizard = _players[player_idx];
     bool hero_room = Player_Hero_Count(player_idx) < 6;
@@ -250,7 +248,7 @@ int16_t AI_Select_Spell_Group_City_Enchantment(int16_t player_idx)
         case spl_Spell_Ward: found = AITP_Spell_Ward(player_idx, &city, &ward); break;
         default: found = AITP_City_Enchantment(5, &city, row.spell, player_idx); break;
         }
-        if (found == 1) AI_OVL_SplPriorities[row.entry] = (int16_t)Saturate(row.priority);
+        if (found == 1) AI_OVL_SplPriorities[row.entry] = (int16_t)AI_Saturate_Weight(row.priority);
     }
     if (SPL_IsLifeSupressed()) {
         Two_Thirds_Range(10, 14);

@@ -6,6 +6,7 @@
 #include "STU_Log.h"
 #include "magic/Overland_Enchantment_List.h"
 #include "world/ALLOC.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 
 Magic_Services magic_services = {};
@@ -42,8 +43,8 @@ int16_t Magic_First_Rival_Enchantment(int16_t caster_idx)
 
 void Magic_Log_Message_Record(int16_t record, const char *tail)
 {
-    char text[MAGIC_MESSAGE_RECORD_SIZE + 1] = {};
-    if (record >= 0) LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, record, 1, MAGIC_MESSAGE_RECORD_SIZE);
-    text[MAGIC_MESSAGE_RECORD_SIZE] = '\0';
+    char text[MESSAGE_RECORD_SIZE + 1] = {};
+    if (record >= 0) LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, record, 1, MESSAGE_RECORD_SIZE);
+    text[MESSAGE_RECORD_SIZE] = '\0';
     STU_LOG(SEV_INFO, LC_SPELLBOOK, "[MESSAGE] record %d: %s%s", record, text, tail != nullptr ? tail : "");
 }

@@ -11,9 +11,6 @@
 
 #include <cstdint>
 
-// One numbered message of MESSAGE entry 0.
-constexpr int MAGIC_MESSAGE_RECORD_SIZE = 150;
-
 struct Magic_Services {
     // The human picks one of his research candidates; the candidate's slot 0-7, or -1 for none.
     int16_t (*research_choice)(void);

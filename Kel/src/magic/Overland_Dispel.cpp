@@ -8,6 +8,7 @@
 #include "world/City_Record.h"
 #include "world/Dispel_Rules.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -31,7 +32,6 @@ constexpr int32_t UNIT_ENCHANTMENT_HARDNESS = 5;
 constexpr uint8_t STASIS_FIRST = 0x40;
 constexpr uint8_t STASIS_HELD = 0x80;
 constexpr int16_t NO_OWNER = -1;
-constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t MESSAGE_MORE_CITY_DISPELLED = 18;
 constexpr int16_t MESSAGE_MORE_UNIT_DISPELLED = 19;
 constexpr int16_t MESSAGE_STASIS_FREED = 20;

@@ -8,6 +8,7 @@
 #include "magic/Overland_Casting.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t SLOT_PLANAR_SEAL = 20;
 constexpr int16_t SLOT_HOLY_ARMS = 19;
 constexpr int16_t RECORD_PLANES_SEALED = 12;

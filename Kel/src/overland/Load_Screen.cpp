@@ -31,10 +31,10 @@ int16_t selected_load_game_slot_idx = -1;
 
 namespace {
 
-constexpr int16_t NAME_X = 43;
-constexpr int16_t NAME_Y = 47;
-constexpr int16_t NAME_ROW = 15;
-constexpr int16_t NAME_WIDTH = 260;
+constexpr int16_t SLOT_NAME_X = 43;
+constexpr int16_t SLOT_NAME_Y = 47;
+constexpr int16_t SLOT_NAME_ROW = 15;
+constexpr int16_t SLOT_NAME_WIDTH = 260;
 constexpr int16_t BUTTON_Y = 171;
 constexpr int16_t QUIT_X = 43, LOAD_X = 83, SAVE_X = 122, OK_X = 231, SETTINGS_X = 172;
 
@@ -82,9 +82,9 @@ void Add_Fields(void)
     m_settings_field = Add_Hidden_Field(172, 171, 229, 184, "", -1);
     Set_Font_Style(3, 1, 3, 0);
     for (int16_t slot = 0; slot < LOAD_SCREEN_SLOTS; slot++) {
-        m_name_fields[slot] =
-            Add_Continuous_String_Input_Field(NAME_X, (int16_t)(NAME_Y + NAME_ROW * slot), NAME_WIDTH,
-                                              magic_set.save_names[slot], SAVE_SLOT_NAME_SIZE, 0, m_name_marker, -1, 0);
+        m_name_fields[slot] = Add_Continuous_String_Input_Field(
+            SLOT_NAME_X, (int16_t)(SLOT_NAME_Y + SLOT_NAME_ROW * slot), SLOT_NAME_WIDTH, magic_set.save_names[slot],
+            SAVE_SLOT_NAME_SIZE, 0, m_name_marker, -1, 0);
     }
 }
 
@@ -198,7 +198,7 @@ void Load_Screen_Draw(void)
     Fill(42, 170, 160, 184, 0);
     Fill(171, 170, 271, 184, 0);
     for (int16_t i = 0; i < save_game_count__ovr160; i++) {
-        FLIC_Draw(NAME_X, (int16_t)(NAME_Y + NAME_ROW * save_game_slots__ovr160[i]), m_name_fill);
+        FLIC_Draw(SLOT_NAME_X, (int16_t)(SLOT_NAME_Y + SLOT_NAME_ROW * save_game_slots__ovr160[i]), m_name_fill);
     }
     Draw_Button(QUIT_X, m_quit_button, m_quit_field, under);
     Draw_Button(SETTINGS_X, m_settings_button, m_settings_field, under);

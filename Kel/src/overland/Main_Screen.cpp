@@ -76,7 +76,6 @@ int16_t dbg_show_square_info = 0;
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int GS_END_OF_TURN_WAIT = 9;
 
 // The extra keys of one pass.

@@ -30,17 +30,6 @@
 
 namespace {
 
-constexpr int16_t MAP_GRID_X = 0;
-constexpr int16_t MAP_GRID_Y = 20;
-constexpr int16_t MAP_CELL_WIDTH = 20;
-constexpr int16_t MAP_CELL_HEIGHT = 18;
-constexpr int16_t MAP_COLUMNS = 12;
-constexpr int16_t MAP_ROWS = 10;
-constexpr int16_t REDUCED_X = 251;
-constexpr int16_t REDUCED_Y = 21;
-constexpr int16_t REDUCED_WIDTH = 58;
-constexpr int16_t REDUCED_HEIGHT = 30;
-constexpr int16_t NO_FIELD = -1000;
 constexpr int LINE_BUFFER = 256;  // a straight line on the wrapping map is never longer
 
 int16_t unit_wx, unit_wy;
@@ -237,9 +226,10 @@ void Road_Build_Screen_Add_Fields(void)
     m_cancel_button = NO_FIELD;
     m_ok_button = NO_FIELD;
     if (_map_x == _prev_world_x && _map_y == _prev_world_y) {
-        m_map_grid_field = Add_Grid_Field(MAP_GRID_X, MAP_GRID_Y, MAP_CELL_WIDTH, MAP_CELL_HEIGHT, MAP_COLUMNS,
-                                          MAP_ROWS, &m_map_grid_x, &m_map_grid_y, -1);
-        m_reduced_grid_field = Add_Grid_Field(REDUCED_X, REDUCED_Y, 1, 1, REDUCED_WIDTH, REDUCED_HEIGHT,
+        m_map_grid_field =
+            Add_Grid_Field(MAP_VIEW_SCREEN_X, MAP_VIEW_SCREEN_Y, MAP_VIEW_SQUARE_WIDTH, MAP_VIEW_SQUARE_HEIGHT,
+                           MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, &m_map_grid_x, &m_map_grid_y, -1);
+        m_reduced_grid_field = Add_Grid_Field(REDUCED_MAP_X, REDUCED_MAP_Y, 1, 1, REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT,
                                               &m_reduced_grid_x, &m_reduced_grid_y, -1);
     }
     if (cast_cancel_button != nullptr)
@@ -276,12 +266,16 @@ void Draw_Road_Build_Path_Line(void)
     static const uint8_t planned[4] = {108, 109, 110, 111};
     static const uint8_t blocked[4] = {200, 201, 202, 203};
     const uint8_t *colours = m_turns_to_build_road == ROAD_BUILD_BLOCKED ? blocked : planned;
-    Set_Window(MAP_GRID_X, MAP_GRID_Y, MAP_GRID_X + MAP_COLUMNS * MAP_CELL_WIDTH - 1, 199);
-    int16_t x1 = (int16_t)(Square_Column(unit_wx) * MAP_CELL_WIDTH + MAP_CELL_WIDTH / 2);
-    int16_t y1 = (int16_t)((unit_wy - _map_y) * MAP_CELL_HEIGHT + MAP_GRID_Y + MAP_CELL_HEIGHT / 2);
+    Set_Window(MAP_VIEW_SCREEN_X, MAP_VIEW_SCREEN_Y, MAP_VIEW_SCREEN_X + MAP_VIEW_COLUMNS * MAP_VIEW_SQUARE_WIDTH - 1,
+               199);
+    int16_t x1 = (int16_t)(Square_Column(unit_wx) * MAP_VIEW_SQUARE_WIDTH + MAP_VIEW_SQUARE_WIDTH / 2);
+    int16_t y1 =
+        (int16_t)((unit_wy - _map_y) * MAP_VIEW_SQUARE_HEIGHT + MAP_VIEW_SCREEN_Y + MAP_VIEW_SQUARE_HEIGHT / 2);
     for (int16_t i = 0; i < m_road_path_length; ++i) {
-        int16_t x2 = (int16_t)(Square_Column(movepath_x_array[2 + i]) * MAP_CELL_WIDTH + MAP_CELL_WIDTH / 2);
-        int16_t y2 = (int16_t)((movepath_y_array[2 + i] - _map_y) * MAP_CELL_HEIGHT + MAP_GRID_Y + MAP_CELL_HEIGHT / 2);
+        int16_t x2 =
+            (int16_t)(Square_Column(movepath_x_array[2 + i]) * MAP_VIEW_SQUARE_WIDTH + MAP_VIEW_SQUARE_WIDTH / 2);
+        int16_t y2 = (int16_t)((movepath_y_array[2 + i] - _map_y) * MAP_VIEW_SQUARE_HEIGHT + MAP_VIEW_SCREEN_Y +
+                               MAP_VIEW_SQUARE_HEIGHT / 2);
         Clipped_Multi_Colored_Line(x1, y1, x2, y2, colours, 4, m_multi_colored_line_start);
         x1 = x2;
         y1 = y2;
@@ -295,10 +289,10 @@ void Road_Build_Screen_Draw(void)
     Reset_Window();
     Set_Page_Off();
     Reset_Map_Draw();
-    Draw_Maps(MAP_GRID_X, MAP_GRID_Y, MAP_COLUMNS, MAP_ROWS, &_map_x, &_map_y, _map_plane, _prev_world_x, _prev_world_y,
-              _current_player_idx);
+    Draw_Maps(MAP_VIEW_SCREEN_X, MAP_VIEW_SCREEN_Y, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, &_map_x, &_map_y, _map_plane,
+              _prev_world_x, _prev_world_y, _current_player_idx);
     if (main_background_seg != nullptr) FLIC_Draw(0, 0, main_background_seg);
-    Draw_World_Window(REDUCED_X, REDUCED_Y, REDUCED_WIDTH, REDUCED_HEIGHT);
+    Draw_World_Window(REDUCED_MAP_X, REDUCED_MAP_Y, REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
     Main_Screen_Draw_Game_Buttons();
     Main_Screen_Draw_Status_Window();
     Draw_Road_Building_Window();
@@ -369,8 +363,8 @@ void Road_Build_Screen(void)
         } else if (hit == m_reduced_grid_field && hit > 0) {
             Play_Left_Click();
             int16_t left = 0, top = 0;
-            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5), REDUCED_WIDTH,
-                               REDUCED_HEIGHT);
+            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5),
+                               REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
             int16_t wx = (int16_t)((left + m_reduced_grid_x) % WORLD_WIDTH);
             int16_t wy = (int16_t)(top + m_reduced_grid_y);
             _prev_world_x = wx;

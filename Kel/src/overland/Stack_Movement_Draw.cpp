@@ -20,9 +20,6 @@
 #include "world/Unit_Stack.h"
 
 constexpr int GS_ENEMY_MOVES = 12;
-constexpr int16_t MAP_WINDOW_WIDTH = 12;
-constexpr int16_t MAP_WINDOW_HEIGHT = 10;
-constexpr int16_t MAP_SCREEN_Y = 20;
 
 static int16_t m_drawing = 1;
 
@@ -71,17 +68,17 @@ static void Animate_Step(int16_t unit_idx, int16_t wp, int16_t *map_x, int16_t *
         if (f == 1 && player_idx == HUMAN_PLAYER_IDX) {
             Set_Square_Explored_Flags_Range(x1, y1, wp, (int16_t)(range + 1));
         }
-        Draw_Maps(0, MAP_SCREEN_Y, MAP_WINDOW_WIDTH, MAP_WINDOW_HEIGHT, map_x, map_y, wp, *map_x, *map_y, player_idx);
+        Draw_Maps(0, MAP_VIEW_SCREEN_Y, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, map_x, map_y, wp, *map_x, *map_y, player_idx);
         Draw_Map_Squares_Around_Screen_Point(sx, sy, wp, *map_x, *map_y);
         sx = (int16_t)(sx + px);
         sy = (int16_t)(sy + py);
         Draw_Map_Squares_Around_Screen_Point(sx, sy, wp, *map_x, *map_y);
-        Draw_Map_Cities_In_Map_Window(0, MAP_SCREEN_Y, MAP_WINDOW_WIDTH, MAP_WINDOW_HEIGHT, *map_x, *map_y, wp);
+        Draw_Map_Cities_In_Map_Window(0, MAP_VIEW_SCREEN_Y, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, *map_x, *map_y, wp);
         Draw_Unit_Picture(sx, sy, unit_idx, 2);
-        Redraw_Map_Unexplored_Area(0, MAP_SCREEN_Y, MAP_WINDOW_WIDTH, MAP_WINDOW_HEIGHT, *map_x, *map_y, wp);
+        Redraw_Map_Unexplored_Area(0, MAP_VIEW_SCREEN_Y, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, *map_x, *map_y, wp);
         Toggle_Pages();
     }
-    if (Scroll_Map_If_Square_On_Edge(map_x, map_y, x1, y1, MAP_WINDOW_WIDTH, MAP_WINDOW_HEIGHT)) {
+    if (Scroll_Map_If_Square_On_Edge(map_x, map_y, x1, y1, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS)) {
         Set_Unit_Draw_Priority();
         Reset_Stack_Draw_Priority();
         Set_Entities_On_Map_Window(*map_x, *map_y, wp);

@@ -11,9 +11,6 @@
 #include "world/Unit_Stack.h"
 #include "world/Unit_Type_Record.h"
 
-constexpr int16_t MAP_WINDOW_WIDTH = 12;
-constexpr int16_t MAP_WINDOW_HEIGHT = 10;
-
 void Build_Unit_Stack(int16_t player_idx, int16_t wp, int16_t wx, int16_t wy)
 {
     static bool overfull_logged = false;
@@ -114,11 +111,11 @@ int16_t Select_Unit_Stack(int16_t player_idx, int16_t *map_x, int16_t *map_y, in
 
 void Bring_Square_Into_View(int16_t *map_x, int16_t *map_y, int16_t wx, int16_t wy, int16_t wp)
 {
-    const bool row_shown = wy >= *map_y && wy < *map_y + MAP_WINDOW_HEIGHT;
+    const bool row_shown = wy >= *map_y && wy < *map_y + MAP_VIEW_ROWS;
     const bool column_shown =
-        (wx >= *map_x && wx < *map_x + MAP_WINDOW_WIDTH) || (wx + 60 >= *map_x && wx + 60 < *map_x + MAP_WINDOW_WIDTH);
+        (wx >= *map_x && wx < *map_x + MAP_VIEW_COLUMNS) || (wx + 60 >= *map_x && wx + 60 < *map_x + MAP_VIEW_COLUMNS);
     if (row_shown && column_shown) {
-        Scroll_Map_If_Square_On_Edge(map_x, map_y, wx, wy, MAP_WINDOW_WIDTH, MAP_WINDOW_HEIGHT);
+        Scroll_Map_If_Square_On_Edge(map_x, map_y, wx, wy, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS);
     } else {
         int16_t x = (int16_t)(wx - 6);
         if (x < 0) x += 60;

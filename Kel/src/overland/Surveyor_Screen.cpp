@@ -96,16 +96,6 @@ const char *const m_cannot_build_reasons[6] = {
     "", "on water.", "on lairs.", "on towers.", "on magic nodes.", "less than 3 squares from any other city.",
 };
 
-constexpr int16_t MAP_GRID_X = 0;
-constexpr int16_t MAP_GRID_Y = 20;
-constexpr int16_t MAP_CELL_WIDTH = 20;
-constexpr int16_t MAP_CELL_HEIGHT = 18;
-constexpr int16_t MAP_COLUMNS = 12;
-constexpr int16_t MAP_ROWS = 10;
-constexpr int16_t REDUCED_X = 251;
-constexpr int16_t REDUCED_Y = 21;
-constexpr int16_t REDUCED_WIDTH = 58;
-constexpr int16_t REDUCED_HEIGHT = 30;
 constexpr uint8_t CORRUPTION_FLAG = 0x20;
 constexpr uint8_t MINERAL_MASK = 0x0F;
 constexpr uint8_t WILD_GAME_FLAG = 0x40;
@@ -216,12 +206,12 @@ void Surveyor_IDK_Set_Font_Stuff__2(void)
 
 int16_t Surveyor_Square_At(int16_t px, int16_t py, int16_t map_x, int16_t map_y, int16_t *wx, int16_t *wy)
 {
-    if (px < 0 || px >= MAP_COLUMNS * MAP_CELL_WIDTH || py <= MAP_GRID_Y) return 0;
-    int16_t row = (int16_t)((py - MAP_GRID_Y) / MAP_CELL_HEIGHT);
-    if (row >= MAP_ROWS) return 0;
+    if (px < 0 || px >= MAP_VIEW_COLUMNS * MAP_VIEW_SQUARE_WIDTH || py <= MAP_VIEW_SCREEN_Y) return 0;
+    int16_t row = (int16_t)((py - MAP_VIEW_SCREEN_Y) / MAP_VIEW_SQUARE_HEIGHT);
+    if (row >= MAP_VIEW_ROWS) return 0;
     int16_t wy_at = (int16_t)(row + map_y);
     if (wy_at < 0 || wy_at >= WORLD_HEIGHT) return 0;
-    *wx = (int16_t)((px / MAP_CELL_WIDTH + map_x) % WORLD_WIDTH);
+    *wx = (int16_t)((px / MAP_VIEW_SQUARE_WIDTH + map_x) % WORLD_WIDTH);
     if (*wx < 0) *wx = (int16_t)(*wx + WORLD_WIDTH);
     *wy = wy_at;
     return 1;
@@ -405,9 +395,10 @@ void Surveyor_Screen_Add_Fields(void)
     m_map_grid_field = -1000;
     m_reduced_grid_field = -1000;
     if (_map_x == _prev_world_x && _map_y == _prev_world_y) {
-        m_map_grid_field = Add_Grid_Field(MAP_GRID_X, MAP_GRID_Y, MAP_CELL_WIDTH, MAP_CELL_HEIGHT, MAP_COLUMNS,
-                                          MAP_ROWS, &m_map_grid_x, &m_map_grid_y, -1);
-        m_reduced_grid_field = Add_Grid_Field(REDUCED_X, REDUCED_Y, 1, 1, REDUCED_WIDTH, REDUCED_HEIGHT,
+        m_map_grid_field =
+            Add_Grid_Field(MAP_VIEW_SCREEN_X, MAP_VIEW_SCREEN_Y, MAP_VIEW_SQUARE_WIDTH, MAP_VIEW_SQUARE_HEIGHT,
+                           MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, &m_map_grid_x, &m_map_grid_y, -1);
+        m_reduced_grid_field = Add_Grid_Field(REDUCED_MAP_X, REDUCED_MAP_Y, 1, 1, REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT,
                                               &m_reduced_grid_x, &m_reduced_grid_y, -1);
     }
     Add_Game_Button_Fields();
@@ -421,10 +412,10 @@ void Surveyor_Screen_Draw(void)
 {
     Reset_Window();
     Set_Page_Off();
-    Draw_Maps(MAP_GRID_X, MAP_GRID_Y, MAP_COLUMNS, MAP_ROWS, &_map_x, &_map_y, _map_plane, _prev_world_x, _prev_world_y,
-              _current_player_idx);
+    Draw_Maps(MAP_VIEW_SCREEN_X, MAP_VIEW_SCREEN_Y, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, &_map_x, &_map_y, _map_plane,
+              _prev_world_x, _prev_world_y, _current_player_idx);
     if (main_background_seg != nullptr) FLIC_Draw(0, 0, main_background_seg);
-    Draw_World_Window(REDUCED_X, REDUCED_Y, REDUCED_WIDTH, REDUCED_HEIGHT);
+    Draw_World_Window(REDUCED_MAP_X, REDUCED_MAP_Y, REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
     Main_Screen_Draw_Game_Buttons();
     Main_Screen_Draw_Status_Window();
     if (deselect_button_blockout != nullptr) FLIC_Draw(242, 173, deselect_button_blockout);
@@ -471,8 +462,8 @@ void Surveyor_Screen(void)
             STU_LOG(SEV_INFO, LC_KEL_SCR, "Surveyor_Screen: plane %d shown", (int)_map_plane);
         } else if (hit == m_reduced_grid_field && hit > 0) {
             int16_t left = 0, top = 0;
-            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5), REDUCED_WIDTH,
-                               REDUCED_HEIGHT);
+            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5),
+                               REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
             int16_t wx = (int16_t)((left + m_reduced_grid_x) % WORLD_WIDTH);
             int16_t wy = (int16_t)(top + m_reduced_grid_y);
             _prev_world_x = wx;

@@ -32,12 +32,7 @@ int16_t unit_weapon_type_animation_count = 0;
 
 namespace {
 
-constexpr int NEUTRAL_BANNER = 5;
-constexpr uint8_t FIGURE_BANNER_FIRST = 214;
-constexpr uint8_t INVISIBLE_COLOR = 233;
-constexpr uint8_t OUTLINE_MARKER = 255;
 constexpr uint8_t PATROL_GREY_BASE = 16;
-constexpr uint32_t WORK_AREA_BYTES = 60 * 16;
 
 // Each set cycles its eight colours, rotated left by the frame.
 const uint8_t outline_sequences[NUM_OUTLINE_SETS][8] = {
@@ -117,18 +112,20 @@ void Draw_Unit_StatFig(int16_t x, int16_t y, int16_t unit_idx, int16_t mode)
     const Unit_Record &unit = _UNITS[unit_idx];
     uint8_t *figure = Unit_Type_Figure_Picture(unit.type);
     if (figure == nullptr) return;
-    if ((uint32_t)FLIC_Get_Width(figure) * FLIC_Get_Height(figure) + PICTURE_BITMAP_HEADER > WORK_AREA_BYTES) return;
+    if ((uint32_t)FLIC_Get_Width(figure) * FLIC_Get_Height(figure) + PICTURE_BITMAP_HEADER >
+        (uint32_t)UNIT_FIGURE_WORK_BYTES)
+        return;
     Set_Animation_Frame(figure, FLIC_Get_FrameCount(figure) > 1 ? 1 : 0);
     Draw_Picture_To_Bitmap(figure, UnitDraw_WorkArea);
 
     int16_t banner = Unit_Banner(unit.owner_idx);
     for (int c = 0; c < NUM_BANNER_COLORS; ++c)
-        Replace_Color(UnitDraw_WorkArea, (uint8_t)(FIGURE_BANNER_FIRST + c), COL_Banners[banner][c]);
+        Replace_Color(UnitDraw_WorkArea, (uint8_t)(FIGURE_BANNER_FIRST_COLOUR + c), COL_Banners[banner][c]);
 
     if (mode >= 0 && mode <= 3) {
         bool invisible = Unit_Has_Invisibility(unit_idx) != 0;
         if (invisible) {
-            Replace_Color_All(UnitDraw_WorkArea, INVISIBLE_COLOR);
+            Replace_Color_All(UnitDraw_WorkArea, FIGURE_INVISIBLE_COLOUR);
             Outline_Bitmap_Pixels(UnitDraw_WorkArea, 1);
         }
         if (mode != 3 && unit.owner_idx == HUMAN_PLAYER_IDX && unit.Status == us_Patrol && !invisible)

@@ -8,6 +8,14 @@
 constexpr int NUM_BANNER_COLORS = 5;
 constexpr int NUM_OUTLINE_SETS = 5;
 constexpr int OUTLINE_FRAMES = 8;
+// The first of the five figure colours that take the owner's banner colours.
+constexpr uint8_t FIGURE_BANNER_FIRST_COLOUR = 214;
+// The one colour an invisible unit's figure is drawn in.
+constexpr uint8_t FIGURE_INVISIBLE_COLOUR = 233;
+// The colour an enchantment outline is drawn in before Bitmap_Aura_Pixels paints it in its set's colours.
+constexpr uint8_t OUTLINE_MARKER = 255;
+// UnitDraw_WorkArea is 60 paragraphs: a rendered frame needs its 16-byte header and its pixels.
+constexpr int UNIT_FIGURE_WORK_BYTES = 60 * 16;
 
 // Per banner (5 the neutral player) the five colours that replace figure colours 214 to 218.
 extern const uint8_t COL_Banners[6][NUM_BANNER_COLORS];

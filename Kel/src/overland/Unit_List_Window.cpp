@@ -32,10 +32,8 @@ namespace {
 
 constexpr int16_t UNITVIEW_LIST_BACKGROUND = 28;
 constexpr int16_t UNITVIEW_LIST_BOTTOM = 29;
-constexpr int16_t UNITVIEW_ICON = 13;
 constexpr int16_t STATS_FIRST_COLUMN = 185;
 constexpr int16_t STATS_COLUMN_STEP = 20;
-constexpr uint16_t ABILITY_SUMMONED = 0x0001;
 // Title colour by banner (the first six of the second banner colour table).
 constexpr uint8_t COL_Banners2[6] = {98, 216, 123, 43, 179, 50};
 
@@ -47,8 +45,8 @@ int16_t m_ulw_start_x = ULW_START_X;
 int16_t m_ulw_start_y;
 int16_t m_ulw_height;
 int16_t ULW_stack_fields[ULW_MAX_TROOPS];
-int16_t _ulw_window_field = UV_NO_FIELD;
-int16_t _ulw_full_screen_ESC_field = UV_NO_FIELD;
+int16_t _ulw_window_field = NO_FIELD;
+int16_t _ulw_full_screen_ESC_field = NO_FIELD;
 
 bool Valid_Unit(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < UNIT_TABLE_CAPACITY; }
 
@@ -137,7 +135,7 @@ void Unit_List_Window_Title(int16_t owner_idx, int16_t first_unit_idx, char *tit
 {
     if (owner_idx == NEUTRAL_PLAYER_IDX) {
         bool summoned = Valid_Unit(first_unit_idx) && _UNITS[first_unit_idx].type < NUM_UNIT_TYPES &&
-                        (_unit_type_table[_UNITS[first_unit_idx].type].Abilities & ABILITY_SUMMONED) != 0;
+                        (_unit_type_table[_UNITS[first_unit_idx].type].Abilities & UA_FANTASTIC) != 0;
         snprintf(title, (size_t)size, "%s", summoned ? "Rampaging Monsters" : "Raiders");
     } else if (owner_idx >= 0 && owner_idx < NUM_PLAYERS) {
         const Player_Record &player = _players[owner_idx];
@@ -191,8 +189,8 @@ void Unit_List_Window_Draw(void)
 
 void Unit_List_Window_Add_Fields(int16_t mode)
 {
-    for (int16_t &field : ULW_stack_fields) field = UV_NO_FIELD;
-    _ulw_window_field = UV_NO_FIELD;
+    for (int16_t &field : ULW_stack_fields) field = NO_FIELD;
+    _ulw_window_field = NO_FIELD;
     if (mode == 1) {
         for (int16_t i = 0; i < m_ulw_troop_count; ++i) {
             int16_t ry = (int16_t)(m_ulw_start_y + ULW_FIRST_ROW_DY + ULW_ROW_HEIGHT * i);

@@ -10,10 +10,6 @@
 #include "world/Battle_Unit_Record.h"
 #include "world/Spell_Ids.h"
 
-constexpr uint8_t FIGURE_BANNER_FIRST_COLOUR = 214;
-constexpr uint8_t FIGURE_INVISIBLE_COLOUR = 233;
-// UnitDraw_WorkArea is 60 paragraphs: a rendered frame needs its 16-byte header and its pixels.
-constexpr int UNIT_FIGURE_WORK_BYTES = 60 * 16;
 constexpr int UNIT_FIGURE_FRAME = 2;
 // The spell whose first parameter word names the one unit type drawn as a single figure.
 constexpr int16_t SINGLE_FIGURE_TYPE_SPELL = spl_Chaos_Very_Rare_1;

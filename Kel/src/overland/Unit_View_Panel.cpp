@@ -48,8 +48,8 @@ int16_t uv_specials_list_index;
 int16_t uv_multipage;
 int16_t uv_fill_base;
 
-int16_t unitview_up_button = UV_NO_FIELD;
-int16_t unitview_dn_button = UV_NO_FIELD;
+int16_t unitview_up_button = NO_FIELD;
+int16_t unitview_dn_button = NO_FIELD;
 int16_t uv_special_icon_fields[UV_ROWS_PER_PAGE];
 int16_t uv_special_desc_fields[UV_ROWS_PER_PAGE];
 int32_t uv_specials_fields_ability_flags[UV_ROWS_PER_PAGE];
@@ -65,8 +65,6 @@ constexpr int16_t UNITVIEW_SMALL_BACKGROUND = 0;
 constexpr int16_t UNITVIEW_LARGE_BACKGROUND = 1;
 constexpr int16_t UNITVIEW_BUTTON_BACKGROUND = 2;
 constexpr int16_t UNITVIEW_ROW_BORDER = 5;
-constexpr int16_t UNITVIEW_ICON = 13;
-constexpr int16_t UNITVIEW_GOLD_ICON = 35;
 constexpr int16_t UNITVIEW_PORTRAIT_BORDER = 33;
 constexpr int16_t UNITVIEW_WATER_DIAMOND = 34;
 constexpr int16_t CITYSCAP_GRASS_DIAMOND = 103;
@@ -78,10 +76,8 @@ constexpr int16_t SPECIAL_ITEM_SLOT_BACKGROUND = 3;
 constexpr int16_t HELP_SLOT_UP = 7, HELP_SLOT_DOWN = 8, HELP_SLOT_HERO_ROWS = 11, HELP_SLOT_ROWS = 15;
 constexpr int HELP_ROW_SLOTS = 12;
 constexpr uint16_t ATTRIB_SHOWS_RACE = 0x8000;
-constexpr uint16_t ABILITY_SUMMONED = 0x0001;
 constexpr int16_t FIRST_FOOD_EATING_TYPE = 36;
 constexpr int16_t BUILDING_BOX_WIDTH = 44, BUILDING_BOX_HEIGHT = 36;
-constexpr int BUILDING_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 320 * 200;
 constexpr int TEXT_BUFFER_SIZE = 400;
 
 uint8_t *m_hero_portrait_seg;
@@ -148,7 +144,7 @@ void Draw_Unit_Upkeep(int16_t x, int16_t y, int16_t unit_idx)
     if (!Valid_Unit(unit_idx)) return;
     const Unit_Record &unit = _UNITS[unit_idx];
     int16_t food = 0;
-    if (unit.type >= FIRST_FOOD_EATING_TYPE && (_unit_type_table[unit.type].Abilities & ABILITY_SUMMONED) == 0 &&
+    if (unit.type >= FIRST_FOOD_EATING_TYPE && (_unit_type_table[unit.type].Abilities & UA_FANTASTIC) == 0 &&
         (unit.mutations & UM_UNDEAD) == 0) {
         food = 1;
     }
@@ -545,16 +541,16 @@ int16_t UV_Rows_On_Page(int16_t first, int16_t count)
 
 void UV_Clear_Specials_Fields(void)
 {
-    unitview_up_button = UV_NO_FIELD;
-    unitview_dn_button = UV_NO_FIELD;
+    unitview_up_button = NO_FIELD;
+    unitview_dn_button = NO_FIELD;
     for (int i = 0; i < UV_ROWS_PER_PAGE; ++i) {
-        uv_special_icon_fields[i] = UV_NO_FIELD;
-        uv_special_desc_fields[i] = UV_NO_FIELD;
-        uv_specials_fields_ability_flags[i] = UV_NO_FIELD;
+        uv_special_icon_fields[i] = NO_FIELD;
+        uv_special_desc_fields[i] = NO_FIELD;
+        uv_specials_fields_ability_flags[i] = NO_FIELD;
     }
     for (int i = 0; i < UV_ITEM_SLOTS; ++i) {
-        uv_item_icon_fields[i] = UV_NO_FIELD;
-        uv_item_desc_fields[i] = UV_NO_FIELD;
+        uv_item_icon_fields[i] = NO_FIELD;
+        uv_item_desc_fields[i] = NO_FIELD;
     }
 }
 
@@ -629,10 +625,10 @@ void UV_Handle_Arrow_Buttons(int16_t field, int16_t *rows)
 {
     int16_t count = uv_specials_list_count;
     int16_t first = uv_specials_list_index;
-    if (field != UV_NO_FIELD && field == unitview_dn_button) {
+    if (field != NO_FIELD && field == unitview_dn_button) {
         first = (int16_t)(first + (Hero_First_Page(first) ? UV_HERO_FIRST_PAGE_ROWS : UV_ROWS_PER_PAGE));
         if (first >= count) first = 0;
-    } else if (field != UV_NO_FIELD && field == unitview_up_button) {
+    } else if (field != NO_FIELD && field == unitview_up_button) {
         if (Hero_First_Page(first)) {
             first = (int16_t)(((count - UV_HERO_FIRST_PAGE_ROWS) / UV_ROWS_PER_PAGE) * UV_ROWS_PER_PAGE +
                               UV_HERO_FIRST_PAGE_ROWS);

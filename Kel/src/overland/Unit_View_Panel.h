@@ -14,7 +14,9 @@ enum Unit_View_Kind : int16_t {
     uvk_Combat = 2,
 };
 
-// Statistic icon numbers (UNITVIEW.LBX 13 + n, gold ones 35 + n).
+// Statistic icon numbers: UNITVIEW.LBX entry UNITVIEW_ICON + n, the gold ones UNITVIEW_GOLD_ICON + n.
+constexpr int16_t UNITVIEW_ICON = 13;
+constexpr int16_t UNITVIEW_GOLD_ICON = 35;
 enum Unit_View_Icon : int16_t {
     uvi_Melee = 0,
     uvi_Magic_Ranged = 1,
@@ -36,7 +38,6 @@ enum Unit_View_Icon : int16_t {
 constexpr int UV_ROWS_PER_PAGE = 8;
 constexpr int UV_HERO_FIRST_PAGE_ROWS = 4;
 constexpr int UV_ITEM_SLOTS = 3;
-constexpr int16_t UV_NO_FIELD = -1000;
 constexpr int16_t UV_ITEM_PICTURE_PARAGRAPHS = 30;
 constexpr int UV_MESSAGE_SIZE = 120;
 

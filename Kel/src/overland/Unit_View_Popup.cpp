@@ -30,19 +30,19 @@
 #include "world/Unit_Stacks.h"
 #include "world/Unit_Type_Record.h"
 
-int16_t unitview_ok_button = UV_NO_FIELD;
-int16_t unitview_dismiss_button = UV_NO_FIELD;
-int16_t unitview_window = UV_NO_FIELD;
-int16_t unitview_button_box = UV_NO_FIELD;
-int16_t unitview_full_screen = UV_NO_FIELD;
+int16_t unitview_ok_button = NO_FIELD;
+int16_t unitview_dismiss_button = NO_FIELD;
+int16_t unitview_window = NO_FIELD;
+int16_t unitview_button_box = NO_FIELD;
+int16_t unitview_full_screen = NO_FIELD;
 
 namespace {
 
 constexpr int16_t BACKGRND_RED_BUTTON = 24;
 constexpr int16_t WINDOW_WIDTH = 217, WINDOW_HEIGHT = 184;
-constexpr int16_t PICTURE_WIDTH = 282;
+constexpr int16_t BOX_PICTURE_WIDTH = 282;
 
-bool Hit(int16_t input, int16_t field) { return field != UV_NO_FIELD && input == field; }
+bool Hit(int16_t input, int16_t field) { return field != NO_FIELD && input == field; }
 
 // After the block was given back (an item pop-up or a removal used it): the work memory and the
 // portrait or figure again, and the list rebuilt.
@@ -166,7 +166,7 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
     uv_fill_base = 0;
     if (uv_combat == 0) {
         Draw_Expanding_Box_Picture(x, y, (int16_t)(x + WINDOW_WIDTH), (int16_t)(y + WINDOW_HEIGHT), x, y,
-                                   (int16_t)(x + PICTURE_WIDTH), (int16_t)(y + WINDOW_HEIGHT), x1, y1, x2, y2, 1);
+                                   (int16_t)(x + BOX_PICTURE_WIDTH), (int16_t)(y + WINDOW_HEIGHT), x1, y1, x2, y2, 1);
     }
     UV_Set_Specials_Help_Fields(uv_specials_list_array, uv_specials_list_count, 0);
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Unit_Statistics_Popup: unit %d, kind %d, %d specials", unit_idx, kind,
@@ -180,9 +180,9 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
                                uv_specials_list_index);
         Set_Font_Style(4, 0, 0, 0);
         Set_Alias_Color(203);
-        unitview_ok_button = UV_NO_FIELD;
-        unitview_dismiss_button = UV_NO_FIELD;
-        unitview_button_box = UV_NO_FIELD;
+        unitview_ok_button = NO_FIELD;
+        unitview_dismiss_button = NO_FIELD;
+        unitview_button_box = NO_FIELD;
         if (kind != uvk_Combat) {
             unitview_ok_button = Add_Button_Field((int16_t)(x + 222), (int16_t)(y + 162), "Ok",
                                                   gfx_backgrnd_seg[BACKGRND_RED_BUTTON], "O", -1);
@@ -225,7 +225,7 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
         for (int16_t p = 0; p < UV_ROWS_PER_PAGE && !redrawn && input > 0 && kind != uvk_Combat; ++p) {
             if (!Hit(input, uv_special_icon_fields[p]) && !Hit(input, uv_special_desc_fields[p])) continue;
             int32_t flag = uv_specials_fields_ability_flags[p];
-            if (flag == SPECIALS_FLAG_PLAIN || flag == SPECIALS_FLAG_ITEM_SLOT || flag == UV_NO_FIELD) break;
+            if (flag == SPECIALS_FLAG_PLAIN || flag == SPECIALS_FLAG_ITEM_SLOT || flag == NO_FIELD) break;
             if (UV_Remove_Unit_Enchantment(unit_idx, (uint32_t)flag, GUI_String_1) == 1) {
                 leave = true;
                 WIZ_NextIdleStack(HUMAN_PLAYER_IDX, &_map_x, &_map_y, &_map_plane);

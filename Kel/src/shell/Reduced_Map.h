@@ -6,6 +6,10 @@
 
 // Enough for the main screen's 58 x 30 and the list screens' 49 x 33 pictures.
 constexpr int REDUCED_MAP_PICTURE_BYTES = 303 * 16;
+// The city and army list screens' reduced map: its squares across and down, and its picture's paragraphs.
+constexpr int16_t LIST_REDUCED_MAP_WIDTH = 49;
+constexpr int16_t LIST_REDUCED_MAP_HEIGHT = 33;
+constexpr uint16_t LIST_REDUCED_MAP_PARAGRAPHS = 153;
 constexpr int CARTOGRAPH_WIDTH = 240;
 constexpr int CARTOGRAPH_HEIGHT = 160;
 // Colour table, then the picture.

@@ -140,7 +140,7 @@ void Continue_Path(void)
     Fade_In();
     current_screen = scr_Main_Screen;
     _given_chance_to_rename_home_city = new_game ? 0 : 1;
-    _players[NEUTRAL_PLAYER_IDX].banner_id = 5;
+    _players[NEUTRAL_PLAYER_IDX].banner_id = NEUTRAL_BANNER;
     Clear_Fields();
     Loaded_Game_Update();
     m_magic_winner_idx = -1;

@@ -19,6 +19,7 @@
 #include "world/City_Area.h"
 #include "world/City_Economy.h"
 #include "world/City_Growth.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Terrain_Changes.h"
@@ -37,7 +38,6 @@ constexpr int16_t UNITS_ROOM_FOR_ONE_MORE = 998;
 constexpr int16_t SEERS_TOWER_REVEAL_RADIUS = 6;
 constexpr int16_t MASTERY_RELATION_AMOUNT = 2;
 constexpr int16_t GLOBAL_RELATION_AMOUNT = 10;
-constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t MESSAGE_TOO_MANY_UNITS = 66;
 
 // The spell of each global-enchantment slot that the other wizards react to.

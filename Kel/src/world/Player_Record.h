@@ -9,6 +9,10 @@ constexpr int NUM_PLAYERS = 6;
 // Player 0 is the human wizard, whatever the number of players; 1..4 are the computer wizards.
 constexpr int HUMAN_PLAYER_IDX = 0;
 constexpr int NEUTRAL_PLAYER_IDX = 5;
+// banner_id: 0..4 the wizards' banners; the neutral player's is this one.
+constexpr uint8_t NEUTRAL_BANNER = 5;
+// wizard_id: the wizard's portrait, 0 .. NUM_WIZARD_PORTRAITS - 1.
+constexpr int16_t NUM_WIZARD_PORTRAITS = 14;
 constexpr int NUM_HERO_SLOTS = 6;
 constexpr int NUM_SPELLS_STATUS = 240;
 constexpr int NUM_RETORTS = 18;

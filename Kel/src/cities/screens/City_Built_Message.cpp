@@ -28,8 +28,6 @@ namespace {
 constexpr int16_t BUILT_MUSIC = 108;
 constexpr int BACKGRND_GRASS_PANEL = 10;
 constexpr int TEXT_SIZE = 200;
-// The building picture is drawn whole into this; a screen-sized picture fits.
-constexpr int BUILDING_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 320 * 200;
 
 uint8_t m_built_bitmap[BUILDING_BITMAP_BYTES];
 

@@ -38,8 +38,8 @@ int16_t city_enchantment_display_first = 0;
 int16_t city_enchantment_display_count = 0;
 int16_t city_enchantment_display_scroll_flag = 0;
 int16_t city_enchantment_fields[CITY_ENCHANTMENT_PAGE_LINES];
-int16_t city_up_button = CITY_ENCHANTMENT_NO_BUTTON;
-int16_t city_dn_button = CITY_ENCHANTMENT_NO_BUTTON;
+int16_t city_up_button = NO_FIELD;
+int16_t city_dn_button = NO_FIELD;
 
 namespace {
 
@@ -48,7 +48,6 @@ const uint8_t m_banner_colors[NUM_PLAYERS] = {222, 79, 127, 201, 211, 50};
 constexpr uint8_t NOBODY_COLOR = 1;
 constexpr int16_t LINE_HEIGHT = 7;
 constexpr int16_t LINE_WIDTH = 60;
-constexpr int16_t NEUTRAL_BANNER = 5;
 
 bool City_Valid(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
 
@@ -104,10 +103,10 @@ void Do_Build_City_Enchantment_List(void)
 
 void City_Add_Fields_City_Enchantments(int16_t x, int16_t y)
 {
-    city_up_button = CITY_ENCHANTMENT_NO_BUTTON;
-    city_dn_button = CITY_ENCHANTMENT_NO_BUTTON;
+    city_up_button = NO_FIELD;
+    city_dn_button = NO_FIELD;
     // Lines not shown this time must not keep the numbers of fields that now belong to others.
-    for (int16_t &field : city_enchantment_fields) field = CITY_ENCHANTMENT_NO_BUTTON;
+    for (int16_t &field : city_enchantment_fields) field = NO_FIELD;
     if (city_enchantment_display_scroll_flag == 1) {
         city_up_button = Add_Button_Field((int16_t)(x + 62), (int16_t)(y - 1), "", gfx_backgrnd_seg[15], "", -1);
         city_dn_button = Add_Button_Field((int16_t)(x + 62), (int16_t)(y + 34), "", gfx_backgrnd_seg[16], "", -1);

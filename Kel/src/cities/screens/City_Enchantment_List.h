@@ -8,8 +8,6 @@
 #include "world/City_Record.h"
 
 constexpr int CITY_ENCHANTMENT_PAGE_LINES = 6;
-// Arrow field number while the arrows are not offered.
-constexpr int16_t CITY_ENCHANTMENT_NO_BUTTON = -1000;
 
 extern const char *const _city_enchantment_names[NUM_CITY_ENCHANTMENTS];
 

@@ -51,12 +51,8 @@ constexpr int16_t ROW_HEIGHT = 14;
 constexpr int16_t ROW_WIDTH = 260;
 constexpr int16_t ROW_TEXT_Y = 27;
 constexpr int16_t SCROLL_STEP = 5;
-constexpr int16_t REDUCED_X = 42;
-constexpr int16_t REDUCED_Y = 162;
-constexpr int16_t REDUCED_WIDTH = 49;
-constexpr int16_t REDUCED_HEIGHT = 33;
-constexpr int16_t NO_FIELD = -1000;
-constexpr uint16_t REDUCED_MAP_LIST_PARAGRAPHS = 153;
+constexpr int16_t CITY_LIST_REDUCED_X = 42;
+constexpr int16_t CITY_LIST_REDUCED_Y = 162;
 
 uint8_t *m_background = nullptr;
 uint8_t *m_ok_button = nullptr;
@@ -112,17 +108,18 @@ void CityList_Draw_Reduced_Map(void)
     int16_t city_idx = Highlighted_City();
     if (city_idx >= 0) {
         const City_Record &city = _CITIES[city_idx];
-        List_Screen_Draw_Reduced_Map(REDUCED_X, REDUCED_Y, REDUCED_WIDTH, REDUCED_HEIGHT, city.wp, city.wx, city.wy);
+        List_Screen_Draw_Reduced_Map(CITY_LIST_REDUCED_X, CITY_LIST_REDUCED_Y, LIST_REDUCED_MAP_WIDTH,
+                                     LIST_REDUCED_MAP_HEIGHT, city.wp, city.wx, city.wy);
         return;
     }
     // Without a city the picture shows the middle of the main map's window, unmarked.
     int16_t cx = Map_Wrap_X((int16_t)(_map_x + MAP_VIEW_COLUMNS / 2));
     int16_t cy = (int16_t)(_map_y + MAP_VIEW_ROWS / 2);
-    Reduced_Map_Coords(&reduced_map_x, &reduced_map_y, cx, cy, REDUCED_WIDTH, REDUCED_HEIGHT);
-    Create_Reduced_Map_Picture(reduced_map_x, reduced_map_y, _map_plane, _reduced_map_seg, REDUCED_WIDTH,
-                               REDUCED_HEIGHT, cx, cy, 0);
+    Reduced_Map_Coords(&reduced_map_x, &reduced_map_y, cx, cy, LIST_REDUCED_MAP_WIDTH, LIST_REDUCED_MAP_HEIGHT);
+    Create_Reduced_Map_Picture(reduced_map_x, reduced_map_y, _map_plane, _reduced_map_seg, LIST_REDUCED_MAP_WIDTH,
+                               LIST_REDUCED_MAP_HEIGHT, cx, cy, 0);
     Reset_Window();
-    if (_reduced_map_seg != nullptr) Draw_Picture(REDUCED_X, REDUCED_Y, _reduced_map_seg);
+    if (_reduced_map_seg != nullptr) Draw_Picture(CITY_LIST_REDUCED_X, CITY_LIST_REDUCED_Y, _reduced_map_seg);
 }
 
 void Draw_Title(void)
@@ -179,7 +176,7 @@ void CityList_Screen_Load(void)
     m_up_arrow = LBX_Reload_Next_Picture("ARMYLIST", 1, _screen_seg);
     m_down_arrow = LBX_Reload_Next_Picture("ARMYLIST", 2, _screen_seg);
     // The reduced map's own block follows the pictures, which took the arena from its start.
-    _reduced_map_seg = Allocate_Next_Block(_screen_seg, REDUCED_MAP_LIST_PARAGRAPHS);
+    _reduced_map_seg = Allocate_Next_Block(_screen_seg, LIST_REDUCED_MAP_PARAGRAPHS);
 }
 
 void Build_City_List(void)

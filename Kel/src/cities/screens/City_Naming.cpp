@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int BACKGRND_NAME_PANEL = 33;
 constexpr int16_t HOME_NAME_X = 60;
 constexpr int16_t HOME_NAME_Y = 30;
 const uint8_t home_name_cursor_colours[14] = {97, 97, 98, 98, 99, 99, 100, 100, 101, 101, 102, 102, 103, 103};

@@ -8,6 +8,8 @@
 
 // Longest name the naming pop-ups let the player type; the record holds it with its terminator.
 constexpr int16_t CITY_NAME_TYPED_MAX = 12;
+// The naming pop-ups' panel: its entry of BACKGRND.LBX, also its place in gfx_backgrnd_seg.
+constexpr int BACKGRND_NAME_PANEL = 33;
 
 // The offer, on turn 0, to rename the human's home city.
 void Change_Home_City_Name_Popup(int16_t city_idx);

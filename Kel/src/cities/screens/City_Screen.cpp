@@ -48,9 +48,9 @@ int16_t city_resources_rows_fields[CITY_RESOURCE_ROW_FIELDS];
 int16_t city_population_row_fields[CITY_POPULATION_FIELDS_MAX];
 int16_t city_population_row_count = 0;
 int16_t city_cityscape_fields[CITYSCAPE_MAX_FIELDS];
-int16_t city_screen_buy_button = CITY_SCREEN_NO_BUTTON;
-int16_t city_screen_change_button = CITY_SCREEN_NO_BUTTON;
-int16_t city_screen_ok_button = CITY_SCREEN_NO_BUTTON;
+int16_t city_screen_buy_button = NO_FIELD;
+int16_t city_screen_change_button = NO_FIELD;
+int16_t city_screen_ok_button = NO_FIELD;
 
 namespace {
 
@@ -129,8 +129,8 @@ void City_Screen_Enchantments_Down(void)
 void City_Screen_Load(void)
 {
     city_population_row_count = 0;
-    for (int16_t &f : city_population_row_fields) f = CITY_SCREEN_NO_BUTTON;
-    for (int16_t &f : city_resources_rows_fields) f = CITY_SCREEN_NO_BUTTON;
+    for (int16_t &f : city_population_row_fields) f = NO_FIELD;
+    for (int16_t &f : city_resources_rows_fields) f = NO_FIELD;
 }
 
 void City_Screen_Allocate_First_Block(void)
@@ -183,7 +183,7 @@ void City_Screen_Garrison_Window_Picture_Coords(int16_t slot, int16_t *x1, int16
 
 void City_Screen_Add_Fields_Production_Window(void)
 {
-    city_screen_buy_button = CITY_SCREEN_NO_BUTTON;
+    city_screen_buy_button = NO_FIELD;
     if (city_screen.city_no_buy == 0)
         city_screen_buy_button = Add_Button_Field(214, 188, "", gfx_backgrnd_seg[7], "B", -1);
     city_screen_change_button = Add_Button_Field(247, 188, "", gfx_backgrnd_seg[8], "C", -1);
@@ -245,12 +245,12 @@ void Cityscape_Add_Fields(void)
 void City_Screen_Add_Fields__WIP(void)
 {
     Clear_Fields();
-    _main_map_grid_field = CITY_SCREEN_NO_BUTTON;
-    _minimap_grid_field = CITY_SCREEN_NO_BUTTON;
-    city_screen_buy_button = CITY_SCREEN_NO_BUTTON;
-    city_screen_change_button = CITY_SCREEN_NO_BUTTON;
-    city_screen_ok_button = CITY_SCREEN_NO_BUTTON;
-    m_frame.escape = CITY_SCREEN_NO_BUTTON;
+    _main_map_grid_field = NO_FIELD;
+    _minimap_grid_field = NO_FIELD;
+    city_screen_buy_button = NO_FIELD;
+    city_screen_change_button = NO_FIELD;
+    city_screen_ok_button = NO_FIELD;
+    m_frame.escape = NO_FIELD;
     for (int16_t &f : g_unit_window_fields) f = CITY_SCREEN_NO_UNIT_FIELD;
     for (int16_t i = 0; i < _unit_stack_count && i < CITY_GARRISON_SLOTS; ++i) {
         int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -12,8 +12,7 @@ constexpr int CITY_GARRISON_SLOTS = 9;
 // The garrison window's first picture; pictures go 5 a row, 20 across and 17 down.
 constexpr int16_t CITY_GARRISON_X = 215;
 constexpr int16_t CITY_GARRISON_Y = 102;
-// Field numbers of absent buttons and garrison slots.
-constexpr int16_t CITY_SCREEN_NO_BUTTON = -1000;
+// The field number of an absent garrison slot.
 constexpr int16_t CITY_SCREEN_NO_UNIT_FIELD = -100;
 
 // What the screen knows of the current product while it runs, and where its map window shows.

@@ -47,7 +47,7 @@ constexpr int16_t PRODUCT_BOX_Y = 147;
 constexpr int16_t PRODUCT_BOX_WIDTH = 44;
 constexpr int16_t PRODUCT_BOX_HEIGHT = 31;
 // The scratch bitmap for the product's picture holds any picture up to the size of the screen.
-constexpr uint16_t PRODUCT_BITMAP_PARAGRAPHS = 320 * 200 / 16 + 1;
+constexpr uint16_t PRODUCT_BITMAP_PARAGRAPHS = BUILDING_BITMAP_BYTES / 16;
 
 enum Icon_Kind : int { ik_Food = 0, ik_Production, ik_Gold, ik_Power, ik_Research };
 uint8_t *Small_Icon(int kind) { return gfx_backgrnd_seg[40 + kind]; }

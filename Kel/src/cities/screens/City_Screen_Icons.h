@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+#include "Pictures.h"
+
 // Draws count as pictures of ten and of one starting at *x on row y, spaced so that total icons
 // would fit; advances *x past what was drawn and returns it.
 int16_t Draw_Resource_Icons(int16_t *x, int16_t y, int16_t total, int16_t count, uint8_t *ten, uint8_t *one);
+
+// The bitmap a building picture is drawn into: the picture is drawn whole, and a screen-sized one fits.
+constexpr int BUILDING_BITMAP_BYTES = PICTURE_BITMAP_HEADER + 320 * 200;
 
 // Draws the picture of building bldg_idx of city city_idx into bitmap and gives the largest
 // bounding box of its non-zero pixels over all frames. The bitmap ends on the frame that was

@@ -41,7 +41,6 @@ int16_t enemy_city_no_report = 0;
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t TROOPS_PER_ROW = 6;
 
 uint8_t *_enemy_city_seg = nullptr;

@@ -42,7 +42,6 @@ int16_t m_new_outpost_flag = 0;
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t GARRISON_PER_ROW = 5;
 constexpr int16_t HOUSE_ICONS = 10;
 constexpr int16_t ENCHANTMENTS_X = 144;
@@ -50,7 +49,6 @@ constexpr int16_t ENCHANTMENTS_Y = 104;
 constexpr int16_t NAME_POPUP_X = 85;
 constexpr int16_t NAME_POPUP_Y = 100;
 constexpr int BACKGRND_OUTPOST = 32;
-constexpr int BACKGRND_NAME_PANEL = 33;
 constexpr int BACKGRND_HOUSE_BRIGHT = 34;
 constexpr int BACKGRND_HOUSE_DARK = 37;
 

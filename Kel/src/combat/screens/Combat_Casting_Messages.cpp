@@ -10,16 +10,15 @@
 #include "SOUND.h"
 #include "combat/Combat_Casting.h"
 #include "combat/Combat_Results.h"
+#include "combat/screens/Combat_Sounds.h"
 #include "magic/Spell_Animations.h"
+#include "shell/Sound_Entries.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Spell_Data_Record.h"
 
 namespace {
 
-constexpr int16_t SILENT_SOUND = 106;
-// The largest spell sound of the game fits; a longer entry is not loaded.
-constexpr uint16_t SOUND_BLOCK_PARAS = 4096;
 constexpr int16_t BOX_WIDTH = 150;
 SAMB_ptr m_sound_block = nullptr;
 SAMB_ptr m_silent_block = nullptr;
@@ -48,7 +47,7 @@ void Box(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 
 void Play_Silent(void)
 {
-    if (m_silent_block == nullptr) m_silent_block = Allocate_Space(SOUND_BLOCK_PARAS);
+    if (m_silent_block == nullptr) m_silent_block = Allocate_Space(COMBAT_SOUND_BLOCK_PARAS);
     uint8_t *silent = LBX_Reload("SOUNDFX", SILENT_SOUND, m_silent_block);
     if (silent != nullptr) Play_Sound(silent, lbxload_entry_length);
 }
@@ -59,7 +58,7 @@ void Load_Sound(const char *archive, int16_t entry)
     SND_SpellCast_size = -1;
     if (!Sound_Effects_On()) return;
     Play_Silent();
-    if (m_sound_block == nullptr) m_sound_block = Allocate_Space(SOUND_BLOCK_PARAS);
+    if (m_sound_block == nullptr) m_sound_block = Allocate_Space(COMBAT_SOUND_BLOCK_PARAS);
     uint8_t *sound = LBX_Reload(archive, entry, m_sound_block);
     if (sound == nullptr) return;
     SND_SpellCast = sound;

@@ -55,9 +55,7 @@ constexpr uint8_t COLOUR_ACTIVE = 211;
 constexpr uint8_t COLOUR_OUTLINE = 29;
 constexpr uint8_t COLOUR_MISSILE = 31;
 constexpr uint8_t COLOUR_CLASH = 12;
-constexpr uint8_t COLOUR_TEXT = 31;
-constexpr uint8_t FIGURE_BANNER_FIRST = 214;
-constexpr uint8_t OUTLINE_MARKER = 255;
+constexpr uint8_t COLOUR_MARKER_LETTER = 31;
 constexpr uint8_t SCANNED_RED = 198;
 constexpr int MAGIC_VORTEX_PICTURE = 120;  // of the missile pictures' archive
 
@@ -346,7 +344,7 @@ void Draw_Figure_Box(const Combat_Grid_Entity &e, int16_t x, int16_t y)
         const char *name = type >= 0 && type < NUM_UNIT_TYPES ? _unit_type_names[type] : nullptr;
         char letter[2] = {name != nullptr && name[0] != '\0' ? name[0] : '?', '\0'};
         uint8_t colours[16];
-        memset(colours, COLOUR_TEXT, sizeof colours);
+        memset(colours, COLOUR_MARKER_LETTER, sizeof colours);
         Set_Font_Colors_15(0, colours);
         Set_Font_Style(0, 15, 15, 15);
         Print((int16_t)(x + 1), (int16_t)(y + 2), letter);
@@ -498,7 +496,7 @@ void Combat_Figure_Banner_Color(uint8_t *bitmap, int16_t owner)
 {
     const int16_t banner = Owner_Banner(owner);
     for (int c = 0; c < NUM_BANNER_COLORS; c++)
-        Replace_Color(bitmap, (uint8_t)(FIGURE_BANNER_FIRST + c), COL_Banners[banner][c]);
+        Replace_Color(bitmap, (uint8_t)(FIGURE_BANNER_FIRST_COLOUR + c), COL_Banners[banner][c]);
 }
 
 void Draw_Combat_Enchantment_Outline(uint8_t *bitmap, int16_t outline)

@@ -35,20 +35,21 @@
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Map_Window.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
 
 namespace {
 
-constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t SCROLL_X = 54;
-constexpr int16_t TEXT_X = 75;
-constexpr int16_t TEXT_WIDTH = 175;
+constexpr int16_t RESULT_TEXT_X = 75;
+constexpr int16_t RESULT_TEXT_WIDTH = 175;
 constexpr int SCROLL_PASSES_MAX = 400;
 constexpr int16_t PAPER_CONQUEST = 9;
 constexpr int16_t PAPER_PLAIN = 10;
@@ -82,8 +83,8 @@ void Message_Record(int16_t record, char *out)
 int16_t Paragraph(int16_t y, char *text)
 {
     Set_Font_LF(2);
-    Print_Paragraph(TEXT_X, y, TEXT_WIDTH, text, PARAGRAPH_LEFT);
-    return (int16_t)(Get_Paragraph_Max_Height(TEXT_WIDTH, text) + 2);
+    Print_Paragraph(RESULT_TEXT_X, y, RESULT_TEXT_WIDTH, text, PARAGRAPH_LEFT);
+    return (int16_t)(Get_Paragraph_Max_Height(RESULT_TEXT_WIDTH, text) + 2);
 }
 
 bool Razing_Offered(void)
@@ -106,7 +107,7 @@ int16_t Paper_Entry(void)
     return won ? PAPER_PLAIN : PAPER_UNDECIDED;
 }
 
-Mouse_List_Entry m_busy_mouse_list[1] = {{COMBAT_BUSY_MOUSE_IMAGE, 0, 0, 0, 319, 199}};
+Mouse_List_Entry m_busy_mouse_list[1] = {{POINTER_HOURGLASS, 0, 0, 0, 319, 199}};
 
 void Busy_Mouse(void) { Set_Mouse_List(1, m_busy_mouse_list); }
 
@@ -222,8 +223,8 @@ int16_t Combat_Results_Scroll_Text(void)
         case crl_Message:
             Colours(0xF7, 0x37);
             Set_Font_LF(2);
-            Print_Paragraph(TEXT_X, (int16_t)(top + 92), TEXT_WIDTH, line.text, PARAGRAPH_LEFT);
-            y = (int16_t)(top + 94 + Get_Paragraph_Max_Height(TEXT_WIDTH, line.text));
+            Print_Paragraph(RESULT_TEXT_X, (int16_t)(top + 92), RESULT_TEXT_WIDTH, line.text, PARAGRAPH_LEFT);
+            y = (int16_t)(top + 94 + Get_Paragraph_Max_Height(RESULT_TEXT_WIDTH, line.text));
             break;
         case crl_Paragraph: Colours(0xF7, 0x37), y = (int16_t)(y + Paragraph(y, line.text)); break;
         case crl_Centred:

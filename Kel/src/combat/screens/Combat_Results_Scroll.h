@@ -32,8 +32,5 @@ int16_t Combat_Results_Scroll_Text(void);
 // 1 keep the city, 0 raze.
 int16_t Raze_City_Prompt(const char *text);
 void Raze_City_Prompt_Draw(void);
-// The pointer image the end of a battle sets while the computer goes on: the hourglass.
-constexpr int16_t COMBAT_BUSY_MOUSE_IMAGE = 6;
-
 // Installs the combat screens into the combat rules' services; once at start-up.
 void Combat_Install_Screen_Services(void);

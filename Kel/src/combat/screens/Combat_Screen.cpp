@@ -55,6 +55,7 @@
 #include "world/City_Record.h"
 #include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
@@ -62,8 +63,7 @@
 
 namespace {
 
-constexpr int16_t GRID_BOTTOM = 164;
-constexpr int MESSAGE_RECORD_SIZE = 150;
+constexpr int16_t LOWER_PANEL_TOP = 164;
 // A battle under Auto plays a turn a frame, so the turn limit ends it long before this many frames;
 // should it not, the battle ends undecided rather than hold the game.
 constexpr int AUTO_FRAMES_MAX = 1000;
@@ -244,7 +244,7 @@ void Draw_Spell_Information(void)
 
 void Draw_Panel(void)
 {
-    if (combat_panel_seg == nullptr) Fill(0, GRID_BOTTOM, 319, 199, COLOUR_PANEL);
+    if (combat_panel_seg == nullptr) Fill(0, LOWER_PANEL_TOP, 319, 199, COLOUR_PANEL);
     const int16_t human = _combat_local_player;
     const int16_t other = human == _combat_attacker_player ? _combat_defender_player : _combat_attacker_player;
     Draw_Side_Name(other, 40);
@@ -797,8 +797,8 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
             const int16_t active_picture = Add_Hidden_Field(83, 173, 116, 198, "", -1);
             Add_Combat_Enchantment_Fields();
             const int16_t space = Add_Hot_Key(" ");
-            Add_Hidden_Field(0, GRID_BOTTOM, 319, 199, "\x1B", -1);
-            const int16_t grid = Add_Hidden_Field(0, 0, 319, GRID_BOTTOM - 1, "", -1);
+            Add_Hidden_Field(0, LOWER_PANEL_TOP, 319, 199, "\x1B", -1);
+            const int16_t grid = Add_Hidden_Field(0, 0, 319, LOWER_PANEL_TOP - 1, "", -1);
             const int16_t hit = Get_Input();
             Battle_Unit_Record &now = battle_units[_active_battle_unit];
             // Between the human's last unit and the computer's part the active unit may be another's.

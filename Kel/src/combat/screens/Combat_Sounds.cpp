@@ -5,6 +5,7 @@
 #include "SOUND.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
+#include "shell/Sound_Entries.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/Game_Settings.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int16_t SILENT_SOUND = 106;
-constexpr uint16_t SOUND_BLOCK_PARAS = 4096;
 SAMB_ptr m_silent_block = nullptr;
 SAMB_ptr m_move_block = nullptr;
 SAMB_ptr m_attack_block = nullptr;
@@ -41,7 +40,7 @@ int16_t Combat_Music_Entry(int16_t computer_player, int16_t variation)
 
 void Combat_Start_Music(void)
 {
-    if (m_silent_block == nullptr) m_silent_block = Allocate_Space(SOUND_BLOCK_PARAS);
+    if (m_silent_block == nullptr) m_silent_block = Allocate_Space(COMBAT_SOUND_BLOCK_PARAS);
     if (m_silent == nullptr) {
         m_silent = LBX_Reload("SOUNDFX", SILENT_SOUND, m_silent_block);
         m_silent_size = lbxload_entry_length;
@@ -76,7 +75,7 @@ void Combat_Move_Sound_Start(Battle_Unit_Record *bu)
     const char *archive = nullptr;
     int16_t entry = 0;
     Combat_Move_Sound_Entry(type, &archive, &entry);
-    if (m_move_block == nullptr) m_move_block = Allocate_Space(SOUND_BLOCK_PARAS);
+    if (m_move_block == nullptr) m_move_block = Allocate_Space(COMBAT_SOUND_BLOCK_PARAS);
     uint8_t *sound = LBX_Reload(archive, entry, m_move_block);
     if (sound != nullptr) Play_Sound(sound, lbxload_entry_length);
 }
@@ -120,7 +119,7 @@ namespace {
 void Play_Attack_Sound(const char *archive, int16_t entry)
 {
     Play_Silent();
-    if (m_attack_block == nullptr) m_attack_block = Allocate_Space(SOUND_BLOCK_PARAS);
+    if (m_attack_block == nullptr) m_attack_block = Allocate_Space(COMBAT_SOUND_BLOCK_PARAS);
     uint8_t *sound = LBX_Reload(archive, entry, m_attack_block);
     if (sound != nullptr) Play_Sound(sound, lbxload_entry_length);
 }

@@ -6,6 +6,10 @@
 
 #include "world/Battle_Unit_Record.h"
 
+// The paragraphs of each block a battle loads a sound into: the largest sound of the game fits; a
+// longer entry is not loaded.
+constexpr uint16_t COMBAT_SOUND_BLOCK_PARAS = 4096;
+
 // The music entry of a battle against the computer side: 102 or 103 against the neutral player,
 // else 71 or 72 plus twice the wizard's portrait; variation is the random 1 or 2.
 int16_t Combat_Music_Entry(int16_t computer_player, int16_t variation);

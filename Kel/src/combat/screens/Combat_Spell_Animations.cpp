@@ -51,7 +51,6 @@ constexpr int16_t INSTANT_FRAMES = 8;
 constexpr int16_t MARKER_SIZE = 10;
 constexpr uint8_t REALM_COLOURS[6] = {121, 171, 201, 15, 1, 198};
 constexpr uint8_t CHAOS_COLOURS[NUM_CALL_CHAOS_EFFECTS] = {24, 121, 201, 202, 203, 204, 205, 1};
-constexpr int16_t GRID_BOTTOM = 168;
 constexpr int16_t CURSOR_PLAIN = 3;
 constexpr int16_t CURSOR_TARGET = 7;
 constexpr int16_t TELEPORT_SOUND = 11;
@@ -506,7 +505,7 @@ void Animate_Lightning_Bolt(int16_t x, int16_t y, int16_t caster)
             Picture_Frame(picture, (int16_t)((RANDOM(4) - 1) % frames), sx, (int16_t)(sy - 199));
         } else if (frame == 5 || frame == 6) {
             const int16_t wobble = (int16_t)(RANDOM(4) - 1);
-            for (int16_t yy = 0; yy + 8 <= sy && yy < GRID_BOTTOM; yy = (int16_t)(yy + 8)) {
+            for (int16_t yy = 0; yy + 8 <= sy && yy < COMBAT_GRID_BOTTOM; yy = (int16_t)(yy + 8)) {
                 Line((int16_t)(sx + ((yy / 8 + wobble) % 3) - 1), yy, (int16_t)(sx + ((yy / 8 + wobble + 1) % 3) - 1),
                      (int16_t)(yy + 8), 15);
             }
@@ -607,7 +606,7 @@ int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
     }
     Clear_Fields();
     int16_t column = 0, row = 0;
-    const int16_t grid = Add_Grid_Field(0, 0, 1, 1, 320, GRID_BOTTOM + 1, &column, &row, -1);
+    const int16_t grid = Add_Grid_Field(0, 0, 1, 1, 320, COMBAT_GRID_BOTTOM + 1, &column, &row, -1);
     _active_battle_unit = -1;
     int idle = 0;
     int16_t chosen = 0;

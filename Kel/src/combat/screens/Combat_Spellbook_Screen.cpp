@@ -26,6 +26,7 @@
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/Battlefield.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -34,13 +35,6 @@
 #include "world/Unit_Type_Record.h"
 
 namespace {
-
-constexpr int16_t BOOK_X = 16;
-constexpr int16_t BOOK_Y = 10;
-constexpr int16_t SLOTS = 2 * SPELLBOOK_PAGE_SPELLS;
-constexpr int16_t HELP_RECORDS = 15;
-constexpr int16_t HELP_FIRST_SLOT = 3;
-constexpr int MESSAGE_RECORD_SIZE = 150;
 
 int16_t Slot_Spell(int16_t slot)
 {
@@ -128,7 +122,7 @@ void Combat_Spellbook_Screen_Draw(void)
     Reset_Window();
     Set_Page_Off();
     Copy_Back_To_Off();
-    Combat_Spellbook_Draw(BOOK_X, BOOK_Y, _combat_caster_idx);
+    Combat_Spellbook_Draw(SMALL_BOOK_X, SMALL_BOOK_Y, _combat_caster_idx);
 }
 
 int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
@@ -138,7 +132,7 @@ int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
     g_spellbook_mode = 1;
     g_spellbook_left_page = (int16_t)(g_combat_spellbook_left_page & ~1);
     if (g_spellbook_left_page >= m_spellbook_page_count) g_spellbook_left_page = 0;
-    Set_Help_List_From_Entry(0, HELP_RECORDS);
+    Set_Help_List_From_Entry(0, SMALL_BOOK_HELP_RECORDS);
     Assign_Auto_Function(Combat_Spellbook_Screen_Draw, 1);
     int16_t chosen = -1;
     int16_t chosen_slot = 0;
@@ -146,7 +140,7 @@ int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
     while (chosen < 0) {
         Mark_Time();
         Clear_Fields();
-        int16_t slot_fields[SLOTS];
+        int16_t slot_fields[SMALL_BOOK_SLOTS];
         for (int16_t k = 0; k < SPELLBOOK_PAGE_SPELLS; k++) {
             const int16_t top = (int16_t)(29 + 22 * k);
             slot_fields[k] = Add_Hidden_Field(32, top, 153, (int16_t)(top + 17), "", -1);
@@ -155,9 +149,9 @@ int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
         const int16_t close_field = Add_Hidden_Field(175, 166, 193, 195, "", -1);
         const int16_t next_field = Add_Hidden_Field(275, 14, 288, 27, "F", -1);
         const int16_t previous_field = Add_Hidden_Field(29, 14, 42, 26, "B", -1);
-        for (int16_t s = 0; s < SLOTS; s++) {
+        for (int16_t s = 0; s < SMALL_BOOK_SLOTS; s++) {
             const int16_t spell = Slot_Spell(s);
-            _help_entries[HELP_FIRST_SLOT + s].help_idx =
+            _help_entries[SMALL_BOOK_HELP_FIRST_SLOT + s].help_idx =
                 spell == -1 ? (int16_t)-1 : (int16_t)(spell < 0 ? -spell : spell);
         }
         const int16_t input = Get_Input();
@@ -175,7 +169,7 @@ int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
                 g_spellbook_left_page = (int16_t)(g_spellbook_left_page - 2);
             }
         } else {
-            for (int16_t s = 0; s < SLOTS; s++) {
+            for (int16_t s = 0; s < SMALL_BOOK_SLOTS; s++) {
                 if (input == 0 || input != slot_fields[s]) continue;
                 const int16_t spell = Slot_Spell(s);
                 STU_LOG(SEV_INFO, LC_COMBAT, "[COMBAT] book slot %d spell %d", s, spell);

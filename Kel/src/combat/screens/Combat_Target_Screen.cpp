@@ -19,18 +19,16 @@
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Screen.h"
 #include "magic/screens/Spellbook_Draw.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
+#include "world/Message_Record.h"
 #include "world/Spell_Data_Record.h"
 
 namespace {
 
-constexpr int16_t MESSAGE_RECORD_BYTES = 150;
-constexpr int16_t POINTER_PLAIN = 1;
-constexpr int16_t POINTER_REFUSED = 3;
 constexpr int16_t POINTER_TARGET = 9;  // + the stage 0..4
 constexpr int16_t PANEL_TOP = 172;
-constexpr int16_t GRID_BOTTOM = 168;
 
 Mouse_List_Entry _combat_mouse_grid[1] = {{POINTER_PLAIN, 2, 0, 0, 319, 199}};
 
@@ -40,8 +38,8 @@ void Warning_Text(const Combat_Target_Verdict &verdict, int16_t spell, char *tex
         snprintf(text, (size_t)size, "%s", verdict.text);
         return;
     }
-    char record[MESSAGE_RECORD_BYTES + 1] = {};
-    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)record, verdict.warning, 1, MESSAGE_RECORD_BYTES);
+    char record[MESSAGE_RECORD_SIZE + 1] = {};
+    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)record, verdict.warning, 1, MESSAGE_RECORD_SIZE);
     char name[sizeof spell_data_table[0].name + 1] = {};
     if (verdict.warning == TARGET_WARN_NORMAL_UNIT)
         memcpy(name, spell_data_table[spell].name, sizeof spell_data_table[0].name);
@@ -89,7 +87,7 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
     int frames = 0;
     while (result == -1) {
         Clear_Fields();
-        const int16_t grid = Add_Hidden_Field(0, 0, 319, GRID_BOTTOM, "", -1);
+        const int16_t grid = Add_Hidden_Field(0, 0, 319, COMBAT_GRID_BOTTOM, "", -1);
         const int16_t cancel = Add_Hidden_Field(263, 186, 306, 197, "\x1B", -1);
         Combat_Spell_Target_Prompt(spell, GUI_NearMsgString, GUI_NEAR_MSG_SIZE);
         const int16_t hit = Get_Input();
@@ -102,7 +100,7 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
             if (verdict.result >= 0) {
                 result = verdict.result;
             } else if (verdict.warning != 0 || verdict.text[0] != '\0') {
-                char text[MESSAGE_RECORD_BYTES + 40];
+                char text[MESSAGE_RECORD_SIZE + 40];
                 Warning_Text(verdict, spell, text, sizeof text);
                 Warn1(text);
                 Set_Page_Off();

@@ -20,13 +20,13 @@
 #include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"
+#include "world/Message_Record.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
 constexpr int16_t MESSAGE_POOL_NOTICE = 67;
-constexpr int MESSAGE_RECORD_ROOM = 150;
 
 // Record 67 of the messages over the main screen: the notice before the pool. The main screen
 // then dissolves back in.
@@ -35,9 +35,9 @@ void Pool_Notice_Box(void)
     if (!Window_Shown()) return;
     Allocate_Reduced_Map();
     Full_Draw_Main_Screen();
-    char text[MESSAGE_RECORD_ROOM + 1] = "";
-    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, MESSAGE_POOL_NOTICE, 1, MESSAGE_RECORD_ROOM);
-    text[MESSAGE_RECORD_ROOM] = '\0';
+    char text[MESSAGE_RECORD_SIZE + 1] = "";
+    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, MESSAGE_POOL_NOTICE, 1, MESSAGE_RECORD_SIZE);
+    text[MESSAGE_RECORD_SIZE] = '\0';
     Warn0(text);
     Allocate_Reduced_Map();
     Dissolve_Main_Screen();

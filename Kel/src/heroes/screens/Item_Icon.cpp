@@ -13,7 +13,6 @@ int16_t item_enchantment_animation_count = 0;
 
 namespace {
 
-constexpr uint8_t OUTLINE_MARKER = 255;
 constexpr int ICON_ROOM = 17;
 
 struct Outline_Row {

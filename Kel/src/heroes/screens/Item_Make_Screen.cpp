@@ -26,19 +26,18 @@
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"
+#include "world/Message_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t SMALL_COST_LIMIT = 200;
 constexpr int16_t LARGE_COST_LIMIT = 10000;
 constexpr int16_t ITEM_MAKING_SPELL = spl_Arcane_7;
 constexpr int16_t MESSAGE_TOO_MANY_POWERS = 0;
 constexpr int16_t MESSAGE_NO_POWERS = 1;
 constexpr int16_t MESSAGE_CHOOSE_SPELL = 2;
-constexpr int MESSAGE_RECORD_SIZE = 150;
 constexpr int16_t COLUMN_X[ITEM_MAKE_COLUMNS] = {10, 95, 197};
 constexpr int16_t COLUMN_WIDTH[ITEM_MAKE_COLUMNS] = {78, 78, 98};
 constexpr int16_t ROW_TOP = 41;
@@ -48,18 +47,18 @@ constexpr int SPELLS_A_PAGE = 28;
 constexpr int CHARGE_LIST_ROWS = 14;
 constexpr int16_t CHARGE_CHOICES = 4;
 // The picker's small book at (28,12): its page-turn corners where the other small books have them.
-constexpr int16_t BOOK_X = 28;
-constexpr int16_t BOOK_Y = 12;
-constexpr int16_t BACK_CORNER_X = BOOK_X + 13;
-constexpr int16_t FORWARD_CORNER_X = BOOK_X + 258;
-constexpr int16_t CORNER_Y = BOOK_Y + 4;
+constexpr int16_t PICKER_BOOK_X = 28;
+constexpr int16_t PICKER_BOOK_Y = 12;
+constexpr int16_t BACK_CORNER_X = PICKER_BOOK_X + 13;
+constexpr int16_t FORWARD_CORNER_X = PICKER_BOOK_X + 258;
+constexpr int16_t CORNER_Y = PICKER_BOOK_Y + 4;
 constexpr int16_t CORNER_SIZE = 14;  // the corner's field when its picture is missing
 constexpr int16_t CHARGES_X = 100;
 constexpr int16_t CHARGES_Y = 80;
 constexpr int16_t CHARGE_BUTTON_Y = 96;
-constexpr int16_t NAME_X = 30;
-constexpr int16_t NAME_Y = 13;
-constexpr int16_t NAME_WIDTH = 118;
+constexpr int16_t ITEM_NAME_X = 30;
+constexpr int16_t ITEM_NAME_Y = 13;
+constexpr int16_t ITEM_NAME_WIDTH = 118;
 constexpr int16_t NAME_LENGTH = 26;
 // The name field's edit cursor: colours 177 to 180 repeating.
 const uint8_t m_name_cursor[16] = {177, 178, 179, 180, 177, 178, 179, 180, 177, 178, 179, 180, 177, 178, 179, 180};
@@ -167,7 +166,7 @@ void Item_Make_Screen_Draw(void)
     Draw_Picture(4, 5, m_icon_picture);
     // The name field prints the name too; while it is being edited only the field does.
     Set_Font_Style(2, 2, 2, 2);
-    if (m_name_field == NO_FIELD || down_mouse_button != m_name_field) Print(NAME_X, NAME_Y, m_name);
+    if (m_name_field == NO_FIELD || down_mouse_button != m_name_field) Print(ITEM_NAME_X, ITEM_NAME_Y, m_name);
     for (int c = 0; c < ITEM_MAKE_COLUMNS; c++) {
         for (int i = 0; i < m_list.count[c]; i++) {
             const int16_t power = m_list.column[c][i];
@@ -212,9 +211,9 @@ void Spell_Picker_Draw(void)
 {
     Item_Make_Screen_Draw();
     if (small_spellbook_seg[0] != nullptr) {
-        FLIC_Draw(BOOK_X, BOOK_Y, small_spellbook_seg[0]);
+        FLIC_Draw(PICKER_BOOK_X, PICKER_BOOK_Y, small_spellbook_seg[0]);
     } else {
-        Fill(BOOK_X, BOOK_Y, 291, 199, 18);
+        Fill(PICKER_BOOK_X, PICKER_BOOK_Y, 291, 199, 18);
     }
     Set_Font_Style(4, 4, 4, 4);
     Print_Centered(160, 18, m_title);
@@ -390,8 +389,8 @@ int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag)
         const int16_t right = Add_Button_Field(17, 24, "", m_pictures.right, "", -1);
         Add_Power_Fields();
         Set_Font_Style(2, 2, 2, 2);
-        const int16_t name_field =
-            Add_Input_Field(NAME_X, NAME_Y, NAME_WIDTH, m_name, NAME_LENGTH, 0, 0, 0, m_name_cursor, "", -1);
+        const int16_t name_field = Add_Input_Field(ITEM_NAME_X, ITEM_NAME_Y, ITEM_NAME_WIDTH, m_name, NAME_LENGTH, 0, 0,
+                                                   0, m_name_cursor, "", -1);
         m_name_field = name_field;
         const int16_t hit = Get_Input();
         bool finish = false;

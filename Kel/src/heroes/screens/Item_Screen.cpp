@@ -38,7 +38,6 @@ Mouse_List_Entry mouse_list_item_cursor[1] = {{0, 0, 0, 0, 319, 199}};
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
 constexpr int16_t WINDOW_X = 17;
 constexpr int16_t WINDOW_Y = 2;
 // The help list's entries of the heroes' item slots (three a hero, in hero order) and the help of

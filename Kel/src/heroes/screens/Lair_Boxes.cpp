@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int16_t BOX_LEFT = 68;
-constexpr int16_t TEXT_WIDTH = 166;
+constexpr int16_t LAIR_TEXT_WIDTH = 166;
 constexpr int16_t NUM_SITE_TYPES = 11;
 constexpr int16_t TREASURE_PICTURE = 20;
 constexpr int16_t LAIR_MUSIC = 105;
@@ -55,7 +55,7 @@ uint8_t m_slide_kept[SLIDE_COLOURS * 3];
 void Print_Text(int16_t x, int16_t y)
 {
     Set_Paragraph_Exclusion_Area(x, y, (int16_t)(x + 57), (int16_t)(y + 55));
-    Print_Paragraph(x, y, TEXT_WIDTH, m_text, PARAGRAPH_LEFT);
+    Print_Paragraph(x, y, LAIR_TEXT_WIDTH, m_text, PARAGRAPH_LEFT);
     Reset_Paragraph_Exclusions();
 }
 
@@ -109,7 +109,7 @@ int16_t Lair_Confirm(const char *text, uint8_t *picture, int16_t picture_x, int1
     if (m_colour_slide) memcpy(m_slide_kept, current_palette + SLIDE_FIRST_COLOUR * 3, sizeof m_slide_kept);
     Set_Font_Style(4, 4, 15, 0);
     Set_Paragraph_Exclusion_Area(0, 0, 57, 45);
-    const int16_t height = Get_Paragraph_Max_Height(TEXT_WIDTH, m_text);
+    const int16_t height = Get_Paragraph_Max_Height(LAIR_TEXT_WIDTH, m_text);
     Reset_Paragraph_Exclusions();
     m_box_top = (int16_t)((200 - (height + 34)) / 2);
     if (m_box_top < 0) m_box_top = 0;

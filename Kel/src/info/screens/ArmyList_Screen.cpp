@@ -41,12 +41,8 @@
 
 namespace {
 
-constexpr int16_t NO_FIELD = -1000;
-constexpr uint16_t REDUCED_MAP_PARAGRAPHS = 153;
-constexpr int16_t REDUCED_X = 86;
-constexpr int16_t REDUCED_Y = 164;
-constexpr int16_t REDUCED_WIDTH = 49;
-constexpr int16_t REDUCED_HEIGHT = 33;
+constexpr int16_t ARMY_LIST_REDUCED_X = 86;
+constexpr int16_t ARMY_LIST_REDUCED_Y = 164;
 constexpr uint16_t SHOWS_RACE = 0x8000;
 constexpr int ENCHANTMENT_LINES_SHOWN = 4;
 
@@ -190,7 +186,7 @@ void ArmyList_Screen_Load(void)
         int16_t portrait = type < NUM_UNIT_TYPES ? _unit_type_table[type].hero_portrait : 0;
         m_pictures.portraits[slot] = LBX_Reload_Next_Picture("PORTRAIT", portrait, _screen_seg);
     }
-    _reduced_map_seg = Allocate_Next_Block(_screen_seg, REDUCED_MAP_PARAGRAPHS);
+    _reduced_map_seg = Allocate_Next_Block(_screen_seg, LIST_REDUCED_MAP_PARAGRAPHS);
     Set_Page_Off();
     FLIC_Draw(0, 0, m_pictures.background);
     Copy_Off_To_Back();
@@ -232,13 +228,14 @@ void ArmyList_Draw_Reduced_Map(void)
     int16_t unit_idx = Scanned_Unit();
     if (unit_idx >= 0) {
         const Unit_Record &unit = _UNITS[unit_idx];
-        List_Screen_Draw_Reduced_Map(REDUCED_X, REDUCED_Y, REDUCED_WIDTH, REDUCED_HEIGHT, unit.wp, unit.wx, unit.wy);
+        List_Screen_Draw_Reduced_Map(ARMY_LIST_REDUCED_X, ARMY_LIST_REDUCED_Y, LIST_REDUCED_MAP_WIDTH,
+                                     LIST_REDUCED_MAP_HEIGHT, unit.wp, unit.wx, unit.wy);
         return;
     }
     // Without units the map centres on the fortress.
     const Fortress_Record &fortress = _FORTRESSES[_current_player_idx];
-    List_Screen_Draw_Reduced_Map(REDUCED_X, REDUCED_Y, REDUCED_WIDTH, REDUCED_HEIGHT, fortress.wp, fortress.wx,
-                                 fortress.wy);
+    List_Screen_Draw_Reduced_Map(ARMY_LIST_REDUCED_X, ARMY_LIST_REDUCED_Y, LIST_REDUCED_MAP_WIDTH,
+                                 LIST_REDUCED_MAP_HEIGHT, fortress.wp, fortress.wx, fortress.wy);
 }
 
 void ArmyList_Screen_Draw(void)

@@ -45,7 +45,6 @@ int16_t GAME_LimboFall_Stage = 0;
 
 namespace {
 
-constexpr int16_t NUM_PORTRAITS = 14;
 constexpr uint16_t LIMBO_BITMAP_PARAGRAPHS = 400;
 
 struct Scene_Pictures {
@@ -68,7 +67,7 @@ bool m_raiders = false;
 int16_t Portrait_Of(int16_t player_idx)
 {
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) return 0;
-    return _players[player_idx].wizard_id < NUM_PORTRAITS ? _players[player_idx].wizard_id : 0;
+    return _players[player_idx].wizard_id < NUM_WIZARD_PORTRAITS ? _players[player_idx].wizard_id : 0;
 }
 
 bool Sound_Effects_On(void) { return magic_set.words[GS_SOUND_EFFECTS] == 1; }

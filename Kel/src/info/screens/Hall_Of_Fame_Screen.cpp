@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char *HALOFAM_LBX = "HALOFAM";
 constexpr int16_t SCORE_X = 47;
-constexpr int16_t NUM_PORTRAITS = 14;
 constexpr int16_t BANISHED_SHOWN_MAX = 4;
 
 const uint8_t m_title_colors[16] = {246, 49, 176, 162, 178, 179, 51, 180, 184, 185, 213, 186, 246, 246, 246, 246};
@@ -253,7 +252,7 @@ void End_Of_Game_Score_Screen(const End_Score *score)
     }
     for (int16_t p = 0; p < std::clamp<int16_t>(_num_players, 0, NUM_PLAYERS); p++) {
         if (((player.banished_mask >> p) & 1) == 0 || m_pictures.banished_count >= BANISHED_SHOWN_MAX) continue;
-        int16_t portrait = _players[p].wizard_id < NUM_PORTRAITS ? _players[p].wizard_id : 0;
+        int16_t portrait = _players[p].wizard_id < NUM_WIZARD_PORTRAITS ? _players[p].wizard_id : 0;
         m_pictures.banished[m_pictures.banished_count++] =
             LBX_Reload_Next_Picture(HALOFAM_LBX, (int16_t)(portrait + 1), _screen_seg);
     }

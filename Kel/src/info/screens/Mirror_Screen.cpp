@@ -35,7 +35,6 @@ uint8_t *magic_dipl_icon_segs[15];
 
 namespace {
 
-constexpr int16_t NUM_PORTRAITS = 14;
 constexpr int16_t NUM_BOOK_PICTURES = 18;
 constexpr int16_t MIRROR_HELP_ENTRIES = 18;
 
@@ -119,7 +118,7 @@ int16_t Mirror_Build_Bookshelf(int16_t player_idx, int16_t shelf[MIRROR_BOOKSHEL
 void Mirror_Screen_Load(void)
 {
     const Player_Record &player = _players[mirror_screen_player_idx];
-    int16_t portrait = player.wizard_id < NUM_PORTRAITS ? player.wizard_id : 0;
+    int16_t portrait = player.wizard_id < NUM_WIZARD_PORTRAITS ? player.wizard_id : 0;
     int16_t banner = player.banner_id < 5 ? player.banner_id : 0;
     Allocate_First_Block(_screen_seg, 1);
     m_background = LBX_Reload_Next_Picture("BACKGRND", 4, _screen_seg);

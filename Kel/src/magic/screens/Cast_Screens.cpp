@@ -18,13 +18,12 @@
 #include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
+#include "world/Message_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Stacks.h"
 
 namespace {
-
-constexpr int16_t MESSAGE_RECORD_BYTES = 150;
 
 int16_t Spell_Target(int16_t kind, int16_t *wx, int16_t *wy, int16_t *wp, int16_t spell_idx)
 {
@@ -40,9 +39,9 @@ void Show_Warning(const char *text) { Warn0(text); }
 
 void Message_Record(int16_t record, const char *tail)
 {
-    char text[MESSAGE_RECORD_BYTES + 1] = {};
-    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, record, 1, MESSAGE_RECORD_BYTES);
-    char message[MESSAGE_RECORD_BYTES + 80];
+    char text[MESSAGE_RECORD_SIZE + 1] = {};
+    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, record, 1, MESSAGE_RECORD_SIZE);
+    char message[MESSAGE_RECORD_SIZE + 80];
     snprintf(message, sizeof message, "%s%s", text, tail);
     Warn0(message);
 }

@@ -44,7 +44,6 @@ constexpr int16_t SETTLE_FRAMES = 8;
 constexpr int16_t SHAKE_FROM = 35, SHAKE_TO = 6;
 constexpr int16_t VIEW_FRAMES = 250;
 constexpr int16_t FIRST_MAGIC_BUILDING = 100;
-constexpr int16_t CAPTION_COLOURS = 5;  // the palette's light text colours
 
 int16_t m_city = 0;
 int16_t _ce_bldg_idx = 0;
@@ -182,7 +181,7 @@ void Load_City_Enchantment_Anim(int16_t spell_idx, int16_t caster_idx)
     char line[96];
     const int16_t size = city.size < NUM_CITY_SIZES ? city.size : (int16_t)(NUM_CITY_SIZES - 1);
     snprintf(line, sizeof line, "%s of %.*s", _city_size_names[size], (int)sizeof city.name, city.name);
-    Set_Font_Style_Outline(5, CAPTION_COLOURS, CAPTION_COLOURS, CAPTION_COLOURS);
+    Set_Font_Style_Outline(5, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS);
     Set_Outline_Color(17);
     Print_Centered(160, 44, line);
     char spell[sizeof spell_data_table[0].name + 1];
@@ -192,7 +191,7 @@ void Load_City_Enchantment_Anim(int16_t spell_idx, int16_t caster_idx)
     } else {
         snprintf(line, sizeof line, "%.*s casts %s", (int)sizeof _players[0].name, _players[caster_idx].name, spell);
     }
-    Set_Font_Style(4, CAPTION_COLOURS, CAPTION_COLOURS, CAPTION_COLOURS);
+    Set_Font_Style(4, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS);
     Set_Alias_Color(24);
     Print_Centered(160, 164, line);
     Copy_Off_To_Back();

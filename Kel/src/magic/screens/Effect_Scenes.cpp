@@ -32,6 +32,7 @@
 #include "shell/Map_Window.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
+#include "shell/Sound_Entries.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
@@ -49,7 +50,6 @@ constexpr int16_t WRATH_CAPTION_X = 45;
 constexpr int16_t WRATH_CAPTION_Y = 166;
 constexpr int16_t WRATH_CAPTION_WIDTH = 152;
 constexpr int16_t TERRAIN_SCENE_FRAMES = 22;
-constexpr int16_t CLOSING_SOUND = 106;
 
 // Earth Lore's and Enchant Road's scene: 22 frames of their own picture over the square (or at most
 // frames when given), the map view put back, then the closing sound. Earth Lore then dissolves to
@@ -59,7 +59,7 @@ void Terrain_Scene(int16_t spell_idx, int16_t wx, int16_t wy, int16_t wp, int16_
     // The main screen drawn under the scene keeps its reduced map at the start of the screen block.
     Allocate_Reduced_Map();
     uint8_t *picture = LBX_Reload_Next_Picture("SPECFX", spell_idx == spl_Earth_Lore ? 45 : 46, _screen_seg);
-    uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
+    uint8_t *closing = LBX_Reload_Next("SOUNDFX", SILENT_SOUND, _screen_seg);
     const uint32_t closing_size = closing != nullptr ? lbxload_entry_length : 0;
     int16_t sx = 0, sy = 0;
     const Spell_Scene_View view = Spell_Scene_Focus_Square(wx, wy, wp, &sx, &sy);

@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr int16_t PANEL_X = 50;
+constexpr int16_t ENCHANTMENT_PANEL_X = 50;
 constexpr int16_t LINES_PER_RIVAL = 3;
-constexpr int16_t ROW_HEIGHT = 46;
-constexpr int16_t LINE_HEIGHT = 13;
-constexpr int16_t TEXT_X = 126;
+constexpr int16_t RIVAL_ROW_HEIGHT = 46;
+constexpr int16_t ENCHANTMENT_LINE_HEIGHT = 13;
+constexpr int16_t ENCHANTMENT_NAME_X = 126;
 constexpr int16_t MARK_X = 123;
 constexpr int16_t GEM_X = 58;
 constexpr int16_t ARROW_X = 111;
@@ -113,18 +113,19 @@ void Load_Panel(int16_t spell_idx)
         int16_t entry = (int16_t)(wizard.wizard_id * 5 + (wizard.banner_id < 5 ? wizard.banner_id : 0));
         if (entry >= 0 && entry < 70) m_panel.gems[rival] = LBX_Reload_Next_Picture("LILWIZ", entry, _screen_seg);
     }
-    const int16_t bottom = (int16_t)(m_panel.top + ROW_HEIGHT * m_panel.players - 36);
+    const int16_t bottom = (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * m_panel.players - 36);
     Set_Page_Off();
     if (m_panel.panel != nullptr) {
         Set_Window(0, 0, 319, bottom);
-        Clipped_Draw(PANEL_X, m_panel.top, m_panel.panel);
+        Clipped_Draw(ENCHANTMENT_PANEL_X, m_panel.top, m_panel.panel);
         Set_Window(0, (int16_t)(bottom + 1), 319, 199);
-        Clipped_Draw(PANEL_X, (int16_t)(m_panel.top + ROW_HEIGHT * m_panel.players - 230), m_panel.panel);
+        Clipped_Draw(ENCHANTMENT_PANEL_X, (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * m_panel.players - 230),
+                     m_panel.panel);
         Reset_Window();
     }
     if (m_panel.top > 0) {
-        Line(PANEL_X, (int16_t)(m_panel.top - 1), 258, (int16_t)(m_panel.top - 1), 1);
-        Line(PANEL_X, (int16_t)(bottom + 6), 258, (int16_t)(bottom + 6), 1);
+        Line(ENCHANTMENT_PANEL_X, (int16_t)(m_panel.top - 1), 258, (int16_t)(m_panel.top - 1), 1);
+        Line(ENCHANTMENT_PANEL_X, (int16_t)(bottom + 6), 258, (int16_t)(bottom + 6), 1);
     }
     Copy_Off_To_Back();
     for (int16_t entry = 0; entry < ovl_ench_cnt && entry < OVL_ENCH_LIST_MAX; entry++) {
@@ -192,7 +193,7 @@ void Draw_Panel(void)
         uint8_t *gem = (standing && human.Dipl_Contacted[rival] != 0) || m_panel.count[rival] > 0 ? m_panel.gems[rival]
                        : standing                                                                 ? m_panel.grey_gem
                                                                                                   : m_panel.broken_gem;
-        if (gem != nullptr) FLIC_Draw(GEM_X, (int16_t)(m_panel.top + ROW_HEIGHT * rival - 32), gem);
+        if (gem != nullptr) FLIC_Draw(GEM_X, (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * rival - 32), gem);
         for (int16_t line = 0; line < LINES_PER_RIVAL; line++) {
             int16_t entry = Entry_On_Line(rival, line);
             int16_t spell = entry >= 0 ? ovl_ench_list_spells[entry] : (int16_t)0;
@@ -202,7 +203,8 @@ void Draw_Panel(void)
             Set_Alias_Color(NAME_ALIAS_COLOUR);
             Set_Colours(2);
             Set_Font_Style(2, 15, 15, 15);
-            Print(TEXT_X, (int16_t)(m_panel.top + ROW_HEIGHT * rival - 28 + LINE_HEIGHT * line), name);
+            Print(ENCHANTMENT_NAME_X,
+                  (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * rival - 28 + ENCHANTMENT_LINE_HEIGHT * line), name);
         }
     }
     if (m_panel.outcome < 0 && m_panel.hover_line >= 0 && m_panel.mark != nullptr) {
@@ -248,25 +250,26 @@ int16_t Pick_Enchantment(int16_t spell_idx, int16_t caster_idx)
         for (int16_t rival = 1; rival < m_panel.players; rival++) {
             int16_t row = (int16_t)(rival - 1);
             for (int16_t line = 0; line < LINES_PER_RIVAL; line++) {
-                int16_t y = (int16_t)(m_panel.top + ROW_HEIGHT * row + 16 + LINE_HEIGHT * line);
-                line_fields[rival][line] = Add_Hidden_Field(124, y, 244, (int16_t)(y + LINE_HEIGHT - 1), "", -1);
+                int16_t y = (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * row + 16 + ENCHANTMENT_LINE_HEIGHT * line);
+                line_fields[rival][line] =
+                    Add_Hidden_Field(124, y, 244, (int16_t)(y + ENCHANTMENT_LINE_HEIGHT - 1), "", -1);
             }
             up_fields[rival] = down_fields[rival] = -1000;
             if (m_panel.first_shown[rival] > 0 && m_panel.up != nullptr) {
-                up_fields[rival] =
-                    Add_Button_Field(ARROW_X, (int16_t)(m_panel.top + ROW_HEIGHT * row + 19), "", m_panel.up, "", -1);
+                up_fields[rival] = Add_Button_Field(ARROW_X, (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * row + 19), "",
+                                                    m_panel.up, "", -1);
             }
             if (m_panel.first_shown[rival] + LINES_PER_RIVAL < m_panel.count[rival] && m_panel.down != nullptr) {
-                down_fields[rival] =
-                    Add_Button_Field(ARROW_X, (int16_t)(m_panel.top + ROW_HEIGHT * row + 43), "", m_panel.down, "", -1);
+                down_fields[rival] = Add_Button_Field(ARROW_X, (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * row + 43), "",
+                                                      m_panel.down, "", -1);
             }
         }
         Draw_Panel();
         for (int16_t rival = 1; rival < m_panel.players; rival++) {
             if (up_fields[rival] >= 0)
-                FLIC_Draw(ARROW_X, (int16_t)(m_panel.top + ROW_HEIGHT * (rival - 1) + 19), m_panel.up);
+                FLIC_Draw(ARROW_X, (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * (rival - 1) + 19), m_panel.up);
             if (down_fields[rival] >= 0) {
-                FLIC_Draw(ARROW_X, (int16_t)(m_panel.top + ROW_HEIGHT * (rival - 1) + 43), m_panel.down);
+                FLIC_Draw(ARROW_X, (int16_t)(m_panel.top + RIVAL_ROW_HEIGHT * (rival - 1) + 43), m_panel.down);
             }
         }
         Toggle_Pages();

@@ -39,8 +39,6 @@ constexpr int16_t OVERLAY_SECOND = 55;
 constexpr int16_t PICTURE_FIRST = 15;
 constexpr uint16_t SCRATCH_PARAGRAPHS = 770;
 constexpr uint32_t SCRATCH_BYTES = SCRATCH_PARAGRAPHS * 16;
-constexpr int16_t NUM_PORTRAITS = 14;
-constexpr int16_t CAPTION_COLOURS = 5;  // the palette's light text colours
 
 struct Global_Pictures {
     uint8_t *portrait;  // ge_anim_moodwiz_seg
@@ -114,7 +112,7 @@ void OVL_LoadGlobalAnim(int16_t spell_idx, int16_t caster_idx)
 {
     const int16_t frame = g_spell_scratch_int;
     int16_t portrait = caster_idx >= 0 && caster_idx < NUM_PLAYERS ? _players[caster_idx].wizard_id : 0;
-    if (portrait >= NUM_PORTRAITS) portrait = 0;
+    if (portrait >= NUM_WIZARD_PORTRAITS) portrait = 0;
     m_global = {};
     m_global.portrait = LBX_Reload_Next_Picture("MOODWIZ", portrait, _screen_seg);
     m_global.mirror = LBX_Reload_Next_Picture("BACKGRND", MIRROR_FRAME, _screen_seg);
@@ -143,7 +141,7 @@ void OVL_DrawGlobalAnim(void)
     Main_Screen_Draw();
     Reset_Window();
     Set_Page_Off();
-    Set_Font_Style_Outline(5, CAPTION_COLOURS, CAPTION_COLOURS, CAPTION_COLOURS);
+    Set_Font_Style_Outline(5, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS);
     Set_Outline_Color(16);
     if (!Spell_Scene_Animations_On()) {
         Print_Heading();

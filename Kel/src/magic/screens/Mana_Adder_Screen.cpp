@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int16_t BOOK_X = 16;
-constexpr int16_t BOOK_Y = 10;
 constexpr int16_t LINES_PER_PAGE = 6;
 constexpr int16_t ANIMATION_STEPS = 8;
 
@@ -116,7 +114,7 @@ void Spellbook_Mana_Adder_Draw(void)
     Reset_Window();
     Set_Page_Off();
     Copy_Back_To_Off();
-    SmlBook_Draw(BOOK_X, BOOK_Y);
+    SmlBook_Draw(SMALL_BOOK_X, SMALL_BOOK_Y);
     Draw_Slider(Overland_Mana_Adder_Range(m_spell));
     Overland_Mana_Adder_Apply(m_spell, _xtra_mana_pos);
     Draw_Arrows();
@@ -128,7 +126,7 @@ void Combat_Spellbook_Mana_Adder_Draw(void)
     Reset_Window();
     Set_Page_Off();
     Copy_Back_To_Off();
-    Combat_Spellbook_Draw(BOOK_X, BOOK_Y, _mana_adder_caster_idx);
+    Combat_Spellbook_Draw(SMALL_BOOK_X, SMALL_BOOK_Y, _mana_adder_caster_idx);
     Draw_Slider(combat_max_extra_casting_cost);
     Combat_Mana_Adder_Apply(m_spell, _xtra_mana_pos, _mana_adder_caster_idx, combat_max_extra_casting_cost);
     Draw_Arrows();

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int16_t NUM_PORTRAITS = 14;
 constexpr int16_t NUM_FAMILIARS = 5;
 constexpr int16_t ANNOUNCEMENT_FRAMES = 200;
 constexpr int16_t ANNOUNCEMENT_SWITCH[3] = {17, 33, 49};
@@ -61,7 +60,7 @@ int16_t m_rival = -1;
 int16_t Portrait_Of(int16_t player_idx)
 {
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) return 0;
-    return _players[player_idx].wizard_id < NUM_PORTRAITS ? _players[player_idx].wizard_id : 0;
+    return _players[player_idx].wizard_id < NUM_WIZARD_PORTRAITS ? _players[player_idx].wizard_id : 0;
 }
 
 void Name_Of(int16_t player_idx, char *name, size_t size)
@@ -199,8 +198,8 @@ int16_t Victory(int16_t length, const int16_t *rivals, int16_t rival_count)
     if (lab != nullptr) FLIC_Draw(0, 0, lab);
     Copy_Off_To_Back();
     m_pictures.column = LBX_Reload_Next_Picture("SPLMASTR", 29, _screen_seg);
-    m_pictures.figure =
-        LBX_Reload_Next_Picture("SPLMASTR", (int16_t)(Portrait_Of(HUMAN_PLAYER_IDX) + NUM_PORTRAITS), _screen_seg);
+    m_pictures.figure = LBX_Reload_Next_Picture(
+        "SPLMASTR", (int16_t)(Portrait_Of(HUMAN_PLAYER_IDX) + NUM_WIZARD_PORTRAITS), _screen_seg);
     m_pictures.twinkle = LBX_Reload_Next_Picture("SPLMASTR", 28, _screen_seg);
     m_rival = -1;
     int16_t next_rival = 0;
@@ -328,7 +327,7 @@ int16_t Defeat(int16_t winner_idx)
     uint8_t *backdrop = LBX_Reload_Next_Picture("SPELLOSE", 28, _screen_seg);
     m_pictures.sphere = LBX_Reload_Next_Picture("SPELLOSE", 29, _screen_seg);
     m_pictures.in_sphere = LBX_Reload_Next_Picture("SPELLOSE", portrait, _screen_seg);
-    m_pictures.wizard = LBX_Reload_Next_Picture("SPELLOSE", (int16_t)(portrait + NUM_PORTRAITS), _screen_seg);
+    m_pictures.wizard = LBX_Reload_Next_Picture("SPELLOSE", (int16_t)(portrait + NUM_WIZARD_PORTRAITS), _screen_seg);
     m_pictures.familiar = LBX_Reload_Next_Picture("SPELLOSE", (int16_t)(30 + familiar), _screen_seg);
     m_pictures.work = Allocate_Next_Block(_screen_seg, WORK_BITMAP_PARAGRAPHS);
     m_pictures.fade = Allocate_Next_Block(_screen_seg, WORK_BITMAP_PARAGRAPHS);

@@ -29,39 +29,32 @@ const char *const TARGET_KIND_TEXTS[NUM_TARGET_KINDS] = {
     " space ",         " friendly city ",  "n enemy city ", " magic node ",
 };
 
-constexpr int MAP_WINDOW_COLUMNS = 12;
-constexpr int MAP_WINDOW_ROWS = 10;
-constexpr int MAP_CELL_WIDTH = 20;
-constexpr int MAP_CELL_HEIGHT = 18;
-constexpr int MAP_WINDOW_TOP = 20;
-constexpr int WORLD_COLUMNS = 60;
-
 }  // namespace
 
 int16_t World_To_Screen(int16_t map_x, int16_t map_y, int16_t *wx, int16_t *wy)
 {
     int x = *wx;
     const int y = *wy;
-    const bool row_shown = y >= map_y && y <= map_y + MAP_WINDOW_ROWS - 1;
-    if (!(x >= map_x && x <= map_x + MAP_WINDOW_COLUMNS - 1)) {
-        x += WORLD_COLUMNS;
+    const bool row_shown = y >= map_y && y <= map_y + MAP_VIEW_ROWS - 1;
+    if (!(x >= map_x && x <= map_x + MAP_VIEW_COLUMNS - 1)) {
+        x += WORLD_WIDTH;
     }
-    if (!row_shown || !(x >= map_x && x <= map_x + MAP_WINDOW_COLUMNS - 1)) {
+    if (!row_shown || !(x >= map_x && x <= map_x + MAP_VIEW_COLUMNS - 1)) {
         *wx = 0;
         *wy = 0;
         return 0;
     }
-    *wx = (int16_t)((x - map_x) * MAP_CELL_WIDTH);
-    *wy = (int16_t)((y - map_y) * MAP_CELL_HEIGHT + MAP_WINDOW_TOP);
+    *wx = (int16_t)((x - map_x) * MAP_VIEW_SQUARE_WIDTH);
+    *wy = (int16_t)((y - map_y) * MAP_VIEW_SQUARE_HEIGHT + MAP_VIEW_SCREEN_Y);
     return 1;
 }
 
 void Spell_Casting_Remember_Cell(int16_t column, int16_t row)
 {
     if (column < 1) column = 1;
-    if (column > MAP_WINDOW_COLUMNS - 2) column = MAP_WINDOW_COLUMNS - 2;
+    if (column > MAP_VIEW_COLUMNS - 2) column = MAP_VIEW_COLUMNS - 2;
     if (row < 1) row = 1;
-    if (row > MAP_WINDOW_ROWS - 2) row = MAP_WINDOW_ROWS - 2;
+    if (row > MAP_VIEW_ROWS - 2) row = MAP_VIEW_ROWS - 2;
     _osc_main_map_grid_x = column;
     _osc_main_map_grid_y = row;
 }
@@ -70,7 +63,7 @@ int16_t Map_Square_Is_Targetable(int16_t column, int16_t row)
 {
     Spell_Casting_Remember_Cell(column, row);
     int16_t wx = (int16_t)(column + _map_x);
-    if (wx >= WORLD_COLUMNS) wx = (int16_t)(wx - WORLD_COLUMNS);
+    if (wx >= WORLD_WIDTH) wx = (int16_t)(wx - WORLD_WIDTH);
     _osc_wx = wx;
     _osc_wy = (int16_t)(row + _map_y);
     _osc_wp = _map_plane;
@@ -134,7 +127,7 @@ constexpr int16_t TARGET_IMAGE_COUNT = 5;
 void Cell_Square(int16_t column, int16_t row, int16_t *wx, int16_t *wy)
 {
     int16_t x = (int16_t)(column + _map_x);
-    while (x >= WORLD_COLUMNS) x = (int16_t)(x - WORLD_COLUMNS);
+    while (x >= WORLD_WIDTH) x = (int16_t)(x - WORLD_WIDTH);
     *wx = x;
     *wy = (int16_t)(row + _map_y);
 }

@@ -1,8 +1,11 @@
-// What the overland spell scenes share: the loaded spell picture and sound, the scene's music and
-// the options the scenes obey.
+// What the overland spell scenes share: the loaded spell picture and sound, the scene's music, the
+// captions' colours and the options the scenes obey.
 #pragma once
 
 #include <cstdint>
+
+// The font colour set of the scenes' captions: the palette's light text colours.
+constexpr int16_t SCENE_CAPTION_COLOURS = 5;
 
 // The spell's picture and sound of the last Spell_Animation_Load_Graphics and
 // Spell_Animation_Load_Sound_Effect__WIP, in the screen block (size -1: no sound).

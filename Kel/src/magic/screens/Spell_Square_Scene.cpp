@@ -17,13 +17,13 @@
 #include "shell/Map_Window.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
+#include "shell/Sound_Entries.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 
 namespace {
 
 constexpr uint16_t RESERVED_PARAGRAPHS = 1010;
-constexpr int16_t CLOSING_SOUND = 106;
 constexpr int16_t PICTURE_FROM_PASS = 3;
 constexpr int16_t TAIL_TICKS = 5;
 
@@ -134,7 +134,7 @@ int16_t Spell_Scene_Square_Frames(uint8_t *picture, int16_t sx, int16_t sy, int1
 
 int16_t Spell_Square_Scene_Run(int16_t wx, int16_t wy, int16_t wp, int16_t most_frames, void (*at_frame)(int16_t))
 {
-    uint8_t *closing = LBX_Reload_Next("SOUNDFX", CLOSING_SOUND, _screen_seg);
+    uint8_t *closing = LBX_Reload_Next("SOUNDFX", SILENT_SOUND, _screen_seg);
     const uint32_t closing_size = lbxload_entry_length;
     const int16_t picture_frames = Frame_Count(spell_animation_seg);
     // A scene held to a number of frames shows at most that many of the picture, without the lead.

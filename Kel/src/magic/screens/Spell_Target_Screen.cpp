@@ -24,6 +24,7 @@
 #include "overland/Unit_View.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Map_Window.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
@@ -32,13 +33,6 @@
 
 namespace {
 
-constexpr int16_t REDUCED_X = 251;
-constexpr int16_t REDUCED_Y = 21;
-constexpr int16_t REDUCED_WIDTH = 58;
-constexpr int16_t REDUCED_HEIGHT = 30;
-constexpr int16_t NO_FIELD = -1000;
-constexpr int16_t POINTER_PLAIN = 1;
-constexpr int16_t POINTER_NO_TARGET = 3;
 constexpr int16_t TITLE_BYTES = 100;
 
 int16_t m_map_grid_field = NO_FIELD;
@@ -63,7 +57,7 @@ void Spell_Casting_Screen_Assign_Mouse_Images(void)
             const int16_t image =
                 Spell_Casting_Cell_Is_Target(_osc_spell_target_type, column, row, entity, _current_player_idx)
                     ? target_image
-                    : POINTER_NO_TARGET;
+                    : POINTER_REFUSED;
             const int16_t x1 = (int16_t)(MAP_VIEW_SCREEN_X + column * MAP_VIEW_SQUARE_WIDTH);
             const int16_t y1 = (int16_t)(MAP_VIEW_SCREEN_Y + row * MAP_VIEW_SQUARE_HEIGHT);
             _scastscr_mouse_list[1 + cell] = Mouse_List_Entry{image,
@@ -102,7 +96,7 @@ void Spell_Casting_Screen_Draw(void)
     Draw_Maps(MAP_VIEW_SCREEN_X, MAP_VIEW_SCREEN_Y, MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, &_map_x, &_map_y, _map_plane,
               _prev_world_x, _prev_world_y, _current_player_idx);
     if (main_background_seg != nullptr) FLIC_Draw(0, 0, main_background_seg);
-    Draw_World_Window(REDUCED_X, REDUCED_Y, REDUCED_WIDTH, REDUCED_HEIGHT);
+    Draw_World_Window(REDUCED_MAP_X, REDUCED_MAP_Y, REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
     Main_Screen_Draw_Unit_Action_Locked_Buttons();
     Main_Screen_Draw_Game_Buttons();
     Main_Screen_Draw_Status_Window();
@@ -125,8 +119,8 @@ void Spell_Casting_Screen_Add_Fields(void)
         m_map_grid_field =
             Add_Grid_Field(MAP_VIEW_SCREEN_X, MAP_VIEW_SCREEN_Y, MAP_VIEW_SQUARE_WIDTH, MAP_VIEW_SQUARE_HEIGHT,
                            MAP_VIEW_COLUMNS, MAP_VIEW_ROWS, &m_grid_x, &m_grid_y, -1);
-        m_reduced_grid_field =
-            Add_Grid_Field(REDUCED_X, REDUCED_Y, 1, 1, REDUCED_WIDTH, REDUCED_HEIGHT, &m_reduced_x, &m_reduced_y, -1);
+        m_reduced_grid_field = Add_Grid_Field(REDUCED_MAP_X, REDUCED_MAP_Y, 1, 1, REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT,
+                                              &m_reduced_x, &m_reduced_y, -1);
     }
     if (cast_cancel_button != nullptr) {
         _osc_cancel_button_field = Add_Button_Field(263, 181, "", cast_cancel_button, "C'", -1);
@@ -216,8 +210,8 @@ int16_t Spell_Casting_Screen(int16_t kind, int16_t *target, int16_t *wy, int16_t
             }
         } else if ((hit == m_reduced_grid_field || hit == -m_reduced_grid_field) && m_reduced_grid_field > 0) {
             int16_t left = 0, top = 0;
-            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5), REDUCED_WIDTH,
-                               REDUCED_HEIGHT);
+            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5),
+                               REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
             const int16_t wx = (int16_t)((left + m_reduced_x) % WORLD_WIDTH);
             const int16_t wy = (int16_t)(top + m_reduced_y);
             _prev_world_x = wx;

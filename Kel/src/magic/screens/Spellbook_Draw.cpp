@@ -40,8 +40,6 @@ namespace {
 constexpr int16_t SMALL_PAGE_WIDTH = 122;
 constexpr int16_t SMALL_PAGE_HEIGHT = 134;
 constexpr int16_t SMALL_LINE_HEIGHT = 22;
-constexpr int16_t SMALL_BOOK_TURN_X = 16;
-constexpr int16_t SMALL_BOOK_TURN_Y = 10;
 constexpr int16_t TURNING_WIDTH = 122;
 constexpr int16_t TURNING_HEIGHT = 175;
 constexpr int MAX_SYMBOLS = 40;
@@ -511,7 +509,7 @@ void SmlBook_PageTurn(int16_t forward, int16_t combat, int16_t caster)
         Copy_Back_To_Off();
         int16_t under_left = (int16_t)(forward ? left : left - 2);
         if (in_casting && under_left != 0 && Small_Picture(LEFT_CORNER) != nullptr)
-            FLIC_Draw((int16_t)(SMALL_BOOK_TURN_X + 13), (int16_t)(SMALL_BOOK_TURN_Y + 4), Small_Picture(LEFT_CORNER));
+            FLIC_Draw((int16_t)(SMALL_BOOK_X + 13), (int16_t)(SMALL_BOOK_Y + 4), Small_Picture(LEFT_CORNER));
         if (const Spellbook_Page *page = Page_At(under_left)) {
             Compose_Small(page_bitmap, page, combat != 0, caster);
             Draw_Clipped(32, 31, page_bitmap);
@@ -519,8 +517,7 @@ void SmlBook_PageTurn(int16_t forward, int16_t combat, int16_t caster)
         }
         int16_t under_right = (int16_t)(forward ? left + 3 : left + 1);
         if (in_casting && under_right < m_spellbook_page_count && Small_Picture(RIGHT_CORNER) != nullptr)
-            FLIC_Draw((int16_t)(SMALL_BOOK_TURN_X + 258), (int16_t)(SMALL_BOOK_TURN_Y + 4),
-                      Small_Picture(RIGHT_CORNER));
+            FLIC_Draw((int16_t)(SMALL_BOOK_X + 258), (int16_t)(SMALL_BOOK_Y + 4), Small_Picture(RIGHT_CORNER));
         if (const Spellbook_Page *page = Page_At(under_right)) {
             Compose_Small(page_bitmap, page, combat != 0, caster);
             Draw_Clipped(164, 31, page_bitmap);

@@ -19,6 +19,14 @@ constexpr int16_t BIG_BOOK_LINE_HEIGHT = 37;
 constexpr int16_t BIG_BOOK_TO_RESEARCH = 666;
 // The palette colour of the spell being cast or researched; it pulses while a book is drawn.
 constexpr uint8_t SPELLBOOK_HIGHLIGHT = 198;
+// The small book's place on the screen, where its page turn draws it.
+constexpr int16_t SMALL_BOOK_X = 16;
+constexpr int16_t SMALL_BOOK_Y = 10;
+// The spells of an open small book: both pages.
+constexpr int16_t SMALL_BOOK_SLOTS = 2 * SPELLBOOK_PAGE_SPELLS;
+// The small book's help list: its records from entry 0, the spells' from SMALL_BOOK_HELP_FIRST_SLOT on.
+constexpr int16_t SMALL_BOOK_HELP_RECORDS = 15;
+constexpr int16_t SMALL_BOOK_HELP_FIRST_SLOT = 3;
 
 // The descriptions of the big book in four blocks of four: the shown left and right page, then the
 // left and right page of the spread being turned to.
@@ -33,8 +41,8 @@ void Combat_Spellbook_Compose(uint8_t *bitmap, int16_t caster, const Spellbook_P
 // The overland small book with both pages, the book at (x, y).
 void SmlBook_Draw(int16_t x, int16_t y);
 void Combat_Spellbook_Draw(int16_t x, int16_t y, int16_t caster);
-// The small book's page turn (forward 1, backward 0), the book at (16, 10); the caller moves the
-// left page afterwards.
+// The small book's page turn (forward 1, backward 0), the book at SMALL_BOOK_X, SMALL_BOOK_Y; the caller
+// moves the left page afterwards.
 void SmlBook_PageTurn(int16_t forward, int16_t combat, int16_t caster);
 
 // One big-book page, 129 x 200; left_layout 1 for a left page.

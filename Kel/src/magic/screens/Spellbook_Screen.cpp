@@ -26,11 +26,6 @@
 
 namespace {
 
-constexpr int16_t BOOK_X = 16;
-constexpr int16_t BOOK_Y = 10;
-constexpr int16_t SLOTS = 2 * SPELLBOOK_PAGE_SPELLS;
-constexpr int16_t HELP_RECORDS = 15;
-constexpr int16_t HELP_FIRST_SLOT = 3;
 constexpr int16_t FIRST_CHANGING_COLOUR = 0;
 constexpr int16_t LAST_CHANGING_COLOUR = 223;
 constexpr uint8_t KEY_ESCAPE_CODE = 27;
@@ -49,11 +44,11 @@ int16_t Slot_Spell(int16_t slot)
 
 void Set_Slot_Help(void)
 {
-    for (int16_t slot = 0; slot < SLOTS; slot++) {
+    for (int16_t slot = 0; slot < SMALL_BOOK_SLOTS; slot++) {
         const int16_t spell = Slot_Spell(slot);
-        _help_entries[HELP_FIRST_SLOT + slot].help_idx = spell == 0                     ? (int16_t)-1
-                                                         : spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY
-                                                                                        : spell;
+        _help_entries[SMALL_BOOK_HELP_FIRST_SLOT + slot].help_idx = spell == 0                     ? (int16_t)-1
+                                                                    : spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY
+                                                                                                   : spell;
     }
 }
 
@@ -64,7 +59,7 @@ void Spellbook_Screen_Draw(void)
     Reset_Window();
     Set_Page_Off();
     Copy_Back_To_Off();
-    SmlBook_Draw(BOOK_X, BOOK_Y);
+    SmlBook_Draw(SMALL_BOOK_X, SMALL_BOOK_Y);
 }
 
 void Spellbook_Screen(void)
@@ -79,9 +74,9 @@ void Spellbook_Screen(void)
     Main_Screen_Draw();
     Set_Page_Off();
     Gradient_Fill(0, 0, 319, 199, 3, 0);
-    if (m_small_book != nullptr) FLIC_Draw(BOOK_X, BOOK_Y, m_small_book);
+    if (m_small_book != nullptr) FLIC_Draw(SMALL_BOOK_X, SMALL_BOOK_Y, m_small_book);
     Copy_Off_To_Back();
-    Set_Help_List_From_Entry(0, HELP_RECORDS);
+    Set_Help_List_From_Entry(0, SMALL_BOOK_HELP_RECORDS);
 
     Build_Spellbook(0, SMALL_BOOK_PER_PAGE);
     g_spellbook_mode = 1;
@@ -99,7 +94,7 @@ void Spellbook_Screen(void)
     while (!leave) {
         Mark_Time();
         Clear_Fields();
-        int16_t slot_fields[SLOTS];
+        int16_t slot_fields[SMALL_BOOK_SLOTS];
         for (int16_t k = 0; k < SPELLBOOK_PAGE_SPELLS; k++) {
             const int16_t top = (int16_t)(29 + 22 * k);
             slot_fields[k] = Add_Hidden_Field(32, top, 153, (int16_t)(top + 17), "", -1);
@@ -129,7 +124,7 @@ void Spellbook_Screen(void)
                 g_spellbook_left_page = (int16_t)(g_spellbook_left_page - 2);
             }
         } else {
-            for (int16_t slot = 0; slot < SLOTS && !leave; slot++) {
+            for (int16_t slot = 0; slot < SMALL_BOOK_SLOTS && !leave; slot++) {
                 if (input == 0 || input != slot_fields[slot]) continue;
                 const int16_t spell = Slot_Spell(slot);
                 STU_LOG(SEV_INFO, LC_SPELLBOOK, "[SPELLBOOK] slot=%d spell=%d cost=%d", (int)slot, (int)spell,

@@ -23,6 +23,7 @@
 #include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -38,12 +39,10 @@ constexpr int16_t BACK_EFFECT = 10;
 constexpr int16_t FRONT_EFFECT = 11;
 constexpr int16_t FIGURES_FIRST = 46;
 constexpr int16_t NEGATIVE_SUBJECT_RACE = 15;
-constexpr int16_t CURSOR_HOURGLASS = 6;
-constexpr int16_t CAPTION_COLOURS = 5;
 constexpr uint8_t CAPTION_OUTLINE = 16;
 constexpr uint8_t CAPTION_ALIAS = 190;
 
-Mouse_List_Entry mouse_list_hourglass[1] = {{CURSOR_HOURGLASS, 0, 0, 0, 319, 199}};
+Mouse_List_Entry mouse_list_hourglass[1] = {{POINTER_HOURGLASS, 0, 0, 0, 319, 199}};
 
 struct Summon_Pictures {
     uint8_t *back_effect;
@@ -96,7 +95,7 @@ void Summon_Animation_Draw(void)
     Draw_If(106, Summon_Subject_Y(_osc_anim_ctr, m_rises), m_summon.subject);
     Draw_If(94, 122, m_summon.front_effect);
     Reset_Window();
-    Set_Font_Style_Outline(4, CAPTION_COLOURS, CAPTION_COLOURS, CAPTION_COLOURS);
+    Set_Font_Style_Outline(4, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS);
     Set_Outline_Color(CAPTION_OUTLINE);
     Set_Alias_Color(CAPTION_ALIAS);
     Print_Centered(120, 159, m_caption);

@@ -30,6 +30,7 @@
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Message_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -45,7 +46,6 @@ constexpr int16_t RESULT_FRAMES = 45;
 constexpr int16_t CAPTION_FROM_FRAME = 12;
 constexpr int16_t PICTURE_FRAMES = 36;
 constexpr int16_t PICTURE_CYCLE = 6;
-constexpr int16_t MESSAGE_BYTES = 150;
 
 uint8_t *m_background = nullptr;
 uint8_t *m_cancel = nullptr;
@@ -190,8 +190,8 @@ int16_t Target_Wizard_Screen(int16_t spell_idx)
                 Play_Left_Click();
                 _temp_sint_1 = wizard;
                 if (Blast_Needs_More_Mana(wizard)) {
-                    char text[MESSAGE_BYTES + 1] = {};
-                    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, MANA_SHORT_RECORD, 1, MESSAGE_BYTES);
+                    char text[MESSAGE_RECORD_SIZE + 1] = {};
+                    LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, MANA_SHORT_RECORD, 1, MESSAGE_RECORD_SIZE);
                     Warn1(text);
                     cancel = Add_Target_Wizard_Fields();
                     Assign_Auto_Function(Target_Wizard_Screen_Draw, 1);

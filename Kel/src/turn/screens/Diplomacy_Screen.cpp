@@ -43,7 +43,6 @@ constexpr int16_t DIPLOMAC_TALKING = 24;
 constexpr int16_t DIPLOMAC_ARRIVAL = 38;
 constexpr int16_t BACKGRND_MIRROR = 18;
 constexpr int16_t MUSIC_MOOD_FIRST = 41;
-constexpr int NUM_PORTRAITS = 14;
 
 constexpr int16_t PORTRAIT_X = 107;
 constexpr int16_t PORTRAIT_Y = 13;
@@ -52,14 +51,13 @@ constexpr int16_t MIRROR_Y = 1;
 constexpr int16_t LEFT_EYE_X = 64;
 constexpr int16_t RIGHT_EYE_X = 233;
 constexpr int16_t EYES_Y = 58;
-constexpr int16_t TEXT_X = 38;
+constexpr int16_t DIPLOMACY_TEXT_X = 38;
 constexpr int16_t STATEMENT_Y = 140;
 constexpr int16_t MENU_MESSAGE_Y = 138;
-constexpr int16_t TEXT_WIDTH = 245;
+constexpr int16_t DIPLOMACY_TEXT_WIDTH = 245;
 constexpr int16_t TALK_FRAMES = 24;  // the talking portrait falls silent at this frame
 constexpr int16_t ARRIVAL_FRAMES = 5;
 constexpr int16_t FRAME_TICKS = 3;
-constexpr int16_t NO_FIELD = -1000;
 
 // Everything the audience loads lives in the graphics cache, which the overland screens refill
 // when the audience ends; the world records are never touched for room.
@@ -84,7 +82,7 @@ Audience m_audience;
 int16_t Portrait_Of(int16_t player_idx)
 {
     int16_t portrait = _players[player_idx].wizard_id;
-    return portrait < NUM_PORTRAITS ? portrait : 0;
+    return portrait < NUM_WIZARD_PORTRAITS ? portrait : 0;
 }
 
 int16_t Wizard(void) { return Diplomacy_Wizard_On_Screen(); }
@@ -232,7 +230,7 @@ void Print_Statement(void)
     Get_Diplomacy_Statement(m_IDK_diplomatic_order, Wizard());
     char text[DIPL_MESSAGE_SIZE];
     std::snprintf(text, sizeof text, "%s", Diplomacy_Message());
-    Print_Paragraph(TEXT_X, STATEMENT_Y, TEXT_WIDTH, text, PARAGRAPH_LEFT);
+    Print_Paragraph(DIPLOMACY_TEXT_X, STATEMENT_Y, DIPLOMACY_TEXT_WIDTH, text, PARAGRAPH_LEFT);
 }
 
 // One frame of a loop that waits for a click on its whole-screen field.
@@ -385,9 +383,9 @@ void Diplomacy_Menu_Draw(void)
     char text[DIPL_MESSAGE_SIZE];
     std::snprintf(text, sizeof text, "%s", m_audience.menu_message);
     Set_Speech_Font(1);
-    if (Get_Paragraph_Max_Height(TEXT_WIDTH, text) >= 40) Set_Font_LF(0);
+    if (Get_Paragraph_Max_Height(DIPLOMACY_TEXT_WIDTH, text) >= 40) Set_Font_LF(0);
     std::snprintf(text, sizeof text, "%s", m_audience.menu_message);
-    Print_Paragraph(TEXT_X, MENU_MESSAGE_Y, TEXT_WIDTH, text, PARAGRAPH_LEFT);
+    Print_Paragraph(DIPLOMACY_TEXT_X, MENU_MESSAGE_Y, DIPLOMACY_TEXT_WIDTH, text, PARAGRAPH_LEFT);
 }
 
 void Diplomacy_Set_Menu_Message(const char *text)

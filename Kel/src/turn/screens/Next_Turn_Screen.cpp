@@ -18,6 +18,7 @@
 #include "player/Winner.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Map_Window.h"
+#include "shell/Pointer_Images.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
@@ -37,11 +38,10 @@
 namespace {
 
 constexpr int GS_END_OF_TURN_SUMMARY = 6;
-constexpr int16_t CURSOR_HOURGLASS = 6;
 constexpr int16_t UNIT_PRODUCT_FIRST = 100;
 constexpr uint8_t MESSAGE_DONE = 0xFF;
 
-Mouse_List_Entry mouse_list_hourglass[1] = {{CURSOR_HOURGLASS, 0, 0, 0, 319, 199}};
+Mouse_List_Entry mouse_list_hourglass[1] = {{POINTER_HOURGLASS, 0, 0, 0, 319, 199}};
 
 int16_t Starts_With_Vowel(const char *name)
 {
