@@ -141,8 +141,8 @@ TEST_F(AiEconomy, TaxFollowsTheGoldIncomeAndNeverEndsAboveFour)
     // Turn 100: income below 150 raises the rate, above 200 lowers it.
     const Tax_Case cases[] = {{100, 2, 3}, {300, 3, 2}, {300, 1, 1}, {170, 2, 2},
                               {100, 5, 4}, {100, 6, 4}, {300, 6, 4}};
-    int16_t first = Add_City(1, rt_Orc, 10, 10, 0, 4, 0);
-    int16_t second = Add_City(1, rt_Orc, 20, 10, 0, 4, 0);
+    int16_t first = Rules_City(1, 10, 10, 0, {.race = rt_Orc, .population = 4});
+    int16_t second = Rules_City(1, 20, 10, 0, {.race = rt_Orc, .population = 4});
     _CITIES[first].food_units = 4;
     _CITIES[second].food_units = 4;
     for (const Tax_Case &c : cases) {
@@ -157,9 +157,9 @@ TEST_F(AiEconomy, TaxFollowsTheGoldIncomeAndNeverEndsAboveFour)
 
 TEST_F(AiEconomy, FoodDeficitAddsFarmersToTheWizardsOwnCities)
 {
-    int16_t hungry = Add_City(1, rt_Orc, 10, 10, 0, 6, 0);
-    int16_t rival = Add_City(2, rt_Orc, 20, 10, 0, 6, 0);
-    int16_t full = Add_City(1, rt_Orc, 30, 10, 0, 2, 2);
+    int16_t hungry = Rules_City(1, 10, 10, 0, {.race = rt_Orc, .population = 6});
+    int16_t rival = Rules_City(2, 20, 10, 0, {.race = rt_Orc, .population = 6});
+    int16_t full = Rules_City(1, 30, 10, 0, {.race = rt_Orc, .population = 2, .farmers = 2});
     _CITIES[full].food_units = 2;
     AI_Update_Gold_Income_And_Food_Income(1);
     EXPECT_EQ(_CITIES[hungry].farmer_count, 3) << "a deficit of 6 takes three farmers";
@@ -197,9 +197,9 @@ TEST_F(AiEconomy, NeutralFarmersFeedPopulationAndGarrisonHalflingsAndHealersByTh
         SCOPED_TRACE(testing::Message() << "race " << c.race << " healers " << c.healers << " units " << c.units);
         _cities = 0;
         _units = 0;
-        int16_t city = Add_City(NEUTRAL_PLAYER_IDX, c.race, 10, 10, 0, c.population, 0);
+        int16_t city = Rules_City(NEUTRAL_PLAYER_IDX, 10, 10, 0, {.race = c.race, .population = c.population});
         if (c.healers) _CITIES[city].bldg_status[bt_Healers_Grove] = 1;
-        int16_t wizard_city = Add_City(1, c.race, 30, 10, 0, c.population, 1);
+        int16_t wizard_city = Rules_City(1, 30, 10, 0, {.race = c.race, .population = c.population, .farmers = 1});
         for (int u = 0; u < c.units; u++) Build_Unit(NEUTRAL_PLAYER_IDX, 40, 10, 10, 0, RULES_UNIT);
         int need = City_Minimum_Farmers(city) + c.units;
         int third = c.race == rt_Halfling || c.healers;

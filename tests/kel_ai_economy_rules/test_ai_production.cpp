@@ -55,7 +55,7 @@ TEST_F(AiProduction, GarrisonLadderThenTheWeightedPick)
         SCOPED_TRACE(testing::Message() << c.units << " units");
         _cities = 0;
         _units = 0;
-        int16_t city = Add_City(1, rt_High_Men, 10, 10, 0, 6, 0);
+        int16_t city = Rules_City(1, 10, 10, 0, {.race = rt_High_Men, .population = 6});
         for (int b : c.built) _CITIES[city].bldg_status[b] = 1;
         for (int u = 0; u < c.units; u++) Build_Unit(1, 40, 10, 10, 0, RULES_UNIT);
         _CITIES[city].construction = PRODUCT_NOTHING;
@@ -74,7 +74,7 @@ TEST_F(AiProduction, OnTheHumansHomeLandmassThereIsNoLadder)
     _landmasses[World_Square_Index(10, 10, 0)] = 3;
     _landmasses[World_Square_Index(14, 10, 0)] = 3;
     _FORTRESSES[0] = {14, 10, 0, 1};
-    int16_t city = Add_City(1, rt_High_Men, 10, 10, 0, 6, 0);
+    int16_t city = Rules_City(1, 10, 10, 0, {.race = rt_High_Men, .population = 6});
     Build_Unit(1, 40, 10, 10, 0, RULES_UNIT);
     int garrisons = 0;
     for (uint32_t seed = 1; seed <= 60; seed++) {
@@ -89,7 +89,7 @@ TEST_F(AiProduction, AllZeroWeightsGiveTheFirstItem)
 {
     // Units cheaper than 10 weigh 0, and with a garrison needed every building weighs 0.
     for (int t = 0; t < NUM_UNIT_TYPES; t++) _unit_type_table[t].cost = 5;
-    int16_t city = Add_City(0, rt_High_Men, 10, 10, 0, 6, 0);
+    int16_t city = Rules_City(0, 10, 10, 0, {.race = rt_High_Men, .population = 6});
     _CITIES[city].bldg_status[bt_Garrison] = 1;
     std::vector<int16_t> list = Product_List(city);
     ASSERT_FALSE(list.empty());
@@ -100,13 +100,13 @@ TEST_F(AiProduction, AllZeroWeightsGiveTheFirstItem)
 
 TEST_F(AiProduction, TheGrandVizierLeavesEmptyCitiesAloneAndClimbsTheLadder)
 {
-    int16_t outpost = Add_City(0, rt_High_Men, 10, 10, 0, 0, 0);
+    int16_t outpost = Rules_City(0, 10, 10, 0, {.race = rt_High_Men});
     _CITIES[outpost].construction = bt_Housing;
     Build_Unit(0, 40, 10, 10, 0, RULES_UNIT);
     Player_Colony_Autobuild_HP(outpost);
     EXPECT_EQ(_CITIES[outpost].construction, bt_Housing);
 
-    int16_t city = Add_City(0, rt_High_Men, 20, 10, 0, 4, 0);
+    int16_t city = Rules_City(0, 20, 10, 0, {.race = rt_High_Men, .population = 4});
     Build_Unit(0, 40, 20, 10, 0, RULES_UNIT);
     Player_Colony_Autobuild_HP(city);
     EXPECT_EQ(_CITIES[city].construction, bt_Garrison);
@@ -114,7 +114,7 @@ TEST_F(AiProduction, TheGrandVizierLeavesEmptyCitiesAloneAndClimbsTheLadder)
 
 TEST_F(AiProduction, NeutralCityBuildsItsGarrisonFirstAndNeverShips)
 {
-    int16_t city = Add_City(NEUTRAL_PLAYER_IDX, rt_High_Men, 10, 10, 0, 6, 0);
+    int16_t city = Rules_City(NEUTRAL_PLAYER_IDX, 10, 10, 0, {.race = rt_High_Men, .population = 6});
     Player_Colony_Autobuild_NP(city);
     EXPECT_EQ(_CITIES[city].construction, bt_Garrison);
 
@@ -135,9 +135,9 @@ TEST_F(AiProduction, NeutralCityBuildsItsGarrisonFirstAndNeverShips)
 TEST_F(AiProduction, EveryRoundAChoiceIsDueForNothingAndRoutineProductsAreNeverBought)
 {
     _turn = 250;
-    int16_t done = Add_City(1, rt_High_Men, 10, 10, 0, 6, 0);
+    int16_t done = Rules_City(1, 10, 10, 0, {.race = rt_High_Men, .population = 6});
     _CITIES[done].construction = PRODUCT_NOTHING;
-    int16_t housing = Add_City(1, rt_High_Men, 20, 10, 0, 6, 0);
+    int16_t housing = Rules_City(1, 20, 10, 0, {.race = rt_High_Men, .population = 6});
     _CITIES[housing].construction = bt_Housing;
     _players[1].gold_reserve = 30000;
     for (uint32_t seed = 1; seed <= 20; seed++) {
@@ -173,7 +173,7 @@ TEST_F(AiProduction, APurchaseNeedsStrictlyMoreGoldThanTheThreshold)
         SCOPED_TRACE(c.name);
         for (uint32_t seed = 1; seed <= 10; seed++) {
             _cities = 0;
-            int16_t city = Add_City(1, rt_High_Men, 10, 10, 0, 6, 0);
+            int16_t city = Rules_City(1, 10, 10, 0, {.race = rt_High_Men, .population = 6});
             _CITIES[city].construction = c.product;
             int32_t price = City_Cost_To_Buy_Product(city);
             ASSERT_GT(price, 0);

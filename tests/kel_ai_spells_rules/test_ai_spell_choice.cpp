@@ -46,7 +46,7 @@ protected:
     // The wizard's fortress city is also its summoning point.
     void Summon_At_Fortress(int16_t player)
     {
-        Add_City(player, rt_Orc, 12, 12, 0, 4, 0);
+        Rules_City(player, 12, 12, 0, {.race = rt_Orc, .population = 4});
         _FORTRESSES[player] = {12, 12, 0, 1};
         _players[player].summon_wx = 12;
         _players[player].summon_wy = 12;
@@ -162,7 +162,7 @@ TEST_F(AiSpellChoice, AnUnaffordableSpellIsDroppedAndFixedGroupsNeedNoTarget)
 
     Set_Spell(203, 0, 100);
     Know(1, {203});
-    Add_City(1, rt_Orc, 5, 5, 0, 3, 0);
+    Rules_City(1, 5, 5, 0, {.race = rt_Orc, .population = 3});
     AI_Set_Reevaluate_Summoning_Circle_Countdown(1, -1);
     Weigh();
     EXPECT_EQ(weights[asg_Summoning_Circle], 100);
@@ -223,7 +223,7 @@ TEST_F(AiSpellChoice, AttackSelectorWithoutAKnownCity)
     EXPECT_EQ(AI_OVL_SplPriorities[1], 10);
     EXPECT_EQ(AI_OVL_SplPriorities[2], 0);
     EXPECT_EQ(AI_OVL_SplPriorities[6], 0);
-    int16_t city = Add_City(2, rt_Orc, 5, 5, 0, 3, 0);
+    int16_t city = Rules_City(2, 5, 5, 0, {.race = rt_Orc, .population = 3});
     _CITIES[city].contacts = 1 << 1;
     AI_Select_Spell_Group_Attack(1);
     EXPECT_EQ(AI_OVL_SplPriorities[2], 10);

@@ -33,7 +33,7 @@ protected:
     }
     int16_t Own_City(int wx, int16_t value, int owner = 1)
     {
-        int16_t c = Add_City(owner, rt_Orc, wx, 10, 0, 4, 0);
+        int16_t c = Rules_City(owner, wx, 10, 0, {.race = rt_Orc, .population = 4});
         _ai_all_own_city_values[c] = value;
         return c;
     }
@@ -76,7 +76,7 @@ TEST_F(AiSpellTargets, FortressSpellsNeedAFortressCity)
     EXPECT_EQ(AITP_Move_Fortress(1, &city), 0);
     EXPECT_EQ(AITP_Flying_Fortress(1, &city), 0);
 
-    int16_t fortress = Add_City(1, rt_Orc, 40, 20, 0, 6, 0);
+    int16_t fortress = Rules_City(1, 40, 20, 0, {.race = rt_Orc, .population = 6});
     _ai_all_own_garrison_strengths[fortress] = 30;
     _ai_all_own_garrison_strengths[a] = 30;
     EXPECT_EQ(AITP_Move_Fortress(1, &city), 0) << "not stronger than the fortress city";
@@ -133,7 +133,7 @@ TEST_F(AiSpellTargets, CursesSkipNeutralConsecratedWardedAndUnknownCities)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         _cities = 0;
-        int16_t city = Add_City(c.owner, rt_Orc, 10, 10, 0, 4, 0);
+        int16_t city = Rules_City(c.owner, 10, 10, 0, {.race = rt_Orc, .population = 4});
         _ai_all_enemy_city_values[city] = 50;
         if (c.enchantment >= 0) _CITIES[city].enchantments[c.enchantment] = 3;
         _CITIES[city].contacts = c.known ? (1 << 1) : 0;
@@ -177,7 +177,7 @@ TEST_F(AiSpellTargets, FloatingIslandSquareClassesAndTheDrawLimit)
 
 TEST_F(AiSpellTargets, AttackTerrainKeepsOffColumnZeroAndRowZero)
 {
-    int16_t city = Add_City(2, rt_Orc, 1, 1, 0, 4, 0);
+    int16_t city = Rules_City(2, 1, 1, 0, {.race = rt_Orc, .population = 4});
     _CITIES[city].contacts = 1 << 1;
     _ai_all_enemy_city_values[city] = 10;
     int found = 0;
@@ -259,7 +259,7 @@ TEST_F(AiSpellTargets, EnchantmentCheckDropsWhatDoesNotSuitAndEverythingWithoutM
 
 TEST_F(AiSpellTargets, UnitEnchantmentSkipsStacksInCitiesShipsSettlersAndEnchantedUnits)
 {
-    Add_City(1, rt_Orc, 10, 10, 0, 4, 0);
+    Rules_City(1, 10, 10, 0, {.race = rt_Orc, .population = 4});
     _ai_all_own_stacks[0] = {10, 10, 0, 0, 500, 0, 1, 0, 0};
     _ai_all_own_stack_count = 1;
     int16_t unit = -1;

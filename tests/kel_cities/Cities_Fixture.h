@@ -39,12 +39,4 @@ protected:
         Rules_Set_Services({});
         Rules_Test::TearDown();
     }
-
-    // A city whose listed buildings are built (status 1).
-    int16_t Add_Built_City(int owner, int race, int wx, int wy, std::initializer_list<int> built = {})
-    {
-        int16_t idx = Add_City(owner, race, wx, wy, 0, 8, 2);
-        for (int b : built) _CITIES[idx].bldg_status[b] = 1;
-        return idx;
-    }
 };

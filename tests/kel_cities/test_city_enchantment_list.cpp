@@ -19,7 +19,7 @@ protected:
         Cities_Test::SetUp();
         Test_Engine_Start();
         Clear_Fields();
-        _city_idx = Add_Built_City(1, rt_Orc, 20, 20);
+        _city_idx = Rules_City(1, 20, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
     }
 
     void Enchant(int count)

@@ -77,7 +77,7 @@ TEST_F(City_Ops, BuyPriceFallsWithWhatIsAccumulatedAndBuyingCompletesTheProduct)
         int16_t price;
     };
     const Case cases[] = {{100, 0, 400}, {101, 1, 300}, {150, 50, 200}, {100, -5, 420}, {60, 60, 0}};
-    int16_t city = Add_Built_City(0, rt_High_Men, 20, 20);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 2});
     for (const Case &c : cases) {
         buildings[9].construction_cost = c.full_cost;
         _CITIES[city].construction = 9;
@@ -102,7 +102,7 @@ TEST_F(City_Ops, ABuildingThatAStandingOneRequiresIsNeitherRemovedNorSold)
     buildings[6].reqd_bldg_1 = 5;
     buildings[7].reqd_bldg_2 = 6;
     buildings[7].replace_bldg = 6;
-    int16_t city = Add_Built_City(0, rt_High_Men, 20, 20, {5, 6});
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 2, .built = {5, 6}});
     int16_t requirer = 0;
     EXPECT_EQ(City_Building_Has_Requirement(5, city, &requirer), 0);
     EXPECT_EQ(requirer, 6);
@@ -134,8 +134,8 @@ TEST_F(City_Ops, ABuildingThatAStandingOneRequiresIsNeitherRemovedNorSold)
 TEST_F(City_Ops, EndOfTurnClearsRemovedBuildingsRestoresWhatTheyReplacedAndTheHumansSoldFlags)
 {
     buildings[7].replace_bldg = 6;
-    int16_t human = Add_Built_City(0, rt_High_Men, 20, 20, {7});
-    int16_t rival = Add_Built_City(1, rt_Orc, 30, 20, {9});
+    int16_t human = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 2, .built = {7}});
+    int16_t rival = Rules_City(1, 30, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2, .built = {9}});
     _CITIES[human].bldg_status[6] = 0;
     _CITIES[human].bldg_status[7] = 2;
     _CITIES[human].bldg_sold = 1;
@@ -156,8 +156,8 @@ TEST_F(City_Ops, ALostRequirementCancelsTheProductByOwner)
     buildings[13].reqd_bldg_1 = 110;
     buildings[13].reqd_bldg_2 = 5;
     _unit_type_table[60].reqd_bldg_2 = 5;
-    int16_t human = Add_Built_City(0, rt_High_Men, 20, 20, {5});
-    int16_t rival = Add_Built_City(2, rt_High_Men, 30, 20, {5});
+    int16_t human = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 2, .built = {5}});
+    int16_t rival = Rules_City(2, 30, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 2, .built = {5}});
     for (int16_t product : {(int16_t)12, (int16_t)13, (int16_t)160}) {
         g_bldg_msg_ctr = 0;
         _CITIES[human].construction = product;
@@ -192,7 +192,7 @@ TEST_F(City_Ops, NotNeededForProductLooksAtBothRequirementsOfTheProduct)
     buildings[12].reqd_bldg_1 = 5;
     buildings[12].reqd_bldg_2 = 9;
     _unit_type_table[60].reqd_bldg_1 = 16;
-    int16_t city = Add_Built_City(0, rt_High_Men, 20, 20, {5, 9, 16});
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 2, .built = {5, 9, 16}});
     _CITIES[city].construction = 12;
     EXPECT_EQ(City_Building_Not_Needed_For_Product(city, 5), 0);
     EXPECT_EQ(City_Building_Not_Needed_For_Product(city, 9), 0);
@@ -206,7 +206,7 @@ TEST_F(City_Ops, NotNeededForProductLooksAtBothRequirementsOfTheProduct)
 TEST_F(City_Ops, DamageTakesBuildingsByChanceAndPeopleAndAnEmptiedCityIsDestroyed)
 {
     buildings[6].reqd_bldg_1 = 5;
-    int16_t city = Add_Built_City(1, rt_Orc, 20, 20, {5, 6, 9});
+    int16_t city = Rules_City(1, 20, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2, .built = {5, 6, 9}});
     _CITIES[city].population = 9;
     int16_t list[CITY_DAMAGE_LIST_SIZE] = {};
     Apply_Damage_To_City(city, 0, 0, list);
@@ -234,7 +234,7 @@ TEST_F(City_Ops, DamageTakesBuildingsByChanceAndPeopleAndAnEmptiedCityIsDestroye
     Apply_Damage_To_City(city, 200, 0, nullptr);
     EXPECT_EQ(_cities, 0);
 
-    city = Add_Built_City(1, rt_Orc, 20, 20);
+    city = Rules_City(1, 20, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
     _CITIES[city].population = 2;
     Apply_Damage_To_City(city, 2, 0, nullptr);
     EXPECT_EQ(_cities, 0) << "a loss that leaves 0 destroys the city";
@@ -242,7 +242,7 @@ TEST_F(City_Ops, DamageTakesBuildingsByChanceAndPeopleAndAnEmptiedCityIsDestroye
 
 TEST_F(City_Ops, DestroyCityClosesUpTheTableEndsItsEventsAndRenumbersTheRest)
 {
-    for (int c = 0; c < 4; c++) Add_Built_City(1, rt_Orc, 10 + 5 * c, 20);
+    for (int c = 0; c < 4; c++) Rules_City(1, 10 + 5 * c, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
     Set_Event(ev_Plague_State, EVENT_STATE_LASTING);
     Set_Event(ev_Plague_City, 1);
     Set_Event(ev_Population_Boom_State, EVENT_STATE_LASTING);
@@ -295,8 +295,8 @@ TEST_F(City_Ops, InitOutpostAddsAFreshHousingSlotUntil99Cities)
 
 TEST_F(City_Ops, ANewOwnerGetsTheCityWithoutTheOldOwnersSpellsAndTradeGoods)
 {
-    int16_t fortress = Add_Built_City(1, rt_Orc, 10, 10);
-    int16_t city = Add_Built_City(1, rt_Orc, 20, 20);
+    int16_t fortress = Rules_City(1, 10, 10, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
+    int16_t city = Rules_City(1, 20, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
     _FORTRESSES[1] = Fortress_Record{10, 10, 0, 1};
     _players[1].summon_wx = 20;
     _players[1].summon_wy = 20;
@@ -348,7 +348,8 @@ TEST_F(City_Ops, CapturingAWizardsOnlyOrFortressCityStartsHisConquest)
     for (const Case &c : cases) {
         _cities = 0;
         _FORTRESSES[c.owner < NUM_FORTRESSES ? c.owner : 0] = Fortress_Record{};
-        for (int k = 0; k < c.cities_of_owner; k++) Add_Built_City(c.owner, rt_Orc, 10 + 5 * k, 20);
+        for (int k = 0; k < c.cities_of_owner; k++)
+            Rules_City(c.owner, 10 + 5 * k, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
         if (c.fortress && c.owner < NUM_FORTRESSES) _FORTRESSES[c.owner] = Fortress_Record{10, 20, 0, 1};
         int16_t fame = _players[1].fame;
         Change_City_Ownership(0, 1);

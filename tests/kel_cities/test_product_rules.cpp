@@ -50,7 +50,7 @@ TEST_F(Product_Rules, TwelveEligibleUnitTypesDropSpearmenAndSwordsmenElevenKeepT
 {
     _unit_type_table[BARBARIAN_FIRST].name = "Spearmen";
     _unit_type_table[BARBARIAN_FIRST + 1].name = "SWORDSMEN";
-    int16_t city = Add_Built_City(0, rt_Barbarian, 20, 20);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Barbarian, .population = 8, .farmers = 2});
     int16_t units = 0;
     std::vector<int16_t> list = Products(city, &units);
     EXPECT_EQ(units, 11);
@@ -70,7 +70,7 @@ TEST_F(Product_Rules, UnitsNeedBothRequiredBuildingsAndTheListHoldsTwentyAtMostT
 {
     _unit_type_table[BARBARIAN_FIRST].name = "Spearmen";
     _unit_type_table[BARBARIAN_FIRST + 1].name = "Swordsmen";
-    int16_t city = Add_Built_City(0, rt_Barbarian, 20, 20);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Barbarian, .population = 8, .farmers = 2});
     for (int type = 35; type < BARBARIAN_FIRST + 7; type++) _unit_type_table[type].reqd_bldg_1 = 5;
     _unit_type_table[36].reqd_bldg_1 = 0;
     _unit_type_table[BARBARIAN_FIRST].reqd_bldg_1 = 0;
@@ -108,7 +108,7 @@ TEST_F(Product_Rules, ARaceNeverSeesItsForbiddenBuildings)
     };
     for (const Case &c : cases) {
         _cities = 0;
-        int16_t city = Add_Built_City(0, c.race, 20, 20);
+        int16_t city = Rules_City(0, 20, 20, 0, {.race = c.race, .population = 8, .farmers = 2});
         Build_All_But(city, {7, 11, 13, 20, 33});
         std::vector<int16_t> list = Products(city);
         for (int b : c.offered) EXPECT_TRUE(Has(list, (int16_t)b)) << "race " << c.race << " building " << b;
@@ -120,7 +120,7 @@ TEST_F(Product_Rules, ASoldBuildingIsOfferedAgainButRequiresNothingThisTurn)
 {
     buildings[6].reqd_bldg_1 = 5;
     buildings[7].reqd_bldg_2 = 5;
-    int16_t city = Add_Built_City(0, rt_Orc, 20, 20);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
     Build_All_But(city, {5, 6, 7});
     _CITIES[city].bldg_status[5] = 2;
     std::vector<int16_t> list = Products(city);
@@ -151,7 +151,7 @@ TEST_F(Product_Rules, WaterCodeLooksAtTheThreeByThreeBlockAndFromRowZeroAtRowsZe
         _cities = 0;
         for (int square = 0; square < NUM_PLANES * WORLD_SIZE; square++) _world_maps[square] = tt_Grasslands;
         Set_Square(c.water_x, c.water_y, 0, tt_Ocean_Edge);
-        int16_t city = Add_Built_City(0, rt_Orc, 20, c.city_y);
+        int16_t city = Rules_City(0, 20, c.city_y, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
         EXPECT_EQ(City_Check_Terrain_Requisite(city, TERRAIN_CODE_WATER), c.met)
             << "city row " << c.city_y << ", water at " << c.water_x << "," << c.water_y;
         Build_All_But(city, {14});
@@ -161,12 +161,14 @@ TEST_F(Product_Rules, WaterCodeLooksAtTheThreeByThreeBlockAndFromRowZeroAtRowsZe
     _cities = 0;
     for (int square = 0; square < NUM_PLANES * WORLD_SIZE; square++) _world_maps[square] = tt_Grasslands;
     Set_Square(59, 10, 0, tt_Ocean_Edge);
-    EXPECT_EQ(City_Check_Terrain_Requisite(Add_Built_City(0, rt_Orc, 0, 10), TERRAIN_CODE_WATER), 1);
+    EXPECT_EQ(City_Check_Terrain_Requisite(Rules_City(0, 0, 10, 0, {.race = rt_Orc, .population = 8, .farmers = 2}),
+                                           TERRAIN_CODE_WATER),
+              1);
 }
 
 TEST_F(Product_Rules, OtherTerrainCodesLookAtTheUsableArea)
 {
-    int16_t city = Add_Built_City(0, rt_Orc, 20, 20);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
     EXPECT_EQ(City_Check_Terrain_Requisite(city, 101), 0);
     Set_Square(23, 20, 0, tt_Forest);
     EXPECT_EQ(City_Check_Terrain_Requisite(city, 101), 0) << "three squares off lies outside the area";
@@ -179,7 +181,7 @@ TEST_F(Product_Rules, OtherTerrainCodesLookAtTheUsableArea)
 
 TEST_F(Product_Rules, ProductionCostIsWhatIsMissingAndTurnsRoundUp)
 {
-    int16_t city = Add_Built_City(0, rt_Orc, 20, 20);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Orc, .population = 8, .farmers = 2});
     buildings[9].construction_cost = 130;
     _CITIES[city].construction = bt_Housing;
     _CITIES[city].Prod_Accu = 30;
@@ -216,7 +218,7 @@ TEST_F(Product_Rules, AllowsListNamesWhatTheBuildingWouldUnlockForTheRace)
     buildings[14].reqd_bldg_2 = 5;
     _unit_type_table[104].reqd_bldg_1 = 5;  // a High Men unit
     _unit_type_table[46].reqd_bldg_1 = 5;   // a Beastmen unit
-    _city_idx = Add_Built_City(0, rt_High_Men, 20, 20);
+    _city_idx = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 2});
     Set_Square(21, 21, 0, tt_Ocean_Edge);
     int16_t list[BUILDING_ALLOWS_LIST_MAX] = {};
     int16_t count = 0;

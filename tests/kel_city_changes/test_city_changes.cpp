@@ -46,7 +46,7 @@ protected:
     // A city that neither grows nor shrinks this turn unless told: fed exactly.
     int16_t Steady_City(int owner, int wx, int population)
     {
-        int16_t idx = Add_City(owner, rt_Orc, wx, 20, 0, population, 1);
+        int16_t idx = Rules_City(owner, wx, 20, 0, {.race = rt_Orc, .population = population, .farmers = 1});
         _CITIES[idx].food_units = (uint8_t)population;
         _CITIES[idx].construction = bt_Trade_Goods;
         return idx;

@@ -68,7 +68,7 @@ TEST_F(Unit_Limit_Box, TheRefusalShowsTheStandinMessageWithTheCityAndTheTurnGoes
 {
     ASSERT_EQ(Window_Shown(), 1);
     _units = 999;
-    int16_t idx = Add_City(0, rt_Orc, 10, 20, 0, 4, 1);
+    int16_t idx = Rules_City(0, 10, 20, 0, {.race = rt_Orc, .population = 4, .farmers = 1});
     std::memcpy(_CITIES[idx].name, "Brackwater", 11);
     _CITIES[idx].food_units = 4;
     _CITIES[idx].construction = PRODUCT_UNIT_BASE + UNIT_TYPE;

@@ -1,6 +1,5 @@
 // The city list's rows and scrolling, the first row kept between visits, and the foreign city
 // view's garrison, report and enchantment pages.
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -40,11 +39,9 @@ protected:
     {
         _cities = 0;
         for (int i = 0; i < count + 1; ++i) {
-            City_Record &city = _CITIES[Build_City(i == 2 ? 1 : 0, 2 + 3 * (i % 18), 5 + 3 * (i / 18), 0,
-                                                   {.population = 3, .size = 2})];
-            std::snprintf(city.name, sizeof city.name, "City%d", i % 100);
-            city.construction = bt_Housing;
-            city.bldg_status[0] = 0;
+            const int16_t city = Build_City(i == 2 ? 1 : 0, 2 + 3 * (i % 18), 5 + 3 * (i / 18), 0,
+                                            {.name = "City%d", .population = 3, .size = 2, .construction = bt_Housing});
+            _CITIES[city].bldg_status[0] = 0;
         }
     }
 };

@@ -95,7 +95,6 @@ protected:
     // Remembers every message box text as the boxes show it.
     std::vector<std::string> boxes;
     void Note_Box() { boxes.push_back(message_box_text); }
-    int16_t Add_Unit_In_City() { return Build_Unit(0, 40, City().wx, City().wy, City().wp); }
 };
 
 TEST_F(City_Screen_Test, PopulationFigureAndGrowth)
@@ -355,7 +354,7 @@ TEST_F(City_Screen_Test, SellingBackOneBuildingATurn)
 
 TEST_F(City_Screen_Test, GarrisonClickLeavesWithTheCitysUnitsSelected)
 {
-    int16_t unit = Add_Unit_In_City();
+    int16_t unit = Build_Unit(0, 40, City().wx, City().wy, City().wp);
     all_units_moved = 1;
     Then([] {});
     Then([] {});

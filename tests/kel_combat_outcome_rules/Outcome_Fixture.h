@@ -60,15 +60,4 @@ protected:
         if (unit_out) *unit_out = u;
         return bu;
     }
-    // Makes the overland unit the player's hero in the slot, holding three fresh items.
-    static void Make_Hero(int16_t unit_idx, int owner, int slot, int16_t &next_item)
-    {
-        _UNITS[unit_idx].Hero_Slot = (int8_t)slot;
-        Hero_Slot_Record &hero = _players[owner].Heroes[slot];
-        hero.unit_idx = unit_idx;
-        for (int16_t &item : hero.Items) {
-            _ITEMS[next_item].cost = 100;
-            item = next_item++;
-        }
-    }
 };

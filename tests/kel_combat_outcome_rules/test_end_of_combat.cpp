@@ -22,7 +22,11 @@ TEST_F(EndOfCombat, TheNineteenthItemOfFallenHeroesIsDestroyed)
         const int owner = k < 6 ? 0 : 1;
         Battle_Unit_Record &bu = Loaded(owner, &u);
         bu.Status = bus_Dead;
-        Make_Hero(u, owner, k < 6 ? k : 0, next_item);
+        // Loaded as a plain fighter, then made the owner's hero holding three fresh items.
+        const int slot = k < 6 ? k : 0;
+        Build_Hero_Slot(owner, slot, u);
+        for (int16_t &item : _players[owner].Heroes[slot].Items)
+            item = Build_Item(next_item++, it_Sword, {.cost = 100});
         heroes.push_back(u);
     }
     int16_t items[COMBAT_ITEM_LIST_MAX + 4];

@@ -104,12 +104,8 @@ protected:
     static bool Has(int16_t player, int16_t spell) { return Player_Spell_Status(player, spell) == SS_KNOWN; }
     static void Picks(std::initializer_list<int16_t> picks) { g_picks.assign(picks); }
 
-    // A unit of the owner beside the wizard's fortress: it makes the army near it stronger.
-    static void Add_Unit_Near_Fortress(int8_t owner)
-    {
-        Build_Unit(owner, STRONG_UNIT_TYPE, _FORTRESSES[W].wx + 1, _FORTRESSES[W].wy, _FORTRESSES[W].wp,
-                   {.hero_slot = 0, .road_turns = 0});
-    }
+    // The units of these tests' armies: Build_Unit(W, STRONG_UNIT_TYPE, wx, wy, wp, ARMY_UNIT).
+    static constexpr Unit_Build ARMY_UNIT = {.hero_slot = 0, .road_turns = 0};
 
     // The bar that makes the next Diplomacy_Test's value come out at target (no army on either side:
     // superiority +50).
@@ -134,7 +130,7 @@ protected:
                     _players[W].Personality = personality;
                     _players[0].Dipl_Goodwill[W] = static_cast<int8_t>(goodwill);
                     _units = 0;
-                    if (superiority < 0) Build_Unit(W, STRONG_UNIT_TYPE, 0, 0, 0, {.hero_slot = 0, .road_turns = 0});
+                    if (superiority < 0) Build_Unit(W, STRONG_UNIT_TYPE, 0, 0, 0, ARMY_UNIT);
                     return;
                 }
             }
@@ -179,27 +175,29 @@ TEST_F(Diplomacy_Proposals, TestWeighsTheArmiesNearTheWizardsFortress)
 {
     // No army: +50 (the bar assumes it); the wizard's alone: -50; the wizard's 200 against the
     // human's 100: -(200 x 100 / 100) - 50; the human's 300 against 200: 300 x 100 / 200 - 50.
+    // Each unit stands beside the wizard's fortress.
+    const int wx = _FORTRESSES[W].wx + 1, wy = _FORTRESSES[W].wy, wp = _FORTRESSES[W].wp;
     Set_All_Patience(0);
     const int16_t bar = Bar_For(0, false);
     ::Diplomacy_Test(bar, 0);
     EXPECT_EQ(Diplomacy_Test_Value(), 0);
 
     Set_All_Patience(0);
-    Add_Unit_Near_Fortress(W);
+    Build_Unit(W, STRONG_UNIT_TYPE, wx, wy, wp, ARMY_UNIT);
     const int16_t bar_alone = Bar_For(0, false);
     ::Diplomacy_Test(bar_alone, 0);
     EXPECT_EQ(Diplomacy_Test_Value(), -100);
 
     Set_All_Patience(0);
-    Add_Unit_Near_Fortress(W);
-    Add_Unit_Near_Fortress(0);
+    Build_Unit(W, STRONG_UNIT_TYPE, wx, wy, wp, ARMY_UNIT);
+    Build_Unit(0, STRONG_UNIT_TYPE, wx, wy, wp, ARMY_UNIT);
     const int16_t bar_mixed = Bar_For(0, false);
     ::Diplomacy_Test(bar_mixed, 0);
     EXPECT_EQ(Diplomacy_Test_Value(), -300);
 
     Set_All_Patience(0);
-    Add_Unit_Near_Fortress(0);
-    Add_Unit_Near_Fortress(0);
+    Build_Unit(0, STRONG_UNIT_TYPE, wx, wy, wp, ARMY_UNIT);
+    Build_Unit(0, STRONG_UNIT_TYPE, wx, wy, wp, ARMY_UNIT);
     const int16_t bar_stronger = Bar_For(0, false);
     ::Diplomacy_Test(bar_stronger, 0);
     EXPECT_EQ(Diplomacy_Test_Value(), 50);

@@ -62,12 +62,6 @@ protected:
         Diplomacy_Test::TearDown();
     }
 
-    static int16_t Add_Unit(int8_t owner, int16_t type, uint8_t wx, int8_t hero_slot = -1)
-    {
-        int16_t idx = Build_Unit(owner, type, wx, 10, 0, {.hero_slot = hero_slot});
-        if (hero_slot >= 0) _players[owner].Heroes[hero_slot].unit_idx = idx;
-        return idx;
-    }
     static int16_t Return_Cost(void)
     {
         return spell_data_table != nullptr ? spell_data_table[spl_Spell_Of_Return].casting_cost : 0;
@@ -79,7 +73,7 @@ TEST_F(Diplomacy_Conquest, LosingTheFortressWithAnotherCityBanishes)
     int16_t fortress = Build_City(2, 5, 10, 0, {.buildings = 0});
     int16_t other = Build_City(2, 30, 10, 0, {.buildings = 0});
     Build_City(3, 50, 10, 0, {.buildings = 0});
-    int16_t guard = Add_Unit(2, PLAIN_TYPE, 30);
+    int16_t guard = Build_Unit(2, PLAIN_TYPE, 30, 10);
 
     Resolve_Wizard_Conquest(2, 1, fortress);
 
@@ -125,10 +119,10 @@ TEST_F(Diplomacy_Conquest, TheLastCityOrAWizardTooWeakToReturnIsEliminated)
         Build_City(3, 50, 10, 0, {.buildings = 0});  // wizard 3 lives on
         _CITIES[kept].enchantments[1] = 3;           // cast by wizard 2
         _CITIES[kept].enchantments[2] = 4;
-        int16_t soldier = Add_Unit(2, PLAIN_TYPE, 30);
-        int16_t summoned = Add_Unit(2, SUMMONED_TYPE, 30);
-        int16_t hero = Add_Unit(2, 3, 30, 0);
-        int16_t abroad = Add_Unit(2, PLAIN_TYPE, 44);
+        int16_t soldier = Build_Unit(2, PLAIN_TYPE, 30, 10);
+        int16_t summoned = Build_Unit(2, SUMMONED_TYPE, 30, 10);
+        int16_t hero = Build_Hero(2, 3, 0, 30, 10);
+        int16_t abroad = Build_Unit(2, PLAIN_TYPE, 44, 10);
         _NODES[4].owner_idx = 2;
         _NODES[4].flags = 3;
         _players[2].Globals[ge_Crusade] = 3;

@@ -58,8 +58,9 @@ TEST_F(EndOfTurn_Healing, TimeStopGivesExperienceOnlyToTheCaster)
 
 TEST_F(EndOfTurn_Healing, BestTrainerOfASquareTrainsItsUnitsOnce)
 {
-    Add_Hero(0, HERO_A, 0, 2, hab_Armsmaster);
-    Add_Hero(0, HERO_B, 1, 0, hab_Armsmaster_Super);
+    Build_Hero(0, HERO_A, 0, 10, 10, 0, {.sight_range = 1, .level = 2, .xp = TBL_Experience[2]},
+               {.in_service = true, .abilities = hab_Armsmaster});
+    Build_Hero(0, HERO_B, 1, 10, 10, 0, TURN_UNIT, {.in_service = true, .abilities = hab_Armsmaster_Super});
     int16_t trainee = Build_Unit(0, SWORDSMEN, 10, 10, 0, TURN_UNIT);
     int16_t elsewhere = Build_Unit(0, SWORDSMEN, 30, 30, 0, TURN_UNIT);
     Do_All_Units_XP_Check();
@@ -118,7 +119,7 @@ TEST_F(EndOfTurn_Healing, HealingRateFollowsWhereTheUnitStands)
         _unit_type_table[SWORDSMEN].Hits = 5;  // 40 hits in all
         _UNITS[unit].Damage = 20;
         if (c.in_city) {
-            int16_t city = Add_City(0, 5, 5);
+            int16_t city = Build_City(0, 5, 5, 0, {.name = "Town%d", .population = 4, .size = 1});
             if (c.building) _CITIES[city].bldg_status[10] = 1;
         }
         int total = Total_Hits(unit);
@@ -207,7 +208,7 @@ TEST_F(EndOfTurn_Healing, AHerosNewLevelIsShownOnlyToAPerson)
     Heroes_Services services = {};
     services.level_up = [](int16_t) { shown++; };
     Heroes_Set_Services(services);
-    const int16_t hero = Add_Hero(0, HERO_A, 0, 0, 0);
+    const int16_t hero = Build_Hero(0, HERO_A, 0, 10, 10, 0, TURN_UNIT, {.in_service = true});
     _UNITS[hero].XP = (int16_t)(TBL_Experience[1] - 1);
     Do_All_Units_XP_Check();
     EXPECT_EQ(shown, 1);

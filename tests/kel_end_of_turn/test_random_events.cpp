@@ -183,7 +183,7 @@ TEST_F(EndOfTurn_Events, GoodEventsFavourTheWeak)
 
 TEST_F(EndOfTurn_Events, PlagueNeverTakesACityBelowTwo)
 {
-    int16_t city = Add_City(1, 5, 5, 2);
+    int16_t city = Build_City(1, 5, 5, 0, {.name = "Town%d", .population = 2, .size = 1});
     W(18) = 2;
     W(19) = 1;
     W(20) = city;
@@ -225,7 +225,7 @@ TEST_F(EndOfTurn_Events, StoredIndicesOutOfRangeEndTheEventQuietly)
 
 TEST_F(EndOfTurn_Events, NeutralCityJoinsWithItsGarrison)
 {
-    int16_t city = Add_City(NEUTRAL_PLAYER_IDX, 7, 7, 5);
+    int16_t city = Build_City(NEUTRAL_PLAYER_IDX, 7, 7, 0, {.name = "Town%d", .population = 5, .size = 2});
     _CITIES[city].construction = 140;
     _CITIES[city].Prod_Accu = 33;
     int16_t guard = Build_Unit(NEUTRAL_PLAYER_IDX, 40, 7, 7, 0, TURN_UNIT);
@@ -242,7 +242,7 @@ TEST_F(EndOfTurn_Events, NeutralCityJoinsWithItsGarrison)
 
 TEST_F(EndOfTurn_Events, RebellionTurnsTheCityAndItsSoldiersNeutral)
 {
-    int16_t city = Add_City(1, 7, 7, 5);
+    int16_t city = Build_City(1, 7, 7, 0, {.name = "Town%d", .population = 5, .size = 2});
     _unit_type_table[40].race = 2;
     _unit_type_table[180].race = 16;
     int16_t soldier = Build_Unit(1, 40, 7, 7, 0, TURN_UNIT);
@@ -259,9 +259,9 @@ TEST_F(EndOfTurn_Events, RebellionTurnsTheCityAndItsSoldiersNeutral)
 TEST_F(EndOfTurn_Events, PickRandomCityLooksRoundFromARandomStart)
 {
     EXPECT_EQ(Pick_Random_City(0), -1) << "no cities";
-    Add_City(1, 1, 1);
-    int16_t mine = Add_City(0, 2, 2);
-    Add_City(1, 3, 3);
+    Build_City(1, 1, 1, 0, {.name = "Town%d", .population = 4, .size = 1});
+    int16_t mine = Build_City(0, 2, 2, 0, {.name = "Town%d", .population = 4, .size = 1});
+    Build_City(1, 3, 3, 0, {.name = "Town%d", .population = 4, .size = 1});
     for (uint32_t seed = 1; seed <= 10; seed++) {
         Set_Random_Seed(seed);
         EXPECT_EQ(Pick_Random_City(0), mine);
@@ -271,7 +271,7 @@ TEST_F(EndOfTurn_Events, PickRandomCityLooksRoundFromARandomStart)
 
 TEST_F(EndOfTurn_Events, MessageCodesAreReplacedAndTheTextStaysBounded)
 {
-    int16_t city = Add_City(0, 5, 5, 9);
+    int16_t city = Build_City(0, 5, 5, 0, {.name = "Town%d", .population = 9, .size = 3});
     snprintf(_players[1].name, sizeof(_players[1].name), "Merla");
     Event_Announcement a{1, 1, city, 4, 350, 1, 3, 0};
     uint8_t record[200] = {};
@@ -296,7 +296,7 @@ TEST_F(EndOfTurn_Events, MessageCodesAreReplacedAndTheTextStaysBounded)
 
 TEST_F(EndOfTurn_Events, CityStrikeOnACityThatChangedHandsIsDropped)
 {
-    int16_t city = Add_City(1, 5, 5, 6);
+    int16_t city = Build_City(1, 5, 5, 0, {.name = "Town%d", .population = 6, .size = 2});
     W(1) = 1;
     W(2) = 0;  // the human was chosen, but the city is the other wizard's now
     W(3) = city;
@@ -317,12 +317,12 @@ TEST_F(EndOfTurn_Events, RebellionIsRefusedWhereAHeroStands)
 {
     Only_Events({8});
     _FORTRESSES[0].active = 0;
-    int16_t city = Add_City(1, 9, 9, 6);
+    int16_t city = Build_City(1, 9, 9, 0, {.name = "Town%d", .population = 6, .size = 2});
     _FORTRESSES[1].wx = 30;
     _FORTRESSES[1].wy = 30;
     _unit_type_table[40].race = 2;
     Build_Unit(1, 40, 9, 9, 0, TURN_UNIT);
-    int16_t hero = Add_Hero(1, 3, 0, 0, 0, 9, 9);
+    int16_t hero = Build_Hero(1, 3, 0, 9, 9, 0, TURN_UNIT, {.in_service = true});
     Seed_For_First_Event(8);
     Determine_Event();
     EXPECT_EQ(W(22), 0);
@@ -339,7 +339,7 @@ TEST_F(EndOfTurn_Events, RebellionIsRefusedWhereAHeroStands)
 TEST_F(EndOfTurn_Events, StandinMessagesNameWhatEachEventNeeds)
 {
     Test_Search_Standin_Data();
-    int16_t city = Add_City(0, 5, 5, 9);
+    int16_t city = Build_City(0, 5, 5, 0, {.name = "Town%d", .population = 9, .size = 3});
     snprintf(_players[1].name, sizeof(_players[1].name), "Merla");
     struct Case {
         int16_t event, type;

@@ -27,27 +27,22 @@ protected:
         _unit_type_table[SHIP].Transport = 3;
         _unit_type_table[SUMMONED].Abilities = UA_FANTASTIC;
     }
-    static int16_t Add_Paid_Unit(int8_t owner, uint8_t type, uint8_t upkeep)
-    {
-        _unit_type_table[type].Upkeep = upkeep;
-        return Build_Unit(owner, type, 10, 10, 0, TURN_UNIT);
-    }
     static bool Alive(int16_t unit_idx) { return _UNITS[unit_idx].owner_idx >= 0; }
 };
 
 TEST_F(EndOfTurn_Treasury, IncomeFromCitiesSoldFoodAndNobleHeroes)
 {
-    int16_t city = Add_City(0, 5, 5, 4);
+    int16_t city = Build_City(0, 5, 5, 0, {.name = "Town%d", .population = 4, .size = 1});
     _CITIES[city].gold_units = 10;
     _CITIES[city].building_maintenance = 3;
     _CITIES[city].food_units = 9;  // surplus 5, halved to 2
-    int16_t hungry = Add_City(0, 8, 8, 6);
+    int16_t hungry = Build_City(0, 8, 8, 0, {.name = "Town%d", .population = 6, .size = 2});
     _CITIES[hungry].food_units = 2;  // a deficit counts as 0
-    Add_Hero(0, HERO, 0, 0, hab_Noble);
+    Build_Hero(0, HERO, 0, 10, 10, 0, TURN_UNIT, {.in_service = true, .abilities = hab_Noble});
     for (int k = 0; k < 3; k++) Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);  // three eaters take 1 of the sold food
     _players[0].gold_reserve = 100;
     _players[1].gold_reserve = 31995;
-    int16_t rich = Add_City(1, 20, 20, 1);
+    int16_t rich = Build_City(1, 20, 20, 0, {.name = "Town%d", .population = 1, .size = 1});
     _CITIES[rich].gold_units = 50;
     Update_Players_Gold_Reserve();
     EXPECT_EQ(_players[0].gold_reserve, 100 + 10 + 7 + 1);
@@ -56,18 +51,21 @@ TEST_F(EndOfTurn_Treasury, IncomeFromCitiesSoldFoodAndNobleHeroes)
 
 TEST_F(EndOfTurn_Treasury, GoldShortfallDisbandsPaidPlainUnitsFromTheLast)
 {
-    int16_t granary = Add_City(0, 5, 5, 1);
+    int16_t granary = Build_City(0, 5, 5, 0, {.name = "Town%d", .population = 1, .size = 1});
     _CITIES[granary].food_units = 20;
-    int16_t a = Add_Paid_Unit(0, PLAIN_A, 3);
-    int16_t b = Add_Paid_Unit(0, PLAIN_B, 1);
+    _unit_type_table[PLAIN_A].Upkeep = 3;
+    _unit_type_table[PLAIN_B].Upkeep = 1;
+    _unit_type_table[SHIP].Upkeep = 2;
+    int16_t a = Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
+    int16_t b = Build_Unit(0, PLAIN_B, 10, 10, 0, TURN_UNIT);
     int16_t c = Build_Unit(0, PLAIN_B, 10, 10, 0, TURN_UNIT);
     int16_t d = Build_Unit(0, PLAIN_B, 10, 10, 0, TURN_UNIT);
     _UNITS[d].type = 42;
     _unit_type_table[42].Upkeep = 2;
     _unit_type_table[42].Abilities = 0;
     _unit_type_table[42].Transport = 0;
-    int16_t ship = Add_Paid_Unit(0, SHIP, 2);
-    int16_t hero = Add_Hero(0, HERO, 0, 0, 0);
+    int16_t ship = Build_Unit(0, SHIP, 10, 10, 0, TURN_UNIT);
+    int16_t hero = Build_Hero(0, HERO, 0, 10, 10, 0, TURN_UNIT, {.in_service = true});
     int16_t creature = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
     _players[0].gold_reserve = 6;  // owes 3 + 1 + 1 + 2 + 2 (ship) = 9 and the hero's
     int16_t owed = Player_Armies_Gold_Upkeep(0);
@@ -88,7 +86,8 @@ TEST_F(EndOfTurn_Treasury, GoldShortfallDisbandsPaidPlainUnitsFromTheLast)
 
 TEST_F(EndOfTurn_Treasury, ComputerWizardPaysWhatItCanAndKeepsItsUnits)
 {
-    int16_t unit = Add_Paid_Unit(1, PLAIN_A, 5);
+    _unit_type_table[PLAIN_A].Upkeep = 5;
+    int16_t unit = Build_Unit(1, PLAIN_A, 10, 10, 0, TURN_UNIT);
     _players[1].gold_reserve = 2;
     Players_Apply_Upkeeps__WIP();
     EXPECT_EQ(_players[1].gold_reserve, 0);
@@ -98,9 +97,10 @@ TEST_F(EndOfTurn_Treasury, ComputerWizardPaysWhatItCanAndKeepsItsUnits)
 
 TEST_F(EndOfTurn_Treasury, FoodShortfallDisbandsEatersAndReportsTwentyAtMost)
 {
-    int16_t city = Add_City(0, 5, 5, 4);
+    int16_t city = Build_City(0, 5, 5, 0, {.name = "Town%d", .population = 4, .size = 1});
     _CITIES[city].food_units = 6;  // a surplus of 2 for 4 eaters
-    int16_t first = Add_Paid_Unit(0, PLAIN_A, 0);
+    _unit_type_table[PLAIN_A].Upkeep = 0;
+    int16_t first = Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
     int16_t second = Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
     int16_t last = Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
     int16_t ship = Build_Unit(0, SHIP, 10, 10, 0, TURN_UNIT);
@@ -114,7 +114,8 @@ TEST_F(EndOfTurn_Treasury, FoodShortfallDisbandsEatersAndReportsTwentyAtMost)
 
     World_Clear();
     SetUp();
-    for (int k = 0; k < 21; k++) Add_Paid_Unit(0, PLAIN_A, 0);
+    _unit_type_table[PLAIN_A].Upkeep = 0;
+    for (int k = 0; k < 21; k++) Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
     Players_Apply_Upkeeps__WIP();
     for (int k = 0; k < 21; k++) EXPECT_FALSE(Alive(k)) << k;
     EXPECT_EQ(msg_unit_lost_ctr, 20);
@@ -126,7 +127,8 @@ TEST_F(EndOfTurn_Treasury, ManaMeasuresEachFreeTheirOwnUpkeep)
     _unit_type_table[SUMMONED].Upkeep = 4;
     int16_t creature = Build_Unit(0, SUMMONED, 10, 10, 0, TURN_UNIT);
     _UNITS[creature].enchantments = UE_FLIGHT;
-    int16_t plain = Add_Paid_Unit(0, PLAIN_A, 0);
+    _unit_type_table[PLAIN_A].Upkeep = 0;
+    int16_t plain = Build_Unit(0, PLAIN_A, 10, 10, 0, TURN_UNIT);
     _UNITS[plain].enchantments = UE_FLIGHT;
     int flight = unit_enchantment_upkeep_table[17];
     ASSERT_GT(flight, 0);
@@ -138,7 +140,7 @@ TEST_F(EndOfTurn_Treasury, ManaMeasuresEachFreeTheirOwnUpkeep)
     EXPECT_EQ(MSG_UEsLost_Array[0], SUMMONED);
 
     // City enchantments: only the ones this wizard cast.
-    int16_t city = Add_City(1, 5, 5);
+    int16_t city = Build_City(1, 5, 5, 0, {.name = "Town%d", .population = 4, .size = 1});
     int cost = 0;
     for (int k = 0; k < NUM_CITY_ENCHANTMENTS; k++) {
         if (city_enchantment_upkeep_table[k] > 0 && cost == 0) {

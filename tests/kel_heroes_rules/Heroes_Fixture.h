@@ -1,5 +1,5 @@
-// A land world for the heroes and items rules: two wizards, the item powers in code, helpers that
-// make items and heroes, and a heroes service table that records what would be shown.
+// A land world for the heroes and items rules: two wizards, the item powers in code, items shaped
+// by their type, and a heroes service table that records what would be shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -88,35 +88,19 @@ protected:
         memset(prefab_items, 0, sizeof prefab_items);
     }
 
-    static int16_t Add_Item(int index, uint8_t type, int16_t cost, const char *name = "Item")
+    // An item of the type as the item types make it: the place it fits and its first picture from
+    // item_type_table, which the world builder cannot see; named "Item" unless the options name it.
+    static int16_t Typed_Item(int index, uint8_t type, Item_Build build)
     {
-        Item_Record &item = _ITEMS[index];
-        memset(&item, 0, sizeof item);
-        snprintf(item.name, sizeof item.name, "%s", name);
-        item.type = type;
-        item.cost = cost;
-        item.Slot_Type = item_type_table[type].slot_class;
-        item.icon_idx = item_type_table[type].first_icon;
-        return (int16_t)index;
+        if (build.name == nullptr) build.name = "Item";
+        build.icon = item_type_table[type].first_icon;
+        build.slot_type = item_type_table[type].slot_class;
+        return Build_Item(index, type, build);
     }
 
-    // The units these tests build build no road: Build_Unit(0, type, wx, wy, wp, HEROES_UNIT).
+    // The units and heroes these tests build build no road: Build_Unit(0, type, wx, wy, wp, HEROES_UNIT),
+    // Build_Hero(0, type, slot, 10, 10, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}}).
     static constexpr Unit_Build HEROES_UNIT = {.road_turns = 0};
-
-    // A hero of the type in the player's slot with the three slot kinds.
-    static int16_t Add_Hero(int player, int slot, int type, int16_t k0, int16_t k1, int16_t k2, int wx = 10,
-                            int wy = 10, int wp = 0)
-    {
-        const int16_t unit = Build_Unit(player, type, wx, wy, wp, HEROES_UNIT);
-        _UNITS[unit].Hero_Slot = (int8_t)slot;
-        Hero_Slot_Record &s = _players[player].Heroes[slot];
-        s.unit_idx = unit;
-        s.Item_Slots[0] = k0;
-        s.Item_Slots[1] = k1;
-        s.Item_Slots[2] = k2;
-        for (int16_t &i : s.Items) i = -1;
-        return unit;
-    }
 
     static void Install_Recorder(void)
     {

@@ -144,7 +144,7 @@ TEST_F(HireOffersPaid, ComputerTakesAHeroWithinNinetyPercentOfItsGold)
 
 TEST_F(HireOffersPaid, MerchantRejectedFreesTheItemBoughtGoesToThePool)
 {
-    GUI_InHeroNaming = Add_Item(5, it_Sword, 300);
+    GUI_InHeroNaming = Typed_Item(5, it_Sword, {.cost = 300});
     _players[0].gold_reserve = 1000;
     _players[0].retorts[rtr_Charismatic] = 1;
     Merchant_Popup();
@@ -152,7 +152,7 @@ TEST_F(HireOffersPaid, MerchantRejectedFreesTheItemBoughtGoesToThePool)
     ASSERT_EQ(offers.size(), 1u);
     EXPECT_EQ(offers[0].price, 150);
     offer_answer = 1;
-    GUI_InHeroNaming = Add_Item(5, it_Sword, 300);
+    GUI_InHeroNaming = Typed_Item(5, it_Sword, {.cost = 300});
     Merchant_Popup();
     EXPECT_EQ(_players[0].gold_reserve, 850);
     EXPECT_EQ(_players[0].Vault_Items[0], 5);
@@ -174,7 +174,7 @@ TEST_F(HireOffersPaid, MercenaryOfferLeavesNoUnitAndRejectsWhenNoneCanBeMade)
 
 TEST_F(HeroLevelUp, LevelRisesUpToEightAndOnlyForWizardsHeroes)
 {
-    const int16_t hero = Add_Hero(0, 0, HERO_TYPE, 1, 5, 6);
+    const int16_t hero = Build_Hero(0, HERO_TYPE, 0, 10, 10, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
     _UNITS[hero].Level = 7;
     Hero_LevelUp_Popup(hero);
     EXPECT_EQ(_UNITS[hero].Level, 8);
@@ -202,7 +202,7 @@ std::vector<std::string> Lines(int16_t unit)
 
 TEST_F(HeroLevelUp, SpecialsAtTheNewLevel)
 {
-    const int16_t hero = Add_Hero(0, 0, HERO_TYPE, 1, 5, 6);
+    const int16_t hero = Build_Hero(0, HERO_TYPE, 0, 10, 10, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
     _HEROES2[0][HERO_TYPE].abilities = hab_Leadership | hab_Blademaster | hab_Sage_Super | hab_Lucky;
     _UNITS[hero].Level = 1;
     EXPECT_EQ(Lines(hero), (std::vector<std::string>{"Myrmidon", "Blademaster +1", "Sage} 9 rp"}));

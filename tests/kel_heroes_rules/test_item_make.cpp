@@ -114,7 +114,7 @@ TEST_F(ItemMake, SameGroupReplacesAndTypeChangeDropsWhatTheTypeCannotTake)
 
 TEST_F(ItemMake, NoRecordLeftGivesMinusOneAndSpendsNoPrefab)
 {
-    for (int i = 0; i < NUM_LIVE_ITEMS; i++) Add_Item(i, it_Sword, 100);
+    for (int i = 0; i < NUM_LIVE_ITEMS; i++) Typed_Item(i, it_Sword, {.cost = 100});
     for (int p = 0; p < NUM_PREFAB_ITEMS; p++) prefab_items[p].item.cost = 100;
     const int16_t books[5] = {};
     EXPECT_EQ(Make_Item(0, books, 0), -1);
@@ -179,7 +179,7 @@ TEST_F(ItemMake, TypeNames)
     } cases[] = {{it_Sword, 0, "Sword"}, {it_Plate, 55, "Plate"},   {it_Misc, 77, "Amulet"}, {it_Misc, 78, "Ring"},
                  {it_Misc, 89, "Cloak"}, {it_Misc, 90, "Gauntlet"}, {it_Misc, 100, "Helm"},  {it_Misc, 101, "Orb"}};
     for (const Case &c : cases) {
-        Add_Item(0, c.type, 100);
+        Typed_Item(0, c.type, {.cost = 100});
         _ITEMS[0].icon_idx = c.icon;
         EXPECT_STREQ(Get_Item_Type_Name(0), c.name);
     }

@@ -13,7 +13,8 @@ bool Free(int16_t item) { return _ITEMS[item].cost < 1; }
 TEST_F(ItemPool, ComputerWithoutHeroesTurnsEveryItemIntoHalfItsCostInMana)
 {
     _players[1].mana_reserve = 10;
-    int16_t pool[3] = {Add_Item(0, it_Sword, 301), Add_Item(1, it_Misc, 100), Add_Item(2, it_Plate, 1)};
+    int16_t pool[3] = {Typed_Item(0, it_Sword, {.cost = 301}), Typed_Item(1, it_Misc, {.cost = 100}),
+                       Typed_Item(2, it_Plate, {.cost = 1})};
     Player_Process_Item_Pool(1, 3, pool);
     EXPECT_EQ(_players[1].mana_reserve, 10 + 150 + 50 + 0);
     for (int16_t item : pool) EXPECT_TRUE(Free(item));
@@ -21,12 +22,12 @@ TEST_F(ItemPool, ComputerWithoutHeroesTurnsEveryItemIntoHalfItsCostInMana)
 
 TEST_F(ItemPool, NeutralPoolIsFreedAndAnEmptyPoolIgnored)
 {
-    int16_t pool[2] = {Add_Item(0, it_Sword, 300), Add_Item(1, it_Bow, 300)};
+    int16_t pool[2] = {Typed_Item(0, it_Sword, {.cost = 300}), Typed_Item(1, it_Bow, {.cost = 300})};
     Player_Process_Item_Pool(NEUTRAL_PLAYER_IDX, 2, pool);
     EXPECT_TRUE(Free(0));
     EXPECT_TRUE(Free(1));
     EXPECT_EQ(_players[NEUTRAL_PLAYER_IDX].mana_reserve, 0);
-    Add_Item(2, it_Sword, 300);
+    Typed_Item(2, it_Sword, {.cost = 300});
     int16_t one[1] = {2};
     Player_Process_Item_Pool(1, 0, one);
     EXPECT_FALSE(Free(2));
@@ -34,9 +35,9 @@ TEST_F(ItemPool, NeutralPoolIsFreedAndAnEmptyPoolIgnored)
 
 TEST_F(ItemPool, KindTwoSlotTakesTheDearerBowOverAnyCheaperSword)
 {
-    Add_Hero(1, 0, 3, 2, 5, 6);
-    int16_t candidates[4] = {Add_Item(0, it_Sword, 1999), Add_Item(1, it_Bow, 100), Add_Item(2, it_Bow, 200),
-                             Add_Item(3, it_Sword, 2500)};
+    Build_Hero(1, 3, 0, 10, 10, 0, HEROES_UNIT, {.item_slots = {2, 5, 6}});
+    int16_t candidates[4] = {Typed_Item(0, it_Sword, {.cost = 1999}), Typed_Item(1, it_Bow, {.cost = 100}),
+                             Typed_Item(2, it_Bow, {.cost = 200}), Typed_Item(3, it_Sword, {.cost = 2500})};
     int16_t count = 4;
     AI_Equip_Hero_Best_Items(1, 0, candidates, &count);
     EXPECT_EQ(_players[1].Heroes[0].Items[0], 3) << "2,500 beats a Bow of 200 + 2,000";
@@ -56,8 +57,8 @@ TEST_F(ItemPool, AxeIsWorthNothingInTheFirstPassUnlessTheHeroThrows)
     for (int8_t ranged : {(int8_t)-1, (int8_t)100}) {
         _unit_type_table[type].Ranged_Type = ranged;
         _units = 0;
-        Add_Hero(1, 0, type, 1, 5, 6);
-        int16_t candidates[2] = {Add_Item(0, it_Axe, 900), Add_Item(1, it_Sword, 100)};
+        Build_Hero(1, type, 0, 10, 10, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
+        int16_t candidates[2] = {Typed_Item(0, it_Axe, {.cost = 900}), Typed_Item(1, it_Sword, {.cost = 100})};
         int16_t count = 2;
         AI_Equip_Hero_Best_Items(1, 0, candidates, &count);
         EXPECT_EQ(_players[1].Heroes[0].Items[0], ranged == 100 ? 0 : 1) << (int)ranged;
@@ -66,9 +67,9 @@ TEST_F(ItemPool, AxeIsWorthNothingInTheFirstPassUnlessTheHeroThrows)
 
 TEST_F(ItemPool, SpellItemForAHeroWithoutSkillIsTakenOnlyInTheSecondPass)
 {
-    Add_Hero(1, 0, 2, 1, 5, 6);
+    Build_Hero(1, 2, 0, 10, 10, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
     _HEROES2[1][2].Casting_Skill = 0;
-    int16_t candidates[1] = {Add_Item(0, it_Misc, 400)};
+    int16_t candidates[1] = {Typed_Item(0, it_Misc, {.cost = 400})};
     _ITEMS[0].spell_save = 2;
     int16_t count = 1;
     AI_Equip_Hero_Best_Items(1, 0, candidates, &count);
@@ -81,10 +82,10 @@ TEST_F(ItemPool, SpellItemForAHeroWithoutSkillIsTakenOnlyInTheSecondPass)
 
 TEST_F(ItemPool, CarriedItemsAreSharedAgainAndTheHigherTypeWins)
 {
-    Add_Hero(1, 0, 2, 1, 5, 6);
-    Add_Hero(1, 1, 9, 1, 5, 6);
-    _players[1].Heroes[0].Items[0] = Add_Item(0, it_Sword, 500);
-    int16_t pool[1] = {Add_Item(1, it_Mace, 200)};
+    Build_Hero(1, 2, 0, 10, 10, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
+    Build_Hero(1, 9, 1, 10, 10, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
+    _players[1].Heroes[0].Items[0] = Typed_Item(0, it_Sword, {.cost = 500});
+    int16_t pool[1] = {Typed_Item(1, it_Mace, {.cost = 200})};
     Player_Process_Item_Pool(1, 1, pool);
     EXPECT_EQ(_players[1].Heroes[1].Items[0], 0);
     EXPECT_EQ(_players[1].Heroes[0].Items[0], 1);
@@ -95,7 +96,7 @@ TEST_F(ItemPool, CarriedItemsAreSharedAgainAndTheHigherTypeWins)
 TEST_F(ItemPool, ComputerCandidatesBeyondFortyBecomeMana)
 {
     int16_t pool[45];
-    for (int i = 0; i < 45; i++) pool[i] = Add_Item(i, it_Sword, 10);
+    for (int i = 0; i < 45; i++) pool[i] = Typed_Item(i, it_Sword, {.cost = 10});
     Player_Process_Item_Pool(1, 45, pool);
     EXPECT_EQ(_players[1].mana_reserve, 45 * 5);
     for (int16_t item : pool) EXPECT_TRUE(Free(item));
@@ -104,7 +105,7 @@ TEST_F(ItemPool, ComputerCandidatesBeyondFortyBecomeMana)
 TEST_F(ItemPool, HumanPoolOfSevenPlacesAllSevenLeavingNoneUnowned)
 {
     int16_t pool[7];
-    for (int i = 0; i < 7; i++) pool[i] = Add_Item(i, it_Sword, 100);
+    for (int i = 0; i < 7; i++) pool[i] = Typed_Item(i, it_Sword, {.cost = 100});
     Player_Process_Item_Pool(0, 7, pool);
     int in_vault = 0;
     for (int k = 0; k < NUM_VAULT_PLACES; k++) in_vault += _players[0].Vault_Items[k] >= 0;
@@ -129,14 +130,14 @@ TEST_F(ItemPool, InstalledItemsScreenSeesRoundsOfSix)
     };
     Heroes_Set_Services(services);
     int16_t pool[7];
-    for (int i = 0; i < 7; i++) pool[i] = Add_Item(i, it_Sword, 100);
+    for (int i = 0; i < 7; i++) pool[i] = Typed_Item(i, it_Sword, {.cost = 100});
     Process_Item_Pool(7, pool);
     EXPECT_EQ(rounds, (std::vector<int>{6, 1}));
 }
 
 TEST_F(ItemsScreen, FitRuleBySlotKind)
 {
-    Add_Hero(0, 0, 1, 3, 2, 4);
+    Build_Hero(0, 1, 0, 10, 10, 0, HEROES_UNIT, {.item_slots = {3, 2, 4}});
     struct Case {
         uint8_t type;
         int slot;
@@ -146,7 +147,7 @@ TEST_F(ItemsScreen, FitRuleBySlotKind)
         {it_Bow, 1, 1}, {it_Mace, 1, 1},  {it_Wand, 2, 1},  {it_Sword, 2, 0},
     };
     for (const Case &c : cases) {
-        Add_Item(0, c.type, 100);
+        Typed_Item(0, c.type, {.cost = 100});
         EXPECT_EQ(Item_Fits_Place(0, 0, (int16_t)c.slot), c.fits) << (int)c.type << " in slot " << c.slot;
         EXPECT_EQ(Item_Fits_Place(0, ITEM_PLACE_VAULT, 0), 1);
     }
@@ -155,9 +156,9 @@ TEST_F(ItemsScreen, FitRuleBySlotKind)
 TEST_F(ItemsScreen, VaultIsAlwaysFreeFortressAndLairSquaresAreFree)
 {
     _FORTRESSES[0] = {5, 6, 0, 1};
-    Add_Hero(0, 0, 1, 1, 5, 6, 5, 6, 0);
-    Add_Hero(0, 1, 2, 1, 5, 6, 20, 20, 1);
-    Add_Hero(0, 2, 3, 1, 5, 6, 20, 20, 1);
+    Build_Hero(0, 1, 0, 5, 6, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
+    Build_Hero(0, 2, 1, 20, 20, 1, HEROES_UNIT, {.item_slots = {1, 5, 6}});
+    Build_Hero(0, 3, 2, 20, 20, 1, HEROES_UNIT, {.item_slots = {1, 5, 6}});
     item_pool_wx = 20;
     item_pool_wy = 20;
     item_pool_wp = 1;
@@ -174,12 +175,12 @@ TEST_F(ItemsScreen, TeleportNeedsTwentyManaAndConfirmation)
 {
     Install_Recorder();
     _FORTRESSES[0] = {5, 6, 0, 1};
-    Add_Hero(0, 0, 1, 1, 5, 6, 30, 30, 0);
+    Build_Hero(0, 1, 0, 30, 30, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
     for (int16_t mana : {(int16_t)19, (int16_t)20}) {
         shown = Shown{};
         _players[0].mana_reserve = mana;
         _players[0].Heroes[0].Items[0] = -1;
-        Item_Cursor_Take(Add_Item(0, it_Sword, 100), ITEM_SOURCE_VAULT);
+        Item_Cursor_Take(Typed_Item(0, it_Sword, {.cost = 100}), ITEM_SOURCE_VAULT);
         Move_Item(0, 0);
         if (mana == 19) {
             EXPECT_EQ(_players[0].Heroes[0].Items[0], -1);
@@ -203,10 +204,10 @@ TEST_F(ItemsScreen, DecliningATeleportChangesNothingAndASwapPicksUpTheOccupant)
     Install_Recorder();
     shown.answer = 0;
     _FORTRESSES[0] = {5, 6, 0, 1};
-    Add_Hero(0, 0, 1, 1, 5, 6, 30, 30, 0);
+    Build_Hero(0, 1, 0, 30, 30, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
     _players[0].mana_reserve = 50;
-    _players[0].Heroes[0].Items[0] = Add_Item(1, it_Mace, 100);
-    Item_Cursor_Take(Add_Item(0, it_Sword, 100), ITEM_SOURCE_VAULT);
+    _players[0].Heroes[0].Items[0] = Typed_Item(1, it_Mace, {.cost = 100});
+    Item_Cursor_Take(Typed_Item(0, it_Sword, {.cost = 100}), ITEM_SOURCE_VAULT);
     Move_Item(0, 0);
     EXPECT_EQ(_players[0].Heroes[0].Items[0], 1);
     EXPECT_EQ(_players[0].mana_reserve, 50);
@@ -221,7 +222,7 @@ TEST_F(ItemsScreen, DecliningATeleportChangesNothingAndASwapPicksUpTheOccupant)
 TEST_F(ItemsScreen, AnvilGivesHalfTheCostAfterConfirmation)
 {
     Install_Recorder();
-    Item_Cursor_Take(Add_Item(0, it_Sword, 301, "Keen Sword"), 0);
+    Item_Cursor_Take(Typed_Item(0, it_Sword, {.name = "Keen Sword", .cost = 301}), 0);
     Destroy_Item();
     EXPECT_EQ(_players[0].mana_reserve, 150);
     EXPECT_EQ(_ITEMS[0].cost, -1);
@@ -234,8 +235,8 @@ TEST_F(ItemsScreen, HeroOnWaterKeepsItsOnlyFloatingItem)
 {
     Install_Recorder();
     _world_maps[World_Square_Index(30, 30, 0)] = tt_Ocean;
-    Add_Hero(0, 0, 1, 1, 5, 6, 30, 30, 0);
-    _players[0].Heroes[0].Items[2] = Add_Item(0, it_Misc, 300);
+    Build_Hero(0, 1, 0, 30, 30, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
+    _players[0].Heroes[0].Items[2] = Typed_Item(0, it_Misc, {.cost = 300});
     _ITEMS[0].Powers = ip_Water_Walking;
     Move_Item(0, 2);
     EXPECT_EQ(_players[0].Heroes[0].Items[2], 0);

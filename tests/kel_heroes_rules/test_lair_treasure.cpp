@@ -46,10 +46,10 @@ Lair_Treasure Treasure(std::initializer_list<int16_t> items, std::initializer_li
 
 TEST_F(LairTreasure, TreasureTexts)
 {
-    Add_Item(0, it_Sword, 100);
-    Add_Item(1, it_Sword, 100);
-    Add_Item(2, it_Shield, 100);
-    Add_Item(3, it_Axe, 100);
+    Typed_Item(0, it_Sword, {.cost = 100});
+    Typed_Item(1, it_Sword, {.cost = 100});
+    Typed_Item(2, it_Shield, {.cost = 100});
+    Typed_Item(3, it_Axe, {.cost = 100});
     Site(0, 8, 300, 50);
     Site(1, 2, 0, 0);
     Site(2, 2, 1, 2);  // a single gold piece or crystal counts but is not named

@@ -113,13 +113,6 @@ protected:
             for (int x = 0; x < WORLD_WIDTH; x++) Explore(x, y, plane);
     }
 
-    static int16_t Add_City(int8_t owner, int x, int y, int plane = 0, uint8_t population = 5, bool walls = false)
-    {
-        int16_t i = Build_City(owner, x, y, plane, {.population = population});
-        if (walls) _CITIES[i].bldg_status[bt_City_Walls] = 1;
-        return i;
-    }
-
     static int16_t Entity(int column, int row) { return entities_on_movement_map[row * MAP_VIEW_COLUMNS + column]; }
     static void Refresh_Entities(int16_t wx, int16_t wy, int16_t plane = 0)
     {

@@ -37,11 +37,11 @@ protected:
         _map_square_terrain_specials[World_Square_Index(24, 1, 0)] = ts_Wild_Game | 0x10;
         _map_square_terrain_specials[World_Square_Index(31, 20, 0)] = ts_Mithril;
         _players[1].banner_id = 2;
-        Add_City(0, 58, 5, 0, 6, true);
-        Add_City(5, 1, 7, 0, 3, false);
-        Add_City(1, 25, 0, 0, 12, true);
-        Add_City(1, 30, 20, 0, 20, true);
-        Add_City(0, 32, 21, 0, 1, false);
+        Build_City(0, 58, 5, 0, {.population = 6, .built = {bt_City_Walls}});
+        Build_City(5, 1, 7, 0, {.population = 3});
+        Build_City(1, 25, 0, 0, {.population = 12, .built = {bt_City_Walls}});
+        Build_City(1, 30, 20, 0, {.population = 20, .built = {bt_City_Walls}});
+        Build_City(0, 32, 21, 0, {.population = 1});
         _TOWERS[0] = Tower_Record{57, 8, 1, 0};
         _TOWERS[1] = Tower_Record{27, 2, -1, 0};
         const struct {

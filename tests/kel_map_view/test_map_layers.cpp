@@ -44,7 +44,7 @@ TEST_F(MapLayers, ACityHidesMineralsAndGameButNotNightshade)
     for (int x : {2, 4}) {
         _map_square_terrain_specials[World_Square_Index(x, 2, 0)] = ts_Gold | ts_Wild_Game | ts_Nightshade;
     }
-    Add_City(0, 2, 2);
+    Build_City(0, 2, 2, 0, {.population = 5});
     Draw_Map_Minerals(0, 20, 12, 10, 0, 0, 0);
     Draw_Map_Biota(0, 20, 12, 10, 0, 0, 0);
     // Stand-in places: nightshade top-right, the mineral bottom-left, wild game bottom-right.
@@ -72,14 +72,14 @@ TEST_F(MapLayers, CorruptionAndTheHuntersLodge)
 TEST_F(MapLayers, CitiesReachOneColumnBeyondTheWindowEdge)
 {
     Explore_All(0);
-    Add_City(0, 59, 4, 0, 20);  // the largest frame reaches into the square beside it
+    Build_City(0, 59, 4, 0, {.population = 20});  // the largest frame reaches into the square beside it
     Draw_Map_Cities(0, 20, 12, 10, 0, 0, 0);
     EXPECT_GT(Painted(0, Square_Y(4), 5, Square_Y(4) + 17), 0) << "x 59 with the window at 0 is column -1";
     EXPECT_EQ(Painted(0, 0, 319, 19), 0) << "clipped to the map window";
 
     Clear_Page();
     _cities = 0;
-    Add_City(0, 58, 4, 0, 20);
+    Build_City(0, 58, 4, 0, {.population = 20});
     Draw_Map_Cities(0, 20, 12, 10, 0, 0, 0);
     EXPECT_EQ(Painted(0, 0, 319, 199), 0) << "two columns left of the window";
 }
@@ -88,9 +88,9 @@ TEST_F(MapLayers, CitiesTakeTheirOwnersColoursWallsAndSize)
 {
     Explore_All(0);
     _players[1].banner_id = 2;
-    Add_City(0, 2, 2, 0, 1, false);
-    Add_City(1, 6, 2, 0, 20, true);
-    Add_City(5, 2, 6, 0, 9, true);
+    Build_City(0, 2, 2, 0, {.population = 1});
+    Build_City(1, 6, 2, 0, {.population = 20, .built = {bt_City_Walls}});
+    Build_City(5, 2, 6, 0, {.population = 9, .built = {bt_City_Walls}});
     Draw_Map_Cities(0, 20, 12, 10, 0, 0, 0);
     auto colours_in = [&](int column, int row, uint8_t colour) {
         return Count_Colour(Square_X(column) - 6, Square_Y(row) - 6, Square_X(column) + 25, Square_Y(row) + 23, colour);
@@ -114,7 +114,7 @@ TEST_F(MapLayers, ACityDrawnAgainShowsItsNewColoursAndPicture)
 {
     Explore_All(0);
     _players[1].banner_id = 2;
-    Add_City(1, 6, 2, 0, 20, true);
+    Build_City(1, 6, 2, 0, {.population = 20, .built = {bt_City_Walls}});
     auto draw = [&] {
         Clear_Page();
         Draw_Map_Cities(0, 20, 12, 10, 0, 0, 0);

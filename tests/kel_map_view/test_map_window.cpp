@@ -73,7 +73,7 @@ TEST_F(MapWindow, PrioritiesDecideWhichUnitASquareShows)
     Build_Unit(1, TYPE_FIGHTER, 4, 2);
     // A city over the units in it.
     Build_Unit(0, TYPE_STRONG, 6, 2);
-    int16_t city = Add_City(0, 6, 2);
+    int16_t city = Build_City(0, 6, 2, 0, {.population = 5});
     Refresh_Entities(0, 0);
     EXPECT_EQ(Entity(2, 2), first);
     EXPECT_EQ(Entity(4, 2), ship);

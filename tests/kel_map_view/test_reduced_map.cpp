@@ -29,9 +29,9 @@ TEST_F(ReducedMap, ThePictureShowsExploredTerrainAndCitiesThere)
     Explore(12, 5, 0);
     Explore(59, 6, 0);
     _world_maps[World_Square_Index(12, 5, 0)] = tt_Forest;
-    Add_City(1, 12, 5);
-    Add_City(5, 59, 6);
-    Add_City(0, 14, 5);  // unexplored: not shown
+    Build_City(1, 12, 5, 0, {.population = 5});
+    Build_City(5, 59, 6, 0, {.population = 5});
+    Build_City(0, 14, 5, 0, {.population = 5});  // unexplored: not shown
     _players[1].banner_id = 3;
     Create_Reduced_Map_Picture(55, 0, 0, reduced.data(), 58, 30, 11, 5, 1);
     EXPECT_EQ(LE_U16(reduced.data()), 58);
@@ -167,7 +167,7 @@ TEST_F(ReducedMap, TheClampKeepsTheTargetOnTheMapAndScrollsTheShortWayWest)
     // Column 60 is drawn exactly as column 0.
     Explore_All(0);
     for (int x = 0; x < 12; x++) _world_maps[World_Square_Index(x, 3, 0)] = (int16_t)(tt_Grasslands + x % 6);
-    Add_City(0, 59, 4);
+    Build_City(0, 59, 4, 0, {.population = 5});
     Reset_Map_Draw();
     Draw_Map_Window(0, 20, 12, 10, 0, 0, 0);
     uint64_t at_zero = page.Hash();

@@ -73,22 +73,14 @@ protected:
         World_Test::TearDown();
     }
 
+    // The cities of these tests: Build_City(0, wx, wy, 0, KEEP).
+    static constexpr City_Build KEEP = {.name = "Keep", .population = 4, .size = 1, .construction = bt_Housing};
+
     // The computer's choice of production for the human's cities draws from the turn's stream.
     static void Draw_Through_The_Vizier(void)
     {
         grand_vizier = 1;
-        for (int i = 0; i < 8; i++) Add_City(0, (uint8_t)(10 + 3 * i), 10);
-    }
-
-    static int16_t Add_City(int8_t owner, uint8_t wx, uint8_t wy)
-    {
-        int16_t idx = Build_City(owner, wx, wy);
-        City_Record &city = _CITIES[idx];
-        strcpy(city.name, "Keep");
-        city.population = 4;
-        city.size = 1;
-        city.construction = bt_Housing;
-        return idx;
+        for (int i = 0; i < 8; i++) Build_City(0, 10 + 3 * i, 10, 0, KEEP);
     }
 };
 
@@ -301,7 +293,7 @@ TEST_F(EndOfTurn_Turn, CheapComputerUnitsGoFromTurn100AndOneCheapGarrisonUnitEve
         _num_players = 2;
         _turn = c.turn;
         _players[1].average_unit_cost = average;
-        Add_City(1, 20, 20);
+        Build_City(1, 20, 20, 0, KEEP);
         int16_t g1 = Build_Unit(1, cheap, 20, 20);
         int16_t g2 = Build_Unit(1, cheap, 20, 20);
         int16_t field = Build_Unit(1, cheap, 30, 30);
@@ -320,7 +312,7 @@ TEST_F(EndOfTurn_Turn, CheapComputerUnitsGoFromTurn100AndOneCheapGarrisonUnitEve
     SetUp();
     _num_players = 2;
     _turn = 125;
-    Add_City(1, 20, 20);
+    Build_City(1, 20, 20, 0, KEEP);
     int16_t g1 = Build_Unit(1, cheap, 20, 20);
     int16_t g2 = Build_Unit(1, cheap, 20, 20);
     for (uint8_t k = 0; k < 3; k++) Build_Unit(1, priests, (uint8_t)(30 + k), 30);

@@ -55,12 +55,6 @@ protected:
             _unit_stack_count++;
         }
     }
-    static int16_t Add_City(int8_t owner, int wx, int wy, int wp, uint8_t earth_gate)
-    {
-        int16_t idx = Build_City(owner, wx, wy, wp, {.population = 4, .size = 2, .buildings = 0});
-        _CITIES[idx].enchantments[ce_Earth_Gate] = earth_gate;
-        return idx;
-    }
     static void Act(int16_t action, int16_t wx = 0, int16_t wy = 0)
     {
         Stack_Action(0, &_map_x, &_map_y, &_map_plane, action, wx, wy);
@@ -193,8 +187,10 @@ TEST_F(MainScreenOrders, ActionButtonsTouchOnlyTheUnitsTheirOrderNames)
 // cities need the gate, the same owner and the same plane.
 TEST_F(MainScreenOrders, EarthGateWithEightUnitsThere)
 {
-    int16_t origin = Add_City(0, 10, 10, 0, 1);
-    int16_t target = Add_City(0, 30, 12, 0, 1);
+    int16_t origin = Build_City(0, 10, 10, 0, {.population = 4, .size = 2, .buildings = 0});
+    int16_t target = Build_City(0, 30, 12, 0, {.population = 4, .size = 2, .buildings = 0});
+    _CITIES[origin].enchantments[ce_Earth_Gate] = 1;
+    _CITIES[target].enchantments[ce_Earth_Gate] = 1;
     for (int i = 0; i < 8; i++) Build_Unit(0, 40, 30, 12, 0, {.moves2 = 2, .moves2_max = 2});
     int16_t a = Build_Unit(0, 40, 10, 10, 0, {.moves2 = 4, .moves2_max = 4});
     int16_t b = Build_Unit(0, 40, 10, 10, 0, {.moves2 = 2, .moves2_max = 2});
@@ -282,7 +278,7 @@ TEST_F(MainScreenOrders, ResumeStepsStartWithTheHumanAsCurrentPlayer)
     _difficulty = 0;
     magic_set.words[GS_RANDOM_EVENTS] = 1;
     _FORTRESSES[0] = {20, 15, 1, 1};
-    Add_City(0, 20, 15, 1, 0);
+    Build_City(0, 20, 15, 1, {.population = 4, .size = 2, .buildings = 0});
     int16_t human = Build_Unit(0, 40, 20, 15, 1, {.moves2 = 1, .moves2_max = 1});
     _UNITS[human].moves2_max = 4;
     int16_t rival = Build_Unit(2, 40, 40, 30, 0, {.moves2 = 0, .moves2_max = 0});

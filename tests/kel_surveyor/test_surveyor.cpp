@@ -2,7 +2,6 @@
 // for sea, city sites, cities, corruption, minerals, lairs, nodes and river mouths.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,11 +58,6 @@ protected:
         for (const std::string &t : texts)
             if (t == text) return true;
         return false;
-    }
-    void Add_City(int wx, int wy, const char *name, uint8_t size)
-    {
-        City_Record &city = _CITIES[Build_City(0, wx, wy, 0, {.size = size, .buildings = 0})];
-        std::strncpy(city.name, name, sizeof city.name - 1);
     }
 };
 
@@ -123,7 +117,7 @@ TEST_F(Surveyor_Test, SeaSquaresCannotHoldCities)
 
 TEST_F(Surveyor_Test, CityNeighboursAndTheCityItself)
 {
-    Add_City(15, 15, "Vessa", 3);
+    Build_City(0, 15, 15, 0, {.name = "Vessa", .size = 3, .buildings = 0});
     std::vector<std::string> near = Survey_Of(17, 15);
     EXPECT_TRUE(Has(near, "Cities cannot be built less than 3 squares from any other city."));
     std::vector<std::string> own = Survey_Of(15, 15);

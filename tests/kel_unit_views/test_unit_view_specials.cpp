@@ -56,16 +56,6 @@ protected:
         for (int i = 0; i < count; ++i) texts.emplace_back(list.text[i], strnlen(list.text[i], SPECIALS_TEXT_SIZE));
         return texts;
     }
-    void Make_Hero(int16_t type, int8_t level)
-    {
-        _UNITS[0].type = (uint8_t)type;
-        _UNITS[0].Hero_Slot = 0;
-        _UNITS[0].Level = level;
-        Hero_Slot_Record &slot = _players[0].Heroes[0];
-        slot.unit_idx = 0;
-        for (int p = 0; p < 3; ++p) slot.Items[p] = -1, slot.Item_Slots[p] = (int16_t)(p + 1);
-        _HEROES2[0][type] = Hero_Record{};
-    }
 };
 
 TEST_F(Unit_View_Specials, PlainRecruitHasOneRow)
@@ -123,7 +113,8 @@ TEST_F(Unit_View_Specials, DoomGazeBringsDeathAndStoning)
 
 TEST_F(Unit_View_Specials, HeroSlotsSkillsAndSage)
 {
-    Make_Hero(HERO_TYPE, 0);
+    _units = 0;  // unit 0 again, as a hero
+    Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.road_turns = 0}, {.item_slots = {1, 2, 3}});
     _HEROES2[0][HERO_TYPE].abilities = hab_Sage;
     std::vector<std::string> expected{"Hero (0 ep)", "", "", "", "Sage 3 rp +3"};
     EXPECT_EQ(Rows(), expected);
@@ -134,7 +125,7 @@ TEST_F(Unit_View_Specials, HeroSlotsSkillsAndSage)
     }
     EXPECT_EQ(list.help[4], 522);
     // Level 2: Legendary (L+1)/3 = 1, super Blademaster (3L+3)/4 = 2, Lucky without a bonus.
-    Make_Hero(HERO_TYPE, 2);
+    _UNITS[0].Level = 2;
     _HEROES2[0][HERO_TYPE].abilities = hab_Legendary | hab_Blademaster_Super | hab_Lucky;
     expected = {"Captain (0 ep)", "", "", "", "Legendary +1", "Blademaster} +2", "Lucky"};
     EXPECT_EQ(Rows(), expected);
@@ -190,7 +181,8 @@ TEST_F(Unit_View_Specials, PicturesComeFromTheCachedArchives)
 // even item names that fill their 30 bytes.
 TEST_F(Unit_View_Specials, CraftedHeroFillsTheListWithoutOverflow)
 {
-    Make_Hero(HERO_TYPE, 8);
+    _units = 0;  // unit 0 again, as a hero
+    Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.level = 8, .road_turns = 0}, {.item_slots = {1, 2, 3}});
     _UNITS[0].XP = 32767;
     _UNITS[0].enchantments = 0xFFFFFFFF;
     _UNITS[0].mutations = (uint8_t)~UM_UNDEAD;  // an undead hero has no level row

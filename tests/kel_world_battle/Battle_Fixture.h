@@ -1,5 +1,5 @@
-// A world allocation shared by the tests of this binary, cleared before each test, and helpers that
-// make unit types, units, heroes and items in code. Links only the world library.
+// A world allocation shared by the tests of this binary, cleared before each test, and the unit
+// types the tests reshape, made in code. Links only the world library.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,30 +72,6 @@ protected:
         t.Move_Halves = 2;
         t.Move_Flags = MV_FOOT;
         t.race = rt_Barbarian;
-    }
-
-    // A hero of HERO_TYPE in the owner's hero slot 0, with its hero record's abilities.
-    static int16_t Add_Hero(int owner, int level, uint32_t abilities = 0, int8_t casting_skill = 0)
-    {
-        int16_t idx = Build_Unit(owner, HERO_TYPE, 0, 0, 0, {.level = level, .road_turns = 0});
-        _UNITS[idx].Hero_Slot = 0;
-        if (owner >= 0 && owner < NUM_PLAYERS) {
-            _players[owner].Heroes[0].unit_idx = idx;
-            _HEROES2[owner][HERO_TYPE].abilities = abilities;
-            _HEROES2[owner][HERO_TYPE].Casting_Skill = casting_skill;
-        }
-        return idx;
-    }
-
-    static int16_t Add_Item(int idx, uint8_t type, uint32_t powers, int attack = 0, int tohit = 0)
-    {
-        Item_Record &item = _ITEMS[idx];
-        memset(&item, 0, sizeof(item));
-        item.type = type;
-        item.Powers = powers;
-        item.attack = (int8_t)attack;
-        item.tohit = (int8_t)tohit;
-        return (int16_t)idx;
     }
 
     static Battle_Unit_Record Load(int16_t unit_idx)

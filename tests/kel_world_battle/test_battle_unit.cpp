@@ -130,7 +130,7 @@ TEST_F(BattleUnit, HeroLevels)
         {0, 0, 0, 0, 0}, {1, 0, 1, 1, 1}, {2, 1, 2, 1, 2}, {4, 1, 4, 2, 4}, {5, 2, 5, 3, 5}, {8, 3, 8, 4, 8},
     };
     for (const Row &row : rows) {
-        Battle_Unit_Record bu = Load(Add_Hero(0, row.level));
+        Battle_Unit_Record bu = Load(Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.level = row.level, .road_turns = 0}));
         EXPECT_EQ(bu.To_Hit, row.to_hit) << "level " << row.level;
         EXPECT_EQ(bu.Resist, 6 + row.resist) << "level " << row.level;
         EXPECT_EQ(bu.Defense, 4 + row.defense) << "level " << row.level;
@@ -239,7 +239,8 @@ TEST_F(BattleUnit, HitPointTable)
     };
     for (const Row &row : rows) {
         _players[0].Globals[ge_Charm_of_Life] = row.charm_of_life ? 1 : 0;
-        int16_t u = row.hero ? Add_Hero(0, row.level, row.abilities)
+        int16_t u = row.hero ? Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.level = row.level, .road_turns = 0},
+                                          {.abilities = row.abilities})
                              : Build_Unit(0, FOOT_TYPE, 0, 0, 0, {.level = row.level, .road_turns = 0});
         _UNITS[u].enchantments = row.enchantments;
         EXPECT_EQ(Unit_Hit_Points(u), row.hits) << "hero " << row.hero << " level " << row.level;
@@ -271,8 +272,10 @@ TEST_F(BattleUnit, HeroSkills)
     _unit_type_table[HERO_TYPE].Ranged_Type = 30;
     _unit_type_table[HERO_TYPE].Upkeep = 3;
     // Level 2: L + 1 = 3, super (3L + 3) / 2 = 4; Blademaster (L + 1) / 2 = 1, super (3L + 3) / 4 = 2.
-    Battle_Unit_Record plain = Load(Add_Hero(0, 2));
-    Battle_Unit_Record bu = Load(Add_Hero(0, 2, hab_Might | hab_Agility_Super | hab_Blademaster | hab_Arcane_Power, 2));
+    Battle_Unit_Record plain = Load(Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.level = 2, .road_turns = 0}));
+    Battle_Unit_Record bu = Load(Build_Hero(
+        0, HERO_TYPE, 0, 0, 0, 0, {.level = 2, .road_turns = 0},
+        {.abilities = hab_Might | hab_Agility_Super | hab_Blademaster | hab_Arcane_Power, .casting_skill = 2}));
     EXPECT_EQ(bu.Melee - plain.Melee, 3);
     EXPECT_EQ(bu.Defense - plain.Defense, 4);
     EXPECT_EQ(bu.To_Hit - plain.To_Hit, 1);
@@ -282,7 +285,8 @@ TEST_F(BattleUnit, HeroSkills)
     EXPECT_EQ(bu.Mana_Left, bu.Caster_Mana);
     EXPECT_EQ(bu.Upkeep, 3);
 
-    bu = Load(Add_Hero(0, 2, hab_Blademaster_Super | hab_Might_Super | hab_Lucky | hab_Noble));
+    bu = Load(Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.level = 2, .road_turns = 0},
+                         {.abilities = hab_Blademaster_Super | hab_Might_Super | hab_Lucky | hab_Noble}));
     EXPECT_EQ(bu.To_Hit - plain.To_Hit, 2 + 1);
     EXPECT_EQ(bu.Melee - plain.Melee, 4);
     EXPECT_EQ(bu.To_Defend_Bonus, 1);
@@ -290,11 +294,12 @@ TEST_F(BattleUnit, HeroSkills)
     EXPECT_EQ(bu.Upkeep, 0) << "a noble hero is paid nothing";
 
     _unit_type_table[HERO_TYPE].Ranged_Type = 20;
-    bu = Load(Add_Hero(0, 2, hab_Arcane_Power));
+    bu = Load(Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.level = 2, .road_turns = 0}, {.abilities = hab_Arcane_Power}));
     EXPECT_EQ(bu.Ranged, 4 + 2) << "Arcane Power only for magic ranged attacks; levels 1 and 2 add 2";
 
     _players[1].retorts[rtr_Famous] = 1;
-    EXPECT_EQ(Load(Add_Hero(1, 0)).Upkeep, 0) << "a famous wizard's heroes are paid nothing";
+    EXPECT_EQ(Load(Build_Hero(1, HERO_TYPE, 0, 0, 0, 0, {.road_turns = 0})).Upkeep, 0)
+        << "a famous wizard's heroes are paid nothing";
 }
 
 TEST_F(BattleUnit, HeroItems)
@@ -302,14 +307,14 @@ TEST_F(BattleUnit, HeroItems)
     _unit_type_table[HERO_TYPE].Ranged = 3;
     _unit_type_table[HERO_TYPE].Ranged_Type = 20;
     _unit_type_table[HERO_TYPE].Attribs_1 = UI_CASTER_20;
-    int16_t u = Add_Hero(0, 0);
-    Add_Item(10, it_Sword, ip_Flaming | ip_Lightning | ip_Flight, 2, 1);
+    int16_t u = Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.road_turns = 0});
+    Build_Item(10, it_Sword, {.attack = 2, .tohit = 1, .powers = ip_Flaming | ip_Lightning | ip_Flight});
     _ITEMS[10].charges = 0x0103;
-    Add_Item(11, it_Shield, ip_Holy_Avenger);
+    Build_Item(11, it_Shield, {.powers = ip_Holy_Avenger});
     _ITEMS[11].defense = 2;
     _ITEMS[11].resistance = 1;
     _ITEMS[11].spell_skill = 5;
-    Add_Item(12, it_Bow, ip_Giant_Strength, 1, 2);
+    Build_Item(12, it_Bow, {.attack = 1, .tohit = 2, .powers = ip_Giant_Strength});
     _players[0].Heroes[0].Items[0] = 10;
     _players[0].Heroes[0].Items[1] = 11;
     _players[0].Heroes[0].Items[2] = 12;
@@ -338,9 +343,9 @@ TEST_F(BattleUnit, HeroItems)
 
 TEST_F(BattleUnit, ItemIndicesOutsideTheTableAreNoItem)
 {
-    Add_Item(NUM_ITEMS - 1, it_Sword, 0, 3);
+    Build_Item(NUM_ITEMS - 1, it_Sword, {.attack = 3});
     for (int16_t index : {(int16_t)-5, (int16_t)NUM_ITEMS, (int16_t)500, (int16_t)(NUM_ITEMS - 1)}) {
-        int16_t u = Add_Hero(0, 0);
+        int16_t u = Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.road_turns = 0});
         _players[0].Heroes[0].Items[0] = index;
         Battle_Unit_Record bu = Load(u);
         EXPECT_EQ(bu.Melee, index == NUM_ITEMS - 1 ? 8 : 5) << index;
@@ -373,7 +378,7 @@ TEST_F(BattleUnit, ItemPowerMappers)
         {ip_Merging, 0, 0},
     };
     for (const Row &row : rows) {
-        Add_Item(5, it_Misc, row.power);
+        Build_Item(5, it_Misc, {.powers = row.power});
         Battle_Unit_Record bu = {};
         Item_Powers_To_Unit_Enchantments(5, &bu);
         uint16_t flags = 0;
@@ -391,7 +396,7 @@ TEST_F(BattleUnit, UnitWithoutOwnerTakesNoPlayersBonuses)
         _players[p].retorts[rtr_Famous] = 1;
     }
     _unit_type_table[HERO_TYPE].Upkeep = 2;
-    int16_t u = Add_Hero(-1, 2);
+    int16_t u = Build_Unit(-1, HERO_TYPE, 0, 0, 0, {.level = 2, .road_turns = 0});
     _UNITS[u].Hero_Slot = 0;
     Battle_Unit_Record bu = Load(u);
     EXPECT_EQ(bu.owner_idx, -1);
@@ -568,8 +573,8 @@ TEST_F(BattleUnit, CursesAndBattleEnchantments)
     EXPECT_EQ(bu.To_Hit, -1);
     EXPECT_EQ(bu.Shown_Resist_Penalty, 1);
 
-    Add_Item(20, it_Misc, ip_Haste);
-    int16_t hero = Add_Hero(0, 0);
+    Build_Item(20, it_Misc, {.powers = ip_Haste});
+    int16_t hero = Build_Hero(0, HERO_TYPE, 0, 0, 0, 0, {.road_turns = 0});
     _players[0].Heroes[0].Items[2] = 20;
     bu = Load(hero);
     Battle_Unit_Special_Stats(&bu);

@@ -42,7 +42,8 @@ protected:
         memset(xs, 0xEE, sizeof(xs));
     }
     void Set_Walk(int x, int y, uint8_t cost) { Movement_Cost_Map_Of(0, mcm_Walking)[y * WORLD_WIDTH + x] = cost; }
-    int16_t Unit(uint8_t type, int owner, int x, int y) { return Build_Unit(owner, type, x, y, 0, {.road_turns = 0}); }
+    // The units these tests build build no road: Build_Unit(0, type, wx, wy, 0, PATH_UNIT).
+    static constexpr Unit_Build PATH_UNIT = {.road_turns = 0};
     int16_t Route(int fx, int fy, int tx, int ty, int n = 1, int player = 0, int room = MOVEPATH_MAIN_SCREEN_ROOM)
     {
         return Make_Move_Path(walking, (int16_t)fx, (int16_t)fy, (int16_t)tx, (int16_t)ty, 0, xs, ys, cs, (int16_t)room,
@@ -134,26 +135,26 @@ TEST_F(MovePath, CitiesAndLairsBlockUnlessTheyAreTheDestination)
 TEST_F(MovePath, UnitsBlockAsTheirOwnerAndNumbersSay)
 {
     // A stack of 9 cannot pass a square holding one more unit of its own player; 8 can.
-    Unit(T_FOOT, 0, 8, 10);
+    Build_Unit(0, T_FOOT, 8, 10, 0, PATH_UNIT);
     EXPECT_EQ(Route(5, 10, 12, 10, 9), 0);
     EXPECT_EQ(Route(5, 10, 12, 10, 8), 7);
     // Units on the origin do not count against the stack.
     for (int i = 0; i < 8; i++) {
-        Unit(T_FOOT, 0, 5, 10);
+        Build_Unit(0, T_FOOT, 5, 10, 0, PATH_UNIT);
     }
     EXPECT_EQ(Route(5, 10, 7, 10, 8), 2);
 
     // A neutral unit blocks unless it is the destination; for the neutral player unless it is the origin.
     _units = 0;
-    Unit(T_FOOT, 5, 8, 10);
+    Build_Unit(5, T_FOOT, 8, 10, 0, PATH_UNIT);
     EXPECT_EQ(Route(5, 10, 12, 10), 0);
     EXPECT_EQ(Route(5, 10, 8, 10), 3);
     EXPECT_EQ(Route(8, 10, 12, 10, 1, 5), 4);
 
     // Another wizard's units: open only to a hostile stack at least as large.
     _units = 0;
-    Unit(T_FOOT, 2, 8, 10);
-    Unit(T_FOOT, 2, 8, 10);
+    Build_Unit(2, T_FOOT, 8, 10, 0, PATH_UNIT);
+    Build_Unit(2, T_FOOT, 8, 10, 0, PATH_UNIT);
     EXPECT_EQ(Route(5, 10, 12, 10, 3), 0);
     EXPECT_EQ(Route(5, 10, 8, 10, 1), 3);
     _players[2].Dipl_Relation[0] = -41;
@@ -169,7 +170,7 @@ TEST_F(MovePath, BoardingAnOwnShipOnWater)
     Set_Walk(20, 10, 255);
     _landmasses[10 * WORLD_WIDTH + 20] = 0;
     EXPECT_EQ(Route(19, 10, 20, 10), 0);
-    Unit(T_SHIP, 0, 20, 10);
+    Build_Unit(0, T_SHIP, 20, 10, 0, PATH_UNIT);
     ASSERT_EQ(Route(19, 10, 20, 10), 1);
     EXPECT_EQ(cs[0], 2);
     // A foreign ship is no boat.

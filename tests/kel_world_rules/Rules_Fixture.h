@@ -155,16 +155,14 @@ protected:
         fclose(file);
     }
 
-    int16_t Add_City(int owner, int race, int wx, int wy, int wp, int population, int farmers)
+    // A city of these tests: Build_City named "City <index>", building Trade Goods, with the empty
+    // building standing (status 0); the city areas are recomputed with it.
+    static int16_t Rules_City(int owner, int wx, int wy, int wp, City_Build build)
     {
-        int16_t idx = Build_City(owner, wx, wy, wp);
-        City_Record &city = _CITIES[idx];
-        snprintf(city.name, sizeof(city.name), "City %d", idx);
-        city.race = (uint8_t)race;
-        city.population = (uint8_t)population;
-        city.farmer_count = (uint8_t)farmers;
-        city.bldg_status[bt_None] = 0;
-        city.construction = bt_Trade_Goods;
+        build.name = "City %d";
+        build.construction = bt_Trade_Goods;
+        const int16_t idx = Build_City(owner, wx, wy, wp, build);
+        _CITIES[idx].bldg_status[bt_None] = 0;
         Reset_City_Area_Bitfields();
         return idx;
     }

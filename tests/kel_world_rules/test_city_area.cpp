@@ -41,8 +41,8 @@ TEST_F(CityArea, RowZeroAreaHoldsThirteenAndBothEdgeColumnsWrap)
 // Cities on both sides of the seam share the squares between them, seen from either side.
 TEST_F(CityArea, CitiesAcrossTheSeamShareFromBothSides)
 {
-    Add_City(0, rt_High_Men, 1, 10, 0, 4, 2);
-    Add_City(0, rt_High_Men, 58, 10, 0, 4, 2);
+    Rules_City(0, 1, 10, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
+    Rules_City(0, 58, 10, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     EXPECT_EQ(City_Area_Square_Is_Shared(59, 10, 0), 1);
     EXPECT_EQ(City_Area_Square_Is_Shared(0, 10, 0), 1);
     EXPECT_EQ(City_Area_Square_Is_Shared(2, 10, 0), 0);
@@ -51,17 +51,17 @@ TEST_F(CityArea, CitiesAcrossTheSeamShareFromBothSides)
 
 TEST_F(CityArea, SharedWildGameFeedsEachCityOne)
 {
-    int16_t a = Add_City(0, rt_High_Men, 20, 20, 0, 4, 2);
+    int16_t a = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     Set_Square(22, 20, 0, tt_Grasslands, ts_Wild_Game);
     EXPECT_EQ(City_Food_WildGame(a), 2);
-    int16_t b = Add_City(0, rt_High_Men, 23, 20, 0, 4, 2);
+    int16_t b = Rules_City(0, 23, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     EXPECT_EQ(City_Food_WildGame(a), 1);
     EXPECT_EQ(City_Food_WildGame(b), 1);
 }
 
 TEST_F(CityArea, TerrainFoodMaximumSizeAndLeastFarmers)
 {
-    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 10, 5);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 10, .farmers = 5});
     EXPECT_EQ(City_Food_Terrain(city), 21 * 6 / 4);
     EXPECT_EQ(City_Maximum_Size(city), 31);
     _CITIES[city].bldg_status[bt_Granary] = 1;
@@ -81,7 +81,7 @@ TEST_F(CityArea, RebelsFromUnrestLessPacification)
     unrest[rt_High_Men][rt_Orc] = 2;  // 20 %
     _players[0].capital_race = rt_High_Men;
     _players[0].tax_rate = 4;  // 45 %
-    int16_t city = Add_City(0, rt_Orc, 20, 20, 0, 10, 2);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Orc, .population = 10, .farmers = 2});
     EXPECT_EQ(City_Rebel_Count(city), 6);
     _CITIES[city].bldg_status[bt_Shrine] = 1;
     _CITIES[city].bldg_status[bt_Seers_Tower] = 1;
@@ -102,14 +102,14 @@ TEST_F(CityArea, RebelsLowerTheFarmersBeforeWorkersAreCounted)
     unrest[rt_High_Men][rt_Orc] = 2;  // 20 % + 75 %: 3 rebels of 4
     _players[0].capital_race = rt_High_Men;
     _players[0].tax_rate = 6;
-    int16_t city = Add_City(0, rt_Orc, 20, 20, 0, 4, 4);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Orc, .population = 4, .farmers = 4});
     EXPECT_EQ(City_Production_Production(city), (0 * 4 + 1 + 1) / 2);
     EXPECT_EQ(_CITIES[city].farmer_count, 1);
 }
 
 TEST_F(CityArea, StarvingCityOfEightWithSixFoodShrinksByTen)
 {
-    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 8, 4);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 8, .farmers = 4});
     _CITIES[city].food_units = 6;
     EXPECT_EQ(City_Growth_Rate(city), -10);
     _CITIES[city].food_units = 20;
@@ -123,7 +123,7 @@ TEST_F(CityArea, StarvingCityOfEightWithSixFoodShrinksByTen)
 
 TEST_F(CityArea, ProductCostLoweredByIronAndCoalNotBelowHalf)
 {
-    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 4, 2);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     _CITIES[city].construction = bt_Sawmill;
     EXPECT_EQ(City_Current_Product_Cost(city), buildings[bt_Sawmill].construction_cost);
     _unit_type_table[40].cost = 100;
@@ -148,7 +148,7 @@ TEST_F(CityArea, SiteValuesCountSharedSquaresHalf)
     EXPECT_EQ(alone.food, 21 * 2 / 4);
     EXPECT_EQ(alone.production_bonus, 21 * 3);
     EXPECT_EQ(alone.unexplored, 0);
-    Add_City(0, rt_High_Men, 33, 20, 0, 4, 2);
+    Rules_City(0, 33, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     Site_Values shared = Site_Evaluate(30, 20, 0);
     EXPECT_LT(shared.food, alone.food);
     _square_explored[World_Square_Index(31, 21, 0)] = 0;
@@ -167,7 +167,7 @@ TEST_F(CityArea, HistoryKeepsTheLatest288Scores)
 {
     _num_players = 2;
     for (int i = 0; i < HISTORY_TURNS; i++) _players[0].Historian[i] = (uint8_t)(i % 200);
-    Add_City(0, rt_High_Men, 20, 20, 0, 20, 2);
+    Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 20, .farmers = 2});
     _turn = 300;
     Record_History();
     EXPECT_EQ(_players[0].Historian[0], 1);

@@ -11,7 +11,7 @@ protected:
     // Food 100: 25 Halfling farmers (75 over terrain 31: 31 + 22), +2 +3, wild game on 21 squares.
     int16_t Hundred_Food_City(int owner)
     {
-        int16_t city = Add_City(owner, rt_Halfling, 20, 20, 0, 25, 25);
+        int16_t city = Rules_City(owner, 20, 20, 0, {.race = rt_Halfling, .population = 25, .farmers = 25});
         _CITIES[city].bldg_status[bt_Granary] = 1;
         _CITIES[city].bldg_status[bt_Farm_Market] = 1;
         for (int y = 18; y <= 22; y++) {
@@ -39,7 +39,7 @@ TEST_F(CityEconomy, FoodOfAHundredAtDifficultyFourSaturates)
 
 TEST_F(CityEconomy, FarmersAboveThePopulationAreClamped)
 {
-    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 4, 9);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 9});
     City_Food_Production(city);
     EXPECT_EQ(_CITIES[city].farmer_count, 4);
     _CITIES[city].farmer_count = 9;
@@ -53,7 +53,7 @@ TEST_F(CityEconomy, FarmersAboveThePopulationAreClamped)
 TEST_F(CityEconomy, GoldFromTaxesSquaresAndTrade)
 {
     _players[0].tax_rate = 2;
-    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 10, 4);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 10, .farmers = 4});
     EXPECT_EQ(City_Gold_Production(city), (10 - 2) * 2 / 2);  // 20 % unrest: 2 rebels pay nothing
     Set_Square(21, 20, 0, tt_Grasslands, ts_Gold);
     EXPECT_EQ(City_Gold_Production(city), 11);
@@ -73,7 +73,7 @@ TEST_F(CityEconomy, GoldFromTaxesSquaresAndTrade)
 
 TEST_F(CityEconomy, UpkeepResearchAndManaByBuildings)
 {
-    int16_t city = Add_City(0, rt_Dark_Elf, 20, 20, 0, 6, 3);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Dark_Elf, .population = 6, .farmers = 3});
     City_Record &c = _CITIES[city];
     c.bldg_status[bt_Study_Hall] = 1;
     c.bldg_status[bt_Mage_Guild] = 0;
@@ -108,7 +108,7 @@ TEST_F(CityEconomy, MagicPowerFromNodesCitiesAndVolcanoes)
     for (int n = 2; n < NUM_NODES; n++) _NODES[n].owner_idx = -1;
     _players[0].retorts[rtr_Chaos_Mastery] = 1;
     _players[0].volcanoes = 3;
-    int16_t city = Add_City(0, rt_High_Men, 20, 20, 0, 4, 2);
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     _CITIES[city].mana_units = 7;
     Players_Update_Magic_Power();
     EXPECT_EQ(_players[0].Power_Base, 10 * 2 - 5 + 7 + 3);
@@ -193,7 +193,7 @@ TEST_F(CityEconomy, AllPlayersUpkeepsInOnePassMatchEachPlayers)
         if (k % 4 == 1) _UNITS[unit].enchantments = UE_REGENERATE;
         if (k % 5 == 2) _UNITS[unit].mutations = UM_UNDEAD;
     }
-    int16_t city = Add_City(1, rt_Halfling, 10, 10, 0, 4, 2);
+    int16_t city = Rules_City(1, 10, 10, 0, {.race = rt_Halfling, .population = 4, .farmers = 2});
     _CITIES[city].enchantments[ce_Wall_of_Fire] = 2;
     _CITIES[city].enchantments[ce_Famine] = 4;
     _CITIES[city].enchantments[ce_Pestilence] = 9;

@@ -46,8 +46,8 @@ TEST_F(SquareQueries, RiverAndOceanLikeTestsWrapTheColumn)
 TEST_F(SquareQueries, SharedGrasslandFeedsHalf)
 {
     EXPECT_EQ(Square_Food_x2(20, 20, 0), 6);
-    Add_City(0, rt_High_Men, 18, 20, 0, 4, 2);
-    Add_City(0, rt_High_Men, 21, 20, 0, 4, 2);
+    Rules_City(0, 18, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
+    Rules_City(0, 21, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     EXPECT_EQ(City_Area_Square_Is_Shared(20, 20, 0), 1);
     EXPECT_EQ(Square_Food_x2(20, 20, 0), 3);
     EXPECT_EQ(Square_Food_x2(15, 20, 0), 6);
@@ -60,8 +60,8 @@ TEST_F(SquareQueries, MithrilDoubledAndShared)
     EXPECT_EQ(Square_Mithril_Power(30, 10, 0, 0, 1), 2);
     EXPECT_EQ(Square_Mithril_Power(30, 10, 0, 0, 0), 1);
     EXPECT_EQ(Square_Has_Mithril(30, 10, 0), 1);
-    Add_City(0, rt_High_Men, 29, 10, 0, 4, 2);
-    Add_City(0, rt_High_Men, 31, 11, 0, 4, 2);
+    Rules_City(0, 29, 10, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
+    Rules_City(0, 31, 11, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     EXPECT_EQ(Square_Magic_Power(30, 10, 0, 0, 1), 1);
     EXPECT_EQ(Square_Mithril_Power(30, 10, 0, 0, 1), 1);
 }
@@ -86,8 +86,8 @@ TEST_F(SquareQueries, RiverBonusHoldsWhenShared)
     Set_Square(20, 20, 0, 190);
     Set_Square(21, 21, 0, 0);
     EXPECT_EQ(Square_Gold_Bonus(20, 20, 0), 30);
-    Add_City(0, rt_High_Men, 20, 20, 0, 4, 2);
-    Add_City(0, rt_High_Men, 22, 20, 0, 4, 2);
+    Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
+    Rules_City(0, 22, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     ASSERT_EQ(City_Area_Square_Is_Shared(20, 20, 0), 1);
     EXPECT_EQ(Square_Gold_Bonus(20, 20, 0), 30);
     Set_Square(21, 21, 0, tt_Grasslands);
@@ -125,7 +125,7 @@ TEST_F(SquareQueries, RoadTurnsByClass)
 
 TEST_F(SquareQueries, BestWeaponNeedsTheForgeAndTakesTheBestMetal)
 {
-    int16_t city = Add_City(0, rt_High_Men, 30, 20, 0, 4, 2);
+    int16_t city = Rules_City(0, 30, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
     Set_Square(31, 21, 0, tt_Grasslands, ts_Mithril);
     EXPECT_EQ(City_Best_Weapon(city), 0);
     _CITIES[city].bldg_status[bt_Weapon_Forge] = 1;
@@ -138,9 +138,9 @@ TEST_F(SquareQueries, BestWeaponNeedsTheForgeAndTakesTheBestMetal)
 
 TEST_F(SquareQueries, NightshadeCountAndRoadTradeBonus)
 {
-    int16_t a = Add_City(0, rt_High_Men, 30, 20, 0, 6, 2);
-    int16_t b = Add_City(0, rt_High_Men, 40, 20, 0, 4, 2);
-    int16_t c = Add_City(1, rt_Orc, 50, 20, 0, 5, 2);
+    int16_t a = Rules_City(0, 30, 20, 0, {.race = rt_High_Men, .population = 6, .farmers = 2});
+    int16_t b = Rules_City(0, 40, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
+    int16_t c = Rules_City(1, 50, 20, 0, {.race = rt_Orc, .population = 5, .farmers = 2});
     Set_Square(31, 20, 0, tt_Grasslands, ts_Nightshade);
     Set_Square(30, 22, 0, tt_Grasslands, ts_Nightshade | ts_Gems);
     _CITIES[a].enchantments[ce_Nightshade] = 9;

@@ -107,7 +107,7 @@ TEST_F(TerrainChanges, CityNamesAreFreshAndComeFromOtherRacesAfter200Tries)
     Random_City_Name_By_Race(rt_Orc, name);
     EXPECT_EQ(std::string(name).rfind("R12N", 0), 0u) << name;
     for (int k = 0; k < CITYNAME_NAMES_PER_RACE; k++) {
-        int16_t c = Add_City(0, rt_Orc, 2 * k, 5, 0, 1, 0);
+        int16_t c = Rules_City(0, 2 * k, 5, 0, {.race = rt_Orc, .population = 1});
         std::string taken = rules_test::Test_City_Name(rt_Orc, k);
         for (char &ch : taken) ch = (char)tolower(ch);  // compared ignoring case
         snprintf(_CITIES[c].name, sizeof(_CITIES[c].name), "%s", taken.c_str());

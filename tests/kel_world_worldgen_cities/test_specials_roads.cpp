@@ -10,7 +10,7 @@ protected:
     uint8_t Flags(int x, int y, int p) const { return _map_square_flags[World_Square_Index(x, y, p)]; }
     int16_t Terrain(int x, int y, int p) const { return _world_maps[World_Square_Index(x, y, p)]; }
 
-    int16_t Add_Neutral(int x, int y, int p) { return Add_City(CITY_OWNER_NEUTRAL, rt_Orc, x, y, p, 4, 2); }
+    static constexpr City_Build ORC_CITY = {.race = rt_Orc, .population = 4, .farmers = 2};
 };
 
 TEST_F(WorldGen_Specials, MineralTablesByDraw)
@@ -58,7 +58,7 @@ TEST_F(WorldGen_Specials, SpecialsMatchTheirTerrainAndStayOffTheEdgesAndFeatures
     }
     // A city, a lair and a tower on every square of a block: none gets a special or changes.
     for (int k = 0; k < 10; k++) {
-        Add_City(0, rt_Orc, 10 + k, 10, 0, 4, 2);
+        Rules_City(0, 10 + k, 10, 0, ORC_CITY);
         _LAIRS[k].wx = (uint8_t)(10 + k);
         _LAIRS[k].wy = 11;
         _LAIRS[k].wp = 0;
@@ -145,13 +145,13 @@ TEST_F(WorldGen_Specials, RoadsJoinNearNeutralCitiesOfOneLandmass)
     Set_Square(33, 30, 0, 0);
     for (int x = 46; x < 60; x++) _landmasses[World_Square_Index(x, 5, 0)] = 7;
     for (const auto &c : cases) {
-        Add_Neutral(c.x1, c.y1, c.plane);
-        Add_Neutral(c.x2, c.y2, c.plane);
+        Rules_City(CITY_OWNER_NEUTRAL, c.x1, c.y1, c.plane, ORC_CITY);
+        Rules_City(CITY_OWNER_NEUTRAL, c.x2, c.y2, c.plane, ORC_CITY);
     }
     // Wizards' cities side by side get a road on their own squares only.
-    Add_City(0, rt_Orc, 40, 35, 0, 4, 2);
-    Add_City(1, rt_Orc, 43, 35, 0, 4, 2);
-    Add_City(2, rt_Orc, 40, 35, 1, 4, 2);
+    Rules_City(0, 40, 35, 0, ORC_CITY);
+    Rules_City(1, 43, 35, 0, ORC_CITY);
+    Rules_City(2, 40, 35, 1, ORC_CITY);
     Set_Random_Seed(1);
     Generate_Roads(0);
     Generate_Roads(1);
@@ -183,12 +183,12 @@ TEST_F(WorldGen_Specials, RiversAndLakesBlockRoadsButNotTheLastSquare)
 {
     Fill_Plane(0, tt_Grasslands);
     memset(_landmasses, 1, WORLD_SIZE);
-    Add_Neutral(10, 5, 0);
-    Add_Neutral(15, 5, 0);
-    Add_Neutral(10, 9, 0);
-    Add_Neutral(15, 9, 0);
-    Add_Neutral(10, 13, 0);
-    Add_Neutral(15, 13, 0);
+    Rules_City(CITY_OWNER_NEUTRAL, 10, 5, 0, ORC_CITY);
+    Rules_City(CITY_OWNER_NEUTRAL, 15, 5, 0, ORC_CITY);
+    Rules_City(CITY_OWNER_NEUTRAL, 10, 9, 0, ORC_CITY);
+    Rules_City(CITY_OWNER_NEUTRAL, 15, 9, 0, ORC_CITY);
+    Rules_City(CITY_OWNER_NEUTRAL, 10, 13, 0, ORC_CITY);
+    Rules_City(CITY_OWNER_NEUTRAL, 15, 13, 0, ORC_CITY);
     Set_Square(12, 5, 0, 220);  // lake
     Set_Square(12, 9, 0, 200);  // a river tile below 217 lets the road pass
     Set_Square(15, 13, 0, 0);   // the far city's own square is not tested
