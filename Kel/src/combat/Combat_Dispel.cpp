@@ -29,14 +29,6 @@ constexpr int16_t CURSE_SPELLS[14] = {spl_Vertigo,       spl_Confusion,       sp
 constexpr int CURSE_CONFUSION_BIT = 1;
 constexpr int CURSE_HASTE_BIT = 11;
 constexpr int CURSE_WEB_BIT = 12;
-// The spell behind each bit of the unit-enchantment words.
-constexpr int16_t ENCHANTMENT_SPELLS[NUM_UNIT_ENCHANTMENTS] = {
-    spl_Immolation,    spl_Guardian_Wind,  spl_Berserk,       spl_Cloak_Of_Fear,   spl_Black_Channels,  spl_Wraith_Form,
-    spl_Regenerate,    spl_Path_Finding,   spl_Water_Walking, spl_Resist_Elements, spl_Elemental_Armor, spl_Stone_Skin,
-    spl_Iron_Skin,     spl_Endurance,      spl_Spell_Lock,    spl_Invisibility,    spl_Wind_Walking,    spl_Flight,
-    spl_Resist_Magic,  spl_Magic_Immunity, spl_Flame_Blade,   spl_Eldritch_Weapon, spl_True_Sight,      spl_Holy_Weapon,
-    spl_Heroism,       spl_Bless,          spl_Lion_Heart,    spl_Giant_Strength,  spl_Planar_Travel,   spl_Holy_Armor,
-    spl_Righteousness, spl_Invulnerability};
 // Bits 0-30 are tried; Invulnerability (bit 31) stays.
 constexpr int ENCHANTMENT_BITS_TRIED = 31;
 constexpr int HEROISM_BIT = 24;
@@ -162,11 +154,11 @@ void Dispel_Enemy_Enchantments(Battle_Unit_Record &bu, int16_t strength, int16_t
         for (int bit = 0; bit < ENCHANTMENT_BITS_TRIED; bit++) {
             const uint32_t mask = 1u << bit;
             if (!(unit.enchantments & mask)) continue;
-            if (!Dispelled_Spell(strength, ENCHANTMENT_SPELLS[bit], owner, 5)) continue;
+            if (!Dispelled_Spell(strength, UNIT_ENCHANTMENT_SPELLS[bit], owner, 5)) continue;
             unit.enchantments &= ~mask;
             if (bit == HEROISM_BIT) unit.Level = (int8_t)Calc_Unit_Level(bu.unit_idx);
             if (bit == FLIGHT_BIT) bu.Move_Flags ^= MV_FLYING;
-            Dispel_Notice(ENCHANTMENT_SPELLS[bit], notices);
+            Dispel_Notice(UNIT_ENCHANTMENT_SPELLS[bit], notices);
         }
     }
     const bool side_invisible =
@@ -177,13 +169,13 @@ void Dispel_Enemy_Enchantments(Battle_Unit_Record &bu, int16_t strength, int16_t
         if (!(bu.Combat_Enchantments & mask)) continue;
         if (bit == INVISIBILITY_BIT && side_invisible) continue;
         if (bit == HOLY_WEAPON_BIT && holy_arms) continue;
-        if (!Dispelled_Spell(strength, ENCHANTMENT_SPELLS[bit], owner)) continue;
+        if (!Dispelled_Spell(strength, UNIT_ENCHANTMENT_SPELLS[bit], owner)) continue;
         bu.Combat_Enchantments &= ~mask;
         if (bit == HEROISM_BIT && Unit_Valid_Index(bu.unit_idx)) {
             _UNITS[bu.unit_idx].Level = (int8_t)Calc_Unit_Level(bu.unit_idx);
         }
         if (bit == FLIGHT_BIT) bu.Move_Flags ^= MV_FLYING;
-        Dispel_Notice(ENCHANTMENT_SPELLS[bit], notices);
+        Dispel_Notice(UNIT_ENCHANTMENT_SPELLS[bit], notices);
     }
 }
 

@@ -16,14 +16,6 @@
 
 namespace {
 
-// The spell behind each unit enchantment bit, bit 0 first.
-constexpr int16_t UNIT_ENCHANTMENT_SPELLS[32] = {
-    spl_Immolation,    spl_Guardian_Wind,  spl_Berserk,       spl_Cloak_Of_Fear,   spl_Black_Channels,  spl_Wraith_Form,
-    spl_Regenerate,    spl_Path_Finding,   spl_Water_Walking, spl_Resist_Elements, spl_Elemental_Armor, spl_Stone_Skin,
-    spl_Iron_Skin,     spl_Endurance,      spl_Spell_Lock,    spl_Invisibility,    spl_Wind_Walking,    spl_Flight,
-    spl_Resist_Magic,  spl_Magic_Immunity, spl_Flame_Blade,   spl_Eldritch_Weapon, spl_True_Sight,      spl_Holy_Weapon,
-    spl_Heroism,       spl_Bless,          spl_Lion_Heart,    spl_Giant_Strength,  spl_Planar_Travel,   spl_Holy_Armor,
-    spl_Righteousness, spl_Invulnerability};
 // The enchantment that a dispel attacks alone, leaving the unit's others untouched.
 constexpr uint32_t SHIELDING_ENCHANTMENT = 0x4000;
 constexpr int32_t SHIELDING_COST = 150;

@@ -10,6 +10,7 @@
 #include "cities/Building_Complete_Messages.h"
 #include "cities/City_Records.h"
 #include "magic/Enchantment_Effects.h"
+#include "magic/Overland_Enchantment_List.h"
 #include "player/Report_Queues.h"
 #include "random.h"
 #include "turn/Turn_Services.h"
@@ -41,11 +42,9 @@ constexpr int16_t GLOBAL_RELATION_AMOUNT = 10;
 constexpr int16_t MESSAGE_TOO_MANY_UNITS = 66;
 
 // The spell of each global-enchantment slot that the other wizards react to.
-constexpr int16_t Global_Slot_Spells[] = {
-    spl_Eternal_Night,  spl_Evil_Omens,        spl_Zombie_Mastery,    spl_Sorcery_Uncommon_9, spl_Wind_Mastery,
-    spl_Suppress_Magic, spl_Time_Stop,         spl_Natures_Awareness, spl_Natures_Wrath,      spl_Nature_Very_Rare_8,
-    spl_Chaos_Surge,    spl_Chaos_Very_Rare_7, spl_Great_Wasting,     spl_Meteor_Storm,       spl_Armageddon,
-    spl_Tranquility,    spl_Life_Force,        spl_Crusade,           spl_Life_Common_7,      spl_Holy_Arms};
+// The global enchantments whose holders lose the other wizards' regard each turn: the first 20
+// slots (the last four, Planar Seal to Awareness, cost no regard).
+constexpr int16_t REGARD_GLOBAL_SLOTS = 20;
 
 int16_t Saturate_I16(int32_t value)
 {
@@ -290,7 +289,7 @@ void Diplomacy_Growth_For_Enchantments(void)
         if (player.casting_spell_idx == spl_Spell_Of_Mastery) {
             Change_Relations_For_Enchantments(player_idx, spl_Spell_Of_Mastery, MASTERY_RELATION_AMOUNT);
         }
-        for (int16_t slot = 0; slot < (int16_t)(sizeof(Global_Slot_Spells) / sizeof(Global_Slot_Spells[0])); slot++) {
+        for (int16_t slot = 0; slot < REGARD_GLOBAL_SLOTS; slot++) {
             if (_players[player_idx].Globals[slot] == 0) {
                 continue;
             }
@@ -301,7 +300,8 @@ void Diplomacy_Growth_For_Enchantments(void)
             } else if (slot == ge_Armageddon) {
                 Apply_Armageddon(player_idx);
             }
-            Change_Relations_For_Enchantments(player_idx, Global_Slot_Spells[slot], GLOBAL_RELATION_AMOUNT);
+            Change_Relations_For_Enchantments(player_idx, Overland_Enchantment_Spell_Index(slot),
+                                              GLOBAL_RELATION_AMOUNT);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "world/Spell_Data_Record.h"
+#include "world/Unit_Record.h"
 
 // clang-format off
 #define SPELL_ROWS(X) \
@@ -270,3 +271,14 @@ constexpr int16_t FIRST_ARCANE_SPELL = NUM_COLOUR_REALMS * SPELLS_PER_REALM + 1;
 constexpr int Spell_Realm(int spell) { return (spell - 1) / SPELLS_PER_REALM; }
 constexpr int Spell_Rank(int spell) { return (spell - 1) % SPELLS_PER_REALM; }
 constexpr int Spell_Band(int spell) { return Spell_Rank(spell) / SPELLS_PER_BAND; }
+
+// The spell behind each bit of the unit-enchantment words, bit 0 first.
+// clang-format off
+inline constexpr int16_t UNIT_ENCHANTMENT_SPELLS[NUM_UNIT_ENCHANTMENTS] = {
+    spl_Immolation,    spl_Guardian_Wind,  spl_Berserk,       spl_Cloak_Of_Fear,   spl_Black_Channels,  spl_Wraith_Form,
+    spl_Regenerate,    spl_Path_Finding,   spl_Water_Walking, spl_Resist_Elements, spl_Elemental_Armor, spl_Stone_Skin,
+    spl_Iron_Skin,     spl_Endurance,      spl_Spell_Lock,    spl_Invisibility,    spl_Wind_Walking,    spl_Flight,
+    spl_Resist_Magic,  spl_Magic_Immunity, spl_Flame_Blade,   spl_Eldritch_Weapon, spl_True_Sight,      spl_Holy_Weapon,
+    spl_Heroism,       spl_Bless,          spl_Lion_Heart,    spl_Giant_Strength,  spl_Planar_Travel,   spl_Holy_Armor,
+    spl_Righteousness, spl_Invulnerability};
+// clang-format on
