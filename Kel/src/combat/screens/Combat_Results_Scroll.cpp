@@ -107,9 +107,7 @@ int16_t Paper_Entry(void)
     return won ? PAPER_PLAIN : PAPER_UNDECIDED;
 }
 
-Mouse_List_Entry m_busy_mouse_list[1] = {{POINTER_HOURGLASS, 0, 0, 0, 319, 199}};
-
-void Busy_Mouse(void) { Set_Mouse_List(1, m_busy_mouse_list); }
+void Busy_Mouse(void) { Set_Mouse_List(1, mouse_list_hourglass); }
 
 int16_t Treaty_Question(const char *text)
 {

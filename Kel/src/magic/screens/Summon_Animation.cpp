@@ -42,8 +42,6 @@ constexpr int16_t NEGATIVE_SUBJECT_RACE = 15;
 constexpr uint8_t CAPTION_OUTLINE = 16;
 constexpr uint8_t CAPTION_ALIAS = 190;
 
-Mouse_List_Entry mouse_list_hourglass[1] = {{POINTER_HOURGLASS, 0, 0, 0, 319, 199}};
-
 struct Summon_Pictures {
     uint8_t *back_effect;
     uint8_t *front_effect;

@@ -41,8 +41,6 @@ constexpr int GS_END_OF_TURN_SUMMARY = 6;
 constexpr int16_t UNIT_PRODUCT_FIRST = 100;
 constexpr uint8_t MESSAGE_DONE = 0xFF;
 
-Mouse_List_Entry mouse_list_hourglass[1] = {{POINTER_HOURGLASS, 0, 0, 0, 319, 199}};
-
 int16_t Starts_With_Vowel(const char *name)
 {
     int c = toupper((unsigned char)name[0]);
