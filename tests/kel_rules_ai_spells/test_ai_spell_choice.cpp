@@ -2,16 +2,9 @@
 #include "../kel_ai_economy_rules/AI_Fixture.h"
 #include "ai/AI_Spell_Choice.h"
 #include "ai/AI_Spell_Selectors.h"
-#include "world/Rule_Services.h"
+#include "turn/Rules_Services.h"
 
 namespace {
-
-// The spell a computer wizard hands to the overland casting (a rule above the computer players).
-struct Started_Cast {
-    int16_t player = -1;
-    int16_t spell = -1;
-};
-Started_Cast m_started;
 
 class AiSpellChoice : public AI_Test {
 protected:
@@ -30,13 +23,8 @@ protected:
             _players[p].Target_Wizard = 0;
         }
         AI_NodeOpportunity = 0;
-        m_started = {};
-        Rule_Services rules = {};
-        rules.start_overland_cast = [](int16_t player_idx, int16_t spell_idx) -> int16_t {
-            m_started = {player_idx, spell_idx};
-            return 1;
-        };
-        Rules_Set_Services(rules);
+        // The chosen spell starts through the overland casting, a rule above the computer players.
+        Rules_Install_Services();
     }
     void Weigh(int16_t player = 1)
     {
@@ -147,18 +135,18 @@ TEST_F(AiSpellChoice, AnUnaffordableSpellIsDroppedAndFixedGroupsNeedNoTarget)
     Know(1, {213});
     _players[1].mana_reserve = 5999;
     for (int k = 0; k < 100; k++) {
-        m_started = {};
         AI_Spell_Select(1);
-        EXPECT_EQ(m_started.player, 1);
-        EXPECT_EQ(m_started.spell, 0) << "599 mana / 10 is below 30,000 / 50";
+        EXPECT_EQ(_players[1].casting_spell_idx, 0) << "599 mana / 10 is below 30,000 / 50";
     }
     _players[1].mana_reserve = 6000;
     int mastery = 0;
     for (int k = 0; k < 100 && mastery == 0; k++) {
         AI_Spell_Select(1);
-        if (m_started.spell == 213) mastery++;
+        if (_players[1].casting_spell_idx == 213) mastery++;
     }
-    EXPECT_EQ(mastery, 1) << "the spell is handed to the casting once it is affordable";
+    EXPECT_EQ(mastery, 1);
+    EXPECT_GE(_players[1].casting_cost_original, 30000);
+    EXPECT_GE(_players[1].casting_cost_original, _players[1].casting_cost_remaining);
 
     Set_Spell(203, 0, 100);
     Know(1, {203});
