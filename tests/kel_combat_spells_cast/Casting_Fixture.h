@@ -10,9 +10,11 @@
 #include "combat/Combat_Cast_Effects.h"
 #include "combat/Combat_Casting.h"
 #include "combat/Combat_Dispel.h"
+#include "turn/Rules_Services.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Rule_Services.h"
 
 struct Notice {
     std::string text;
@@ -64,12 +66,19 @@ protected:
         };
         services.mana_adder = [](int16_t, int16_t, int16_t) { return g_adder_strength; };
         Combat_Set_Services(services);
+        // The caster's book is built by the magic rules above the battle's.
+        Rules_Install_Services();
         for (int p = 0; p < NUM_PLAYERS; p++) {
             memset(&_players[p], 0, sizeof(Player_Record));
             for (auto &hero : _players[p].Heroes) hero.unit_idx = -1;
         }
         snprintf(_players[0].name, sizeof(_players[0].name), "Merlin");
         snprintf(_players[1].name, sizeof(_players[1].name), "Rjak");
+    }
+    void TearDown() override
+    {
+        Rules_Set_Services({});
+        Turn_Test::TearDown();
     }
 
     // A spell row: type, realm, base cost, first parameter word; named by its number.

@@ -1,9 +1,9 @@
 // Starting an overland cast: paying at once or leaving the spell in progress, the book's opening
 // page, aborting the spell in progress, the warnings, the computer's costs and the fizzle notice.
 #include "Cast_Fixture.h"
-#include "combat/Spellbook_Pages.h"
 #include "magic/Overland_Casting.h"
 #include "magic/Spellbook_Choice.h"
+#include "magic/Spellbook_Pages.h"
 #include "world/Item_Record.h"
 #include "world/Map_Feature_Records.h"
 

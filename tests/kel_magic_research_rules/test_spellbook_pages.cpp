@@ -4,7 +4,7 @@
 
 #include "Magic_Rules_Fixture.h"
 #include "combat/Combat_Tables.h"
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/Unit_Type_Record.h"

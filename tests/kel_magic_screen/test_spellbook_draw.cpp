@@ -11,7 +11,7 @@
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "Screen_Fixture.h"
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 #include "magic/screens/Learn_Spell_Animation.h"
 #include "magic/screens/Spellbook_Draw.h"
 #include "player/Magic_Power.h"

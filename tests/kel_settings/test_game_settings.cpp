@@ -12,7 +12,7 @@
 #include "Log_Capture.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 #include "overland/Settings_Screen.h"
 #include "world/Game_Settings.h"
 

@@ -14,7 +14,6 @@
 #include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
 #include "combat/Combat_Turn.h"
-#include "combat/Spellbook_Pages.h"
 #include "player/Magic_Power.h"
 #include "random.h"
 #include "world/ALLOC.h"
@@ -22,6 +21,7 @@
 #include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
+#include "world/Rule_Services.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -256,7 +256,7 @@ int16_t Choose_Spell(Cast_State &s, bool computer, int16_t *slot, int16_t *resul
             return -1;
         }
     }
-    if (!Combat_Spellbook_Build(s.caster)) {
+    if (!Rules_Combat_Spellbook(s.caster)) {
         *result = 0;
         return -1;
     }

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "LBX_Load.h"
-#include "combat/Spellbook_Pages.h"
 #include "magic/Magic_Services.h"
 #include "magic/Overland_Casting.h"
+#include "magic/Spellbook_Pages.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Message_Record.h"

@@ -14,7 +14,7 @@
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "Video.h"
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"

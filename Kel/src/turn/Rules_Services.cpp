@@ -9,6 +9,7 @@
 #include "magic/Spell_Learning.h"
 #include "magic/Spell_Research.h"
 #include "magic/Spell_Rewards.h"
+#include "magic/Spellbook_Pages.h"
 #include "player/Winner.h"
 #include "turn/Wizard_Conquest.h"
 #include "world/Rule_Services.h"
@@ -41,6 +42,7 @@ void Rules_Install_Services(void)
     services.add_spell_rank = WIZ_AddSpellRank__WIP;
     services.learn_spell = Player_Gets_Spell;
     services.research_check = Check_Research_Spell_Is_Known;
+    services.combat_spellbook = Combat_Spellbook_Build;
     services.cast_overland = Cast_Spell_Overland;
     services.start_overland_cast = Start_Overland_Cast;
     Rules_Set_Services(services);

@@ -6,7 +6,8 @@
 // program built from a lower layer alone: no city is found on a square, no site passes the survey,
 // no outpost is founded, no battle or lair is fought, no winner is recorded, every computer wizard
 // refuses mercenaries, nothing above hears of a removed city, a change of hands never ends a
-// wizard, a lair teaches no spell and gives no book, and a computer wizard casts nothing.
+// wizard, a lair teaches no spell and gives no book, a battle's caster has an empty book, and a computer
+// wizard casts nothing.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,9 @@ struct Rule_Services {
     void (*add_spell_rank)(int16_t player_idx, int16_t realm);
     void (*learn_spell)(int16_t player_idx, int16_t spell_idx, int16_t animate);
     void (*research_check)(int16_t fade);
+    // combat/: the caster's combat spellbook built (magic/Spellbook_Pages.h); 0 when it holds no
+    // spell the caster can afford.
+    int16_t (*combat_spellbook)(int16_t caster);
     // ai/: the computer wizard's finished spell takes effect, and the chosen spell starts.
     void (*cast_overland)(int16_t player_idx);
     int16_t (*start_overland_cast)(int16_t player_idx, int16_t spell_idx);
@@ -108,6 +112,10 @@ inline void Rules_Learn_Spell(int16_t player_idx, int16_t spell_idx, int16_t ani
 inline void Rules_Research_Check(int16_t fade)
 {
     if (rule_services.research_check) rule_services.research_check(fade);
+}
+inline int16_t Rules_Combat_Spellbook(int16_t caster)
+{
+    return rule_services.combat_spellbook ? rule_services.combat_spellbook(caster) : (int16_t)0;
 }
 inline void Rules_Cast_Overland(int16_t player_idx)
 {

@@ -5,7 +5,7 @@
 #include "LBX_Pictures.h"
 #include "STU_Log.h"
 #include "Video.h"
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 #include "magic/screens/Research_Screen.h"
 #include "magic/screens/Spellbook_Draw.h"
 #include "shell/Screen_Control.h"

@@ -17,7 +17,7 @@
 #include "SOUND.h"
 #include "STU_Log.h"
 #include "Video.h"
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 #include "magic/screens/Main_Screen_Redraw.h"
 #include "magic/screens/Spellbook_Draw.h"
 #include "player/Magic_Power.h"

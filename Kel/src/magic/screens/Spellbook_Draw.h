@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 
 constexpr int SPELLBOOK_DESCRIPTION_SIZE = 110;
 constexpr int SPELLBOOK_DESCRIPTIONS = 16;

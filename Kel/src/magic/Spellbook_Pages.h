@@ -2,9 +2,8 @@
 // an even number of them so that the book shows two-page spreads. Built for the small overland
 // book (6 spells a page), the big research book (4 a page, ending with the research spread) and
 // the combat book of one caster.
-//
-// The battle's book reads the battle's cost multiplier and ground, so the pages stand with the battle's
-// rules, below the overland casting that also reads them.
+// The battle's casting, below the magic rules, builds its caster's book through
+// Rules_Combat_Spellbook (world/Rule_Services.h).
 #pragma once
 
 #include <cstdint>

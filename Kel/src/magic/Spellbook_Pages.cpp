@@ -1,4 +1,4 @@
-#include "combat/Spellbook_Pages.h"
+#include "magic/Spellbook_Pages.h"
 
 #include <cstdio>
 #include <cstring>
