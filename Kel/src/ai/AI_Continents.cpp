@@ -11,6 +11,7 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Saturate.h"
 #include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
@@ -276,7 +277,7 @@ void AI_Evaluate_Continents(int16_t player_idx)
         const int m = Landmass_At(unit.wx, unit.wy, unit.wp);
         if (m >= AI_CONT_LANDMASSES) continue;
         int32_t &sum = unit.owner_idx == player_idx ? own_strength[unit.wp][m] : enemy_strength[unit.wp][m];
-        sum = AI_Saturate(sum + _unit_type_table[unit.type].cost);
+        sum = Saturate_I16(sum + _unit_type_table[unit.type].cost);
     }
     for (int wp = 0; wp < NUM_PLANES; wp++) {
         for (int m = 0; m < AI_CONT_LANDMASSES; m++) {

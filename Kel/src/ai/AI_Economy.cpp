@@ -7,6 +7,7 @@
 #include "world/City_Area.h"
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Ids.h"
 #include "world/Wizard_Economy.h"
 
@@ -16,8 +17,6 @@ enum Power_Share : int { share_Mana = 0, share_Skill = 1, share_Research = 2 };
 
 constexpr int FARMER_DRAWS = 50;
 constexpr int16_t TAX_RATE_MAX = 4;
-
-bool Player_Valid(int16_t player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
 
 bool Has_Researchable_Spell(int16_t player_idx)
 {
@@ -53,7 +52,7 @@ int16_t Cap_Reserve(int32_t value) { return (int16_t)(value > RESERVE_CAP ? RESE
 
 void AI_Update_Magic_Power(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return;
     }
     Player_Record &wizard = _players[player_idx];
@@ -96,7 +95,7 @@ void AI_Update_Magic_Power(int16_t player_idx)
 
 void AI_Update_Gold_And_Mana_Reserves(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return;
     }
     Player_Record &wizard = _players[player_idx];
@@ -140,7 +139,7 @@ void AI_Update_Gold_And_Mana_Reserves(int16_t player_idx)
 
 void AI_Update_Gold_Income_And_Food_Income(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return;
     }
     Player_Record &wizard = _players[player_idx];

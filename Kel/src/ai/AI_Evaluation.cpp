@@ -10,6 +10,7 @@
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Movement_Modes.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
@@ -119,7 +120,7 @@ static int16_t Owner_Is_Target(const Player_Record &wizard, int16_t owner)
     return wizard.Hostility[owner] >= 2 && wizard.peace_duration[owner] == 0;
 }
 
-static void Add_Saturated(int16_t &sum, int32_t value) { sum = AI_Saturate((int32_t)sum + value); }
+static void Add_Saturated(int16_t &sum, int32_t value) { sum = Saturate_I16((int32_t)sum + value); }
 
 static void City_Values(int16_t player_idx)
 {
@@ -140,12 +141,12 @@ static void City_Values(int16_t player_idx)
         if (owner == player_idx) {
             int32_t value = City_Base_Value(city);
             if (City_On_Fortress(city, player_idx)) value += 2 * _turn;
-            _ai_all_own_city_values[j] = AI_Saturate(value);
+            _ai_all_own_city_values[j] = Saturate_I16(value);
         } else if (Owner_Is_Target(wizard, owner)) {
             int32_t value = City_Base_Value(city);
             if (owner != NEUTRAL_PLAYER_IDX && City_On_Fortress(city, owner)) value += 200;
             if (human_draw) value *= 2;
-            _ai_all_enemy_city_values[j] = AI_Saturate(value);
+            _ai_all_enemy_city_values[j] = Saturate_I16(value);
         }
     }
 }
@@ -405,12 +406,12 @@ void AI_Landmass_Values_And_Strengths(int16_t player_idx)
         }
     }
     for (int slot = 0; slot < NUM_PLANES * AI_LANDMASSES; slot++) {
-        _ai_landmass_own_strengths[slot] = AI_Saturate(own_strength[slot]);
-        _ai_landmass_own_values[slot] = AI_Saturate(own_value[slot]);
-        _ai_landmass_enemy_values[slot] = AI_Saturate(enemy_value[slot]);
-        const int32_t enemy = AI_Saturate(enemy_strength[slot]);
+        _ai_landmass_own_strengths[slot] = Saturate_I16(own_strength[slot]);
+        _ai_landmass_own_values[slot] = Saturate_I16(own_value[slot]);
+        _ai_landmass_enemy_values[slot] = Saturate_I16(enemy_value[slot]);
+        const int32_t enemy = Saturate_I16(enemy_strength[slot]);
         int32_t ratio = (int32_t)_ai_landmass_own_strengths[slot] - _ai_landmass_own_values[slot] / 10 - enemy;
         if (ratio > 0) ratio = ratio > 25 ? ratio - 25 : 0;
-        _ai_landmass_strength_ratios[slot] = AI_Saturate(ratio);
+        _ai_landmass_strength_ratios[slot] = Saturate_I16(ratio);
     }
 }

@@ -18,8 +18,6 @@ void AI_Player_Calculate_Target_Values(int16_t player_idx);
 // Fills the per-landmass strengths and values and the strength ratios.
 void AI_Landmass_Values_And_Strengths(int16_t player_idx);
 
-// 32-bit sum clamped to the i16 range.
-inline int16_t AI_Saturate(int32_t value) { return (int16_t)(value > 32767 ? 32767 : value < -32768 ? -32768 : value); }
 // The largest weight of the computer's weighted picks and spell priorities: the i16 range.
 constexpr int32_t AI_WEIGHT_MAX = 32767;
 // A weight or priority clamped to 0 .. AI_WEIGHT_MAX.

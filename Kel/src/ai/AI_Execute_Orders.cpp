@@ -5,6 +5,7 @@
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Movement_Modes.h"
+#include "world/Record_Indices.h"
 #include "world/Road_Connections.h"
 #include "world/Square_Queries.h"
 #include "world/Stack_Orders.h"
@@ -16,8 +17,6 @@
 static int16_t m_view_x;
 static int16_t m_view_y;
 static int16_t m_view_plane;
-
-static int16_t Unit_Valid(int16_t unit_idx) { return unit_idx >= 0 && unit_idx < _units; }
 
 void AI_Execute_Orders(int16_t player_idx)
 {
@@ -46,7 +45,7 @@ void AI_Execute_Orders(int16_t player_idx)
 
 void AI_Unit_Army_Do_Road(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx) || _UNITS[unit_idx].Finished) return;
+    if (!Unit_Index_Live(unit_idx) || _UNITS[unit_idx].Finished) return;
     const Unit_Record &unit = _UNITS[unit_idx];
     const int16_t owner = unit.owner_idx;
     int16_t count = 0;
@@ -85,7 +84,7 @@ void AI_Unit_Army_Do_Road(int16_t unit_idx)
 
 void AI_Unit_Army_Do_Move(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx) || _UNITS[unit_idx].Finished) return;
+    if (!Unit_Index_Live(unit_idx) || _UNITS[unit_idx].Finished) return;
     const Unit_Record &unit = _UNITS[unit_idx];
     if (unit.Status != us_GOTO && unit.Status != us_MoveToAttack) return;
     AI_Refresh_Reduced_Map();
@@ -94,7 +93,7 @@ void AI_Unit_Army_Do_Move(int16_t unit_idx)
 
 static void Do_Army(int16_t unit_idx, int16_t meld)
 {
-    if (!Unit_Valid(unit_idx) || _UNITS[unit_idx].Finished) return;
+    if (!Unit_Index_Live(unit_idx) || _UNITS[unit_idx].Finished) return;
     const Unit_Record &unit = _UNITS[unit_idx];
     int16_t count = 0;
     int16_t list[ARMY_AT_SQUARE_MAX];
@@ -106,7 +105,7 @@ static void Do_Army(int16_t unit_idx, int16_t meld)
         Army_Do_Settle(count, list);
     }
     for (int16_t i = 0; i < count; i++) {
-        if (Unit_Valid(list[i])) _UNITS[list[i]].Status = us_Ready;
+        if (Unit_Index_Live(list[i])) _UNITS[list[i]].Status = us_Ready;
     }
 }
 
@@ -116,7 +115,7 @@ void AI_Unit_Army_Do_Settle(int16_t unit_idx) { Do_Army(unit_idx, 0); }
 
 void AI_Unit_Army_Do_Ferry(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx) || _UNITS[unit_idx].Finished) return;
+    if (!Unit_Index_Live(unit_idx) || _UNITS[unit_idx].Finished) return;
     Unit_Record &unit = _UNITS[unit_idx];
     int16_t count = 0;
     int16_t list[ARMY_AT_SQUARE_MAX];

@@ -8,6 +8,7 @@
 #include "player/Unit_Strength.h"
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Saturate.h"
 
 int16_t _ai_targets_count;
 int16_t _ai_targets_wx[AI_TARGETS_MAX];
@@ -23,8 +24,6 @@ int16_t Strength_At(int16_t wx, int16_t wy, int16_t wp)
 {
     return (int16_t)(AI_Evaluation_Value(wx, wy, wp) & AI_EVAL_STRENGTH_MASK);
 }
-
-int16_t Saturate(int32_t v) { return (int16_t)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
 int16_t Fortress_On(int16_t player_idx, int16_t wp, int16_t landmass)
 {
@@ -58,7 +57,7 @@ void AI_Build_Target_List(int16_t player_idx, int16_t landmass_idx, int16_t wp)
         int32_t strength = Strength_At(f.wx, f.wy, wp);
         if (p == HUMAN_PLAYER_IDX) strength = strength * 5 / 4;
         const int16_t value = wizard.Dipl_Treaty[p] == TREATY_WAR ? 5000 : 500;
-        AI_Add_Target(f.wx, f.wy, Saturate(strength), value);
+        AI_Add_Target(f.wx, f.wy, Saturate_I16(strength), value);
     }
     for (int16_t j = 0; j < _cities; j++) {
         const City_Record &city = _CITIES[j];
@@ -70,7 +69,7 @@ void AI_Build_Target_List(int16_t player_idx, int16_t landmass_idx, int16_t wp)
         int32_t strength = Strength_At(city.wx, city.wy, wp);
         if (j == 0) strength = strength * 5 / 4;
         const int32_t value = ((int32_t)(city.population + city.bldg_cnt) * 10 + 100) * multiplier;
-        AI_Add_Target(city.wx, city.wy, Saturate(strength), Saturate(value));
+        AI_Add_Target(city.wx, city.wy, Saturate_I16(strength), Saturate_I16(value));
     }
     const int16_t own_fortress_here = Fortress_On(player_idx, wp, landmass_idx);
     const AI_Square_List &land = block->land[wp];

@@ -16,6 +16,7 @@
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Record_Indices.h"
 #include "world/Rule_Services.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
@@ -98,7 +99,7 @@ void AI_Next_Turn(void)
     Allocate_AI_Data();
     // A test run lets the computer play the human wizard as well.
     const int16_t first = Person_Plays(HUMAN_PLAYER_IDX) ? (int16_t)1 : (int16_t)0;
-    const int16_t last = _num_players < NEUTRAL_PLAYER_IDX ? _num_players : (int16_t)NEUTRAL_PLAYER_IDX;
+    const int16_t last = Wizard_Count();
     for (int16_t i = first; i < last; i++) {
         if (magic_master_idx != -1) break;
         if (Wizard_Skipped(i)) continue;

@@ -14,8 +14,10 @@
 #include "world/City_Area.h"
 #include "world/City_Economy.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Road_Connections.h"
 #include "world/Rule_Services.h"
+#include "world/Saturate.h"
 #include "world/Unit_Type_Record.h"
 
 int16_t _city_idx = 0;
@@ -32,20 +34,12 @@ const int16_t m_city_enchantment_help[NUM_CITY_ENCHANTMENTS] = {
 };
 // clang-format on
 
-bool City_Valid(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
 bool Building_Valid(int16_t bldg_idx) { return bldg_idx >= 0 && bldg_idx < NUM_BUILDINGS; }
 
 // A requirement index stands when it names a building of the city whose status is 0 or 1.
 bool Requirement_Stands(const City_Record &city, int req)
 {
     return req >= 0 && req < NUM_BUILDINGS && City_Building_Stands(city, req);
-}
-
-int16_t Saturate_I16(int32_t value)
-{
-    if (value > I16_MAX) return I16_MAX;
-    if (value < I16_MIN) return I16_MIN;
-    return (int16_t)value;
 }
 
 }  // namespace
@@ -93,7 +87,7 @@ int16_t Init_Outpost(void)
 
 void Change_City_Ownership(int16_t city_idx, int16_t new_owner_idx)
 {
-    if (!City_Valid(city_idx) || new_owner_idx < 0 || new_owner_idx >= NUM_PLAYERS) {
+    if (!City_Index_Live(city_idx) || new_owner_idx < 0 || new_owner_idx >= NUM_PLAYERS) {
         STU_LOG(SEV_WARN, LC_GENERAL, "Change_City_Ownership: refused city %d to player %d", city_idx, new_owner_idx);
         return;
     }
@@ -137,7 +131,7 @@ void Change_City_Ownership(int16_t city_idx, int16_t new_owner_idx)
 
 void Apply_Damage_To_City(int16_t city_idx, int16_t population_loss, int16_t percent, int16_t *list)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return;
     }
     City_Record &city = _CITIES[city_idx];
@@ -170,7 +164,7 @@ void Apply_Damage_To_City(int16_t city_idx, int16_t population_loss, int16_t per
 
 int16_t City_Remove_Building(int16_t bldg_idx, int16_t city_idx)
 {
-    if (!City_Valid(city_idx) || bldg_idx < 1 || bldg_idx >= NUM_BUILDINGS || bldg_data_table == nullptr) {
+    if (!City_Index_Live(city_idx) || bldg_idx < 1 || bldg_idx >= NUM_BUILDINGS || bldg_data_table == nullptr) {
         return 0;
     }
     City_Record &city = _CITIES[city_idx];
@@ -207,7 +201,7 @@ int16_t City_Sell_Building_Value(int16_t bldg_idx)
 
 void City_Check_Production(int16_t city_idx)
 {
-    if (!City_Valid(city_idx) || bldg_data_table == nullptr) {
+    if (!City_Index_Live(city_idx) || bldg_data_table == nullptr) {
         return;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -238,7 +232,7 @@ void City_Check_Production(int16_t city_idx)
 
 void City_Cancel_Production(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return;
     }
     City_Record &city = _CITIES[city_idx];
@@ -261,7 +255,7 @@ int16_t City_Building_Has_Requirement(int16_t bldg_idx, int16_t city_idx, int16_
     if (requiring_bldg != nullptr) {
         *requiring_bldg = -1;
     }
-    if (!City_Valid(city_idx) || !Building_Valid(bldg_idx) || bldg_data_table == nullptr) {
+    if (!City_Index_Live(city_idx) || !Building_Valid(bldg_idx) || bldg_data_table == nullptr) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -290,7 +284,7 @@ int16_t City_Building_Has_Requirement(int16_t bldg_idx, int16_t city_idx, int16_
 
 int16_t City_Building_Not_Needed_For_Product(int16_t city_idx, int16_t bldg_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return 1;
     }
     int16_t product = _CITIES[city_idx].construction;
@@ -308,7 +302,7 @@ int16_t City_Building_Not_Needed_For_Product(int16_t city_idx, int16_t bldg_idx)
 
 int16_t Player_Gold_Covers_Production_Cost__NIU(int16_t player_idx, int16_t city_idx)
 {
-    if (player_idx < 0 || player_idx >= NUM_PLAYERS || !City_Valid(city_idx)) {
+    if (player_idx < 0 || player_idx >= NUM_PLAYERS || !City_Index_Live(city_idx)) {
         return 0;
     }
     int16_t missing = City_Production_Cost(_CITIES[city_idx].construction, city_idx);
@@ -317,7 +311,7 @@ int16_t Player_Gold_Covers_Production_Cost__NIU(int16_t player_idx, int16_t city
 
 int16_t City_Cost_To_Buy_Product(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -333,7 +327,7 @@ int16_t City_Cost_To_Buy_Product(int16_t city_idx)
 
 void Player_City_Buy_Production(int16_t player_idx, int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return;
     }
     City_Record &city = _CITIES[city_idx];

@@ -14,6 +14,7 @@
 #include "world/Game_Settings.h"
 #include "world/Plane_Shift.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Road_Connections.h"
 #include "world/Roads.h"
 #include "world/Square_Queries.h"
@@ -83,7 +84,7 @@ int16_t Create_Outpost(int16_t wx, int16_t wy, int16_t wp, int16_t race, int16_t
         Random_City_Name_By_Race(race, city.name);
     }
 
-    const int players = _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players;
+    const int players = Wizard_Count();
     for (int p = 0; p < players; p++) {
         if (_players[p].Globals[ge_Awareness] == 0) continue;
         if (p == _current_player_idx) {

@@ -8,14 +8,13 @@
 #include "world/City_Area.h"
 #include "world/Map_Square_Record.h"
 #include "world/Race_Type_Table.h"
+#include "world/Record_Indices.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
 constexpr int UNLOCK_PASSES = 50;
-
-bool City_Valid(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
 
 // A requirement counts as present when it names a building that stands (status 0 or 1).
 bool Requirement_Present(const City_Record &city, int req)
@@ -65,7 +64,7 @@ void Calculate_Product_Array(int16_t city_idx, int16_t *length, int16_t *produci
     *length = 0;
     *producible = 0;
     *unit_count = 0;
-    if (!City_Valid(city_idx) || bldg_data_table == nullptr) {
+    if (!City_Index_Live(city_idx) || bldg_data_table == nullptr) {
         return;
     }
     City_Record &city = _CITIES[city_idx];
@@ -107,7 +106,7 @@ void Calculate_Product_Array(int16_t city_idx, int16_t *length, int16_t *produci
 
 int16_t City_Check_Terrain_Requisite(int16_t city_idx, int16_t terrain_code)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -136,7 +135,7 @@ int16_t City_Check_Terrain_Requisite(int16_t city_idx, int16_t terrain_code)
 
 int16_t City_Race_Can_Unlock_Building(int16_t bldg_idx, int16_t candidate)
 {
-    if (!City_Valid(_city_idx) || candidate < 0 || candidate >= NUM_BUILDINGS || bldg_data_table == nullptr) {
+    if (!City_Index_Live(_city_idx) || candidate < 0 || candidate >= NUM_BUILDINGS || bldg_data_table == nullptr) {
         return -1;
     }
     const City_Record &city = _CITIES[_city_idx];
@@ -165,7 +164,7 @@ int16_t City_Race_Can_Unlock_Building(int16_t bldg_idx, int16_t candidate)
 void Building_Allows_List(int16_t bldg_idx, int16_t *count, int16_t *list)
 {
     *count = 0;
-    if (!City_Valid(_city_idx) || bldg_data_table == nullptr) {
+    if (!City_Index_Live(_city_idx) || bldg_data_table == nullptr) {
         return;
     }
     const City_Record &city = _CITIES[_city_idx];
@@ -197,7 +196,7 @@ void Building_Allows_List(int16_t bldg_idx, int16_t *count, int16_t *list)
 
 int16_t City_Production_Cost(int16_t product, int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return 0;
     }
     City_Record &city = _CITIES[city_idx];
@@ -213,7 +212,7 @@ int16_t City_Production_Cost(int16_t product, int16_t city_idx)
 
 int16_t City_N_Turns_To_Produce(int16_t cost, int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return 1;
     }
     const City_Record &city = _CITIES[city_idx];

@@ -14,6 +14,7 @@
 #include "world/Map_Feature_Records.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int16_t RAZE_NEVER = -200;
 constexpr uint8_t LAIR_TYPE_RUINS = 9;
 constexpr int FIRST_VALUED_BUILDING = 3;
-
-bool City_Index_Valid(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
 
 int16_t Personality_Raze_Chance(const Player_Record &wizard, int16_t owner)
 {
@@ -48,7 +47,7 @@ int Unit_Type_Cost(int type) { return type >= 0 && type < NUM_UNIT_TYPES ? _unit
 
 int16_t Raze_Check(int16_t player_idx, int16_t city_idx)
 {
-    if (!City_Index_Valid(city_idx) || player_idx < 0 || player_idx >= NUM_PLAYERS) return 0;
+    if (!City_Index_Live(city_idx) || player_idx < 0 || player_idx >= NUM_PLAYERS) return 0;
     const City_Record &city = _CITIES[city_idx];
     if (city.owner_idx == NEUTRAL_PLAYER_IDX) return 0;
     const Player_Record &wizard = _players[player_idx];
@@ -80,7 +79,7 @@ int16_t Raze_Check(int16_t player_idx, int16_t city_idx)
 
 int16_t City_Gold(int16_t city_idx)
 {
-    if (!City_Index_Valid(city_idx)) return 0;
+    if (!City_Index_Live(city_idx)) return 0;
     const City_Record &city = _CITIES[city_idx];
     int32_t gold = 0;
     if (city.owner_idx == NEUTRAL_PLAYER_IDX) {
@@ -98,7 +97,7 @@ int16_t City_Gold(int16_t city_idx)
 
 int16_t City_Building_Value(int16_t city_idx)
 {
-    if (!City_Index_Valid(city_idx) || bldg_data_table == nullptr) return 0;
+    if (!City_Index_Live(city_idx) || bldg_data_table == nullptr) return 0;
     const City_Record &city = _CITIES[city_idx];
     int32_t value = 0;
     for (int b = FIRST_VALUED_BUILDING; b < NUM_BUILDINGS; b++) {
@@ -118,7 +117,7 @@ int16_t Rampage_Combat_City(void)
         }
     }
     const int16_t roll = RANDOM(2);
-    if (roll == 1 || slot < 0 || !City_Index_Valid(city_idx)) return RAMPAGE_NONE;
+    if (roll == 1 || slot < 0 || !City_Index_Live(city_idx)) return RAMPAGE_NONE;
     const int16_t owner = _CITIES[city_idx].owner_idx;
     if (owner >= 0 && Player_Fortress_City(owner) == city_idx) return RAMPAGE_NONE;
     Change_City_Ownership(city_idx, NEUTRAL_PLAYER_IDX);

@@ -16,6 +16,7 @@
 #include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -387,8 +388,6 @@ int32_t Spell_Rule(const Battle_View &b, int16_t spell, int16_t target)
     }
 }
 
-int16_t Saturate16(int32_t v) { return (int16_t)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
-
 }  // namespace
 
 int16_t AI_Build_Castable_Combat_Spell_List(int16_t caster, int16_t *list, int16_t cost_multiplier)
@@ -458,7 +457,7 @@ int16_t AI_Score_Combat_Spell(int16_t player, int16_t spell, int16_t mode)
     if (target < 0) return -1;
     int32_t s = Spell_Rule(b, spell, target);
     s += Casting_Cost_Reduction(player, spell) / 2 + RANDOM(20);
-    return Saturate16(s);
+    return Saturate_I16(s);
 }
 
 int16_t AI_Select_Combat_Spell(int16_t caster)
@@ -506,7 +505,7 @@ void AI_Build_Unit_Realm_Threat_Percentages(int16_t player, int16_t percentages[
         if (flags & UAF_DEATH_TOUCH) V[REALM_DEATH] += 5 * F, S += 5 * F;
         if (flags & UAF_DISPEL_EVIL) V[REALM_LIFE] += 5 * F, S += 5 * F;
     }
-    for (int r = 0; r < AI_UNIT_REALMS; r++) percentages[r] = Saturate16(S != 0 ? V[r] * 100 / S : V[r]);
+    for (int r = 0; r < AI_UNIT_REALMS; r++) percentages[r] = Saturate_I16(S != 0 ? V[r] * 100 / S : V[r]);
 }
 
 void AI_Prepare_Combat_Realm_Threats(void)

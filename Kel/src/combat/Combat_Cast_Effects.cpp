@@ -19,6 +19,7 @@
 #include "world/Battlefield.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -57,7 +58,6 @@ void Refresh(Battle_Unit_Record *bu)
 }
 
 bool Is_Battle_Unit(int16_t idx) { return idx >= 0 && idx < MAX_BATTLE_UNITS && idx < _combat_total_unit_count; }
-bool Unit_Valid(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < _units; }
 
 int16_t Caster_Player(int16_t caster)
 {
@@ -76,7 +76,7 @@ int16_t Caster_Modifier(int16_t spell, int16_t caster)
     int modifier = Spell_Resistance_Modifier(spell);
     if (caster < 0 || caster >= COMBAT_CASTER_WIZARD) return (int16_t)modifier;
     const Battle_Unit_Record &bu = battle_units[caster];
-    if (!Unit_Valid(bu.unit_idx) || _ITEMS == nullptr) return (int16_t)modifier;
+    if (!Unit_Index_Live(bu.unit_idx) || _ITEMS == nullptr) return (int16_t)modifier;
     const Unit_Record &unit = _UNITS[bu.unit_idx];
     if (unit.Hero_Slot < 0 || unit.Hero_Slot >= NUM_HERO_SLOTS || bu.owner_idx < 0 || bu.owner_idx >= NUM_PLAYERS) {
         return (int16_t)modifier;
@@ -112,7 +112,8 @@ void Summon(int16_t spell, int16_t player, int16_t caster, int16_t x, int16_t y)
         bool reusable = false;
         for (int i = 0; i < MAX_BATTLE_UNITS; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
-            if (bu.Status != bus_Fighting && Unit_Valid(bu.unit_idx) && _UNITS[bu.unit_idx].wp == COMBAT_GONE_PLANE) {
+            if (bu.Status != bus_Fighting && Unit_Index_Live(bu.unit_idx) &&
+                _UNITS[bu.unit_idx].wp == COMBAT_GONE_PLANE) {
                 reusable = true;
                 break;
             }
@@ -156,7 +157,7 @@ void Resist_Or_Die(int16_t spell, Battle_Unit_Record &target, int16_t modifier, 
         return;
     }
     int r = modifier;
-    if (spell == spl_Life_Uncommon_4 && Unit_Valid(target.unit_idx) &&
+    if (spell == spl_Life_Uncommon_4 && Unit_Index_Live(target.unit_idx) &&
         (_UNITS[target.unit_idx].mutations & UM_UNDEAD)) {
         r -= 5;
     }

@@ -21,7 +21,9 @@
 #include "world/City_Record.h"
 #include "world/Item_Record.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Rule_Services.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -47,9 +49,6 @@ struct Innate {
 };
 constexpr Innate INNATE_SPELLS[] = {{0x04, spl_Doom_Bolt}, {0x02, spl_Fire_Ball}, {0x10, spl_Web}, {0x01, spl_Healing}};
 
-bool Unit_Valid(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < _units; }
-int16_t Clamp16(int32_t v) { return (int16_t)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
-
 int16_t Other_Side(int16_t player)
 {
     return player == _combat_attacker_player ? _combat_defender_player : _combat_attacker_player;
@@ -57,7 +56,7 @@ int16_t Other_Side(int16_t player)
 
 const Unit_Record *Hero_Of(const Battle_Unit_Record &bu)
 {
-    if (!Unit_Valid(bu.unit_idx)) return nullptr;
+    if (!Unit_Index_Live(bu.unit_idx)) return nullptr;
     const Unit_Record &unit = _UNITS[bu.unit_idx];
     if (unit.Hero_Slot < 0 || unit.Hero_Slot >= NUM_HERO_SLOTS || bu.owner_idx < 0 || bu.owner_idx >= NUM_PLAYERS) {
         return nullptr;
@@ -85,7 +84,7 @@ int Fighting_Units_Of(int16_t player)
 
 bool Conjured(const Battle_Unit_Record &bu)
 {
-    return Unit_Valid(bu.unit_idx) && _UNITS[bu.unit_idx].wp == (uint8_t)COMBAT_GONE_PLANE;
+    return Unit_Index_Live(bu.unit_idx) && _UNITS[bu.unit_idx].wp == (uint8_t)COMBAT_GONE_PLANE;
 }
 
 bool Out_Of_Fight(const Battle_Unit_Record &bu) { return bu.Status > bus_Fighting && bu.Status != bus_Destroyed; }
@@ -156,10 +155,10 @@ void Charge(Cast_State &s, bool countered, bool by_node)
     if (s.unit == nullptr) {
         Player_Record &wizard = _players[s.player];
         const int32_t paid = by_node ? s.strength : s.price;
-        wizard.Cmbt_Skill_Left = Clamp16((int32_t)wizard.Cmbt_Skill_Left - paid);
+        wizard.Cmbt_Skill_Left = Saturate_I16((int32_t)wizard.Cmbt_Skill_Left - paid);
         // The product is taken wide: in 16 bits it could wrap and add mana.
         const int32_t mana = (int32_t)wizard.mana_reserve - paid * Combat_Casting_Cost_Multiplier(s.player) / 10;
-        wizard.mana_reserve = Clamp16(mana < 0 ? 0 : mana);
+        wizard.mana_reserve = Saturate_I16(mana < 0 ? 0 : mana);
         STU_LOG(SEV_INFO, LC_COMBAT, "[CAST] wizard %d paid %d for spell %d: mana now %d, skill left %d", s.player,
                 paid, s.spell, wizard.mana_reserve, wizard.Cmbt_Skill_Left);
         return;
@@ -201,7 +200,7 @@ void Choose_Strength_And_Price(Cast_State &s, bool computer, int16_t slot)
         }
         if (extra < 0) extra = 0;
         if (s.spell == spl_Sorcery_Rare_4 || s.spell == spl_Life_Drain || s.spell == spl_Counter_Magic) {
-            extra = 5 * (RANDOM(Clamp16(extra / 5 + 1)) - 1);
+            extra = 5 * (RANDOM(Saturate_I16(extra / 5 + 1)) - 1);
         }
         strength = base + extra;
     } else {
@@ -215,9 +214,9 @@ void Choose_Strength_And_Price(Cast_State &s, bool computer, int16_t slot)
         human.casting_cost_remaining = saved_cost;
         Combat_Redraw();
     }
-    s.strength = Clamp16(strength);
-    s.price =
-        s.unit != nullptr ? s.strength : Clamp16(strength - strength * Casting_Cost_Reduction(s.player, s.spell) / 100);
+    s.strength = Saturate_I16(strength);
+    s.price = s.unit != nullptr ? s.strength
+                                : Saturate_I16(strength - strength * Casting_Cost_Reduction(s.player, s.spell) / 100);
 }
 
 int16_t Choose_Spell(Cast_State &s, bool computer, int16_t *slot, int16_t *result)
@@ -474,7 +473,7 @@ void Combat_Cast_Spell_Message_Text(char *buffer, int size, int16_t caster, int1
         snprintf(buffer, (size_t)size, "%s has cast %s", name, spell_name);
         return;
     }
-    const int16_t type = Unit_Valid(bu.unit_idx) ? _UNITS[bu.unit_idx].type : -1;
+    const int16_t type = Unit_Index_Live(bu.unit_idx) ? _UNITS[bu.unit_idx].type : -1;
     const char *type_name =
         type >= 0 && type < NUM_UNIT_TYPES && _unit_type_table[type].name != nullptr ? _unit_type_table[type].name : "";
     const int figures = type >= 0 && type < NUM_UNIT_TYPES ? _unit_type_table[type].Figures : 1;

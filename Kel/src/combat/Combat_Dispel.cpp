@@ -13,6 +13,7 @@
 #include "world/Dispel_Rules.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Levels.h"
@@ -127,8 +128,6 @@ const char *Type_Name(int16_t type)
     return name != nullptr ? name : "";
 }
 
-bool Unit_Valid_Index(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < _units; }
-
 // The curses of the caster's own unit go without fail (a draw is still made for each).
 void Dispel_Own_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t opponent, int16_t *notices)
 {
@@ -149,7 +148,7 @@ void Dispel_Own_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t opponent,
 void Dispel_Enemy_Enchantments(Battle_Unit_Record &bu, int16_t strength, int16_t *notices)
 {
     const int16_t owner = bu.owner_idx;
-    if (Unit_Valid_Index(bu.unit_idx)) {
+    if (Unit_Index_Live(bu.unit_idx)) {
         Unit_Record &unit = _UNITS[bu.unit_idx];
         for (int bit = 0; bit < ENCHANTMENT_BITS_TRIED; bit++) {
             const uint32_t mask = 1u << bit;
@@ -171,7 +170,7 @@ void Dispel_Enemy_Enchantments(Battle_Unit_Record &bu, int16_t strength, int16_t
         if (bit == HOLY_WEAPON_BIT && holy_arms) continue;
         if (!Dispelled_Spell(strength, UNIT_ENCHANTMENT_SPELLS[bit], owner)) continue;
         bu.Combat_Enchantments &= ~mask;
-        if (bit == HEROISM_BIT && Unit_Valid_Index(bu.unit_idx)) {
+        if (bit == HEROISM_BIT && Unit_Index_Live(bu.unit_idx)) {
             _UNITS[bu.unit_idx].Level = (int8_t)Calc_Unit_Level(bu.unit_idx);
         }
         if (bit == FLIGHT_BIT) bu.Move_Flags ^= MV_FLYING;
@@ -182,7 +181,7 @@ void Dispel_Enemy_Enchantments(Battle_Unit_Record &bu, int16_t strength, int16_t
 void Dispel_Enemy_Unit(Battle_Unit_Record &bu, int16_t strength, int16_t *notices)
 {
     const int16_t owner = bu.owner_idx;
-    const bool spell_locked = Unit_Valid_Index(bu.unit_idx) && (_UNITS[bu.unit_idx].enchantments & UE_SPELLLOCK);
+    const bool spell_locked = Unit_Index_Live(bu.unit_idx) && (_UNITS[bu.unit_idx].enchantments & UE_SPELLLOCK);
     if (spell_locked) {
         if (Dispelled(strength, LOCK_DISPEL_STRENGTH, owner, Spell_Realm(spl_Spell_Lock))) {
             _UNITS[bu.unit_idx].enchantments &= ~(uint32_t)UE_SPELLLOCK;
@@ -252,7 +251,7 @@ void Combat_Spell_Counter_Text(char *buffer, int size, int16_t caster, int16_t c
         Append_Possessive(buffer, size, _players[caster - COMBAT_CASTER_WIZARD].name);
     } else if (caster >= 0 && caster < COMBAT_CASTER_WIZARD) {
         const Battle_Unit_Record &bu = battle_units[caster];
-        const Unit_Record *unit = Unit_Valid_Index(bu.unit_idx) ? &_UNITS[bu.unit_idx] : nullptr;
+        const Unit_Record *unit = Unit_Index_Live(bu.unit_idx) ? &_UNITS[bu.unit_idx] : nullptr;
         if (unit != nullptr && unit->Hero_Slot >= 0 && unit->Hero_Slot < NUM_HERO_SLOTS && bu.owner_idx >= 0 &&
             bu.owner_idx < NUM_PLAYERS) {
             char name[sizeof(Hero_Slot_Record::name) + 1] = {};

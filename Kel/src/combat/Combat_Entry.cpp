@@ -27,6 +27,7 @@
 #include "world/Items.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Record.h"
@@ -46,11 +47,6 @@ constexpr int16_t REASON_TREATY_BROKEN = 5;
 constexpr int16_t REASON_CITY = 9;
 constexpr int16_t PRODUCTION_CHOOSE_AGAIN = -4;
 
-bool Is_Wizard(int16_t p) { return p >= 0 && p < _num_players && p < NUM_PLAYERS; }
-bool Is_Player(int16_t p) { return p >= 0 && p < NUM_PLAYERS; }
-bool Unit_Index_Valid(int16_t u) { return u >= 0 && u < _units && u < UNIT_TABLE_CAPACITY; }
-bool City_Index_Valid(int16_t c) { return c >= 0 && c < _cities && c < NUM_CITIES; }
-
 void Clear_Battle_Globals(void)
 {
     _combat_environ = -1;
@@ -60,18 +56,18 @@ void Clear_Battle_Globals(void)
 void Orders_Off(int16_t count, const int16_t *units)
 {
     for (int i = 0; i < count; i++) {
-        if (Unit_Index_Valid(units[i])) _UNITS[units[i]].Status = 0;
+        if (Unit_Index_Live(units[i])) _UNITS[units[i]].Status = 0;
     }
 }
 
 bool Fantastic(int16_t unit_idx)
 {
-    return Unit_Index_Valid(unit_idx) && (_unit_type_table[_UNITS[unit_idx].type].Abilities & UA_FANTASTIC) != 0;
+    return Unit_Index_Live(unit_idx) && (_unit_type_table[_UNITS[unit_idx].type].Abilities & UA_FANTASTIC) != 0;
 }
 
 void Fame_Change(int16_t player, int delta)
 {
-    if (!Is_Player(player)) return;
+    if (!Player_Index_Valid(player)) return;
     int fame = (uint16_t)_players[player].fame + delta;
     fame = fame < 0 ? 0 : fame > 65535 ? 65535 : fame;
     _players[player].fame = (int16_t)(uint16_t)fame;
@@ -80,7 +76,7 @@ void Fame_Change(int16_t player, int delta)
 
 void Gold_Fall(int16_t player, int16_t amount)
 {
-    if (!Is_Player(player) || amount <= 0) return;
+    if (!Player_Index_Valid(player) || amount <= 0) return;
     const int gold = _players[player].gold_reserve - amount;
     _players[player].gold_reserve = (int16_t)(gold < 0 ? 0 : gold);
 }
@@ -108,7 +104,7 @@ void Hand_Out_Items(int16_t player, int16_t item_count, int16_t *items, bool at_
         item_pool_wy = _combat_wy;
         item_pool_wp = _combat_wp;
     }
-    if (Is_Player(player)) {
+    if (Player_Index_Valid(player)) {
         Player_Process_Item_Pool(player, item_count, items);
     } else {
         for (int i = 0; i < item_count; i++) Remove_Item(items[i]);
@@ -132,7 +128,7 @@ int16_t Player_City_At_Square(int16_t wx, int16_t wy, int16_t wp, int16_t player
 
 void Update_Defender_Hostility(int16_t attacker_idx, int16_t defender_idx)
 {
-    if (!Is_Player(attacker_idx) || !Is_Player(defender_idx)) return;
+    if (!Player_Index_Valid(attacker_idx) || !Player_Index_Valid(defender_idx)) return;
     Player_Record &defender = _players[defender_idx];
     const uint8_t treaty = defender.Dipl_Treaty[attacker_idx];
     defender.Hostility[attacker_idx] = treaty > tt_Alliance ? 3 : treaty == tt_Alliance ? 0 : 2;
@@ -168,13 +164,13 @@ int16_t Lair_Combat_Do(int16_t lair_idx, int16_t player_idx)
 void Combat_City_Capture(int16_t count, int16_t *units)
 {
     const int16_t city_idx = _combat_environ_idx;
-    if (count < 1 || !Unit_Index_Valid(units[0]) || !City_Index_Valid(city_idx)) return;
+    if (count < 1 || !Unit_Index_Live(units[0]) || !City_Index_Live(city_idx)) return;
     City_Record &city = _CITIES[city_idx];
     const int16_t attacker = _UNITS[units[0]].owner_idx;
     const int16_t defender = city.owner_idx;
     Combat_Main_Screen_Backdrop();
     GUI_Multipurpose_Int = 0;
-    if (Is_Wizard(defender)) Fame_Change(defender, -city.size);
+    if (Wizard_Index_Valid(defender)) Fame_Change(defender, -city.size);
     destroy_combat_city = 0;
     if (city.population == 0) {
         destroy_combat_city = 1;
@@ -183,28 +179,28 @@ void Combat_City_Capture(int16_t count, int16_t *units)
             Combat_Raze_City_Prompt("Do you wish to completely destroy this city?") == 0) {
             destroy_combat_city = 1;
         }
-    } else if (Is_Wizard(attacker)) {
+    } else if (Wizard_Index_Valid(attacker)) {
         destroy_combat_city = Raze_Check(attacker, city_idx);
     }
     if (destroy_combat_city == 0) {
-        if (Is_Wizard(attacker) && city.size > 2) Fame_Change(attacker, city.size - 2);
+        if (Wizard_Index_Valid(attacker) && city.size > 2) Fame_Change(attacker, city.size - 2);
         combat_results_gold = City_Gold(city_idx);
-        if (Is_Wizard(attacker)) Player_Add_Gold(attacker, combat_results_gold);
-        if (Is_Wizard(defender)) Gold_Fall(defender, combat_results_gold);
+        if (Wizard_Index_Valid(attacker)) Player_Add_Gold(attacker, combat_results_gold);
+        if (Wizard_Index_Valid(defender)) Gold_Fall(defender, combat_results_gold);
     } else {
-        if (Is_Wizard(attacker)) Fame_Change(attacker, -city.size);
+        if (Wizard_Index_Valid(attacker)) Fame_Change(attacker, -city.size);
         combat_results_gold = City_Gold(city_idx);
-        if (Is_Wizard(defender)) Gold_Fall(defender, combat_results_gold);
+        if (Wizard_Index_Valid(defender)) Gold_Fall(defender, combat_results_gold);
         const int total = combat_results_gold + City_Building_Value(city_idx);
         combat_results_gold = (int16_t)(total > 32767 ? 32767 : total);
-        if (Is_Wizard(attacker)) Player_Add_Gold(attacker, combat_results_gold);
+        if (Wizard_Index_Valid(attacker)) Player_Add_Gold(attacker, combat_results_gold);
     }
     Combat_Tables_Reset();
     _active_battle_unit = -1;
     if (attacker == NEUTRAL_PLAYER_IDX && Fantastic(units[0])) {
         int16_t n = 0;
         for (int i = 0; i < count && n < MAX_BATTLE_UNITS; i++) {
-            if (!Unit_Index_Valid(units[i])) continue;
+            if (!Unit_Index_Live(units[i])) continue;
             Battle_Unit_Record &bu = battle_units[n++];
             Load_Battle_Unit(units[i], &bu);
             bu.owner_idx = NEUTRAL_PLAYER_IDX;
@@ -227,7 +223,7 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
     destroy_combat_city = 0;
     _unit_stack_count = 0;
     for (int i = 0; i < count; i++) {
-        if (!Unit_Index_Valid(units[i])) continue;
+        if (!Unit_Index_Live(units[i])) continue;
         _UNITS[units[i]].wx = (uint8_t)_combat_attacker_wx;
         _UNITS[units[i]].wy = (uint8_t)_combat_attacker_wy;
     }
@@ -235,8 +231,8 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
     const int16_t environ_idx = _combat_environ_idx;
     if (attacker_idx == NEUTRAL_PLAYER_IDX) {
         const bool neutral_target =
-            (environ == cenv_Open && Unit_Index_Valid(defender) && _UNITS[defender].owner_idx == NEUTRAL_PLAYER_IDX) ||
-            (environ == cenv_City && City_Index_Valid(environ_idx) &&
+            (environ == cenv_Open && Unit_Index_Live(defender) && _UNITS[defender].owner_idx == NEUTRAL_PLAYER_IDX) ||
+            (environ == cenv_City && City_Index_Live(environ_idx) &&
              _CITIES[environ_idx].owner_idx == NEUTRAL_PLAYER_IDX) ||
             environ == cenv_Lair;
         if (neutral_target) {
@@ -247,7 +243,7 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
     }
     int16_t defenders = 0;
     if (environ == cenv_Open) {
-        if (!Unit_Index_Valid(defender)) {
+        if (!Unit_Index_Live(defender)) {
             Clear_Battle_Globals();
             return 0;
         }
@@ -255,7 +251,7 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
         _combat_wx = target.wx, _combat_wy = target.wy, _combat_wp = target.wp;
         defender = target.owner_idx;
         defenders = 1;
-    } else if (environ == cenv_City && City_Index_Valid(environ_idx)) {
+    } else if (environ == cenv_City && City_Index_Live(environ_idx)) {
         _players[NEUTRAL_PLAYER_IDX].banner_id = NEUTRAL_PLAYER_IDX;
         const City_Record &city = _CITIES[environ_idx];
         _combat_wx = city.wx, _combat_wy = city.wy, _combat_wp = city.wp;
@@ -308,17 +304,17 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
         result = Battle_Resolution(attacker_idx, defender, units, count, &item_count, items);
     }
 
-    const bool city_battle = environ == cenv_City && City_Index_Valid(environ_idx);
+    const bool city_battle = environ == cenv_City && City_Index_Live(environ_idx);
     bool destroy = false;
     const bool neutral_creatures = attacker_idx == NEUTRAL_PLAYER_IDX && count > 0 && Fantastic(units[0]);
     if (result == 1) {
         for (int i = 0; i < count; i++) {
-            if (!Unit_Index_Valid(units[i])) continue;
+            if (!Unit_Index_Live(units[i])) continue;
             Unit_Record &unit = _UNITS[units[i]];
             if (unit.owner_idx == COMBAT_OWNER_AT_SUMMONING_SQUARE) {
                 unit.owner_idx = (int8_t)attacker_idx;
                 unit.Finished = 1;
-            } else if (Is_Player(unit.owner_idx)) {
+            } else if (Player_Index_Valid(unit.owner_idx)) {
                 unit.wx = (uint8_t)_combat_wx, unit.wy = (uint8_t)_combat_wy, unit.wp = (uint8_t)_combat_wp;
             }
         }
@@ -327,11 +323,12 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
             if (_CITIES[environ_idx].size == 0) {
                 destroy = !neutral_creatures;
             } else {
-                if (Is_Player(attacker_idx) && Is_Player(defender)) {
+                if (Player_Index_Valid(attacker_idx) && Player_Index_Valid(defender)) {
                     Change_Relations(-40, attacker_idx, defender, REASON_CITY, environ_idx, 0);
                 }
                 if (!neutral_creatures) {
-                    if (Is_Player(attacker_idx) && Is_Player(defender)) Declare_War(attacker_idx, defender);
+                    if (Player_Index_Valid(attacker_idx) && Player_Index_Valid(defender))
+                        Declare_War(attacker_idx, defender);
                     if (destroy_combat_city == 0) {
                         Change_City_Ownership(environ_idx, attacker_idx);
                         if (attacker_idx != HUMAN_PLAYER_IDX)
@@ -345,20 +342,20 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
         if (city_battle) {
             City_Record &city = _CITIES[environ_idx];
             if (city.owner_idx == defender) {
-                if (Is_Player(attacker_idx) && Is_Player(defender) && city.size != 0) {
+                if (Player_Index_Valid(attacker_idx) && Player_Index_Valid(defender) && city.size != 0) {
                     const int16_t amount = Player_Fortress_City(defender) == environ_idx ? -60 : -20;
                     Change_Relations(amount, attacker_idx, defender, REASON_CITY, environ_idx, 0);
                 }
             } else if (city.size == 0) {
                 destroy = true;
-            } else if (destroy_combat_city == 0 && Is_Player(defender)) {
+            } else if (destroy_combat_city == 0 && Player_Index_Valid(defender)) {
                 Change_City_Ownership(environ_idx, defender);
             }
         }
     }
     Update_Defender_Hostility(attacker_idx, defender);
     if (city_battle && (destroy || destroy_combat_city == 1)) {
-        if (Is_Player(attacker_idx)) Change_City_Ownership(environ_idx, attacker_idx);
+        if (Player_Index_Valid(attacker_idx)) Change_City_Ownership(environ_idx, attacker_idx);
         Destroy_City(environ_idx);
         destroy_combat_city = 0;
     }

@@ -26,6 +26,7 @@
 #include "world/Items.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Record.h"
@@ -45,14 +46,10 @@ constexpr int CITY_BUILDING_CHANCE_MAX = 75;
 constexpr int CITY_POPULATION_CHANCE_MAX = 50;
 constexpr uint16_t FAME_MAX = 65535;
 
-bool Is_Wizard(int16_t p) { return p >= 0 && p < _num_players && p < NUM_PLAYERS; }
-bool Is_Player(int16_t p) { return p >= 0 && p < NUM_PLAYERS; }
-bool Unit_Index_Valid(int16_t u) { return u >= 0 && u < _units && u < UNIT_TABLE_CAPACITY; }
-
 // Fame is an unsigned word: it stops at 0 and at its top.
 void Fame_Change(int16_t player, int delta)
 {
-    if (!Is_Player(player)) return;
+    if (!Player_Index_Valid(player)) return;
     int fame = (uint16_t)_players[player].fame;
     fame += delta;
     fame = fame < 0 ? 0 : fame > FAME_MAX ? FAME_MAX : fame;
@@ -65,7 +62,7 @@ void Fame_Change(int16_t player, int delta)
 
 void Gold_Fall(int16_t player, int16_t amount)
 {
-    if (!Is_Player(player) || amount <= 0) return;
+    if (!Player_Index_Valid(player) || amount <= 0) return;
     const int gold = _players[player].gold_reserve - amount;
     _players[player].gold_reserve = (int16_t)(gold < 0 ? 0 : gold);
 }
@@ -77,7 +74,7 @@ int16_t Other_Side(int16_t owner)
 
 int Overland_Hero_Slot(const Battle_Unit_Record &bu)
 {
-    return Unit_Index_Valid(bu.unit_idx) ? _UNITS[bu.unit_idx].Hero_Slot : -1;
+    return Unit_Index_Live(bu.unit_idx) ? _UNITS[bu.unit_idx].Hero_Slot : -1;
 }
 
 void Move_To_Battle_Square(Unit_Record &unit)
@@ -91,11 +88,11 @@ void Move_To_Battle_Square(Unit_Record &unit)
 // the winner's army has room.
 void Raise_The_Dead(int16_t winner, int &army, int &pool, int &risen, int &zombies)
 {
-    if (!Is_Player(winner)) return;
-    const bool mastery = Is_Wizard(winner) && _players[winner].Globals[ge_Zombie_Mastery] != 0;
+    if (!Player_Index_Valid(winner)) return;
+    const bool mastery = Wizard_Index_Valid(winner) && _players[winner].Globals[ge_Zombie_Mastery] != 0;
     for (int i = 0; i < _combat_total_unit_count && army < COMBAT_ARMY_MAX; i++) {
         Battle_Unit_Record &bu = battle_units[i];
-        if (!Unit_Index_Valid(bu.unit_idx)) continue;
+        if (!Unit_Index_Live(bu.unit_idx)) continue;
         Unit_Record &unit = _UNITS[bu.unit_idx];
         const int slot = Overland_Hero_Slot(bu);
         if (bu.owner_idx != winner && bu.Status == bus_Drained && bu.race != REALM_RACE && slot == -1) {
@@ -131,7 +128,7 @@ void City_Taken(int16_t winner, int16_t city_idx)
 {
     City_Record &city = _CITIES[city_idx];
     const int16_t defender = _combat_defender_player;
-    if (Is_Wizard(defender) && defender != NEUTRAL_PLAYER_IDX) Fame_Change(defender, -city.size);
+    if (Wizard_Index_Valid(defender) && defender != NEUTRAL_PLAYER_IDX) Fame_Change(defender, -city.size);
     if (city.population == 0) {
         destroy_combat_city = 1;
     } else if (winner == HUMAN_PLAYER_IDX) {
@@ -147,15 +144,15 @@ void City_Taken(int16_t winner, int16_t city_idx)
         const int gain = city.size - 2;
         if (gain > 0) Fame_Change(winner, gain);
         combat_results_gold = City_Gold(city_idx);
-        if (Is_Wizard(winner)) Player_Add_Gold(winner, combat_results_gold);
-        if (Is_Wizard(owner)) Gold_Fall(defender, combat_results_gold);
+        if (Wizard_Index_Valid(winner)) Player_Add_Gold(winner, combat_results_gold);
+        if (Wizard_Index_Valid(owner)) Gold_Fall(defender, combat_results_gold);
     } else {
         Fame_Change(winner, -city.size);
         combat_results_gold = City_Gold(city_idx);
-        if (Is_Wizard(owner)) Gold_Fall(defender, combat_results_gold);
+        if (Wizard_Index_Valid(owner)) Gold_Fall(defender, combat_results_gold);
         const int total = combat_results_gold + City_Building_Value(city_idx);
         combat_results_gold = (int16_t)(total > 32767 ? 32767 : total);
-        if (Is_Wizard(winner)) Player_Add_Gold(winner, combat_results_gold);
+        if (Wizard_Index_Valid(winner)) Player_Add_Gold(winner, combat_results_gold);
     }
 }
 
@@ -208,14 +205,14 @@ void City_Losses(int16_t winner, int16_t city_idx)
 void Unit_Gone(Battle_Unit_Record &bu, int16_t winner, int16_t *item_count, int16_t *item_list, int &pool,
                int &big_kill, int &anger)
 {
-    if (!Unit_Index_Valid(bu.unit_idx)) return;
+    if (!Unit_Index_Live(bu.unit_idx)) return;
     Unit_Record &unit = _UNITS[bu.unit_idx];
     const int16_t owner = unit.owner_idx;
     if (bu.owner_idx != winner) {
         pool += 2;
         if (_unit_type_table[unit.type].cost >= BIG_KILL_COST) big_kill = 1;
     }
-    const bool hero = unit.Hero_Slot >= 0 && unit.Hero_Slot < NUM_HERO_SLOTS && Is_Player(owner);
+    const bool hero = unit.Hero_Slot >= 0 && unit.Hero_Slot < NUM_HERO_SLOTS && Player_Index_Valid(owner);
     if (bu.owner_idx == _combat_defender_player && unit.wp != COMBAT_GONE_PLANE) {
         anger += hero ? 20 : RANDOM(20);
         if (bu.Construction > 0 || (bu.Abilities & UA_CREATEOUTPOST) != 0) anger += RANDOM(10);
@@ -240,7 +237,7 @@ void Unit_Gone(Battle_Unit_Record &bu, int16_t winner, int16_t *item_count, int1
 // A survivor carries its damage home and has no moves left.
 void Unit_Survives(Battle_Unit_Record &bu)
 {
-    if (!Unit_Index_Valid(bu.unit_idx)) return;
+    if (!Unit_Index_Live(bu.unit_idx)) return;
     bu.Extra_Hits = 0;
     bu.Combat_Enchantments = 0;
     const int h = Battle_Unit_Hit_Points(&bu);
@@ -266,7 +263,7 @@ void Undead_Messages(int16_t winner, int risen, int zombies)
         char whom[40];
         if (winner == HUMAN_PLAYER_IDX) {
             snprintf(whom, sizeof whom, "you.");
-        } else if (winner == NEUTRAL_PLAYER_IDX || !Is_Player(winner)) {
+        } else if (winner == NEUTRAL_PLAYER_IDX || !Player_Index_Valid(winner)) {
             snprintf(whom, sizeof whom, "%s", risen == 1 ? " its creator." : " their creator.");
         } else {
             snprintf(whom, sizeof whom, "%.20s.", _players[winner].name);
@@ -305,7 +302,7 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
     int army = 0;
     for (int i = 0; i < _combat_total_unit_count; i++) {
         Battle_Unit_Record &bu = battle_units[i];
-        const bool valid = Unit_Index_Valid(bu.unit_idx);
+        const bool valid = Unit_Index_Live(bu.unit_idx);
         if ((bu.Curses & BUC_CONFUSION) != 0) {
             if (valid && _UNITS[bu.unit_idx].owner_idx == winner) {
                 bu.owner_idx = (int8_t)winner;
@@ -331,7 +328,7 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
         if (bu.Status == bus_Recalled && valid) {
             Unit_Record &unit = _UNITS[bu.unit_idx];
             const int16_t owner = unit.owner_idx;
-            if (Is_Player(owner)) {
+            if (Player_Index_Valid(owner)) {
                 unit.wx = (uint8_t)_players[owner].summon_wx;
                 unit.wy = (uint8_t)_players[owner].summon_wy;
                 unit.wp = (uint8_t)_players[owner].summon_wp;
@@ -360,7 +357,7 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
     for (int i = 0; i < _combat_total_unit_count; i++) {
         Battle_Unit_Record &bu = battle_units[i];
         if (lair != nullptr && winner == NEUTRAL_PLAYER_IDX && bu.owner_idx == NEUTRAL_PLAYER_IDX &&
-            bu.Status == bus_Fighting && Unit_Index_Valid(bu.unit_idx)) {
+            bu.Status == bus_Fighting && Unit_Index_Live(bu.unit_idx)) {
             const uint8_t type = _UNITS[bu.unit_idx].type;
             if (type == lair->guard1_unit_type) {
                 lair->guard1_count = (uint8_t)((lair->guard1_count & ~LAIR_COUNT_MASK) |
@@ -375,7 +372,7 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
             }
             bu.Status = bus_Dead;
         }
-        const bool on_gone_plane = Unit_Index_Valid(bu.unit_idx) && _UNITS[bu.unit_idx].wp == COMBAT_GONE_PLANE;
+        const bool on_gone_plane = Unit_Index_Live(bu.unit_idx) && _UNITS[bu.unit_idx].wp == COMBAT_GONE_PLANE;
         const bool neutral_away =
             bu.owner_idx == NEUTRAL_PLAYER_IDX &&
             (_combat_environ == cenv_Lair || (_combat_environ == cenv_City && (bu.Abilities & RAMPAGE_MARK) != 0));
@@ -386,8 +383,8 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
         }
     }
 
-    if (Is_Wizard(defender) && defender != HUMAN_PLAYER_IDX && defender != NEUTRAL_PLAYER_IDX && Is_Player(attacker) &&
-        attacker != NEUTRAL_PLAYER_IDX && anger != 0) {
+    if (Wizard_Index_Valid(defender) && defender != HUMAN_PLAYER_IDX && defender != NEUTRAL_PLAYER_IDX &&
+        Player_Index_Valid(attacker) && attacker != NEUTRAL_PLAYER_IDX && anger != 0) {
         Change_Relations((int16_t) - (anger > 32767 ? 32767 : anger), attacker, defender, REASON_CITY_ATTACKED, 0, 0);
     }
     if (lair != nullptr && winner == NEUTRAL_PLAYER_IDX) {
@@ -406,14 +403,14 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
     if (winner != NEUTRAL_PLAYER_IDX && pool > COMBAT_FAME_POOL_FLOOR) {
         if (winner >= 0 && winner < NEUTRAL_PLAYER_IDX) Fame_Change(winner, 1);
         const int16_t loser = winner == attacker ? defender : attacker;
-        if (Is_Player(loser) && (uint16_t)_players[loser].fame >= 21) Fame_Change(loser, -1);
+        if (Player_Index_Valid(loser) && (uint16_t)_players[loser].fame >= 21) Fame_Change(loser, -1);
     }
-    if (big_kill && Is_Player(winner)) Fame_Change(winner, big_kill);
+    if (big_kill && Player_Index_Valid(winner)) Fame_Change(winner, big_kill);
     if (human) Combat_Show_Results();
-    if (Is_Player(winner)) {
+    if (Player_Index_Valid(winner)) {
         for (int i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
-            if (bu.owner_idx != winner || bu.Status != bus_Fighting || !Unit_Index_Valid(bu.unit_idx)) continue;
+            if (bu.owner_idx != winner || bu.Status != bus_Fighting || !Unit_Index_Live(bu.unit_idx)) continue;
             Unit_Record &unit = _UNITS[bu.unit_idx];
             if (bu.race < ORDINARY_RACES || unit.type == EXPERIENCED_TYPE) {
                 const int xp = unit.XP + pool;
@@ -448,7 +445,7 @@ void Apply_Mana_Leak(void)
     }
     for (int16_t p :
          {on_defender ? _combat_defender_player : (int16_t)-1, on_attacker ? _combat_attacker_player : (int16_t)-1}) {
-        if (!Is_Wizard(p) || p == NEUTRAL_PLAYER_IDX) continue;
+        if (!Wizard_Index_Valid(p) || p == NEUTRAL_PLAYER_IDX) continue;
         const int mana = _players[p].mana_reserve - 5;
         _players[p].mana_reserve = (int16_t)(mana < 0 ? 0 : mana);
     }

@@ -15,6 +15,7 @@
 #include "world/Map_Square_Record.h"
 #include "world/Movement_Modes.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Square_Queries.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
@@ -26,8 +27,6 @@ constexpr int SQUARE_ROOM = 9;
 constexpr int16_t LAST_HERO_TYPE = 34;
 constexpr int16_t TYPE_KEEPS_S_A = 8;
 constexpr int16_t TYPE_KEEPS_S_B = 27;
-
-bool Unit_Index_Valid(int16_t u) { return u >= 0 && u < _units && u < UNIT_TABLE_CAPACITY; }
 
 bool Held(const Battle_Unit_Record &bu)
 {
@@ -57,7 +56,7 @@ void Clear_Road_Order(Unit_Record &unit, bool always)
 
 void List_Loss(int16_t *list, int16_t &count, const Battle_Unit_Record &bu)
 {
-    if (count < FLEE_LOSS_LIST_MAX && Unit_Index_Valid(bu.unit_idx)) list[count++] = _UNITS[bu.unit_idx].type;
+    if (count < FLEE_LOSS_LIST_MAX && Unit_Index_Live(bu.unit_idx)) list[count++] = _UNITS[bu.unit_idx].type;
 }
 
 bool Tower_At(int16_t wx, int16_t wy)
@@ -73,7 +72,7 @@ bool Tower_At(int16_t wx, int16_t wy)
 
 int16_t Unit_Try_To_Move(int16_t wx, int16_t wy, int16_t wp, int16_t unit_idx, int16_t units_there)
 {
-    if (units_there >= SQUARE_ROOM || !Unit_Index_Valid(unit_idx)) return 0;
+    if (units_there >= SQUARE_ROOM || !Unit_Index_Live(unit_idx)) return 0;
     Unit_Record &unit = _UNITS[unit_idx];
     unit.wx = (uint8_t)wx;
     unit.wy = (uint8_t)wy;
@@ -92,7 +91,7 @@ int16_t Process_Retreating_Units(int16_t wx, int16_t wy, int16_t wp, int16_t pla
     }
     if (Tower_At(wx, wy)) return 0;
     auto fled = [player_idx](const Battle_Unit_Record &bu) {
-        return bu.Status == bus_Fled && bu.owner_idx == player_idx && Unit_Index_Valid(bu.unit_idx);
+        return bu.Status == bus_Fled && bu.owner_idx == player_idx && Unit_Index_Live(bu.unit_idx);
     };
     auto try_move = [&](Battle_Unit_Record &bu) {
         if (Unit_Try_To_Move(wx, wy, wp, bu.unit_idx, count)) {
@@ -138,7 +137,7 @@ int16_t Retreat_From_Combat(int16_t winner)
     const int16_t loser = winner == attacker ? defender : attacker;
     for (int i = 0; i < _combat_total_unit_count; i++) {
         Battle_Unit_Record &bu = battle_units[i];
-        if (Unit_Index_Valid(bu.unit_idx) && _UNITS[bu.unit_idx].wp == COMBAT_GONE_PLANE) bu.Status = bus_Dead;
+        if (Unit_Index_Live(bu.unit_idx) && _UNITS[bu.unit_idx].wp == COMBAT_GONE_PLANE) bu.Status = bus_Dead;
     }
     int fled_attackers = 0, fled_defenders = 0;
     for (int i = 0; i < _combat_total_unit_count; i++) {
@@ -154,7 +153,7 @@ int16_t Retreat_From_Combat(int16_t winner)
         if (bu.Status == bus_Not_Deployed) bu.Status = bus_Fled;
         if (bu.Status == bus_Fled && bu.owner_idx == winner) {
             bu.Status = bus_Fighting;
-            if (Unit_Index_Valid(bu.unit_idx)) {
+            if (Unit_Index_Live(bu.unit_idx)) {
                 _UNITS[bu.unit_idx].wx = (uint8_t)_combat_attacker_wx;
                 _UNITS[bu.unit_idx].wy = (uint8_t)_combat_attacker_wy;
             }
@@ -166,7 +165,7 @@ int16_t Retreat_From_Combat(int16_t winner)
     if (loser == attacker) {
         for (int i = 0; i < _combat_total_unit_count; i++) {
             Battle_Unit_Record &bu = battle_units[i];
-            if (bu.Status != bus_Fled || bu.owner_idx != loser || !Unit_Index_Valid(bu.unit_idx)) continue;
+            if (bu.Status != bus_Fled || bu.owner_idx != loser || !Unit_Index_Live(bu.unit_idx)) continue;
             Unit_Record &unit = _UNITS[bu.unit_idx];
             Clear_Road_Order(unit, false);
             bool escapes = spared;
@@ -179,14 +178,14 @@ int16_t Retreat_From_Combat(int16_t winner)
             bool wind = false;
             for (int i = 0; i < _combat_total_unit_count; i++) {
                 const Battle_Unit_Record &bu = battle_units[i];
-                if (bu.Status != bus_Fighting || bu.owner_idx != loser || !Unit_Index_Valid(bu.unit_idx)) continue;
+                if (bu.Status != bus_Fighting || bu.owner_idx != loser || !Unit_Index_Live(bu.unit_idx)) continue;
                 if (Unit_Has_Sailing(bu.unit_idx)) capacity += bu.Transport;
                 wind = wind || Unit_Has_WindWalking(bu.unit_idx);
             }
             int carried = 0;
             for (int i = 0; i < _combat_total_unit_count && !wind; i++) {
                 Battle_Unit_Record &bu = battle_units[i];
-                if (bu.Status != bus_Fighting || bu.owner_idx != loser || !Unit_Index_Valid(bu.unit_idx)) continue;
+                if (bu.Status != bus_Fighting || bu.owner_idx != loser || !Unit_Index_Live(bu.unit_idx)) continue;
                 if (capacity == 0) {
                     if (!Flies_Or_Swims(bu.unit_idx)) bu.Status = bus_Fled;
                 } else if (Needs_Carrying(bu) && ++carried > capacity) {
@@ -201,7 +200,7 @@ int16_t Retreat_From_Combat(int16_t winner)
     } else {
         for (int i = 0; i < _combat_total_unit_count; i++) {
             Battle_Unit_Record &bu = battle_units[i];
-            if (bu.Status != bus_Fled || bu.owner_idx != loser || !Unit_Index_Valid(bu.unit_idx)) continue;
+            if (bu.Status != bus_Fled || bu.owner_idx != loser || !Unit_Index_Live(bu.unit_idx)) continue;
             Unit_Record &unit = _UNITS[bu.unit_idx];
             Clear_Road_Order(unit, loser != HUMAN_PLAYER_IDX);
             bool dies = false;

@@ -17,6 +17,8 @@
 #include "world/Battle_Unit_Effects.h"
 #include "world/Battlefield.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Unit_Record.h"
 
 namespace {
@@ -27,10 +29,7 @@ constexpr int32_t STRENGTH_FLOOR = 10;
 constexpr int16_t CAST_FLOOR = 11;
 constexpr int16_t LOSS_STEP = 3;
 
-int16_t Clamp16(int64_t v) { return (int16_t)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 int32_t Clamp32(int64_t v) { return (int32_t)(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v); }
-
-bool Is_Wizard(int16_t player_idx) { return player_idx >= 0 && player_idx < _num_players && player_idx < NUM_PLAYERS; }
 
 int32_t Remaining_Hit_Points(const Battle_Unit_Record &bu)
 {
@@ -52,7 +51,7 @@ Exchange_Magic Cast(Strategic_Side &side, int16_t player_idx, bool melee)
     magic.damage = (int16_t)((int16_t)(side.damage * side.spend) / 5) + Clamp32((int64_t)side.ranged * boost / 100);
     magic.heal = heal;
     if (!melee) side.heal = (int16_t)(side.heal / 2);
-    if (Is_Wizard(player_idx)) {
+    if (Wizard_Index_Valid(player_idx)) {
         Player_Record &wizard = _players[player_idx];
         const int32_t mana =
             wizard.mana_reserve - (int32_t)Combat_Casting_Cost_Multiplier(player_idx) * side.spend / 10;
@@ -101,14 +100,14 @@ void Exchange(Strategic_Side &a, Strategic_Side &d, int16_t a_idx, int16_t d_idx
 void Strategic_Combat_Spell_Coefficients(int16_t player_idx, int16_t attacker, int16_t structure, Strategic_Side *side)
 {
     side->budget = side->spend = side->damage = side->boost = side->heal = 0;
-    if (!Is_Wizard(player_idx)) return;
+    if (!Wizard_Index_Valid(player_idx)) return;
     const Player_Record &wizard = _players[player_idx];
     const int16_t multiplier = Combat_Casting_Cost_Multiplier(player_idx);
     const int32_t affordable = multiplier > 0 ? (int32_t)wizard.mana_reserve * 10 / multiplier : 0;
     const int32_t skill = wizard.Nominal_Skill;
-    side->budget = Clamp16(affordable < skill ? affordable : skill);
+    side->budget = Saturate_I16(affordable < skill ? affordable : skill);
     if (side->budget < 0) side->budget = 0;
-    side->spend = Clamp16(skill / 3 < side->budget ? skill / 3 : side->budget);
+    side->spend = Saturate_I16(skill / 3 < side->budget ? skill / 3 : side->budget);
     if (side->budget <= 9) return;
     int32_t books[5];
     for (int r = 0; r < 5; r++) books[r] = wizard.spellranks[r];
@@ -125,9 +124,9 @@ void Strategic_Combat_Spell_Coefficients(int16_t player_idx, int16_t attacker, i
     if (books[2] > 0) dd = 100 * books[2], rb = 30 * books[2];
     if (books[3] > 0) rb = 15 * books[3], hl = 40 * books[3];
     if (books[4] > 0) dd = 75 * books[4], hl = 15 * books[4];
-    side->damage = Clamp16(dd / 10);
-    side->boost = Clamp16(rb / 10);
-    side->heal = Clamp16(hl / 20);
+    side->damage = Saturate_I16(dd / 10);
+    side->boost = Saturate_I16(rb / 10);
+    side->heal = Saturate_I16(hl / 20);
 }
 
 int16_t Strategic_Combat_Bonus_Applies(int16_t side_idx, int16_t attacker_idx, int16_t defender_idx)
@@ -142,9 +141,9 @@ void Strategic_Combat_Bonus(Strategic_Side *side)
     side->hits_start = Clamp32((int64_t)side->hits_start + side->hits_start / 2);
     side->melee = Clamp32((int64_t)side->melee + side->melee / 2);
     side->ranged = Clamp32((int64_t)side->ranged + side->ranged / 2);
-    side->damage = Clamp16(side->damage + side->damage / 2);
-    side->boost = Clamp16(side->boost + side->boost / 2);
-    side->heal = Clamp16(side->heal + side->heal / 2);
+    side->damage = Saturate_I16(side->damage + side->damage / 2);
+    side->boost = Saturate_I16(side->boost + side->boost / 2);
+    side->heal = Saturate_I16(side->heal + side->heal / 2);
 }
 
 int16_t Strategic_Combat_Exchanges(Strategic_Side *attacker, Strategic_Side *defender, int16_t attacker_idx,
@@ -228,7 +227,7 @@ int16_t Strategic_Combat(int16_t *troops, int16_t troop_count, int16_t wx, int16
         if (bu.Status != bus_Fighting) continue;
         Strategic_Side &side = bu.owner_idx == attacker_idx ? a : d;
         const int32_t points = Remaining_Hit_Points(bu);
-        side.hits += Get_Effective_Hits(Clamp16(points), bu.Defense);
+        side.hits += Get_Effective_Hits(Saturate_I16(points), bu.Defense);
         side.hit_points += points;
         if (Battle_Unit_Has_Ranged_Attack(&bu)) {
             side.ranged += Get_Effective_Ranged_Strength(bu.Ranged, bu.Cur_Figures,

@@ -7,6 +7,7 @@
 #include "world/Army_Services.h"
 #include "world/Item_Record.h"
 #include "world/Items.h"
+#include "world/Record_Indices.h"
 #include "world/Site_Evaluation.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
@@ -29,8 +30,6 @@ constexpr int COMPUTER_BONUS = 10;
 constexpr int MERCHANT_PRICE_FACTOR = 3;
 constexpr int16_t MERCHANT_REQUIREMENT = 12;
 constexpr int NUM_REQUIREMENTS = 5;
-
-bool Player_Valid(int player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
 
 int Famous_Capped(int player_idx, int chance)
 {
@@ -162,12 +161,12 @@ void Offer_Hero(int16_t player_idx, int16_t fame)
 
 int16_t Merchant_Offer_Chance(int16_t player_idx, int16_t fame)
 {
-    return Player_Valid(player_idx) ? (int16_t)Famous_Capped(player_idx, fame / 25 + 2) : 0;
+    return Player_Index_Valid(player_idx) ? (int16_t)Famous_Capped(player_idx, fame / 25 + 2) : 0;
 }
 
 int16_t Mercenary_Offer_Chance(int16_t player_idx, int16_t fame)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     return (int16_t)(Famous_Capped(player_idx, fame / 20 + 1) + (player_idx != 0 ? COMPUTER_BONUS : 0));
@@ -175,7 +174,7 @@ int16_t Mercenary_Offer_Chance(int16_t player_idx, int16_t fame)
 
 int16_t Hero_Offer_Chance(int16_t player_idx, int16_t fame)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     int chance = Famous_Capped(player_idx, fame / 25 + 3) + (player_idx != 0 ? COMPUTER_BONUS : 0);
@@ -185,7 +184,7 @@ int16_t Hero_Offer_Chance(int16_t player_idx, int16_t fame)
 void Determine_Offer(void)
 {
     int16_t fame = 0;
-    int wizards = _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players;
+    int wizards = Wizard_Count();
     for (int16_t player_idx = 0; player_idx < wizards; player_idx++) {
         if (_players[player_idx].casting_spell_idx == spl_Spell_Of_Return || _FORTRESSES[player_idx].active != 1) {
             continue;
@@ -203,7 +202,7 @@ void Determine_Offer(void)
 
 int16_t Pick_Random_Hero(int16_t player_idx, int16_t mode, int16_t kind)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return -1;
     }
     int fame = mode == MODE_FAMOUS ? FAME_FOR_MODE_FAMOUS : Player_Fame(player_idx);
@@ -227,7 +226,7 @@ int16_t Pick_Random_Hero(int16_t player_idx, int16_t mode, int16_t kind)
 
 int16_t Player_Hero_Count(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     int16_t count = 0;
@@ -241,7 +240,7 @@ int16_t Player_Hero_Count(int16_t player_idx)
 
 int16_t Player_Dead_Hero_Count(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     int16_t count = 0;

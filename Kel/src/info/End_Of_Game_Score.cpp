@@ -12,6 +12,8 @@
 #include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Wizard_Economy.h"
 
 int16_t m_new_score = 0;
@@ -22,10 +24,6 @@ const char *const m_race_names[HALL_OF_FAME_RACES] = {
     "Barbarians", "Beastmen", "Dark Elves", "Draconians", "Dwarves", "Gnolls", "Halflings",
     "High Elves", "High Men", "Klackons",   "Lizardmen",  "Nomads",  "Orcs",   "Trolls",
 };
-
-int16_t Clamp16(int32_t value) { return (int16_t)std::clamp<int32_t>(value, INT16_MIN, INT16_MAX); }
-
-int16_t Wizard_Count(void) { return (int16_t)std::clamp<int16_t>(_num_players, 0, NUM_PLAYERS); }
 
 bool Fortress_Stands(int16_t player_idx)
 {
@@ -67,20 +65,20 @@ void End_Of_Game_Score_Compute(int16_t player_idx, End_Score *score)
     }
     int32_t mastery_points = m_magic_winner_idx == player_idx ? 250 : 0;
 
-    score->spells = Clamp16(spells);
-    score->spell_points = Clamp16(spells);
-    score->townsfolk = Clamp16(townsfolk);
-    score->townsfolk_points = Clamp16(townsfolk / 2);
-    score->banished = Clamp16(banished);
-    score->banished_points = Clamp16(50 * banished);
-    score->fame = Clamp16(fame);
-    score->fame_points = Clamp16(2 * fame);
-    score->year = Clamp16(1400 + (int32_t)_turn / 12);
-    score->year_points = Clamp16(year_points);
-    score->mastery_points = Clamp16(mastery_points);
+    score->spells = Saturate_I16(spells);
+    score->spell_points = Saturate_I16(spells);
+    score->townsfolk = Saturate_I16(townsfolk);
+    score->townsfolk_points = Saturate_I16(townsfolk / 2);
+    score->banished = Saturate_I16(banished);
+    score->banished_points = Saturate_I16(50 * banished);
+    score->fame = Saturate_I16(fame);
+    score->fame_points = Saturate_I16(2 * fame);
+    score->year = Saturate_I16(1400 + (int32_t)_turn / 12);
+    score->year_points = Saturate_I16(year_points);
+    score->mastery_points = Saturate_I16(mastery_points);
     int32_t sum = (int32_t)score->spell_points + score->townsfolk_points + score->banished_points + score->fame_points +
                   score->year_points + score->mastery_points;
-    score->final_score = Clamp16(Scale_By_Difficulty(sum));
+    score->final_score = Saturate_I16(Scale_By_Difficulty(sum));
 }
 
 void End_Of_Game_Score_Mark_Banished(int16_t player_idx)

@@ -11,10 +11,9 @@
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 
 namespace {
-
-bool Is_Player(int16_t idx) { return idx >= 0 && idx < NUM_PLAYERS; }
 
 int16_t Cities_Up_To_Two(int16_t player_idx)
 {
@@ -29,7 +28,7 @@ void Player_Name(int16_t player_idx, char *out, size_t size)
 {
     if (size == 0) return;
     out[0] = '\0';
-    if (!Is_Player(player_idx)) return;
+    if (!Player_Index_Valid(player_idx)) return;
     size_t n = std::min(strnlen(_players[player_idx].name, sizeof _players[player_idx].name), size - 1);
     memcpy(out, _players[player_idx].name, n);
     out[n] = '\0';
@@ -66,7 +65,7 @@ void Return_Caption(int16_t player_idx, char *out, size_t size)
 
 void Conquest_Animation(int16_t loser_idx, int16_t conqueror_idx)
 {
-    if (!Is_Player(loser_idx) || !Is_Player(conqueror_idx)) return;
+    if (!Player_Index_Valid(loser_idx) || !Player_Index_Valid(conqueror_idx)) return;
     if (loser_idx == NEUTRAL_PLAYER_IDX && conqueror_idx != NEUTRAL_PLAYER_IDX) return;
     if (conqueror_idx == HUMAN_PLAYER_IDX) _players[HUMAN_PLAYER_IDX].banished_mask |= (uint16_t)(1u << loser_idx);
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Conquest_Animation: wizard %d falls to player %d", (int)loser_idx,
@@ -76,14 +75,14 @@ void Conquest_Animation(int16_t loser_idx, int16_t conqueror_idx)
 
 void Return_Animation(int16_t player_idx)
 {
-    if (!Is_Player(player_idx)) return;
+    if (!Player_Index_Valid(player_idx)) return;
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Return_Animation: wizard %d", (int)player_idx);
     Info_Return_Scene(player_idx);
 }
 
 void Win_Animation(int16_t player_idx)
 {
-    if (!Is_Player(player_idx)) return;
+    if (!Player_Index_Valid(player_idx)) return;
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Win_Animation: player %d", (int)player_idx);
     // The scene borrows the world block; a block that could not be saved is not read back.
     const bool world_saved = Combat_Cache_Write() == 1;
@@ -93,14 +92,14 @@ void Win_Animation(int16_t player_idx)
 
 void Lose_Animation(int16_t player_idx)
 {
-    if (!Is_Player(player_idx)) return;
+    if (!Player_Index_Valid(player_idx)) return;
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Lose_Animation: player %d", (int)player_idx);
     Info_Lose_Scene(player_idx);
 }
 
 int16_t CP_Is_Dead(void)
 {
-    int16_t wizards = std::clamp<int16_t>(_num_players, 0, NUM_PLAYERS);
+    int16_t wizards = Wizard_Count();
     for (int16_t player_idx = 1; player_idx < wizards; player_idx++) {
         if (_FORTRESSES != nullptr && _FORTRESSES[player_idx].active == 1) return 0;
         for (int16_t city_idx = 0; _CITIES != nullptr && city_idx < _cities && city_idx < NUM_CITIES; city_idx++) {

@@ -39,6 +39,8 @@
 #include "world/Item_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Scouting.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -83,13 +85,8 @@ struct Overland_Cast {
     bool Human(void) const { return caster == HUMAN_PLAYER_IDX; }
 };
 
-int16_t Players(void) { return _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players; }
 bool Enemy_Spells_Shown(void) { return magic_set.words[GS_ENEMY_SPELLS] != 0; }
 bool Human_Watches_Rivals(void) { return _players[HUMAN_PLAYER_IDX].Globals[ge_Spell_Watch] != 0; }
-bool Unit_Live(int16_t unit_idx) { return unit_idx >= 0 && unit_idx < _units && _UNITS != nullptr; }
-bool City_Live(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities && _CITIES != nullptr; }
-
-int16_t Saturate16(int32_t value) { return (int16_t)(value > INT16_MAX ? INT16_MAX : value < 0 ? 0 : value); }
 
 void Warn_With_Name(const Overland_Cast &cast, const char *before, const char *after)
 {
@@ -104,7 +101,7 @@ void Warn_With_Name(const Overland_Cast &cast, const char *before, const char *a
 int16_t Fizzle_By_Slot(const Overland_Cast &cast, int16_t slot, const char *cause)
 {
     const Player_Record &caster = _players[cast.caster];
-    for (int16_t holder = 0; holder < Players(); holder++) {
+    for (int16_t holder = 0; holder < Wizard_Count(); holder++) {
         if (holder == cast.caster || _players[holder].Globals[slot] == 0) continue;
         int16_t difficulty =
             Calculate_Dispel_Difficulty(caster.casting_cost_original, cast.caster, cast.Record().magic_realm);
@@ -249,11 +246,11 @@ int16_t Cast_Unit_Enchantment(const Overland_Cast &cast)
 {
     int16_t unit_idx = -1;
     if (!cast.Human()) {
-        if (!AITP_Unit_Enchantment(0, &unit_idx, cast.spell, cast.caster) || !Unit_Live(unit_idx)) return 0;
+        if (!AITP_Unit_Enchantment(0, &unit_idx, cast.spell, cast.caster) || !Unit_Index_Live(unit_idx)) return 0;
     } else {
         for (;;) {
             int16_t wy = 0, wp = 0;
-            if (!Magic_Spell_Target(stk_Friendly_Unit, &unit_idx, &wy, &wp, cast.spell) || !Unit_Live(unit_idx))
+            if (!Magic_Spell_Target(stk_Friendly_Unit, &unit_idx, &wy, &wp, cast.spell) || !Unit_Index_Live(unit_idx))
                 return 0;
             if (!Unit_Enchantment_Refused(unit_idx, cast.spell)) break;
         }
@@ -286,7 +283,7 @@ int16_t Human_City_Target(const Overland_Cast &cast, int16_t kind)
 {
     for (;;) {
         int16_t city_idx = -1, wy = 0, wp = 0;
-        if (!Magic_Spell_Target(kind, &city_idx, &wy, &wp, cast.spell) || !City_Live(city_idx)) return -1;
+        if (!Magic_Spell_Target(kind, &city_idx, &wy, &wp, cast.spell) || !City_Index_Live(city_idx)) return -1;
         const City_Record &city = _CITIES[city_idx];
         const Player_Record &human = _players[HUMAN_PLAYER_IDX];
         int16_t slot = City_Enchantment_Slot(cast);
@@ -301,7 +298,7 @@ int16_t Human_City_Target(const Overland_Cast &cast, int16_t kind)
             refused = 1;
         }
         if (kind == stk_Enemy_City && cast.spell == spl_Evil_Presence && city.owner_idx >= 0 &&
-            city.owner_idx < Players() && _players[city.owner_idx].spellranks[REALM_DEATH] > 0) {
+            city.owner_idx < Wizard_Count() && _players[city.owner_idx].spellranks[REALM_DEATH] > 0) {
             Magic_Message_Record(msg_Curse_On_Death_Wizard);
             refused = 1;
         }
@@ -332,7 +329,7 @@ int16_t Cast_City_Enchantment(const Overland_Cast &cast)
 {
     int16_t city_idx = -1;
     if (!cast.Human()) {
-        if (!AITP_City_Enchantment(stk_Friendly_City, &city_idx, cast.spell, cast.caster) || !City_Live(city_idx))
+        if (!AITP_City_Enchantment(stk_Friendly_City, &city_idx, cast.spell, cast.caster) || !City_Index_Live(city_idx))
             return 0;
     } else {
         city_idx = Human_City_Target(cast, stk_Friendly_City);
@@ -355,7 +352,7 @@ int16_t Cast_City_Curse(const Overland_Cast &cast)
     } else {
         city_idx = Human_City_Target(cast, stk_Enemy_City);
     }
-    if (!City_Live(city_idx)) return 0;
+    if (!City_Index_Live(city_idx)) return 0;
     int16_t success = Apply_Automatic_Spell_Counters(cast.spell, city_idx, cast.caster, cast.Human() ? 1 : 0);
     if (success) Enchant_City(cast, city_idx);
     // The owner resents the attempt whether or not the city's wards stopped it.
@@ -373,7 +370,7 @@ int16_t Cast_Attack_Stack(const Overland_Cast &cast)
     } else {
         if (!Magic_Spell_Target(stk_Enemy_Group, &unit_idx, &wy, &wp, cast.spell)) return 0;
     }
-    if (!Unit_Live(unit_idx)) return 0;
+    if (!Unit_Index_Live(unit_idx)) return 0;
     const Unit_Record &unit = _UNITS[unit_idx];
     int16_t success = 1;
     for (int16_t city_idx = 0; city_idx < _cities && _CITIES != nullptr; city_idx++) {
@@ -478,7 +475,7 @@ int16_t Cast_Wizard_Spell(const Overland_Cast &cast)
     }
     const Player_Record &human = _players[HUMAN_PLAYER_IDX];
     bool any_target = false;
-    for (int16_t wizard = 1; wizard < Players(); wizard++) {
+    for (int16_t wizard = 1; wizard < Wizard_Count(); wizard++) {
         if (human.Dipl_Contacted[wizard] != 0 && _FORTRESSES != nullptr && _FORTRESSES[wizard].active == 1) {
             any_target = true;
         }
@@ -585,7 +582,7 @@ int16_t Cast_Disenchant_Area(const Overland_Cast &cast)
         g_ai_recompute_needed = 1;
         Magic_Square_Scene(cast.spell, wx, wy, wp);
     }
-    Cast_Disenchant(wx, wy, wp, cast.caster, Saturate16(Dispel_Strength(cast, spl_Disenchant_True)));
+    Cast_Disenchant(wx, wy, wp, cast.caster, Saturate_Nonnegative_I16(Dispel_Strength(cast, spl_Disenchant_True)));
     return 1;
 }
 
@@ -623,7 +620,7 @@ int16_t Dispatch_By_Type(const Overland_Cast &cast)
 
 bool Rival_Holds_Natures_Wrath(const Overland_Cast &cast)
 {
-    for (int16_t player = 0; player < Players(); player++) {
+    for (int16_t player = 0; player < Wizard_Count(); player++) {
         if (player != cast.caster && _players[player].Globals[ge_Natures_Wrath] != 0) return true;
     }
     return false;

@@ -17,6 +17,7 @@
 #include "world/Dispel_Rules.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr uint8_t CHAOS_CHANNELS_REFUSED = 0x3C;
 constexpr int NUM_WARDS = 5;
 
-bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
-
 // The human's own city through the target screen, refusal asked of each pick; the computer's picker.
 template <typename Refusal>
 int16_t Own_City_Target(int16_t caster_idx, int16_t spell_idx, int16_t *city_idx, Refusal refusal)
@@ -40,7 +39,7 @@ int16_t Own_City_Target(int16_t caster_idx, int16_t spell_idx, int16_t *city_idx
         int16_t wy, wp;
         const int16_t result = Magic_Spell_Target(stk_Friendly_City, city_idx, &wy, &wp, spell_idx);
         if (result != 1) return result;
-        if (!City_Ok(*city_idx)) return 0;
+        if (!City_Index_Live(*city_idx)) return 0;
         if (!refusal(*city_idx)) return 1;
     }
 }
@@ -62,7 +61,7 @@ int16_t Cast_Wall_Of_Stone(int16_t caster_idx)
         Magic_Message_Record(65);
         return true;
     });
-    if (result != 1 || !City_Ok(city_idx)) return result == 1 ? 0 : result;
+    if (result != 1 || !City_Index_Live(city_idx)) return result == 1 ? 0 : result;
     const City_Record &city = _CITIES[city_idx];
     const bool shown = caster_idx == HUMAN_PLAYER_IDX || Spell_Watched(city.wx, city.wy, city.wp);
     if (shown) Magic_City_Scene(1, city_idx, spl_Wall_Of_Stone, caster_idx);
@@ -101,7 +100,7 @@ int16_t Cast_Spell_Ward(int16_t caster_idx)
     } else {
         result = AITP_Spell_Ward_Wrapper(&city_idx, &ward, caster_idx);
     }
-    if (result != 1 || !City_Ok(city_idx) || ward < 0 || ward >= NUM_WARDS) return result == 1 ? 0 : result;
+    if (result != 1 || !City_Index_Live(city_idx) || ward < 0 || ward >= NUM_WARDS) return result == 1 ? 0 : result;
     const bool shown = City_Shown(city_idx, caster_idx);
     if (shown) Magic_City_Scene(1, city_idx, spl_Spell_Ward, caster_idx);
     _CITIES[city_idx].enchantments[ce_Nature_Ward + ward] = (uint8_t)(caster_idx + 1);

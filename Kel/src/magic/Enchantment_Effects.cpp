@@ -17,6 +17,7 @@
 #include "world/Dispel_Rules.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
@@ -31,8 +32,6 @@ constexpr int16_t CHAOS_RIFT_STRENGTH = 8;
 constexpr int16_t CHAOS_RIFT_REPORT = spl_Chaos_Rift;
 constexpr int WASTING_TRIES = 50;
 constexpr int CITY_KEEP_OUT = 2;
-
-bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
 
 // The rift's bolts strike the units Army_At_City lists (the first nine of the owner's units on the
 // city's square and plane), listed anew after each bolt. A bolt changes no unit but the one it
@@ -103,7 +102,7 @@ template <typename Valid, typename Change> void Strike_Random_Squares(int16_t ho
 
 void Apply_Consecration(int16_t city_idx)
 {
-    if (!City_Ok(city_idx)) return;
+    if (!City_Index_Live(city_idx)) return;
     City_Record &city = _CITIES[city_idx];
     for (int curse : {ce_Chaos_Rift, ce_Evil_Presence, ce_Cursed_Lands, ce_Famine, ce_Pestilence})
         city.enchantments[curse] = 0;
@@ -112,7 +111,7 @@ void Apply_Consecration(int16_t city_idx)
 
 void Apply_Stream_Of_Life(int16_t city_idx)
 {
-    if (!City_Ok(city_idx)) return;
+    if (!City_Index_Live(city_idx)) return;
     int16_t count = 0;
     int16_t list[ARMY_LIST_STACK_MAX];
     Army_At_City(city_idx, &count, list);
@@ -124,7 +123,7 @@ void Apply_Stream_Of_Life(int16_t city_idx)
 
 void Apply_Chaos_Rift(int16_t city_idx)
 {
-    if (!City_Ok(city_idx)) return;
+    if (!City_Index_Live(city_idx)) return;
     const City_Record &city = _CITIES[city_idx];
     const int16_t owner = city.owner_idx;
     int16_t candidates[CHAOS_RIFT_CANDIDATES];
@@ -160,7 +159,7 @@ void Apply_Chaos_Rift(int16_t city_idx)
 
 void Apply_Gaias_Blessing(int16_t city_idx)
 {
-    if (!City_Ok(city_idx)) return;
+    if (!City_Index_Live(city_idx)) return;
     const City_Record &city = _CITIES[city_idx];
     const int16_t wp = city.wp;
     Spell_For_Area(city.wx, city.wy, [&](int16_t wx, int16_t wy) {
@@ -172,7 +171,7 @@ void Apply_Gaias_Blessing(int16_t city_idx)
 
 void Apply_Nightshade_Dispel(int16_t city_idx)
 {
-    if (!City_Ok(city_idx) || spell_data_table == nullptr) return;
+    if (!City_Index_Live(city_idx) || spell_data_table == nullptr) return;
     City_Record &city = _CITIES[city_idx];
     const int16_t nightshade = city.enchantments[ce_Nightshade];
     for (int e = 0; e < NUM_CITY_ENCHANTMENTS; e++) {

@@ -9,13 +9,12 @@
 #include "world/City_Record.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Ids.h"
 
 namespace {
 
 constexpr int RETURN_CITY_PICKS = 100;
-
-bool City_Ok(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities; }
 
 void Move_Fortress_To(int16_t caster_idx, int16_t city_idx)
 {
@@ -42,7 +41,7 @@ int16_t Cast_Move_Fortress(int16_t caster_idx)
             int16_t wy, wp;
             result = Magic_Spell_Target(stk_Friendly_City, &city_idx, &wy, &wp, spl_Move_Fortress);
             if (result != 1) return result;
-            if (!City_Ok(city_idx)) return 0;
+            if (!City_Index_Live(city_idx)) return 0;
             const City_Record &city = _CITIES[city_idx];
             if (city.wx != fortress.wx || city.wy != fortress.wy || city.wp != fortress.wp) break;
             Magic_Message_Record(3);
@@ -50,7 +49,7 @@ int16_t Cast_Move_Fortress(int16_t caster_idx)
     } else {
         result = AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Move_Fortress, caster_idx);
         if (result != 1) return result;
-        if (!City_Ok(city_idx)) return 0;
+        if (!City_Index_Live(city_idx)) return 0;
     }
     const City_Record &city = _CITIES[city_idx];
     const bool watched = Spell_Watched(city.wx, city.wy, city.wp);
@@ -75,19 +74,19 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
     if (caster_idx == HUMAN_PLAYER_IDX) {
         // The screen cannot be cancelled; an unattended run that picks nothing takes the first city
         // of the human, so the wizard is never left without a fortress.
-        for (int pick = 0; pick < RETURN_CITY_PICKS && !City_Ok(city_idx); pick++) {
+        for (int pick = 0; pick < RETURN_CITY_PICKS && !City_Index_Live(city_idx); pick++) {
             int16_t wy, wp;
             if (Magic_Spell_Target(stk_Friendly_City, &city_idx, &wy, &wp, spl_Spell_Of_Return) != 1) city_idx = -1;
-            if (City_Ok(city_idx) && _CITIES[city_idx].owner_idx != caster_idx) city_idx = -1;
+            if (City_Index_Live(city_idx) && _CITIES[city_idx].owner_idx != caster_idx) city_idx = -1;
             if (magic_services.spell_target == nullptr) break;
         }
-        for (int16_t c = 0; c < _cities && !City_Ok(city_idx); c++) {
+        for (int16_t c = 0; c < _cities && !City_Index_Live(city_idx); c++) {
             if (_CITIES[c].owner_idx == caster_idx) city_idx = c;
         }
-        if (!City_Ok(city_idx)) return 0;
+        if (!City_Index_Live(city_idx)) return 0;
     } else {
         if (AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Spell_Of_Return, caster_idx) != 1 ||
-            !City_Ok(city_idx)) {
+            !City_Index_Live(city_idx)) {
             return 0;
         }
     }

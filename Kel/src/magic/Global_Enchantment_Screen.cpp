@@ -11,14 +11,13 @@
 #include "random.h"
 #include "world/Dispel_Rules.h"
 #include "world/Player_Record.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
 namespace {
 constexpr int32_t BINDING_STRENGTH_FACTOR = 20;
 constexpr int32_t TRUE_DISJUNCTION_FACTOR = 3;
-
-int16_t Saturate16(int32_t value) { return (int16_t)(value > INT16_MAX ? INT16_MAX : value < 0 ? 0 : value); }
 
 // The slot the listed enchantment holds, as the list was built; -1 for none.
 int16_t Slot_Of_Enchantment(int16_t spell_idx)
@@ -69,9 +68,9 @@ int16_t Global_Enchantment_Screen(int16_t spell_idx, int16_t caster_idx)
     // lasts only until the cast completes, which clears it.
     int16_t &strength = _players[caster_idx].casting_cost_original;
     if (bind) {
-        strength = Saturate16((int32_t)strength * BINDING_STRENGTH_FACTOR);
+        strength = Saturate_Nonnegative_I16((int32_t)strength * BINDING_STRENGTH_FACTOR);
     } else if (spell_idx == spl_Disjunction_True) {
-        strength = Saturate16((int32_t)strength * TRUE_DISJUNCTION_FACTOR);
+        strength = Saturate_Nonnegative_I16((int32_t)strength * TRUE_DISJUNCTION_FACTOR);
     }
     int16_t success = Global_Enchantment_Attempt(strength, caster_idx, target_idx, slot, bind);
     STU_LOG(SEV_INFO, LC_SPELLBOOK, "[CAST] %s of spell %d held by %d: %s", bind ? "binding" : "disjunction",

@@ -6,6 +6,7 @@
 #include "player/Magic_Power.h"
 #include "world/Battle_Unit_Record.h"
 #include "world/Player_Record.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 
 int16_t g_spell_scratch_int = 0;
@@ -21,14 +22,9 @@ int32_t Base_Cost(int16_t spell_idx)
     return spell_data_table[spell_idx].casting_cost;
 }
 
-int16_t Clamp16(int32_t value)
-{
-    return (int16_t)(value > INT16_MAX ? INT16_MAX : value < INT16_MIN ? INT16_MIN : value);
-}
-
 }  // namespace
 
-int16_t Overland_Mana_Adder_Range(int16_t spell_idx) { return Clamp16(Base_Cost(spell_idx)); }
+int16_t Overland_Mana_Adder_Range(int16_t spell_idx) { return Saturate_I16(Base_Cost(spell_idx)); }
 
 int16_t Combat_Mana_Adder_Range(int16_t spell_idx, int16_t caster)
 {
@@ -57,14 +53,14 @@ int16_t Combat_Mana_Adder_Range(int16_t spell_idx, int16_t caster)
         if (by_mana < range) range = by_mana;
     }
     if (range < 0) range = 0;
-    return Clamp16(range);
+    return Saturate_I16(range);
 }
 
 int16_t Mana_Adder_Extra_Power(int16_t slider, int16_t range)
 {
     if (slider < MANA_ADDER_SLIDER_MIN) slider = MANA_ADDER_SLIDER_MIN;
     if (slider > MANA_ADDER_SLIDER_MAX) slider = MANA_ADDER_SLIDER_MAX;
-    return Clamp16((int32_t)(slider - MANA_ADDER_SLIDER_MIN) * range / 100);
+    return Saturate_I16((int32_t)(slider - MANA_ADDER_SLIDER_MIN) * range / 100);
 }
 
 int16_t Overland_Mana_Adder_Apply(int16_t spell_idx, int16_t slider)
@@ -73,9 +69,9 @@ int16_t Overland_Mana_Adder_Apply(int16_t spell_idx, int16_t slider)
         Base_Cost(spell_idx) + Mana_Adder_Extra_Power(slider, Overland_Mana_Adder_Range(spell_idx));
     const int32_t reduction = Casting_Cost_Reduction(HUMAN_PLAYER_IDX, spell_idx);
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
-    g_spell_scratch_int = Clamp16(strength);
-    human.casting_cost_original = Clamp16(strength);
-    human.casting_cost_remaining = Clamp16(strength - strength * reduction / 100);
+    g_spell_scratch_int = Saturate_I16(strength);
+    human.casting_cost_original = Saturate_I16(strength);
+    human.casting_cost_remaining = Saturate_I16(strength - strength * reduction / 100);
     return g_spell_scratch_int;
 }
 
@@ -84,8 +80,8 @@ int16_t Combat_Mana_Adder_Apply(int16_t spell_idx, int16_t slider, int16_t caste
     const int32_t strength = Base_Cost(spell_idx) + Mana_Adder_Extra_Power(slider, range);
     int32_t cost = strength;
     if (caster >= FIRST_WIZARD_CASTER) cost -= strength * Casting_Cost_Reduction(HUMAN_PLAYER_IDX, spell_idx) / 100;
-    g_spell_scratch_int = Clamp16(strength);
-    _players[HUMAN_PLAYER_IDX].casting_cost_remaining = Clamp16(cost);
+    g_spell_scratch_int = Saturate_I16(strength);
+    _players[HUMAN_PLAYER_IDX].casting_cost_remaining = Saturate_I16(cost);
     return g_spell_scratch_int;
 }
 

@@ -16,6 +16,7 @@
 #include "world/Item_Record.h"
 #include "world/Items.h"
 #include "world/Player_Record.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
@@ -27,8 +28,6 @@ constexpr int16_t CREATE_ARTIFACT_LIMIT = 30000;
 // The record in which a computer wizard's item waits: 136 less the wizard.
 constexpr int16_t COMPUTER_ITEM_SLOT_BASE = 136;
 constexpr size_t FIZZLE_NAME_MAX = 20;
-
-int16_t Saturate_Cost(int32_t cost) { return (int16_t)(cost > 32767 ? 32767 : (cost < 0 ? 0 : cost)); }
 
 // The item spells: the human makes the item on the item screen, a computer wizard gets one made
 // for its books; the cost left is the item's price (less the wizard's reduction), 0 drops the spell.
@@ -51,8 +50,9 @@ void Start_Item_Spell(int16_t player_idx, int16_t spell_idx)
     const int32_t price = _ITEMS[item].cost;
     _ITEMS[slot] = _ITEMS[item];
     Remove_Item(item);
-    wizard.casting_cost_original = Saturate_Cost(price);
-    wizard.casting_cost_remaining = Saturate_Cost(price - price * Casting_Cost_Reduction(player_idx, spell_idx) / 100);
+    wizard.casting_cost_original = Saturate_Nonnegative_I16(price);
+    wizard.casting_cost_remaining =
+        Saturate_Nonnegative_I16(price - price * Casting_Cost_Reduction(player_idx, spell_idx) / 100);
 }
 
 void Name_With_Possessive(char *out, size_t size, int16_t player_idx, const char *human_word)
@@ -113,8 +113,8 @@ int16_t Cast_Spell_Overland_Do(int16_t player_idx, int16_t spell_idx, int16_t sp
             original *= COMPUTER_VARIABLE_COST_FACTOR;
             remaining *= COMPUTER_VARIABLE_COST_FACTOR;
         }
-        wizard.casting_cost_original = Saturate_Cost(original);
-        wizard.casting_cost_remaining = Saturate_Cost(remaining);
+        wizard.casting_cost_original = Saturate_Nonnegative_I16(original);
+        wizard.casting_cost_remaining = Saturate_Nonnegative_I16(remaining);
         if (wizard.casting_cost_remaining > wizard.casting_cost_original) {
             wizard.casting_cost_original = wizard.casting_cost_remaining;
             STU_LOG(SEV_INFO, LC_GENERAL, "_players[player_idx].casting_cost_original: %d",

@@ -6,6 +6,7 @@
 #include "magic/Spell_Research.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Wizard_Economy.h"
@@ -20,10 +21,6 @@ int16_t Spell_Research_Cost(int spell_idx)
 {
     return Spell_Valid(spell_idx) ? spell_data_table[spell_idx].research_cost : 0;
 }
-
-int Wizard_Count(void) { return _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players; }
-
-bool Wizard_Valid(int player_idx) { return player_idx >= 0 && player_idx < Wizard_Count(); }
 
 void Set_Research_Cost_Of_Choice(Player_Record &wizard)
 {
@@ -62,7 +59,7 @@ bool Has_Candidates(const Player_Record &wizard)
 
 void Player_Gets_Spell(int16_t player_idx, int16_t spell_idx, int16_t animate)
 {
-    if (!Wizard_Valid(player_idx) || spell_idx < 1 || spell_idx > NUM_SPELLS_STATUS) {
+    if (!Wizard_Index_Valid(player_idx) || spell_idx < 1 || spell_idx > NUM_SPELLS_STATUS) {
         return;
     }
     Player_Record &wizard = _players[player_idx];

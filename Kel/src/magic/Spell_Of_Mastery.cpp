@@ -8,14 +8,13 @@
 #include "player/Winner.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Ids.h"
 
 namespace {
 
 constexpr int16_t FRAMES_PER_PLAYER = 60;
 constexpr int16_t FRAMES_LESS = 48;
-
-int16_t Players(void) { return _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players; }
 
 void Log_Ending(int16_t winner_idx, int16_t frames)
 {
@@ -39,7 +38,7 @@ int16_t Defeat(bool world_saved)
 int16_t Spell_Of_Mastery_Rivals(int16_t *rivals)
 {
     int16_t count = 0;
-    for (int16_t player = 1; player < Players(); player++) {
+    for (int16_t player = 1; player < Wizard_Count(); player++) {
         if (_players[player].casting_spell_idx != spl_Spell_Of_Return) rivals[count++] = player;
     }
     return count;
@@ -47,8 +46,8 @@ int16_t Spell_Of_Mastery_Rivals(int16_t *rivals)
 
 int16_t Spell_Of_Mastery_Victory_Frames(void)
 {
-    int32_t frames = (int32_t)FRAMES_PER_PLAYER * Players() - FRAMES_LESS;
-    for (int16_t player = 1; player < Players(); player++) {
+    int32_t frames = (int32_t)FRAMES_PER_PLAYER * Wizard_Count() - FRAMES_LESS;
+    for (int16_t player = 1; player < Wizard_Count(); player++) {
         if (_players[player].casting_spell_idx == spl_Spell_Of_Return) frames -= FRAMES_PER_PLAYER;
     }
     return (int16_t)(frames < 0 ? 0 : frames);

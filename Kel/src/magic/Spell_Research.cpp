@@ -7,6 +7,7 @@
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Wizard_Economy.h"
@@ -17,11 +18,6 @@ namespace {
 constexpr int16_t ARCANE_BANDS[4] = {spl_Arcane_1, spl_Arcane_4, spl_Awareness, spl_Spell_Of_Mastery};
 
 int16_t m_research_list[RESEARCH_LIST_MAX];
-
-bool Wizard_Valid(int16_t player_idx)
-{
-    return player_idx >= 0 && player_idx < _num_players && player_idx < NUM_PLAYERS;
-}
 
 // Takes every researchable spell of [first, end) into the list; true when one was taken.
 bool Take_Band(int16_t player_idx, int16_t first, int16_t end, int16_t *list, int16_t *count)
@@ -63,7 +59,7 @@ int16_t Research_Cost_Of_Spell(int16_t player_idx, int16_t spell_idx)
 int16_t Build_Research_List(int16_t player_idx, int16_t *list)
 {
     int16_t count = 0;
-    if (!Wizard_Valid(player_idx)) return 0;
+    if (!Wizard_Index_Valid(player_idx)) return 0;
     for (int realm = 0; realm < NUM_COLOUR_REALMS; realm++) {
         for (int band = 0; band < 4; band++) {
             int16_t first = (int16_t)(realm * SPELLS_PER_REALM + band * SPELLS_PER_BAND + 1);
@@ -77,7 +73,7 @@ int16_t Build_Research_List(int16_t player_idx, int16_t *list)
 
 void Sort_Research_List(int16_t player_idx, int16_t count)
 {
-    if (!Wizard_Valid(player_idx) || spell_data_table == nullptr) return;
+    if (!Wizard_Index_Valid(player_idx) || spell_data_table == nullptr) return;
     if (count > NUM_RESEARCH_CANDIDATES) count = NUM_RESEARCH_CANDIDATES;
     Players_Update_Magic_Power();
     int16_t mana = 0, skill = 0, research = 0;
@@ -108,7 +104,7 @@ void Sort_Research_List(int16_t player_idx, int16_t count)
 
 int16_t Player_Research_Spells(int16_t player_idx)
 {
-    if (!Wizard_Valid(player_idx)) return 0;
+    if (!Wizard_Index_Valid(player_idx)) return 0;
     Player_Record &wizard = _players[player_idx];
     int16_t list_count = Build_Research_List(player_idx, m_research_list);
     int16_t i = 0;

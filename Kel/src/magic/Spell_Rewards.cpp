@@ -13,6 +13,7 @@
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
@@ -116,8 +117,6 @@ int Colour_Realm_Books(int16_t player_idx, int16_t spell_idx)
     return realm < COLOUR_REALMS ? _players[player_idx].spellranks[realm] : -1;
 }
 
-bool Valid_Player(int16_t player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
-
 const char *Spell_Name(int16_t spell_idx)
 {
     if (spell_data_table == nullptr || spell_idx <= 0 || spell_idx >= NUM_SPELLS) return "";
@@ -128,7 +127,7 @@ const char *Spell_Name(int16_t spell_idx)
 
 int16_t Calc_Spell_Value(int16_t player_idx, int16_t spell_idx)
 {
-    if (!Valid_Player(player_idx) || spell_idx < 1 || spell_idx > NUM_SPELLS - 1 || spell_data_table == nullptr) {
+    if (!Player_Index_Valid(player_idx) || spell_idx < 1 || spell_idx > NUM_SPELLS - 1 || spell_data_table == nullptr) {
         return -1;
     }
     const int books = Colour_Realm_Books(player_idx, spell_idx);
@@ -148,7 +147,7 @@ int16_t Calc_Spell_Value(int16_t player_idx, int16_t spell_idx)
 int16_t Get_Differential_Spell_List(int16_t a, int16_t b, int16_t minimum, uint8_t *list)
 {
     for (int k = 0; k < DIFFERENTIAL_LIST_MAX; k++) list[k] = 0;
-    if (!Valid_Player(a) || !Valid_Player(b)) return 0;
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) return 0;
     uint8_t candidates[CANDIDATES_MAX];
     int count = 0;
     for (int16_t spell = 1; spell <= NUM_SPELLS - 2 && count < CANDIDATES_MAX; spell++) {
@@ -169,7 +168,7 @@ int16_t Get_Differential_Spell_List(int16_t a, int16_t b, int16_t minimum, uint8
 
 void Conquest_Spells(int16_t victor_idx, int16_t loser_idx)
 {
-    if (!Valid_Player(victor_idx) || !Valid_Player(loser_idx)) return;
+    if (!Player_Index_Valid(victor_idx) || !Player_Index_Valid(loser_idx)) return;
     if (victor_idx == NEUTRAL_PLAYER_IDX || loser_idx == NEUTRAL_PLAYER_IDX) return;
     uint8_t list[DIFFERENTIAL_LIST_MAX];
     const int16_t count = Get_Differential_Spell_List(victor_idx, loser_idx, 0, list);
@@ -219,7 +218,7 @@ int16_t Enchantment_Relation_Change(int16_t spell_idx, int16_t wizard_idx, int16
 {
     *reason = REASON_ENCHANTMENT;
     *applies = 0;
-    if (!Valid_Player(wizard_idx)) return 0;
+    if (!Player_Index_Valid(wizard_idx)) return 0;
     const Player_Record &wizard = _players[wizard_idx];
     const auto books = [&wizard](int realm) { return wizard.spellranks[realm] > 0; };
     int16_t amount = 0;

@@ -4,10 +4,9 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 
 namespace {
-
-bool Wizard(int16_t idx) { return idx >= 0 && idx < NUM_PLAYERS; }
 
 constexpr int ARCHMAGE_SKILL = 10;
 
@@ -15,7 +14,7 @@ constexpr int ARCHMAGE_SKILL = 10;
 
 int16_t Apply_Cruel_Unminding(int16_t wizard_idx)
 {
-    if (!Wizard(wizard_idx)) return 0;
+    if (!Player_Index_Valid(wizard_idx)) return 0;
     g_ai_recompute_needed = 1;
     Player_Record &wizard = _players[wizard_idx];
     const int32_t base = Player_Base_Casting_Skill(wizard_idx);
@@ -29,7 +28,7 @@ int16_t Apply_Cruel_Unminding(int16_t wizard_idx)
 
 int16_t Apply_Drain_Power(int16_t wizard_idx)
 {
-    if (!Wizard(wizard_idx)) return 0;
+    if (!Player_Index_Valid(wizard_idx)) return 0;
     g_ai_recompute_needed = 1;
     Player_Record &wizard = _players[wizard_idx];
     int32_t drained = 0;
@@ -41,7 +40,7 @@ int16_t Apply_Drain_Power(int16_t wizard_idx)
 
 void Apply_Subversion(int16_t wizard_idx)
 {
-    if (!Wizard(wizard_idx)) return;
+    if (!Player_Index_Valid(wizard_idx)) return;
     g_ai_recompute_needed = 1;
     Player_Record &target = _players[wizard_idx];
     for (int16_t i = 1; i < _num_players && i < NUM_PLAYERS; i++) {

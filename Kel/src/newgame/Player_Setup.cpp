@@ -7,6 +7,7 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
@@ -83,11 +84,6 @@ constexpr uint8_t RESEARCH_SHARE_START = 34;
 constexpr int8_t PEACE_COUNTDOWN_NONE = -1;  // 255 as the byte holds it
 
 // The wizards of this game: players 0 to _num_players - 1, never the neutral record.
-int Wizard_Count(void)
-{
-    if (_num_players < 0) return 0;
-    return _num_players > NEUTRAL_PLAYER_IDX ? NEUTRAL_PLAYER_IDX : _num_players;
-}
 
 int Realm_Of(int16_t value) { return (value >= 0 && value < NUM_REALMS) ? value : (int)sbr_Nature; }
 

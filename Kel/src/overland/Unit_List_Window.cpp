@@ -25,6 +25,7 @@
 #include "world/Battle_Unit_Record.h"
 #include "world/Movement_Modes.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 
@@ -47,8 +48,6 @@ int16_t m_ulw_height;
 int16_t ULW_stack_fields[ULW_MAX_TROOPS];
 int16_t _ulw_window_field = NO_FIELD;
 int16_t _ulw_full_screen_ESC_field = NO_FIELD;
-
-bool Valid_Unit(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < UNIT_TABLE_CAPACITY; }
 
 int16_t Owner_Banner(int16_t owner_idx)
 {
@@ -113,7 +112,7 @@ void Draw_Troop_Statistics(int16_t unit_idx, int16_t ry)
 void Unit_List_Window_Gather_Troops(int16_t unit_idx, int16_t *troops, int16_t *count)
 {
     *count = 0;
-    if (!Valid_Unit(unit_idx)) return;
+    if (!Unit_Slot_Valid(unit_idx)) return;
     const Unit_Record &clicked = _UNITS[unit_idx];
     for (int16_t u = 0; u < _units && u < UNIT_TABLE_CAPACITY && *count < ULW_MAX_TROOPS; ++u) {
         const Unit_Record &unit = _UNITS[u];
@@ -134,7 +133,7 @@ void Unit_List_Window_Geometry(int16_t troop_count, int16_t *height, int16_t *to
 void Unit_List_Window_Title(int16_t owner_idx, int16_t first_unit_idx, char *title, int size)
 {
     if (owner_idx == NEUTRAL_PLAYER_IDX) {
-        bool summoned = Valid_Unit(first_unit_idx) && _UNITS[first_unit_idx].type < NUM_UNIT_TYPES &&
+        bool summoned = Unit_Slot_Valid(first_unit_idx) && _UNITS[first_unit_idx].type < NUM_UNIT_TYPES &&
                         (_unit_type_table[_UNITS[first_unit_idx].type].Abilities & UA_FANTASTIC) != 0;
         snprintf(title, (size_t)size, "%s", summoned ? "Rampaging Monsters" : "Raiders");
     } else if (owner_idx >= 0 && owner_idx < NUM_PLAYERS) {
@@ -203,7 +202,7 @@ void Unit_List_Window_Add_Fields(int16_t mode)
 
 int16_t Unit_List_Window(int16_t unit_idx, int16_t mode, int16_t x, int16_t y)
 {
-    if (!Valid_Unit(unit_idx)) return -1;
+    if (!Unit_Slot_Valid(unit_idx)) return -1;
     m_ulw_unit_idx = unit_idx;
     m_ulw_unit_owner_idx = _UNITS[unit_idx].owner_idx;
     Cache_Graphics_Unit_List_Window();

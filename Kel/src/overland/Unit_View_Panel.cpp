@@ -29,6 +29,7 @@
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
 #include "world/Race_Type_Table.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
@@ -112,11 +113,9 @@ int16_t Single_Figure_Type(void)
     return spell_data_table[SINGLE_FIGURE_TYPE_SPELL].Param_Words[0];
 }
 
-bool Valid_Unit(int16_t unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < UNIT_TABLE_CAPACITY; }
-
 const Hero_Slot_Record *Hero_Slot_Of(int16_t unit_idx)
 {
-    if (!Valid_Unit(unit_idx)) return nullptr;
+    if (!Unit_Slot_Valid(unit_idx)) return nullptr;
     const Unit_Record &unit = _UNITS[unit_idx];
     if (unit.Hero_Slot < 0 || unit.Hero_Slot >= NUM_HERO_SLOTS) return nullptr;
     if (unit.owner_idx < 0 || unit.owner_idx >= NUM_PLAYERS) return nullptr;
@@ -141,7 +140,7 @@ void Draw_Type_Upkeep(int16_t x, int16_t y, int16_t unit_type)
 
 void Draw_Unit_Upkeep(int16_t x, int16_t y, int16_t unit_idx)
 {
-    if (!Valid_Unit(unit_idx)) return;
+    if (!Unit_Slot_Valid(unit_idx)) return;
     const Unit_Record &unit = _UNITS[unit_idx];
     int16_t food = 0;
     if (unit.type >= FIRST_FOOD_EATING_TYPE && (_unit_type_table[unit.type].Abilities & UA_FANTASTIC) == 0 &&
@@ -270,7 +269,7 @@ void Unit_View_Load_Picture(int16_t unit_idx)
 {
     m_hero_portrait_seg = nullptr;
     unit_figure_seg = nullptr;
-    if (!Valid_Unit(unit_idx)) return;
+    if (!Unit_Slot_Valid(unit_idx)) return;
     int16_t unit_type = _UNITS[unit_idx].type;
     if (unit_type < NUM_HERO_TYPES) {
         m_hero_portrait_seg =
@@ -290,7 +289,7 @@ void UV_Setup_HireScr(int16_t unit_idx, int16_t count)
     uv_unit_idx = unit_idx;
     uv_specials_list_index = 0;
     uv_hero = 0;
-    if (Valid_Unit(unit_idx) && _UNITS[unit_idx].Hero_Slot != -1) {
+    if (Unit_Slot_Valid(unit_idx) && _UNITS[unit_idx].Hero_Slot != -1) {
         uv_hero = 1;
         uv_specials_list_index = UV_HERO_FIRST_PAGE_ROWS;
         m_hero_portrait_seg =
@@ -446,7 +445,7 @@ void Thing_View_Draw__WIP(int16_t x, int16_t y, int16_t kind, int16_t index, Spe
         snprintf(cost, sizeof cost, "%d(%d)", city_cost, _unit_type_table[unit_type].cost);
         Print((int16_t)(x + dx + 73), (int16_t)(y + 34), cost);
     } else {
-        if (!Valid_Unit(index)) return;
+        if (!Unit_Slot_Valid(index)) return;
         unit_idx = index;
         unit_type = _UNITS[index].type;
         if (unit_type >= NUM_UNIT_TYPES) return;

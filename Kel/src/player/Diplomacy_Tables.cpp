@@ -4,6 +4,7 @@
 
 #include "random.h"
 #include "world/ALLOC.h"
+#include "world/Record_Indices.h"
 
 const char diplo_state[NUM_RELATION_LABELS][DIPL_LABEL_SIZE] = {
     "Hate", "Troubled", "Tense", "Restless", "Unease", "Neutral", "Relaxed", "Calm", "Peaceful", "Friendly", "Harmony",
@@ -37,11 +38,9 @@ const char *Diplomacy_Treaty_Name(int16_t treaty)
     return _treaty_type_names[treaty];
 }
 
-bool Diplomacy_Valid_Player(int16_t player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
-
 void Diplomacy_Set_Pair_Relation(int16_t a, int16_t b, int32_t relation)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) {
         return;
     }
     int8_t value = static_cast<int8_t>(std::clamp<int32_t>(relation, DIPL_RELATION_MIN, DIPL_RELATION_MAX));
@@ -51,7 +50,7 @@ void Diplomacy_Set_Pair_Relation(int16_t a, int16_t b, int32_t relation)
 
 void Diplomacy_Set_Pair_Treaty(int16_t a, int16_t b, uint8_t treaty)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) {
         return;
     }
     _players[a].Dipl_Treaty[b] = treaty;
@@ -60,7 +59,7 @@ void Diplomacy_Set_Pair_Treaty(int16_t a, int16_t b, uint8_t treaty)
 
 void Diplomacy_Mirror_Relation(int16_t a, int16_t b)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) {
         return;
     }
     _players[b].Dipl_Relation[a] = _players[a].Dipl_Relation[b];
@@ -79,7 +78,7 @@ void Diplomacy_Add_I8(int8_t &field, int32_t amount)
 void Diplomacy_Reset_Hostility_Countdown(int16_t player_idx)
 {
     int16_t countdown = static_cast<int16_t>(15 + RANDOM(10));
-    if (Diplomacy_Valid_Player(player_idx)) {
+    if (Player_Index_Valid(player_idx)) {
         _players[player_idx].Reevaluate_Hostility_Countdown = countdown;
     }
 }

@@ -35,9 +35,6 @@ const char *Diplomacy_Relation_Label(int16_t relation);
 // "No Treaty" for a value outside the table.
 const char *Diplomacy_Treaty_Name(int16_t treaty);
 
-// True for 0..5, the indices the diplomacy arrays have.
-bool Diplomacy_Valid_Player(int16_t player_idx);
-
 // Writers of the values a pair shares: both records get the same value. Relations are clamped to
 // -100..100; indices outside 0..5 write nothing.
 void Diplomacy_Set_Pair_Relation(int16_t a, int16_t b, int32_t relation);

@@ -4,6 +4,8 @@
 
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Wizard_Economy.h"
@@ -15,13 +17,7 @@ constexpr uint8_t PLACE_COMBAT_ONLY = 0;
 constexpr uint8_t PLACE_2 = 2;
 constexpr uint8_t PLACE_3 = 3;
 
-int16_t Saturate16(int32_t value) { return (int16_t)(value > 32767 ? 32767 : value < -32768 ? -32768 : value); }
-
 bool Spell_Valid(int spell_idx) { return spell_data_table != nullptr && spell_idx >= 0 && spell_idx < NUM_SPELLS; }
-
-int Wizard_Count(void) { return _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players; }
-
-bool Wizard_Valid(int player_idx) { return player_idx >= 0 && player_idx < Wizard_Count(); }
 
 }  // namespace
 
@@ -45,7 +41,7 @@ void Players_Apply_Magic_Power(void)
 
 int16_t Player_Hero_Casting_Skill(int16_t player_idx)
 {
-    if (!Wizard_Valid(player_idx) || _FORTRESSES == nullptr) {
+    if (!Wizard_Index_Valid(player_idx) || _FORTRESSES == nullptr) {
         return 0;
     }
     const Fortress_Record &fortress = _FORTRESSES[player_idx];
@@ -61,7 +57,7 @@ int16_t Player_Hero_Casting_Skill(int16_t player_idx)
             sum += global_battle_unit->Caster_Mana / 2;
         }
     }
-    return Saturate16(sum);
+    return Saturate_I16(sum);
 }
 
 int16_t Casting_Cost_Reduction(int16_t player_idx, int16_t spell_idx)
@@ -87,7 +83,7 @@ int16_t Casting_Cost_Reduction(int16_t player_idx, int16_t spell_idx)
     if (wizard.retorts[rtr_Runemaster] && realm == REALM_ARCANE) {
         reduction += 25;
     }
-    return Saturate16(reduction);
+    return Saturate_I16(reduction);
 }
 
 int16_t Casting_Cost(int16_t player_idx, int16_t spell_idx, int16_t in_battle)
@@ -110,7 +106,7 @@ int16_t Casting_Cost(int16_t player_idx, int16_t spell_idx, int16_t in_battle)
         cost *= 5;
     }
     cost -= cost * Casting_Cost_Reduction(player_idx, spell_idx) / 100;
-    return Saturate16(cost < 0 ? 0 : cost);
+    return Saturate_Nonnegative_I16(cost);
 }
 
 void All_Players_Apply_Spell_Casting(void)
@@ -120,7 +116,7 @@ void All_Players_Apply_Spell_Casting(void)
             continue;
         }
         Player_Record &wizard = _players[player_idx];
-        wizard.Skill_Left = Saturate16((int32_t)wizard.Skill_Left + Player_Hero_Casting_Skill(player_idx));
+        wizard.Skill_Left = Saturate_I16((int32_t)wizard.Skill_Left + Player_Hero_Casting_Skill(player_idx));
         int32_t base = Player_Base_Casting_Skill(player_idx);
         int32_t advance = 0;
         if (wizard.casting_spell_idx != 0) {
@@ -144,9 +140,9 @@ void All_Players_Apply_Spell_Casting(void)
                 mana -= advance;
                 cost_left = 0;
             }
-            wizard.mana_reserve = Saturate16(mana);
-            wizard.casting_cost_remaining = Saturate16(cost_left);
+            wizard.mana_reserve = Saturate_I16(mana);
+            wizard.casting_cost_remaining = Saturate_I16(cost_left);
         }
-        wizard.Skill_Left = Saturate16(base - advance);
+        wizard.Skill_Left = Saturate_I16(base - advance);
     }
 }

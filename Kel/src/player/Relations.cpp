@@ -7,13 +7,13 @@
 #include "player/Treaties.h"
 #include "random.h"
 #include "world/ALLOC.h"
+#include "world/Record_Indices.h"
 
 namespace {
 
 int16_t m_diplomac_player_idx = 0;
 
 // Wizards are the players below _num_players, and never more than the records hold.
-int16_t Wizard_Count(void) { return static_cast<int16_t>(std::clamp<int>(_num_players, 0, NUM_PLAYERS)); }
 
 bool Is_Wizard(int16_t player_idx) { return player_idx >= 0 && player_idx < Wizard_Count(); }
 
@@ -302,7 +302,7 @@ void Clamp_Treaty_Patience(void)
 
 void Lower_Patience(int16_t a, int16_t b)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) {
         return;
     }
     Diplomacy_Add_I16(_players[a].Dipl_Treaty_Patience[b], -10);
@@ -317,7 +317,7 @@ void Diplomacy_Set_Wizard_On_Screen(int16_t player_idx) { m_diplomac_player_idx 
 int16_t Lowest_Patience(void)
 {
     const int16_t w = m_diplomac_player_idx;
-    if (!Diplomacy_Valid_Player(w)) {
+    if (!Player_Index_Valid(w)) {
         return 0;
     }
     const Player_Record &human = _players[HUMAN_PLAYER_IDX];

@@ -6,6 +6,7 @@
 #include "player/Diplomacy_Tables.h"
 #include "random.h"
 #include "world/ALLOC.h"
+#include "world/Record_Indices.h"
 #include "world/Stack_Orders.h"
 
 namespace {
@@ -52,7 +53,7 @@ void Remove_Enchantments_Of(City_Record &city, int16_t caster)
 
 void Set_Treaty(int16_t a, int16_t b, uint8_t status)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) {
         return;
     }
     Diplomacy_Set_Pair_Treaty(a, b, status);
@@ -62,7 +63,7 @@ void Set_Treaty(int16_t a, int16_t b, uint8_t status)
 
 void Break_Treaties(int16_t a, int16_t b)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b) || At_War(a, b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b) || At_War(a, b)) {
         return;
     }
     Player_Record &pa = _players[a];
@@ -100,7 +101,7 @@ void Break_Treaties(int16_t a, int16_t b)
 
 void Declare_War(int16_t a, int16_t b)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) {
         return;
     }
     if (a == HUMAN_PLAYER_IDX && _players[HUMAN_PLAYER_IDX].Dipl_First_Contact[b] == 0) {
@@ -127,7 +128,7 @@ void Declare_War(int16_t a, int16_t b)
 
 void Declare_Peace(int16_t a, int16_t b)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b)) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b)) {
         return;
     }
     Set_Treaty(a, b, tt_None);
@@ -160,7 +161,7 @@ void Remove_Enemy_City_Enchantments(int16_t a, int16_t b)
 
 void G_DIPL_PickSides(void)
 {
-    const int16_t wizards = static_cast<int16_t>(std::clamp<int>(_num_players, 0, NUM_PLAYERS));
+    const int16_t wizards = Wizard_Count();
     for (int16_t i = 1; i < wizards; i++) {
         for (int16_t j = static_cast<int16_t>(i + 1); j < wizards; j++) {
             for (int16_t k = static_cast<int16_t>(j + 1); k < wizards; k++) {

@@ -5,6 +5,7 @@
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Battle_Unit.h"
+#include "world/Saturate.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
@@ -12,8 +13,6 @@ namespace {
 constexpr int RANGED_MISSILE_OR_MAGIC_TENS = 4;
 constexpr int RANGED_MAGIC_END = 40;
 constexpr int RANGED_SPECIAL_FIRST = 100;
-
-int16_t Saturate16(int32_t value) { return (int16_t)(value > 32767 ? 32767 : value < -32768 ? -32768 : value); }
 
 int16_t Melee_Term(int16_t melee, int16_t ranged, int16_t figures, int16_t flags, int16_t kind)
 {
@@ -79,7 +78,7 @@ int16_t Effective_Unit_Type_Strength(int16_t unit_type)
         score += 2 * Get_Effective_Ranged_Strength(type.Ranged, type.Figures, (int16_t)type.Attack_Flags);
     }
     score += Melee_Term(type.Melee, type.Ranged, type.Figures, (int16_t)type.Attack_Flags, kind);
-    return Saturate16(score);
+    return Saturate_I16(score);
 }
 
 int16_t Effective_Unit_Strength(int16_t unit_idx)
@@ -90,7 +89,7 @@ int16_t Effective_Unit_Strength(int16_t unit_idx)
     Battle_Unit_Record *bu = global_battle_unit;
     Load_Battle_Unit(unit_idx, bu);
     int16_t kind = (int8_t)bu->Ranged_Type;
-    int16_t hits = Saturate16(bu->Hits * bu->Max_Figures - bu->Damage);
+    int16_t hits = Saturate_I16(bu->Hits * bu->Max_Figures - bu->Damage);
     int32_t score = Get_Effective_Hits(hits, bu->Defense);
     if (kind != -1 && kind < RANGED_MAGIC_END) {
         score += 2 * Get_Effective_Ranged_Strength(bu->Ranged, bu->Max_Figures,
@@ -98,7 +97,7 @@ int16_t Effective_Unit_Strength(int16_t unit_idx)
     }
     score += Melee_Term(bu->Melee, bu->Ranged, bu->Max_Figures,
                         (int16_t)(bu->Attack_Flags | bu->Item_Melee_Attack_Flags), kind);
-    return Saturate16(score);
+    return Saturate_I16(score);
 }
 
 void AI_Calculate_Average_Unit_Cost(void)
@@ -119,7 +118,7 @@ void AI_Calculate_Average_Unit_Cost(void)
     }
     for (int player_idx = 1; player_idx < NUM_PLAYERS; player_idx++) {
         if (counts[player_idx] > 0) {
-            _players[player_idx].average_unit_cost = Saturate16(sums[player_idx] / counts[player_idx]);
+            _players[player_idx].average_unit_cost = Saturate_I16(sums[player_idx] / counts[player_idx]);
         }
     }
 }
@@ -156,15 +155,15 @@ int16_t Get_Effective_Hits(int16_t hits, int16_t defence)
 {
     const int32_t v = 3 * (int32_t)hits;
     switch (defence) {
-    case 0: return Saturate16(v / 2);
-    case 1: return Saturate16(v * 3 / 5);
-    case 2: return Saturate16(v * 7 / 10);
-    case 3: return Saturate16(v * 4 / 5);
+    case 0: return Saturate_I16(v / 2);
+    case 1: return Saturate_I16(v * 3 / 5);
+    case 2: return Saturate_I16(v * 7 / 10);
+    case 3: return Saturate_I16(v * 4 / 5);
     default:
         if (defence < 0) {
-            return Saturate16(v);
+            return Saturate_I16(v);
         }
-        return Saturate16(v * ((int32_t)(defence - 2) * (defence - 2) / 2));
+        return Saturate_I16(v * ((int32_t)(defence - 2) * (defence - 2) / 2));
     }
 }
 
@@ -173,7 +172,7 @@ int16_t Get_Effective_Ranged_Strength(int16_t ranged, int16_t figures, int16_t f
     if (ranged == 0) {
         return 0;
     }
-    return Saturate16(Flag_Worth(Strength_Base(ranged, figures), figures, flags, false));
+    return Saturate_I16(Flag_Worth(Strength_Base(ranged, figures), figures, flags, false));
 }
 
 int16_t Get_Effective_Melee_Strength(int16_t melee, int16_t thrown, int16_t figures, int16_t flags, int16_t ranged_kind)
@@ -198,5 +197,5 @@ int16_t Get_Effective_Melee_Strength(int16_t melee, int16_t thrown, int16_t figu
     if (ranged_kind == rk_Doom_Gaze) {
         v += 900;
     }
-    return Saturate16(v);
+    return Saturate_I16(v);
 }

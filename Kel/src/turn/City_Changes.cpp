@@ -22,6 +22,7 @@
 #include "world/City_Growth.h"
 #include "world/Message_Record.h"
 #include "world/Player_Record.h"
+#include "world/Saturate.h"
 #include "world/Spell_Ids.h"
 #include "world/Terrain_Changes.h"
 #include "world/Unit_Death.h"
@@ -45,13 +46,6 @@ constexpr int16_t MESSAGE_TOO_MANY_UNITS = 66;
 // The global enchantments whose holders lose the other wizards' regard each turn: the first 20
 // slots (the last four, Planar Seal to Awareness, cost no regard).
 constexpr int16_t REGARD_GLOBAL_SLOTS = 20;
-
-int16_t Saturate_I16(int32_t value)
-{
-    if (value > INT16_MAX) return INT16_MAX;
-    if (value < INT16_MIN) return INT16_MIN;
-    return (int16_t)value;
-}
 
 int16_t Size_Class(int16_t population)
 {

@@ -14,6 +14,8 @@
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Type_Record.h"
 
@@ -27,7 +29,6 @@ constexpr int BORDER_DISTANCE = 3;
 constexpr uint8_t NO_ALLY_ENEMY = 255;
 
 // Wizards take part in diplomacy; the neutral player never does.
-int16_t Wizard_Count(void) { return static_cast<int16_t>(std::clamp<int>(_num_players, 0, NEUTRAL_PLAYER_IDX)); }
 
 bool Alive(int16_t player_idx) { return _FORTRESSES[player_idx].active == 1; }
 
@@ -66,8 +67,6 @@ int32_t Lowest_Patience_Toward(int16_t k)
 }
 
 uint8_t &Order(int16_t k) { return _players[HUMAN_PLAYER_IDX].Dipl_Pending_Order[k]; }
-
-int16_t Saturate_I16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
 
 // k adds a spell or gold to its offer, as far as it has a spell to give.
 void Add_Sweetener(int16_t k)
@@ -361,7 +360,7 @@ void NPC_To_NPC_Treaty_Negotiations(void)
 
 void G_DIPL_NeedForWar(int16_t a, int16_t b)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b) || a == b) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b) || a == b) {
         return;
     }
     if ((a == _current_player_idx && _turn < 100) || At_War(a, b) || !Met(a, b) || !Alive(a)) {
@@ -405,7 +404,7 @@ void G_DIPL_NeedForWar(int16_t a, int16_t b)
 
 void G_DIPL_SuperiorityWar(int16_t a, int16_t b)
 {
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b) || a == b) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b) || a == b) {
         return;
     }
     const uint8_t treaty = Treaty(a, b);
@@ -435,7 +434,7 @@ void G_DIPL_SuperiorityWar(int16_t a, int16_t b)
 
 void DIPL_GetOffMyLawn(int16_t owner, int16_t intruder)
 {
-    if (!Diplomacy_Valid_Player(owner) || !Diplomacy_Valid_Player(intruder) || owner == intruder) {
+    if (!Player_Index_Valid(owner) || !Player_Index_Valid(intruder) || owner == intruder) {
         return;
     }
     if (At_War(intruder, owner)) {
@@ -641,7 +640,7 @@ void Resolve_Delayed_Diplomacy_Orders(void)
 Exchange_Spell_List Build_Exchange_Spell_List(int16_t giver, int16_t receiver, int16_t minimum)
 {
     Exchange_Spell_List list{};
-    if (!Diplomacy_Valid_Player(giver) || !Diplomacy_Valid_Player(receiver)) {
+    if (!Player_Index_Valid(giver) || !Player_Index_Valid(receiver)) {
         return list;
     }
     uint8_t spells[DIFFERENTIAL_LIST_MAX] = {};
@@ -661,8 +660,7 @@ int16_t Army_Strength_Near_Fortress(int16_t a, int16_t b, int32_t *sa, int32_t *
 {
     *sa = 0;
     *sb = 0;
-    if (!Diplomacy_Valid_Player(a) || !Diplomacy_Valid_Player(b) || a == NEUTRAL_PLAYER_IDX ||
-        b == NEUTRAL_PLAYER_IDX) {
+    if (!Player_Index_Valid(a) || !Player_Index_Valid(b) || a == NEUTRAL_PLAYER_IDX || b == NEUTRAL_PLAYER_IDX) {
         return 0;
     }
     const Fortress_Record &fortress = _FORTRESSES[b];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "world/ALLOC.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 
 namespace {
@@ -51,11 +52,9 @@ struct Text_Builder {
     }
 };
 
-bool City_Valid(int city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
-
 void Add_City_Name(Text_Builder &out, int city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return;
     }
     char name[sizeof(_CITIES[0].name) + 1];
@@ -66,7 +65,7 @@ void Add_City_Name(Text_Builder &out, int city_idx)
 
 void Add_City_Size(Text_Builder &out, int city_idx)
 {
-    if (City_Valid(city_idx) && _CITIES[city_idx].size < NUM_CITY_SIZES) {
+    if (City_Index_Live(city_idx) && _CITIES[city_idx].size < NUM_CITY_SIZES) {
         out.Add(_city_size_names[_CITIES[city_idx].size]);
     }
 }

@@ -14,6 +14,8 @@
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Spell_Data_Record.h"
 
 namespace {
@@ -35,8 +37,6 @@ int16_t Wizard(void) { return Diplomacy_Wizard_On_Screen(); }
 bool Is_Wizard(int16_t player_idx) { return player_idx >= 0 && player_idx < std::min<int>(_num_players, NUM_PLAYERS); }
 
 bool At_War(uint8_t treaty) { return treaty == tt_War || treaty == tt_Final_War; }
-
-int16_t Saturate_I16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
 
 bool Valid_Spell(int16_t spell) { return spell > 0 && spell < NUM_SPELLS; }
 
@@ -243,7 +243,7 @@ int16_t Diplomacy_Test(int16_t bar, int16_t kind)
 {
     (void)kind;
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return DIPL_TIER_FLAT_NO;
+    if (!Player_Index_Valid(w)) return DIPL_TIER_FLAT_NO;
     Player_Record &human = Human();
     int32_t sa = 0;
     int32_t sb = 0;
@@ -269,7 +269,7 @@ int16_t Diplomacy_Test(int16_t bar, int16_t kind)
 int16_t Diplomacy_Ask_For_Sweetener(int16_t tier)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return DIPL_SWEETENER_NONE;
+    if (!Player_Index_Valid(w)) return DIPL_SWEETENER_NONE;
     Player_Record &human = Human();
     int32_t gold = RANDOM(8);
     gold += RANDOM(8);
@@ -309,7 +309,7 @@ int16_t Diplomacy_Ask_For_Sweetener(int16_t tier)
 int16_t Choose_Other_Wizard(int16_t list)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return 0;
+    if (!Player_Index_Valid(w)) return 0;
     Menu_Builder b(list == DIPL_CHOOSE_WAR_TARGET ? "Who should I declare war on?"
                                                   : "Who should I break my treaty with?");
     int16_t wizards[DIPL_MENU_MAX_LINES] = {};
@@ -328,7 +328,7 @@ int16_t Choose_Other_Wizard(int16_t list)
 void Diplomacy_Human_Menu(void)
 {
     const int16_t w = Wizard();
-    while (Diplomacy_Valid_Player(w)) {
+    while (Player_Index_Valid(w)) {
         const Player_Record &human = Human();
         const bool at_war = human.Dipl_Treaty[w] == tt_War;
         const bool can_pay = human.gold_reserve >= 25 || Build_Exchange_Spell_List(HUMAN_PLAYER_IDX, w, 0).count > 0;
@@ -361,7 +361,7 @@ void Diplomacy_Human_Menu(void)
 void Diplomacy_Propose_Treaty__WIP(void)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return;
+    if (!Player_Index_Valid(w)) return;
     const Player_Record &human = Human();
     const uint8_t treaty = human.Dipl_Treaty[w];
     const int32_t relation = human.Dipl_Relation[w];
@@ -417,7 +417,7 @@ void Diplomacy_Propose_Treaty__WIP(void)
 void Diplomacy_Break_Treaty(void)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return;
+    if (!Player_Index_Valid(w)) return;
     const uint8_t treaty = Human().Dipl_Treaty[w];
     Menu_Builder b("Your actions: ");
     const int16_t break_pact = b.Add("Break Wizard Pact", treaty == tt_Wizard_Pact);
@@ -440,7 +440,7 @@ void Diplomacy_Break_Treaty(void)
 int16_t Diplomacy_Offer_Tribute(void)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return do_None;
+    if (!Player_Index_Valid(w)) return do_None;
     const int32_t c = std::clamp<int32_t>(_players[w].gold_reserve, 0, TRIBUTE_GOLD_CAP) / 25 * 25;
     int32_t amounts[4] = {};
     int16_t count = 0;
@@ -475,7 +475,7 @@ int16_t Diplomacy_Offer_Tribute(void)
 void Diplomacy_Exchange_Spell__WIP(void)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return;
+    if (!Player_Index_Valid(w)) return;
     // What w could teach, by its worth to the human, and what the human could teach, by its worth
     // to w: each offer is matched by the human's spells worth at least as much to w.
     const Exchange_Spell_List offers = Build_Exchange_Spell_List(w, HUMAN_PLAYER_IDX, 0);
@@ -533,7 +533,7 @@ void Diplomacy_Exchange_Spell__WIP(void)
 int16_t Diplomacy_Compose_Answer_Options(int16_t statement)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return NO_CHOICE;
+    if (!Player_Index_Valid(w)) return NO_CHOICE;
     if (statement == do_Offer_Exchange) {
         const Player_Record &human = Human();
         Menu_Builder b = Answer_Menu(statement);
@@ -563,7 +563,7 @@ int16_t Diplomacy_Compose_Answer_Options(int16_t statement)
 void Npc_Proposal__WIP(int16_t proposal)
 {
     const int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return;
+    if (!Player_Index_Valid(w)) return;
     Player_Record &human = Human();
     const int16_t ally_enemy = human.Dipl_Ally_Enemy[w];
 

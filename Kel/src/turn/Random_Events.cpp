@@ -14,6 +14,7 @@
 #include "world/City_Economy.h"
 #include "world/Events_Record.h"
 #include "world/LOADER.h"
+#include "world/Record_Indices.h"
 #include "world/Road_Connections.h"
 #include "world/Terrain_Changes.h"
 #include "world/Unit_Type_Record.h"
@@ -70,11 +71,7 @@ int16_t &Data(int event, int k) { return Word(m_event_state_word[event] + k); }
 
 bool Is_World_Event(int event) { return event >= evt_World_First && event <= evt_World_Last; }
 
-bool Player_Valid(int player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
-
-bool City_Valid(int city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
-
-bool Fortress_Active(int player_idx) { return Player_Valid(player_idx) && _FORTRESSES[player_idx].active == 1; }
+bool Fortress_Active(int player_idx) { return Player_Index_Valid(player_idx) && _FORTRESSES[player_idx].active == 1; }
 
 int16_t Type_For(int player_idx) { return player_idx == 0 ? emt_Human : emt_Other_Wizard; }
 
@@ -236,7 +233,7 @@ void City_Strike(void)
     int victim = Data(evt_City_Strike, 1);
     int city_idx = Data(evt_City_Strike, 2);
     State(evt_City_Strike) = est_Quiet;
-    if (!Player_Valid(victim) || !City_Valid(city_idx) || _CITIES[city_idx].owner_idx != victim) {
+    if (!Player_Index_Valid(victim) || !City_Index_Live(city_idx) || _CITIES[city_idx].owner_idx != victim) {
         return;
     }
     int16_t units_before = Units_In_City(city_idx);
@@ -252,7 +249,7 @@ void Gift(void)
     int victim = Data(evt_Gift, 1);
     int16_t item_idx = Data(evt_Gift, 2);
     State(evt_Gift) = est_Quiet;
-    if (!Player_Valid(victim) || item_idx < 0 || item_idx >= NUM_ITEMS) {
+    if (!Player_Index_Valid(victim) || item_idx < 0 || item_idx >= NUM_ITEMS) {
         return;
     }
     Announce(evt_Gift, victim, -1, Type_For(victim), item_idx);
@@ -278,7 +275,7 @@ void Neutral_City_Joins(void)
     int victim = Data(evt_Neutral_Joins, 1);
     int city_idx = Data(evt_Neutral_Joins, 2);
     State(evt_Neutral_Joins) = est_Quiet;
-    if (!Player_Valid(victim) || !City_Valid(city_idx)) {
+    if (!Player_Index_Valid(victim) || !City_Index_Live(city_idx)) {
         return;
     }
     City_Record &city = _CITIES[city_idx];
@@ -306,7 +303,7 @@ void Earthquake(void)
     int victim = Data(evt_Earthquake, 1);
     int city_idx = Data(evt_Earthquake, 2);
     State(evt_Earthquake) = est_Quiet;
-    if (!Player_Valid(victim) || !City_Valid(city_idx)) {
+    if (!Player_Index_Valid(victim) || !City_Index_Live(city_idx)) {
         return;
     }
     int16_t units_before = Units_In_City(city_idx);
@@ -330,7 +327,7 @@ void Gold_Loss(void)
     int victim = Data(evt_Gold_Loss, 1);
     int16_t amount = Data(evt_Gold_Loss, 2);
     State(evt_Gold_Loss) = est_Quiet;
-    if (!Player_Valid(victim)) {
+    if (!Player_Index_Valid(victim)) {
         return;
     }
     Announce(evt_Gold_Loss, victim, -1, Type_For(victim), amount);
@@ -342,7 +339,7 @@ void Plague(void)
 {
     int victim = Data(evt_Plague, 1);
     int city_idx = Data(evt_Plague, 2);
-    if (!Player_Valid(victim) || !City_Valid(city_idx)) {
+    if (!Player_Index_Valid(victim) || !City_Index_Live(city_idx)) {
         State(evt_Plague) = est_Quiet;
         return;
     }
@@ -374,7 +371,7 @@ void Rebellion(void)
     int victim = Data(evt_Rebellion, 1);
     int city_idx = Data(evt_Rebellion, 2);
     State(evt_Rebellion) = est_Quiet;
-    if (!Player_Valid(victim) || !City_Valid(city_idx)) {
+    if (!Player_Index_Valid(victim) || !City_Index_Live(city_idx)) {
         return;
     }
     int16_t count = 0;
@@ -398,7 +395,7 @@ void Gold_Found(void)
     int victim = Data(evt_Gold_Found, 1);
     int16_t amount = Data(evt_Gold_Found, 2);
     State(evt_Gold_Found) = est_Quiet;
-    if (!Player_Valid(victim)) {
+    if (!Player_Index_Valid(victim)) {
         return;
     }
     int32_t gold = _players[victim].gold_reserve + (int32_t)amount;
@@ -411,11 +408,11 @@ void Mineral_Event(int event, int victim_word, int city_word)
 {
     int victim = Data(event, victim_word);
     State(event) = est_Quiet;
-    if (!Player_Valid(victim)) {
+    if (!Player_Index_Valid(victim)) {
         return;
     }
     int16_t city_idx = event == evt_Depletion ? Depletion_Event((int16_t)victim) : New_Mineral_Event((int16_t)victim);
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return;
     }
     Data(event, city_word) = city_idx;
@@ -426,7 +423,7 @@ void Population_Boom(void)
 {
     int city_idx = Data(evt_Population_Boom, 1);
     int victim = Data(evt_Population_Boom, 2);
-    if (!Player_Valid(victim) || !City_Valid(city_idx)) {
+    if (!Player_Index_Valid(victim) || !City_Index_Live(city_idx)) {
         State(evt_Population_Boom) = est_Quiet;
         return;
     }
@@ -515,7 +512,7 @@ int16_t Get_Event_Victim(int16_t good)
 int16_t Pick_Random_City(int16_t player_idx)
 {
     int cities = _cities > NUM_CITIES ? NUM_CITIES : _cities;
-    if (cities <= 0 || !Player_Valid(player_idx)) {
+    if (cities <= 0 || !Player_Index_Valid(player_idx)) {
         return -1;
     }
     int start = RANDOM((int16_t)cities) - 1;

@@ -3,6 +3,7 @@
 #include "player/Report_Queues.h"
 #include "random.h"
 #include "world/ALLOC.h"
+#include "world/Saturate.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Type_Record.h"
 #include "world/Water_Carrying.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int NUM_MANA_MEASURES = 4;
 constexpr int DEPENDANTS_MAX = 9;
-
-int16_t Saturate16(int32_t value) { return (int16_t)(value > 32767 ? 32767 : value < -32768 ? -32768 : value); }
 
 int Unit_Scan_End(void) { return _units < 0 ? 0 : _units > UNIT_TABLE_CAPACITY ? UNIT_TABLE_CAPACITY : _units; }
 
@@ -119,7 +118,7 @@ void Players_Apply_Upkeeps__WIP(void)
         }
         int16_t food_needed = player_idx == 0 ? Player_Armies_Food_Upkeep(0) : others.food[player_idx];
         if (player_idx == 0 && food_surplus[0] < food_needed) {
-            WIZ_MatchFoodUpkeep__WIP(0, Saturate16(food_surplus[0]), food_needed);
+            WIZ_MatchFoodUpkeep__WIP(0, Saturate_I16(food_surplus[0]), food_needed);
         }
         int32_t gold_upkeep = player_idx == 0 ? Player_Armies_Gold_Upkeep(0) : others.gold[player_idx];
         if (player_idx == 0 && player.gold_reserve < gold_upkeep) {
@@ -169,7 +168,7 @@ int16_t WIZ_MatchGoldUpkeep(int16_t player_idx, int16_t upkeep)
         Report_Unit_Lost(player_idx, unit.type, ulr_Gold);
         Kill_Unit(unit_idx, kum_Destroyed);
     }
-    return Saturate16(owed);
+    return Saturate_I16(owed);
 }
 
 int16_t WIZ_MatchManaUpkeep__WIP(int16_t player_idx, int16_t upkeep)
@@ -212,7 +211,7 @@ int16_t Remove_Unit_Enchantments_For_Upkeep(int16_t player_idx, int16_t upkeep)
             owed -= amount;
         }
     }
-    return Saturate16(owed);
+    return Saturate_I16(owed);
 }
 
 int16_t Remove_City_Enchantments_For_Upkeep(int16_t player_idx, int16_t upkeep)
@@ -233,7 +232,7 @@ int16_t Remove_City_Enchantments_For_Upkeep(int16_t player_idx, int16_t upkeep)
         Report_City_Enchantments_Lost(player_idx, (uint8_t)city_idx);
         owed -= amount;
     }
-    return Saturate16(owed);
+    return Saturate_I16(owed);
 }
 
 int16_t Remove_Overland_Enchantments_For_Upkeep(int16_t player_idx, int16_t upkeep)
@@ -248,7 +247,7 @@ int16_t Remove_Overland_Enchantments_For_Upkeep(int16_t player_idx, int16_t upke
     if (player_idx == 0) {
         MSG_GEs_Lost = 1;
     }
-    return Saturate16(upkeep - amount);
+    return Saturate_I16(upkeep - amount);
 }
 
 int16_t WIZ_DisbandSummons(int16_t player_idx, int16_t upkeep)
@@ -267,7 +266,7 @@ int16_t WIZ_DisbandSummons(int16_t player_idx, int16_t upkeep)
         Report_Unit_Lost(player_idx, unit.type, ulr_Mana);
         Kill_Unit(unit_idx, kum_Destroyed);
     }
-    return Saturate16(owed);
+    return Saturate_I16(owed);
 }
 
 int16_t Human_Gold_Upkeep_Shortfall__NIU(void)
@@ -279,7 +278,7 @@ int16_t Human_Gold_Upkeep_Shortfall__NIU(void)
         }
     }
     int32_t shortfall = Player_Armies_Gold_Upkeep(0) - available;
-    return Saturate16(shortfall > 0 ? shortfall : 0);
+    return Saturate_I16(shortfall > 0 ? shortfall : 0);
 }
 
 int16_t Human_Mana_Upkeep_Shortfall__NIU(void)
@@ -288,5 +287,5 @@ int16_t Human_Mana_Upkeep_Shortfall__NIU(void)
     int32_t available = _players[HUMAN_PLAYER_IDX].mana_reserve +
                         (int32_t)_players[HUMAN_PLAYER_IDX].Power_Base * _players[HUMAN_PLAYER_IDX].mana_ratio / 100;
     int32_t shortfall = Player_Armies_And_Enchantments_Mana_Upkeep(0) - available;
-    return Saturate16(shortfall > 0 ? shortfall : 0);
+    return Saturate_I16(shortfall > 0 ? shortfall : 0);
 }

@@ -13,15 +13,12 @@
 #include "turn/Turn_Services.h"
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
-
-bool Is_Player(int16_t player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
-
-int16_t Wizard_Count(void) { return static_cast<int16_t>(std::clamp<int>(_num_players, 0, NUM_PLAYERS)); }
 
 int16_t City_Count(void) { return static_cast<int16_t>(std::clamp<int>(_cities, 0, NUM_CITIES)); }
 
@@ -122,7 +119,7 @@ void Eliminate_Wizard(int16_t loser_idx, int16_t victor_idx, int16_t city_idx, i
 
 int16_t Banish_Wizard(int16_t loser_idx, int16_t victor_idx)
 {
-    if (!Is_Player(loser_idx) || !Is_Player(victor_idx)) {
+    if (!Player_Index_Valid(loser_idx) || !Player_Index_Valid(victor_idx)) {
         return br_Banished;
     }
     Player_Record &loser = _players[loser_idx];
@@ -171,7 +168,7 @@ void Resolve_Wizard_Conquest(int16_t loser_idx, int16_t victor_idx, int16_t city
     if (magic_master_idx != -1) {
         return;
     }
-    if (!Is_Player(loser_idx) || loser_idx == NEUTRAL_PLAYER_IDX || !Is_Player(victor_idx)) {
+    if (!Player_Index_Valid(loser_idx) || loser_idx == NEUTRAL_PLAYER_IDX || !Player_Index_Valid(victor_idx)) {
         return;
     }
     int16_t cities = 0;

@@ -5,6 +5,7 @@
 
 #include "world/ALLOC.h"
 #include "world/Army_Services.h"
+#include "world/Record_Indices.h"
 #include "world/Rule_Services.h"
 #include "world/Scouting.h"
 #include "world/Unit_Death.h"
@@ -203,7 +204,7 @@ void Cheat_Reveal(void)
     for (int sq = 0; sq < NUM_PLANES * WORLD_SIZE; sq++) {
         _square_explored[sq] = 15;
     }
-    const int players = _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players;
+    const int players = Wizard_Count();
     for (int i = 0; i < players; i++) {
         for (int j = 0; j < players; j++) {
             _players[i].Dipl_Contacted[j] = 1;

@@ -4,6 +4,7 @@
 
 #include "world/ALLOC.h"
 #include "world/Battle_Unit_Effects.h"
+#include "world/Record_Indices.h"
 #include "world/Wizard_Economy.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr uint8_t CASTER_40_MANA = 40;
 constexpr uint8_t CASTER_20_MANA = 20;
 constexpr int FLIGHT_MOVES = 6;
 
-bool Unit_Valid(int unit_idx) { return _UNITS != nullptr && unit_idx >= 0 && unit_idx < UNIT_TABLE_CAPACITY; }
-bool Owner_Valid(int owner_idx) { return owner_idx >= 0 && owner_idx < NUM_PLAYERS; }
 bool Is_Hero(const Unit_Record &unit) { return unit.Hero_Slot >= 0 && unit.Hero_Slot < NUM_HERO_SLOTS; }
 
 const Unit_Type_Record &Type_Of(const Unit_Record &unit)
@@ -27,7 +26,7 @@ const Unit_Type_Record &Type_Of(const Unit_Record &unit)
 // The hero's record, or null: a unit without an owner reads no player's records.
 const Hero_Record *Hero_Record_Of(const Unit_Record &unit)
 {
-    if (!Owner_Valid(unit.owner_idx) || unit.type >= NUM_HERO_TYPES || _HEROES2[unit.owner_idx] == nullptr) {
+    if (!Player_Index_Valid(unit.owner_idx) || unit.type >= NUM_HERO_TYPES || _HEROES2[unit.owner_idx] == nullptr) {
         return nullptr;
     }
     return &_HEROES2[unit.owner_idx][unit.type];
@@ -101,7 +100,7 @@ int Hit_Points(const Unit_Record &unit, int owner_idx, int level, uint32_t encha
         if (level > 1) hits += 1;
     }
     hits += m_level_hits[level];
-    if (Owner_Valid(owner_idx) && _players[owner_idx].Globals[ge_Charm_of_Life]) {
+    if (Player_Index_Valid(owner_idx) && _players[owner_idx].Globals[ge_Charm_of_Life]) {
         int quarter = hits / 4;
         hits += quarter < 1 ? 1 : quarter;
     }
@@ -112,11 +111,11 @@ int Hit_Points(const Unit_Record &unit, int owner_idx, int level, uint32_t encha
 
 int16_t Battle_Unit_Hero_Item(int16_t unit_idx, int place)
 {
-    if (!Unit_Valid(unit_idx) || place < 0 || place >= NUM_ITEM_PLACES) {
+    if (!Unit_Slot_Valid(unit_idx) || place < 0 || place >= NUM_ITEM_PLACES) {
         return -1;
     }
     const Unit_Record &unit = _UNITS[unit_idx];
-    if (!Is_Hero(unit) || !Owner_Valid(unit.owner_idx) || _ITEMS == nullptr) {
+    if (!Is_Hero(unit) || !Player_Index_Valid(unit.owner_idx) || _ITEMS == nullptr) {
         return -1;
     }
     int16_t item_idx = _players[unit.owner_idx].Heroes[unit.Hero_Slot].Items[place];
@@ -125,7 +124,7 @@ int16_t Battle_Unit_Hero_Item(int16_t unit_idx, int place)
 
 void Load_Battle_Unit(int16_t unit_idx, Battle_Unit_Record *bu)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Slot_Valid(unit_idx)) {
         memset(bu, 0, sizeof(*bu));
         bu->unit_idx = unit_idx;
         bu->owner_idx = -1;
@@ -191,7 +190,7 @@ void Load_Battle_Unit(int16_t unit_idx, Battle_Unit_Record *bu)
 void Battle_Unit_Regular_Stats(Battle_Unit_Record *bu)
 {
     int16_t unit_idx = bu->unit_idx;
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Slot_Valid(unit_idx)) {
         return;
     }
     const Unit_Record &unit = _UNITS[unit_idx];
@@ -272,7 +271,7 @@ void Battle_Unit_Regular_Stats(Battle_Unit_Record *bu)
         }
     }
 
-    bool holy_arms = Owner_Valid(unit.owner_idx) && (int8_t)_players[unit.owner_idx].Globals[ge_Holy_Arms] > 0 &&
+    bool holy_arms = Player_Index_Valid(unit.owner_idx) && (int8_t)_players[unit.owner_idx].Globals[ge_Holy_Arms] > 0 &&
                      !(bu->Abilities & UA_FANTASTIC) && !(mutations & UM_UNDEAD);
     if (holy_arms || (enchantments & UE_HOLYWEAPON)) {
         bu->Combat_Enchantments |= UE_HOLYWEAPON;
@@ -305,7 +304,7 @@ void Battle_Unit_Regular_Stats(Battle_Unit_Record *bu)
 
 void Battle_Unit_Level_Stats(int16_t unit_idx, Battle_Unit_Record *bu)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Slot_Valid(unit_idx)) {
         return;
     }
     const Unit_Record &unit = _UNITS[unit_idx];
@@ -327,7 +326,7 @@ void Battle_Unit_Level_Stats(int16_t unit_idx, Battle_Unit_Record *bu)
 
 void Battle_Unit_Hero_Skill_Stats(int16_t unit_idx, Battle_Unit_Record *bu)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Slot_Valid(unit_idx)) {
         return;
     }
     const Unit_Record &unit = _UNITS[unit_idx];
@@ -474,7 +473,7 @@ void Item_Powers_To_Attack_Attributes(uint16_t *flags, int16_t item_idx)
 
 int16_t Unit_Hit_Points(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Slot_Valid(unit_idx)) {
         return 0;
     }
     const Unit_Record &unit = _UNITS[unit_idx];
@@ -485,13 +484,13 @@ int16_t Unit_Hit_Points(int16_t unit_idx)
 
 int16_t Battle_Unit_Hit_Points(Battle_Unit_Record *bu)
 {
-    if (!Unit_Valid(bu->unit_idx)) {
+    if (!Unit_Slot_Valid(bu->unit_idx)) {
         return 0;
     }
     const Unit_Record &unit = _UNITS[bu->unit_idx];
     uint32_t enchantments = unit.enchantments | bu->Combat_Enchantments | bu->Item_Enchantments;
     int level = Level_With_Heroism(unit.Level, enchantments);
-    if (Owner_Valid(bu->owner_idx) && _players[bu->owner_idx].Globals[ge_Crusade] &&
+    if (Player_Index_Valid(bu->owner_idx) && _players[bu->owner_idx].Globals[ge_Crusade] &&
         !(Type_Of(unit).Abilities & UA_FANTASTIC)) {
         level = Clamp_Level(level + 1);
     }

@@ -6,12 +6,11 @@
 #include "world/City_Economy.h"
 #include "world/LOADER.h"
 #include "world/Map_Square_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
-
-bool City_Valid(int city_idx) { return city_idx >= 0 && city_idx < NUM_CITIES; }
 
 int Wrap_X(int wx)
 {
@@ -94,7 +93,7 @@ int16_t City_Area_Square_Is_Shared(int16_t wx, int16_t wy, int16_t wp)
 City_Area_Yields City_Area_Yield_Sums(int16_t city_idx)
 {
     City_Area_Yields sums = {0, 0, 0, 0, 0, 0};
-    if (!City_Valid(city_idx) || _CITIES[city_idx].wp >= NUM_PLANES) {
+    if (!City_Slot_Valid(city_idx) || _CITIES[city_idx].wp >= NUM_PLANES) {
         return sums;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -137,7 +136,7 @@ City_Area_Yields City_Area_Yield_Sums(int16_t city_idx)
 int16_t City_Food_Terrain_Of(int16_t city_idx, const City_Area_Yields &sums)
 {
     int32_t food = sums.food_x2;
-    if (City_Valid(city_idx) && Enchanted(_CITIES[city_idx], ce_Gaias_Blessing)) {
+    if (City_Slot_Valid(city_idx) && Enchanted(_CITIES[city_idx], ce_Gaias_Blessing)) {
         food = food * 3 / 2;
     }
     return (int16_t)(food / 4);
@@ -149,7 +148,7 @@ int16_t City_Food_WildGame(int16_t city_idx) { return (int16_t)City_Area_Yield_S
 
 int16_t City_Maximum_Size(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Slot_Valid(city_idx)) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -169,7 +168,7 @@ int16_t City_Maximum_Size(int16_t city_idx)
 
 int16_t City_Minimum_Farmers(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Slot_Valid(city_idx)) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -208,7 +207,7 @@ int16_t City_Minimum_Farmers(int16_t city_idx)
 
 int16_t City_Rebel_Count(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Slot_Valid(city_idx)) {
         return 0;
     }
     City_Record &city = _CITIES[city_idx];
@@ -283,7 +282,7 @@ int16_t City_Rebel_Count(int16_t city_idx)
 
 int16_t City_Current_Product_Cost(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Slot_Valid(city_idx)) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -314,6 +313,6 @@ int16_t City_Current_Product_Cost(int16_t city_idx)
     return (int16_t)cost;
 }
 
-int16_t City_House_Count(int16_t city_idx) { return City_Valid(city_idx) ? _CITIES[city_idx].Pop_10s : 0; }
+int16_t City_House_Count(int16_t city_idx) { return City_Slot_Valid(city_idx) ? _CITIES[city_idx].Pop_10s : 0; }
 
 void NOOP_Current_Player_All_City_Areas(void) {}

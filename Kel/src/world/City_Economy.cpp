@@ -4,6 +4,7 @@
 #include "world/Building_Data_Record.h"
 #include "world/City_Area.h"
 #include "world/Events_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Square_Queries.h"
 
 const int16_t difficulty_modifiers_table[NUM_DIFFICULTIES][NUM_DIFFICULTY_MODIFIERS] = {
@@ -21,7 +22,6 @@ const int16_t unit_enchantment_upkeep_table[32] = {2,  2, 0, 1, 1, 3, 10, 1, 1, 
 
 namespace {
 
-bool City_Valid(int city_idx) { return city_idx >= 0 && city_idx < NUM_CITIES; }
 bool Enchanted(const City_Record &city, int enchantment) { return city.enchantments[enchantment] != 0; }
 bool Stands(const City_Record &city, int building) { return City_Building_Stands(city, building); }
 
@@ -73,7 +73,7 @@ static int16_t Food_Of(int16_t city_idx, const City_Area_Yields &sums)
 
 int16_t City_Food_Production(int16_t city_idx)
 {
-    return City_Valid(city_idx) ? Food_Of(city_idx, City_Area_Yield_Sums(city_idx)) : 0;
+    return City_Slot_Valid(city_idx) ? Food_Of(city_idx, City_Area_Yield_Sums(city_idx)) : 0;
 }
 
 // The rebel count may lower the farmers, so it is taken before the workers are counted; *rebels
@@ -110,7 +110,7 @@ static int16_t Production_Of(int16_t city_idx, const City_Area_Yields &sums, int
 int16_t City_Production_Production(int16_t city_idx)
 {
     int16_t rebels = 0;
-    return City_Valid(city_idx) ? Production_Of(city_idx, City_Area_Yield_Sums(city_idx), &rebels) : 0;
+    return City_Slot_Valid(city_idx) ? Production_Of(city_idx, City_Area_Yield_Sums(city_idx), &rebels) : 0;
 }
 
 static int16_t Gold_Of(int16_t city_idx, const City_Area_Yields &sums, int16_t rebels)
@@ -153,7 +153,7 @@ static int16_t Gold_Of(int16_t city_idx, const City_Area_Yields &sums, int16_t r
 
 int16_t City_Gold_Production(int16_t city_idx)
 {
-    if (!City_Valid(city_idx) || _CITIES[city_idx].population == 0) {
+    if (!City_Slot_Valid(city_idx) || _CITIES[city_idx].population == 0) {
         return 0;
     }
     return Gold_Of(city_idx, City_Area_Yield_Sums(city_idx), City_Rebel_Count(city_idx));
@@ -161,7 +161,7 @@ int16_t City_Gold_Production(int16_t city_idx)
 
 int16_t City_Gold_Mainanence(int16_t city_idx)
 {
-    if (!City_Valid(city_idx) || bldg_data_table == nullptr) {
+    if (!City_Slot_Valid(city_idx) || bldg_data_table == nullptr) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -177,7 +177,7 @@ int16_t City_Gold_Mainanence(int16_t city_idx)
 
 int16_t City_Research_Production(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Slot_Valid(city_idx)) {
         return 0;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -246,12 +246,12 @@ static int16_t Mana_Of(int16_t city_idx, const City_Area_Yields &sums)
 
 int16_t City_Mana_Production(int16_t city_idx)
 {
-    return City_Valid(city_idx) ? Mana_Of(city_idx, City_Area_Yield_Sums(city_idx)) : 0;
+    return City_Slot_Valid(city_idx) ? Mana_Of(city_idx, City_Area_Yield_Sums(city_idx)) : 0;
 }
 
 void Do_City_Calculations(int16_t city_idx)
 {
-    if (!City_Valid(city_idx)) {
+    if (!City_Slot_Valid(city_idx)) {
         return;
     }
     City_Record &city = _CITIES[city_idx];

@@ -1,4 +1,5 @@
 #include "world/Scouting.h"
+#include "world/Record_Indices.h"
 
 #include <cstring>
 
@@ -24,8 +25,6 @@ bool On_Map(int16_t wx, int16_t wy, int16_t wp)
 {
     return wx >= 0 && wx < WORLD_WIDTH && wy >= 0 && wy < WORLD_HEIGHT && wp >= 0 && wp < NUM_PLANES;
 }
-
-bool Valid_Player(int p) { return p >= 0 && p < NUM_PLAYERS; }
 
 int16_t Unit_Scouting_Range(int16_t unit_idx)
 {
@@ -55,8 +54,8 @@ void Update_Plane(int16_t wp)
 {
     Clear_Square_Scouted_Flags(wp);
     const int16_t me = _current_player_idx;
-    const int players = _num_players < 0 ? 0 : _num_players > NUM_PLAYERS ? NUM_PLAYERS : _num_players;
-    if (Valid_Player(me) && _players[me].Globals[ge_Natures_Awareness] != 0) {
+    const int players = Wizard_Count();
+    if (Player_Index_Valid(me) && _players[me].Globals[ge_Natures_Awareness] != 0) {
         for (int16_t y = 0; y < WORLD_HEIGHT; y++) {
             for (int16_t x = 0; x < WORLD_WIDTH; x++) {
                 if (Check_Square_Explored(x, y, wp)) Set_Square_Scouted(x, y, wp);
@@ -97,7 +96,7 @@ void Update_Plane(int16_t wp)
 
 void Set_Players_Contacted(int16_t player_a, int16_t player_b)
 {
-    if (!Valid_Player(player_a) || !Valid_Player(player_b)) {
+    if (!Player_Index_Valid(player_a) || !Player_Index_Valid(player_b)) {
         return;
     }
     _players[player_a].Dipl_Contacted[player_b] = 1;
@@ -163,7 +162,7 @@ void Contact_Other_Player(int16_t unit_idx, int16_t wp)
     }
     const Unit_Record &unit = _UNITS[unit_idx];
     const int16_t owner = unit.owner_idx;
-    if (owner == _current_player_idx || owner == -1 || owner == NEUTRAL_PLAYER_IDX || !Valid_Player(owner)) {
+    if (owner == _current_player_idx || owner == -1 || owner == NEUTRAL_PLAYER_IDX || !Player_Index_Valid(owner)) {
         return;
     }
     if (!Unit_On_Plane(unit_idx, wp) || (unit.enchantments & UE_INVISIBILITY)) {

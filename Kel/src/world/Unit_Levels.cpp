@@ -1,4 +1,5 @@
 #include "world/Unit_Levels.h"
+#include "world/Record_Indices.h"
 
 #include "STU_Log.h"
 #include "world/ALLOC.h"
@@ -13,8 +14,6 @@ constexpr int NORMAL_UNIT_TOP_LEVEL = 3;
 constexpr int HERO_TOP_LEVEL = 8;
 
 bool m_bound_warned = false;
-
-bool Unit_Valid(int unit_idx) { return unit_idx >= 0 && unit_idx < UNIT_TABLE_CAPACITY && _UNITS != nullptr; }
 
 }  // namespace
 
@@ -34,7 +33,7 @@ int16_t Unit_Level_Type_Bound(void)
 
 int16_t Unit_Base_Level(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Slot_Valid(unit_idx)) {
         return 0;
     }
     Unit_Record &unit = _UNITS[unit_idx];
@@ -55,7 +54,7 @@ int16_t Unit_Base_Level(int16_t unit_idx)
 
 int16_t Calc_Unit_Level(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Slot_Valid(unit_idx)) {
         return 0;
     }
     Unit_Record &unit = _UNITS[unit_idx];

@@ -1,4 +1,6 @@
 #include "world/Wizard_Economy.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Type_Ids.h"
 
@@ -22,9 +24,6 @@ constexpr uint32_t HA_NOBLE = 0x20000000;
 constexpr int FAME_BONUS = 10;
 constexpr int NUM_BOOK_REALMS = 5;
 
-bool Player_Valid(int player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
-bool Unit_Valid(int unit_idx) { return unit_idx >= 0 && unit_idx < _units && unit_idx < UNIT_TABLE_CAPACITY; }
-
 bool Unit_Owned_By(const Unit_Record &unit, int player_idx) { return unit.owner_idx == player_idx; }
 
 const Unit_Type_Record &Type_Of(const Unit_Record &unit)
@@ -34,12 +33,10 @@ const Unit_Type_Record &Type_Of(const Unit_Record &unit)
 
 bool Lasting(int word) { return events_table != nullptr && events_table->words[word] == EVENT_STATE_LASTING; }
 
-int16_t Clamp16(int32_t value) { return (int16_t)(value > 32767 ? 32767 : value < -32768 ? -32768 : value); }
-
 // The hero record's ability bits of a hero unit, through the owner's heroes.
 uint32_t Hero_Abilities(const Unit_Record &unit)
 {
-    if (!Player_Valid(unit.owner_idx) || unit.type >= NUM_HERO_TYPES || _HEROES2[unit.owner_idx] == nullptr) {
+    if (!Player_Index_Valid(unit.owner_idx) || unit.type >= NUM_HERO_TYPES || _HEROES2[unit.owner_idx] == nullptr) {
         return 0;
     }
     return _HEROES2[unit.owner_idx][unit.type].abilities;
@@ -49,7 +46,7 @@ uint32_t Hero_Abilities(const Unit_Record &unit)
 
 int16_t Unit_Gold_Upkeep(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Index_Live(unit_idx)) {
         return 0;
     }
     const Unit_Record &unit = _UNITS[unit_idx];
@@ -76,7 +73,7 @@ int16_t Unit_Gold_Upkeep(int16_t unit_idx)
 
 int16_t Unit_Mana_Upkeep(int16_t unit_idx)
 {
-    if (!Unit_Valid(unit_idx)) {
+    if (!Unit_Index_Live(unit_idx)) {
         return 0;
     }
     const Unit_Record &unit = _UNITS[unit_idx];
@@ -101,11 +98,11 @@ int16_t Unit_Mana_Upkeep(int16_t unit_idx)
 
 int16_t Player_Fame(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     const Player_Record &wizard = _players[player_idx];
-    return Clamp16(wizard.fame + (wizard.Globals[ge_Fame_Bonus] ? FAME_BONUS : 0));
+    return Saturate_I16(wizard.fame + (wizard.Globals[ge_Fame_Bonus] ? FAME_BONUS : 0));
 }
 
 int16_t Player_Armies_Gold_Upkeep(int16_t player_idx)
@@ -117,7 +114,7 @@ int16_t Player_Armies_Gold_Upkeep(int16_t player_idx)
         }
     }
     upkeep -= Player_Fame(player_idx);
-    return Clamp16(upkeep < 0 ? 0 : upkeep);
+    return Saturate_I16(upkeep < 0 ? 0 : upkeep);
 }
 
 static bool Unit_Eats_Food(const Unit_Record &unit)
@@ -170,7 +167,7 @@ int16_t Player_City_Enchantments_Upkeep(int16_t city_idx, int16_t player_idx)
 
 int16_t Player_Overland_Enchantments_Upkeep(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     int upkeep = 0;
@@ -184,7 +181,7 @@ int16_t Player_Overland_Enchantments_Upkeep(int16_t player_idx)
 
 int16_t Player_Armies_And_Enchantments_Mana_Upkeep(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     int32_t upkeep = 0;
@@ -200,7 +197,7 @@ int16_t Player_Armies_And_Enchantments_Mana_Upkeep(int16_t player_idx)
     if (_players[player_idx].retorts[rtr_Channeler]) {
         upkeep /= 2;
     }
-    return Clamp16(upkeep);
+    return Saturate_I16(upkeep);
 }
 
 void Players_Armies_Upkeeps(Armies_Upkeeps *upkeeps)
@@ -210,7 +207,7 @@ void Players_Armies_Upkeeps(Armies_Upkeeps *upkeeps)
     int32_t mana[NUM_PLAYERS] = {};
     for (int u = 0; u < _units && u < UNIT_TABLE_CAPACITY; u++) {
         const Unit_Record &unit = _UNITS[u];
-        if (!Player_Valid(unit.owner_idx)) {
+        if (!Player_Index_Valid(unit.owner_idx)) {
             continue;
         }
         gold[unit.owner_idx] += Unit_Gold_Upkeep((int16_t)u);
@@ -220,20 +217,20 @@ void Players_Armies_Upkeeps(Armies_Upkeeps *upkeeps)
     for (int c = 0; c < _cities && c < NUM_CITIES; c++) {
         for (int k = 0; k < NUM_CITY_ENCHANTMENTS; k++) {
             const int caster = _CITIES[c].enchantments[k] - 1;
-            if (Player_Valid(caster)) {
+            if (Player_Index_Valid(caster)) {
                 mana[caster] += city_enchantment_upkeep_table[k];
             }
         }
     }
     for (int p = 0; p < NUM_PLAYERS; p++) {
         const int32_t gold_owed = gold[p] - Player_Fame((int16_t)p);
-        upkeeps->gold[p] = Clamp16(gold_owed < 0 ? 0 : gold_owed);
+        upkeeps->gold[p] = Saturate_I16(gold_owed < 0 ? 0 : gold_owed);
         upkeeps->food[p] = (int16_t)food[p];
         int32_t mana_owed = mana[p] + Player_Overland_Enchantments_Upkeep((int16_t)p);
         if (_players[p].retorts[rtr_Channeler]) {
             mana_owed /= 2;
         }
-        upkeeps->mana[p] = Clamp16(mana_owed);
+        upkeeps->mana[p] = Saturate_I16(mana_owed);
     }
 }
 
@@ -248,7 +245,7 @@ void Players_Update_Magic_Power(void)
     int32_t power[NUM_PLAYERS] = {0, 0, 0, 0, 0, 0};
     for (int n = 0; n < NUM_NODES; n++) {
         const Node_Record &node = _NODES[n];
-        if (!Player_Valid(node.owner_idx)) {
+        if (!Player_Index_Valid(node.owner_idx)) {
             continue;
         }
         if (node.flags & 1) {
@@ -291,14 +288,14 @@ void Players_Update_Magic_Power(void)
             continue;
         }
         power[p] += _players[p].volcanoes;
-        _players[p].Power_Base = Clamp16(power[p] < 0 ? 0 : power[p]);
+        _players[p].Power_Base = Saturate_I16(power[p] < 0 ? 0 : power[p]);
     }
 }
 
 void Player_Magic_Power_Distribution(int16_t *mana, int16_t *skill, int16_t *research, int16_t player_idx)
 {
     *mana = *skill = *research = 0;
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return;
     }
     const Player_Record &wizard = _players[player_idx];
@@ -336,14 +333,14 @@ void Player_Magic_Power_Distribution(int16_t *mana, int16_t *skill, int16_t *res
     if (wizard.retorts[rtr_Mana_Focusing]) {
         m += m / 4;
     }
-    *mana = Clamp16(m);
-    *skill = Clamp16(s);
-    *research = Clamp16(r);
+    *mana = Saturate_I16(m);
+    *skill = Saturate_I16(s);
+    *research = Saturate_I16(r);
 }
 
 int16_t Player_Spell_Research_Bonus(int16_t player_idx, int16_t spell_idx)
 {
-    if (!Player_Valid(player_idx) || spell_idx < 0 || spell_idx >= NUM_SPELLS || spell_data_table == nullptr) {
+    if (!Player_Index_Valid(player_idx) || spell_idx < 0 || spell_idx >= NUM_SPELLS || spell_data_table == nullptr) {
         return 0;
     }
     const Player_Record &wizard = _players[player_idx];
@@ -372,7 +369,7 @@ int16_t Player_Spell_Research_Bonus(int16_t player_idx, int16_t spell_idx)
 void Player_Magic_Power_Income_Total(int16_t *mana, int16_t *research, int16_t *skill, int16_t player_idx)
 {
     *mana = *research = *skill = 0;
-    if (!Player_Valid(player_idx) || _players[player_idx].casting_spell_idx == spl_Spell_Of_Return) {
+    if (!Player_Index_Valid(player_idx) || _players[player_idx].casting_spell_idx == spl_Spell_Of_Return) {
         return;
     }
     Player_Magic_Power_Distribution(mana, skill, research, player_idx);
@@ -380,13 +377,13 @@ void Player_Magic_Power_Income_Total(int16_t *mana, int16_t *research, int16_t *
     if (*skill < 0) *skill = 0;
     if (*research < 0) *research = 0;
     int32_t bonus = Player_Spell_Research_Bonus(player_idx, _players[player_idx].researching_spell_idx);
-    *research = Clamp16(*research + (int32_t)*research * bonus / 100);
+    *research = Saturate_I16(*research + (int32_t)*research * bonus / 100);
 }
 
 void Player_Resource_Income_Total(int16_t player_idx, int16_t *gold, int16_t *food, int16_t *mana)
 {
     *gold = *food = *mana = 0;
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return;
     }
     int16_t mana_income = 0;
@@ -427,7 +424,7 @@ void Player_Resource_Income_Total(int16_t player_idx, int16_t *gold, int16_t *fo
         g += f / 2;
     }
     g -= gold_upkeep;
-    *gold = Clamp16(g);
-    *food = Clamp16(f);
-    *mana = Clamp16(mana_income - mana_upkeep);
+    *gold = Saturate_I16(g);
+    *food = Saturate_I16(f);
+    *mana = Saturate_I16(mana_income - mana_upkeep);
 }

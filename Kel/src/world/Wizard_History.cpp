@@ -1,4 +1,6 @@
 #include "world/Wizard_History.h"
+#include "world/Record_Indices.h"
+#include "world/Saturate.h"
 
 #include <cstring>
 
@@ -18,15 +20,11 @@ constexpr int SPELL_REALMS = 6;
 constexpr int FIGURE_TOP = 200;
 constexpr int SCORE_TOP = 160;
 
-bool Player_Valid(int player_idx) { return player_idx >= 0 && player_idx < NUM_PLAYERS; }
-
-int16_t Clamp16(int32_t value) { return (int16_t)(value > 32767 ? 32767 : value < 0 ? 0 : value); }
-
 }  // namespace
 
 int16_t Astrologer_Power(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     int power = _players[player_idx].Power_Base - 10;
@@ -41,12 +39,12 @@ int16_t Astrologer_Strength(int16_t player_idx)
             sum += Unit_Gold_Upkeep((int16_t)u) + 2 * Unit_Mana_Upkeep((int16_t)u);
         }
     }
-    return Clamp16(sum / 5);
+    return Saturate_Nonnegative_I16(sum / 5);
 }
 
 int16_t Astrologer_Research(int16_t player_idx)
 {
-    if (!Player_Valid(player_idx)) {
+    if (!Player_Index_Valid(player_idx)) {
         return 0;
     }
     int32_t sum = 0;
@@ -55,7 +53,7 @@ int16_t Astrologer_Research(int16_t player_idx)
             sum += s % SPELLS_PER_REALM + 1;
         }
     }
-    return Clamp16(sum / 8);
+    return Saturate_Nonnegative_I16(sum / 8);
 }
 
 int16_t Empire_Population_Points(int16_t player_idx)
@@ -66,12 +64,12 @@ int16_t Empire_Population_Points(int16_t player_idx)
             sum += _CITIES[c].population;
         }
     }
-    return Clamp16(sum / 10);
+    return Saturate_Nonnegative_I16(sum / 10);
 }
 
 void Record_History(void)
 {
-    int wizards = _num_players < NEUTRAL_PLAYER_IDX ? _num_players : NEUTRAL_PLAYER_IDX;
+    int wizards = Wizard_Count();
     if (wizards <= 0) {
         return;
     }
@@ -90,7 +88,7 @@ void Record_History(void)
     int32_t top_power = 0, top_strength = 0, top_research = 0;
     for (int p = 0; p < wizards; p++) {
         power[p] = Astrologer_Power((int16_t)p);
-        strength[p] = Clamp16(upkeeps[p] / 5);
+        strength[p] = Saturate_Nonnegative_I16(upkeeps[p] / 5);
         research[p] = Astrologer_Research((int16_t)p);
         int32_t population = Empire_Population_Points((int16_t)p);
         _players[p].Pop_Div_10k = (uint16_t)population;

@@ -6,6 +6,7 @@
 #include "STU_Log.h"
 #include "random.h"
 #include "world/ALLOC.h"
+#include "world/Saturate.h"
 #include "world/Unit_Type_Record.h"
 #include "worldgen/Landmasses.h"
 
@@ -16,13 +17,6 @@ namespace {
 // the first cap and the slot is left empty after the second, each logged.
 constexpr int LAIR_SITE_CAP = 20000;
 constexpr int GUARD_TRIES = 200;
-
-int32_t Clamp16(int32_t value)
-{
-    if (value > INT16_MAX) return INT16_MAX;
-    if (value < INT16_MIN) return INT16_MIN;
-    return value;
-}
 
 int16_t Clamped_Difficulty(void)
 {
@@ -79,7 +73,7 @@ uint8_t Guardian_Realm(int16_t lair_class, uint8_t type)
 
 int32_t Unit_Cost(uint8_t type) { return _unit_type_table[type].cost; }
 
-void Add_Loot(int16_t &field, int32_t amount) { field = (int16_t)Clamp16((int32_t)field + amount); }
+void Add_Loot(int16_t &field, int32_t amount) { field = (int16_t)Saturate_I16((int32_t)field + amount); }
 
 // Draws a site for a normal or weak lair; 0 when none was found even without the spacing.
 int Place_Lair(int slot, int16_t &wp, int16_t &wx, int16_t &wy)
@@ -304,7 +298,7 @@ void Create_Lair(int16_t lair_idx, int16_t wp, int16_t wx, int16_t wy, int16_t l
                     clamped = 1;
                 }
                 price = price / 10 * 10;
-                lair.Item_Values[lair.Item_Count] = (int16_t)Clamp16(price);
+                lair.Item_Values[lair.Item_Count] = (int16_t)Saturate_I16(price);
                 lair.Item_Count++;
                 value -= price;
                 STU_LOG(

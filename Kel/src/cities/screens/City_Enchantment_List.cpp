@@ -14,6 +14,7 @@
 #include "shell/Graphics_Cache.h"
 #include "world/ALLOC.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ constexpr uint8_t NOBODY_COLOR = 1;
 constexpr int16_t LINE_HEIGHT = 7;
 constexpr int16_t LINE_WIDTH = 60;
 
-bool City_Valid(int16_t city_idx) { return city_idx >= 0 && city_idx < _cities && city_idx < NUM_CITIES; }
-
 int16_t Lines_Shown(void)
 {
     int16_t shown = (int16_t)(city_enchantment_list_count - city_enchantment_display_first);
@@ -63,7 +62,7 @@ int16_t Lines_Shown(void)
 void Build_City_Enchantment_List(int16_t city_idx, int16_t *list, int16_t *owners, int16_t *count)
 {
     *count = 0;
-    if (!City_Valid(city_idx)) {
+    if (!City_Index_Live(city_idx)) {
         return;
     }
     const City_Record &city = _CITIES[city_idx];
@@ -209,7 +208,7 @@ int16_t City_Enchantment_Line_Turn_Off(int16_t city_idx, int16_t line, int16_t o
 
 void Turn_Off_City_Enchantment(int16_t city_idx, int16_t enchantment)
 {
-    if (!City_Valid(city_idx) || enchantment < 0 || enchantment >= NUM_CITY_ENCHANTMENTS) {
+    if (!City_Index_Live(city_idx) || enchantment < 0 || enchantment >= NUM_CITY_ENCHANTMENTS) {
         return;
     }
     _CITIES[city_idx].enchantments[enchantment] = 0;

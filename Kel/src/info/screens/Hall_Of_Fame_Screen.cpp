@@ -22,6 +22,7 @@
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ void End_Of_Game_Score_Screen(const End_Score *score)
     if (player.capital_race < 14) {
         m_pictures.townsman = LBX_Reload_Next_Picture(HALOFAM_LBX, (int16_t)(15 + player.capital_race), _screen_seg);
     }
-    for (int16_t p = 0; p < std::clamp<int16_t>(_num_players, 0, NUM_PLAYERS); p++) {
+    for (int16_t p = 0; p < Wizard_Count(); p++) {
         if (((player.banished_mask >> p) & 1) == 0 || m_pictures.banished_count >= BANISHED_SHOWN_MAX) continue;
         int16_t portrait = _players[p].wizard_id < NUM_WIZARD_PORTRAITS ? _players[p].wizard_id : 0;
         m_pictures.banished[m_pictures.banished_count++] =

@@ -21,6 +21,7 @@
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 
 int16_t status_screen_x = 20;
 int16_t status_screen_y = 11;
@@ -36,8 +37,6 @@ uint8_t Banner_Color(int16_t player_idx, bool astrologer)
     if (banner < 5) return colors[banner];
     return astrologer ? (uint8_t)0 : colors[0];
 }
-
-int16_t Wizard_Count(void) { return std::clamp<int16_t>(_num_players, 0, NUM_PLAYERS); }
 
 bool Contacted(int16_t player_idx) { return _players[_current_player_idx].Dipl_Contacted[player_idx] == 1; }
 

@@ -23,6 +23,7 @@
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
+#include "world/Record_Indices.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
 #include "world/Wizard_Economy.h"
@@ -45,8 +46,6 @@ uint8_t *m_background = nullptr;
 uint8_t *m_gem = nullptr;
 uint8_t *m_books[NUM_BOOK_PICTURES];
 int16_t m_shelf[MIRROR_BOOKSHELF_MAX];
-
-bool Valid_Player(int16_t p) { return p >= 0 && p < NUM_PLAYERS; }
 
 void Copy_Name(char *out, size_t size, const char *name, size_t width)
 {
@@ -79,7 +78,7 @@ const char *Mirror_Relation_Word(int16_t relation)
 int16_t Mirror_Retort_Pieces(int16_t player_idx, char pieces[NUM_RETORTS][MIRROR_RETORT_TEXT_SIZE],
                              int16_t helps[NUM_RETORTS])
 {
-    if (!Valid_Player(player_idx)) return 0;
+    if (!Player_Index_Valid(player_idx)) return 0;
     int16_t had[NUM_RETORTS];
     int16_t count = 0;
     for (int16_t k = 0; k < NUM_RETORTS; k++)
@@ -105,7 +104,7 @@ void Mirror_Retort_Sentence(int16_t player_idx, char *out, size_t size)
 
 int16_t Mirror_Build_Bookshelf(int16_t player_idx, int16_t shelf[MIRROR_BOOKSHELF_MAX])
 {
-    if (!Valid_Player(player_idx)) return 0;
+    if (!Player_Index_Valid(player_idx)) return 0;
     int16_t count = 0;
     for (int16_t realm = 0; realm < 5; realm++) {
         int16_t books = std::max<int16_t>(0, _players[player_idx].spellranks[realm]);
@@ -234,7 +233,7 @@ void Mirror_Screen_Draw(void)
 
 void Mirror_Screen(int16_t player_idx, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    if (!Valid_Player(player_idx)) return;
+    if (!Player_Index_Valid(player_idx)) return;
     mirror_screen_player_idx = player_idx;
     Clear_Fields();
     Copy_On_To_Off_Page();

@@ -30,6 +30,7 @@
 #include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
@@ -53,8 +54,6 @@ int16_t _temp_sint_4 = 0;  // the field under the mouse
 int16_t m_bldg_field[CITYSCAPE_MAX_FIELDS];
 int16_t m_bldg_field_count = 0;
 uint8_t m_main_view[SCREEN_SIZE];
-
-bool Valid_City(int16_t city_idx) { return _CITIES != nullptr && city_idx >= 0 && city_idx < _cities; }
 
 void Spell_Name(int16_t spell_idx, char *name, size_t size)
 {
@@ -208,7 +207,7 @@ void Draw_City_Enchantment_Anim(void)
 
 void City_Enchantment_Anim_1__WIP(int16_t city_idx, int16_t spell_idx, int16_t caster_idx)
 {
-    if (!Valid_City(city_idx)) return;
+    if (!City_Index_Live(city_idx)) return;
     m_city = city_idx;
     Stop_All_Sounds();
     const bool curse = spell_data_table != nullptr && spell_idx > 0 && spell_idx < NUM_SPELLS &&
@@ -248,7 +247,7 @@ void City_Enchantment_Anim_1__WIP(int16_t city_idx, int16_t spell_idx, int16_t c
 
 void City_Enchantment_Anim_2__WIP(int16_t city_idx, int16_t spell_idx)
 {
-    if (!Valid_City(city_idx)) return;
+    if (!City_Index_Live(city_idx)) return;
     m_city = city_idx;
     if (spell_idx != spl_Earthquake) {
         Allocate_First_Block(_screen_seg, 1);

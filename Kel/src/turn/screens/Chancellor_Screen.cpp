@@ -26,6 +26,7 @@
 #include "world/City_Record.h"
 #include "world/Events_Record.h"
 #include "world/Item_Record.h"
+#include "world/Record_Indices.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Record.h"
@@ -61,8 +62,6 @@ struct Screen_Pictures {
 };
 Screen_Pictures m_pictures;
 
-bool Valid_City(int idx) { return _CITIES != nullptr && idx >= 0 && idx < NUM_CITIES && idx < _cities; }
-
 // A fixed-width name field copied out to a terminated text.
 void Copy_Name(char *out, size_t size, const char *name, size_t width)
 {
@@ -77,10 +76,10 @@ void Copy_Name(char *out, size_t size, const char *name, size_t width)
 void City_Name(int idx, char *out, size_t size)
 {
     out[0] = '\0';
-    if (Valid_City(idx)) Copy_Name(out, size, _CITIES[idx].name, sizeof _CITIES[idx].name);
+    if (City_Index_Live(idx)) Copy_Name(out, size, _CITIES[idx].name, sizeof _CITIES[idx].name);
 }
 
-int City_Population(int idx) { return Valid_City(idx) ? _CITIES[idx].population : 0; }
+int City_Population(int idx) { return City_Index_Live(idx) ? _CITIES[idx].population : 0; }
 
 void Unit_Type_Name(int type, char *out, size_t size)
 {

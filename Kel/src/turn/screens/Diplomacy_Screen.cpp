@@ -28,6 +28,7 @@
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
+#include "world/Record_Indices.h"
 
 int16_t m_IDK_old_diplomatic_order = 0;
 int16_t m_IDK_diplomatic_flag = dm_Statement;
@@ -351,7 +352,7 @@ void Diplomacy_Choose_Greeting(void)
 int16_t Diplomacy_Eyes_Band(void)
 {
     int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return Diplomacy_Relation_Band(0);
+    if (!Player_Index_Valid(w)) return Diplomacy_Relation_Band(0);
     return Diplomacy_Relation_Band(_players[HUMAN_PLAYER_IDX].Dipl_Relation[w]);
 }
 
@@ -398,7 +399,7 @@ const char *Diplomacy_Menu_Message(void) { return m_audience.menu_message; }
 void Diplomacy_Display_Response(int16_t statement, int16_t tier)
 {
     int16_t w = Wizard();
-    if (!Diplomacy_Valid_Player(w)) return;
+    if (!Player_Index_Valid(w)) return;
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
     int16_t shown = statement;
     if (statement >= do_Answer_Pact && statement <= 66) {
