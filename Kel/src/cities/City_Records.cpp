@@ -24,9 +24,6 @@ int16_t _city_idx = 0;
 
 namespace {
 
-constexpr int16_t I16_MIN = -32768;
-constexpr int16_t I16_MAX = 32767;
-
 // clang-format off
 const int16_t m_city_enchantment_help[NUM_CITY_ENCHANTMENTS] = {
     87, 110, 163, 183, 190, 196, 185, 189, 77, 72, 72, 72, 72,
