@@ -85,6 +85,43 @@ TEST_F(EndOfCombat, TheUndeadRiseOnlyUntilTheWinnersArmyHoldsNine)
     EXPECT_STREQ(GUI_NearMsgString, "4 units rise from the dead to serve you.");
 }
 
+TEST_F(EndOfCombat, NewZombiesKeepTheFallensRaceAndShareTheExperience)
+{
+    Unit_Type_Record &zombie = _unit_type_table[ZOMBIE_UNIT_TYPE];
+    zombie.race = rt_Death;
+    zombie.Figures = 6;
+    struct Case {
+        int own_fallen, enemy_fallen;
+        int16_t xp;  // of the survivor and of every zombie
+    } cases[] = {{0, 2, 4}, {1, 1, 2}, {2, 0, 0}};
+    for (const Case &c : cases) {
+        Build_Battle();
+        _players[0].Globals[ge_Zombie_Mastery] = 1;
+        int16_t survivor = 0;
+        Loaded(0, &survivor);
+        std::vector<int16_t> fallen;
+        for (int k = 0; k < c.own_fallen + c.enemy_fallen; k++) {
+            int16_t u = 0;
+            Battle_Unit_Record &bu = Loaded(k < c.own_fallen ? 0 : 1, &u);
+            bu.race = rt_Barbarian;
+            bu.Status = bus_Dead;
+            fallen.push_back(u);
+        }
+        int16_t items[COMBAT_ITEM_LIST_MAX], count = 0;
+        End_Of_Combat(0, &count, items, crc_Auto_Won);
+        EXPECT_EQ(_UNITS[survivor].XP, c.xp) << c.own_fallen << " own, " << c.enemy_fallen << " enemy";
+        for (size_t k = 0; k < fallen.size(); k++) {
+            const Battle_Unit_Record &bu = battle_units[k + 1];
+            EXPECT_EQ(_UNITS[fallen[k]].type, ZOMBIE_UNIT_TYPE);
+            EXPECT_EQ(_UNITS[fallen[k]].owner_idx, 0);
+            EXPECT_EQ(bu.race, rt_Barbarian) << "the battle unit keeps the fallen unit's race";
+            EXPECT_EQ(bu.Max_Figures, 6);
+            EXPECT_EQ(_UNITS[fallen[k]].XP, c.xp)
+                << "zombie " << k << " of " << c.own_fallen << " own, " << c.enemy_fallen << " enemy";
+        }
+    }
+}
+
 TEST_F(EndOfCombat, SurvivorsGainTwoExperiencePerFallenEnemyAndCarryTheirDamage)
 {
     int16_t a = 0, b = 0;

@@ -112,7 +112,7 @@ void Raise_The_Dead(int16_t winner, int &army, int &pool, int &risen, int &zombi
             unit.Damage = 0;
             unit.owner_idx = (int8_t)winner;
             Move_To_Battle_Square(unit);
-            Load_Battle_Unit(bu.unit_idx, &bu);
+            // The battle unit keeps the fallen unit's race, so the zombie shares the battle's experience.
             bu.Cur_Figures = bu.Max_Figures = _unit_type_table[ZOMBIE_UNIT_TYPE].Figures;
             bu.Front_Figure_Damage = 0;
             bu.owner_idx = (int8_t)winner;
