@@ -248,6 +248,38 @@ TEST_F(ItemsScreen, HeroOnWaterKeepsItsOnlyFloatingItem)
     EXPECT_EQ(item_cursor_item_idx, 0);
 }
 
+TEST_F(ItemsScreen, AHeroThatSwimsOrFliesByItselfMayGiveUpItsFloatingItem)
+{
+    Install_Recorder();
+    _world_maps[World_Square_Index(30, 30, 0)] = tt_Ocean;
+    const int16_t hero = Build_Hero(0, 1, 0, 30, 30, 0, HEROES_UNIT, {.item_slots = {1, 5, 6}});
+    struct Case {
+        uint16_t move_flags;
+        uint32_t enchantments;
+        uint32_t leaving;
+        int16_t kept;  // 1 when the item may leave
+        const char *what;
+    } cases[] = {
+        {MV_FOOT, 0, ip_Water_Walking, 0, "a walker keeps its Water Walking"},
+        {MV_FOOT, 0, ip_Flight, 0, "a walker keeps its Flight"},
+        {MV_SWIMMING, 0, ip_Water_Walking, 1, "a swimmer gives up Water Walking"},
+        {MV_FLYING, 0, ip_Flight, 1, "a flyer gives up Flight"},
+        {MV_FLYING, 0, ip_Water_Walking, 1, "a flyer gives up Water Walking"},
+        {MV_FOOT, UE_WATERWALKING, ip_Water_Walking, 1, "a walker under the Water Walking spell"},
+    };
+    for (const Case &c : cases) {
+        _unit_type_table[1].Move_Flags = c.move_flags;
+        _UNITS[hero].enchantments = c.enchantments;
+        _players[0].Heroes[0].Items[2] = Typed_Item(0, it_Misc, {.cost = 300});
+        _ITEMS[0].Powers = c.leaving;
+        shown = Shown{};
+        item_cursor_item_idx = -1;
+        Move_Item(0, 2);
+        EXPECT_EQ(item_cursor_item_idx, c.kept ? 0 : -1) << c.what;
+        EXPECT_EQ(shown.warnings.size(), c.kept ? 0u : 1u) << c.what;
+    }
+}
+
 }  // namespace
 
 TEST_F(ItemsScreen, ReservesTurnToTheSmallFontAbove19999)

@@ -113,15 +113,11 @@ int16_t Check_Wont_Drown(int16_t hero_slot, int16_t item_idx)
     if (Live_Item(item_cursor_item_idx) && Floats(_ITEMS[item_cursor_item_idx].Powers)) return 1;
     const bool wind = Unit_Has_WindWalking(unit_idx) || Unit_Has_WindWalkingItem(unit_idx);
     if (wind || other_wind_walker) return 1;
+    // The hero's own ability to fly or to travel on water counts none of its items.
+    if (Unit_Has_WaterTravel(unit_idx) || Unit_Has_AirTravel(unit_idx)) return 1;
     const uint32_t leaving = Live_Item(item_idx) ? _ITEMS[item_idx].Powers : 0;
-    const bool water = Unit_Has_WaterTravel(unit_idx) != 0;
-    const bool air = Unit_Has_AirTravel(unit_idx) != 0;
-    if ((leaving & ip_Flight) && (water || Unit_Has_WaterTravel_Item(unit_idx))) return 1;
-    if ((leaving & ip_Water_Walking) && (air || Unit_Has_AirTravel_Item(unit_idx))) return 1;
-    // The hero's own ability, not the leaving item's.
-    const bool item_gives_water = (leaving & ip_Water_Walking) != 0;
-    const bool item_gives_air = (leaving & ip_Flight) != 0;
-    if ((water && !item_gives_water) || (air && !item_gives_air)) return 1;
+    if ((leaving & ip_Flight) && Unit_Has_WaterTravel_Item(unit_idx)) return 1;
+    if ((leaving & ip_Water_Walking) && Unit_Has_AirTravel_Item(unit_idx)) return 1;
     Heroes_Warn("This unit will drown if the item is removed.");
     return 0;
 }
