@@ -4,7 +4,9 @@
 #include "Standin_Data.h"
 #include "turn/Random_Events.h"
 #include "turn/Turn_Services.h"
+#include "world/Army_Services.h"
 #include "world/Events_Record.h"
+#include "world/Item_Record.h"
 
 namespace {
 
@@ -221,6 +223,43 @@ TEST_F(EndOfTurn_Events, StoredIndicesOutOfRangeEndTheEventQuietly)
     EXPECT_EQ(W(25), 0);
     EXPECT_EQ(W(34), 0);
     EXPECT_TRUE(g_announced.empty());
+}
+
+int16_t Computer_Plays_Human(void) { return 1; }
+
+TEST_F(EndOfTurn_Events, TheGiftIsTheHumansAndAComputerVictimsItemIsNoOnes)
+{
+    struct Case {
+        int16_t victim;
+        bool computer_plays_human;
+        bool in_vault;  // the item lies in the human's vault
+        int16_t mana;   // the victim's mana after the gift
+        bool live;      // the item's record stays taken
+    } cases[] = {
+        {0, false, true, 0, true},
+        {0, true, false, 150, false},  // the computer turns it into mana for the human's wizard
+        {1, false, false, 0, false},
+    };
+    for (const Case &c : cases) {
+        g_announced.clear();
+        for (int16_t &v : _players[0].Vault_Items) v = -1;
+        _players[c.victim].mana_reserve = 0;
+        Army_Screen_Services army = {};
+        if (c.computer_plays_human) army.computer_plays_human = Computer_Plays_Human;
+        Army_Set_Screen_Services(army);
+        const int16_t item = Build_Item(5, it_Sword, {.cost = 300});
+        W(4) = 1;
+        W(5) = c.victim;
+        W(6) = item;
+        Event_Twiddle();
+        Army_Set_Screen_Services({});
+        EXPECT_EQ(W(4), 0);
+        ASSERT_EQ(g_announced.size(), 1u) << "victim " << c.victim;
+        EXPECT_EQ(g_announced[0].data_value, item);
+        EXPECT_EQ(_players[0].Vault_Items[0] == item, c.in_vault) << "victim " << c.victim;
+        EXPECT_EQ(_players[c.victim].mana_reserve, c.mana) << "victim " << c.victim;
+        EXPECT_EQ(_ITEMS[item].cost > 0, c.live) << "victim " << c.victim;
+    }
 }
 
 TEST_F(EndOfTurn_Events, NeutralCityJoinsWithItsGarrison)

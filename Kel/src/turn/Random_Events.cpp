@@ -13,6 +13,7 @@
 #include "world/City_Area.h"
 #include "world/City_Economy.h"
 #include "world/Events_Record.h"
+#include "world/Items.h"
 #include "world/LOADER.h"
 #include "world/Record_Indices.h"
 #include "world/Road_Connections.h"
@@ -249,13 +250,22 @@ void Gift(void)
     int victim = Data(evt_Gift, 1);
     int16_t item_idx = Data(evt_Gift, 2);
     State(evt_Gift) = est_Quiet;
-    if (!Player_Index_Valid(victim) || item_idx < 0 || item_idx >= NUM_ITEMS) {
+    if (item_idx < 0 || item_idx >= NUM_ITEMS) {
+        return;
+    }
+    if (!Player_Index_Valid(victim)) {
+        Remove_Item(item_idx);
         return;
     }
     Announce(evt_Gift, victim, -1, Type_For(victim), item_idx);
-    // A computer victim, the human's wizard too while the computer plays it, gets nothing further.
-    if (Person_Plays((int16_t)victim)) {
+    if (victim != HUMAN_PLAYER_IDX) {
+        // A computer wizard is given nothing: the item made for it is no one's.
+        Remove_Item(item_idx);
+    } else if (Person_Plays((int16_t)victim)) {
         Process_Item_Pool(1, &item_idx);
+    } else {
+        // The human's wizard while the computer plays it takes the item as a computer wizard would.
+        AI_Process_Item_Pool((int16_t)victim, 1, &item_idx);
     }
 }
 
