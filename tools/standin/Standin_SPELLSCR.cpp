@@ -10,6 +10,7 @@
 // The item-making screen: 13 its background, 14..23 the type buttons, 24 OK, 25..34 the type
 // buttons lit, 35 and 36 the icon arrows; its charge-spell picker: 37 the panel on which the game
 // prints "Charges", 38..41 the buttons for 1 to 4 charges.
+// The mana adder: 3 the slider's knob, 4 its running arrows, 5 its panel, 42 its OK button.
 void Write_SPELLSCR_LBX(const std::string &folder)
 {
     static const char *const types[10] = {"Sword", "Mace", "Axe",    "Bow",   "Staff",
@@ -24,6 +25,29 @@ void Write_SPELLSCR_LBX(const std::string &folder)
             panel.Fill_Rect(0, 0, 219, 14, 23);
             for (int row = 0; row < 5; ++row) panel.Fill_Rect(70, 20 + 46 * row, 196, 58 + 46 * row, 18);
             archive.Add(Standin_Packed_Picture({panel}));
+        } else if (k == 3) {
+            archive.Add(Standin_Picture({Standin_Label(5, 9, 46, 15, "", 15, 1)}));
+        } else if (k == 4) {
+            // The running arrows: one period of 48 pixels, repeated by the game.
+            Standin_Frame arrows(48, 5);
+            for (int a = 0; a < 48; a += 8) {
+                arrows.Fill_Rect(a, 0, a + 1, 0, 201);
+                arrows.Fill_Rect(a, 1, a + 3, 3, 201);
+                arrows.Fill_Rect(a, 4, a + 1, 4, 201);
+            }
+            archive.Add(Standin_Picture({arrows}));
+        } else if (k == 5) {
+            // The mana adder's panel: "Additional Power:" is printed on its top band, the slider runs in
+            // the groove below it and OK stands at its right end.
+            Standin_Frame panel(156, 32, 21);
+            panel.Fill_Rect(0, 0, 155, 0, 15);
+            panel.Fill_Rect(0, 31, 155, 31, 15);
+            panel.Fill_Rect(0, 0, 0, 31, 15);
+            panel.Fill_Rect(155, 0, 155, 31, 15);
+            panel.Fill_Rect(15, 20, 123, 28, 18);
+            archive.Add(Standin_Picture({panel}));
+        } else if (k == 42) {
+            archive.Add(Standin_Word_Button(20, 11, 46, "OK", 1));
         } else if (k == 7) {
             Standin_Frame mark(120, 7);
             mark.Fill_Rect(0, 3, 119, 3, 216);

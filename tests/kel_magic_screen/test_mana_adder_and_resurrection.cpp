@@ -1,0 +1,115 @@
+// The overland mana adder run by a script: the slider on the spell's line sets the strength the spell
+// is cast at, and OK alone leaves it at the base cost; and the choice of the hero a resurrection brings back.
+#include <cstdio>
+
+#include "Palette.h"
+#include "Screen_Fixture.h"
+#include "magic/Resurrection_Choice.h"
+#include "magic/screens/Mana_Adder_Screen.h"
+#include "player/Magic_Power.h"
+#include "world/ALLOC.h"
+#include "world/Item_Record.h"
+#include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
+
+namespace {
+
+constexpr int16_t SPELL = 9;
+constexpr int16_t BASE = 40;
+
+class ManaAdderScreen : public Screen_Test {
+protected:
+    void SetUp() override
+    {
+        Screen_Test::SetUp();
+        ASSERT_NE(Load_Palette(0, -1, 0), 0);
+        spell_data_table[SPELL].casting_cost = BASE;
+        spell_data_table[SPELL].type = 17;
+    }
+};
+
+// The slider of a book line: its left end, and the OK button's middle.
+struct Slider {
+    int16_t bar_x, bar_y, ok_x, ok_y;
+};
+Slider Slider_Of(int16_t line)
+{
+    const int16_t x0 = line < 6 ? 165 : 5;
+    const int16_t y0 = (int16_t)(22 * (line % 6));
+    return {(int16_t)(x0 + 12), (int16_t)(y0 + 46), (int16_t)(x0 + 128), (int16_t)(y0 + 44)};
+}
+
+TEST_F(ManaAdderScreen, TheSliderSetsTheStrengthAndOkAloneKeepsTheBaseCost)
+{
+    const int16_t reduction = Casting_Cost_Reduction(HUMAN_PLAYER_IDX, SPELL);
+    struct Case {
+        int16_t line;
+        int16_t slider_offset;  // pixels from the bar's left end, -1 for no click on the bar
+        int16_t strength;
+    } cases[] = {
+        {2, -1, BASE},
+        {2, 0, BASE},  // the bar's left end holds the slider at its least
+        {2, 53, BASE + BASE / 2},
+        {8, 53, BASE + BASE / 2},
+        {8, 104, 2 * BASE},  // and its right end at its most
+    };
+    for (const Case &c : cases) {
+        Script() = Poll_Script{};
+        quit_game_flag = 0;
+        const Slider s = Slider_Of(c.line);
+        Wait(2);
+        if (c.slider_offset >= 0) Click_At((int16_t)(s.bar_x + c.slider_offset), s.bar_y);
+        Click_At(s.ok_x, s.ok_y);
+        Spellbook_Mana_Adder_Screen(SPELL, c.line);
+        EXPECT_FALSE(Script().ran_out) << "line " << c.line << ": OK ends the adder";
+        EXPECT_EQ(_players[HUMAN_PLAYER_IDX].casting_cost_original, c.strength) << "line " << c.line;
+        EXPECT_EQ(_players[HUMAN_PLAYER_IDX].casting_cost_remaining, c.strength - c.strength * reduction / 100)
+            << "line " << c.line;
+    }
+}
+
+using ResurrectionChoice = ManaAdderScreen;
+
+TEST_F(ResurrectionChoice, ShowsSixRowsAtMostAndEscChoosesNoHero)
+{
+    ASSERT_NE(hero_names_table, nullptr);
+    for (int16_t t = 0; t < 8; t++) snprintf(hero_names_table[t].name, sizeof hero_names_table[t].name, "Hero%d", (int)t);
+    const int16_t types[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    struct Case {
+        int16_t count;
+        int click_row;  // 0-based row clicked, -1 for Esc
+        int rows;
+        int16_t answer;
+    } cases[] = {{3, 1, 3, 1}, {8, 5, 6, 5}, {8, -1, 6, -1}};
+    for (const Case &c : cases) {
+        Script() = Poll_Script{};
+        quit_game_flag = 0;
+        int offered_rows = -1;
+        Wait(2);
+        // Rows are the box's first fields; the box and the whole screen follow them.
+        Then([&offered_rows] { offered_rows = fields_count - 3; });
+        if (c.click_row >= 0) {
+            // The row's middle is known once the box has made its fields.
+            Then([row = c.click_row] {
+                const Field_Record &f = p_fields[row + 1];
+                const int16_t x = (int16_t)((f.x1 + f.x2) / 2), y = (int16_t)((f.y1 + f.y2) / 2);
+                Set_Pointer_Position(x, y);
+                Platform_Set_Synthetic_Mouse_Button(1);
+                int wx = 0, wy = 0;
+                Platform_Game_To_Window(x, y, &wx, &wy);
+                User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
+            });
+            Wait(1);
+            Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
+            Wait(1);
+        } else {
+            Press(27);
+        }
+        const int16_t answer = Select_Hero_To_Ressurect(c.count, types);
+        EXPECT_FALSE(Script().ran_out) << c.count << " heroes";
+        EXPECT_EQ(offered_rows, c.rows) << c.count << " heroes";
+        EXPECT_EQ(answer, c.answer) << c.count << " heroes";
+    }
+}
+
+}  // namespace
