@@ -14,6 +14,7 @@
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
+#include "Video.h"
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Spell_Targets.h"
 #include "combat/screens/Combat_Pictures.h"
@@ -174,6 +175,25 @@ TEST_F(CombatTargetScreen, AClickGivesTheUnitOrTheCellAndARefusalOrThePanelWaits
             EXPECT_NE(line.find(c.warned), std::string::npos) << c.what << ": " << line;
         }
     }
+}
+
+TEST_F(CombatTargetScreen, ThePromptStandsOnItsOwnPanelOverTheBattlesPanel)
+{
+    // The stand-in panel: a light edge along its top and left, dark within.
+    uint8_t corner = 0, inside = 0;
+    Script() = Poll_Script{};
+    Wait(2);
+    Then([&] {
+        Set_Page_Off();
+        Combat_Spell_Target_Screen_Draw();
+        corner = draw_page[164 * SCREEN_WIDTH + 238];
+        inside = draw_page[198 * SCREEN_WIDTH + 316];
+    });
+    Press(27);
+    int16_t x = -1, y = -1;
+    EXPECT_EQ(Combat_Spell_Target_Screen(20, &x, &y), COMBAT_TARGET_CANCEL);
+    EXPECT_EQ(corner, 15);
+    EXPECT_EQ(inside, 16);
 }
 
 TEST_F(CombatTargetScreen, ThePointerTellsWhetherAClickWouldBeTaken)

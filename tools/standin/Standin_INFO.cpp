@@ -133,7 +133,7 @@ void Write_WIN_LBX(const std::string &folder)
     Standin_Write_Archive(folder, archive);
 }
 
-// The combat spells' pictures (0 to 26, 28, 32 and 33; Call Chaos shows 3, 4 and 33): a cell-sized
+// The combat spells' pictures (0 to 26, 32 and 33; Call Chaos shows 3, 4 and 33): a cell-sized
 // box of the entry's colour and number over six frames, a dot running along its foot.
 Bytes Combat_Effect(int entry)
 {
@@ -151,7 +151,11 @@ void Write_CMBTFX_LBX(const std::string &folder)
     Standin_Archive archive{"CMBTFX", {}, {}};
     for (int entry = 0; entry < 27; ++entry) archive.Add(Combat_Effect(entry));
     archive.Add(Labelled(218, 110, 123, "Return", 4));
-    archive.Add(Combat_Effect(28));
+    // 28 the panel on which the combat spell target screen prints its prompt, over the battle's panel
+    Standin_Frame prompt_panel(82, 36, 16);
+    prompt_panel.Fill_Rect(0, 0, 81, 0, 15);
+    prompt_panel.Fill_Rect(0, 0, 0, 35, 15);
+    archive.Add(Standin_Picture({prompt_panel}));
     archive.Add(Labelled(180, 110, 0, "", 1));        // 29 the undead scene's mask: see-through
     archive.Add(Labelled(180, 60, 104, "Earth", 1));  // 30 the ground, far layer
     archive.Add(Labelled(180, 60, 136, "Soil", 1));   // 31 the ground, near layer

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Allocate.h"
+#include "Animation.h"
 #include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "Fonts.h"
 #include "Input.h"
 #include "LBX_Load.h"
+#include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Paragraph.h"
 #include "STU_Log.h"
@@ -17,6 +20,7 @@
 #include "combat/Combat_Results.h"
 #include "combat/Combat_Spell_Targets.h"
 #include "combat/Combat_Tables.h"
+#include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
 #include "magic/screens/Spellbook_Draw.h"
 #include "shell/Pointer_Images.h"
@@ -29,6 +33,11 @@ namespace {
 
 constexpr int16_t POINTER_TARGET = 9;  // + the stage 0..4
 constexpr int16_t PANEL_TOP = 172;
+// The prompt's panel over the right of the battle's lower panel, and its Cancel button.
+constexpr int16_t PROMPT_PANEL_X = 238, PROMPT_PANEL_Y = 164;
+constexpr int16_t CANCEL_X = 263, CANCEL_Y = 186;
+
+uint8_t *m_prompt_panel = nullptr;
 
 Mouse_List_Entry _combat_mouse_grid[1] = {{POINTER_PLAIN, 2, 0, 0, 319, 199}};
 
@@ -69,6 +78,7 @@ void Combat_Screen_Assign_Mouse_Images(void)
 void Combat_Spell_Target_Screen_Draw(void)
 {
     Combat_Screen_Draw();
+    if (m_prompt_panel != nullptr) FLIC_Draw(PROMPT_PANEL_X, PROMPT_PANEL_Y, m_prompt_panel);
     Set_Outline_Color(240);
     Set_Alias_Color(227);
     Set_Font_Style_Shadow_Down(0, 15, 15, 15);
@@ -80,6 +90,8 @@ void Combat_Spell_Target_Screen_Draw(void)
 int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid_y)
 {
     if (spell < 0 || spell >= NUM_SPELLS) return COMBAT_TARGET_CANCEL;
+    Mark_Block(_screen_seg);
+    m_prompt_panel = LBX_Reload_Next_Picture("CMBTFX", 28, _screen_seg);
     Assign_Auto_Function(Combat_Spell_Target_Screen_Draw, 2);
     g_spellbook_anim_stage = 0;
     _combat_spell_target_type = Combat_Spell_Target_Kind(spell);
@@ -88,7 +100,10 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
     while (result == -1) {
         Clear_Fields();
         const int16_t grid = Add_Hidden_Field(0, 0, 319, COMBAT_GRID_BOTTOM, "", -1);
-        const int16_t cancel = Add_Hidden_Field(263, 186, 306, 197, "\x1B", -1);
+        uint8_t *cancel_button = combat_button_segs[cbp_Cancel];
+        const int16_t cancel = cancel_button != nullptr
+                                   ? Add_Button_Field(CANCEL_X, CANCEL_Y, "", cancel_button, "\x1B", -1)
+                                   : Add_Hidden_Field(CANCEL_X, CANCEL_Y, 306, 197, "\x1B", -1);
         Combat_Spell_Target_Prompt(spell, GUI_NearMsgString, GUI_NEAR_MSG_SIZE);
         const int16_t hit = Get_Input();
         if (quit_game_flag != 0 || (hit != 0 && hit == cancel)) {
@@ -120,6 +135,8 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
         }
     }
     Clear_Fields();
+    m_prompt_panel = nullptr;
+    Release_Block(_screen_seg);
     Set_Mouse_List(1, mouse_list_default);
     Assign_Auto_Function(Combat_Screen_Draw, 2);
     return result;
