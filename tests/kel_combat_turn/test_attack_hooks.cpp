@@ -41,9 +41,9 @@ TEST_F(AttackHooks, EachAttackPicksItsSoundAndMissilePicture)
     }
     struct Ranged_Case {
         int16_t kind, sound, picture;
-    } ranged[] = {{10, 15, 4},  {11, 16, 14}, {20, 17, 1},  {21, 18, 5},  {30, 19, 0},  {31, 20, 2},  {32, 21, 3},
-                  {33, 22, 6},  {34, 23, 7},  {35, 24, 9},  {36, 25, 10}, {37, 26, 11}, {38, 26, 11}, {39, -1, 0},
-                  {100, -1, 0}, {-1, -1, 0}};
+    } ranged[] = {{10, 15, 4},  {11, 16, 14}, {20, 17, 1},  {21, 18, 5}, {30, 19, 0},  {31, 20, 2},
+                  {32, 21, 3},  {33, 22, 6},  {34, 23, 7},  {35, 24, 9}, {36, 25, 10}, {37, 26, 11},
+                  {38, 26, 11}, {39, -1, 0},  {100, -1, 0}, {-1, -1, 0}};
     for (const Ranged_Case &c : ranged) {
         EXPECT_EQ(Combat_Ranged_Sound_Entry(c.kind), c.sound) << "ranged kind " << c.kind;
         EXPECT_EQ(Combat_Missile_Picture(c.kind), c.picture) << "ranged kind " << c.kind;
@@ -60,7 +60,8 @@ bool m_recording = false;
 
 uint64_t Note_Present(void)
 {
-    if (m_recording) m_frames.push_back({combat_unit_animation[0].state, combat_unit_animation[1].state, m_missile_count});
+    if (m_recording)
+        m_frames.push_back({combat_unit_animation[0].state, combat_unit_animation[1].state, m_missile_count});
     return 0;
 }
 
@@ -105,7 +106,8 @@ void Attack_At_First_Input(void)
         if (c.melee) {
             combat_services.melee_animation(&attacker, &target, 3, 4, target.Grid_X, target.Grid_Y);
         } else {
-            combat_services.ranged_animation(&attacker, nullptr, 0, (int16_t)(attacker.Grid_X - c.distance), attacker.Grid_Y);
+            combat_services.ranged_animation(&attacker, nullptr, 0, (int16_t)(attacker.Grid_X - c.distance),
+                                             attacker.Grid_Y);
         }
         m_recording = false;
         m_seen.push_back({m_frames, attacker.Target_X, attacker.Target_Y, target.Target_X, target.Target_Y,

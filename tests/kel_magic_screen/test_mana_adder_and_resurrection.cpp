@@ -73,7 +73,8 @@ using ResurrectionChoice = ManaAdderScreen;
 TEST_F(ResurrectionChoice, ShowsSixRowsAtMostAndEscChoosesNoHero)
 {
     ASSERT_NE(hero_names_table, nullptr);
-    for (int16_t t = 0; t < 8; t++) snprintf(hero_names_table[t].name, sizeof hero_names_table[t].name, "Hero%d", (int)t);
+    for (int16_t t = 0; t < 8; t++)
+        snprintf(hero_names_table[t].name, sizeof hero_names_table[t].name, "Hero%d", (int)t);
     const int16_t types[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     struct Case {
         int16_t count;
