@@ -119,27 +119,17 @@ protected:
     }
     // Input given now, ahead of the steps still waiting.
     static void Key_Now(int key) { Platform_Keyboard_Buffer_Add_Key_Press(key, 0, key); }
-    static void Right_Click_Now(int16_t x, int16_t y)
+    // The button pressed at (x, y) for one poll, then released for one.
+    static void Click_Now(int16_t x, int16_t y, int16_t button)
     {
         Script().steps.push_front([] {});
         Script().steps.push_front([] { Platform_Set_Synthetic_Mouse_Button(0); });
         Script().steps.push_front([] {});
         Set_Pointer_Position(x, y);
-        Platform_Set_Synthetic_Mouse_Button(2);
+        Platform_Set_Synthetic_Mouse_Button(button);
         int wx = 0, wy = 0;
         Platform_Game_To_Window(x, y, &wx, &wy);
-        User_Mouse_Handler(2, (int16_t)wx, (int16_t)wy);
-    }
-    static void Click_Now(int16_t x, int16_t y)
-    {
-        Script().steps.push_front([] {});
-        Script().steps.push_front([] { Platform_Set_Synthetic_Mouse_Button(0); });
-        Script().steps.push_front([] {});
-        Set_Pointer_Position(x, y);
-        Platform_Set_Synthetic_Mouse_Button(1);
-        int wx = 0, wy = 0;
-        Platform_Game_To_Window(x, y, &wx, &wy);
-        User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
+        User_Mouse_Handler(button, (int16_t)wx, (int16_t)wy);
     }
 
     // The human wizard knows the spell of the given type; he fights at his fortress with skill and
@@ -183,13 +173,13 @@ void Combat_Backdrop::Cast_Then_Look(uint8_t type)
 {
     Human_Knows(type);
     std::vector<uint8_t> bare, behind_slider, after_cast, after_window;
-    int16_t skill_before = -1;
+    int16_t skill_before = -1, skill_after = -1;
     When("battle", Battle_Asks, [&] {
         bare = Back_Page();
         skill_before = _players[HUMAN_PLAYER_IDX].Cmbt_Skill_Left;
         Key_Now('s');
     });
-    When("book", Book_Asks, [] { Click_Now(90, 37); });
+    When("book", Book_Asks, [] { Click_Now(90, 37, 1); });
     // The slider's own Ok, by its key.
     if (type >= FIRST_VARIABLE_COST_TYPE) {
         When("slider", Slider_Asks, [&] {
@@ -199,12 +189,13 @@ void Combat_Backdrop::Cast_Then_Look(uint8_t type)
     }
     When("battle after the cast", Battle_Asks, [&] {
         after_cast = Back_Page();
+        skill_after = _players[HUMAN_PLAYER_IDX].Cmbt_Skill_Left;
         for (int16_t i = 0; i < _combat_total_unit_count; i++) {
             const Battle_Unit_Record &bu = battle_units[i];
             if (bu.owner_idx == HUMAN_PLAYER_IDX || bu.Status != bus_Fighting) continue;
             int16_t sx = 0, sy = 0;
             Combat_Grid_Cell_Screen(bu.Grid_X, bu.Grid_Y, &sx, &sy);
-            Right_Click_Now(sx, (int16_t)(sy + 4));
+            Click_Now(sx, (int16_t)(sy + 4), 2);
             return;
         }
     });
@@ -216,7 +207,7 @@ void Combat_Backdrop::Cast_Then_Look(uint8_t type)
     Fight();
     EXPECT_TRUE(m_missed.empty()) << "never asked: " << (m_missed.empty() ? "" : m_missed.front());
     ASSERT_EQ(bare.size(), (size_t)SCREEN_SIZE);
-    EXPECT_LT(_players[HUMAN_PLAYER_IDX].Cmbt_Skill_Left, skill_before) << "the spell was cast";
+    EXPECT_LT(skill_after, skill_before) << "the spell was cast";
     if (type >= FIRST_VARIABLE_COST_TYPE) {
         EXPECT_TRUE(behind_slider != bare && !behind_slider.empty()) << "the battle stands behind the slider";
     }
