@@ -34,7 +34,13 @@ SCREENS = {
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
     "city": [("text", "race", 10, 30, 60, 36), ("text", "title", 100, 2, 240, 14)],
     "production": [("text", "cost and upkeep", 90, 36, 240, 46), ("text", "description", 85, 105, 230, 124)],
-    "unit_view": [("text", "name and moves", 80, 20, 210, 50), ("text", "Dismiss", 250, 137, 290, 146)],
+    # The buttons' labels keep a row of their red body between them and the buttons' frames.
+    "unit_view": [
+        ("text", "name and moves", 80, 20, 210, 50),
+        ("text", "Dismiss", 250, 137, 290, 146),
+        ("inside", "Dismiss label", 255, 151, 282, 160, (255, 151, 282, 158)),
+        ("inside", "Ok label", 255, 170, 282, 179, (255, 170, 282, 177)),
+    ],
     "surveyor": [("text", "title", 245, 79, 318, 89)],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     "settings": [("text", "sound settings", 35, 55, 115, 83)],

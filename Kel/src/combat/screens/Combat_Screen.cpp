@@ -393,9 +393,11 @@ void Install_Battle_Screen_Services(void)
     Combat_Set_Services(services);
 }
 
-// After a pop-up or a spell: the grids, icons and help of the screen again.
+// After a pop-up or a spell: the grids, icons and help of the screen again, over the bare
+// battlefield and panel (a pop-up or a spell may have left a drawn frame as the backdrop).
 void Restore_Screen(void)
 {
+    Combat_Compose_Background();
     Assign_Auto_Function(Combat_Screen_Draw, 1);
     Assign_Combat_Grids();
     Update_Combat_Enchantments_Icon_And_Help();
@@ -424,8 +426,7 @@ void Battle_Unit_Statistics(int16_t idx)
     Combat_Grid_Cell_Screen(bu.Grid_X, bu.Grid_Y, &sx, &sy);
     Combat_Unit_Statistics_Window(61, 6, sx, sy, (int16_t)(sx + 30), (int16_t)(sy + 16), 2, bu.unit_idx);
     unit.enchantments = own;
-    Assign_Auto_Function(Combat_Screen_Draw, 1);
-    Set_Combat_Help_List();
+    Restore_Screen();
 }
 
 // A right click on a cell: the statistics of the active unit or an enemy; another own unit becomes

@@ -1,5 +1,6 @@
 #include "combat/screens/Combat_Spellbook_Screen.h"
 #include "combat/screens/Combat_Casting_Messages.h"
+#include "combat/screens/Combat_Map_Draw.h"
 #include "combat/screens/Combat_Target_Screen.h"
 #include "magic/screens/Mana_Adder_Screen.h"
 
@@ -44,7 +45,10 @@ int16_t Slot_Spell(int16_t slot)
     return m_spellbook_pages[page].spells[k];
 }
 
-void Compose_Background(void)
+// While the book or its slider is open the battle stands still behind it: one drawn frame of the
+// battle is their backdrop. The battle screen itself draws over the bare battlefield and panel, so
+// whoever puts a frame there composes the bare backdrop again on the way out.
+void Compose_Battle_Backdrop(void)
 {
     Set_Page_Off();
     Combat_Screen_Draw();
@@ -105,6 +109,15 @@ void Show_Text(const char *text)
     }
 }
 
+// The slider opens over the book with the battle standing behind it, and leaves the bare backdrop.
+int16_t Mana_Adder_Over_Battle(int16_t spell, int16_t slot, int16_t caster)
+{
+    Compose_Battle_Backdrop();
+    const int16_t strength = Combat_Spellbook_Mana_Adder_Screen(spell, slot, caster);
+    Combat_Compose_Background();
+    return strength;
+}
+
 void Show_Notice(const char *text, int16_t record, int16_t x, int16_t y, int16_t picture)
 {
     (void)x, (void)y, (void)picture;
@@ -128,7 +141,7 @@ void Combat_Spellbook_Screen_Draw(void)
 int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
 {
     _combat_caster_idx = caster;
-    Compose_Background();
+    Compose_Battle_Backdrop();
     g_spellbook_mode = 1;
     g_spellbook_left_page = (int16_t)(g_combat_spellbook_left_page & ~1);
     if (g_spellbook_left_page >= m_spellbook_page_count) g_spellbook_left_page = 0;
@@ -191,7 +204,7 @@ int16_t Combat_Spellbook_Screen(int16_t caster, int16_t *slot)
     Deactivate_Help_List();
     Clear_Fields();
     *slot = chosen_slot;
-    Compose_Background();
+    Combat_Compose_Background();
     return chosen;
 }
 
@@ -202,5 +215,5 @@ void Combat_Install_Casting_Screens(Combat_Services &services)
     services.spell_countered = Show_Text;
     services.dispel_notice = Show_Notice;
     services.spell_target = Combat_Spell_Target_Screen;
-    services.mana_adder = Combat_Spellbook_Mana_Adder_Screen;
+    services.mana_adder = Mana_Adder_Over_Battle;
 }
