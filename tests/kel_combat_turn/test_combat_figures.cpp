@@ -8,6 +8,8 @@
 #include "combat/Combat_Setup.h"
 #include "combat/screens/Combat_Figures.h"
 #include "combat/screens/Combat_Map_Draw.h"
+#include "combat/screens/Combat_Pictures.h"
+#include "shell/Graphics_Cache.h"
 
 using CombatDraw = Turn_Test;
 using CombatEntities = Turn_Test;
@@ -46,6 +48,70 @@ TEST_F(CombatDraw, AFigureFacesItsTargetCellAndAnInvisibleUnitHasNoOutline)
     EXPECT_EQ(Set_Combat_Enchantment_Outline(&bu), 3) << "Regenerate comes first";
     bu.Abilities = UA_INVISIBILITY;
     EXPECT_EQ(Set_Combat_Enchantment_Outline(&bu), -1);
+}
+
+TEST_F(CombatDraw, FiguresStandOnTheirCellByTheLayoutCurseMarksOnItsCornerAndOnlyVortexesDropEightPixels)
+{
+    uint8_t dot[PICTURE_BITMAP_HEADER + 4];
+    Create_Picture(2, 2, dot);
+    uint8_t *const kept[3] = {gfx_chriver_seg[16], gfx_cmbmagic_seg[120], _combat_tree_pict_segs[0]};
+    gfx_chriver_seg[16] = gfx_cmbmagic_seg[120] = _combat_tree_pict_segs[0] = dot;
+    auto entity = [](int16_t kind, int16_t k) -> const Combat_Grid_Entity * {
+        for (int i = 0; i < combat_grid_entity_count; i++) {
+            const Combat_Grid_Entity &e = combat_grid_entities[i];
+            if (e.kind == kind && (kind != cek_Figure || e.params[0] == k)) return &e;
+        }
+        return nullptr;
+    };
+    auto place = [](const Combat_Grid_Entity *e) {
+        for (int i = 0; i < combat_grid_entity_count; i++) {
+            if (&combat_grid_entities[combat_grid_entities_draw_order[i]] == e) return i;
+        }
+        return -1;
+    };
+    int16_t cx = 0, cy = 0, nx = 0, ny = 0;
+    Combat_Grid_Screen_Coordinates(8, 10, 0, 0, &cx, &cy);
+    Combat_Grid_Screen_Coordinates(9, 10, 0, 0, &nx, &ny);
+    const int16_t mx = (int16_t)(cx + (nx - cx) * 3 / 8), my = (int16_t)(cy + (ny - cy) * 3 / 8);
+    // A tree on the cell in front of (8, 10), as the battlefield scatters them.
+    int16_t tx = 0, ty = 0;
+    Combat_Grid_Screen_Coordinates(9, 10, 2, 2, &tx, &ty);
+    battlefield->tree_count = 1;
+    battlefield->tree_x[0] = (int16_t)(tx - 5), battlefield->tree_y[0] = ty, battlefield->tree_picture[0] = 0;
+    struct Case {
+        int16_t figures, k, moving;
+        int16_t x, y;            // the figure's anchor
+        int16_t mark_x, mark_y;  // the curse mark's
+        const char *what;
+    } cases[] = {
+        {1, 0, 0, (int16_t)(cx + 1), (int16_t)(cy + 8), cx, cy, "a lone figure on its cell"},
+        {4, 1, 0, (int16_t)(cx - 7), (int16_t)(cy + 8), cx, cy, "the second of four"},
+        {8, 7, 1, (int16_t)(mx + 1), (int16_t)(my + 11), mx, my, "the last of eight, three eighths of a step on"},
+    };
+    for (const Case &c : cases) {
+        Battle_Unit_Record &bu = Build_Battle_Unit(0, 0, {.figures = c.figures});
+        bu.Grid_X = 8, bu.Grid_Y = 10, bu.Target_X = 9, bu.Target_Y = 10;
+        bu.Moving = c.moving, bu.Move_Step = 3;
+        bu.Curses = BUC_VERTIGO;
+        _vortex_count = 1;
+        _vortexes[0] = {8, 10, 9, 10, 3, 0};
+        Combat_Grid_Entities();
+        const Combat_Grid_Entity *figure = entity(cek_Figure, c.k);
+        const Combat_Grid_Entity *mark = entity(cek_Curse, 0);
+        const Combat_Grid_Entity *vortex = entity(cek_Picture, 0);
+        ASSERT_TRUE(figure != nullptr && mark != nullptr && vortex != nullptr) << c.what;
+        EXPECT_EQ(figure->x, c.x) << c.what;
+        EXPECT_EQ(figure->y, c.y) << c.what;
+        EXPECT_EQ(mark->x, c.mark_x) << c.what;
+        EXPECT_EQ(mark->y, c.mark_y) << c.what;
+        EXPECT_EQ(vortex->x, mx) << c.what;
+        EXPECT_EQ(vortex->y, my + 8) << c.what;
+        if (c.moving == 0) {
+            EXPECT_LT(place(figure), place(entity(cek_Terrain, 0))) << c.what << ": the tree in front hides it";
+        }
+    }
+    _vortex_count = 0;
+    gfx_chriver_seg[16] = kept[0], gfx_cmbmagic_seg[120] = kept[1], _combat_tree_pict_segs[0] = kept[2];
 }
 
 TEST_F(CombatDraw, AnInvisibleUnitIsFadedWhenSeenAShimmerWhenNotAndShownAgainOnceDispelled)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "Standin.h"
@@ -9,11 +11,22 @@
 // directions each (120 entries). A figure is a small body in the type's colour with a band of the
 // banner colours 214-218, the type's first letter, and a dot that moves over its three walking frames, and a fourth
 // frame, the attack and defence pose, with the weapon held out; every frame fits the unit view's 960-byte work bitmap.
+// The body stands at the bottom of its picture with its feet on row 23, the row the combat map puts on
+// the point where the figure stands.
 namespace {
 
 constexpr int FIGURE_WIDTH = 14;
-constexpr int FIGURE_HEIGHT = 18;
+constexpr int BODY_HEIGHT = 18;
+constexpr int FIGURE_HEIGHT = 24;
 constexpr int FIGURE_FRAMES = 4;  // three walking frames, then the attack and defence pose
+
+Standin_Frame Standing(const Standin_Frame &body)
+{
+    Standin_Frame frame(FIGURE_WIDTH, FIGURE_HEIGHT, 0);
+    const size_t above = (size_t)(FIGURE_HEIGHT - BODY_HEIGHT) * FIGURE_WIDTH;
+    std::copy(body.pixels.begin(), body.pixels.end(), frame.pixels.begin() + (std::ptrdiff_t)above);
+    return frame;
+}
 
 Bytes Figure_Entry(int type)
 {
@@ -22,7 +35,7 @@ Bytes Figure_Entry(int type)
     std::string letter = !known ? "?" : type < NUM_HERO_TYPES ? "H" : std::string(1, _unit_type_names[type][0]);
     std::vector<Standin_Frame> frames;
     for (int f = 0; f < FIGURE_FRAMES; ++f) {
-        Standin_Frame frame(FIGURE_WIDTH, FIGURE_HEIGHT, 0);
+        Standin_Frame frame(FIGURE_WIDTH, BODY_HEIGHT, 0);
         frame.Fill_Ellipse(FIGURE_WIDTH / 2, 9, 6, 8, body);
         for (int c = 0; c < 5; ++c) frame.Fill_Rect(2 + 2 * c, 14, 3 + 2 * c, 15, (uint8_t)(214 + c));
         Standin_Print_Centred(frame, letter, 3, 15);
@@ -31,7 +44,7 @@ Bytes Figure_Entry(int type)
         } else {
             frame.Fill_Rect(10, 4, 13, 5, 15);  // the weapon held out
         }
-        frames.push_back(frame);
+        frames.push_back(Standing(frame));
     }
     return Standin_Picture(frames);
 }

@@ -44,7 +44,8 @@ struct Magic_Services {
     void (*mastery_announcement)(int16_t wizard_idx);
     // The human's victory: length frames, rival k struck from frame 60 k + 6; the frames drawn.
     int16_t (*mastery_victory_scene)(int16_t length, const int16_t *rivals, int16_t rival_count);
-    // The human's defeat by the winner; the frames drawn.
+    // The human's defeat by the winner: its first frame, then MASTERY_DEFEAT_FRAMES frames counted
+    // from 0, none cut short by the player; the frames drawn after the first.
     int16_t (*mastery_defeat_scene)(int16_t winner_idx);
 
     // The human picks a target of the kind (Spell_Target_Kind of magic/Spell_Target_Kind.h) for the

@@ -186,11 +186,11 @@ void Spawn_Unit(int16_t idx)
         int16_t blood_frame = 0, blood_picture = 0;
         Combat_Figure_Blood(idx, k, &blood_frame, &blood_picture);
         const int16_t params[6] = {k, bu.owner_idx, bu.Outline_Colour, 0, blood_frame, blood_picture};
-        Spawn((int16_t)(sx + ox), (int16_t)(sy + oy + 8), m_unit_composed[idx] ? m_unit_bitmaps[idx] : nullptr,
+        Spawn((int16_t)(sx + ox), (int16_t)(sy + oy), m_unit_composed[idx] ? m_unit_bitmaps[idx] : nullptr,
               FIGURE_X_OFFSET, FIGURE_Y_OFFSET, bu.Moving, cek_Figure, idx, params);
     }
     if (curse >= 0 && gfx_chriver_seg[16 + curse] != nullptr)
-        Spawn(sx, (int16_t)(sy + 8), gfx_chriver_seg[16 + curse], 13, 15, _combat_curse_anim_frame, cek_Curse);
+        Spawn(sx, sy, gfx_chriver_seg[16 + curse], 13, 15, _combat_curse_anim_frame, cek_Curse);
 }
 
 void Spawn_Missiles(void)

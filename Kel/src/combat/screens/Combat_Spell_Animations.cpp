@@ -299,10 +299,9 @@ void Hook_Pause(int16_t ticks)
 }
 
 // A unit's picture (Battle_Unit_Compose_Bitmap) drawn over its cell: with the cell's drawing origin
-// its centre less (13, 27), the picture's top left corner lies 8 columns left of the origin and 8 rows
-// below it, so that a figure stands where the map draws the figure of the same layout place.
+// its centre less (13, 27), the picture's top left corner lies 8 columns left of the origin on its
+// row, so that a figure stands where the map draws the figure of the same layout place.
 constexpr int16_t UNIT_PICTURE_LEFT_OF_ORIGIN = UNIT_PICTURE_PLACE_X;
-constexpr int16_t UNIT_PICTURE_BELOW_ORIGIN = 8;
 constexpr int16_t CENTRE_RIGHT_OF_ORIGIN = 13, CENTRE_BELOW_ORIGIN = 27;
 uint8_t *m_unit_picture = nullptr;
 uint8_t m_faded_picture[PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT];
@@ -325,8 +324,7 @@ void Faded_Unit(int16_t shown, int16_t x, int16_t y, int16_t cut)
     Copy_Bitmap_To_Bitmap(m_faded_picture, m_unit_picture);
     Vanish_Bitmap(m_faded_picture, shown);
     Set_Window(0, 0, 319, cut < 199 ? cut : (int16_t)199);
-    Draw_Picture_Windowed((int16_t)(x - UNIT_PICTURE_LEFT_OF_ORIGIN), (int16_t)(y + UNIT_PICTURE_BELOW_ORIGIN),
-                          m_faded_picture);
+    Draw_Picture_Windowed((int16_t)(x - UNIT_PICTURE_LEFT_OF_ORIGIN), y, m_faded_picture);
     Reset_Window();
 }
 

@@ -1,8 +1,8 @@
 // The Spell of Mastery's full-screen sequences: the announcement of its casting, the human's
 // victory with every rival struck down in turn, and the human drawn into the sphere in defeat.
-// Their pictures live in the screen block, outside the world records. A click or Esc ends a
-// sequence early; while nobody can answer (an unattended headless run) its frames are drawn
-// without being held.
+// Their pictures live in the screen block, outside the world records. A click or Esc ends the
+// announcement or the victory early; the defeat runs its full length. While nobody can answer (an
+// unattended headless run) the frames are drawn without being held.
 #include "magic/screens/Mastery_Scenes.h"
 
 #include <cstdio>
@@ -85,6 +85,16 @@ bool Next_Frame(int16_t ticks)
     if (Unattended_Box_Frames() != 0) return true;  // nobody can end it: the full length, unheld
     if (hit != 0) return false;
     Release_Time(ticks);
+    return true;
+}
+
+// One frame held whatever the player does; false only when the game is closing.
+bool Held_Frame(int16_t ticks)
+{
+    Toggle_Pages();
+    Get_Input();
+    if (quit_game_flag != 0) return false;
+    if (Unattended_Box_Frames() == 0) Release_Time(ticks);
     return true;
 }
 
@@ -357,13 +367,13 @@ int16_t Defeat(int16_t winner_idx)
     Defeat_Draw(0);
     Toggle_Pages();
     Fade_In();
-    Cover_Screen();
-    int16_t drawn = 1;
-    for (int16_t c = 1; c < 43; c++) {
+    // Nothing on the screen answers the player: the defeat runs its full length.
+    int16_t drawn = 0;
+    for (int16_t c = 0; c < MASTERY_DEFEAT_FRAMES; c++) {
         Mark_Time();
         Defeat_Draw(c);
         drawn++;
-        if (!Next_Frame(2)) break;
+        if (!Held_Frame(2)) break;
     }
     Stop_All_Sounds();
     Clear_Fields();
