@@ -112,11 +112,13 @@ TEST_F(Intro_Test, InputGivenWhileTheIntroShowsDoesNotReachTheNextScreen)
                  esc();
              });
          }},
-        {"Esc, and another in the pass after the intro's last look", [&] {
+        {"Esc, and another in the pass after the intro's last look",
+         [&] {
              Then(esc);
              Then(esc);
          }},
-        {"Esc, and a click in the pass after the intro's last look", [&] {
+        {"Esc, and a click in the pass after the intro's last look",
+         [&] {
              Then(esc);
              Click_At(160, 192);
          }},
