@@ -123,6 +123,7 @@ TEST_F(Intro_Test, InputGivenWhileTheIntroShowsDoesNotReachTheNextScreen)
              Click_At(160, 192);
          }},
     };
+    const int simulated = Platform_Simulated_Clock();
     Platform_Set_Simulated_Clock(1);  // the intro's waits pass at once
     for (const Case &c : cases) {
         Script() = Poll_Script{};
@@ -139,7 +140,7 @@ TEST_F(Intro_Test, InputGivenWhileTheIntroShowsDoesNotReachTheNextScreen)
         Install_Frame_Step(nullptr);
         Platform_Keyboard_Buffer_Clear();
     }
-    Platform_Set_Simulated_Clock(0);
+    Platform_Set_Simulated_Clock(simulated);
 }
 
 class Credits_Test : public Intro_Test {
