@@ -207,9 +207,7 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --scenario flag detected", __FILE__, __LINE__);
             // A failed load has said why, in the log and on standard error.
             if (Automation_Driver_Load_Scenario(argv[++i]) == 0) {
-                Platform_Services platform = platform_services;
-                platform.frame = Automation_Driver_Frame;
-                Platform_Set_Services(platform);
+                Platform_Register_Frame_Callback(Automation_Driver_Frame);
             } else {
                 refused = 1;
             }
@@ -418,10 +416,9 @@ int Tolva_Main(int argc, char **argv)
     // starts, a scenario its script and the game's start the end of a playback.
     Platform_Services platform = platform_services;
     platform.quit_requested = Tolva_Quit_Requested;
-    platform.get_random_seed = Get_Random_Seed;
-    platform.set_random_seed = Set_Random_Seed;
-    platform.field_log = Field_Log_Callback;
     Platform_Set_Services(platform);
+    Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Set_Random_Seed);
+    Platform_Replay_Register_Field_Log_Callback(Field_Log_Callback);
 
     const char *capture_dir = nullptr;
     int capture_fps = 0;

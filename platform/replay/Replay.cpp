@@ -203,6 +203,21 @@ void Replay_Log_Name(const char *path, const char *kind, char *out, int out_size
 
 void Platform_Replay_Set_Clock(uint64_t (*clock)(void)) { m_clock = clock; }
 
+void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t seed))
+{
+    Platform_Services services = platform_services;
+    services.get_random_seed = get_seed;
+    services.set_random_seed = set_seed;
+    Platform_Set_Services(services);
+}
+
+void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y))
+{
+    Platform_Services services = platform_services;
+    services.field_log = field_log;
+    Platform_Set_Services(services);
+}
+
 // ---------------------------------------------------------------- recording
 
 int Platform_Record_Start(const char *path)

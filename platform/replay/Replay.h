@@ -11,6 +11,11 @@ constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
 constexpr uint64_t DEMO_IDLE_MS = 30000;
 constexpr int REPLAY_PATH_MAX = 512;
 
+// Start-up's way of filling Platform_Services' random-seed pair and field log, right after the
+// platform has started; each call sets only its own members of the installed table.
+void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t seed));
+void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y));
+
 int Platform_Record_Start(const char *path);
 void Platform_Record_Stop(void);
 int Platform_Record_Active(void);

@@ -2,7 +2,9 @@
 // the shown page, its images), a step at the end of every event pass, the program's way out when the
 // user asks to quit, and for recording and playback the random seed, the field under the pointer and
 // the end of a playback. Set by value: the engine installs the pointer's part when its video starts
-// (Init_Video_Drivers), the program the rest; every member may be null and then has the default
+// (Init_Video_Drivers), the program the rest, the step, the random seed and the field log through
+// Platform_Register_Frame_Callback, Platform_Replay_Register_Random_Seed_Callbacks and
+// Platform_Replay_Register_Field_Log_Callback; every member may be null and then has the default
 // written beside it, and `= {}` restores them all.
 #pragma once
 

@@ -879,6 +879,13 @@ void Platform_Event_Handler(void)
     platform_frame_mouse_buttons = 0;
 }
 
+void Platform_Register_Frame_Callback(void (*callback)(void))
+{
+    Platform_Services services = platform_services;
+    services.frame = callback;
+    Platform_Set_Services(services);
+}
+
 void Platform_Pump_Events(void)
 {
     Input_Metrics_Note_Tick(Platform_Get_Millies());

@@ -72,6 +72,9 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 // Events.
 void Platform_Event_Handler(void);
 void Platform_Pump_Events(void);
+// Sets Platform_Services' step at the end of every event pass (a scenario's script); the rest of
+// the installed table stays.
+void Platform_Register_Frame_Callback(void (*callback)(void));
 // After a quit request (Platform_Services' quit_requested) platform_quit_requested stays set. A
 // headless game still running PLATFORM_QUIT_GRACE_MS after a quit request ends at once with
 // PLATFORM_UNHEARD_QUIT_STATUS, as does a quit event with nothing installed to carry it out.

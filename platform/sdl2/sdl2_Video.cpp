@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "sdl2_Init.h"
 #include "sdl2_Log.h"
 #include "sdl2_PFL.h"
+#include "sdl2_Window_Size.h"
 
 #define VIDEO_LOG(severity, ...) SDL2_LOG("platform/sdl2/sdl2_Video", severity, LC_SDL2_PFL, __VA_ARGS__)
 
@@ -346,6 +348,32 @@ void Platform_Video_Update(void)
 
 int sdl2_Current_Window_State(void) { return m_window_state; }
 
+namespace {
+
+// Full screen has taken when the display server shows the window at the display's size. A window
+// manager may take a moment to resize it; without one (a bare X server) the window keeps its size
+// while SDL takes it for the display's, so the picture would be laid out for a window that does
+// not exist. 0 and the reason when it did not take; the window's real size in width and height.
+int Fullscreen_Took(int *width, int *height, char *why, int why_size)
+{
+    SDL_Rect display = {};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl2_window), &display) != 0) return 1;
+    for (int waited = 0;; waited += FULLSCREEN_SETTLE_STEP_MS) {
+        if (!sdl2_Window_Server_Size(sdl2_window, width, height)) return 1;
+        if (*width == display.w && *height == display.h) return 1;
+        if (waited >= FULLSCREEN_SETTLE_MS) break;
+        SDL_PumpEvents();
+        SDL_Delay(FULLSCREEN_SETTLE_STEP_MS);
+    }
+    snprintf(why, (size_t)why_size,
+             "the window stayed %dx%d on the %dx%d display (no window manager to make it full screen?) -- staying "
+             "in a window",
+             *width, *height, display.w, display.h);
+    return 0;
+}
+
+}  // namespace
+
 void sdl2_Set_Window_State(int state)
 {
     state = Viewport_Window_State_Normalize(state);
@@ -358,6 +386,17 @@ void sdl2_Set_Window_State(int state)
         } else {
             VIDEO_LOG(SEV_ERROR, "graphics: leaving fullscreen failed: %s", SDL_GetError());
         }
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    char why[192];
+    if (state == VIEWPORT_FULLSCREEN && !Fullscreen_Took(&width, &height, why, sizeof why)) {
+        VIDEO_LOG(SEV_ERROR, "graphics: entering fullscreen failed: %s", why);
+        // Back to the window as it really is, so that SDL lays the picture out for it.
+        SDL_SetWindowFullscreen(sdl2_window, 0);
+        SDL_SetWindowSize(sdl2_window, width, height);
+        sdl2_Viewport_Refresh();
         return;
     }
     m_window_state = state;

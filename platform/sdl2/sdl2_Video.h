@@ -8,6 +8,10 @@
 
 constexpr int PLATFORM_GAME_WIDTH = 320;
 constexpr int PLATFORM_GAME_HEIGHT = 200;
+// How long a window manager is given to make the window full screen before the request counts as
+// failed, and the step of the checks.
+constexpr int FULLSCREEN_SETTLE_MS = 500;
+constexpr int FULLSCREEN_SETTLE_STEP_MS = 10;
 
 // 256 entries of red, green, blue, alpha (8 bits each, alpha always 255): the palette shown.
 extern uint8_t platform_palette_buffer[256 * 4];

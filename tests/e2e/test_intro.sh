@@ -7,23 +7,26 @@ use_standin_data
 scenario() { printf '%s\n' "$@" > "$E2E_TMP/scenario.txt"; }
 
 # The first input poll is the intro's first frame of part 0: the click hits the whole-screen field
-# and ends the intro; the main menu then takes q.
-scenario "click 10 10" "wait_screen Main_Menu_Screen" "key q"
+# and ends the intro; the main menu then takes h. (The menu's screen number is current from the
+# start, so a wait for it would end while the intro still shows: the scripts wait for time.)
+scenario "click 10 10" "wait 2s" "key h"
 run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: intro starts"
 expect_in_file "$LOG" "-> hits field[1] rect=(0,0)-(319,199)"
 expect_in_file "$LOG" "Draw_Logos: skipped in part 0"
-expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
+expect_in_file "$LOG" "Main_Menu_Screen: entry 4 chosen, next screen 14"
 pass "a click in part 0 ends the intro and the main menu takes the next key"
 
-# Esc also ends it.
-scenario "escape" "wait_screen Main_Menu_Screen" "key q"
+# Esc also ends it; a second Esc that comes as the intro ends is the intro's too, and does not
+# quit from the main menu.
+scenario "escape" "escape" "wait 2s" "key h"
 run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: skipped in part 0"
-expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
-pass "Esc ends the intro"
+first=$(grep -m1 "Main_Menu_Screen: entry" "$LOG")
+echo "$first" | grep -qF "entry 4 chosen, next screen 14" || fail "the main menu's first choice: $first"
+pass "Esc ends the intro and reaches no further"
 
 # With ZOLAN no intro plays.
 scenario "wait_screen Main_Menu_Screen" "key q"
@@ -35,9 +38,9 @@ pass "with ZOLAN no intro plays"
 
 # The stand-in intro is a few title cards that end by themselves within 15 seconds: a key sent at
 # 15 s already reaches the main menu.
-scenario "wait 15s" "key q"
+scenario "wait 15s" "key h"
 run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: intro ended"
-expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
+expect_in_file "$LOG" "Main_Menu_Screen: entry 4 chosen, next screen 14"
 pass "the stand-in intro ends by itself within 15 seconds"

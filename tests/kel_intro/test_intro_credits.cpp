@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "Allocate.h"
 #include "Fields.h"
+#include "Frame_Step.h"
 #include "Input.h"
 #include "LBX_Load.h"
+#include "Log_Capture.h"
 #include "Pictures.h"
+#include "Poll_Script.h"
 #include "STU_GRAF.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
@@ -88,6 +92,55 @@ TEST_F(Intro_Test, SoundCuesReloadWhateverTheSettingAndPlayOnlyWithEffectsOn)
             EXPECT_EQ(played[i].played, expected[i].played) << i;
         }
     }
+}
+
+// A press given while the intro shows is the intro's: whether the intro took it, it came after the
+// intro's last look at the input, or it is a held key's repeat, the next screen's first event pass
+// finds no key or click waiting (Esc on the main menu would quit the game, a click at 160,192 too).
+TEST_F(Intro_Test, InputGivenWhileTheIntroShowsDoesNotReachTheNextScreen)
+{
+    auto esc = [] { Platform_Keyboard_Buffer_Add_Key_Press(KEY_ESCAPE, 0, KEY_ESCAPE); };
+    struct Case {
+        const char *name;
+        std::function<void()> script;
+    };
+    const Case cases[] = {
+        {"Esc and its repeat in one pass",
+         [&] {
+             Then([&] {
+                 esc();
+                 esc();
+             });
+         }},
+        {"Esc, and another in the pass after the intro's last look",
+         [&] {
+             Then(esc);
+             Then(esc);
+         }},
+        {"Esc, and a click in the pass after the intro's last look",
+         [&] {
+             Then(esc);
+             Click_At(160, 192);
+         }},
+    };
+    const int simulated = Platform_Simulated_Clock();
+    Platform_Set_Simulated_Clock(1);  // the intro's waits pass at once
+    for (const Case &c : cases) {
+        Script() = Poll_Script{};
+        Install_Frame_Step(Run_Poll_Script);
+        Enable_Cancel();  // as in the game: Esc is the intro's hot key
+        c.script();
+        Log_Capture log;
+        Draw_Logos();
+        EXPECT_NE(log.Finish().find("Draw_Logos: skipped in part 0"), std::string::npos) << c.name;
+        Platform_Event_Handler();
+        EXPECT_EQ(Keyboard_Status(), 0) << c.name;
+        EXPECT_EQ(Mouse_Buffer(), 0) << c.name;
+        EXPECT_FALSE(Script().ran_out) << c.name;
+        Install_Frame_Step(nullptr);
+        Platform_Keyboard_Buffer_Clear();
+    }
+    Platform_Set_Simulated_Clock(simulated);
 }
 
 class Credits_Test : public Intro_Test {

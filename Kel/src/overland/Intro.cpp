@@ -94,6 +94,20 @@ void Print_Notice(void)
     Print_Centered(160, 192, "Tolva - a new game engine for an old game");
 }
 
+// What the player gave while the intro showed was meant for the intro: a press that came after
+// its last look at the input, or a held key's repeat, must not reach the screen after it (Esc on
+// the main menu quits). Each look at the button is an event pass that takes in what is queued; a
+// held button is waited out, then the keys and the clicks are dropped.
+void Drop_Input_Meant_For_The_Intro(void)
+{
+    while (Mouse_Button() != 0) {
+        Mark_Time();
+        Release_Time(1);
+    }
+    while (Keyboard_Status()) (void)Read_Key();
+    Mouse_Clear_Buffers();
+}
+
 }  // namespace
 
 void Intro_Fade_Out_2(void)
@@ -229,4 +243,5 @@ void Draw_Logos(void)
     else
         STU_LOG(SEV_INFO, LC_KEL_SCR, "Draw_Logos: intro ended");
     Clear_Fields();
+    Drop_Input_Meant_For_The_Intro();
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Full screen on an X server without a window manager: nothing makes the window the display's
+# size, so the game says so and stays in its window, whole and with clicks where they land; Alt+Enter
+# tries again and says so again; a click on Quit then ends the game.
+source "$(dirname "$0")/lib.sh"
+
+for tool in xvfb-run import xdotool python3; do
+  command -v "$tool" >/dev/null 2>&1 || skip_or_fail "$tool missing"
+done
+export ASAN_OPTIONS=detect_leaks=0
+use_standin_data
+mkdir -p "$CONFIG_DIR"
+printf '[Video]\nstartup_window = fullscreen\n' > "$CONFIG_DIR/Tolva.ini"
+
+SHOT="$E2E_TMP/menu.png"
+FAILED_LINE="graphics: entering fullscreen failed: the window stayed 1280x800 on the 1600x1200 display"
+# The game runs until the click on Quit ends it; its exit code is written for the checks below.
+xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+  "$1" ZOLAN >/dev/null 2>&1 & pid=$!
+  for i in $(seq 1 100); do grep -q "graphics: focus gained" "$2" 2>/dev/null && break; sleep 0.1; done
+  sleep 2
+  import -window root "$3"
+  xwininfo -root -tree > "$3.tree"
+  xdotool key alt+Return
+  for i in $(seq 1 50); do [ "$(grep -c "$4" "$2")" -ge 2 ] && break; sleep 0.1; done
+  sleep 1
+  # The Quit entry (game 160,192) in screen pixels, from the window'"'"'s place and its viewport.
+  target=$(python3 - "$2" "$3.tree" <<PY
+import re, sys
+log, tree = sys.argv[1:3]
+line = [l for l in open(log) if "graphics: viewport -- window" in l][-1]
+ww, wh, ix, iy, iw, ih = map(int, re.search(r"window (\d+)x(\d+), .* image at (-?\d+),(-?\d+) size (\d+)x(\d+)", line).groups())
+for t in open(tree):
+    g = re.search(r"Velmora.*  (\d+)x(\d+)\+(-?\d+)\+(-?\d+)", t)
+    if g and (int(g.group(1)), int(g.group(2))) == (ww, wh):
+        print(int(g.group(3)) + ix + (2 * 160 + 1) * iw // 640, int(g.group(4)) + iy + (2 * 192 + 1) * ih // 400)
+PY
+)
+  [ -n "$target" ] && xdotool mousemove $target sleep 0.3 click 1
+  for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; echo killed > "$3.rc"
+  else wait "$pid"; echo $? > "$3.rc"; fi' _ "$TOLVA_BIN" "$LOG" "$SHOT" "$FAILED_LINE"
+
+[ -f "$SHOT" ] || fail "no screenshot"
+n=$(grep -c "$FAILED_LINE" "$LOG" || true)
+[ "$n" -eq 2 ] || fail "the failed full screen was logged $n times, not at start and at Alt+Enter"
+grep -q "graphics: fullscreen (display" "$LOG" && fail "the log says full screen was entered"
+line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
+echo "$line" | grep -q "window 1280x800, drawable 1280x800 pixels" || fail "the picture is laid out for another window: $line"
+grep "Velmora" "$SHOT.tree" | grep -q " 1280x800+" || fail "the game window is not 1280x800"
+
+python3 - "$SHOT" "$line" "$TOLVA_DATA_DIR/FONTS.LBX" "$SHOT.tree" <<'PY' || fail "the window does not show the whole main menu"
+import re, struct, subprocess, sys
+shot, line, fonts, tree = sys.argv[1:5]
+ww, wh, ix, iy, iw, ih = map(int, re.search(r"window (\d+)x(\d+), .* image at (-?\d+),(-?\d+) size (\d+)x(\d+)", line).groups())
+origin = None
+for t in open(tree):
+    g = re.search(r"Velmora.*  (\d+)x(\d+)\+(-?\d+)\+(-?\d+)", t)
+    if g and (int(g.group(1)), int(g.group(2))) == (ww, wh):
+        origin = (int(g.group(3)), int(g.group(4)))
+if origin is None:
+    print("game window not found"); sys.exit(1)
+ppm = subprocess.run(["convert", shot, "ppm:-"], capture_output=True, check=True).stdout
+parts = ppm.split(b"\n", 3)
+sw = int(parts[1].split()[0])
+pix = parts[3]
+def at(gx, gy):
+    x = origin[0] + ix + (2 * gx + 1) * iw // 640
+    y = origin[1] + iy + (2 * gy + 1) * ih // 400
+    o = (y * sw + x) * 3
+    return tuple(pix[o:o + 3])
+lbx = open(fonts, "rb").read()
+start = struct.unpack_from("<I", lbx, 8 + 4 * 4)[0]   # entry 4: palette 2
+pal = lbx[start:start + 768]
+def colour(i):
+    return tuple(c * 4 for c in pal[i * 3:i * 3 + 3])
+# The top row of the title (colour 17) and the bottom panel (colour 22): the picture is whole.
+bad = 0
+for (gx, gy), i in [((300, 0), 17), ((300, 5), 17), ((5, 35), 58), ((30, 199), 22)]:
+    if at(gx, gy) != colour(i):
+        bad += 1
+        print("game pixel %d,%d is %s, expected colour %d %s" % (gx, gy, at(gx, gy), i, colour(i)))
+sys.exit(1 if bad else 0)
+PY
+pass "full screen without a window manager stays in a whole window and says so, at start and at Alt+Enter"
+
+[ "$(cat "$SHOT.rc")" = 0 ] || fail "the game did not end by the click on Quit (exit $(cat "$SHOT.rc"))"
+expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
+pass "a click on Quit lands on Quit"
