@@ -151,7 +151,14 @@ void Write_CMBTFX_LBX(const std::string &folder)
     Standin_Archive archive{"CMBTFX", {}, {}};
     for (int entry = 0; entry < 27; ++entry) archive.Add(Combat_Effect(entry));
     archive.Add(Labelled(218, 110, 123, "Return", 4));
-    archive.Add(Combat_Effect(28));
+    {
+        // 28 the target prompt's panel, drawn at 238,164 over the battle's corner: the prompt above,
+        // Cancel at 263,186 below.
+        Standin_Frame panel = Standin_Label(82, 36, 20, 17, "", 15);
+        panel.Fill_Rect(25, 22, 68, 33, 46);
+        Standin_Print(panel, 47 - Standin_Text_Width("Cancel", 1) / 2, 24, "Cancel", 1, 1);
+        archive.Add(Standin_Picture({panel}));
+    }
     archive.Add(Labelled(180, 110, 0, "", 1));        // 29 the undead scene's mask: see-through
     archive.Add(Labelled(180, 60, 104, "Earth", 1));  // 30 the ground, far layer
     archive.Add(Labelled(180, 60, 136, "Soil", 1));   // 31 the ground, near layer

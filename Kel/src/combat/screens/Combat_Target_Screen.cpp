@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Allocate.h"
+#include "Animation.h"
 #include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "Fonts.h"
 #include "Input.h"
 #include "LBX_Load.h"
+#include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Paragraph.h"
 #include "STU_Log.h"
@@ -69,6 +72,11 @@ void Combat_Screen_Assign_Mouse_Images(void)
 void Combat_Spell_Target_Screen_Draw(void)
 {
     Combat_Screen_Draw();
+    // The prompt's panel covers the corner of the battle's panel; it is loaded for the drawing only.
+    Mark_Block(_screen_seg);
+    uint8_t *panel = LBX_Reload_Next_Picture("CMBTFX", 28, _screen_seg);
+    if (panel != nullptr) FLIC_Draw(238, 164, panel);
+    Release_Block(_screen_seg);
     Set_Outline_Color(240);
     Set_Alias_Color(227);
     Set_Font_Style_Shadow_Down(0, 15, 15, 15);
