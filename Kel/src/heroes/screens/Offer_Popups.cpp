@@ -103,7 +103,9 @@ void Unit_Offer_Draw(void)
         Print_Centered(129, 78, "Name Your Hero");
         uint8_t *button = gfx_backgrnd_seg[24];
         if (button != nullptr) {
+            Set_Animation_Frame(button, 0);
             FLIC_Draw(246, 160, button);
+            Set_Animation_Frame(button, 0);
             FLIC_Draw(246, 179, button);
         }
         Set_Font_Style(4, 4, 4, 4);
