@@ -8,7 +8,9 @@
 
 #include "City_Screens_Fixture.h"
 #include "Dialog_Boxes.h"
+#include "Palette.h"
 #include "STU_GRAF.h"
+#include "Video.h"
 #include "World_Builder.h"
 #include "cities/Product_Rules.h"
 #include "cities/screens/Production_Screen.h"
@@ -138,6 +140,35 @@ TEST_F(Production_Screen_Test, FullGarrisonRefusesUnitsButOkTakesTheHighlightedO
     EXPECT_EQ(warning, "There are already too many units currently in the city.");
     EXPECT_EQ(City().construction, list[0]);
     EXPECT_EQ(current_screen, scr_City_Screen);
+}
+
+// The shaded city screen shows only beside the two lists: everything between them, the buttons'
+// row included, is the panel's, whatever the screen behind it held.
+TEST_F(Production_Screen_Test, PanelCoversTheScreenBetweenTheLists)
+{
+    Load_Palette(0, -1, 0);  // the game's colours, which the shading darkens
+    std::vector<uint8_t> between[2];
+    for (int k = 0; k < 2; k++) {
+        for (uint8_t *page : video_page_buffer) memset(page, k == 0 ? 0 : 15, (size_t)screen_pixel_size);
+        Then([] {});
+        Then([] {});
+        Then([&, k] {
+            const uint8_t *page = video_page_buffer[draw_page_num];
+            for (int y = 0; y < 200; y++)
+                between[k].insert(between[k].end(), page + y * 320 + 74, page + y * 320 + 240);
+        });
+        Press(KEY_ESCAPE);
+        Production_Screen();
+    }
+    ASSERT_EQ(between[0].size(), (size_t)166 * 200);
+    // Compared outside the building's picture (44 by 36 at 80,4), which animates.
+    int differing = 0;
+    for (size_t i = 0; i < between[0].size(); i++) {
+        const int x = 74 + (int)(i % 166), y = (int)(i / 166);
+        const bool picture = x >= 80 && x < 124 && y >= 4 && y < 40;
+        differing += !picture && between[0][i] != between[1][i];
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include "Turn_Fixture.h"
 #include "Video.h"
 #include "combat/Combat_Map_Generation.h"
+#include "combat/Combat_Results.h"
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Figures.h"
 #include "combat/screens/Combat_Map_Draw.h"
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
+#include "combat/screens/Combat_Target_Screen.h"
 #include "overland/Unit_Figure.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
@@ -156,6 +158,20 @@ TEST_F(CombatWindowsPanel, WhileTheHumanSteersAVortexTheWindowShowsItAndWhatToDo
     EXPECT_EQ(picture.Count(COL_Banners[2][0]), 0u) << "no unit's figure";
     // Four lines of words at x 115, six rows apart.
     for (int16_t y : {172, 178, 184, 190}) EXPECT_GT(Changed(115, y, 150, y + 4).colours.size(), 5u) << y;
+}
+
+// The target prompt is written on its own panel in the lower right corner, where nothing of the
+// human's name beneath it shows.
+TEST_F(CombatWindowsPanel, TheTargetPromptCoversTheHumansNameWithItsPanel)
+{
+    Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 12, 10);
+    Build_Battle_Fighter(1, BATTLE_FOOT_TYPE, 1, 8, 10);
+    _active_battle_unit = 0;
+    snprintf(GUI_NearMsgString, GUI_NEAR_MSG_SIZE, "Select a target for a Mire Field spell.");
+    Combat_Spell_Target_Screen_Draw();
+    const Changes corner = Changed(238, 164, 319, 199);
+    EXPECT_GT(corner.colours.size(), 1000u) << "the prompt's panel";
+    for (uint8_t c = 33; c <= 36; c++) EXPECT_EQ(corner.Count(c), 0u) << "the human's name colour " << (int)c;
 }
 
 TEST_F(CombatEntitiesPanel, AVortexStandsBetweenItsCellAndTheNextWithItsFramesStaggered)

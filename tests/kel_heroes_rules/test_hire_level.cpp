@@ -3,6 +3,8 @@
 #include "Standin_Data.h"
 #include "heroes/Hero_Popups.h"
 #include "magic/Hero_Spells.h"
+#include "world/Army_Queries.h"
+#include "world/Unit_Death.h"
 
 using namespace heroes_test;
 
@@ -114,6 +116,24 @@ TEST_F(HireOffersPaid, HiredHeroJoinsPaysAndSummonedChampionStandsOnTheSummoning
     EXPECT_EQ(champion.wx, 30);
     EXPECT_EQ(champion.wy, 31);
     EXPECT_EQ(champion.wp, 1);
+}
+
+TEST_F(HireOffersPaid, AHeroJoiningAFullSquareLeavesNoMoreThanAStackThere)
+{
+    offer_answer = 1;
+    _players[0].gold_reserve = 5000;
+    // A paid hero and a prisoner both join at the fortress, where nine units already stand.
+    for (int16_t kind : {(int16_t)0, (int16_t)2}) {
+        _units = 0;
+        _players[0].Heroes[0].unit_idx = -1;
+        _HEROES2[0][HERO_TYPE].Level = 0;
+        for (int i = 0; i < 9; i++) Build_Unit(0, ut_Barbarian_Spearmen, 8, 8, 0);
+        EXPECT_EQ(Hire_Hero_Popup(0, HERO_TYPE, kind), 1);
+        int16_t count = 0;
+        int16_t list[ARMY_AT_SQUARE_MAX];
+        Player_Army_At_Square(8, 8, 0, 0, &count, list);
+        EXPECT_EQ(count, 9) << "kind " << kind;
+    }
 }
 
 TEST_F(HireOffersPaid, ComputerTakesAHeroWithinNinetyPercentOfItsGold)

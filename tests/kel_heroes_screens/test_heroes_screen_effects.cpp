@@ -579,3 +579,44 @@ TEST_F(Heroes_Screen_Effects, ItemMakeChargePickerDrawsFromItsPictures)
 }
 
 }  // namespace
+
+// A taken hero is named inside the pop-up: while the name is typed the hire banner and the hero's
+// view stay drawn around the name box as they were shown with the offer, and the typed name becomes
+// the slot's.
+TEST_F(Heroes_Screen_Effects, HireHeroNamedInsideThePopup)
+{
+    constexpr int HERO_TYPE = 4;
+    _FORTRESSES[0] = {8, 8, 0, 1};
+    _units = 0;
+    _players[0].Heroes[0].unit_idx = -1;
+    _HEROES2[0][HERO_TYPE].Level = 0;
+    // The banner's rows and the view's left edge, left of the name box at 54,72.
+    const auto around_the_name_box = [] {
+        const uint8_t *page = video_page_buffer[draw_page_num];
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 16; y++) pixels.insert(pixels.end(), page + y * 320, page + y * 320 + 240);
+        for (int y = 17; y < 150; y++) pixels.insert(pixels.end(), page + y * 320 + 25, page + y * 320 + 54);
+        return pixels;
+    };
+    std::vector<uint8_t> offered, naming;
+    int polls = 0;
+    Until([&] {
+        if (++polls < 12) return false;
+        offered = around_the_name_box();
+        return true;
+    });
+    Press('a');
+    Until([&] {
+        if (++polls < 24) return false;
+        naming = around_the_name_box();
+        return true;
+    });
+    Press(KEY_BACKSPACE, 0);
+    for (char c : std::string("Vessa")) Press(c, c);
+    Press(KEY_ENTER, 0);
+    EXPECT_EQ(Hire_Hero_Popup(0, HERO_TYPE, 1), 1);
+    EXPECT_FALSE(Script().ran_out);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_TRUE(naming == offered) << "the pop-up is not drawn behind the name field";
+    EXPECT_STREQ(_players[0].Heroes[0].name, "Vessa");
+}

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "Allocate.h"
+#include "Animation.h"
 #include "Input.h"
+#include "LBX_Pictures.h"
 #include "Log_Capture.h"
 #include "Palette.h"
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "Screen_Fixture.h"
+#include "Video.h"
 #include "magic/Spellbook_Pages.h"
 #include "magic/screens/Learn_Spell_Animation.h"
 #include "magic/screens/Spellbook_Draw.h"
@@ -153,6 +157,41 @@ TEST_F(SpellbookDraw, DescriptionsFollowTheShownAndTheTargetSpread)
     BigBook_Load_Spell_Descriptions(4);
     EXPECT_EQ(g_spellbook_descriptions[8][0], '\0') << "no pages beyond the book";
     EXPECT_NE(g_spellbook_descriptions[0][0], '\0');
+}
+
+// What the big book writes on its pages stays on them: right of the right page, where the book's
+// cover shows, the drawing of every spread of the spells leaves the book's picture as it was.
+TEST_F(SpellbookDraw, BigBookPagesHoldTheirText)
+{
+    Mark_Block(_screen_seg);
+    uint8_t *book = LBX_Reload_Next_Picture("SCROLL", 6, _screen_seg);
+    ASSERT_NE(book, nullptr);
+    Set_Page_Off();
+    FLIC_Draw(0, 0, book);
+    Copy_Off_To_Back();
+    const std::vector<uint8_t> picture(current_video_page, current_video_page + 320 * 200);
+    // The right page's last column: the page's colour, met going left from the right edge.
+    const uint8_t page_colour = picture[100 * 320 + 240];
+    int right = 319;
+    while (right > 240 && picture[100 * 320 + right] != page_colour) right--;
+    g_first_research_page = 0;
+    g_spellbook_mode = 0;
+    m_spellbook_page_count = 2;
+    int changed = 0;
+    for (int16_t first = 1; first + 8 <= NUM_SPELLS; first = (int16_t)(first + 8)) {
+        for (int16_t p = 0; p < 2; p++) {
+            m_spellbook_pages[p] = {};
+            for (int16_t j = 0; j < 4; j++) m_spellbook_pages[p].spells[j] = (int16_t)(first + 4 * p + j);
+            m_spellbook_pages[p].count = 4;
+        }
+        g_spellbook_left_page = 0;
+        BigBook_Load_Spell_Descriptions(0);
+        BigBook_Draw();
+        for (int y = 0; y < 180; y++)
+            for (int x = right + 1; x < 320; x++) changed += current_video_page[y * 320 + x] != picture[y * 320 + x];
+    }
+    Release_Block(_screen_seg);
+    EXPECT_EQ(changed, 0) << "drawn right of the right page, which ends at " << right;
 }
 
 class LearnSpell : public SpellbookDraw {};

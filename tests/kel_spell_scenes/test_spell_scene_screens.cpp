@@ -2,6 +2,9 @@
 // installation: each ends by itself in an unattended run, a click ends it at once, and none
 // changes the world.
 #include "../kel_city_screens/City_Screens_Fixture.h"
+#include <algorithm>
+#include <map>
+
 #include "Palette.h"
 #include "Video.h"
 #include "magic/Spell_Animations.h"
@@ -92,6 +95,28 @@ TEST_F(SpellSceneScreens, AClickEndsEachSceneAtOnceAndEarthquakeShakesBeforeIt)
         EXPECT_EQ(quit_game_flag, 0);
         City_Poll_Script().clear();
     }
+}
+
+// The line naming what was summoned is written on the scene's panel, not on the map below it: the
+// colour most common along the line is the panel's own.
+TEST_F(SpellSceneScreens, TheSummonedLineStandsOnTheScenesPanel)
+{
+    g_headless_unattended = 0;
+    std::map<uint8_t, int> line;
+    uint8_t panel = 0;
+    for (int k = 0; k < 6; k++) Then([] {});
+    Then([&] {
+        const uint8_t *page = video_page_buffer[draw_page_num];
+        panel = page[60 * 320 + 215];  // the panel, right of the caster and the rising figure
+        for (int y = 158; y <= 168; y++)
+            for (int x = 70; x <= 170; x++) line[page[y * 320 + x]]++;
+    });
+    Then([] { Click(160, 100); });
+    Then([] { Release(); });
+    Summon_Animation(-2, 0, 0);
+    ASSERT_FALSE(line.empty());
+    const auto most = std::max_element(line.begin(), line.end(), [](auto a, auto b) { return a.second < b.second; });
+    EXPECT_EQ(most->first, panel);
 }
 
 }  // namespace

@@ -274,10 +274,15 @@ TEST_F(Unit_View_Panel, DrawsUnitTypeAndBuildingInsideTheWindow)
     }
     Mark_Block(_screen_seg);
     Unit_View_Allocate();
+    // Each where its screen puts it: the windows at 31,6, the production screen's panel at 74,0
+    // between its two lists.
     struct Case {
-        int16_t kind, index;
-    } cases[] = {
-        {uvk_Overland, 0}, {uvk_Overland, 1}, {uvk_Combat, 0}, {uvk_Production, 100 + 40}, {uvk_Production, 3}};
+        int16_t kind, index, x, y, width, height;
+    } cases[] = {{uvk_Overland, 0, 31, 6, 282, 185},
+                 {uvk_Overland, 1, 31, 6, 282, 185},
+                 {uvk_Combat, 0, 31, 6, 282, 185},
+                 {uvk_Production, 100 + 40, 74, 0, 166, 200},
+                 {uvk_Production, 3, 74, 0, 166, 200}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
         Set_Page_Off();
@@ -292,11 +297,11 @@ TEST_F(Unit_View_Panel, DrawsUnitTypeAndBuildingInsideTheWindow)
             USW_Build_Effect_List(c.index, uv_specials_list_array, &count);
             uv_hero = (int16_t)(_UNITS[c.index].Hero_Slot != -1);
         }
-        Thing_View_Draw__WIP(31, 6, c.kind, c.index, uv_specials_list_array, count, UV_item_icon_pict_seg);
+        Thing_View_Draw__WIP(c.x, c.y, c.kind, c.index, uv_specials_list_array, count, UV_item_icon_pict_seg);
         int inside = 0, outside = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x) {
-                bool in = x >= 31 && x <= 31 + 281 && y >= 6 && y <= 6 + 184;
+                bool in = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
                 if (current_video_page[y * 320 + x] != 0) (in ? inside : outside)++;
             }
         EXPECT_GT(inside, 1000);

@@ -48,8 +48,8 @@ void Write_BACKGRND_LBX(const std::string &folder)
         Standin_Print(mirror, 52, 120, "Mirror", 1, 15);
         entries[18] = Standin_Picture({mirror});
     }
-    // Tall enough for a label of the labels' face centred on it with a row of body above the capitals.
-    entries[24] = Standin_Word_Button(32, 14, 36, "", 3);
+    // The red button: wide enough for "Dismiss" and "Accept", whose labels are centred 25 pixels in.
+    entries[24] = Standin_Word_Button(50, 14, 36, "", 3);
     {
         // The lair box: its top is drawn clipped to the rows the text needs, so it is a whole box of
         // 200 rows with an opaque dark body; a bottom (26 with Yes and No, 27 without) closes it.

@@ -48,11 +48,11 @@ void Write_SCROLL_LBX(const std::string &folder)
     paper.Fill_Rect(198, 0, 199, 142, EDGE);
     archive.Add(Standin_Picture({paper}));
     // The big book (6): two dark pages, under the light spell names, on a brown cover, and its
-    // corners (7, 8).
+    // corners (7, 8). The pages hold the 129-pixel page pictures drawn at x 25 and 173.
     Standin_Frame book(320, 200, 0);
-    book.Fill_Rect(10, 4, 309, 195, 130);
+    book.Fill_Rect(10, 4, 313, 195, 130);
     book.Fill_Rect(20, 8, 157, 190, BOOK_PAGE);
-    book.Fill_Rect(162, 8, 299, 190, BOOK_PAGE);
+    book.Fill_Rect(164, 8, 305, 190, BOOK_PAGE);
     Standin_Print(book, 140, 190, "BOOK", 1, ROD_INK);
     archive.Add(Standin_With_Palette(Standin_Packed_Picture({book}), 0, 224));
     archive.Add(Standin_Thing(16, 16, 130, "<"));

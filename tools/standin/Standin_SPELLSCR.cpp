@@ -75,7 +75,9 @@ void Write_SPELLSCR_LBX(const std::string &folder)
         } else if (k >= 38 && k <= 41) {
             archive.Add(Standin_Picture({Standin_Label(21, 13, 46, 15, std::to_string(k - 37), 1, 2)}));
         } else if (k == 9) {
-            archive.Add(Standin_Picture({Standin_Label(200, 106, 20, 17, "Summoning", 15, 4)}));
+            // Drawn at 30,42: its foot holds the line that names what was summoned (centred at
+            // 120,159).
+            archive.Add(Standin_Picture({Standin_Label(200, 136, 20, 17, "Summoning", 15, 4)}));
         } else if (k == 10 || k == 11) {
             std::vector<Standin_Frame> frames;
             for (int f = 0; f < 4; ++f) {

@@ -95,8 +95,10 @@ int16_t Hire_Hero_Popup(int16_t slot_idx, int16_t hero_type, int16_t kind)
         unit.wx = (uint8_t)human.summon_wx;
         unit.wy = (uint8_t)human.summon_wy;
         unit.wp = (uint8_t)human.summon_wp;
-        Evict_Weakest_Unit(unit_idx);
     }
+    // Whatever brought it, the hero's square keeps to the stack limit; a tenth unit there would be
+    // left out of the stack and could not be moved.
+    Evict_Weakest_Unit(unit_idx);
     return 1;
 }
 

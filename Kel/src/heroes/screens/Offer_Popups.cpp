@@ -53,6 +53,9 @@ constexpr int16_t LEVEL_UP_MUSIC = 115;
 
 uint8_t *m_banner = nullptr;
 uint8_t *m_button = nullptr;
+uint8_t *m_name_box = nullptr;
+const char *m_accept_label = "";
+bool m_naming = false;
 uint8_t *m_level_top = nullptr;
 uint8_t *m_level_bottom = nullptr;
 uint8_t *m_portrait = nullptr;
@@ -93,11 +96,49 @@ void Unit_Offer_Draw(void)
     if (m_banner != nullptr) FLIC_Draw(0, 0, m_banner);
     Title_Font();
     Print_Centered(128, 6, m_title);
+    if (m_naming) {
+        // The name is typed into the pop-up itself: the field's box with its title, and the two
+        // buttons, now only pictures, with the label of the one that was taken.
+        if (m_name_box != nullptr) FLIC_Draw(54, 72, m_name_box);
+        Print_Centered(129, 78, "Name Your Hero");
+        uint8_t *button = gfx_backgrnd_seg[24];
+        if (button != nullptr) {
+            Set_Animation_Frame(button, 0);
+            FLIC_Draw(246, 160, button);
+            Set_Animation_Frame(button, 0);
+            FLIC_Draw(246, 179, button);
+        }
+        Set_Font_Style(4, 4, 4, 4);
+        Print_Centered(271, 161, m_accept_label);
+    }
     Set_Outline_Color(0);
 }
 
-// The unit view of the newest unit with the title; 1 for the first button.
-int16_t Run_Unit_Offer(const char *accept, const char *accept_key)
+// The taken hero's name is edited in the pop-up, whose drawing goes on behind the field; it becomes
+// the hero type's name.
+void Name_Hero(int16_t slot_idx)
+{
+    if (slot_idx < 0 || slot_idx >= NUM_HERO_SLOTS) return;
+    Hero_Slot_Record &slot = _players[HUMAN_PLAYER_IDX].Heroes[slot_idx];
+    char name[sizeof slot.name + 1];
+    memcpy(name, slot.name, sizeof slot.name);
+    name[sizeof slot.name] = '\0';
+    m_naming = true;
+    // Colours 176 to 185 repeating, as far as the cursor of the tallest font reaches.
+    static const uint8_t cursor[16] = {176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 176, 177, 178, 179, 180, 181};
+    Setup_Input_Box_Popup(70, 92, 120, name, (int16_t)(sizeof slot.name - 1), 0, 0, 0, cursor, -1);
+    m_naming = false;
+    if (name[0] == '\0') return;
+    memset(slot.name, 0, sizeof slot.name);
+    memcpy(slot.name, name, strnlen(name, sizeof slot.name - 1));
+    const int16_t unit_idx = slot.unit_idx;
+    if (hero_names_table != nullptr && unit_idx >= 0 && unit_idx < _units && _UNITS[unit_idx].type < NUM_HERO_TYPES)
+        memcpy(hero_names_table[_UNITS[unit_idx].type].name, slot.name, sizeof slot.name);
+}
+
+// The unit view of the newest unit with the title; 1 for the first button. A hero taken into a
+// slot (naming_slot 0 or more) is named inside the pop-up before it closes.
+int16_t Run_Unit_Offer(const char *accept, const char *accept_key, int16_t naming_slot)
 {
     Draw_Main_Screen();
     Copy_On_To_Off_Page();
@@ -106,6 +147,9 @@ int16_t Run_Unit_Offer(const char *accept, const char *accept_key)
     Allocate_First_Block(_screen_seg, 1);
     Mark_Block(_screen_seg);
     m_banner = LBX_Reload_Next_Picture("HIRE", 0, _screen_seg);
+    m_name_box = naming_slot >= 0 ? LBX_Reload_Next_Picture("HIRE", 4, _screen_seg) : nullptr;
+    m_accept_label = accept;
+    m_naming = false;
     Unit_View_Allocate();
     Unit_View_Load_Picture(m_unit_idx);
     Load_Battle_Unit(m_unit_idx, global_battle_unit);
@@ -140,40 +184,12 @@ int16_t Run_Unit_Offer(const char *accept, const char *accept_key)
         }
     }
     Clear_Fields();
+    if (answer == 1 && naming_slot >= 0) Name_Hero(naming_slot);
     Deactivate_Auto_Function();
     Release_Block(_screen_seg);
     Cache_Graphics_Overland();
     Draw_Main_Screen();
     return answer;
-}
-
-// The taken hero's name is edited in a box over the main screen; it becomes the hero type's name.
-void Name_Hero(int16_t slot_idx)
-{
-    if (slot_idx < 0 || slot_idx >= NUM_HERO_SLOTS) return;
-    Hero_Slot_Record &slot = _players[HUMAN_PLAYER_IDX].Heroes[slot_idx];
-    char name[sizeof slot.name + 1];
-    memcpy(name, slot.name, sizeof slot.name);
-    name[sizeof slot.name] = '\0';
-    Mark_Block(_screen_seg);
-    uint8_t *box = LBX_Reload_Next_Picture("HIRE", 4, _screen_seg);
-    Set_Page_Off();
-    if (box != nullptr) FLIC_Draw(54, 72, box);
-    Title_Font();
-    Print_Centered(129, 78, "Name Your Hero");
-    Set_Outline_Color(0);
-    Toggle_Pages();
-    // Colours 176 to 185 repeating, as far as the cursor of the tallest font reaches.
-    static const uint8_t cursor[16] = {176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 176, 177, 178, 179, 180, 181};
-    Setup_Input_Box_Popup(70, 92, 120, name, (int16_t)(sizeof slot.name - 1), 0, 0, 0, cursor, -1);
-    Release_Block(_screen_seg);
-    if (name[0] == '\0') return;
-    memset(slot.name, 0, sizeof slot.name);
-    memcpy(slot.name, name, strnlen(name, sizeof slot.name - 1));
-    const int16_t unit_idx = slot.unit_idx;
-    if (hero_names_table != nullptr && unit_idx >= 0 && unit_idx < _units && _UNITS[unit_idx].type < NUM_HERO_TYPES)
-        memcpy(hero_names_table[_UNITS[unit_idx].type].name, slot.name, sizeof slot.name);
-    Draw_Main_Screen();
 }
 
 int16_t Hero_Offer_Popup(int16_t slot_idx, int16_t kind, int16_t price)
@@ -186,9 +202,7 @@ int16_t Hero_Offer_Popup(int16_t slot_idx, int16_t kind, int16_t price)
     default: snprintf(m_title, sizeof m_title, "A prisoner asks to join your army"); break;
     }
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Hire_Hero_Popup: %s (slot %d)", m_title, (int)slot_idx);
-    const int16_t taken = kind == 0 ? Run_Unit_Offer("Hire", "H") : Run_Unit_Offer("Accept", "A");
-    if (taken) Name_Hero(slot_idx);
-    return taken;
+    return kind == 0 ? Run_Unit_Offer("Hire", "H", slot_idx) : Run_Unit_Offer("Accept", "A", slot_idx);
 }
 
 int16_t Merc_Offer_Popup(int16_t count, int16_t price)
@@ -200,7 +214,7 @@ int16_t Merc_Offer_Popup(int16_t count, int16_t price)
         snprintf(m_title, sizeof m_title, "%d Mercenaries for Hire: %d gold", count, price);
     }
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Hire_Merc_Popup: %s", m_title);
-    return Run_Unit_Offer("Hire", "H");
+    return Run_Unit_Offer("Hire", "H", -1);
 }
 
 // ---- the merchant ----
