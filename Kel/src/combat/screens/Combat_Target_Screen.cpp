@@ -37,8 +37,6 @@ constexpr int16_t PANEL_TOP = 172;
 constexpr int16_t PROMPT_PANEL_X = 238, PROMPT_PANEL_Y = 164;
 constexpr int16_t CANCEL_X = 263, CANCEL_Y = 186;
 
-uint8_t *m_prompt_panel = nullptr;
-
 Mouse_List_Entry _combat_mouse_grid[1] = {{POINTER_PLAIN, 2, 0, 0, 319, 199}};
 
 void Warning_Text(const Combat_Target_Verdict &verdict, int16_t spell, char *text, int size)
@@ -78,7 +76,11 @@ void Combat_Screen_Assign_Mouse_Images(void)
 void Combat_Spell_Target_Screen_Draw(void)
 {
     Combat_Screen_Draw();
-    if (m_prompt_panel != nullptr) FLIC_Draw(PROMPT_PANEL_X, PROMPT_PANEL_Y, m_prompt_panel);
+    // The prompt's panel covers the corner of the battle's panel; it is loaded for the drawing only.
+    Mark_Block(_screen_seg);
+    uint8_t *panel = LBX_Reload_Next_Picture("CMBTFX", 28, _screen_seg);
+    if (panel != nullptr) FLIC_Draw(PROMPT_PANEL_X, PROMPT_PANEL_Y, panel);
+    Release_Block(_screen_seg);
     Set_Outline_Color(240);
     Set_Alias_Color(227);
     Set_Font_Style_Shadow_Down(0, 15, 15, 15);
@@ -90,8 +92,6 @@ void Combat_Spell_Target_Screen_Draw(void)
 int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid_y)
 {
     if (spell < 0 || spell >= NUM_SPELLS) return COMBAT_TARGET_CANCEL;
-    Mark_Block(_screen_seg);
-    m_prompt_panel = LBX_Reload_Next_Picture("CMBTFX", 28, _screen_seg);
     Assign_Auto_Function(Combat_Spell_Target_Screen_Draw, 2);
     g_spellbook_anim_stage = 0;
     _combat_spell_target_type = Combat_Spell_Target_Kind(spell);
@@ -135,8 +135,6 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
         }
     }
     Clear_Fields();
-    m_prompt_panel = nullptr;
-    Release_Block(_screen_seg);
     Set_Mouse_List(1, mouse_list_default);
     Assign_Auto_Function(Combat_Screen_Draw, 2);
     return result;
