@@ -201,7 +201,7 @@ int Read_MAGIC_SET_User(void)
 
 int Read_MAGIC_SET(void)
 {
-    FILE *file = stu_fopen_ci("RAROZ.SET", "rb");
+    FILE *file = stu_fopen_ci_regular("RAROZ.SET", "rb");
     if (file == nullptr) return 0;
     int taken = Adopt_Stream(file, "RAROZ.SET of the current folder");
     fclose(file);
