@@ -20,8 +20,8 @@ const char *const TINY[95] = {
     "#.#/..#/.#./#../#.#",            // %
     ".#./#.#/.#./#.#/.##",            // &
     "#/#",                            // '
-    ".#/#./#./#./.#",                 // (
-    "#./.#/.#/.#/#.",                 // )
+    ".#/#./#./#./#./.#",              // ( (into the descender row, so that it is not a C)
+    "#./.#/.#/.#/.#/#.",              // )
     ".../#.#/.#./#.#",                // *
     ".../.#./###/.#.",                // +
     "./././#/#",                      // ,
@@ -200,16 +200,13 @@ Grid Double(const Grid &g, int height)
     return d;
 }
 
-// Flat faces use one bright shade; graded faces run from light at the top to darker below,
-// in bands of the given rows. Colour sets are ramps, index 15 the lightest.
-void Colour(Grid &g, int band)
+// Every pixel of a glyph is in colour index 1, the ink of every colour set the screens pass
+// (index 0 is their edge colour, the others often unset or dark).
+void Colour(Grid &g)
 {
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
-            if (g.At(x, y) >= 0) {
-                int shade = band == 0 ? 13 : 15 - (y / band) * 2;
-                g.Set(x, y, shade < 5 ? 5 : shade);
-            }
+            if (g.At(x, y) >= 0) g.Set(x, y, 1);
 }
 
 std::vector<uint8_t> Encode(const Grid &g)
@@ -236,11 +233,10 @@ std::vector<uint8_t> Encode(const Grid &g)
 struct Style_Plan {
     int height;
     int space;
-    int band;  // 0 flat, else rows per shade
 };
 
 const Style_Plan PLANS[FONT_STYLES] = {
-    {6, 2, 0}, {6, 2, 2}, {9, 3, 0}, {9, 3, 3}, {10, 3, 0}, {16, 4, 3}, {5, 2, 0}, {10, 3, 3},
+    {6, 2}, {6, 2}, {9, 3}, {9, 3}, {10, 3}, {16, 4}, {5, 2}, {10, 3},
 };
 
 Grid Style_Glyph(int style, int ch)
@@ -272,7 +268,7 @@ Grid Style_Glyph(int style, int ch)
         g.width = PLANS[style].space;
         g.cells.assign((size_t)g.width * g.height, -1);
     }
-    Colour(g, PLANS[style].band);
+    Colour(g);
     return g;
 }
 

@@ -146,9 +146,9 @@ constexpr Image Build_Builtin_Palette()
     Put_Color(image, 182, 63, 56, 30);
 
     // Font colour sets: light inks for dark surfaces, so that text has a contrast of at least
-    // 4.5:1. Colours 5-15 are the ones the glyphs use. Set 0 runs from a mid grey to white; sets
-    // 1-12 are a pale shade of hue 0-11 (the palest one that carries no banner colour; white where
-    // all do); sets 13-15 white, yellow and cyan. Colours 0-4 keep the ramps.
+    // 4.5:1. The glyphs draw in colour 1; colours 1-15 are the ink, colour 0 (the edge) is dark. Set
+    // 0's ink is white; sets 1-12 a pale shade of hue 0-11 (the palest one that carries no banner
+    // colour; white where all do); sets 13-15 white, yellow and cyan.
     for (int set = 0; set < 16; ++set) {
         uint8_t ink = 31;
         if (set >= 1 && set <= 12) {
@@ -164,14 +164,10 @@ constexpr Image Build_Builtin_Palette()
         }
         for (int j = 0; j < 16; ++j) {
             uint8_t color = 0;
-            if (set == 0) {
-                color = (uint8_t)(16 + (j < 5 ? j : 10 + (j - 5) / 2));
-            } else if (j >= 5) {
+            if (j >= 1) {
                 color = ink;
-            } else if (set <= 12) {
-                color = (uint8_t)(32 + (set - 1) * 16 + j);
-            } else {
-                color = (uint8_t)j;
+            } else if (set >= 1 && set <= 12) {
+                color = (uint8_t)(32 + (set - 1) * 16);
             }
             image[PALETTE_FONT_COLORS_OFFSET + set * 16 + j] = color;
         }
