@@ -1,5 +1,6 @@
 #include "Font_Image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -262,7 +263,16 @@ Grid Style_Glyph(int style, int ch)
         g.cells.resize((size_t)g.width * 10, -1);
         break;
     case 5: g = Double(base, 12); break;
-    default: g = Parse(TINY[ch - 32], 5); break;
+    default:
+        // Five rows: a letter that reaches into the descender row is raised by a row; g is open
+        // at the top right, so that it is not a 9.
+        g = Parse(ch == 'g' ? ".../.##/#../#.#/#.#/.##" : TINY[ch - 32], 6);
+        if (ch >= 'a' && ch <= 'z' && std::string(TINY[ch - 32]).compare(0, 4, ".../") == 0 &&
+            std::count(TINY[ch - 32], TINY[ch - 32] + std::strlen(TINY[ch - 32]), '/') == 5)
+            g.cells.erase(g.cells.begin(), g.cells.begin() + g.width);
+        g.height = 5;
+        g.cells.resize((size_t)g.width * 5);
+        break;
     }
     if (ch == 32) {
         g.width = PLANS[style].space;

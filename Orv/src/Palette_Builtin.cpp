@@ -116,10 +116,14 @@ constexpr Image Build_Builtin_Palette()
     for (int i = 0; i < 8; ++i) {
         Put_Color(image, 224 + i, EARTH[i][0], EARTH[i][1], EARTH[i][2]);
     }
+    // 231 shadows the light inks of lists: the darkest earth.
+    Put_Color(image, 231, 10, 6, 2);
     for (int i = 0; i < 24; ++i) {
         int step = i % 8;
         int kind = i / 8;  // gold, silver, bronze
         int base = 20 + step * 6;
+        // Bronze: 248-250 light (the screens' inks), 251-255 dark (their shadows and outlines).
+        if (kind == 2) base = step < 3 ? 51 + step * 6 : 18 - (step - 3) * 2;
         int red = kind == 1 ? base : (base + 8 > 63 ? 63 : base + 8);
         int green = kind == 0 ? base : (kind == 1 ? base : base * 3 / 4);
         int blue = kind == 0 ? base / 3 : (kind == 1 ? (base + 4 > 63 ? 63 : base + 4) : base / 2);
@@ -144,6 +148,10 @@ constexpr Image Build_Builtin_Palette()
     // (the battle's unit display, the mirror, the historian): a pale gold, light enough on the
     // dark and tinted surfaces beneath them.
     Put_Color(image, 182, 63, 56, 30);
+    // The other inks the screens name as the first colour of their sets: 177 the same pale gold
+    // (178-180 carry a banner's shades), 129 a pale cyan.
+    Put_Color(image, 177, 63, 56, 30);
+    Put_Color(image, 129, 40, 63, 63);
 
     // Font colour sets: light inks for dark surfaces, so that text has a contrast of at least
     // 4.5:1. The glyphs draw in colour 1; colours 1-15 are the ink, colour 0 (the edge) is dark. Set

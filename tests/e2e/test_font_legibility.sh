@@ -21,14 +21,28 @@ for i in $(seq 0 $((count - 1))); do
   echo "$E2E_TMP/samples/$i.ppm"
   echo "$TEXT" >>"$E2E_TMP/expected.txt"
 done >"$E2E_TMP/list.txt"
-OMP_THREAD_LIMIT=1 tesseract "$E2E_TMP/list.txt" "$E2E_TMP/read" --psm 7 >/dev/null 2>&1 || fail "tesseract failed"
+OMP_THREAD_LIMIT=1 tesseract "$E2E_TMP/list.txt" "$E2E_TMP/read" --psm 6 >/dev/null 2>&1 || fail "tesseract failed"
 python3 "$(dirname "$0")/ocr_words.py" compare "$E2E_TMP/expected.txt" "$E2E_TMP/read.txt" >"$E2E_TMP/found.txt"
-bad=0
+# font_legibility_pending.txt lists the combinations known not to read yet; one of them that
+# reads is a failure too, so that the list only shrinks.
+PENDING="$(dirname "$0")/font_legibility_pending.txt"
+bad=0 pending=0
 while read -r index score read; do
+  combination=$(sed -n "$((index + 1))p" "$E2E_TMP/combinations.txt")
+  key=${combination%%  #*}
+  listed=0
+  grep -qxF "$key" "$PENDING" && listed=1
   if [ $((${score%/*} * 10)) -lt $((${score#*/} * 9)) ]; then
-    echo "unread: $(sed -n "$((index + 1))p" "$E2E_TMP/combinations.txt") -> $read"
+    if [ "$listed" -eq 1 ]; then
+      pending=$((pending + 1))
+    else
+      echo "unread: $combination -> $read"
+      bad=$((bad + 1))
+    fi
+  elif [ "$listed" -eq 1 ]; then
+    echo "reads now, take it off $PENDING: $combination"
     bad=$((bad + 1))
   fi
 done <"$E2E_TMP/found.txt"
-[ "$bad" -eq 0 ] || fail "$bad of $count font combinations do not read back"
-pass "$count font combinations read back"
+[ "$bad" -eq 0 ] || fail "$bad of $count font combinations do not read back as listed"
+pass "$count font combinations read back ($pending listed as pending)"

@@ -107,7 +107,20 @@ int main(int argc, char **argv)
         case 5: Set_Font_Style_Outline_Heavy((int16_t)style, 15, 15, 15); break;
         default: Set_Font_Style((int16_t)style, 15, 15, 15); break;
         }
-        Print(20, 20, argv[5]);
+        // Words go on a line while it fits the page; the rest on the lines below.
+        std::istringstream words(argv[5]);
+        std::string word, text;
+        int16_t y = 20;
+        while (words >> word) {
+            std::string longer = text.empty() ? word : text + " " + word;
+            if (!text.empty() && Get_String_Width(longer.c_str()) > SCREEN_WIDTH - 40) {
+                Print(20, y, text.c_str());
+                y = (int16_t)(y + Get_Font_Height() + 4);
+                longer = word;
+            }
+            text = longer;
+        }
+        Print(20, y, text.c_str());
         std::vector<uint8_t> rgb(entry.begin() + PALETTE_COLORS_OFFSET, entry.begin() + PALETTE_COLORS_OFFSET + 768);
         if (!Write_Sample(std::string(argv[3]) + "/" + std::to_string(count) + ".ppm", current_video_page, rgb, scale))
             return Fail(std::string("cannot write into ") + argv[3]);
