@@ -91,8 +91,8 @@ int main(int argc, char **argv)
             c = (uint8_t)v;
         }
         std::vector<uint8_t> entry = Entry(lbx, palette + 2);
-        if (entry.size() < (size_t)PALETTE_DATA_SIZE || style < 0 || style > 7 || mode < 0 || mode > 5 ||
-            outline < 0 || outline > 255)
+        if (entry.size() < (size_t)PALETTE_DATA_SIZE || style < 0 || style > 7 || mode < 0 || mode > 5 || outline < 0 ||
+            outline > 255)
             return Fail("bad combination: " + line);
         std::vector<uint8_t> sets(entry.begin() + PALETTE_FONT_COLORS_OFFSET,
                                   entry.begin() + PALETTE_FONT_COLORS_OFFSET + 256);
