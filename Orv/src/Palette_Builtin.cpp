@@ -144,10 +144,9 @@ constexpr Image Build_Builtin_Palette()
             Put_Color(image, entry.index, rgb[0], rgb[1], rgb[2]);
         }
     }
-    // Colour 182 is the ink of texts printed in the colours that the screens fill in by number
-    // (the battle's unit display, the mirror, the historian): a pale gold, light enough on the
-    // dark and tinted surfaces beneath them.
-    Put_Color(image, 182, 63, 56, 30);
+    // Colour 182 shadows the rows of the selection boxes and edges the texts printed in the
+    // colours the screens fill in by number: a dark brown.
+    Put_Color(image, 182, 14, 8, 3);
     // The other inks the screens name as the first colour of their sets: 177 the same pale gold
     // (178-180 carry a banner's shades), 129 a pale cyan.
     Put_Color(image, 177, 63, 56, 30);

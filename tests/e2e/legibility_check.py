@@ -1,7 +1,10 @@
 """Checks one captured screen for legible text: the frame shown just before the scenario's marker
 (a pointer move to 317, 198) is taken from the capture; for each text of the screen's table the
 most common colour of its box is the background and the ink (see Ink) must have a contrast ratio of at least 4.5:1 against it; and no ink of a panel may show in the
-strips just outside the panel's edges. With a third argument the frame is also kept as a PNG."""
+strips just outside the panel's edges. With a fourth argument the frame is also kept as a PNG; with
+a fifth, a folder, the box of the screen's words (READ) is kept there for tesseract.
+  legibility_check.py SCREEN CAPTURE_DIR LOG [PNG [READ_DIR]]"""
+import os
 import re
 import struct
 import sys
@@ -87,6 +90,56 @@ SCREENS = {
 }
 
 
+# Per screen, the box that holds its words, the page layout tesseract reads it as (6 a block of
+# lines, 11 words scattered) and the words: the box is enlarged four times and kept for tesseract
+# (see read_back.sh), which must read at least 90 per cent of the words.
+READ = {
+    "advisors": ((100, 30, 220, 165), 6, "Select An Advisor Surveyor (F1) Cartographer (F2) Apprentice (F3) Historian (F4) "
+                 "Astrologer (F5) Chancellor (F6) Tax Collector (F7) Grand Vizier (F8) Mirror (F9)"),
+    "city_list": ((20, 0, 300, 150), 6, "The Cities Of Aldren Name Race Pop Gold Prd Producing Time "
+                  "Avaran High Men 4 7 5 Trade Goods 1 Tolmir High Men 2 4 3 Trade Goods 1 "
+                  "Farrow High Men 0 0 0 Housing 1 Ashwell High Men 2 4 3 Housing 1 "
+                  "Brightmoor High Men 2 2 3 Housing 1 Cinderfold High Men 2 2 3 Housing 1 "
+                  "Dunmere High Men 2 2 3 Housing 1 Eastgrove High Men 2 2 3 Housing 1 "
+                  "Fallowmere High Men 2 2 3 Housing 1"),
+    "tax_collector": ((95, 42, 225, 150), 6, "Tax Per Population 0 gold 0% unrest .5 gold 10% unrest 1 gold 20% unrest "
+                      "1.5 gold 30% unrest 2 gold 45% unrest 2.5 gold 60% unrest 3 gold 75% unrest"),
+    "question_box": ((70, 72, 252, 132), 6, "Do you wish to allow the Grand Vizier to select what buildings your cities "
+                     "create? No Yes"),
+    "city": ((0, 0, 215, 40), 11, "Village of Avaran High Men Population: 4,200 (+150)"),
+    "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
+    "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
+    "spellbook": ((20, 10, 300, 45), 11, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
+    "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
+                     "Range: 1x Aldren"),
+}
+
+
+def Keep_For_Reading(screen, pixel, folder):
+    """Writes the screen's box of words, enlarged, as FOLDER/psmN/SCREEN.png and its words as
+    FOLDER/psmN/SCREEN.txt (N its layout)."""
+    (x1, y1, x2, y2), layout, text = READ[screen]
+    scale = 4
+    rows = []
+    for y in range(y1, y2 + 1):
+        row = b"".join(bytes(pixel(x, y)) * scale for x in range(x1, x2 + 1))
+        rows += [b"\0" + row] * scale
+    folder += "/psm%d" % layout
+    os.makedirs(folder, exist_ok=True)
+    Write_Png(folder + "/" + screen + ".png", (x2 - x1 + 1) * scale, (y2 - y1 + 1) * scale, b"".join(rows))
+    with open(folder + "/" + screen + ".txt", "w") as out:
+        out.write(text + "\n")
+
+
+def Write_Png(path, width, height, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
 def luminance(rgb):
     def channel(c):
         c = c / 255.0
@@ -113,6 +166,7 @@ def Ink(counts):
 def main():
     screen, cap, log = sys.argv[1], sys.argv[2], sys.argv[3]
     png = sys.argv[4] if len(sys.argv) > 4 else ""
+    read_dir = sys.argv[5] if len(sys.argv) > 5 else ""
     info = dict(line.strip().split("=", 1) for line in open(cap + "/capture_info.txt") if "=" in line)
     fps = int(info["fps"])
     marks = re.findall(r"t=(\d+) ms move \(317, 198\)", open(log, errors="replace").read())
@@ -124,18 +178,14 @@ def main():
     index = min(count - 1, max(0, (int(marks[-1]) - 300) * fps // 1000))
     frame = raw[index * 192000:(index + 1) * 192000]
     if png:
-        rows = b"".join(b"\0" + frame[y * 960:(y + 1) * 960] for y in range(200))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        with open(png, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 320, 200, 8, 2, 0, 0, 0))
-                      + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        Write_Png(png, 320, 200, b"".join(b"\0" + frame[y * 960:(y + 1) * 960] for y in range(200)))
 
     def pixel(x, y):
         o = (y * 320 + x) * 3
         return tuple(frame[o:o + 3])
+
+    if read_dir and screen in READ:
+        Keep_For_Reading(screen, pixel, read_dir)
 
     def colours(x1, y1, x2, y2):
         return Counter(pixel(x, y) for y in range(max(0, y1), min(199, y2) + 1) for x in range(max(0, x1), min(319, x2) + 1))

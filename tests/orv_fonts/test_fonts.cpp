@@ -215,7 +215,7 @@ TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
     }
     Set_Font_Style(4, 2, 0, 0);
     Print(2, 170, "The quick brown fox jumps over the lazy dog.");
-    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x5790368c1cdf5b20ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x4db0e3cef9162f74ull));
 }
 
 }  // namespace
