@@ -101,6 +101,13 @@ constexpr Image Build_Builtin_Palette()
         int grey = i * 63 / 15;
         Put_Color(image, 16 + i, grey, grey, grey);
     }
+    // 31 ends the grey ramp at a mid grey: the set-up screens shadow their words in it, below
+    // their light inks and above the greyed ones. Base colour 4 is a deep red, the shadow of the
+    // city screen's product words.
+    Put_Color(image, 31, 34, 34, 34);
+    Put_Color(image, 4, 24, 0, 0);
+    // Base colour 6, the shadow of the city screen's enchantment lines, a deep brown.
+    Put_Color(image, 6, 16, 8, 0);
     for (int h = 0; h < 12; ++h) {
         for (int s = 0; s < 16; ++s) {
             int rgb[3] = {};
@@ -154,10 +161,10 @@ constexpr Image Build_Builtin_Palette()
 
     // Font colour sets: light inks for dark surfaces, so that text has a contrast of at least
     // 4.5:1. The glyphs draw in colour 1; colours 1-15 are the ink, colour 0 (the edge) is dark. Set
-    // 0's ink is white; sets 1-12 a pale shade of hue 0-11 (the palest one that carries no banner
+    // 0's ink is white (base colour 15); sets 1-12 a pale shade of hue 0-11 (the palest one that carries no banner
     // colour; white where all do); sets 13-15 white, yellow and cyan.
     for (int set = 0; set < 16; ++set) {
-        uint8_t ink = 31;
+        uint8_t ink = 15;
         if (set >= 1 && set <= 12) {
             for (int shade = 15; shade >= 12; --shade) {
                 int index = 32 + (set - 1) * 16 + shade;

@@ -12,6 +12,10 @@ import zlib
 from collections import Counter
 
 # Per screen: ("text", name, x1, y1, x2, y2) for a box holding text on one background;
+# ("shadowed", name, x1, y1, x2, y2, ink) for text with a shadow or outline in the colour ink: the
+# ink is at 4.5:1 against the background, and every other colour drawn at least a third as often
+# as the ink is darker than the ink (a lighter shadow reads as doubled letters); ("dark_shadowed",
+# ...) the same with shadows darker than the background too (a lighter one blots the letters);
 # ("inside", name, x1, y1, x2, y2, ink_box) for a panel whose text (found in ink_box, a box inside
 # the panel) must not reach past the panel's edges. Coordinates are inclusive.
 SCREENS = {
@@ -20,7 +24,11 @@ SCREENS = {
         ("text", "Quit Game", 124, 190, 196, 198),
         ("text", "credits", 85, 40, 319, 137),
     ],
-    "options": [("text", "Quit", 176, 181, 228, 190), ("text", "Difficulty button", 252, 42, 312, 50)],
+    "options": [
+        ("text", "Quit", 176, 181, 228, 190),
+        ("text", "Difficulty button", 252, 42, 312, 50),
+        ("shadowed", "Difficulty option", 252, 42, 312, 50, (204, 160, 252)),
+    ],
     "wizard": [("text", "Merlin", 172, 30, 231, 39), ("text", "title", 180, 2, 310, 14)],
     "picks": [
         ("text", "retorts", 160, 4, 319, 46),
@@ -35,12 +43,18 @@ SCREENS = {
     ],
     "banner": [("text", "title", 180, 5, 310, 17)],
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
-    "city": [("text", "race", 10, 30, 60, 36), ("text", "title", 100, 2, 240, 14)],
+    "city": [
+        ("text", "race", 10, 30, 60, 36),
+        ("text", "title", 100, 2, 240, 14),
+        ("dark_shadowed", "product note", 264, 158, 310, 179, (252, 216, 0)),
+        ("dark_shadowed", "product name", 220, 176, 254, 186, (252, 216, 0)),
+        ("dark_shadowed", "Wall of Fire", 136, 57, 182, 64, (76, 208, 88)),
+    ],
     "production": [("text", "cost and upkeep", 90, 36, 240, 46), ("text", "description", 85, 105, 230, 124)],
     "unit_view": [("text", "name and moves", 80, 20, 210, 50), ("text", "Dismiss", 250, 137, 290, 146)],
     "surveyor": [("text", "title", 245, 79, 318, 89)],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
-    "settings": [("text", "sound settings", 35, 55, 115, 83)],
+    "settings": [("text", "sound settings", 35, 55, 115, 83), ("dark_shadowed", "section heading", 30, 41, 105, 50, (240, 224, 252))],
     "intro": [("text", "part card", 100, 68, 220, 100)],
     "hall_of_fame": [("text", "empty list note", 90, 174, 230, 183)],
     "armies": [
@@ -69,6 +83,7 @@ SCREENS = {
     # stay off the box's borders (the panel is the rows' area; the strips lie on the borders).
     "advisors": [
         ("text", "title", 110, 36, 210, 47),
+        ("text", "lit Info button", 229, 5, 264, 15),
         ("text", "Surveyor", 106, 52, 160, 62),
         ("text", "F1 key", 180, 52, 214, 62),
         ("text", "F9 key", 180, 148, 214, 158),
@@ -193,7 +208,24 @@ def main():
     bad = []
     for check in SCREENS[screen]:
         kind, name, x1, y1, x2, y2 = check[:6]
-        if kind == "text":
+        if kind in ("shadowed", "dark_shadowed"):
+            counts = colours(x1, y1, x2, y2).most_common()
+            if len(counts) < 2:
+                bad.append("%s: no text in %d,%d-%d,%d" % (name, x1, y1, x2, y2))
+                continue
+            background, ink = counts[0][0], check[6]
+            drawn = dict(counts).get(ink, 0)
+            if drawn == 0:
+                bad.append("%s: no ink %s in %d,%d-%d,%d" % (name, ink, x1, y1, x2, y2))
+                continue
+            ratio = contrast(background, ink)
+            if ratio < 4.5:
+                bad.append("%s: ink %s on %s, contrast %.2f" % (name, ink, background, ratio))
+            for other, n in counts[1:]:
+                limit = min(luminance(ink), luminance(background)) if kind == "dark_shadowed" else luminance(ink)
+                if other != ink and n * 3 >= drawn and luminance(other) > limit:
+                    bad.append("%s: shadow %s too light on %s with ink %s" % (name, other, background, ink))
+        elif kind == "text":
             counts = colours(x1, y1, x2, y2).most_common()
             if len(counts) < 2:
                 bad.append("%s: no text in %d,%d-%d,%d" % (name, x1, y1, x2, y2))
