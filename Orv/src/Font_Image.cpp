@@ -163,18 +163,6 @@ Grid Tall(const Grid &g)
     return t;
 }
 
-Grid Bold(const Grid &g)
-{
-    Grid b;
-    b.width = g.width + 1;
-    b.height = g.height;
-    b.cells.assign((size_t)b.width * b.height, -1);
-    for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (g.At(x, y) >= 0 || g.At(x - 1, y) >= 0) b.Set(x, y, 1);
-    return b;
-}
-
 // Doubled with the corner rule of the EPX scaler, which rounds the diagonals.
 Grid Double(const Grid &g, int height)
 {
@@ -242,8 +230,8 @@ const Style_Plan PLANS[FONT_STYLES] = {
 
 Grid Style_Glyph(int style, int ch)
 {
-    // The square o of the small faces reads as a blot once stretched or made bold: those faces
-    // take a round one.
+    // The square o of the small faces reads as a blot once stretched: the tall faces take a
+    // round one.
     bool stretched = style == 2 || style == 3 || style == 5 || style == 7;
     Grid base = Parse(ch == 'o' && stretched ? ".../.#./#.#/#.#/.#." : TINY[ch - 32], 6);
     Grid g;
@@ -261,9 +249,12 @@ Grid Style_Glyph(int style, int ch)
         g.cells.resize((size_t)g.width * 10, -1);
         break;
     case 7:
-        g = Bold(Tall(base));
+        // The face of what is not known yet (spells not learned): the tall face over a dotted
+        // line, one dot every other column of the text.
+        g = Tall(base);
         g.height = 10;
         g.cells.resize((size_t)g.width * 10, -1);
+        for (int x = 0; x < g.width; x += 2) g.Set(x, 9, 1);
         break;
     case 5: g = Double(base, 12); break;
     default:
