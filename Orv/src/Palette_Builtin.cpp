@@ -106,6 +106,8 @@ constexpr Image Build_Builtin_Palette()
     // city screen's product words.
     Put_Color(image, 31, 34, 34, 34);
     Put_Color(image, 4, 24, 0, 0);
+    // Base colour 9, the ink of the dialogue boxes' words, a pale blue on their dark bodies.
+    Put_Color(image, 9, 40, 40, 63);
     // Base colour 6, the shadow of the city screen's enchantment lines, a deep brown.
     Put_Color(image, 6, 16, 8, 0);
     for (int h = 0; h < 12; ++h) {

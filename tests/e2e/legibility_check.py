@@ -125,6 +125,8 @@ READ = {
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
     "spellbook": ((20, 10, 300, 45), 11, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
+    "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
+                 "within the monster lair. Do you wish to enter? No Yes"),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
 }
