@@ -132,7 +132,7 @@ constexpr Image Build_Builtin_Palette()
         int kind = i / 8;  // gold, silver, bronze
         int base = 20 + step * 6;
         // Bronze: 248-250 light (the screens' inks), 251-255 dark (their shadows and outlines).
-        if (kind == 2) base = step < 3 ? 51 + step * 6 : 18 - (step - 3) * 2;
+        if (kind == 2) base = step < 3 ? 51 + step * 6 : 8 - (step - 3);
         int red = kind == 1 ? base : (base + 8 > 63 ? 63 : base + 8);
         int green = kind == 0 ? base : (kind == 1 ? base : base * 3 / 4);
         int blue = kind == 0 ? base / 3 : (kind == 1 ? (base + 4 > 63 ? 63 : base + 4) : base / 2);
