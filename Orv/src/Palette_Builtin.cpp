@@ -132,7 +132,10 @@ constexpr Image Build_Builtin_Palette()
         int kind = i / 8;  // gold, silver, bronze
         int base = 20 + step * 6;
         // Bronze: 248-250 light (the screens' inks), 251-255 dark (their shadows and outlines).
+        // Gold (232-239) and the first silvers (240-242) shadow and outline words too: dark.
         if (kind == 2) base = step < 3 ? 51 + step * 6 : 8 - (step - 3);
+        if (kind == 0) base = 8 + step * 2;
+        if (kind == 1 && step < 3) base = 6 + step * 2;
         int red = kind == 1 ? base : (base + 8 > 63 ? 63 : base + 8);
         int green = kind == 0 ? base : (kind == 1 ? base : base * 3 / 4);
         int blue = kind == 0 ? base / 3 : (kind == 1 ? (base + 4 > 63 ? 63 : base + 4) : base / 2);
