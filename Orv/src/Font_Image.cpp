@@ -1,5 +1,6 @@
 #include "Font_Image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -17,18 +18,18 @@ const char *const TINY[95] = {
     "#.#/#.#",                        // "
     "#.#/###/#.#/###/#.#",            // #
     ".##/##./.#./.##/##.",            // $
-    "#.#/..#/.#./#../#.#",            // %
+    "#../..#/.#./#../..#",            // %
     ".#./#.#/.#./#.#/.##",            // &
     "#/#",                            // '
-    ".#/#./#./#./.#",                 // (
-    "#./.#/.#/.#/#.",                 // )
+    ".#/#./#./#./#./.#",              // ( (into the descender row, so that it is not a C)
+    "#./.#/.#/.#/.#/#.",              // )
     ".../#.#/.#./#.#",                // *
     ".../.#./###/.#.",                // +
     "./././#/#",                      // ,
     ".../.../###",                    // -
     "././././#",                      // .
     "..#/..#/.#./#../#..",            // /
-    "###/#.#/#.#/#.#/###",            // 0
+    ".#./#.#/#.#/#.#/.#.",            // 0 (round, not the square o)
     ".#./##./.#./.#./###",            // 1
     "###/..#/###/#../###",            // 2
     "###/..#/.##/..#/###",            // 3
@@ -60,14 +61,14 @@ const char *const TINY[95] = {
     "#...#/##.##/#.#.#/#...#/#...#",  // M
     "#..#/##.#/#.##/#..#/#..#",       // N
     ".#./#.#/#.#/#.#/.#.",            // O
-    "##./#.#/##./#../#..",            // P
+    "###/#.#/###/#../#..",            // P
     ".#./#.#/#.#/##./.##",            // Q
-    "##./#.#/##./#.#/#.#",            // R
+    "###/#.#/##./#.#/#.#",            // R
     ".##/#../.#./..#/##.",            // S
     "###/.#./.#./.#./.#.",            // T
     "#.#/#.#/#.#/#.#/###",            // U
-    "#.#/#.#/#.#/#.#/.#.",            // V
-    "#...#/#...#/#.#.#/##.##/#...#",  // W
+    "#.#/#.#/#.#/.#./.#.",            // V
+    "#...#/#...#/#.#.#/#.#.#/.#.#.",  // W
     "#.#/#.#/.#./#.#/#.#",            // X
     "#.#/#.#/.#./.#./.#.",            // Y
     "###/..#/.#./#../###",            // Z
@@ -91,7 +92,7 @@ const char *const TINY[95] = {
     "#/#/#/#/#",                      // l
     "...../####./#.#.#/#.#.#/#.#.#",  // m
     ".../##./#.#/#.#/#.#",            // n
-    ".../.#./#.#/#.#/.#.",            // o
+    ".../###/#.#/#.#/###",            // o
     ".../##./#.#/#.#/##./#..",        // p
     ".../.##/#.#/#.#/.##/..#",        // q
     "../##/#./#./#.",                 // r (two wide, so that a name fits its column)
@@ -162,18 +163,6 @@ Grid Tall(const Grid &g)
     return t;
 }
 
-Grid Bold(const Grid &g)
-{
-    Grid b;
-    b.width = g.width + 1;
-    b.height = g.height;
-    b.cells.assign((size_t)b.width * b.height, -1);
-    for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (g.At(x, y) >= 0 || g.At(x - 1, y) >= 0) b.Set(x, y, 1);
-    return b;
-}
-
 // Doubled with the corner rule of the EPX scaler, which rounds the diagonals.
 Grid Double(const Grid &g, int height)
 {
@@ -200,16 +189,13 @@ Grid Double(const Grid &g, int height)
     return d;
 }
 
-// Flat faces use one bright shade; graded faces run from light at the top to darker below,
-// in bands of the given rows. Colour sets are ramps, index 15 the lightest.
-void Colour(Grid &g, int band)
+// Every pixel of a glyph is in colour index 1, the ink of every colour set the screens pass
+// (index 0 is their edge colour, the others often unset or dark).
+void Colour(Grid &g)
 {
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
-            if (g.At(x, y) >= 0) {
-                int shade = band == 0 ? 13 : 15 - (y / band) * 2;
-                g.Set(x, y, shade < 5 ? 5 : shade);
-            }
+            if (g.At(x, y) >= 0) g.Set(x, y, 1);
 }
 
 std::vector<uint8_t> Encode(const Grid &g)
@@ -236,16 +222,18 @@ std::vector<uint8_t> Encode(const Grid &g)
 struct Style_Plan {
     int height;
     int space;
-    int band;  // 0 flat, else rows per shade
 };
 
 const Style_Plan PLANS[FONT_STYLES] = {
-    {6, 2, 0}, {6, 2, 2}, {9, 3, 0}, {9, 3, 3}, {10, 3, 0}, {16, 4, 3}, {5, 2, 0}, {10, 3, 3},
+    {6, 2}, {6, 2}, {9, 3}, {9, 3}, {10, 3}, {16, 4}, {5, 2}, {10, 3},
 };
 
 Grid Style_Glyph(int style, int ch)
 {
-    Grid base = Parse(TINY[ch - 32], 6);
+    // The square o of the small faces reads as a blot once stretched: the tall faces take a
+    // round one.
+    bool stretched = style == 2 || style == 3 || style == 5 || style == 7;
+    Grid base = Parse(ch == 'o' && stretched ? ".../.#./#.#/#.#/.#." : TINY[ch - 32], 6);
     Grid g;
     switch (style) {
     case 0:
@@ -261,18 +249,30 @@ Grid Style_Glyph(int style, int ch)
         g.cells.resize((size_t)g.width * 10, -1);
         break;
     case 7:
-        g = Bold(Tall(base));
+        // The face of what is not known yet (spells not learned): the tall face over a dotted
+        // line, one dot every other column of the text.
+        g = Tall(base);
         g.height = 10;
         g.cells.resize((size_t)g.width * 10, -1);
+        for (int x = 0; x < g.width; x += 2) g.Set(x, 9, 1);
         break;
     case 5: g = Double(base, 12); break;
-    default: g = Parse(TINY[ch - 32], 5); break;
+    default:
+        // Five rows: a letter that reaches into the descender row is raised by a row; g is open
+        // at the top right, so that it is not a 9.
+        g = Parse(ch == 'g' ? ".../.##/#../#.#/#.#/.##" : TINY[ch - 32], 6);
+        if (ch >= 'a' && ch <= 'z' && std::string(TINY[ch - 32]).compare(0, 4, ".../") == 0 &&
+            std::count(TINY[ch - 32], TINY[ch - 32] + std::strlen(TINY[ch - 32]), '/') == 5)
+            g.cells.erase(g.cells.begin(), g.cells.begin() + g.width);
+        g.height = 5;
+        g.cells.resize((size_t)g.width * 5);
+        break;
     }
     if (ch == 32) {
         g.width = PLANS[style].space;
         g.cells.assign((size_t)g.width * g.height, -1);
     }
-    Colour(g, PLANS[style].band);
+    Colour(g);
     return g;
 }
 

@@ -101,6 +101,15 @@ constexpr Image Build_Builtin_Palette()
         int grey = i * 63 / 15;
         Put_Color(image, 16 + i, grey, grey, grey);
     }
+    // 31 ends the grey ramp at a mid grey: the set-up screens shadow their words in it, below
+    // their light inks and above the greyed ones. Base colour 4 is a deep red, the shadow of the
+    // city screen's product words.
+    Put_Color(image, 31, 34, 34, 34);
+    Put_Color(image, 4, 24, 0, 0);
+    // Base colour 9, the ink of the dialogue boxes' words, a pale blue on their dark bodies.
+    Put_Color(image, 9, 40, 40, 63);
+    // Base colour 6, the shadow of the city screen's enchantment lines, a deep brown.
+    Put_Color(image, 6, 16, 8, 0);
     for (int h = 0; h < 12; ++h) {
         for (int s = 0; s < 16; ++s) {
             int rgb[3] = {};
@@ -116,10 +125,17 @@ constexpr Image Build_Builtin_Palette()
     for (int i = 0; i < 8; ++i) {
         Put_Color(image, 224 + i, EARTH[i][0], EARTH[i][1], EARTH[i][2]);
     }
+    // 231 shadows the light inks of lists: the darkest earth.
+    Put_Color(image, 231, 10, 6, 2);
     for (int i = 0; i < 24; ++i) {
         int step = i % 8;
         int kind = i / 8;  // gold, silver, bronze
         int base = 20 + step * 6;
+        // Bronze: 248-250 light (the screens' inks), 251-255 dark (their shadows and outlines).
+        // Gold (232-239) and the first silvers (240-242) shadow and outline words too: dark.
+        if (kind == 2) base = step < 3 ? 51 + step * 6 : 8 - (step - 3);
+        if (kind == 0) base = 8 + step * 2;
+        if (kind == 1 && step < 3) base = 6 + step * 2;
         int red = kind == 1 ? base : (base + 8 > 63 ? 63 : base + 8);
         int green = kind == 0 ? base : (kind == 1 ? base : base * 3 / 4);
         int blue = kind == 0 ? base / 3 : (kind == 1 ? (base + 4 > 63 ? 63 : base + 4) : base / 2);
@@ -140,17 +156,20 @@ constexpr Image Build_Builtin_Palette()
             Put_Color(image, entry.index, rgb[0], rgb[1], rgb[2]);
         }
     }
-    // Colour 182 is the ink of texts printed in the colours that the screens fill in by number
-    // (the battle's unit display, the mirror, the historian): a pale gold, light enough on the
-    // dark and tinted surfaces beneath them.
-    Put_Color(image, 182, 63, 56, 30);
+    // Colour 182 shadows the rows of the selection boxes and edges the texts printed in the
+    // colours the screens fill in by number: a dark brown.
+    Put_Color(image, 182, 14, 8, 3);
+    // The other inks the screens name as the first colour of their sets: 177 the same pale gold
+    // (178-180 carry a banner's shades), 129 a pale cyan.
+    Put_Color(image, 177, 63, 56, 30);
+    Put_Color(image, 129, 40, 63, 63);
 
     // Font colour sets: light inks for dark surfaces, so that text has a contrast of at least
-    // 4.5:1. Colours 5-15 are the ones the glyphs use. Set 0 runs from a mid grey to white; sets
-    // 1-12 are a pale shade of hue 0-11 (the palest one that carries no banner colour; white where
-    // all do); sets 13-15 white, yellow and cyan. Colours 0-4 keep the ramps.
+    // 4.5:1. The glyphs draw in colour 1; colours 1-15 are the ink, colour 0 (the edge) is dark. Set
+    // 0's ink is white (base colour 15); sets 1-12 a pale shade of hue 0-11 (the palest one that carries no banner
+    // colour; white where all do); sets 13-15 white, yellow and cyan.
     for (int set = 0; set < 16; ++set) {
-        uint8_t ink = 31;
+        uint8_t ink = 15;
         if (set >= 1 && set <= 12) {
             for (int shade = 15; shade >= 12; --shade) {
                 int index = 32 + (set - 1) * 16 + shade;
@@ -164,14 +183,10 @@ constexpr Image Build_Builtin_Palette()
         }
         for (int j = 0; j < 16; ++j) {
             uint8_t color = 0;
-            if (set == 0) {
-                color = (uint8_t)(16 + (j < 5 ? j : 10 + (j - 5) / 2));
-            } else if (j >= 5) {
+            if (j >= 1) {
                 color = ink;
-            } else if (set <= 12) {
-                color = (uint8_t)(32 + (set - 1) * 16 + j);
-            } else {
-                color = (uint8_t)j;
+            } else if (set >= 1 && set <= 12) {
+                color = (uint8_t)(32 + (set - 1) * 16);
             }
             image[PALETTE_FONT_COLORS_OFFSET + set * 16 + j] = color;
         }

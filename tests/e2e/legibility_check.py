@@ -1,7 +1,10 @@
 """Checks one captured screen for legible text: the frame shown just before the scenario's marker
 (a pointer move to 317, 198) is taken from the capture; for each text of the screen's table the
 most common colour of its box is the background and the ink (see Ink) must have a contrast ratio of at least 4.5:1 against it; and no ink of a panel may show in the
-strips just outside the panel's edges. With a third argument the frame is also kept as a PNG."""
+strips just outside the panel's edges. With a fourth argument the frame is also kept as a PNG; with
+a fifth, a folder, the box of the screen's words (READ) is kept there for tesseract.
+  legibility_check.py SCREEN CAPTURE_DIR LOG [PNG [READ_DIR]]"""
+import os
 import re
 import struct
 import sys
@@ -9,6 +12,10 @@ import zlib
 from collections import Counter
 
 # Per screen: ("text", name, x1, y1, x2, y2) for a box holding text on one background;
+# ("shadowed", name, x1, y1, x2, y2, ink) for text with a shadow or outline in the colour ink: the
+# ink is at 4.5:1 against the background, and every other colour drawn at least a third as often
+# as the ink is darker than the ink (a lighter shadow reads as doubled letters); ("dark_shadowed",
+# ...) the same with shadows darker than the background too (a lighter one blots the letters);
 # ("inside", name, x1, y1, x2, y2, ink_box) for a panel whose text (found in ink_box, a box inside
 # the panel) must not reach past the panel's edges. Coordinates are inclusive.
 SCREENS = {
@@ -17,7 +24,11 @@ SCREENS = {
         ("text", "Quit Game", 124, 190, 196, 198),
         ("text", "credits", 85, 40, 319, 137),
     ],
-    "options": [("text", "Quit", 176, 181, 228, 190), ("text", "Difficulty button", 252, 42, 312, 50)],
+    "options": [
+        ("text", "Quit", 176, 181, 228, 190),
+        ("text", "Difficulty button", 252, 42, 312, 50),
+        ("shadowed", "Difficulty option", 252, 42, 312, 50, (204, 160, 252)),
+    ],
     "wizard": [("text", "Merlin", 172, 30, 231, 39), ("text", "title", 180, 2, 310, 14)],
     "picks": [
         ("text", "retorts", 160, 4, 319, 46),
@@ -32,7 +43,13 @@ SCREENS = {
     ],
     "banner": [("text", "title", 180, 5, 310, 17)],
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
-    "city": [("text", "race", 10, 30, 60, 36), ("text", "title", 100, 2, 240, 14)],
+    "city": [
+        ("text", "race", 10, 30, 60, 36),
+        ("text", "title", 100, 2, 240, 14),
+        ("dark_shadowed", "product note", 264, 158, 310, 179, (252, 216, 0)),
+        ("dark_shadowed", "product name", 220, 176, 254, 186, (252, 216, 0)),
+        ("dark_shadowed", "Wall of Fire", 136, 57, 182, 64, (76, 208, 88)),
+    ],
     "production": [("text", "cost and upkeep", 90, 36, 240, 46), ("text", "description", 85, 105, 230, 124)],
     # The buttons' labels keep a row of their red body between them and the buttons' frames.
     "unit_view": [
@@ -43,7 +60,7 @@ SCREENS = {
     ],
     "surveyor": [("text", "title", 245, 79, 318, 89)],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
-    "settings": [("text", "sound settings", 35, 55, 115, 83)],
+    "settings": [("text", "sound settings", 35, 55, 115, 83), ("dark_shadowed", "section heading", 30, 41, 105, 50, (240, 224, 252))],
     "intro": [("text", "part card", 100, 68, 220, 100)],
     "hall_of_fame": [("text", "empty list note", 90, 174, 230, 183)],
     "armies": [
@@ -72,6 +89,7 @@ SCREENS = {
     # stay off the box's borders (the panel is the rows' area; the strips lie on the borders).
     "advisors": [
         ("text", "title", 110, 36, 210, 47),
+        ("text", "lit Info button", 229, 5, 264, 15),
         ("text", "Surveyor", 106, 52, 160, 62),
         ("text", "F1 key", 180, 52, 214, 62),
         ("text", "F9 key", 180, 148, 214, 158),
@@ -91,6 +109,58 @@ SCREENS = {
         ("text", "Yes", 170, 148, 227, 158),
     ],
 }
+
+
+# Per screen, the box that holds its words, the page layout tesseract reads it as (6 a block of
+# lines, 11 words scattered) and the words: the box is enlarged four times and kept for tesseract
+# (see read_back.sh), which must read at least 90 per cent of the words.
+READ = {
+    "advisors": ((100, 30, 220, 165), 6, "Select An Advisor Surveyor (F1) Cartographer (F2) Apprentice (F3) Historian (F4) "
+                 "Astrologer (F5) Chancellor (F6) Tax Collector (F7) Grand Vizier (F8) Mirror (F9)"),
+    "city_list": ((20, 0, 300, 150), 6, "The Cities Of Aldren Name Race Pop Gold Prd Producing Time "
+                  "Avaran High Men 4 7 5 Trade Goods 1 Tolmir High Men 2 4 3 Trade Goods 1 "
+                  "Farrow High Men 0 0 0 Housing 1 Ashwell High Men 2 4 3 Housing 1 "
+                  "Brightmoor High Men 2 2 3 Housing 1 Cinderfold High Men 2 2 3 Housing 1 "
+                  "Dunmere High Men 2 2 3 Housing 1 Eastgrove High Men 2 2 3 Housing 1 "
+                  "Fallowmere High Men 2 2 3 Housing 1"),
+    "tax_collector": ((95, 42, 225, 150), 6, "Tax Per Population 0 gold 0% unrest .5 gold 10% unrest 1 gold 20% unrest "
+                      "1.5 gold 30% unrest 2 gold 45% unrest 2.5 gold 60% unrest 3 gold 75% unrest"),
+    "question_box": ((70, 72, 252, 132), 6, "Do you wish to allow the Grand Vizier to select what buildings your cities "
+                     "create? No Yes"),
+    "city": ((0, 0, 215, 40), 11, "Village of Avaran High Men Population: 4,200 (+150)"),
+    "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
+    "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
+    "spellbook": ((20, 10, 300, 45), 11, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
+    "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
+                 "within the monster lair. Do you wish to enter? No Yes"),
+    "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
+                     "Range: 1x Aldren"),
+}
+
+
+def Keep_For_Reading(screen, pixel, folder):
+    """Writes the screen's box of words, enlarged, as FOLDER/psmN/SCREEN.png and its words as
+    FOLDER/psmN/SCREEN.txt (N its layout)."""
+    (x1, y1, x2, y2), layout, text = READ[screen]
+    scale = 4
+    rows = []
+    for y in range(y1, y2 + 1):
+        row = b"".join(bytes(pixel(x, y)) * scale for x in range(x1, x2 + 1))
+        rows += [b"\0" + row] * scale
+    folder += "/psm%d" % layout
+    os.makedirs(folder, exist_ok=True)
+    Write_Png(folder + "/" + screen + ".png", (x2 - x1 + 1) * scale, (y2 - y1 + 1) * scale, b"".join(rows))
+    with open(folder + "/" + screen + ".txt", "w") as out:
+        out.write(text + "\n")
+
+
+def Write_Png(path, width, height, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def luminance(rgb):
@@ -119,6 +189,7 @@ def Ink(counts):
 def main():
     screen, cap, log = sys.argv[1], sys.argv[2], sys.argv[3]
     png = sys.argv[4] if len(sys.argv) > 4 else ""
+    read_dir = sys.argv[5] if len(sys.argv) > 5 else ""
     info = dict(line.strip().split("=", 1) for line in open(cap + "/capture_info.txt") if "=" in line)
     fps = int(info["fps"])
     marks = re.findall(r"t=(\d+) ms move \(317, 198\)", open(log, errors="replace").read())
@@ -130,18 +201,14 @@ def main():
     index = min(count - 1, max(0, (int(marks[-1]) - 300) * fps // 1000))
     frame = raw[index * 192000:(index + 1) * 192000]
     if png:
-        rows = b"".join(b"\0" + frame[y * 960:(y + 1) * 960] for y in range(200))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        with open(png, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 320, 200, 8, 2, 0, 0, 0))
-                      + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        Write_Png(png, 320, 200, b"".join(b"\0" + frame[y * 960:(y + 1) * 960] for y in range(200)))
 
     def pixel(x, y):
         o = (y * 320 + x) * 3
         return tuple(frame[o:o + 3])
+
+    if read_dir and screen in READ:
+        Keep_For_Reading(screen, pixel, read_dir)
 
     def colours(x1, y1, x2, y2):
         return Counter(pixel(x, y) for y in range(max(0, y1), min(199, y2) + 1) for x in range(max(0, x1), min(319, x2) + 1))
@@ -149,7 +216,24 @@ def main():
     bad = []
     for check in SCREENS[screen]:
         kind, name, x1, y1, x2, y2 = check[:6]
-        if kind == "text":
+        if kind in ("shadowed", "dark_shadowed"):
+            counts = colours(x1, y1, x2, y2).most_common()
+            if len(counts) < 2:
+                bad.append("%s: no text in %d,%d-%d,%d" % (name, x1, y1, x2, y2))
+                continue
+            background, ink = counts[0][0], check[6]
+            drawn = dict(counts).get(ink, 0)
+            if drawn == 0:
+                bad.append("%s: no ink %s in %d,%d-%d,%d" % (name, ink, x1, y1, x2, y2))
+                continue
+            ratio = contrast(background, ink)
+            if ratio < 4.5:
+                bad.append("%s: ink %s on %s, contrast %.2f" % (name, ink, background, ratio))
+            for other, n in counts[1:]:
+                limit = min(luminance(ink), luminance(background)) if kind == "dark_shadowed" else luminance(ink)
+                if other != ink and n * 3 >= drawn and luminance(other) > limit:
+                    bad.append("%s: shadow %s too light on %s with ink %s" % (name, other, background, ink))
+        elif kind == "text":
             counts = colours(x1, y1, x2, y2).most_common()
             if len(counts) < 2:
                 bad.append("%s: no text in %d,%d-%d,%d" % (name, x1, y1, x2, y2))

@@ -7,7 +7,9 @@ mkdir -p "$CONFIG_DIR" "$USER_DIR"
 printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
 CHECK="$(dirname "$0")/legibility_check.py"
 PNG_DIR="${TOLVA_KEEP_CAPTURE:-$E2E_TMP}"
-mkdir -p "$PNG_DIR"
+READ_DIR="${TOLVA_KEEP_READ:-$E2E_TMP/read}"
+source "$(dirname "$0")/read_back.sh"
+mkdir -p "$PNG_DIR" "$READ_DIR"
 FAILED=0
 
 # shot SCREEN FIXTURE-OR-- ARGS... -- SCENARIO LINES...: the lines reach the screen; the pointer
@@ -43,10 +45,11 @@ shot() {
   rm -rf "$E2E_TMP/cap"
   run_tolva "${first[@]}" --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
   expect_rc 0
-  if python3 "$CHECK" "$screen" "$E2E_TMP/cap" "$LOG" "$PNG_DIR/$screen.png"; then
+  if python3 "$CHECK" "$screen" "$E2E_TMP/cap" "$LOG" "$PNG_DIR/$screen.png" "$READ_DIR"; then
     pass "$screen: text legible and inside its panels"
   else
     FAILED=1
   fi
 }
+
 

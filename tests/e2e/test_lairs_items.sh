@@ -161,6 +161,11 @@ printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" right "wait 40f" "move 31
 run_tolva ZOLAN --headless --load "$USER_DIR/SAVE9.GAM" --capture "$E2E_TMP/cap" --capture-fps 20 \
   --scenario "$E2E_TMP/lair_box.txt"
 expect_rc 0
-python3 "$(dirname "$0")/legibility_check.py" lair_box "$E2E_TMP/cap" "$LOG" "${TOLVA_KEEP_CAPTURE:-$E2E_TMP}/lair_box.png" ||
-  fail "the lair's entry box is not legible"
+mkdir -p "$E2E_TMP/read"
+python3 "$(dirname "$0")/legibility_check.py" lair_box "$E2E_TMP/cap" "$LOG" "${TOLVA_KEEP_CAPTURE:-$E2E_TMP}/lair_box.png" \
+  "$E2E_TMP/read" || fail "the lair's entry box is not legible"
 pass "the lair's entry box: question, Yes and No legible inside the box"
+source "$(dirname "$0")/read_back.sh"
+FAILED=0
+read_back "$E2E_TMP/read"
+[ "$FAILED" -eq 0 ] || fail "the lair's entry box's words do not read back"

@@ -53,4 +53,5 @@ shot combat_hover COMBAT_CASTING.GAM --continue --pointer 105 90 -- "wait_screen
 # The settings screen, from the load screen of the main menu.
 shot settings - -- "wait_screen Main_Menu_Screen" "key l" "wait 20f" "click 200 177" "wait 30f" "exit:quit"
 
+read_back "$READ_DIR"
 [ "$FAILED" -eq 0 ] || fail "text illegible or outside its panel on the screens above"

@@ -24,4 +24,5 @@ NEW+=("click 266 188" "wait 20f")
 shot warning - -- "${NEW[@]}" "click 240 150" "wait 10f" "exit:key x" "exit:wait 10f" "exit:quit"
 NEW+=("click 240 41" "wait 15f")
 shot banner - -- "${NEW[@]}" "exit:quit"
+read_back "$READ_DIR"
 [ "$FAILED" -eq 0 ] || fail "text illegible or outside its panel on the screens above"

@@ -198,6 +198,38 @@ TEST_F(Font_Test, TrimAndFarCopies)
     EXPECT_TRUE(page.Guards_Intact());
 }
 
+// The faces of what is not known yet (style 7 for a spell's name, beside style 4 for a known one)
+// must not pass for the known faces: style 7 underlines its words with dots; every glyph of every
+// style draws in colour 1, the ink of the colour sets the screens pass.
+TEST_F(Font_Test, UnknownFaceIsDottedAndGlyphsDrawInTheInk)
+{
+    uint8_t colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = (uint8_t)(0x40 + i);
+    auto ink_rows = [&](int16_t style, std::vector<int> &rows, std::vector<int> &indices) {
+        Test_Page page;
+        Set_Font_Colors_15(style, colours);
+        Print(10, 10, "Stone Ring");
+        rows.assign(20, 0);
+        indices.clear();
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                if (page.At(x, 10 + y) != 0) {
+                    ++rows[(size_t)y];
+                    indices.push_back(page.At(x, 10 + y) - 0x40);
+                }
+    };
+    std::vector<int> rows, indices;
+    for (int16_t style = 0; style < FONT_STYLES; ++style) {
+        ink_rows(style, rows, indices);
+        for (int index : indices) EXPECT_EQ(index, 1) << "style " << style;
+        if (style == 7) {
+            EXPECT_GE(rows[9], 15) << "the unknown face's dotted line";
+        } else if (style != 5) {  // style 5's letters reach row 9
+            EXPECT_EQ(rows[9], 0) << "style " << style;
+        }
+    }
+}
+
 TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
 {
     Test_Page page;
@@ -215,7 +247,7 @@ TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
     }
     Set_Font_Style(4, 2, 0, 0);
     Print(2, 170, "The quick brown fox jumps over the lazy dog.");
-    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0xe2104b6571ad1b2full));
+    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x81e46f64901abef6ull));
 }
 
 }  // namespace

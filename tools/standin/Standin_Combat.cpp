@@ -102,7 +102,7 @@ void Write_COMPIX_LBX(const std::string &folder)
             panel.Fill_Rect(197, 2, 241, 34, 16);
             archive.Add(Standin_Packed_Picture({panel}));
         } else if ((entry >= 1 && entry <= 4) || (entry >= 20 && entry <= 22)) {
-            archive.Add(Panel_Button(words[entry], 20, 31));
+            archive.Add(Panel_Button(words[entry], 20, 15));
         } else if (entry >= 23 && entry <= 28) {
             archive.Add(Panel_Button(words[entry], 18, 24));
         } else if ((entry >= 5 && entry <= 15) || entry == 41 || entry == 60 || entry == 79 || entry == 80) {

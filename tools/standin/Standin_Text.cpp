@@ -98,6 +98,7 @@ Bytes Standin_Thing(int width, int height, uint8_t body, const std::string &lett
 Bytes Standin_Word_Button(int width, int height, uint8_t body, const std::string &word, int style)
 {
     Standin_Frame up = Standin_Label(width, height, body, 15, word, 1, style);
-    Standin_Frame down = Standin_Label(width, height, (uint8_t)(body + 2), 1, word, 15, style);
+    // Lit: white words on dark blue, as far from the light face as the words are.
+    Standin_Frame down = Standin_Label(width, height, 1, 15, word, 15, style);
     return Standin_Picture({up, down});
 }

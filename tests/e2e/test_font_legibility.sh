@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Every font combination the screens print with (style, draw mode, colour set, outline colour:
+# font_combinations.py collects them from the sources' calls) prints a sample text that
+# tesseract reads back (at least nine words of ten), on a black page, enlarged to about 18 pixels
+# high.
+source "$(dirname "$0")/lib.sh"
+command -v tesseract >/dev/null 2>&1 || skip_or_fail "tesseract is not installed"
+SAMPLES="${TOLVA_BUILD_DIR:?}/tolva_font_samples"
+[ -x "$SAMPLES" ] || fail "no $SAMPLES"
+FONTS="${TOLVA_STANDIN_DIR:?}/FONTS.LBX"
+TEXT="Rivermoor High Men found a fallen temple with Skill 120 gold"
+
+python3 "$(dirname "$0")/font_combinations.py" "${TOLVA_SOURCE_DIR:?}" "$FONTS" >"$E2E_TMP/combinations.txt" \
+  2>"$E2E_TMP/skipped.txt" || fail "collecting the combinations failed"
+sed 's/^/  /' "$E2E_TMP/skipped.txt"
+count=$(grep -c . "$E2E_TMP/combinations.txt")
+[ "$count" -ge 100 ] || fail "only $count combinations found in the sources"
+mkdir -p "$E2E_TMP/samples"
+"$SAMPLES" "$FONTS" "$E2E_TMP/combinations.txt" "$E2E_TMP/samples" 0 "$TEXT" >/dev/null || fail "printing the samples failed"
+for i in $(seq 0 $((count - 1))); do
+  echo "$E2E_TMP/samples/$i.ppm"
+  echo "$TEXT" >>"$E2E_TMP/expected.txt"
+done >"$E2E_TMP/list.txt"
+OMP_THREAD_LIMIT=1 tesseract "$E2E_TMP/list.txt" "$E2E_TMP/read" --psm 6 >/dev/null 2>&1 || fail "tesseract failed"
+python3 "$(dirname "$0")/ocr_words.py" compare "$E2E_TMP/expected.txt" "$E2E_TMP/read.txt" >"$E2E_TMP/found.txt"
+# font_legibility_pending.txt lists the combinations known not to read yet; one of them that
+# reads is a failure too, so that the list only shrinks.
+PENDING="$(dirname "$0")/font_legibility_pending.txt"
+bad=0 pending=0
+while read -r index score read; do
+  combination=$(sed -n "$((index + 1))p" "$E2E_TMP/combinations.txt")
+  key=${combination%%  #*}
+  listed=0
+  grep -qxF "$key" "$PENDING" && listed=1
+  if [ $((${score%/*} * 10)) -lt $((${score#*/} * 9)) ]; then
+    if [ "$listed" -eq 1 ]; then
+      pending=$((pending + 1))
+    else
+      echo "unread: $combination -> $read"
+      bad=$((bad + 1))
+    fi
+  elif [ "$listed" -eq 1 ]; then
+    echo "reads now, take it off $PENDING: $combination"
+    bad=$((bad + 1))
+  fi
+done <"$E2E_TMP/found.txt"
+[ "$bad" -eq 0 ] || fail "$bad of $count font combinations do not read back as listed"
+pass "$count font combinations read back ($pending listed as pending)"

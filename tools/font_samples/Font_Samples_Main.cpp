@@ -1,0 +1,131 @@
+// tolva_font_samples FONTS_LBX COMBINATIONS OUT_DIR SCALE TEXT: for every line of COMBINATIONS
+// ("palette style mode outline c0 .. c15", anything after '#' ignored) prints TEXT with the
+// engine's printers on a black page in that combination: colour set 15 = c0 .. c15, the draw
+// mode's style setter with sets 15, the outline colour. Each sample is written as OUT_DIR/N.ppm
+// (N the line's number among the combinations, from 0), the text's box with a margin, every pixel
+// SCALE x SCALE (SCALE 0: the scale that makes the text about 18 pixels tall, the size a reader
+// of print reads best), in the colours of the palette (FONTS.LBX entry palette + 2).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Fonts.h"
+#include "Palette.h"
+#include "STU_File.h"
+#include "STU_LE.h"
+#include "Video.h"
+
+namespace {
+
+int Fail(const std::string &what)
+{
+    std::fprintf(stderr, "tolva_font_samples: %s\n", what.c_str());
+    return 1;
+}
+
+// The bytes of one LBX entry, empty when the archive has no such entry.
+std::vector<uint8_t> Entry(const std::vector<unsigned char> &lbx, int entry)
+{
+    if (lbx.size() < 8 || entry >= LE_U16(lbx.data())) return {};
+    size_t at = 8 + 4 * (size_t)entry;
+    if (at + 8 > lbx.size()) return {};
+    uint32_t start = LE_U32(lbx.data() + at), end = LE_U32(lbx.data() + at + 4);
+    if (start > end || end > lbx.size()) return {};
+    return std::vector<uint8_t>(lbx.begin() + start, lbx.begin() + end);
+}
+
+bool Write_Sample(const std::string &path, const uint8_t *page, const std::vector<uint8_t> &palette, int scale)
+{
+    int x1 = SCREEN_WIDTH, y1 = SCREEN_HEIGHT, x2 = -1, y2 = -1;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            if (page[y * SCREEN_WIDTH + x] != 0) {
+                x1 = x < x1 ? x : x1, x2 = x > x2 ? x : x2;
+                y1 = y < y1 ? y : y1, y2 = y > y2 ? y : y2;
+            }
+    if (x2 < 0) x1 = y1 = 0, x2 = y2 = 7;
+    if (scale == 0) scale = (18 + (y2 - y1 + 1) / 2) / (y2 - y1 + 1) < 1 ? 1 : (18 + (y2 - y1 + 1) / 2) / (y2 - y1 + 1);
+    x1 = x1 >= 6 ? x1 - 6 : 0, y1 = y1 >= 6 ? y1 - 6 : 0;
+    x2 = x2 + 6 < SCREEN_WIDTH ? x2 + 6 : SCREEN_WIDTH - 1, y2 = y2 + 6 < SCREEN_HEIGHT ? y2 + 6 : SCREEN_HEIGHT - 1;
+    int w = (x2 - x1 + 1) * scale, h = (y2 - y1 + 1) * scale;
+    std::string out = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = y1; y <= y2; ++y) {
+        std::string row;
+        for (int x = x1; x <= x2; ++x) {
+            const uint8_t *rgb = palette.data() + 3 * page[y * SCREEN_WIDTH + x];
+            for (int k = 0; k < scale; ++k)
+                for (int c = 0; c < 3; ++c) row += (char)(rgb[c] << 2 | rgb[c] >> 4);
+        }
+        for (int k = 0; k < scale; ++k) out += row;
+    }
+    return STU_Write_File_Atomic(path.c_str(), out.data(), out.size()) == 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 6) return Fail("usage: tolva_font_samples FONTS_LBX COMBINATIONS OUT_DIR SCALE TEXT");
+    std::vector<unsigned char> lbx;
+    if (!STU_Read_File(argv[1], lbx)) return Fail(std::string("cannot read ") + argv[1]);
+    std::ifstream list(argv[2]);
+    if (!list) return Fail(std::string("cannot read ") + argv[2]);
+    int scale = std::atoi(argv[4]);
+    if (scale < 0 || scale > 8) return Fail("the scale is 0 to 8");
+    std::vector<uint8_t> page_bytes(SCREEN_SIZE, 0);
+    current_video_page = page_bytes.data();
+    std::string line;
+    int count = 0;
+    while (std::getline(list, line)) {
+        std::istringstream in(line.substr(0, line.find('#')));
+        int palette = 0, style = 0, mode = 0, outline = 0;
+        if (!(in >> palette >> style >> mode >> outline)) continue;
+        uint8_t colours[16];
+        for (uint8_t &c : colours) {
+            int v = 0;
+            if (!(in >> v) || v < 0 || v > 255) return Fail("bad colours in: " + line);
+            c = (uint8_t)v;
+        }
+        std::vector<uint8_t> entry = Entry(lbx, palette + 2);
+        if (entry.size() < (size_t)PALETTE_DATA_SIZE || style < 0 || style > 7 || mode < 0 || mode > 5 || outline < 0 ||
+            outline > 255)
+            return Fail("bad combination: " + line);
+        std::vector<uint8_t> sets(entry.begin() + PALETTE_FONT_COLORS_OFFSET,
+                                  entry.begin() + PALETTE_FONT_COLORS_OFFSET + 256);
+        font_colors = sets.data();
+        std::memset(current_video_page, 0, SCREEN_SIZE);
+        Set_Outline_Color((uint8_t)outline);
+        Set_Font_Colors_15((int16_t)style, colours);
+        switch (mode) {
+        case 1: Set_Font_Style_Shadow_Down((int16_t)style, 15, 15, 15); break;
+        case 2: Set_Font_Style_Shadow_Up((int16_t)style, 15, 15, 15); break;
+        case 4: Set_Font_Style_Outline((int16_t)style, 15, 15, 15); break;
+        case 5: Set_Font_Style_Outline_Heavy((int16_t)style, 15, 15, 15); break;
+        default: Set_Font_Style((int16_t)style, 15, 15, 15); break;
+        }
+        // Words go on a line while it fits the page; the rest on the lines below.
+        std::istringstream words(argv[5]);
+        std::string word, text;
+        int16_t y = 20;
+        while (words >> word) {
+            std::string longer = text.empty() ? word : text + " " + word;
+            if (!text.empty() && Get_String_Width(longer.c_str()) > SCREEN_WIDTH - 40) {
+                Print(20, y, text.c_str());
+                y = (int16_t)(y + Get_Font_Height() + 4);
+                longer = word;
+            }
+            text = longer;
+        }
+        Print(20, y, text.c_str());
+        std::vector<uint8_t> rgb(entry.begin() + PALETTE_COLORS_OFFSET, entry.begin() + PALETTE_COLORS_OFFSET + 768);
+        if (!Write_Sample(std::string(argv[3]) + "/" + std::to_string(count) + ".ppm", current_video_page, rgb, scale))
+            return Fail(std::string("cannot write into ") + argv[3]);
+        ++count;
+    }
+    std::printf("%d samples\n", count);
+    return 0;
+}
