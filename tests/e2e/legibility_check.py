@@ -55,8 +55,8 @@ SCREENS = {
     "unit_view": [
         ("text", "name and moves", 80, 20, 210, 50),
         ("text", "Dismiss", 250, 137, 290, 146),
-        ("inside", "Dismiss label", 255, 151, 300, 160, (255, 151, 300, 158)),
-        ("inside", "Ok label", 255, 170, 300, 179, (255, 170, 300, 177)),
+        ("inside", "Dismiss label", 253, 149, 302, 162, (255, 151, 300, 158)),
+        ("inside", "Ok label", 253, 168, 302, 181, (255, 170, 300, 177)),
     ],
     "surveyor": [("text", "title", 245, 79, 318, 89)],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
