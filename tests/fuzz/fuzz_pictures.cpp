@@ -20,10 +20,12 @@
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
 #include "GENDRAW.h"
+#include "Glyph_Rows.h"
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
 #include "Palette.h"
 #include "Paragraph.h"
+#include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_GRAF.h"
 #include "STU_LE.h"
@@ -52,11 +54,13 @@ uint8_t *Load_As_Archive_Picture(const uint8_t *entry, size_t size)
     fwrite(file.data(), 1, file.size(), out);
     fclose(out);
     LBX_Close();
+    uint8_t *picture = nullptr;
     try {
-        return LBX_Reload_Picture("PICS", 0, m_block);
+        picture = LBX_Reload_Picture("PICS", 0, m_block);
     } catch (const Fatal_Exit &) {
-        return nullptr;
     }
+    LBX_Close();
+    return picture;
 }
 
 int16_t Take16(const uint8_t *&p, const uint8_t *end)
@@ -81,12 +85,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+void Draw_Input(const uint8_t *data, size_t size)
 {
     current_video_page = m_page;
     for (int i = 0; i < 256; ++i) m_sets[i] = (uint8_t)i;
     font_colors = m_sets;
-    if (size < 1) return 0;
+    if (size < 1) return;
     const uint8_t *p = data + 1, *end = data + size;
     switch (data[0] % 5) {
     case 0: {  // a bare frame at a random place, plain, remapped, clipped and into a bitmap
@@ -170,5 +176,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Draw_Input(data, size);
+    // What one input kept drawn is of no use to the next; dropped here, every run frees what it took.
+    Picture_Rows_Forget_All();
+    Glyph_Rows_Forget_All();
     return 0;
 }

@@ -112,14 +112,15 @@ quarter = (len(texts) + 2) // 3
 write("fuzz_text_records", "DIPLOMSG", bytes([2 | 4]) + pad(statements, quarter) + pad(texts, 3 * quarter))
 write("fuzz_text_records", "BUILDESC.0", bytes([3]) + entries("BUILDESC.LBX")[0])
 
+# Fonts: style, place and printer, four characters, then entries 0 and 1.
 fonts = entries("FONTS.LBX")
-write("fuzz_fonts", "FONTS.0-1", bytes([0, 0x20]) + fonts[0] + fonts[1])
-write("fuzz_fonts", "FONTS.0-1.outline", bytes([0x1A, 0x40]) + fonts[0] + fonts[1])
-write("fuzz_fonts", "FONTS.0-1.print", bytes([0x09, 0x41]) + fonts[0] + fonts[1])
-write("fuzz_fonts", "FONTS.0-1.clipped", bytes([0x12, 0x2B]) + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1", bytes([0, 0x20]) + b"Tv 9" + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1.outline", bytes([0x1A, 0x40]) + b"A x!" + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1.print", bytes([0x09, 0x41]) + b"\x02R\x01W" + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1.clipped", bytes([0x12, 0x2B]) + b"(%;\x7f" + fonts[0] + fonts[1])
 for n in (1, 2, 6):
     write("fuzz_palettes", "FONTS.%d" % (n + 2), bytes([n, 1]) + fonts[n + 2])
-write("fuzz_palettes", "FONTS.3.remap", bytes([1, 0x81]) + fonts[3])
+write("fuzz_palettes", "FONTS.3.remap", bytes([1 | (5 << 3), 0xC1]) + fonts[3])
 
 # The program's own first-start files: RAROZ.SET with its defaults, Tolva.ini as written.
 if TOLVA_BIN:
