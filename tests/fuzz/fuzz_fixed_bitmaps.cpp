@@ -1,11 +1,12 @@
 // The pictures of a damaged archive drawn where the game draws them into room of a fixed size or
 // counts their frames: a unit's figures composed for the battlefield and for the active unit's
 // window, the magic vortex in that window, an item's icon with its outline, a building's picture in
-// the production view, the wizard pictures of the defeat scene in its work bitmaps, and the title
-// animation of the main menu. Each goes through the game's own loaders and drawing. The input is
-// the archive the path reads, or one picture standing for each entry it reads. Nothing may be read
-// or written outside the room given (the sanitizers watch) and no picture may hold the game in a
-// loop; a picture the checked loaders refuse ends the input through the exit hook.
+// the production view, and the title animation of the main menu. Each goes through the game's own
+// loaders and drawing. The input is the archive the path reads, or one picture standing for each
+// entry it reads. Nothing may be read or written outside the room given (the sanitizers watch) and
+// no picture may hold the game in a loop; a picture the checked loaders refuse ends the input
+// through the exit hook. (The defeat scene's work bitmaps have a target of their own: the scene
+// plays 43 frames, as long as some thirty inputs here.)
 #include <SDL.h>
 
 #include <cstdint>
@@ -21,7 +22,6 @@
 #include "Fuzz_Temp_Folder.h"
 #include "Glyph_Rows.h"
 #include "Init_Drivers.h"
-#include "Input.h"
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
 #include "Picture_Rows.h"
@@ -34,17 +34,12 @@
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
 #include "heroes/Item_View.h"
-#include "magic/Magic_Services.h"
-#include "magic/screens/Mastery_Scenes.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Menu.h"
 #include "overland/Unit_View_Panel.h"
 #include "shell/Graphics_Cache.h"
-#include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
-#include "world/Game_Settings.h"
 #include "world/Item_Record.h"
-#include "world/Player_Record.h"
 
 namespace {
 
@@ -52,25 +47,14 @@ std::string m_folder;
 SAMB_ptr m_block = nullptr;
 constexpr uint16_t BLOCK_PARAGRAPHS = 4200;
 
-// A one-frame picture of one empty column: what stands in the entries a path reads besides the
-// one the input fills.
-const uint8_t m_blank_picture[] = {1, 0, 1, 0, 0,  0, 1, 0, 0,  0, 0, 0, 0, 0,
-                                   0, 0, 1, 0, 26, 0, 0, 0, 28, 0, 0, 0, 0, 0xFF};
-
 enum Path : uint8_t {
     path_Figures,
     path_Vortex,
     path_Item_Icon,
     path_Building,
-    path_Defeat,
     path_Title,
+    PATH_COUNT,
 };
-// The path by byte 0 (bits 0-6, their remainder by the table's length): the defeat scene plays 43
-// frames, as long as some thirty inputs of the other paths, and comes once in the table.
-const Path m_paths[] = {path_Figures,   path_Figures,  path_Figures,  path_Figures,   path_Figures,   path_Vortex,
-                        path_Vortex,    path_Vortex,   path_Vortex,   path_Item_Icon, path_Item_Icon, path_Item_Icon,
-                        path_Item_Icon, path_Building, path_Building, path_Building,  path_Building,  path_Building,
-                        path_Title,     path_Title,    path_Title,    path_Title,     path_Title,     path_Defeat};
 
 struct Input {
     Path path;
@@ -80,25 +64,10 @@ struct Input {
     size_t rest_size;
 };
 
-// Writes the archive a path reads: the input as it is, or an archive whose listed entries hold the
-// input's picture (the first of them) and a blank picture (the others).
 void Write_Archive(const Input &in, const char *name, const std::vector<int16_t> &entries)
 {
-    std::string file = std::string(name) + ".LBX";
-    if (in.whole_archive) {
-        Fuzz_Write_File(m_folder + "/" + file, in.rest, in.rest_size);
-        return;
-    }
-    int16_t count = 0;
-    for (int16_t e : entries) count = e + 1 > count ? (int16_t)(e + 1) : count;
-    std::vector<std::vector<uint8_t>> table((size_t)count);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0)
-            table[(size_t)entries[i]].assign(in.rest, in.rest + in.rest_size);
-        else
-            table[(size_t)entries[i]].assign(std::begin(m_blank_picture), std::end(m_blank_picture));
-    }
-    Fuzz_Write_Archive(m_folder, file.c_str(), table);
+    Fuzz_Write_Picture_Archive(m_folder, (std::string(name) + ".LBX").c_str(), in.whole_archive, in.rest, in.rest_size,
+                               entries);
 }
 
 // The input's picture at the entry, loaded by the checked loader into the harness's block.
@@ -178,20 +147,6 @@ void Draw_Building_View(const Input &in)
     Thing_View_Draw__WIP(0, 0, uvk_Production, building, nullptr, 0, nullptr);
 }
 
-// The defeat scene, whole: it reads the backdrop (28), the sphere (29), the wizard in the sphere
-// (the portrait's entry), the wizard (14 entries on) and the familiar (30 on).
-void Draw_Defeat(const Input &in)
-{
-    const int16_t portrait = (int16_t)(in.choice % NUM_WIZARD_PORTRAITS);
-    _players[0].wizard_id = (uint8_t)portrait;
-    _players[0].Prim_Realm = (int16_t)(in.choice >> 4 & 3);
-    const int16_t in_sphere = portrait, wizard = (int16_t)(portrait + NUM_WIZARD_PORTRAITS);
-    const int16_t picked = (in.choice & 0x80) ? wizard : in_sphere;
-    Write_Archive(in, "SPELLOSE",
-                  {picked, picked == wizard ? in_sphere : wizard, 28, 29, (int16_t)(30 + _players[0].Prim_Realm)});
-    Magic_Mastery_Defeat_Scene(1);
-}
-
 void Draw_Title(const Input &in)
 {
     mainmenu_top = Load_Picture(in, "MAINSCRN", 0);
@@ -221,33 +176,23 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(m_folder.c_str());
     STU_GRAF_Set_User_Data_Dir(m_folder.c_str());
-    Magic_Services services = magic_services;
-    Magic_Install_Mastery_Scenes(services);
-    Magic_Set_Services(services);
     _num_players = 2;
-    magic_set.words[GS_BACKGROUND_MUSIC] = 0;
-    magic_set.words[GS_SOUND_EFFECTS] = 0;
-    // The scenes end by themselves, and their frames wait for nothing.
-    g_headless_unattended = 1;
-    wait_for_input_unattended_frames = HEADLESS_UNATTENDED_FRAMES;
-    Platform_Set_Clock(Fuzz_Racing_Clock);
     return 0;
 }
 
-// Byte 0: the path (above) and (bit 7) whether the rest is the archive itself; byte 1: which entry, facing, owner,
+// Byte 0: the path (bits 0-6, their remainder by the number of paths) and (bit 7) whether the rest
+// is the archive itself; byte 1: which entry, facing, owner,
 // outline and effect; the rest: the archive or the picture.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3) return 0;
-    const Input in = {m_paths[(data[0] & 0x7F) % std::size(m_paths)], (data[0] & 0x80) != 0, data[1], data + 2,
-                      size - 2};
+    const Input in = {(Path)((data[0] & 0x7F) % PATH_COUNT), (data[0] & 0x80) != 0, data[1], data + 2, size - 2};
     Survive([&] {
         switch (in.path) {
         case path_Figures: Draw_Figures(in); break;
         case path_Vortex: Draw_Vortex(in); break;
         case path_Item_Icon: Draw_Item_Icon(in); break;
         case path_Building: Draw_Building_View(in); break;
-        case path_Defeat: Draw_Defeat(in); break;
         default: Draw_Title(in); break;
         }
     });
