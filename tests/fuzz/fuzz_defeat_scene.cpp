@@ -13,12 +13,12 @@
 #include "Fuzz_Archive.h"
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
-#include "Glyph_Rows.h"
 #include "Init_Drivers.h"
 #include "Input.h"
 #include "LBX_Load.h"
 #include "Picture_Rows.h"
 #include "STU_GRAF.h"
+#include "Text_Rows.h"
 #include "magic/Magic_Services.h"
 #include "magic/screens/Mastery_Scenes.h"
 #include "shell/Screen_Control.h"
@@ -73,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Every run leaves what it took as it found it: the archive closed, nothing kept drawn.
     LBX_Close();
     Picture_Rows_Forget_All();
-    Glyph_Rows_Forget_All();
+    Text_Rows_Forget_All();
     return 0;
 }

@@ -20,7 +20,6 @@
 #include "Fuzz_Archive.h"
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
-#include "Glyph_Rows.h"
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
@@ -28,6 +27,7 @@
 #include "Pictures.h"
 #include "STU_GRAF.h"
 #include "STU_LE.h"
+#include "Text_Rows.h"
 #include "Video.h"
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Map_Draw.h"
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Forget_Pictures();
     LBX_Close();
     Picture_Rows_Forget_All();
-    Glyph_Rows_Forget_All();
+    Text_Rows_Forget_All();
     Fuzz_Empty_Folder(m_folder);
     return 0;
 }

@@ -15,10 +15,10 @@
 #include "Fuzz_Archive.h"
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
-#include "Glyph_Rows.h"
 #include "Init_Drivers.h"
 #include "Palette.h"
 #include "STU_GRAF.h"
+#include "Text_Rows.h"
 #include "Video.h"
 
 namespace {
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Print(10, (int16_t)(10 + style * 20), "Palette 0123 \x02red\x01");
         }
     });
-    // Every run leaves what it took as it found it: the archive closed, no glyphs kept drawn.
+    // Every run leaves what it took as it found it: the archive closed, no texts kept drawn.
     LBX_Close();
-    Glyph_Rows_Forget_All();
+    Text_Rows_Forget_All();
     return 0;
 }

@@ -20,7 +20,6 @@
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
 #include "GENDRAW.h"
-#include "Glyph_Rows.h"
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
 #include "Palette.h"
@@ -29,6 +28,7 @@
 #include "Pictures.h"
 #include "STU_GRAF.h"
 #include "STU_LE.h"
+#include "Text_Rows.h"
 #include "Video.h"
 
 namespace {
@@ -185,6 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Draw_Input(data, size);
     // What one input kept drawn is of no use to the next; dropped here, every run frees what it took.
     Picture_Rows_Forget_All();
-    Glyph_Rows_Forget_All();
+    Text_Rows_Forget_All();
     return 0;
 }
