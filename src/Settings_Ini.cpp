@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "STU_GRAF.h"
 #include "STU_INI.h"
@@ -86,6 +87,13 @@ void Log_Location_Results(const Settings_Ini_Location *location)
         STU_LOG(SEV_WARN, LC_TOLVA, "settings: could not write %s", location->example_path);
 }
 
+void Find_File(Settings_Ini_Location *location)
+{
+    const int state = STU_INI_File_Exists(location->path);
+    location->exists = state == 1;
+    location->not_regular = state == -1;
+}
+
 // The two locations, their paths and whether their files exist; nothing is written.
 void Find_Locations(char *config_folder, int config_folder_size)
 {
@@ -110,7 +118,7 @@ void Find_Locations(char *config_folder, int config_folder_size)
     }
     if (have_program) {
         STU_GRAF_Join(g_settings_program.path, sizeof g_settings_program.path, folder, "Tolva.ini");
-        g_settings_program.exists = STU_INI_File_Exists(g_settings_program.path);
+        Find_File(&g_settings_program);
     }
 
     config_folder[0] = '\0';
@@ -119,7 +127,7 @@ void Find_Locations(char *config_folder, int config_folder_size)
         if (strcmp(g_settings_config.path, g_settings_program.path) == 0)
             Clear_Location(&g_settings_config);
         else
-            g_settings_config.exists = STU_INI_File_Exists(g_settings_config.path);
+            Find_File(&g_settings_config);
     }
 }
 
@@ -148,7 +156,8 @@ const char *Settings_Ini_Startup(void)
     char config_folder[GRAF_PATH_MAX];
     Find_Locations(config_folder, sizeof config_folder);
 
-    if (!g_settings_program.exists && !g_settings_config.exists && g_settings_config.path[0] != '\0') {
+    if (!g_settings_program.exists && !g_settings_config.exists && !g_settings_config.not_regular &&
+        g_settings_config.path[0] != '\0') {
         char *text = STU_INI_Compose(g_settings_header, g_settings_schema, SETTINGS_SCHEMA_ROWS, 1, "\n");
         STU_GRAF_Make_Path(config_folder);
         if (text != nullptr && STU_INI_Write_If_Different(g_settings_config.path, text) == 1) {
@@ -169,6 +178,12 @@ const char *Settings_Ini_Path(void) { return m_chosen; }
 
 void Settings_Ini_Log(void)
 {
+    for (const Settings_Ini_Location *location : {&g_settings_program, &g_settings_config}) {
+        if (location->not_regular)
+            STU_LOG(SEV_WARN, LC_TOLVA,
+                    "settings: %s is not a regular file (a folder, a pipe or a device); it is not read",
+                    location->path);
+    }
     if (m_chosen == nullptr) {
         STU_LOG(SEV_WARN, LC_TOLVA,
                 "settings: no Tolva.ini (looked for %s and %s, and could not create the second) -- using the defaults",

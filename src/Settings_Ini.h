@@ -14,6 +14,7 @@ extern const char *const g_settings_example_header;
 struct Settings_Ini_Location {
     char path[1024];
     int32_t exists;
+    int32_t not_regular;  // a folder, a pipe or a device stands there: not read, not replaced
     int32_t add_result;
     int32_t added_count;
     char backup_path[1024];

@@ -40,6 +40,12 @@ int32_t FLIC_Advance_Frame(uint8_t *animation)
     return shown;
 }
 
+int32_t FLIC_Shown_Frame(const uint8_t *animation)
+{
+    uint16_t count = LE_U16(animation + FLIC_FRAME_COUNT);
+    return count == 0 ? -1 : Last_Frame_Clamp(LE_U16(animation + FLIC_CURRENT_FRAME), count);
+}
+
 void FLIC_Draw(int16_t x, int16_t y, uint8_t *animation)
 {
     int32_t shown = FLIC_Advance_Frame(animation);

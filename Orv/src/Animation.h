@@ -24,3 +24,6 @@ uint8_t Get_Full_Store_Flag(const uint8_t *animation);
 // Moves the current frame on (to the loop frame after the last) and returns the frame to show,
 // or -1 for an animation without frames. A current or loop frame past the last is taken as the last.
 int32_t FLIC_Advance_Frame(uint8_t *animation);
+// The frame the next draw shows: the current frame, taken as the last when it lies past it; -1 for
+// an animation without frames. A loop over the frames up to the current one ends there.
+int32_t FLIC_Shown_Frame(const uint8_t *animation);

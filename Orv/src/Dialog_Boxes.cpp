@@ -15,6 +15,7 @@
 #include "Mouse.h"
 #include "Palette.h"
 #include "Paragraph.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_LE.h"
@@ -453,11 +454,7 @@ void Notify_Draw_Picture(uint8_t *picture, int16_t x, int16_t y)
         Draw_Picture(x, y, picture);
         return;
     }
-    uint32_t bytes = PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture);
-    if (bytes > NOTIFY_BITMAP_BYTES) {
-        Picture_Warn_Malformed(picture, "larger than the screen; not shown in the notification");
-        return;
-    }
+    if (!Picture_Fits(picture, NOTIFY_BITMAP_BYTES)) return;
     Draw_Picture_To_Bitmap(picture, m_notify_bitmap);
     Draw_Picture(x, y, m_notify_bitmap);
 }

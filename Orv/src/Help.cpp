@@ -14,6 +14,7 @@
 #include "Mouse.h"
 #include "Palette.h"
 #include "Paragraph.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "STU_Log.h"
@@ -42,7 +43,7 @@ constexpr uint32_t HELP_BITMAP_BYTES = HELP_BITMAP_PARAGRAPHS * 16;
 // is instead of rendered.
 bool Help_Picture_Fits(const uint8_t *picture)
 {
-    return PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) <= HELP_BITMAP_BYTES;
+    return Picture_Bitmap_Bytes(FLIC_Get_Width(picture), FLIC_Get_Height(picture)) <= HELP_BITMAP_BYTES;
 }
 
 void Help_Draw_Picture(uint8_t *picture, uint8_t *bitmap, int16_t x, int16_t y)

@@ -4,6 +4,7 @@
 
 #include "GENDRAW.h"
 #include "Palette.h"
+#include "Picture_Origins.h"
 #include "Picture_Rows.h"
 #include "STU_LE.h"
 #include "STU_Log.h"
@@ -155,7 +156,9 @@ void Picture_Warn_Malformed(const uint8_t *picture, const char *what)
         if (seen == picture) return;
     m_warned[m_warned_next] = picture;
     m_warned_next = (m_warned_next + 1) % WARNED_MAX;
-    STU_LOG(SEV_WARN, LC_ORV2, "Picture at %p: %s; the rest is skipped", (const void *)picture, what);
+    char origin[96];
+    Picture_Origin_Text(picture, origin, sizeof origin);
+    STU_LOG(SEV_WARN, LC_ORV2, "%s: %s; the rest is skipped", origin, what);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ int STU_Read_File(const char *path, std::vector<unsigned char> &out)
 {
     out.clear();
     if (path == nullptr) return 0;
-    FILE *file = fopen(path, "rb");
+    FILE *file = stu_fopen_regular(path, "rb");
     if (file == nullptr) return 0;
     int ok = STU_Read_Stream(file, out);
     fclose(file);

@@ -202,7 +202,7 @@ const char *STU_GRAF_First_Game_Data_Dir(const char *const *list)
 int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
 {
     if (path == nullptr || buffer == nullptr || size <= 0) return 0;
-    FILE *file = fopen(path, "r");
+    FILE *file = stu_fopen_regular(path, "r");
     if (file == nullptr) return 0;
     char line[STU_LINE_MAX];
     int in_section = 0;
@@ -369,16 +369,16 @@ FILE *Open_User(const char *name, const char *mode, bool quiet)
     if (!quiet) STU_LOG(SEV_INFO, LC_STU_GRAF, "name: \"%s\"", name ? name : "(null)");
     if (name == nullptr || mode == nullptr) return nullptr;
     if (Has_Separator(name)) {
-        FILE *file = stu_fopen_ci(name, mode);
+        FILE *file = stu_fopen_ci_regular(name, mode);
         if (file == nullptr && !quiet)
             STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF_Open_User() failed to open file \"%s\"", name);
         return file;
     }
-    if (m_profile == GRAF_PROFILE_WINDOWLESS) return stu_fopen_ci(name, mode);
+    if (m_profile == GRAF_PROFILE_WINDOWLESS) return stu_fopen_ci_regular(name, mode);
     char folder[GRAF_PATH_MAX];
     if (!User_Data_Folder(folder, sizeof folder)) {
         if (!quiet) STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no user-data dir; opening '%s' in CWD", name);
-        FILE *file = stu_fopen_ci(name, mode);
+        FILE *file = stu_fopen_ci_regular(name, mode);
         if (file == nullptr && !quiet)
             STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF_Open_User() failed to open file \"%s\"", name);
         return file;
@@ -386,7 +386,7 @@ FILE *Open_User(const char *name, const char *mode, bool quiet)
     if (strchr("wWaA", mode[0]) != nullptr) STU_GRAF_Make_Path(folder);
     char path[GRAF_PATH_MAX];
     STU_GRAF_Join(path, sizeof path, folder, name);
-    FILE *file = stu_fopen_ci(path, mode);
+    FILE *file = stu_fopen_ci_regular(path, mode);
     if (file == nullptr && !quiet)
         STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF_Open_User() failed to open file \"%s\"", path);
     return file;
@@ -451,7 +451,7 @@ int Path_State(const char *path, char *reason, int size)
 {
     if (reason != nullptr && size > 0) reason[0] = '\0';
     errno = 0;
-    FILE *file = stu_fopen_ci(path, "rb");
+    FILE *file = stu_fopen_ci_regular(path, "rb");
     int error = errno;
     if (file != nullptr) {
         fclose(file);
@@ -460,9 +460,10 @@ int Path_State(const char *path, char *reason, int size)
     if (!Entry_Exists(path)) return 0;
     if (reason != nullptr && size > 0)
         snprintf(reason, (size_t)size, "%s",
-                 error == ENOENT ? "it is a link to a file that does not exist"
-                 : error != 0    ? strerror(error)
-                                 : "it cannot be opened");
+                 error == ENOENT            ? "it is a link to a file that does not exist"
+                 : error == STU_NOT_REGULAR ? "it is not a regular file"
+                 : error != 0               ? strerror(error)
+                                            : "it cannot be opened");
     return -1;
 }
 

@@ -120,12 +120,13 @@ void Append_Row_Block(Ini_Text *t, const Settings_Schema *row, bool commented, c
 
 bool Ends_With_Newline(const Ini_Text *t) { return t->length > 0 && t->text[t->length - 1] == '\n'; }
 
-bool File_Exists(const char *path)
+int File_State(const char *path)
 {
-    FILE *file = fopen(path, "rb");
-    if (file == nullptr) return false;
+    errno = 0;
+    FILE *file = stu_fopen_regular(path, "rb");
+    if (file == nullptr) return errno == STU_NOT_REGULAR ? -1 : 0;
     fclose(file);
-    return true;
+    return 1;
 }
 
 // "<stem>_backup_<time>[_n]<extension>", the first name that does not exist.
@@ -150,7 +151,7 @@ bool Backup_Name(const char *path, char *out, size_t size)
         else
             length = snprintf(out, size, "%.*s_backup_%s_%d%s", (int)stem_length, path, stamp, n, extension);
         if (length < 0 || (size_t)length >= size) return false;
-        if (!File_Exists(out)) return true;
+        if (File_State(out) == 0) return true;
     }
     return false;
 }
@@ -200,7 +201,7 @@ const char *STU_INI_Native_Eol(void) { return "\n"; }
 int STU_INI_File_Exists(const char *path)
 {
     if (path == nullptr || path[0] == '\0') return 0;
-    return File_Exists(path) ? 1 : 0;
+    return File_State(path);
 }
 
 int STU_INI_Text_Has_Key(const char *text, const char *section, const char *key)
@@ -360,7 +361,7 @@ int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int row
 int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *key, char *buffer, int size)
 {
     if (path == nullptr || section == nullptr || key == nullptr || buffer == nullptr || size <= 0) return 0;
-    FILE *file = stu_fopen_ci(path, "r");
+    FILE *file = stu_fopen_ci_regular(path, "r");
     if (file == nullptr) return 0;
     char line[STU_LINE_MAX];
     bool in_section = false;

@@ -25,6 +25,8 @@ void STU_INI_Text_Append(Ini_Text *t, const char *s);
 void STU_INI_Text_Append_N(Ini_Text *t, const char *s, size_t n);
 void STU_INI_Text_Free(Ini_Text *t);
 
+// 1 for a regular file that opens for reading, -1 for an entry of another kind (a folder, a pipe,
+// a device), which is never read, 0 for none.
 int STU_INI_File_Exists(const char *path);
 int STU_INI_Text_Has_Key(const char *text, const char *section, const char *key);
 // A new heap text (free with free()), or null.

@@ -138,7 +138,7 @@ int Switch_From_Value(const char *value)
 void Read_Logging_Section(const char *settings_path)
 {
     if (settings_path == nullptr) return;
-    FILE *file = fopen(settings_path, "r");
+    FILE *file = stu_fopen_regular(settings_path, "r");
     if (file == nullptr) return;
     char line[STU_LINE_MAX];
     int inside = 0;

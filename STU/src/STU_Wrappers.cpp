@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 uint32_t stack_garbage_state = 0x5354524Bu;
 
@@ -185,18 +188,17 @@ size_t stu_fwrite(const void *buffer, size_t size, size_t count, FILE *stream)
 }
 long stu_ftell(FILE *stream) { return ftell(stream); }
 
-FILE *stu_fopen_ci(const char *path, const char *mode)
-{
-    if (path == nullptr || mode == nullptr) return nullptr;
-    FILE *file = fopen(path, mode);
-    if (file != nullptr) return file;
+namespace {
 
+// The entry of the folder of path whose name is path's last component without regard to case.
+bool Find_Without_Case(const char *path, char *found, size_t found_size)
+{
     char folder[512];
     const char *name = path;
     const char *slash = strrchr(path, '/');
     if (slash != nullptr) {
         size_t folder_length = (size_t)(slash - path);
-        if (folder_length >= sizeof folder) return nullptr;
+        if (folder_length >= sizeof folder) return false;
         memcpy(folder, path, folder_length);
         folder[folder_length] = '\0';
         if (folder_length == 0) snprintf(folder, sizeof folder, "/");
@@ -204,20 +206,67 @@ FILE *stu_fopen_ci(const char *path, const char *mode)
     } else {
         snprintf(folder, sizeof folder, ".");
     }
-    if (name[0] == '\0') return nullptr;
+    if (name[0] == '\0') return false;
 
     DIR *dir = opendir(folder);
-    if (dir == nullptr) return nullptr;
-    char found[512] = "";
+    if (dir == nullptr) return false;
+    found[0] = '\0';
     for (struct dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
         if (stu_stricmp(entry->d_name, name) == 0) {
-            int length = slash ? snprintf(found, sizeof found, "%s/%s", slash == path ? "" : folder, entry->d_name)
-                               : snprintf(found, sizeof found, "%s", entry->d_name);
-            if (length < 0 || length >= (int)sizeof found) found[0] = '\0';
+            int length = slash ? snprintf(found, found_size, "%s/%s", slash == path ? "" : folder, entry->d_name)
+                               : snprintf(found, found_size, "%s", entry->d_name);
+            if (length < 0 || length >= (int)found_size) found[0] = '\0';
             break;
         }
     }
     closedir(dir);
-    if (found[0] == '\0') return nullptr;
+    return found[0] != '\0';
+}
+
+bool Reading(const char *mode) { return mode[0] == 'r' && strchr(mode, '+') == nullptr; }
+
+}  // namespace
+
+FILE *stu_fopen_ci(const char *path, const char *mode)
+{
+    if (path == nullptr || mode == nullptr) return nullptr;
+    FILE *file = fopen(path, mode);
+    if (file != nullptr) return file;
+    char found[512];
+    if (!Find_Without_Case(path, found, sizeof found)) return nullptr;
     return fopen(found, mode);
+}
+
+FILE *stu_fopen_regular(const char *path, const char *mode)
+{
+    if (path == nullptr || mode == nullptr) return nullptr;
+    if (!Reading(mode)) return fopen(path, mode);
+    // Opening a pipe without a writer, or some devices, waits; without blocking it does not.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = STU_NOT_REGULAR;
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE *file = fdopen(fd, mode);
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+FILE *stu_fopen_ci_regular(const char *path, const char *mode)
+{
+    if (path == nullptr || mode == nullptr) return nullptr;
+    errno = 0;
+    FILE *file = stu_fopen_regular(path, mode);
+    if (file != nullptr || errno != ENOENT) return file;
+    char found[512];
+    if (!Find_Without_Case(path, found, sizeof found)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return stu_fopen_regular(found, mode);
 }

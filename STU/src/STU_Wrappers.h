@@ -3,6 +3,7 @@
 // locals the original code read before setting.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -39,3 +40,10 @@ size_t stu_fwrite(const void *buffer, size_t size, size_t count, FILE *stream);
 long stu_ftell(FILE *stream);
 // Opens path exactly; failing that, matches only its last component without regard to case.
 FILE *stu_fopen_ci(const char *path, const char *mode);
+// The same for reading the user's files: only a regular file is opened. A pipe, a device or a
+// folder is refused (nullptr, errno STU_NOT_REGULAR) without waiting on it: the open itself
+// does not block, and the kind is checked on the opened descriptor. Write modes open as fopen
+// does (the program writes through a temporary file and a rename).
+constexpr int STU_NOT_REGULAR = EINVAL;
+FILE *stu_fopen_regular(const char *path, const char *mode);
+FILE *stu_fopen_ci_regular(const char *path, const char *mode);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "Input_Metrics.h"
 #include "Replay.h"
@@ -38,6 +39,8 @@ int m_textinput_on = 0;
 uint64_t m_quit_requested_at = 0;  // SDL's real milliseconds, not the game's clock
 // Set by the program's own SIGTERM/SIGINT handler; the next event pass turns it into a quit.
 volatile std::sig_atomic_t m_quit_signal = 0;
+// Set by the first of them for good: the second ends the process.
+volatile std::sig_atomic_t m_quit_signalled = 0;
 
 int16_t m_relative_x = 0;
 int16_t m_relative_y = 0;
@@ -217,7 +220,20 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 }
 
 namespace {
-void Note_Quit_Signal(int) { m_quit_signal = 1; }
+// The first signal asks the game to quit at its next event pass. A second one ends the process at
+// once: a game that does not come to its event pass (a loop that never ends, a read that waits)
+// is still ended from outside, and the user's files are safe as every write is atomic.
+void Note_Quit_Signal(int signal_number)
+{
+    if (m_quit_signalled != 0) {
+        static const char message[] = "tolva: a second quit signal: the program ends at once\n";
+        ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+        (void)written;
+        _exit(128 + signal_number);
+    }
+    m_quit_signalled = 1;
+    m_quit_signal = 1;
+}
 }  // namespace
 
 void Platform_Install_Quit_Signals(void)

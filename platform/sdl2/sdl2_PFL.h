@@ -77,8 +77,8 @@ void Platform_Pump_Events(void);
 // PLATFORM_UNHEARD_QUIT_STATUS, as does a quit event with nothing installed to carry it out.
 
 // Installed first thing in the program and never removed: SIGTERM and SIGINT, whenever they come,
-// only note the quit, which the next event pass delivers as SDL's quit event. One that comes
-// while the program already ends is dropped.
+// only note the quit, which the next event pass delivers as SDL's quit event. A second one ends
+// the process at once with 128 + its number.
 void Platform_Install_Quit_Signals(void);
 constexpr int PLATFORM_UNHEARD_QUIT_STATUS = 143;  // 128 + SIGTERM
 constexpr uint64_t PLATFORM_QUIT_GRACE_MS = 4000;

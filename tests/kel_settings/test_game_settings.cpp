@@ -208,6 +208,50 @@ TEST_F(Settings_File, RepairedFileIsMovedAsideAndTheRepairsNamed)
     EXPECT_EQ(Word(on_disk, 7), 1);
 }
 
+// Slot marks are 0 or 1. A file read by the settings screens with other marks is taken repaired
+// and, left on disk as it was, is moved aside when the record is next written over it, once.
+TEST_F(Settings_File, SlotMarksOutOfRangeAreRepairedAndTheFileKeptAsideBeforeItIsWritten)
+{
+    auto asides = [this]() {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("RAROZ.SET.bad-", 0) == 0) names.push_back(name);
+        }
+        return names;
+    };
+    Bytes marked = Good_File();
+    for (int k = 0; k < 8; k++) Put_Word(marked, GS_SLOT_MARK_FIRST + k, k == 0 ? 0 : 0xFFFF);
+    Write(marked);
+    Log_Capture log;
+    ASSERT_EQ(Read_MAGIC_SET_User(), 1);
+    EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST], 0);
+    for (int k = 1; k < 8; k++) EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST + k], 1) << k;
+    EXPECT_EQ(Read(), marked);
+    EXPECT_TRUE(asides().empty());
+    ASSERT_EQ(Write_MAGIC_SET_User(), 1);
+    std::vector<std::string> kept = asides();
+    ASSERT_EQ(kept.size(), 1u);
+    std::string old = Read_Text(dir / kept[0]);
+    EXPECT_EQ(Bytes(old.begin(), old.end()), marked);
+    EXPECT_EQ(Word(Read(), GS_SLOT_MARK_FIRST + 7), 1);
+    ASSERT_EQ(Write_MAGIC_SET_User(), 1);
+    EXPECT_EQ(asides().size(), 1u);
+    std::string text = log.Finish();
+    EXPECT_NE(text.find("RAROZ.SET held values out of range (word 25, word 26, word 27, word 28, word 29, word 30, "
+                        "word 31): moved aside to \"" +
+                        (dir / kept[0]) + "\" before writing"),
+              std::string::npos)
+        << text;
+
+    // Start-up's load keeps such a file aside at once.
+    std::filesystem::remove(dir / kept[0]);
+    Write(marked);
+    Load_MAGIC_SET();
+    EXPECT_EQ(asides().size(), 1u);
+    EXPECT_EQ(Word(Read(), GS_SLOT_MARK_FIRST + 1), 1);
+}
+
 TEST_F(Settings_File, ZeroFirstScoreClearsTheWholeHallOfFame)
 {
     Bytes b = Good_File();

@@ -5,6 +5,8 @@
 #include "../orv_pictures/picture_fixture.h"
 #include "Allocate.h"
 #include "LBX_Pictures.h"
+#include "Log_Capture.h"
+#include "Picture_Fit.h"
 #include "lbx_fixture.h"
 
 namespace {
@@ -111,6 +113,54 @@ TEST(LBX_Pictures, EveryLoaderChecks)
     EXPECT_EXIT(LBX_Reload_Next_Picture("PICS", 1, block), testing::ExitedWithCode(1), "PICS\\.LBX \\[entry 1\\]");
     EXPECT_EXIT(LBX_Reload_Bitmap("PICS", 3, block), testing::ExitedWithCode(1),
                 "PICS\\.LBX \\[entry 3\\]  has been corrupted\\.");
+}
+
+// Where a picture is rendered into a bitmap of fixed size, its size is taken wide: a width and a
+// height whose product wraps 32 bits (65,535 x 65,535 wraps to a negative signed one) are refused,
+// and the log names the entry the picture was loaded from, as the loaders name a damaged one.
+TEST(LBX_Pictures, PicturesLargerThanTheirBitmapAreRefusedNamingTheirEntry)
+{
+    struct Case {
+        uint16_t width, height;
+        uint64_t target;
+        int fits;
+    };
+    const Case cases[] = {
+        {48, 48, 16 + 48 * 48, 1}, {48, 49, 16 + 48 * 48, 0},      {0, 0, 16, 1},
+        {65535, 65535, 2320, 0},   {65535, 65535, 0x7FFFFFFFu, 0}, {65535, 65535, 16 + 65535ull * 65535, 1},
+        {65535, 1, 16 + 65535, 1}, {1, 65535, 16 + 65534, 0},
+    };
+    Bytes picture = Good_Animation();
+    for (const Case &c : cases) {
+        LE_Put_U16(picture.data() + PICTURE_WIDTH, c.width);
+        LE_Put_U16(picture.data() + PICTURE_HEIGHT, c.height);
+        EXPECT_EQ(Picture_Fits(picture.data(), c.target), c.fits) << c.width << " x " << c.height << " in " << c.target;
+    }
+    EXPECT_EQ(Picture_Fits(nullptr, 1u << 20), 0);
+
+    Pool_Init_Guard_Mode(0);
+    LBX_Folder folder;
+    Bytes huge = Good_Animation();
+    LE_Put_U16(huge.data() + PICTURE_WIDTH, 65535);
+    LE_Put_U16(huge.data() + PICTURE_HEIGHT, 65535);
+    folder.Write("FIGS.LBX", LBX_Writer_Archive({Good_Animation(), huge, huge}));
+    SAMB_ptr block = Allocate_Space(64);
+    Log_Capture log;
+    uint8_t *loaded = LBX_Reload_Picture("figs", 1, block);
+    EXPECT_EQ(Picture_Fits(loaded, 2320), 0);
+    EXPECT_EQ(Picture_Fits(loaded, 2320), 0);  // warned once
+    // The entry loaded over it in the same block is the one named next.
+    EXPECT_EQ(LBX_Reload_Picture("figs", 2, block), loaded);
+    EXPECT_EQ(Picture_Fits(loaded, 4000), 0);
+    EXPECT_EQ(Picture_Fits(LBX_Reload_Picture("figs", 0, block), 2320), 1);
+    // A picture that no archive entry holds is named by where it lies.
+    EXPECT_EQ(Picture_Fits(huge.data(), 2320), 0);
+    std::string text = log.Finish();
+    const std::string refused = "a picture of 65535 x 65535 does not fit the ";
+    EXPECT_NE(text.find("FIGS.LBX [entry 1]: " + refused + "2320 bytes"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FIGS.LBX [entry 1]", text.find("FIGS.LBX [entry 1]") + 1), std::string::npos) << text;
+    EXPECT_NE(text.find("FIGS.LBX [entry 2]: " + refused + "4000 bytes"), std::string::npos) << text;
+    EXPECT_NE(text.find("picture at "), std::string::npos) << text;
 }
 
 TEST(LBX_Error_Handler, NamesTheBaseNameAndTheArchiveFolder)

@@ -61,6 +61,9 @@ TEST(AnimationPlayer, FramesOutOfRangeAreClamped)
     Bytes anim = Five_Frames(true);
     LE_Put_U16(anim.data() + FLIC_CURRENT_FRAME, 40);
     LE_Put_U16(anim.data() + FLIC_LOOP_FRAME, 40);
+    EXPECT_EQ(FLIC_Shown_Frame(anim.data()), 4);
+    LE_Put_U16(anim.data() + FLIC_CURRENT_FRAME, 32767);  // a loop up to it would never end in 16 bits
+    EXPECT_EQ(FLIC_Shown_Frame(anim.data()), 4);
     Test_Page page;
     FLIC_Draw(0, 0, anim.data());
     EXPECT_EQ(page.At(48, 0), 104);
@@ -69,6 +72,7 @@ TEST(AnimationPlayer, FramesOutOfRangeAreClamped)
     Bytes empty = Animation(4, 4, {});
     FLIC_Draw(0, 0, empty.data());
     EXPECT_EQ(FLIC_Get_CurrentFrame(empty.data()), 0);
+    EXPECT_EQ(FLIC_Shown_Frame(empty.data()), -1);
 }
 
 TEST(AnimationPlayer, RenderToBitmapAddsFramesUnlessWhole)

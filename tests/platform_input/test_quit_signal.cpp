@@ -75,11 +75,27 @@ TEST(Quit_Signal_Death, ASignalAfterSdlStoppedLetsTheProgramEndItsOwnWay)
             Platform_Install_Quit_Signals();
             SDL_Init(SDL_INIT_EVENTS);
             SDL_Quit();
-            std::raise(SIGTERM);
             std::raise(SIGINT);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A second signal ends the process at once, wherever it is: a loop that never comes to the event
+// pass, or a program already on its way out.
+TEST(Quit_Signal_Death, ASecondSignalEndsTheProgramAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int second : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                Platform_Install_Quit_Signals();
+                std::raise(SIGTERM);
+                std::raise(second);
+                for (;;) SDL_Delay(1);
+            },
+            ::testing::ExitedWithCode(128 + second), "a second quit signal: the program ends at once");
+    }
 }
 
 }  // namespace

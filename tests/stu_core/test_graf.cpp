@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <vector>
 
 #include "STU_Compat.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
+#include "STU_INI.h"
 #include "STU_SHA256.h"
 #include "STU_Wrappers.h"
 #include "Test_Temp_Dir.h"
@@ -200,6 +204,46 @@ TEST(Graf, UnreadableUserCopyIsLeftAloneAndReported)
     EXPECT_EQ(STU_GRAF_Seed_User_File("SAVE1.GAM"), 1);
     EXPECT_EQ(STU_GRAF_User_File_State("SAVE1.GAM", nullptr, 0), 1);
     EXPECT_EQ(Read_Text(user), "original");
+}
+
+// A pipe, a device or a folder in place of a user file is refused at once, not waited on (a pipe
+// without a writer blocks a plain open for ever), and said to be what it is; a regular file under
+// any case of its name opens.
+TEST(Graf, UserFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
+{
+    Graf_Env env;
+    std::string folder = env.home / ".local/share/Tolva";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder + "/RAROZ.SET").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder + "/save2.gam").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder + "/SAVE3.GAM");
+    std::filesystem::create_symlink("/dev/null", folder + "/SAVE4.GAM");
+    Write_Text(folder + "/save5.gam", "game");
+    struct Case {
+        const char *name;
+        int state;
+    } cases[] = {{"RAROZ.SET", -1}, {"SAVE2.GAM", -1}, {"SAVE3.GAM", -1}, {"SAVE4.GAM", -1}, {"SAVE5.GAM", 1}};
+    for (const Case &c : cases) {
+        char reason[256];
+        EXPECT_EQ(STU_GRAF_User_File_State(c.name, reason, sizeof reason), c.state) << c.name;
+        if (c.state == -1) EXPECT_STREQ(reason, "it is not a regular file") << c.name;
+        FILE *file = STU_GRAF_Open_User(c.name, "rb");
+        EXPECT_EQ(file != nullptr, c.state == 1) << c.name;
+        if (file != nullptr) fclose(file);
+        EXPECT_EQ(STU_GRAF_User_DIR(c.name, nullptr) != 0, c.state == 1) << c.name;
+    }
+    std::string pipe = folder + "/RAROZ.SET";
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(STU_Read_File(pipe.c_str(), bytes), 0);
+    EXPECT_EQ(STU_INI_File_Exists(pipe.c_str()), -1);
+    EXPECT_EQ(STU_INI_File_Exists((folder + "/SAVE3.GAM").c_str()), -1);
+    EXPECT_EQ(STU_INI_File_Exists((folder + "/save5.gam").c_str()), 1);
+    EXPECT_EQ(STU_INI_File_Exists((folder + "/SAVE6.GAM").c_str()), 0);
+    char value[64];
+    EXPECT_EQ(STU_GRAF_Read_Ini_Value(pipe.c_str(), "Video", "scale_mode", value, sizeof value), 0);
+    // Writing is not refused: the program writes through a temporary file and a rename.
+    EXPECT_EQ(STU_Write_File_Atomic(pipe.c_str(), "set", 3), 1);
+    EXPECT_EQ(STU_GRAF_User_File_State("RAROZ.SET", nullptr, 0), 1);
 }
 
 TEST(Compat, FlagsMismatchesAndSkipsExclusions)

@@ -152,9 +152,9 @@ void Main_Menu_Screen_Draw(void)
     // Every frame from the first up to the current one is drawn, so frames that change only part
     // of the title build on those before; each pass moves the title on by one frame.
     if (mainmenu_top != nullptr) {
-        int16_t current = (int16_t)FLIC_Get_CurrentFrame(mainmenu_top);
-        for (int16_t frame = 0; frame <= current; frame++) {
-            Set_Animation_Frame(mainmenu_top, frame);
+        const int32_t current = FLIC_Shown_Frame(mainmenu_top);
+        for (int32_t frame = 0; frame <= current; frame++) {
+            Set_Animation_Frame(mainmenu_top, (int16_t)frame);
             FLIC_Draw(0, 0, mainmenu_top);
         }
     }

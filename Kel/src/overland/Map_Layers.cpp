@@ -6,6 +6,7 @@
 #include "Animation.h"
 #include "Bitmap_Transforms.h"
 #include "GENDRAW.h"
+#include "Picture_Fit.h"
 #include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_LE.h"
@@ -137,8 +138,7 @@ void Draw_Frame_At(int x, int y, uint8_t *picture, int frame)
 bool Frame_To_Scratch(uint8_t *picture, int frame, uint8_t *scratch, uint32_t scratch_bytes)
 {
     if (picture == nullptr || scratch == nullptr) return false;
-    uint32_t size = PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture);
-    if (size > scratch_bytes) return false;
+    if (!Picture_Fits(picture, scratch_bytes)) return false;
     Set_Animation_Frame(picture, (int16_t)frame);
     Draw_Picture_To_Bitmap(picture, scratch);
     return true;
@@ -239,9 +239,8 @@ uint32_t City_Picture_Source_Length(const uint8_t *picture)
 // scratch bitmap (which holds it afterwards too); nullptr when it does not fit there.
 uint8_t *City_Picture(uint8_t *picture, int frame, const uint8_t colours[5], uint8_t *scratch)
 {
-    if (picture == nullptr || scratch == nullptr) return nullptr;
-    uint32_t size = PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture);
-    if (size > MAP_SQUARE_SCRATCH_BYTES) return nullptr;
+    if (scratch == nullptr || !Picture_Fits(picture, MAP_SQUARE_SCRATCH_BYTES)) return nullptr;
+    const size_t size = (size_t)Picture_Bitmap_Bytes(FLIC_Get_Width(picture), FLIC_Get_Height(picture));
     // Every path moves the picture's frame as Frame_To_Scratch does: set, then one step on.
     Set_Animation_Frame(picture, (int16_t)frame);
     uint32_t length = City_Picture_Source_Length(picture);

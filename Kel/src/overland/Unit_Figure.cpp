@@ -4,6 +4,7 @@
 #include "Bitmap_Transforms.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "overland/Game_Resources.h"
 #include "world/ALLOC.h"
@@ -112,9 +113,7 @@ void Draw_Unit_StatFig(int16_t x, int16_t y, int16_t unit_idx, int16_t mode)
     const Unit_Record &unit = _UNITS[unit_idx];
     uint8_t *figure = Unit_Type_Figure_Picture(unit.type);
     if (figure == nullptr) return;
-    if ((uint32_t)FLIC_Get_Width(figure) * FLIC_Get_Height(figure) + PICTURE_BITMAP_HEADER >
-        (uint32_t)UNIT_FIGURE_WORK_BYTES)
-        return;
+    if (!Picture_Fits(figure, UNIT_FIGURE_WORK_BYTES)) return;
     Set_Animation_Frame(figure, FLIC_Get_FrameCount(figure) > 1 ? 1 : 0);
     Draw_Picture_To_Bitmap(figure, UnitDraw_WorkArea);
 

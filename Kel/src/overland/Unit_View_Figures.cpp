@@ -8,6 +8,7 @@
 #include "Bitmap_Transforms.h"
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "overland/Unit_Figure.h"
 #include "world/ALLOC.h"
@@ -40,9 +41,7 @@ constexpr int FIGURE_FACING = 2;
 // A frame is rendered only when the work bitmap holds its header and pixels.
 bool Figure_Fits_Work_Area(const uint8_t *animation)
 {
-    uint32_t pixels = (uint32_t)FLIC_Get_Width(animation) * FLIC_Get_Height(animation);
-    return FLIC_Get_FrameCount(animation) > UNIT_FIGURE_FRAME &&
-           pixels + PICTURE_BITMAP_HEADER <= (uint32_t)UNIT_FIGURE_WORK_BYTES;
+    return FLIC_Get_FrameCount(animation) > UNIT_FIGURE_FRAME && Picture_Fits(animation, UNIT_FIGURE_WORK_BYTES);
 }
 
 int16_t Single_Figure_Type(void)

@@ -88,7 +88,9 @@ void Paint_Terrain(int16_t left, int16_t top, int16_t plane, uint8_t *pixels, in
     if (k.valid && k.left == left && k.top == top && k.plane == plane && k.w == w && k.h == h &&
         k.colours == m_terrain_lbx_002 && k.colour_bytes.size() == m_terrain_lbx_002_length &&
         k.terrain.size() == squares &&
-        std::memcmp(k.colour_bytes.data(), m_terrain_lbx_002, m_terrain_lbx_002_length) == 0 &&
+        // An empty entry has no bytes to compare (memcmp takes no null pointer, even for 0 bytes).
+        (m_terrain_lbx_002_length == 0 ||
+         std::memcmp(k.colour_bytes.data(), m_terrain_lbx_002, m_terrain_lbx_002_length) == 0) &&
         std::memcmp(k.terrain.data(), terrain, squares * sizeof(int16_t)) == 0 &&
         std::memcmp(k.explored.data(), explored, squares) == 0) {
         std::memcpy(pixels, k.pixels.data(), count);

@@ -109,6 +109,21 @@ void Repaired_Parts(const uint8_t *file, const uint8_t *repaired, char *out, siz
     if (memcmp(file + 226, repaired + 226, GAME_SETTINGS_SIZE - 226) != 0) add("hall of fame", -1);
 }
 
+// The repairs of a record taken from the file: words 112 and 7 and the slot marks are 0 or 1 (a
+// non-zero value stands for 1), and a hall of fame whose first score is 0 is empty.
+void Repair(Game_Settings *settings)
+{
+    if (settings->movement_animations != 0) settings->movement_animations = 1;
+    if (settings->words[GS_RAZE_CITY] != 0) settings->words[GS_RAZE_CITY] = 1;
+    for (int k = 0; k < 8; k++)
+        if (settings->words[GS_SLOT_MARK_FIRST + k] != 0) settings->words[GS_SLOT_MARK_FIRST + k] = 1;
+    if (settings->hall_scores[0] == 0) Clear_Hall_Of_Fame(settings);
+}
+
+// What the repairs changed in the file the settings screens last read, which the next write keeps
+// aside first; empty when that file was sound.
+char m_unsound_read[512] = "";
+
 }  // namespace
 
 uint16_t Game_Settings_Word(int n)
@@ -179,6 +194,20 @@ int Write_MAGIC_SET_User(void)
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "\"%s\" exists but cannot be read (%s); it is not written over", path, reason);
         return 0;
     }
+    // Gone since it was read: nothing to keep.
+    if (m_unsound_read[0] != '\0' && STU_GRAF_User_File_State("RAROZ.SET", nullptr, 0) == 0) m_unsound_read[0] = '\0';
+    if (m_unsound_read[0] != '\0') {
+        char aside[GRAF_PATH_MAX + 64];
+        if (!Move_Aside(aside, sizeof aside)) {
+            STU_LOG(SEV_ERROR, LC_LOADSAVE,
+                    "RAROZ.SET held values out of range (%s) and could not be moved aside (%s); it is not written over",
+                    m_unsound_read, aside);
+            return 0;
+        }
+        STU_LOG(SEV_WARN, LC_LOADSAVE, "RAROZ.SET held values out of range (%s): moved aside to \"%s\" before writing",
+                m_unsound_read, aside);
+        m_unsound_read[0] = '\0';
+    }
     uint8_t bytes[GAME_SETTINGS_SIZE];
     Game_Settings_To_Bytes(&magic_set, bytes);
     if (!STU_Write_File_Atomic(path, bytes, sizeof bytes)) {
@@ -196,12 +225,21 @@ int Read_MAGIC_SET_User(void)
     if (file == nullptr) return 0;
     int taken = Adopt_Stream(file, "the user folder's RAROZ.SET");
     fclose(file);
-    return taken;
+    if (!taken) return 0;
+    uint8_t read[GAME_SETTINGS_SIZE], repaired[GAME_SETTINGS_SIZE];
+    Game_Settings_To_Bytes(&magic_set, read);
+    Repair(&magic_set);
+    Game_Settings_To_Bytes(&magic_set, repaired);
+    Repaired_Parts(read, repaired, m_unsound_read, sizeof m_unsound_read);
+    if (m_unsound_read[0] != '\0')
+        STU_LOG(SEV_WARN, LC_LOADSAVE,
+                "RAROZ.SET held values out of range, repaired in memory: %s; kept aside when written", m_unsound_read);
+    return 1;
 }
 
 int Read_MAGIC_SET(void)
 {
-    FILE *file = stu_fopen_ci("RAROZ.SET", "rb");
+    FILE *file = stu_fopen_ci_regular("RAROZ.SET", "rb");
     if (file == nullptr) return 0;
     int taken = Adopt_Stream(file, "RAROZ.SET of the current folder");
     fclose(file);
@@ -253,9 +291,8 @@ void Load_MAGIC_SET(void)
         }
     }
     if (!loaded) Set_Default_Game_Settings();
-    if (magic_set.movement_animations != 0) magic_set.movement_animations = 1;
-    if (magic_set.words[GS_RAZE_CITY] != 0) magic_set.words[GS_RAZE_CITY] = 1;
-    if (magic_set.hall_scores[0] == 0) Clear_Hall_Of_Fame(&magic_set);
+    Repair(&magic_set);
+    m_unsound_read[0] = '\0';
     if (loaded) {
         // A repair changes the user's file: the file as it was is kept aside first.
         uint8_t repaired[GAME_SETTINGS_SIZE];

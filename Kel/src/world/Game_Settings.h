@@ -56,15 +56,18 @@ void Game_Settings_To_Bytes(const Game_Settings *settings, uint8_t *bytes);
 
 void Set_Default_Game_Settings(void);
 // RAROZ.SET from the user folder: exactly 466 bytes are taken, anything else (or no file) gives
-// the defaults; then the repairs, and the record is written back. A file of another size, or one
+// the defaults; then the repairs (words 112 and 7 and the slot marks made 0 or 1, a hall of fame
+// whose first score is 0 emptied), and the record is written back. A file of another size, or one
 // whose bytes a repair changes, is first moved aside as "RAROZ.SET.bad-<date>-<time>" (logged at
 // WARN with what was repaired); when it cannot be, or cannot be read, it is left as it is and
 // nothing is written.
 void Load_MAGIC_SET(void);
 // Writes magic_set to RAROZ.SET in the user folder (temporary file and rename). 1 on success.
 int Write_MAGIC_SET_User(void);
-// Reads RAROZ.SET from the user folder into magic_set without repairs. 1 when a file of 466
-// bytes was taken; 0 when there is none, or (logged) when its size is wrong: magic_set unchanged.
+// Reads RAROZ.SET from the user folder into magic_set with the repairs of Load_MAGIC_SET. 1 when a
+// file of 466 bytes was taken; 0 when there is none, or (logged) when its size is wrong: magic_set
+// unchanged. A file that the repairs changed is moved aside, as Load_MAGIC_SET does, when
+// Write_MAGIC_SET_User next writes; if it cannot be, nothing is written.
 int Read_MAGIC_SET_User(void);
 
 // RAROZ.SET in the current folder (name matched ignoring case), without repairs. Read takes

@@ -1,6 +1,7 @@
 #include "cities/screens/City_Screen_Icons.h"
 
 #include "Animation.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "shell/Graphics_Cache.h"
 #include "world/ALLOC.h"
@@ -75,7 +76,7 @@ void Draw_Building_Picture_To_Bitmap(int16_t city_idx, int16_t bldg_idx, int16_t
     *width = 0;
     *height = 0;
     uint8_t *picture = City_Building_Picture(city_idx, bldg_idx);
-    if (picture == nullptr) return;
+    if (!Picture_Fits(picture, BUILDING_BITMAP_BYTES)) return;
     const int16_t current = (int16_t)FLIC_Get_CurrentFrame(picture);
     const int16_t frames = (int16_t)FLIC_Get_FrameCount(picture);
     for (int16_t frame = 0; frame < frames; ++frame) {

@@ -1,6 +1,7 @@
 #include "cities/screens/Cityscape_Pictures.h"
 
 #include "Animation.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "shell/Graphics_Cache.h"
 
@@ -32,8 +33,7 @@ uint8_t *Cityscape_Picture(int16_t entry)
 int Cityscape_Render(uint8_t *picture, int16_t frame, uint8_t *bitmap, uint32_t capacity)
 {
     if (picture == nullptr || bitmap == nullptr || FLIC_Get_FrameCount(picture) == 0) return 0;
-    uint32_t bytes = PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture);
-    if (bytes > capacity) return 0;
+    if (!Picture_Fits(picture, capacity)) return 0;
     if (frame >= 0) Set_Animation_Frame(picture, frame);
     Draw_Picture_To_Bitmap(picture, bitmap);
     return 1;

@@ -7,6 +7,7 @@
 #include "Bitmap_Transforms.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "STU_Log.h"
@@ -482,7 +483,7 @@ int16_t Combat_Figure_Compose(int16_t figure_set, int16_t facing, int16_t owner,
 {
     uint8_t *picture = Combat_Figure_Picture(figure_set, facing);
     if (picture == nullptr) return 0;
-    if ((int32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) + PICTURE_BITMAP_HEADER > bitmap_bytes) return 0;
+    if (!Picture_Fits(picture, (uint64_t)bitmap_bytes)) return 0;
     const int16_t count = (int16_t)FLIC_Get_FrameCount(picture);
     if (frame < 0) frame = 0;
     Set_Animation_Frame(picture, count > 0 ? (int16_t)(frame < count ? frame : count - 1) : (int16_t)0);

@@ -23,6 +23,7 @@
 #include "Mouse.h"
 #include "Palette.h"
 #include "Paragraph.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
@@ -205,8 +206,7 @@ void Draw_Centred_In_Box(uint8_t *bitmap, int16_t box_x, int16_t box_y, int16_t 
 void Draw_Vortex_Window(void)
 {
     uint8_t *vortex = Combat_Magic_Vortex_Picture();
-    if (vortex != nullptr &&
-        (int32_t)FLIC_Get_Width(vortex) * FLIC_Get_Height(vortex) + PICTURE_BITMAP_HEADER <= WINDOW_BITMAP_BYTES) {
+    if (Picture_Fits(vortex, WINDOW_BITMAP_BYTES)) {
         const int16_t shown = (int16_t)FLIC_Get_CurrentFrame(vortex);
         Set_Animation_Frame(vortex, FLIC_Get_FrameCount(vortex) > 1 ? (int16_t)1 : (int16_t)0);
         Draw_Picture_To_Bitmap(vortex, m_window_bitmap);

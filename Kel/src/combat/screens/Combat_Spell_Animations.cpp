@@ -11,6 +11,7 @@
 #include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "Video.h"
 #include "combat/Combat_Map_Generation.h"
@@ -321,7 +322,7 @@ void Compose_Unit_Picture(Battle_Unit_Record &bu)
 // cut below the row; nothing for a negative share.
 void Faded_Unit(int16_t shown, int16_t x, int16_t y, int16_t cut)
 {
-    if (shown < 0 || m_unit_picture == nullptr) return;
+    if (shown < 0 || !Picture_Fits(m_unit_picture, sizeof m_faded_picture)) return;
     Copy_Bitmap_To_Bitmap(m_faded_picture, m_unit_picture);
     Vanish_Bitmap(m_faded_picture, shown);
     Set_Window(0, 0, 319, cut < 199 ? cut : (int16_t)199);

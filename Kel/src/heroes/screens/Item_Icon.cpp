@@ -1,6 +1,7 @@
 // An item's icon with the animated outline of its powers, in the units' aura colours.
 #include "Animation.h"
 #include "Bitmap_Transforms.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "heroes/Item_View.h"
 #include "overland/Unit_Figure.h"
@@ -51,8 +52,8 @@ void Draw_Item_Icon_With_Enchantment_Outline(int16_t item_idx, uint8_t *picture)
     const int16_t icon = _ITEMS[item_idx].icon_idx;
     if (icon < 0 || icon >= NUM_ITEM_ICONS || item_icons_seg[icon] == nullptr) return;
     uint8_t *animation = item_icons_seg[icon];
-    if ((int)FLIC_Get_Width(animation) * FLIC_Get_Height(animation) > ICON_ROOM * ICON_ROOM) return;
     static uint8_t icon_bitmap[PICTURE_BITMAP_HEADER + ICON_ROOM * ICON_ROOM];
+    if (!Picture_Fits(animation, sizeof icon_bitmap)) return;
     Draw_Picture_To_Bitmap(animation, icon_bitmap);
     Clipped_Copy_Bitmap(2, 2, picture, icon_bitmap);
     const int16_t set = Item_Enchantment_Outline_Set(_ITEMS[item_idx].Powers);

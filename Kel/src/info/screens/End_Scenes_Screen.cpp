@@ -15,6 +15,7 @@
 #include "Mouse.h"
 #include "Palette.h"
 #include "Paragraph.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
@@ -294,7 +295,7 @@ void Lose_Animation_Draw(void)
         const int16_t *step = TBL_DefeatAnimSteps[GAME_LimboFall_Stage];
         int16_t width = (int16_t)(m_scene.wizard[0] | (m_scene.wizard[1] << 8));
         int16_t height = (int16_t)(m_scene.wizard[2] | (m_scene.wizard[3] << 8));
-        if (width > 0 && height > 0 && (int32_t)width * height + 16 <= LIMBO_BITMAP_PARAGRAPHS * 16) {
+        if (width > 0 && height > 0 && Picture_Fits(m_scene.wizard, LIMBO_BITMAP_PARAGRAPHS * 16)) {
             Create_Blank_Picture(width, height, m_scene.limbo_bitmap, 0);
             Reset_Animation_Frame(m_scene.wizard);
             Draw_Picture_To_Bitmap(m_scene.wizard, m_scene.limbo_bitmap);

@@ -14,6 +14,7 @@
 #include "Input.h"
 #include "LBX_Pictures.h"
 #include "Palette.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
@@ -213,7 +214,7 @@ void Draw_Panel(void)
     if (m_panel.mark_shown && m_panel.picked_line >= 0 && m_panel.mark != nullptr) {
         const int16_t width = (int16_t)(m_panel.mark[0] | (m_panel.mark[1] << 8));
         const int16_t height = (int16_t)(m_panel.mark[2] | (m_panel.mark[3] << 8));
-        const bool fits = width > 0 && height > 0 && (int32_t)width * height + 16 <= MARK_BITMAP_PARAGRAPHS * 16;
+        const bool fits = width > 0 && height > 0 && Picture_Fits(m_panel.mark, MARK_BITMAP_PARAGRAPHS * 16);
         if (m_panel.mark_vanish > 0 && m_panel.mark_bitmap != nullptr && fits) {
             Create_Blank_Picture(width, height, m_panel.mark_bitmap, 0);
             Reset_Animation_Frame(m_panel.mark);

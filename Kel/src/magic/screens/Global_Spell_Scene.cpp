@@ -12,6 +12,7 @@
 #include "GENDRAW.h"
 #include "Input.h"
 #include "LBX_Pictures.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
@@ -67,12 +68,8 @@ void Draw_Masked_Portrait(void)
     uint8_t *portrait = m_global.portrait;
     uint8_t *overlay = m_global.overlay;
     if (portrait == nullptr) return;
-    const uint32_t portrait_bytes =
-        PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(portrait) * FLIC_Get_Height(portrait);
-    const uint32_t overlay_bytes =
-        overlay != nullptr ? PICTURE_BITMAP_HEADER + (uint32_t)FLIC_Get_Width(overlay) * FLIC_Get_Height(overlay) : 0;
     if (overlay == nullptr || m_global.compose == nullptr || m_global.scratch == nullptr ||
-        portrait_bytes > SCRATCH_BYTES || overlay_bytes > SCRATCH_BYTES) {
+        !Picture_Fits(portrait, SCRATCH_BYTES) || !Picture_Fits(overlay, SCRATCH_BYTES)) {
         Set_Animation_Frame(portrait, 0);
         Clipped_Draw(70, 40, portrait);
         return;

@@ -20,6 +20,7 @@
 #include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
@@ -240,11 +241,7 @@ int16_t Victory(int16_t length, const int16_t *rivals, int16_t rival_count)
 // ---- the defeat ----
 
 // Whether the picture, as a bitmap, fits the work bitmaps of the defeat.
-bool Fits_Work_Bitmap(const uint8_t *picture)
-{
-    return picture != nullptr &&
-           (int32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) + 16 <= (int32_t)WORK_BITMAP_PARAGRAPHS * 16;
-}
+bool Fits_Work_Bitmap(const uint8_t *picture) { return Picture_Fits(picture, (uint64_t)WORK_BITMAP_PARAGRAPHS * 16); }
 
 // How far the column of the wizard's picture is lifted on frame c: over four bands of its visible
 // width the lift grows to H / k1, then to H / k2, falls back to H / k1 and to nothing.

@@ -15,6 +15,7 @@
 #include "LBX_Pictures.h"
 #include "Palette.h"
 #include "Paragraph.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "Video.h"
 #include "combat/Combat_Casting.h"
@@ -202,7 +203,7 @@ uint8_t *Small_Picture(int k) { return small_spellbook_seg[k]; }
 // Draws an archive picture into bitmap at (x, y); a picture too large for the scratch bitmap is left out.
 void Add_Picture(uint8_t *picture, int16_t x, int16_t y, uint8_t *bitmap)
 {
-    if (picture == nullptr || (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) > SCRATCH_PIXELS) return;
+    if (!Picture_Fits(picture, PICTURE_BITMAP_HEADER + SCRATCH_PIXELS)) return;
     Draw_Picture_To_Bitmap(picture, m_scratch);
     Clipped_Copy_Bitmap(x, y, bitmap, m_scratch);
 }
@@ -213,7 +214,7 @@ void Symbols(uint8_t *bitmap, int16_t spell, int16_t count, int16_t y)
     int realm = Spell_Exists(spell) ? spell_data_table[spell].magic_realm : 0;
     if (realm < 0 || realm > 5) realm = 0;
     uint8_t *picture = Small_Picture(FIRST_SYMBOL + realm);
-    if (picture == nullptr || (uint32_t)FLIC_Get_Width(picture) * FLIC_Get_Height(picture) > SCRATCH_PIXELS) {
+    if (!Picture_Fits(picture, PICTURE_BITMAP_HEADER + SCRATCH_PIXELS)) {
         for (int16_t k = 0; k < count && k < MAX_SYMBOLS; k++) {
             int16_t sx = (int16_t)(1 + 6 * (k % 20));
             int16_t sy = (int16_t)(y + 7 + 6 * (k / 20));
