@@ -5,6 +5,7 @@
 // through the archive error path, which the exit hook turns into an exception here.
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,7 @@ uint8_t m_area[EMM_SCREEN_AREA_SIZE];
 std::string m_archive;
 SAMB_ptr m_block = nullptr;
 constexpr uint16_t BLOCK_PARAGRAPHS = 4200;
+constexpr ptrdiff_t TEXT_MAX = 1024;
 
 // The input as entry 0 of PICS.LBX, loaded by the checked loader into a block as the screens do.
 uint8_t *Load_As_Archive_Picture(const uint8_t *entry, size_t size)
@@ -149,7 +151,8 @@ void Draw_Input(const uint8_t *data, size_t size)
     default: {  // text through every printer and the paragraph layout
         int16_t x = Take16(p, end), y = Take16(p, end);
         uint8_t style = p < end ? *p++ : 0;
-        std::vector<char> text(p, end);
+        // A page holds some thousand characters; longer texts only repeat the same work.
+        std::vector<char> text(p, end - p > TEXT_MAX ? p + TEXT_MAX : end);
         text.push_back(0);
         switch ((style >> 3) % 4) {
         case 0: Set_Font_Style((int16_t)(style & 7), style >> 4, 1, 2); break;
