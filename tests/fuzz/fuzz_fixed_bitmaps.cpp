@@ -26,9 +26,7 @@
 #include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_GRAF.h"
-#include "STU_LE.h"
 #include "Text_Rows.h"
-#include "Video.h"
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Map_Draw.h"
 #include "combat/screens/Combat_Pictures.h"
@@ -181,8 +179,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 }
 
 // Byte 0: the path (bits 0-6, their remainder by the number of paths) and (bit 7) whether the rest
-// is the archive itself; byte 1: which entry, facing, owner,
-// outline and effect; the rest: the archive or the picture.
+// is the archive itself; byte 1: which unit type, facing, owner, outline, effect, icon or building;
+// the rest: the archive or the picture.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3) return 0;
