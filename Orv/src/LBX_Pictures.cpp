@@ -2,6 +2,7 @@
 
 #include "LBX_Load.h"
 #include "Palette.h"
+#include "Picture_Fit.h"
 #include "Picture_Origins.h"
 #include "Pictures.h"
 #include "STU_LE.h"
@@ -60,8 +61,8 @@ uint8_t *LBX_Reload_Bitmap(const char *name, int16_t entry, SAMB_ptr block)
     uint8_t *bitmap = LBX_Reload(name, entry, block);
     uint32_t size = lbxload_entry_length;
     if (size < PICTURE_BITMAP_HEADER) Refuse(name, entry, "shorter than a picture header");
-    uint32_t pixels = (uint32_t)LE_U16(bitmap + PICTURE_WIDTH) * LE_U16(bitmap + PICTURE_HEIGHT);
-    if (PICTURE_BITMAP_HEADER + pixels > size) Refuse(name, entry, "bitmap pixels run past the entry");
+    if (Picture_Bitmap_Bytes(LE_U16(bitmap + PICTURE_WIDTH), LE_U16(bitmap + PICTURE_HEIGHT)) > size)
+        Refuse(name, entry, "bitmap pixels run past the entry");
     Picture_Origin_Note(bitmap, Base_Of(name).text, entry);
     return bitmap;
 }

@@ -24,7 +24,9 @@ void Forget_Area(const uint8_t *start, uint32_t length)
 void Picture_Origin_Note(const uint8_t *picture, const char *archive, int16_t entry)
 {
     if (picture == nullptr) return;
-    if (m_origins.empty()) Picture_Rows_Add_Forget_Listener(Forget_Area);
+    // Joined at every note (a second join keeps one), so that a loader whose services were set
+    // anew since still tells of the areas it loads.
+    Picture_Rows_Add_Forget_Listener(Forget_Area);
     m_origins[picture] = Origin{archive != nullptr ? archive : "", entry};
 }
 

@@ -7,7 +7,12 @@
 # the scenario reached the archive; a run that exits 0 never read it and fails the test. With
 # every entry's offset moved half-way into the entry, the header fits and the loaders get the
 # wrong bytes: the run either exits 1 with an archive error naming the archive, or refuses or
-# survives them and goes on to its end. A signal, a time-out or a sanitizer report fails either.
+# survives them and goes on to its end. Two more damages reach the pictures where they are drawn,
+# every picture of the archive at once: each 65,535 x 65,535 pixels (huge), and each on current
+# frame 32,767 (frame); a run either refuses them or goes on to its end, as with the wrong offsets.
+# They run for an archive that holds pictures, in the case's scenario and in the scenarios
+# SWEEP_CASES adds where its pictures are drawn later than they are read. A signal, a time-out
+# or a sanitizer report fails any run.
 #
 # Runs share nothing: each has its own data folder (links to the stand-in installation but for
 # the damaged archive) and its own home, user, log and program folders, and ends at the first
@@ -48,7 +53,9 @@ scenario_data() {
   cp "$@" "$SCENARIO_DIR/$name.data/"
 }
 
-# One run: ARCHIVE DAMAGE SCENARIO. Prints a line for a run that did not end as it should.
+# One run: ARCHIVE DAMAGE SCENARIO. Prints a line for a run that did not end as it should. The run's
+# folder ($E2E_TMP/runs/ARCHIVE-SCENARIO-DAMAGE) is removed after a run that ended as it should,
+# unless DAMAGE_KEEP_RUNS is set.
 cat > "$E2E_TMP/run_one.sh" <<'SH'
 set -u
 archive=$1 damage=$2 name=$3
@@ -70,7 +77,7 @@ read -r -a args < "$SCENARIO_DIR/$name.args"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
   XDG_CACHE_HOME="$dir/cache" TOLVA_PROGRAM_DIR="$dir/program" TOLVA_DATA_DIR="$dir/data" \
-  timeout 120 "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" >"$dir/out" 2>"$dir/err"
+  timeout -k 10 120 "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" >"$dir/out" 2>"$dir/err"
 rc=$?
 base=${archive%.LBX}
 what="$archive ($damage) in scenario $name"
@@ -79,11 +86,12 @@ if grep -qE "Sanitizer|runtime error" "$dir/err"; then
 elif [ "$rc" -eq 0 ] && [ "$damage" = cut ]; then
   echo "NOT READ $what: the run ended without reading it"
 elif [ "$rc" -eq 1 ] && [ "$damage" = cut ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] +has been corrupted\." "$dir/err"; then
-  rm -rf "$dir"
-elif [ "$rc" -eq 1 ] && [ "$damage" = offset ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] " "$dir/err"; then
-  rm -rf "$dir"
+  [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
+elif [ "$rc" -eq 1 ] && [ "$damage" != cut ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] " "$dir/err"; then
+  [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
 elif [ "$rc" -eq 0 ]; then
-  rm -rf "$dir"  # the wrong bytes were refused or used without harm, and the game went on
+  # the wrong bytes were refused or used without harm, and the game went on
+  [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
 else
   echo "BAD $what: exit $rc: $(grep -vE "^\[RNG" "$dir/err" | tail -c 300 | tr '\n' ' ')"
 fi
@@ -108,8 +116,14 @@ run_damaged_archive_group() {
   [ "$group" != start ] || check_every_archive_covered
   "setup_$group"
   apply_patches
-  damaged_archive_cases "$group" | make_damaged_copies
+  { damaged_archive_cases "$group"; sweep_cases "$group"; } | make_damaged_copies
   damaged_archive_cases "$group" | awk '{print $1, "cut", $2; print $1, "offset", $2}' > "$E2E_TMP/plan"
+  # The picture damages of the archives that hold pictures.
+  { damaged_archive_cases "$group"; sweep_cases "$group"; } | while read -r archive name; do
+    for damage in huge frame; do
+      [ ! -f "$E2E_TMP/damaged/$archive-$name.$damage" ] || echo "$archive $damage $name"
+    done
+  done >> "$E2E_TMP/plan"
   [ -s "$E2E_TMP/plan" ] || fail "no cases in group $group"
   local display=() jobs=$DAMAGE_JOBS
   if [ "$group" = window ]; then
@@ -220,6 +234,13 @@ FIGURE14.LBX battle_figures14 battle
 CMBTSND.LBX battle_melee window
 WALLRISE.LBX battle_wall window
 '
+# Archives whose pictures are drawn in a scenario beyond the one that first reads them: the picture
+# damages run there too. "ARCHIVE SCENARIO GROUP".
+SWEEP_CASES='
+CITYSCAP.LBX city_screen start
+'
+sweep_cases() { awk -v group="$1" 'NF == 3 && $3 == group {print $1, $2}' <<< "$SWEEP_CASES"; }
+
 # damaged_archive_cases GROUP|all: "ARCHIVE SCENARIO" lines.
 damaged_archive_cases() {
   awk -v group="$1" 'NF == 3 && (group == "all" || $3 == group) {print $1, $2}' <<< "$CASES"
@@ -272,9 +293,11 @@ for statements_file in sorted(glob.glob(os.path.join(sys.argv[1], "*.py"))):
 PY
 }
 
-# Writes the two damaged copies of each case's archive (from the scenario's own copy if it has
-# one): cut short half-way, and with every entry starting half-way into itself, so that the header
-# still fits the file and each entry read holds the wrong bytes.
+# Writes the damaged copies of each case's archive (from the scenario's own copy if it has one): cut
+# short half-way, and with every entry starting half-way into itself, so that the header still fits
+# the file and each entry read holds the wrong bytes; and, for an archive that holds pictures (an
+# entry of the animation form whose frame offsets lie in order within it), every such picture
+# 65,535 x 65,535 pixels, and every such picture on current frame 32,767.
 make_damaged_copies() {
   mkdir -p "$E2E_TMP/damaged"
   while read -r archive name; do
@@ -289,9 +312,30 @@ for line in sys.stdin:
     open(target + ".cut", "wb").write(data[: max(512, len(data) // 2)])
     count = struct.unpack_from("<H", data, 0)[0]
     offsets = struct.unpack_from("<%dI" % (count + 1), data, 8)
+    pictures = []
     for entry in range(count):
-        struct.pack_into("<I", data, 8 + 4 * entry, (offsets[entry] + offsets[entry + 1]) // 2)
-    open(target + ".offset", "wb").write(data)
+        start, end = offsets[entry], offsets[entry + 1]
+        if end - start < 26:
+            continue
+        frames = struct.unpack_from("<H", data, start + 6)[0]
+        table_end = 18 + 4 * (frames + 1)
+        if frames == 0 or table_end > end - start:
+            continue
+        frame_offsets = struct.unpack_from("<%dI" % (frames + 1), data, start + 18)
+        if frame_offsets[0] >= table_end and frame_offsets[-1] <= end - start and \
+                all(a < b for a, b in zip(frame_offsets, frame_offsets[1:])):
+            pictures.append(start)
+    damaged = bytearray(data)
+    for entry in range(count):
+        struct.pack_into("<I", damaged, 8 + 4 * entry, (offsets[entry] + offsets[entry + 1]) // 2)
+    open(target + ".offset", "wb").write(damaged)
+    if pictures:
+        huge, frame = bytearray(data), bytearray(data)
+        for start in pictures:
+            struct.pack_into("<HH", huge, start, 0xFFFF, 0xFFFF)
+            struct.pack_into("<H", frame, start + 4, 0x7FFF)
+        open(target + ".huge", "wb").write(huge)
+        open(target + ".frame", "wb").write(frame)
 '
 }
 

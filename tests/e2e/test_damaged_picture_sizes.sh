@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Pictures whose sizes and frame numbers would run past where they are drawn: 65,535 x 65,535
+# figures at the start of a battle, the rival's Spell of Mastery scene and two buildings of the
+# capital's city screen are left out with a warning naming their entries; the main menu's title on
+# current frame 32,767 and an empty terrain colour entry under the reduced map leave the game
+# running. Each run ends by itself with exit 0: no signal, no sanitizer report, no hang.
+source "$(dirname "$0")/damaged_archives_lib.sh"
+export DAMAGE_KEEP_RUNS=1
+
+setup_start
+setup_turn
+setup_battle
+apply_patches
+
+# damage ARCHIVE SCENARIO KIND PYTHON: the archive as the scenario reads it, changed by the
+# statements (which see `data`, a bytearray, and `start(e)`, where entry e begins), as the copy
+# run_one.sh takes for damage KIND.
+damage() {
+  local archive=$1 name=$2 kind=$3 source="$STANDIN/$1"
+  [ ! -f "$SCENARIO_DIR/$name.data/$archive" ] || source="$SCENARIO_DIR/$name.data/$archive"
+  mkdir -p "$E2E_TMP/damaged"
+  python3 - "$source" "$E2E_TMP/damaged/$archive-$name.$kind" "$4" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+start = lambda e: struct.unpack_from("<I", data, 8 + 4 * e)[0]
+exec(sys.argv[3])
+open(sys.argv[2], "wb").write(data)
+PY
+}
+HUGE='
+for e in ENTRIES:
+    struct.pack_into("<HH", data, start(e), 0xFFFF, 0xFFFF)'
+EVERY='range(struct.unpack_from("<H", data, 0)[0])'
+
+# expect_clean ARCHIVE SCENARIO KIND [LOG-PATTERN...]: the run of the scenario with the damaged copy
+# exits 0, and its log holds every pattern (extended regular expressions).
+expect_clean() {
+  local archive=$1 name=$2 kind=$3
+  shift 3
+  local bad
+  bad=$(bash "$E2E_TMP/run_one.sh" "$archive" "$kind" "$name")
+  [ -z "$bad" ] || fail "$bad"
+  local dir="$E2E_TMP/runs/$archive-$name-$kind"
+  grep -qE "^${archive%.LBX}\.LBX \[entry" "$dir/err" && fail "$archive ($kind) in $name: refused as a damaged entry"
+  local pattern
+  for pattern in "$@"; do
+    grep -qE -- "$pattern" "$dir/state/Tolva/tolva_log_new.txt" ||
+      fail "$archive ($kind) in $name: no log line '$pattern'"
+  done
+}
+REFUSED='a picture of 65535 x 65535 does not fit the [0-9]+ bytes it is drawn into; not drawn'
+
+damage FIGURES3.LBX battle huge "ENTRIES = $EVERY$HUGE"
+expect_clean FIGURES3.LBX battle huge "FIGURES3\.LBX \[entry [0-9]+\]: $REFUSED"
+pass "65,535 x 65,535 figures are left out of the battle, named in the log"
+
+damage SPELLOSE.LBX mastery_lost huge "ENTRIES = $EVERY$HUGE"
+expect_clean SPELLOSE.LBX mastery_lost huge "SPELLOSE\.LBX \[entry [0-9]+\]: $REFUSED"
+pass "65,535 x 65,535 pictures are left out of the rival's Spell of Mastery scene, named in the log"
+
+damage CITYSCAP.LBX city_screen huge "ENTRIES = (42, 45)$HUGE"
+expect_clean CITYSCAP.LBX city_screen huge "CITYSCAP\.LBX \[entry 42\]: $REFUSED" "CITYSCAP\.LBX \[entry 45\]: $REFUSED"
+pass "65,535 x 65,535 building pictures are left out of the city screen, named in the log"
+
+damage MAINSCRN.LBX menu frame 'struct.pack_into("<H", data, start(0) + 4, 0x7FFF)'
+expect_clean MAINSCRN.LBX menu frame
+pass "the main menu's title on current frame 32,767 draws its frames and the menu runs"
+
+# Entry 2 of TERRAIN.LBX (the reduced map's terrain colours) holds no byte.
+damage TERRAIN.LBX main_screen empty '
+count = struct.unpack_from("<H", data, 0)[0]
+cut = start(3) - start(2)
+del data[start(2):start(3)]
+for e in range(3, count + 1):
+    struct.pack_into("<I", data, 8 + 4 * e, start(e) - cut)'
+expect_clean TERRAIN.LBX main_screen empty
+pass "an empty terrain colour entry leaves the reduced map drawn without a fault"
