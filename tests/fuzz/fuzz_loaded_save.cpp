@@ -48,10 +48,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     STU_GRAF_Set_User_Data_Dir(m_user.c_str());
     LBX_Close();
     Load_VEZ_Resources_Once();
-    // Screens that wait on the player end by themselves, the engine's own waits after one frame, and
-    // their frames wait for nothing.
+    // Screens that wait on the player end by themselves, and their frames wait for nothing.
     g_headless_unattended = 1;
-    wait_for_input_unattended_frames = 1;
+    wait_for_input_unattended_frames = HEADLESS_UNATTENDED_FRAMES;
     Platform_Set_Clock(Fuzz_Racing_Clock);
     return 0;
 }
@@ -73,7 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Main_Screen_Draw();
         Next_Turn_Proc();
     });
-    // No archive stays open from one input to the next: every run frees what it took.
-    LBX_Close();
     return 0;
 }
