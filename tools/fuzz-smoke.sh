@@ -37,7 +37,9 @@ fuzz_one() {
   local seeds=()
   [ -d "$source_dir/tests/fuzz/seeds/$target" ] && seeds+=("$source_dir/tests/fuzz/seeds/$target")
   [ -d "$build_dir/fuzz-seeds/$target" ] && seeds+=("$build_dir/fuzz-seeds/$target")
-  if "$build_dir/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  # An input that runs a minute holds the game in a loop: a failure, not a wait of libFuzzer's
+  # twenty minutes.
+  if "$build_dir/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
       -artifact_prefix="$build_dir/$target-" "$corpus" "${seeds[@]}" >"$build_dir/$target.log" 2>&1; then
     echo "fuzz-smoke: $target: $(grep -E "stat::number_of_executed_units" "$build_dir/$target.log" | tr -s ' ')"
   else

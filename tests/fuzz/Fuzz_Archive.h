@@ -29,6 +29,35 @@ inline void Fuzz_Write_Archive(const std::string &folder, const char *name,
     fclose(out);
 }
 
+// A one-frame picture of one empty column.
+inline const std::vector<uint8_t> &Fuzz_Blank_Picture(void)
+{
+    static const std::vector<uint8_t> picture = {1, 0, 1, 0, 0,  0, 1, 0, 0,  0, 0, 0, 0, 0,
+                                                 0, 0, 1, 0, 26, 0, 0, 0, 28, 0, 0, 0, 0, 0xFF};
+    return picture;
+}
+
+// Writes folder/name, the archive a drawing path reads: the given bytes as they are (whole set), or
+// an archive whose listed entries hold them as the first entry's picture and a blank picture in the
+// others; entries not listed are empty.
+inline void Fuzz_Write_Picture_Archive(const std::string &folder, const char *name, bool whole, const uint8_t *data,
+                                       size_t size, const std::vector<int16_t> &entries)
+{
+    if (whole) {
+        FILE *out = fopen((folder + "/" + name).c_str(), "wb");
+        if (out == nullptr) return;
+        if (size > 0) fwrite(data, 1, size, out);
+        fclose(out);
+        return;
+    }
+    size_t count = 0;
+    for (int16_t e : entries) count = (size_t)e + 1 > count ? (size_t)e + 1 : count;
+    std::vector<std::vector<uint8_t>> table(count);
+    for (size_t i = 0; i < entries.size(); ++i)
+        table[(size_t)entries[i]] = i == 0 ? std::vector<uint8_t>(data, data + size) : Fuzz_Blank_Picture();
+    Fuzz_Write_Archive(folder, name, table);
+}
+
 // The input as an archive's entry: as it is, or (sound set) behind a record-table head of
 // count records of record_size, the bytes repeated to fill them.
 inline std::vector<uint8_t> Fuzz_Table_Entry(const uint8_t *data, size_t size, int count, int record_size, bool sound)

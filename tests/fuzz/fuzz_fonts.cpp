@@ -19,6 +19,7 @@
 #include "Video.h"
 
 namespace {
+constexpr size_t TEXT_BYTES = 4;
 uint8_t m_page[SCREEN_SIZE];
 uint8_t m_sets[256];
 }  // namespace
@@ -30,16 +31,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-// Byte 0: the style and colours, byte 1: where the text goes and the printer; then entry 0 (cut
-// at its size), then entry 1.
+// Byte 0: the style and colours, byte 1: where the text goes and the printer, bytes 2-5: the
+// text (up to four characters, control codes among them); then entry 0 (cut at its size), then
+// entry 1.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2) return 0;
+    if (size < 2 + TEXT_BYTES) return 0;
     current_video_page = m_page;
     for (int i = 0; i < 256; ++i) m_sets[i] = (uint8_t)i;
     font_colors = m_sets;
-    const uint8_t *p = data + 2;
-    size_t left = size - 2;
+    const uint8_t *p = data + 2 + TEXT_BYTES;
+    size_t left = size - 2 - TEXT_BYTES;
     size_t font = left < (size_t)FONTS_LBX_ENTRY_0_SIZE ? left : (size_t)FONTS_LBX_ENTRY_0_SIZE;
     std::memcpy(font_style_data, FONTS_LBX_ENTRY_0(), FONTS_LBX_ENTRY_0_SIZE);
     std::memcpy(font_style_data, p, font);
@@ -50,15 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     uint8_t style = data[0];
     int16_t x = (int16_t)(data[1] & 0x7F), y = (int16_t)(data[1] >> 1);
-    char text[] = "Tolva \x01 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz !?.,:;'\"()-+/%\x02 "
-                  "\x7f\x80\x9f\xa0\xff end";
+    char text[TEXT_BYTES + 1] = {};
+    std::memcpy(text, data + 2, TEXT_BYTES);
     switch ((style >> 3) % 4) {
     case 0: Set_Font_Style((int16_t)(style & 7), style >> 4, 1, 2); break;
     case 1: Set_Font_Style_Outline_Heavy((int16_t)(style & 7), style >> 4, 1, 2); break;
     case 2: Set_Font_Style_Shadow_Down((int16_t)(style & 7), style >> 4, 1, 2); break;
     default: Set_Font_Style_Outline((int16_t)(style & 7), style >> 4, 1, 2); break;
     }
-    // One printer per input: a damaged font's glyphs are large, and each is drawn pixel by pixel.
+    // One printer and a few characters per input: a damaged font's glyphs are large, and each is
+    // drawn pixel by pixel.
     Get_String_Width(text);
     std::vector<char> copy(text, text + sizeof text);
     switch (data[1] % 5) {

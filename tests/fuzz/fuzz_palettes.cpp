@@ -18,6 +18,7 @@
 #include "Init_Drivers.h"
 #include "Palette.h"
 #include "STU_GRAF.h"
+#include "Text_Rows.h"
 #include "Video.h"
 
 namespace {
@@ -36,8 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-// Byte 0: the palette (1..7, bits 0-2; 0 is built in), byte 1: the range loaded, the colours
-// cycled and (bit 7) the remap colours calculated; the rest is the entry.
+// Byte 0: the palette (1..7, bits 0-2; 0 is built in) and (bits 3-7) the remap table calculated,
+// byte 1: the range loaded, the colours cycled and (bits 6 and 7 both set) the remap table
+// calculated; the rest is the entry.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2) return 0;
@@ -52,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Survive([&] {
         if (!Load_Palette(n, first, last)) return;
         Apply_Palette();
-        // The remap search is long; one input in two makes it.
-        if (data[1] & 0x80) Calculate_Remap_Colors();
+        // The remap search is long (one table takes longer than all the rest of an input, all 24
+        // as long as a hundred inputs): one input in four makes it for one table.
+        if ((data[1] & 0xC0) == 0xC0) Update_Remap_Color_Range((int16_t)(data[0] >> 3), (int16_t)(data[0] >> 3));
         Cycle_Palette((int16_t)(data[1] % 101));
         Cycle_Palette_Color((int16_t)data[1], 40, 0, 0, 63, 0, 0, 1);
         Set_Palette_Changes(0, 255);
@@ -63,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Print(10, (int16_t)(10 + style * 20), "Palette 0123 \x02red\x01");
         }
     });
+    // Every run leaves what it took as it found it: the archive closed, no texts kept drawn.
+    LBX_Close();
+    Text_Rows_Forget_All();
     return 0;
 }

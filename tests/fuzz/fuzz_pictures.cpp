@@ -5,6 +5,7 @@
 // through the archive error path, which the exit hook turns into an exception here.
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,9 +25,11 @@
 #include "LBX_Pictures.h"
 #include "Palette.h"
 #include "Paragraph.h"
+#include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_GRAF.h"
 #include "STU_LE.h"
+#include "Text_Rows.h"
 #include "Video.h"
 
 namespace {
@@ -37,6 +40,7 @@ uint8_t m_area[EMM_SCREEN_AREA_SIZE];
 std::string m_archive;
 SAMB_ptr m_block = nullptr;
 constexpr uint16_t BLOCK_PARAGRAPHS = 4200;
+constexpr ptrdiff_t TEXT_MAX = 1024;
 
 // The input as entry 0 of PICS.LBX, loaded by the checked loader into a block as the screens do.
 uint8_t *Load_As_Archive_Picture(const uint8_t *entry, size_t size)
@@ -52,11 +56,13 @@ uint8_t *Load_As_Archive_Picture(const uint8_t *entry, size_t size)
     fwrite(file.data(), 1, file.size(), out);
     fclose(out);
     LBX_Close();
+    uint8_t *picture = nullptr;
     try {
-        return LBX_Reload_Picture("PICS", 0, m_block);
+        picture = LBX_Reload_Picture("PICS", 0, m_block);
     } catch (const Fatal_Exit &) {
-        return nullptr;
     }
+    LBX_Close();
+    return picture;
 }
 
 int16_t Take16(const uint8_t *&p, const uint8_t *end)
@@ -81,12 +87,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+void Draw_Input(const uint8_t *data, size_t size)
 {
     current_video_page = m_page;
     for (int i = 0; i < 256; ++i) m_sets[i] = (uint8_t)i;
     font_colors = m_sets;
-    if (size < 1) return 0;
+    if (size < 1) return;
     const uint8_t *p = data + 1, *end = data + size;
     switch (data[0] % 5) {
     case 0: {  // a bare frame at a random place, plain, remapped, clipped and into a bitmap
@@ -143,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     default: {  // text through every printer and the paragraph layout
         int16_t x = Take16(p, end), y = Take16(p, end);
         uint8_t style = p < end ? *p++ : 0;
-        std::vector<char> text(p, end);
+        // A page holds some thousand characters; longer texts only repeat the same work.
+        std::vector<char> text(p, end - p > TEXT_MAX ? p + TEXT_MAX : end);
         text.push_back(0);
         switch ((style >> 3) % 4) {
         case 0: Set_Font_Style((int16_t)(style & 7), style >> 4, 1, 2); break;
@@ -170,5 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Draw_Input(data, size);
+    // What one input kept drawn is of no use to the next; dropped here, every run frees what it took.
+    Picture_Rows_Forget_All();
+    Text_Rows_Forget_All();
     return 0;
 }

@@ -112,14 +112,51 @@ quarter = (len(texts) + 2) // 3
 write("fuzz_text_records", "DIPLOMSG", bytes([2 | 4]) + pad(statements, quarter) + pad(texts, 3 * quarter))
 write("fuzz_text_records", "BUILDESC.0", bytes([3]) + entries("BUILDESC.LBX")[0])
 
+# Fonts: style, place and printer, four characters, then entries 0 and 1.
 fonts = entries("FONTS.LBX")
-write("fuzz_fonts", "FONTS.0-1", bytes([0, 0x20]) + fonts[0] + fonts[1])
-write("fuzz_fonts", "FONTS.0-1.outline", bytes([0x1A, 0x40]) + fonts[0] + fonts[1])
-write("fuzz_fonts", "FONTS.0-1.print", bytes([0x09, 0x41]) + fonts[0] + fonts[1])
-write("fuzz_fonts", "FONTS.0-1.clipped", bytes([0x12, 0x2B]) + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1", bytes([0, 0x20]) + b"Tv 9" + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1.outline", bytes([0x1A, 0x40]) + b"A x!" + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1.print", bytes([0x09, 0x41]) + b"\x02R\x01W" + fonts[0] + fonts[1])
+write("fuzz_fonts", "FONTS.0-1.clipped", bytes([0x12, 0x2B]) + b"(%;\x7f" + fonts[0] + fonts[1])
 for n in (1, 2, 6):
     write("fuzz_palettes", "FONTS.%d" % (n + 2), bytes([n, 1]) + fonts[n + 2])
-write("fuzz_palettes", "FONTS.3.remap", bytes([1, 0x81]) + fonts[3])
+write("fuzz_palettes", "FONTS.3.remap", bytes([1 | (5 << 3), 0xC1]) + fonts[3])
+
+# Pictures where the game draws them into fixed room (byte 0 the path: figures 0, vortex 1, item
+# icon 2, building 3, title 4; bit 7 the whole archive; byte 1 the entry, facing and owner): a
+# figure's facing 2, the vortex, an item icon, trade goods and a building, a title of six frames.
+def archive(parts):
+    head = bytearray(512)
+    struct.pack_into("<HH", head, 0, len(parts), 0xFEAD)
+    offset = len(head)
+    for i in range(len(parts) + 1):
+        struct.pack_into("<I", head, 8 + 4 * i, offset)
+        if i < len(parts):
+            offset += len(parts[i])
+    return bytes(head) + b"".join(parts)
+
+
+figures = entries("FIGURES1.LBX")
+vortex = entries("CMBMAGIC.LBX")[120]
+items = entries("ITEMS.LBX")
+cityscape = entries("CITYSCAP.LBX")
+write("fuzz_fixed_bitmaps", "figure", bytes([0, 0x2D]) + figures[2])
+write("fuzz_fixed_bitmaps", "figures.archive", bytes([0x80, 0]) + archive(figures[:8]))
+write("fuzz_fixed_bitmaps", "vortex", bytes([1, 0]) + vortex)
+write("fuzz_fixed_bitmaps", "item", bytes([2, 5]) + items[5])
+write("fuzz_fixed_bitmaps", "items.archive", bytes([0x82, 3]) + archive(items[:4]))
+write("fuzz_fixed_bitmaps", "trade_goods", bytes([3, 0]) + cityscape[41])
+write("fuzz_fixed_bitmaps", "building", bytes([3, 9]) + cityscape[52])
+write("fuzz_fixed_bitmaps", "title", bytes([4, 0]) + vortex)
+write("fuzz_fixed_bitmaps", "title.archive", bytes([0x84, 0]) + archive([vortex]))
+
+# The defeat scene (byte 0: portrait 0, familiar 0, bit 6 the wizard rather than the wizard in the
+# sphere, bit 7 the whole archive).
+defeat = entries("SPELLOSE.LBX")
+write("fuzz_defeat_scene", "wizard", bytes([0x40]) + defeat[14])
+write("fuzz_defeat_scene", "in_sphere", bytes([0]) + defeat[0])
+write("fuzz_defeat_scene", "archive",
+      bytes([0xC0]) + archive([defeat[i] if i in (0, 14, 28, 29, 30) else b"" for i in range(35)]))
 
 # The program's own first-start files: RAROZ.SET with its defaults, Tolva.ini as written.
 if TOLVA_BIN:
