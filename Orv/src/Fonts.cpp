@@ -46,7 +46,7 @@ int16_t m_current_highlight_color = 0;
 int16_t m_current_special_color = 0;
 uint8_t old_alias_colors[16];
 uint8_t m_old_slot_alias[4];
-int m_pixels_outside = 0;  // glyph pixels the column drawer left out, outside its rectangle
+bool m_pixels_outside = false;  // the column drawer left glyph pixels out, outside its rectangle
 uint8_t *Font(void) { return font_style_data; }
 
 // Where glyphs land: pixel (x, y) at base + x * col_step + y * row_step, only inside the
@@ -114,7 +114,7 @@ int Print_Glyph(const Text_Target &t, int x, int y, uint8_t ch)
                 if (px >= t.x1 && px <= t.x2 && row >= t.y1 && row <= t.y2)
                     t.base[px * t.col_step + row * t.row_step] = color;
                 else
-                    ++m_pixels_outside;
+                    m_pixels_outside = true;
         }
     }
     return x + spacing + width;
@@ -237,7 +237,7 @@ const Text_Run *Keep_Text(const uint8_t *key, int length, const char *text, int 
     uint8_t before[TEXT_COLOUR_STATE];
     std::memcpy(before, font, TEXT_COLOUR_STATE);
     int end = 0;
-    m_pixels_outside = 0;
+    m_pixels_outside = false;
     for (int pass = 0; pass < 2; ++pass) {
         std::memcpy(font, before, TEXT_COLOUR_STATE);
         std::memset(m_text_area[pass], pass == 0 ? 0x00 : 0xFF, sizeof m_text_area[pass]);
@@ -253,7 +253,7 @@ const Text_Run *Keep_Text(const uint8_t *key, int length, const char *text, int 
     }
     bool changes = std::memcmp(before, font, TEXT_COLOUR_STATE) != 0;
     return Text_Rows_Keep(key, length, m_text_area[0], m_text_area[1], TEXT_AREA_STRIDE, TEXT_AREA_HEIGHT, TEXT_AREA_X,
-                          TEXT_AREA_Y, m_pixels_outside != 0, end, changes, font[FONT_COLOR_SET]);
+                          TEXT_AREA_Y, m_pixels_outside, end, changes, font[FONT_COLOR_SET]);
 }
 
 // The kept run of a text printed onto the page, or nullptr when it is printed directly. Leaves the
