@@ -85,14 +85,15 @@ use_empty_data() {
 
 # Runs tolva with the given arguments; sets RC, and OUT/ERR to the captured streams' files.
 # TOLVA_E2E_SEED1=<n>: a run that names no --seed1 is given this one, so that it draws from a
-# known seed instead of the clock (and traces its draws).
+# known seed instead of the clock (and traces its draws). A run past its time is sent SIGTERM and,
+# should that not end it, killed 10 s later, so that a hang fails the script instead of blocking it.
 run_tolva() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
   local seed=()
   if [ -n "${TOLVA_E2E_SEED1:-}" ] && ! printf '%s\n' "$@" | grep -qxF -- --seed1; then seed=(--seed1 "$TOLVA_E2E_SEED1"); fi
   set +e
-  timeout 120 "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
+  timeout -k 10 120 "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
   keep_run_files
@@ -116,7 +117,7 @@ run_soak_world() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
   set +e
-  TOLVA_POOL_GUARDS=1 timeout $((turns * 3 + 300)) "$TOLVA_BIN" ZOLAN --headless --seed2 "$seed2" --load "$WORLD" \
+  TOLVA_POOL_GUARDS=1 timeout -k 10 $((turns * 3 + 300)) "$TOLVA_BIN" ZOLAN --headless --seed2 "$seed2" --load "$WORLD" \
     --patch ai_soak --scenario "$E2E_TMP/soak.txt" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
