@@ -113,7 +113,10 @@ SCREENS = {
 
 # Per screen, the box that holds its words, the page layout tesseract reads it as (6 a block of
 # lines, 11 words scattered) and the words: the box is enlarged four times and kept for tesseract
-# (see read_back.sh), which must read at least 90 per cent of the words.
+# (see read_back.sh), which must read at least 90 per cent of the words. The light words of the
+# screens with dark bodies are kept as they stand out to the eye, black on white (every pixel at
+# least half-way to white black, the others white); the screens of AS_SHOWN, whose words are dark
+# on light buttons, are kept in their colours.
 READ = {
     "advisors": ((100, 30, 220, 165), 6, "Select An Advisor Surveyor (F1) Cartographer (F2) Apprentice (F3) Historian (F4) "
                  "Astrologer (F5) Chancellor (F6) Tax Collector (F7) Grand Vizier (F8) Mirror (F9)"),
@@ -138,6 +141,9 @@ READ = {
 }
 
 
+AS_SHOWN = {"main_screen"}
+
+
 def Keep_For_Reading(screen, pixel, folder):
     """Writes the screen's box of words, enlarged, as FOLDER/psmN/SCREEN.png and its words as
     FOLDER/psmN/SCREEN.txt (N its layout)."""
@@ -145,13 +151,22 @@ def Keep_For_Reading(screen, pixel, folder):
     scale = 4
     rows = []
     for y in range(y1, y2 + 1):
-        row = b"".join(bytes(pixel(x, y)) * scale for x in range(x1, x2 + 1))
+        row = b"".join(bytes(Kept(screen, pixel(x, y))) * scale for x in range(x1, x2 + 1))
         rows += [b"\0" + row] * scale
     folder += "/psm%d" % layout
     os.makedirs(folder, exist_ok=True)
     Write_Png(folder + "/" + screen + ".png", (x2 - x1 + 1) * scale, (y2 - y1 + 1) * scale, b"".join(rows))
     with open(folder + "/" + screen + ".txt", "w") as out:
         out.write(text + "\n")
+
+
+def Kept(screen, rgb):
+    """A pixel as kept for reading: as shown, or black where it is light (the light words) and
+    white elsewhere."""
+    if screen in AS_SHOWN:
+        return rgb
+    light = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] >= 10000 * 128
+    return (0, 0, 0) if light else (255, 255, 255)
 
 
 def Write_Png(path, width, height, rows):
