@@ -23,7 +23,7 @@ const char *const TINY[95] = {
     "#/#",                            // '
     ".#/#./#./#./#./.#",              // ( (into the descender row, so that it is not a C)
     "#./.#/.#/.#/.#/#.",              // )
-    ".../#.#/.#./#.#",                // *
+    "#.#/.#./#.#",                    // * (raised, so that it is not an x)
     ".../.#./###/.#.",                // +
     "././././#/#",                    // ,
     ".../.../###",                    // -
@@ -83,7 +83,7 @@ const char *const TINY[95] = {
     ".../.##/#../#../.##",            // c
     "..#/.##/#.#/#.#/.##",            // d
     ".../.#./###/#../.##",            // e
-    ".##/.#./###/.#./.#.",            // f
+    ".##/#../##./#../#..",            // f
     ".../.##/#.#/.##/..#/##.",        // g
     "#../##./#.#/#.#/#.#",            // h
     "#/./#/#/#",                      // i
@@ -108,6 +108,13 @@ const char *const TINY[95] = {
     "#/#/#/#/#",                      // |
     "##./.#./.##/.#./##.",            // }
     "..../.#.#/#.#.",                 // ~
+};
+
+// The digits of the stretched faces: square, as their height keeps them apart from the letters
+// that the small faces' digits are drawn round to stay apart from.
+const char *const TALL_DIGITS[10] = {
+    ".#./#.#/#.#/#.#/.#.", ".#./##./.#./.#./###", "###/..#/###/#../###", "###/..#/.##/..#/###", "#.#/#.#/###/..#/..#",
+    "###/#../###/..#/###", "###/#../###/#.#/###", "###/..#/.#./.#./.#.", "###/#.#/###/#.#/###", "###/#.#/###/..#/###",
 };
 
 // A glyph as a grid of colour indices, -1 where nothing is drawn.
@@ -233,7 +240,10 @@ Grid Style_Glyph(int style, int ch)
     // The square o of the small faces reads as a blot once stretched: the tall faces take a
     // round one.
     bool stretched = style == 2 || style == 3 || style == 5 || style == 7;
-    Grid base = Parse(ch == 'o' && stretched ? ".../.#./#.#/#.#/.#." : TINY[ch - 32], 6);
+    const char *art = TINY[ch - 32];
+    if (stretched && ch == 'o') art = ".../.#./#.#/#.#/.#.";
+    if (stretched && ch >= '0' && ch <= '9') art = TALL_DIGITS[ch - '0'];
+    Grid base = Parse(art, 6);
     Grid g;
     switch (style) {
     case 0:

@@ -126,7 +126,7 @@ READ = {
                   "Brightmoor High Men 2 2 3 Housing 1 Cinderfold High Men 2 2 3 Housing 1 "
                   "Dunmere High Men 2 2 3 Housing 1 Eastgrove High Men 2 2 3 Housing 1 "
                   "Fallowmere High Men 2 2 3 Housing 1"),
-    "tax_collector": ((95, 42, 225, 150), 6, "Tax Per Population 0 gold 0% unrest .5 gold 10% unrest 1 gold 20% unrest "
+    "tax_collector": ((95, 42, 225, 150), 6, "Tax Per Population 0 gold 0% unrest .5 gold 10% unrest 1 gold 20% unrest* "
                       "1.5 gold 30% unrest 2 gold 45% unrest 2.5 gold 60% unrest 3 gold 75% unrest"),
     "question_box": ((70, 72, 252, 132), 6, "Do you wish to allow the Grand Vizier to select what buildings your cities "
                      "create? No Yes"),
