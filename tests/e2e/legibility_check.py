@@ -111,8 +111,8 @@ SCREENS = {
 }
 
 
-# Per screen, the box that holds its words, the page layout tesseract reads it as (6 a block of
-# lines, 11 words scattered) and the words: the box is enlarged four times and kept for tesseract
+# Per screen, the box that holds its words, the page layout tesseract reads it as (3 found by
+# tesseract, 6 a block of lines, 11 words scattered) and the words: the box is enlarged four times and kept for tesseract
 # (see read_back.sh), which must read at least 90 per cent of the words. The light words of the
 # screens with dark bodies are kept as they stand out to the eye, black on white (every pixel at
 # least half-way to white black, the others white); the screens of AS_SHOWN, whose words are dark
@@ -133,7 +133,7 @@ READ = {
     "city": ((0, 0, 215, 40), 11, "Village of Avaran High Men Population: 4,200 (+150)"),
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
-    "spellbook": ((20, 10, 300, 45), 11, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
+    "spellbook": ((20, 10, 300, 45), 3, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
     "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
                  "within the monster lair. Do you wish to enter? No Yes"),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
