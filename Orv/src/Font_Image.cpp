@@ -110,8 +110,8 @@ const char *const TINY[95] = {
     "..../.#.#/#.#.",                 // ~
 };
 
-// The digits of the stretched faces: square, as their height keeps them apart from the letters
-// that the small faces' digits are drawn round to stay apart from.
+// The stretched faces keep square digits: their height keeps them apart from the letters, while
+// the small faces' digits take rounder shapes to stay apart from S, Z, B and the like.
 const char *const TALL_DIGITS[10] = {
     ".#./#.#/#.#/#.#/.#.", ".#./##./.#./.#./###", "###/..#/###/#../###", "###/..#/.##/..#/###", "#.#/#.#/###/..#/..#",
     "###/#../###/..#/###", "###/#../###/#.#/###", "###/..#/.#./.#./.#.", "###/#.#/###/#.#/###", "###/#.#/###/..#/###",

@@ -111,12 +111,12 @@ SCREENS = {
 }
 
 
-# Per screen, the box that holds its words, the page layout tesseract reads it as (3 found by
-# tesseract, 6 a block of lines, 11 words scattered) and the words: the box is enlarged four times and kept for tesseract
-# (see read_back.sh), which must read at least 90 per cent of the words. The light words of the
-# screens with dark bodies are kept as they stand out to the eye, black on white (every pixel at
-# least half-way to white black, the others white); the screens of AS_SHOWN, whose words are dark
-# on light buttons, are kept in their colours.
+# Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
+# tesseract finds, 6 a block of lines, 11 words scattered) and the words: the box is enlarged four
+# times and kept for tesseract (see read_back.sh), which must read at least 90 per cent of the
+# words. On the screens with dark bodies the light words are kept as the eye picks them out: the
+# pixels of at least half the full lightness black, the others (bodies, shadows) white. The
+# screens of AS_SHOWN, whose words are dark on light buttons, are kept in their colours.
 READ = {
     "advisors": ((100, 30, 220, 165), 6, "Select An Advisor Surveyor (F1) Cartographer (F2) Apprentice (F3) Historian (F4) "
                  "Astrologer (F5) Chancellor (F6) Tax Collector (F7) Grand Vizier (F8) Mirror (F9)"),
