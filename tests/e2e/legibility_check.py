@@ -111,9 +111,12 @@ SCREENS = {
 }
 
 
-# Per screen, the box that holds its words, the page layout tesseract reads it as (6 a block of
-# lines, 11 words scattered) and the words: the box is enlarged four times and kept for tesseract
-# (see read_back.sh), which must read at least 90 per cent of the words.
+# Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
+# tesseract finds, 6 a block of lines, 11 words scattered) and the words: the box is enlarged four
+# times and kept for tesseract (see read_back.sh), which must read at least 90 per cent of the
+# words. On the screens with dark bodies the light words are kept as the eye picks them out: the
+# pixels of at least half the full lightness black, the others (bodies, shadows) white. The
+# screens of AS_SHOWN, whose words are dark on light buttons, are kept in their colours.
 READ = {
     "advisors": ((100, 30, 220, 165), 6, "Select An Advisor Surveyor (F1) Cartographer (F2) Apprentice (F3) Historian (F4) "
                  "Astrologer (F5) Chancellor (F6) Tax Collector (F7) Grand Vizier (F8) Mirror (F9)"),
@@ -123,19 +126,22 @@ READ = {
                   "Brightmoor High Men 2 2 3 Housing 1 Cinderfold High Men 2 2 3 Housing 1 "
                   "Dunmere High Men 2 2 3 Housing 1 Eastgrove High Men 2 2 3 Housing 1 "
                   "Fallowmere High Men 2 2 3 Housing 1"),
-    "tax_collector": ((95, 42, 225, 150), 6, "Tax Per Population 0 gold 0% unrest .5 gold 10% unrest 1 gold 20% unrest "
+    "tax_collector": ((95, 42, 225, 150), 6, "Tax Per Population 0 gold 0% unrest .5 gold 10% unrest 1 gold 20% unrest* "
                       "1.5 gold 30% unrest 2 gold 45% unrest 2.5 gold 60% unrest 3 gold 75% unrest"),
     "question_box": ((70, 72, 252, 132), 6, "Do you wish to allow the Grand Vizier to select what buildings your cities "
                      "create? No Yes"),
     "city": ((0, 0, 215, 40), 11, "Village of Avaran High Men Population: 4,200 (+150)"),
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
-    "spellbook": ((20, 10, 300, 45), 11, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
+    "spellbook": ((20, 10, 300, 45), 3, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
     "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
                  "within the monster lair. Do you wish to enter? No Yes"),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
 }
+
+
+AS_SHOWN = {"main_screen"}
 
 
 def Keep_For_Reading(screen, pixel, folder):
@@ -145,13 +151,22 @@ def Keep_For_Reading(screen, pixel, folder):
     scale = 4
     rows = []
     for y in range(y1, y2 + 1):
-        row = b"".join(bytes(pixel(x, y)) * scale for x in range(x1, x2 + 1))
+        row = b"".join(bytes(Kept(screen, pixel(x, y))) * scale for x in range(x1, x2 + 1))
         rows += [b"\0" + row] * scale
     folder += "/psm%d" % layout
     os.makedirs(folder, exist_ok=True)
     Write_Png(folder + "/" + screen + ".png", (x2 - x1 + 1) * scale, (y2 - y1 + 1) * scale, b"".join(rows))
     with open(folder + "/" + screen + ".txt", "w") as out:
         out.write(text + "\n")
+
+
+def Kept(screen, rgb):
+    """A pixel as kept for reading: as shown, or black where it is light (the light words) and
+    white elsewhere."""
+    if screen in AS_SHOWN:
+        return rgb
+    light = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] >= 10000 * 128
+    return (0, 0, 0) if light else (255, 255, 255)
 
 
 def Write_Png(path, width, height, rows):
