@@ -1,9 +1,11 @@
 """Lists the font combinations the screens print with, from the calls in the engine's and the game's sources (the printers'
 own file aside): for
 every call that sets a font style, its style, draw mode, colour sets and outline colour, as
-lines "palette style mode outline c0 .. c15" (palette indices; c0..c15 the colour set). A file's
-outline colour and its set 15 (Set_Font_Colors_15) are the last ones set before the call in the
-file; its palette the one number it loads, else palette 0. Sets 0-14 come from the palette's
+lines "palette style mode outline c0 .. c15" (palette indices; c0..c15 the colour set). The
+outline colour is the one the printers read when they print: the last one set before the first
+print after the call, in the file; a set 15 (Set_Font_Colors_15) the last one set before the call;
+a style that another style call replaces before anything runs never prints and is left out. A
+file's palette is the one number it loads, else palette 0. Sets 0-14 come from the palette's
 own sets (FONTS.LBX entry 2 + palette). Arguments that are not numbers resolve through the named
 constants of the sources; a variable style stands for every style, a choice (a ? b : c) for
 both values. What cannot be resolved is listed on stderr as skipped.
@@ -122,6 +124,37 @@ def shared_array(name, names):
     return None
 
 
+PRINT = re.compile(r"\b\w*Print\w*\s*\(")
+
+
+def Restyled_Before_Print(text, calls, k):
+    """Whether the style call K is followed by another style setter before anything else runs
+    (only outline colours and palettes set between): its own style never prints."""
+    at = calls[k].end()
+    for m in calls[k + 1:]:
+        if text[at:m.start()].strip():
+            return False
+        if m.group(1).startswith("Set_Font_Style"):
+            return True
+        at = m.end()
+    return False
+
+
+def Outline_At_Print(text, calls, k, names):
+    """The outline colour the first print after the style call K draws with when the file sets one
+    between the two (the printers read it when they print), else None."""
+    following = PRINT.search(text, calls[k].end())
+    end = following.start() if following else len(text)
+    found = None
+    for m in calls[k + 1:]:
+        if m.start() >= end or m.group(1).startswith("Set_Font"):
+            break
+        if m.group(1) == "Set_Outline_Color":
+            v = values(split_args(m.group(2))[0], names, None)
+            found = v[0] if v and len(v) == 1 else None
+    return found
+
+
 def palette_sets(lbx, palette):
     data = open(lbx, "rb").read()
     count = struct.unpack_from("<H", data, 0)[0]
@@ -154,7 +187,8 @@ def main():
             sets_of[palette] = palette_sets(lbx, palette)
         sets = sets_of[palette]
         outline, set15 = 0, None
-        for m in CALL.finditer(text):
+        calls = list(CALL.finditer(text))
+        for k, m in enumerate(calls):
             fn, args = m.group(1), split_args(m.group(2))
             where = "%s:%d" % (os.path.relpath(path, root), text.count("\n", 0, m.start()) + 1)
             if fn == "Load_Palette":
@@ -185,8 +219,12 @@ def main():
                         continue
                     numbers += v
                 combos = [(s, mode, numbers) for s in styles]
+            if fn == "Set_Font_Colors_15" and Restyled_Before_Print(text, calls, k):
+                continue
+            printing = Outline_At_Print(text, calls, k, names)
             for style, mode, numbers in combos:
-                if mode != 0 and outline is None:
+                at_print = outline if printing is None else printing
+                if mode != 0 and at_print is None:
                     continue
                 for n in sorted(set(numbers)):
                     n = n if n <= 15 else 0
@@ -194,7 +232,7 @@ def main():
                     if colours is None:
                         skipped.append(where + ": set 15 not set before")
                         continue
-                    key = (palette, style, mode, outline if mode else 0, tuple(colours))
+                    key = (palette, style, mode, at_print if mode else 0, tuple(colours))
                     if key not in seen:
                         seen.add(key)
                         print(" ".join(str(v) for v in key[:4] + key[4]) + "  # " + where)
