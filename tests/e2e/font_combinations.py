@@ -5,7 +5,8 @@ lines "palette style mode outline c0 .. c15" (palette indices; c0..c15 the colou
 outline colour is the one the printers read when they print: the last one set before the first
 print after the call, in the file; a set 15 (Set_Font_Colors_15) the last one set before the call;
 a style that another style call replaces before anything runs never prints and is left out. A
-file's palette is the one number it loads, else palette 0. Sets 0-14 come from the palette's
+file's palette is the one number it loads, else palette 0, with the colours of the one picture whose
+own colours it loads on top ("0+ARCHIVE.LBX:ENTRY"). Sets 0-14 come from the palette's
 own sets (FONTS.LBX entry 2 + palette). Arguments that are not numbers resolve through the named
 constants of the sources; a variable style stands for every style, a choice (a ? b : c) for
 both values. What cannot be resolved is listed on stderr as skipped.
@@ -155,6 +156,20 @@ def Outline_At_Print(text, calls, k, names):
     return found
 
 
+def picture_palette(text, texts):
+    """The picture whose own colours a file loads (Load_Palette_From_Animation of a variable the
+    file sets to an archive's entry), as "ARCHIVE.LBX:ENTRY"; None when it loads none or more than
+    one."""
+    found = set()
+    for var in re.findall(r"\bLoad_Palette_From_Animation\s*\(\s*([\w.]+)\s*\)", text):
+        for name, entry in re.findall(r"\b" + re.escape(var) + r"\s*=\s*LBX_\w+\s*\(\s*(\"\w+\"|\w+)\s*,\s*(\w+)\s*,", text):
+            name = name.strip('"') if name.startswith('"') else texts.get(name)
+            if name is None or not re.fullmatch(r"\d+", entry):
+                return None
+            found.add("%s.LBX:%d" % (name.upper(), int(entry)))
+    return found.pop() if len(found) == 1 else None
+
+
 def palette_sets(lbx, palette):
     data = open(lbx, "rb").read()
     count = struct.unpack_from("<H", data, 0)[0]
@@ -174,6 +189,10 @@ def main():
                 if f.endswith((".cpp", ".h")):
                     sources[os.path.join(folder, f)] = open(os.path.join(folder, f), errors="replace").read()
     names = constants(sources)
+    texts = {}
+    for text in sources.values():
+        for name, value in re.findall(r"\b([A-Za-z_]\w*)\s*=\s*\"(\w+)\"\s*;", text):
+            texts.setdefault(name, value)
     seen = set()
     skipped = []
     sets_of = {}
@@ -182,10 +201,12 @@ def main():
         if not path.endswith(".cpp") or path.endswith("Orv/src/Fonts.cpp"):
             continue
         loads = {int(a.split(",")[0], 0) for a in re.findall(r"\bLoad_Palette\s*\(\s*(" + INT + r")\s*,", text)}
-        palette = loads.pop() if len(loads) == 1 else 0
-        if palette not in sets_of:
-            sets_of[palette] = palette_sets(lbx, palette)
-        sets = sets_of[palette]
+        number = loads.pop() if len(loads) == 1 else 0
+        if number not in sets_of:
+            sets_of[number] = palette_sets(lbx, number)
+        sets = sets_of[number]
+        picture = picture_palette(text, texts)
+        palette = str(number) + ("+" + picture if picture else "")
         outline, set15 = 0, None
         calls = list(CALL.finditer(text))
         for k, m in enumerate(calls):

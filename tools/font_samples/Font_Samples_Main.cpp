@@ -4,7 +4,9 @@
 // mode's style setter with sets 15, the outline colour. Each sample is written as OUT_DIR/N.ppm
 // (N the line's number among the combinations, from 0), the text's box with a margin, every pixel
 // SCALE x SCALE (SCALE 0: the scale that makes the text about 18 pixels tall, the size a reader
-// of print reads best), in the colours of the palette (FONTS.LBX entry palette + 2).
+// of print reads best), in the colours of the palette (FONTS.LBX entry palette + 2); a palette
+// "N+ARCHIVE.LBX:ENTRY" takes on top of palette N the colours the archive's picture carries (the
+// archive beside FONTS_LBX).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "Animation.h"
 #include "Fonts.h"
+#include "Pictures.h"
 #include "Palette.h"
 #include "STU_File.h"
 #include "STU_LE.h"
@@ -36,6 +40,22 @@ std::vector<uint8_t> Entry(const std::vector<unsigned char> &lbx, int entry)
     uint32_t start = LE_U32(lbx.data() + at), end = LE_U32(lbx.data() + at + 4);
     if (start > end || end > lbx.size()) return {};
     return std::vector<uint8_t>(lbx.begin() + start, lbx.begin() + end);
+}
+
+// Puts the colours a picture carries into RGB (768 bytes); false when the picture's colour block
+// lies outside it.
+bool Picture_Colours(const std::vector<uint8_t> &picture, std::vector<uint8_t> &rgb)
+{
+    if (picture.size() < (size_t)FLIC_PALETTE_INFO + 2) return false;
+    size_t info = LE_U16(picture.data() + FLIC_PALETTE_INFO);
+    if (info == 0) return true;
+    if (info + FLIC_PALETTE_COUNT + 2 > picture.size()) return false;
+    size_t data = LE_U16(picture.data() + info + FLIC_PALETTE_DATA);
+    size_t first = LE_U16(picture.data() + info + FLIC_PALETTE_FIRST);
+    size_t count = LE_U16(picture.data() + info + FLIC_PALETTE_COUNT);
+    if (first + count > 256 || data + 3 * count > picture.size()) return false;
+    std::memcpy(rgb.data() + 3 * first, picture.data() + data, 3 * count);
+    return true;
 }
 
 bool Write_Sample(const std::string &path, const uint8_t *page, const std::vector<uint8_t> &palette, int scale)
@@ -82,8 +102,11 @@ int main(int argc, char **argv)
     int count = 0;
     while (std::getline(list, line)) {
         std::istringstream in(line.substr(0, line.find('#')));
+        std::string palette_name;
         int palette = 0, style = 0, mode = 0, outline = 0;
-        if (!(in >> palette >> style >> mode >> outline)) continue;
+        if (!(in >> palette_name >> style >> mode >> outline)) continue;
+        size_t plus = palette_name.find('+');
+        palette = std::atoi(palette_name.substr(0, plus).c_str());
         uint8_t colours[16];
         for (uint8_t &c : colours) {
             int v = 0;
@@ -122,6 +145,17 @@ int main(int argc, char **argv)
         }
         Print(20, y, text.c_str());
         std::vector<uint8_t> rgb(entry.begin() + PALETTE_COLORS_OFFSET, entry.begin() + PALETTE_COLORS_OFFSET + 768);
+        if (plus != std::string::npos) {
+            std::string picture = palette_name.substr(plus + 1);
+            size_t colon = picture.find(':');
+            std::string folder = argv[1];
+            folder = folder.find('/') == std::string::npos ? "." : folder.substr(0, folder.rfind('/'));
+            std::vector<unsigned char> archive;
+            if (colon == std::string::npos ||
+                !STU_Read_File((folder + "/" + picture.substr(0, colon)).c_str(), archive) ||
+                !Picture_Colours(Entry(archive, std::atoi(picture.substr(colon + 1).c_str())), rgb))
+                return Fail("bad picture palette in: " + line);
+        }
         if (!Write_Sample(std::string(argv[3]) + "/" + std::to_string(count) + ".ppm", current_video_page, rgb, scale))
             return Fail(std::string("cannot write into ") + argv[3]);
         ++count;
