@@ -17,8 +17,8 @@
 
 #include "Animation.h"
 #include "Fonts.h"
-#include "Pictures.h"
 #include "Palette.h"
+#include "Pictures.h"
 #include "STU_File.h"
 #include "STU_LE.h"
 #include "Video.h"
