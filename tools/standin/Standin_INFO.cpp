@@ -65,7 +65,12 @@ void Write_HALOFAM_LBX(const std::string &folder)
         Standin_Print(hall, 8, 190, "Hall Of Fame", 1, 15);
         const std::string note = "The list is empty until a game ends.";
         Standin_Print(hall, (320 - Standin_Text_Width(note, 1)) / 2, 176, note, 1, 15);
-        archive.Add(Standin_With_Palette(Standin_Packed_Picture({hall}), 0, 256));
+        // The hall's own colours: the built-in ones, with colour 250, the shadow of its words, a
+        // dark bronze below their light inks.
+        Bytes picture = Standin_With_Palette(Standin_Packed_Picture({hall}), 0, 256);
+        const uint8_t shadow[3] = {14, 8, 3};
+        for (int c = 0; c < 3; ++c) picture[picture.size() - 3 * (256 - 250) + c] = shadow[c];
+        archive.Add(picture);
     }
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
         archive.Add(Standin_Thing(32, 34, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait)));
