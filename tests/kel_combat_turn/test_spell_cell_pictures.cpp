@@ -36,6 +36,9 @@ protected:
     void SetUp() override
     {
         Turn_Test::SetUp();
+        // The battle's pictures as the combat screen has them: another test may have put another
+        // screen's pictures in the graphics cache, where the battle's still pointed.
+        Combat_Screen_Load_Resources();
         Clear_Combat_Grid_Entities();
         cmbt_cell_effect_active = 0;
         // Another test may leave the active or scanned cell's frame switched on.
