@@ -16,6 +16,7 @@
 #include "Frame_Step.h"
 #include "Input.h"
 #include "Poll_Script.h"
+#include "Screen_Fixture.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
@@ -66,27 +67,17 @@ protected:
         sdl2_window = SDL_CreateWindow("battle", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
         ASSERT_NE(sdl2_window, nullptr) << SDL_GetError();
         Platform_Set_Headless(0);
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        Input_Reset_State();
-        Enable_Cancel();
-        Clear_Fields();
         m_waits.clear();
         m_missed.clear();
-        Script() = Poll_Script{};
-        Install_Frame_Step(Run_Poll_Script);
+        Screen_Input_Start();
     }
     void TearDown() override
     {
-        Install_Frame_Step(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
+        Screen_Input_Stop();
         Platform_Set_Headless(1);
         SDL_DestroyWindow(sdl2_window);
         sdl2_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        quit_game_flag = 0;
         Rules_Set_Services({});
         Turn_Test::TearDown();
     }

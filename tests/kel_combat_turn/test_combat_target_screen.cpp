@@ -11,6 +11,7 @@
 #include "Log_Capture.h"
 #include "Mouse.h"
 #include "Poll_Script.h"
+#include "Screen_Fixture.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
@@ -41,15 +42,9 @@ protected:
     {
         Turn_Test::SetUp();
         Platform_Mouse_Input_Disable();
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        Input_Reset_State();
-        Enable_Cancel();
-        Clear_Fields();
         Deactivate_Auto_Function();
         Deactivate_Help_List();
-        Script() = Poll_Script{};
-        Install_Frame_Step(Run_Poll_Script);
+        Screen_Input_Start();
         // The battle's pictures, as the combat screen has them when a spell is aimed.
         Combat_Screen_Load_Resources();
         Spell(20, 4, "Fire Bolt");
@@ -65,14 +60,10 @@ protected:
     }
     void TearDown() override
     {
-        Install_Frame_Step(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
+        Screen_Input_Stop();
         Clear_Fields();
         Deactivate_Auto_Function();
         Set_Mouse_List(1, mouse_list_default);
-        quit_game_flag = 0;
         Turn_Test::TearDown();
     }
     static void Spell(int16_t spell, int type, const char *name)

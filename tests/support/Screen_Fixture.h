@@ -16,6 +16,29 @@
 #include "World_Fixture.h"
 #include "sdl2_PFL.h"
 
+// The input as a screen finds it when the game opens it: no key or button held, no fields, Esc
+// reaching the screens' hot keys as the game runs, and an empty poll script feeding the loop.
+inline void Screen_Input_Start(void)
+{
+    Platform_Set_Synthetic_Mouse_Button(0);
+    Platform_Keyboard_Buffer_Clear();
+    Input_Reset_State();
+    Enable_Cancel();
+    Clear_Fields();
+    Script() = Poll_Script{};
+    Install_Frame_Step(Run_Poll_Script);
+}
+
+// After a test: the script gone, no key or button held, no quit pending.
+inline void Screen_Input_Stop(void)
+{
+    Install_Frame_Step(nullptr);
+    Script() = Poll_Script{};
+    Platform_Set_Synthetic_Mouse_Button(0);
+    Platform_Keyboard_Buffer_Clear();
+    quit_game_flag = 0;
+}
+
 class Screen_Test : public World_Test {
 protected:
     static void SetUpTestSuite()
@@ -27,23 +50,13 @@ protected:
     {
         World_Test::SetUp();
         Platform_Mouse_Input_Disable();
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        Input_Reset_State();
-        Enable_Cancel();  // as the game runs: Esc reaches the screens' hot keys
-        Clear_Fields();
         Deactivate_Auto_Function();
         Deactivate_Help_List();
-        Script() = Poll_Script{};
-        Install_Frame_Step(Run_Poll_Script);
+        Screen_Input_Start();
     }
     void TearDown() override
     {
-        Install_Frame_Step(nullptr);
-        Script() = Poll_Script{};
-        Platform_Set_Synthetic_Mouse_Button(0);
-        Platform_Keyboard_Buffer_Clear();
-        quit_game_flag = 0;
+        Screen_Input_Stop();
         World_Test::TearDown();
     }
 };
