@@ -25,17 +25,8 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   for i in $(seq 1 50); do [ "$(grep -c "$4" "$2")" -ge 2 ] && break; sleep 0.1; done
   sleep 1
   # The Quit entry (game 160,192) in screen pixels, from the window'"'"'s place and its viewport.
-  target=$(python3 - "$2" "$3.tree" <<PY
-import re, sys
-log, tree = sys.argv[1:3]
-line = [l for l in open(log) if "graphics: viewport -- window" in l][-1]
-ww, wh, ix, iy, iw, ih = map(int, re.search(r"window (\d+)x(\d+), .* image at (-?\d+),(-?\d+) size (\d+)x(\d+)", line).groups())
-for t in open(tree):
-    g = re.search(r"Velmora.*  (\d+)x(\d+)\+(-?\d+)\+(-?\d+)", t)
-    if g and (int(g.group(1)), int(g.group(2))) == (ww, wh):
-        print(int(g.group(3)) + ix + (2 * 160 + 1) * iw // 640, int(g.group(4)) + iy + (2 * 192 + 1) * ih // 400)
-PY
-)
+  target=$(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(160, 192))" \
+    "$(grep "graphics: viewport -- window" "$2" | tail -1)" "$3.tree")
   [ -n "$target" ] && xdotool mousemove $target sleep 0.3 click 1
   for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; echo killed > "$3.rc"
@@ -50,30 +41,12 @@ echo "$line" | grep -q "window 1280x800, drawable 1280x800 pixels" || fail "the 
 grep "Velmora" "$SHOT.tree" | grep -q " 1280x800+" || fail "the game window is not 1280x800"
 
 python3 - "$SHOT" "$line" "$TOLVA_DATA_DIR/FONTS.LBX" "$SHOT.tree" <<'PY' || fail "the window does not show the whole main menu"
-import re, struct, subprocess, sys
+import sys
+from window_shot import Window_Shot, palette_colours
 shot, line, fonts, tree = sys.argv[1:5]
-ww, wh, ix, iy, iw, ih = map(int, re.search(r"window (\d+)x(\d+), .* image at (-?\d+),(-?\d+) size (\d+)x(\d+)", line).groups())
-origin = None
-for t in open(tree):
-    g = re.search(r"Velmora.*  (\d+)x(\d+)\+(-?\d+)\+(-?\d+)", t)
-    if g and (int(g.group(1)), int(g.group(2))) == (ww, wh):
-        origin = (int(g.group(3)), int(g.group(4)))
-if origin is None:
-    print("game window not found"); sys.exit(1)
-ppm = subprocess.run(["convert", shot, "ppm:-"], capture_output=True, check=True).stdout
-parts = ppm.split(b"\n", 3)
-sw = int(parts[1].split()[0])
-pix = parts[3]
-def at(gx, gy):
-    x = origin[0] + ix + (2 * gx + 1) * iw // 640
-    y = origin[1] + iy + (2 * gy + 1) * ih // 400
-    o = (y * sw + x) * 3
-    return tuple(pix[o:o + 3])
-lbx = open(fonts, "rb").read()
-start = struct.unpack_from("<I", lbx, 8 + 4 * 4)[0]   # entry 4: palette 2
-pal = lbx[start:start + 768]
-def colour(i):
-    return tuple(c * 4 for c in pal[i * 3:i * 3 + 3])
+window = Window_Shot(line, tree, shot)
+at = window.at
+colour = palette_colours(fonts, 4)
 # The top row of the title (colour 17) and the bottom panel (colour 22): the picture is whole.
 bad = 0
 for (gx, gy), i in [((300, 0), 17), ((300, 5), 17), ((5, 35), 58), ((30, 199), 22)]:

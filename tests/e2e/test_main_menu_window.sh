@@ -24,32 +24,12 @@ line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
 [ -n "$line" ] || fail "no viewport line"
 
 python3 - "$SHOT" "$line" "$TOLVA_DATA_DIR/FONTS.LBX" "$SHOT.tree" <<'PY' || fail "the window does not show the main menu"
-import re, struct, subprocess, sys
+import sys
+from window_shot import Window_Shot, palette_colours
 shot, line, fonts, tree = sys.argv[1:5]
-m = re.search(r"window (\d+)x(\d+), drawable (\d+)x(\d+) pixels, .* image at (-?\d+),(-?\d+) size (\d+)x(\d+)", line)
-ww, wh, dw, dh, ix, iy, iw, ih = map(int, m.groups())
-origin = None
-for t in open(tree):
-    if "Velmora" in t:
-        g = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)", t)
-        if g and int(g.group(1)) == ww and int(g.group(2)) == wh:
-            origin = (int(g.group(5)), int(g.group(6)))
-if origin is None:
-    print("game window not found"); sys.exit(1)
-ppm = subprocess.run(["convert", shot, "ppm:-"], capture_output=True, check=True).stdout
-parts = ppm.split(b"\n", 3)
-sw, sh = map(int, parts[1].split())
-pix = parts[3]
-def at(gx, gy):
-    x = origin[0] + ix + (2 * gx + 1) * iw // 640
-    y = origin[1] + iy + (2 * gy + 1) * ih // 400
-    o = (y * sw + x) * 3
-    return tuple(pix[o:o + 3])
-lbx = open(fonts, "rb").read()
-start = struct.unpack_from("<I", lbx, 8 + 4 * 4)[0]   # entry 4: palette 2
-pal = lbx[start:start + 768]
-def colour(i):
-    return tuple(c * 4 for c in pal[i * 3:i * 3 + 3])
+window = Window_Shot(line, tree, shot)
+at = window.at
+colour = palette_colours(fonts, 4)
 # Title background 17, title band 58, bottom panel 22 with the credits box 1 (left of the credits).
 checks = [((300, 5), 17), ((5, 35), 58), ((30, 100), 22), ((82, 90), 1)]
 bad = 0
