@@ -39,6 +39,16 @@ protected:
     }
     void TearDown() override { STU_GRAF_Set_User_Data_Dir(nullptr); }
     void Write(const Bytes &bytes) { Write_Text(path, std::string(bytes.begin(), bytes.end())); }
+    // The names of the settings files kept aside in the folder.
+    std::vector<std::string> Asides()
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("RAROZ.SET.bad-", 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
     Bytes Read()
     {
         std::string text = Read_Text(path);
@@ -168,19 +178,11 @@ TEST_F(Settings_File, RepairsForceTwoWordsAndKeepOtherValues)
 // file that needs none is left where it is.
 TEST_F(Settings_File, RepairedFileIsMovedAsideAndTheRepairsNamed)
 {
-    auto asides = [this]() {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
-            std::string name = entry.path().filename().string();
-            if (name.rfind("RAROZ.SET.bad-", 0) == 0) names.push_back(name);
-        }
-        return names;
-    };
     Write(Good_File());
     Log_Capture clean;
     Load_MAGIC_SET();
     EXPECT_EQ(clean.Finish().find("out of range"), std::string::npos);
-    EXPECT_TRUE(asides().empty());
+    EXPECT_TRUE(Asides().empty());
     EXPECT_EQ(Read(), Good_File());
 
     Bytes damaged = Good_File();
@@ -192,7 +194,7 @@ TEST_F(Settings_File, RepairedFileIsMovedAsideAndTheRepairsNamed)
     Log_Capture log;
     Load_MAGIC_SET();
     std::string text = log.Finish();
-    std::vector<std::string> kept = asides();
+    std::vector<std::string> kept = Asides();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].size(), strlen("RAROZ.SET.bad-YYYYMMDD-HHMMSS")) << kept[0];
     std::string old = Read_Text(dir / kept[0]);
@@ -212,14 +214,6 @@ TEST_F(Settings_File, RepairedFileIsMovedAsideAndTheRepairsNamed)
 // and, left on disk as it was, is moved aside when the record is next written over it, once.
 TEST_F(Settings_File, SlotMarksOutOfRangeAreRepairedAndTheFileKeptAsideBeforeItIsWritten)
 {
-    auto asides = [this]() {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
-            std::string name = entry.path().filename().string();
-            if (name.rfind("RAROZ.SET.bad-", 0) == 0) names.push_back(name);
-        }
-        return names;
-    };
     Bytes marked = Good_File();
     for (int k = 0; k < 8; k++) Put_Word(marked, GS_SLOT_MARK_FIRST + k, k == 0 ? 0 : 0xFFFF);
     Write(marked);
@@ -228,15 +222,15 @@ TEST_F(Settings_File, SlotMarksOutOfRangeAreRepairedAndTheFileKeptAsideBeforeItI
     EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST], 0);
     for (int k = 1; k < 8; k++) EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST + k], 1) << k;
     EXPECT_EQ(Read(), marked);
-    EXPECT_TRUE(asides().empty());
+    EXPECT_TRUE(Asides().empty());
     ASSERT_EQ(Write_MAGIC_SET_User(), 1);
-    std::vector<std::string> kept = asides();
+    std::vector<std::string> kept = Asides();
     ASSERT_EQ(kept.size(), 1u);
     std::string old = Read_Text(dir / kept[0]);
     EXPECT_EQ(Bytes(old.begin(), old.end()), marked);
     EXPECT_EQ(Word(Read(), GS_SLOT_MARK_FIRST + 7), 1);
     ASSERT_EQ(Write_MAGIC_SET_User(), 1);
-    EXPECT_EQ(asides().size(), 1u);
+    EXPECT_EQ(Asides().size(), 1u);
     std::string text = log.Finish();
     EXPECT_NE(text.find("RAROZ.SET held values out of range (word 25, word 26, word 27, word 28, word 29, word 30, "
                         "word 31): moved aside to \"" +
@@ -248,7 +242,7 @@ TEST_F(Settings_File, SlotMarksOutOfRangeAreRepairedAndTheFileKeptAsideBeforeItI
     std::filesystem::remove(dir / kept[0]);
     Write(marked);
     Load_MAGIC_SET();
-    EXPECT_EQ(asides().size(), 1u);
+    EXPECT_EQ(Asides().size(), 1u);
     EXPECT_EQ(Word(Read(), GS_SLOT_MARK_FIRST + 1), 1);
 }
 
