@@ -39,11 +39,7 @@ void Write_SPELLSCR_LBX(const std::string &folder)
         } else if (k == 5) {
             // The mana adder's panel: "Additional Power:" is printed on its top band, the slider runs in
             // the groove below it and OK stands at its right end.
-            Standin_Frame panel(156, 32, 16);
-            panel.Fill_Rect(0, 0, 155, 0, 15);
-            panel.Fill_Rect(0, 31, 155, 31, 15);
-            panel.Fill_Rect(0, 0, 0, 31, 15);
-            panel.Fill_Rect(155, 0, 155, 31, 15);
+            Standin_Frame panel = Standin_Label(156, 32, 16, 15, "", 15);
             panel.Fill_Rect(15, 20, 123, 28, 18);
             archive.Add(Standin_Picture({panel}));
         } else if (k == 42) {
