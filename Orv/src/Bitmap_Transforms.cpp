@@ -1,6 +1,7 @@
 #include "Bitmap_Transforms.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -18,7 +19,10 @@ namespace {
 int Width(const uint8_t *b) { return LE_U16(b + PICTURE_WIDTH); }
 int Height(const uint8_t *b) { return LE_U16(b + PICTURE_HEIGHT); }
 uint8_t *Pixels(uint8_t *b) { return b + PICTURE_BITMAP_HEADER; }
-int Pixel_Count(const uint8_t *b) { return Width(b) * Height(b); }
+// Width and height are 16-bit each: their product, and any offset into the pixels, needs more
+// than an int.
+int64_t Pixel_Count(const uint8_t *b) { return (int64_t)Width(b) * Height(b); }
+uint8_t *Column(uint8_t *b, int x) { return Pixels(b) + (ptrdiff_t)x * Height(b); }
 
 // Thresholds 1..100 spread so that neighbouring entries differ widely.
 constexpr std::array<uint8_t, 256> Build_Thresholds()
@@ -41,7 +45,7 @@ void Gray_Table(uint8_t base, int divisor, int direction)
 void Apply_Table_To_Shape(uint8_t *bitmap, const uint8_t *table)
 {
     uint8_t *p = Pixels(bitmap);
-    for (int i = 0, n = Pixel_Count(bitmap); i < n; ++i)
+    for (int64_t i = 0, n = Pixel_Count(bitmap); i < n; ++i)
         if (p[i] != 0) p[i] = table[p[i]];
 }
 
@@ -50,8 +54,8 @@ void Outline_Line(uint8_t *first, int step, int count, uint8_t color, int no_gla
 {
     auto shape = [&](uint8_t v) { return v != 0 && v != color && (!no_glass || v < 224); };
     for (int i = 1; i < count; ++i) {
-        uint8_t *previous = first + (i - 1) * step;
-        uint8_t *current = first + i * step;
+        uint8_t *previous = first + (ptrdiff_t)(i - 1) * step;
+        uint8_t *current = first + (ptrdiff_t)i * step;
         bool prev_shape = shape(*previous), cur_shape = shape(*current);
         if (prev_shape && !cur_shape)
             *current = color;
@@ -63,9 +67,8 @@ void Outline_Line(uint8_t *first, int step, int count, uint8_t color, int no_gla
 void Outline(uint8_t *bitmap, uint8_t color, int no_glass)
 {
     int w = Width(bitmap), h = Height(bitmap);
-    uint8_t *p = Pixels(bitmap);
-    for (int x = 0; x < w; ++x) Outline_Line(p + x * h, 1, h, color, no_glass);
-    for (int y = 0; y < h; ++y) Outline_Line(p + y, h, w, color, no_glass);
+    for (int x = 0; x < w; ++x) Outline_Line(Column(bitmap, x), 1, h, color, no_glass);
+    for (int y = 0; y < h; ++y) Outline_Line(Pixels(bitmap) + y, h, w, color, no_glass);
 }
 
 // Moves count pixels spaced step apart by n places (positive towards the end), clearing what
@@ -74,16 +77,16 @@ void Shift_Line(uint8_t *first, int step, int count, int n)
 {
     if (n == 0 || n == count || -n == count) return;
     if (n > count || -n > count) {
-        for (int i = 0; i < count; ++i) first[i * step] = 0;
+        for (int i = 0; i < count; ++i) first[(ptrdiff_t)i * step] = 0;
         return;
     }
     if (n > 0) {
-        for (int i = count - 1; i >= n; --i) first[i * step] = first[(i - n) * step];
-        for (int i = 0; i < n; ++i) first[i * step] = 0;
+        for (int i = count - 1; i >= n; --i) first[(ptrdiff_t)i * step] = first[(ptrdiff_t)(i - n) * step];
+        for (int i = 0; i < n; ++i) first[(ptrdiff_t)i * step] = 0;
     } else {
         int m = -n;
-        for (int i = 0; i + m < count; ++i) first[i * step] = first[(i + m) * step];
-        for (int i = count - m; i < count; ++i) first[i * step] = 0;
+        for (int i = 0; i + m < count; ++i) first[(ptrdiff_t)i * step] = first[(ptrdiff_t)(i + m) * step];
+        for (int i = count - m; i < count; ++i) first[(ptrdiff_t)i * step] = 0;
     }
 }
 
@@ -105,8 +108,8 @@ uint32_t m_vanish_state = 0xA2893;
 void Replace_Color(uint8_t *bitmap, uint8_t old_color, uint8_t new_color)
 {
     uint8_t *p = Pixels(bitmap);
-    int n = Pixel_Count(bitmap);
-    int i = 0;
+    const int64_t n = Pixel_Count(bitmap);
+    int64_t i = 0;
 #if defined(__SSE2__)
     const __m128i from = _mm_set1_epi8((char)old_color);
     const __m128i to = _mm_set1_epi8((char)new_color);
@@ -127,8 +130,8 @@ void Replace_Colors(uint8_t *bitmap, const uint8_t *old_colors, const uint8_t *n
         const uint8_t *from_colors = old_colors + first;
         const uint8_t *to_colors = new_colors + first;
         uint8_t *p = Pixels(bitmap);
-        int n = Pixel_Count(bitmap);
-        int i = 0;
+        const int64_t n = Pixel_Count(bitmap);
+        int64_t i = 0;
 #if defined(__SSE2__)
         __m128i from[AT_ONCE], to[AT_ONCE];
         for (int k = 0; k < k_end; ++k) {
@@ -159,8 +162,8 @@ void Replace_Colors(uint8_t *bitmap, const uint8_t *old_colors, const uint8_t *n
 void Replace_Color_All(uint8_t *bitmap, uint8_t color)
 {
     uint8_t *p = Pixels(bitmap);
-    int n = Pixel_Count(bitmap);
-    int i = 0;
+    const int64_t n = Pixel_Count(bitmap);
+    int64_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i to = _mm_set1_epi8((char)color);
@@ -176,7 +179,7 @@ void Replace_Color_All(uint8_t *bitmap, uint8_t color)
 void Transparent_Color_Range(uint8_t *bitmap, uint8_t low, uint8_t high)
 {
     uint8_t *p = Pixels(bitmap);
-    for (int i = 0, n = Pixel_Count(bitmap); i < n; ++i)
+    for (int64_t i = 0, n = Pixel_Count(bitmap); i < n; ++i)
         if (p[i] >= low && p[i] <= high) p[i] = 0;
 }
 
@@ -200,7 +203,7 @@ void Bitmap_Aura_Pixels(uint8_t *bitmap, uint8_t color, const uint8_t *colors8)
 {
     uint8_t c = 0, k = 0;
     uint8_t *p = Pixels(bitmap);
-    for (int i = 0, n = Pixel_Count(bitmap); i < n; ++i) {
+    for (int64_t i = 0, n = Pixel_Count(bitmap); i < n; ++i) {
         if (p[i] == color) p[i] = colors8[k];
         k = (uint8_t)((k + c) % 8);
         c = (uint8_t)((c + 1) % 8);
@@ -218,12 +221,12 @@ void Vanish_Bitmap(uint8_t *bitmap, int16_t percent)
     uint16_t seed = (uint16_t)(m_vanish_state & 0x3FF);
     while (seed >= 1000) seed = (uint16_t)(seed - 1000);
     int w = Width(bitmap), h = Height(bitmap);
-    uint8_t *p = Pixels(bitmap);
     for (int x = 0; x < w; ++x) {
         seed = Dither_Scramble_Seed(seed);
         uint8_t j = (uint8_t)(seed >> 8);
+        uint8_t *column = Column(bitmap, x);
         for (int y = 0; y < h; ++y, ++j)
-            if (percent < m_dither_threshold_matrix[j]) p[x * h + y] = 0;
+            if (percent < m_dither_threshold_matrix[j]) column[y] = 0;
     }
 }
 
@@ -232,7 +235,7 @@ void Flip_Bitmap(uint8_t *bitmap)
     int w = Width(bitmap), h = Height(bitmap);
     uint8_t *p = Pixels(bitmap);
     for (int i = 0; i < h; ++i) {
-        uint8_t *a = p + i * w, *b = a + w - 1;
+        uint8_t *a = p + (ptrdiff_t)i * w, *b = a + w - 1;
         while (a < b) {
             uint8_t t = *a;
             *a++ = *b;
@@ -260,13 +263,12 @@ void Shear_Bitmap_Y(int16_t x1, int16_t shift1, int16_t x2, int16_t shift2, uint
     if (b > w - 1) b = w - 1;
     int32_t slope = (a == b) ? 0 : (int32_t)(sb - sa) * 1000 / (b - a);
     int32_t acc = (int32_t)sa * 1000;
-    uint8_t *p = Pixels(bitmap);
     for (int x = a; x <= b; ++x, acc += slope) {
         int n = acc / 1000;
         if (n >= h || -n >= h) {
-            std::memset(p + x * h, 0, (size_t)h);
+            std::memset(Column(bitmap, x), 0, (size_t)h);
         } else {
-            Shift_Line(p + x * h, 1, h, n);
+            Shift_Line(Column(bitmap, x), 1, h, n);
         }
     }
 }
@@ -274,7 +276,7 @@ void Shear_Bitmap_Y(int16_t x1, int16_t shift1, int16_t x2, int16_t shift2, uint
 void Shear_Array_Bitmap_Y(const int8_t *offsets, uint8_t *bitmap)
 {
     int w = Width(bitmap), h = Height(bitmap);
-    for (int x = 0; x < w; ++x) Shift_Line(Pixels(bitmap) + x * h, 1, h, offsets[x]);
+    for (int x = 0; x < w; ++x) Shift_Line(Column(bitmap, x), 1, h, offsets[x]);
 }
 
 void Shear_Array_Bitmap_X(const int8_t *offsets, uint8_t *bitmap)
@@ -307,12 +309,13 @@ void Reduce_Bitmap(uint8_t *bitmap, int16_t x_percent, int16_t y_percent)
     if (x_percent <= 0 || y_percent <= 0 || nw > w || nh > h) return;
     int x_step = 25600 / x_percent, y_step = 25600 / y_percent;
     uint8_t *p = Pixels(bitmap);
-    int out = 0, sx = 0, x_frac = 0;
+    int64_t out = 0;
+    int sx = 0, x_frac = 0;
     for (int c = 0; c < nw; ++c) {
         int sy = 0, y_frac = 0;
         for (int r = 0; r < nh; ++r) {
             int col = sx < w ? sx : w - 1, row = sy < h ? sy : h - 1;
-            p[out++] = p[col * h + row];
+            p[out++] = p[(ptrdiff_t)col * h + row];
             int a = y_frac + y_step;
             sy += a >> 8;
             y_frac = a & 255;
@@ -336,7 +339,7 @@ void Enlarge_Bitmap(uint8_t *bitmap, int16_t x_percent, int16_t y_percent)
     for (int c = nw - 1; c >= 0; --c) {
         int sy = h - 1, y_frac = 0;
         for (int r = nh - 1; r >= 0; --r) {
-            p[c * nh + r] = p[(sx > 0 ? sx : 0) * h + (sy > 0 ? sy : 0)];
+            p[(ptrdiff_t)c * nh + r] = p[(ptrdiff_t)(sx > 0 ? sx : 0) * h + (sy > 0 ? sy : 0)];
             int a = y_frac + y_step;
             sy -= a >> 8;
             y_frac = a & 255;

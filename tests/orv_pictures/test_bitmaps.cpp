@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstring>
+#include <vector>
 
 #include "Bitmap_Transforms.h"
 #include "GENDRAW.h"
 #include "Test_Page_Png.h"
+#include "Test_Requirements.h"
 #include "Texture_Map.h"
 #include "picture_fixture.h"
 
@@ -160,6 +164,31 @@ TEST(BitmapTransforms, EdgeCases)
     Scale_Bitmap(shrink.data(), 0, 50);
     EXPECT_EQ(LE_U16(shrink.data()), 5);
     EXPECT_EQ(shrink[16], 0);
+}
+
+// The largest bitmap the header can describe, 65535 x 65535, in a mapping that takes memory only
+// for the pages touched: its last columns start more than 2^31 bytes in.
+TEST(BitmapTransforms, ColumnsOfTheLargestBitmapAreReachedWide)
+{
+    constexpr int SIDE = 65535;
+    const size_t bytes = 16 + (size_t)SIDE * SIDE;
+    void *mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED) TOLVA_SKIP_OR_FAIL("no address space for a bitmap of 65535 x 65535");
+    uint8_t *b = static_cast<uint8_t *>(mapping);
+    LE_Put_U16(b, SIDE);
+    LE_Put_U16(b + 2, SIDE);
+    uint8_t *last = b + 16 + (size_t)(SIDE - 1) * SIDE;
+    uint8_t *before_last = last - SIDE;
+    last[0] = 7;
+    before_last[0] = 8;
+
+    std::vector<int8_t> offsets(SIDE, 0);
+    offsets[SIDE - 1] = 1;
+    Shear_Array_Bitmap_Y(offsets.data(), b);
+    EXPECT_EQ(last[0], 0);
+    EXPECT_EQ(last[1], 7);
+    EXPECT_EQ(before_last[0], 8);
+    munmap(mapping, bytes);
 }
 
 TEST(Trigonometry, AnglesSinesAndCosines)

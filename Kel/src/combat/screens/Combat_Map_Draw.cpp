@@ -525,8 +525,8 @@ void Combat_Figure_Effect(uint8_t *bitmap, int16_t effect)
         break;
     case 4: {
         Replace_Color(bitmap, 232, 0);
-        const int w = LE_U16(bitmap + PICTURE_WIDTH), h = LE_U16(bitmap + PICTURE_HEIGHT);
-        for (int i = 0; i < w * h; i += 2) {
+        const int64_t pixels = (int64_t)LE_U16(bitmap + PICTURE_WIDTH) * LE_U16(bitmap + PICTURE_HEIGHT);
+        for (int64_t i = 0; i < pixels; i += 2) {
             if (bitmap[PICTURE_BITMAP_HEADER + i] != 0) bitmap[PICTURE_BITMAP_HEADER + i] = 233;
         }
         break;
