@@ -70,18 +70,19 @@ TEST_F(ManaAdderScreen, TheSliderSetsTheStrengthAndOkAloneKeepsTheBaseCost)
 
 using ResurrectionChoice = ManaAdderScreen;
 
-TEST_F(ResurrectionChoice, ShowsSixRowsAtMostAndEscChoosesNoHero)
+TEST_F(ResurrectionChoice, ShowsSixRowsAtMostAndAnswersTheChosenHeroType)
 {
     ASSERT_NE(hero_names_table, nullptr);
-    for (int16_t t = 0; t < 8; t++)
+    for (int16_t t = 0; t < 30; t++)
         snprintf(hero_names_table[t].name, sizeof hero_names_table[t].name, "Hero%d", (int)t);
-    const int16_t types[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    // Dead heroes are rarely the first types: a row's answer is its hero's type.
+    const int16_t types[8] = {2, 5, 6, 11, 17, 20, 23, 29};
     struct Case {
         int16_t count;
         int click_row;  // 0-based row clicked, -1 for Esc
         int rows;
         int16_t answer;
-    } cases[] = {{3, 1, 3, 1}, {8, 5, 6, 5}, {8, -1, 6, -1}};
+    } cases[] = {{3, 1, 3, 5}, {8, 5, 6, 20}, {8, -1, 6, -1}};
     for (const Case &c : cases) {
         Script() = Poll_Script{};
         quit_game_flag = 0;

@@ -114,6 +114,36 @@ TEST_F(HeroSpells, SummonHeroWithEverySlotTakenAndResurrectionWithoutTheDead)
     EXPECT_EQ(_HEROES2[1][3].Level, -3);
 }
 
+TEST_F(HeroSpells, TheHumansResurrectionBringsBackTheHeroTypeHeChose)
+{
+    // The choice answers a hero type from the list it is given, or -1 when closed.
+    static int16_t answer;
+    static std::vector<int16_t> offered;
+    magic_services.resurrection_choice = [](int16_t count, const int16_t *types) -> int16_t {
+        offered.assign(types, types + count);
+        return answer;
+    };
+    struct Case {
+        int16_t answer;
+        int16_t brought_back;  // -1: nobody
+    } cases[] = {{3, 3}, {9, 9}, {-1, -1}, {5, -1}};
+    for (const Case &c : cases) {
+        _units = 0;
+        for (int type = 0; type < NUM_HERO_TYPES; type++) _HEROES2[0][type].Level = 2;
+        _HEROES2[0][3].Level = -3;
+        _HEROES2[0][9].Level = -5;
+        answer = c.answer;
+        offered.clear();
+        EXPECT_EQ(Cast_Resurrection(0), c.brought_back >= 0 ? 1 : 0) << "answer " << c.answer;
+        EXPECT_EQ(offered, (std::vector<int16_t>{3, 9})) << "answer " << c.answer;
+        EXPECT_EQ(_units, c.brought_back >= 0 ? 1 : 0) << "answer " << c.answer;
+        if (c.brought_back < 0) continue;
+        EXPECT_EQ(_UNITS[0].type, c.brought_back);
+        EXPECT_EQ(_HEROES2[0][c.brought_back].Level, -20);
+        EXPECT_LT(_HEROES2[0][c.brought_back == 3 ? 9 : 3].Level, 0) << "the other stays dead";
+    }
+}
+
 TEST_F(UnitSpells, PlaneShiftCheckResults)
 {
     // 1: water on the other plane for walkers.

@@ -1,5 +1,6 @@
 #include "magic/Hero_Spells.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,10 +116,9 @@ int16_t Cast_Resurrection(int16_t caster_idx)
     }
     const int16_t slot_idx = Hero_Slot_Open(caster_idx);
     if (count == 0 || slot_idx < 0) return 0;
-    int16_t choice = (int16_t)(count - 1);
-    if (human && count > 1) choice = Magic_Resurrection_Choice(count, dead);
-    if (choice < 0 || choice >= count) return 0;
-    const int16_t hero_type = dead[choice];
+    const int16_t hero_type = human && count > 1 ? Magic_Resurrection_Choice(count, dead) : dead[count - 1];
+    // A closed choice, or a type not offered, brings no hero back.
+    if (std::find(dead, dead + count, hero_type) == dead + count) return 0;
     if (!Hire_Hero(caster_idx, hero_type, slot_idx, 1)) return 0;
     const int16_t unit_idx = Newest_Unit();
     if (human) {

@@ -57,7 +57,8 @@ int16_t Select_Hero_To_Ressurect(int16_t count, const int16_t *hero_types)
                  known && _unit_type_names[type] != nullptr ? _unit_type_names[type] : "");
         list[i] = lines[i];
     }
-    return Selection(count, list, "Select a hero to Ressurect");
+    const int16_t line = Selection(count, list, "Select a hero to Ressurect");
+    return line >= 0 ? hero_types[line] : (int16_t)-1;
 }
 
 void Magic_Install_Choices(Magic_Services &services)
