@@ -91,32 +91,54 @@ void Clipped_Draw(int16_t x, int16_t y, uint8_t *animation)
     if (!ok) Picture_Warn_Malformed(animation, "frame data run past the frame's end");
 }
 
-void Draw_Picture_To_Bitmap(uint8_t *animation, uint8_t *bitmap)
+namespace {
+
+// Draws frames first..shown of the animation over the bitmap, as the shown frame.
+void Add_Frames_To_Bitmap(uint8_t *animation, uint8_t *bitmap, uint16_t first, uint16_t shown)
 {
-    int32_t shown = FLIC_Advance_Frame(animation);
-    if (shown < 0) return;
     if (LE_U16(animation + FLIC_PALETTE_INFO) != 0) FLIC_Load_Palette(animation, (int16_t)shown);
-    uint16_t width = FLIC_Get_Width(animation);
-    uint16_t height = FLIC_Get_Height(animation);
-    LE_Put_U16(bitmap + PICTURE_WIDTH, width);
-    LE_Put_U16(bitmap + PICTURE_HEIGHT, height);
-    LE_Put_U16(bitmap + PICTURE_MAGIC, PICTURE_BITMAP_MAGIC);
-    LE_Put_U16(bitmap + PICTURE_FRAME_NUM, (uint16_t)shown);
-    LE_Put_U16(bitmap + PICTURE_REMAP_WORD, 0);
-    // Exactly width x height bytes: rounding the count up to whole words would touch one byte
-    // past a bitmap of odd size.
-    std::memset(bitmap + PICTURE_BITMAP_HEADER, 0, (size_t)width * height);
-    uint16_t first = animation[FLIC_WHOLE_FRAMES] != 0 ? (uint16_t)shown : 0;
-    for (uint16_t f = first; f <= (uint16_t)shown; ++f) {
+    LE_Put_U16(bitmap + PICTURE_FRAME_NUM, shown);
+    for (uint32_t f = first; f <= shown; ++f) {
         const uint8_t *data = nullptr;
         uint32_t length = 0;
-        if (!FLIC_Frame_Data(animation, f, &data, &length)) {
+        if (!FLIC_Frame_Data(animation, (uint16_t)f, &data, &length)) {
             Picture_Warn_Malformed(animation, "frame offsets out of order");
             continue;
         }
         if (!Add_Picture_To_Bitmap(data, length, bitmap))
             Picture_Warn_Malformed(animation, "frame data run past the frame or the bitmap");
     }
+}
+
+}  // namespace
+
+void Draw_Picture_To_Bitmap(uint8_t *animation, uint8_t *bitmap)
+{
+    int32_t shown = FLIC_Advance_Frame(animation);
+    if (shown < 0) return;
+    uint16_t width = FLIC_Get_Width(animation);
+    uint16_t height = FLIC_Get_Height(animation);
+    LE_Put_U16(bitmap + PICTURE_WIDTH, width);
+    LE_Put_U16(bitmap + PICTURE_HEIGHT, height);
+    LE_Put_U16(bitmap + PICTURE_MAGIC, PICTURE_BITMAP_MAGIC);
+    LE_Put_U16(bitmap + PICTURE_REMAP_WORD, 0);
+    // Exactly width x height bytes: rounding the count up to whole words would touch one byte
+    // past a bitmap of odd size.
+    std::memset(bitmap + PICTURE_BITMAP_HEADER, 0, (size_t)width * height);
+    uint16_t first = animation[FLIC_WHOLE_FRAMES] != 0 ? (uint16_t)shown : 0;
+    Add_Frames_To_Bitmap(animation, bitmap, first, (uint16_t)shown);
+}
+
+void Draw_Next_Frame_To_Bitmap(uint8_t *animation, uint8_t *bitmap)
+{
+    const int32_t before = LE_U16(bitmap + PICTURE_FRAME_NUM);
+    const int32_t shown = FLIC_Shown_Frame(animation);
+    if (shown <= 0 || animation[FLIC_WHOLE_FRAMES] != 0 || shown != before + 1) {
+        Draw_Picture_To_Bitmap(animation, bitmap);
+        return;
+    }
+    FLIC_Advance_Frame(animation);
+    Add_Frames_To_Bitmap(animation, bitmap, (uint16_t)shown, (uint16_t)shown);
 }
 
 void FLIC_Load_Palette(const uint8_t *animation, int16_t frame)

@@ -14,6 +14,10 @@ constexpr int FLIC_PALETTE_FRAME_ENTRIES = 8;  // 4 bytes per frame f >= 1: u16 
 void FLIC_Draw(int16_t x, int16_t y, uint8_t *animation);
 void Clipped_Draw(int16_t x, int16_t y, uint8_t *animation);
 void Draw_Picture_To_Bitmap(uint8_t *animation, uint8_t *bitmap);
+// Draw_Picture_To_Bitmap for a bitmap that the animation's previous frame was just drawn into
+// (same animation, nothing drawn over it since): a picture of partial frames adds only the next
+// frame, in the same bitmap as drawing them all from the first. Otherwise a whole draw.
+void Draw_Next_Frame_To_Bitmap(uint8_t *animation, uint8_t *bitmap);
 void FLIC_Load_Palette(const uint8_t *animation, int16_t frame);
 void Load_Palette_From_Animation(const uint8_t *animation);
 void Set_Animation_Frame(uint8_t *animation, int16_t frame);

@@ -22,12 +22,12 @@ constexpr uint8_t TEN_COLOUR = 40;
 constexpr uint8_t ONE_COLOUR = 41;
 constexpr int16_t ROW = 50;
 
-// A one-frame picture of width x height pixels, each frame given row-major.
-Bytes Animation(int width, int height, const std::vector<Bytes> &frames)
+// A picture of width x height pixels, each frame given row-major; whole frames unless told.
+Bytes Animation(int width, int height, const std::vector<Bytes> &frames, bool whole = true)
 {
     std::vector<Bytes> columns;
     for (const Bytes &pixels : frames) columns.push_back(Picture_Writer_Columns(width, height, pixels, false));
-    return Picture_Writer_Animation(width, height, columns);
+    return Picture_Writer_Animation(width, height, columns, 0, whole);
 }
 
 // A frame whose non-zero pixels fill the box (x, y, w, h).
@@ -125,6 +125,48 @@ TEST_F(City_Icons, BuildingBoxIsTheWidestOrTallestFrameAndTheBitmapShowsTheCurre
     EXPECT_EQ(bitmap[PICTURE_FRAME_NUM], 1);
     EXPECT_EQ(bitmap[PICTURE_BITMAP_HEADER + 1 * 10 + 1], 8);  // column 1, row 1 of frame 1
     EXPECT_EQ(FLIC_Get_CurrentFrame(picture.data()), 2);
+}
+
+TEST_F(City_Icons, ABuildingOfPartialFramesMeasuresEachFrameOverTheOnesBeforeIt)
+{
+    // Each frame adds to the frames before it. The measure and the bitmap must be those of
+    // drawing every frame from the first: the box grows with frames 1 and 3, and frame 2 only
+    // recolours pixels already there.
+    const int W = 12, H = 10;
+    std::vector<Bytes> frames = {Box_Frame(W, H, 4, 4, 2, 2, 7), Box_Frame(W, H, 3, 2, 1, 5, 8),
+                                 Box_Frame(W, H, 4, 4, 1, 1, 9), Box_Frame(W, H, 0, 9, 12, 1, 10),
+                                 Box_Frame(W, H, 5, 5, 1, 1, 11)};
+    Bytes picture = Animation(W, H, frames, false);
+    const size_t bytes = PICTURE_BITMAP_HEADER + W * H + 16;
+    struct Box {
+        int16_t x, y, w, h;
+    } expected = {0, 0, 0, 0};
+    std::vector<uint8_t> shown(bytes, 0);
+    for (int16_t current = 0; current < (int16_t)frames.size(); ++current) {
+        // From scratch: frames 0..f for each f, the widest or tallest kept.
+        expected = {0, 0, 0, 0};
+        for (int16_t f = 0; f < (int16_t)frames.size(); ++f) {
+            std::vector<uint8_t> alone(bytes, 0);
+            Set_Animation_Frame(picture.data(), f);
+            Draw_Picture_To_Bitmap(picture.data(), alone.data());
+            Box b = {0, 0, 0, 0};
+            Get_Bitmap_Actual_Size(alone.data(), &b.x, &b.y, &b.w, &b.h);
+            if (b.w > expected.w || b.h > expected.h) expected = b;
+            if (f == current) shown = alone;
+        }
+        bldg_picts_seg[10] = picture.data();
+        Set_Animation_Frame(picture.data(), current);
+        std::vector<uint8_t> bitmap(bytes, 0);
+        Box got = {-1, -1, -1, -1};
+        Draw_Building_Picture_To_Bitmap(0, 10, &got.x, &got.y, &got.w, &got.h, bitmap.data());
+        EXPECT_EQ(got.x, expected.x) << current;
+        EXPECT_EQ(got.y, expected.y) << current;
+        EXPECT_EQ(got.w, expected.w) << current;
+        EXPECT_EQ(got.h, expected.h) << current;
+        EXPECT_EQ(bitmap, shown) << current;
+    }
+    EXPECT_EQ(expected.w, 12);
+    EXPECT_EQ(expected.h, 8);
 }
 
 TEST_F(City_Icons, TradeGoodsHousesOfTheRaceAndWallsHaveTheirOwnPictures)

@@ -97,6 +97,35 @@ TEST(AnimationPlayer, RenderToBitmapAddsFramesUnlessWhole)
     EXPECT_EQ(bitmap[16 + 9], 0xEE);
 }
 
+TEST(AnimationPlayer, TheNextFrameDrawnOverTheLastIsTheWholeDraw)
+{
+    // Frame by frame from the first, each bitmap is the one a draw from scratch gives; a bitmap
+    // that does not hold the frame before (a skipped frame) is drawn afresh.
+    for (bool whole : {false, true}) {
+        Bytes anim = Five_Frames(whole);
+        Bytes stepped = Bitmap(64, 10, 77);
+        Set_Animation_Frame(anim.data(), 0);
+        Draw_Picture_To_Bitmap(anim.data(), stepped.data());
+        for (int f = 1; f < 5; ++f) {
+            Draw_Next_Frame_To_Bitmap(anim.data(), stepped.data());
+            Bytes fresh = Bitmap(64, 10, 77);
+            Set_Animation_Frame(anim.data(), (int16_t)f);
+            Draw_Picture_To_Bitmap(anim.data(), fresh.data());
+            EXPECT_EQ(stepped, fresh) << "frame " << f << " whole " << whole;
+        }
+        Bytes skipped = Bitmap(64, 10, 77);
+        Set_Animation_Frame(anim.data(), 0);
+        Draw_Picture_To_Bitmap(anim.data(), skipped.data());
+        Set_Animation_Frame(anim.data(), 3);
+        Draw_Next_Frame_To_Bitmap(anim.data(), skipped.data());
+        Bytes fresh = Bitmap(64, 10, 77);
+        Set_Animation_Frame(anim.data(), 3);
+        Draw_Picture_To_Bitmap(anim.data(), fresh.data());
+        EXPECT_EQ(skipped, fresh) << "whole " << whole;
+        EXPECT_EQ(FLIC_Get_CurrentFrame(anim.data()), 4);
+    }
+}
+
 // Palette information after the frames: main block sets colours 10-11; frame 1 sets colour
 // 20, frame 2 has a count of 0; frame 3's entry reaches past colour 255.
 Bytes With_Palette(void)

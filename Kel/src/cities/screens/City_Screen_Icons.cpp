@@ -79,9 +79,14 @@ void Draw_Building_Picture_To_Bitmap(int16_t city_idx, int16_t bldg_idx, int16_t
     if (!Picture_Fits(picture, BUILDING_BITMAP_BYTES)) return;
     const int16_t current = (int16_t)FLIC_Get_CurrentFrame(picture);
     const int16_t frames = (int16_t)FLIC_Get_FrameCount(picture);
+    // Each frame adds to the ones before it: built up frame by frame, the measure costs one
+    // decode per frame, where redrawing each from the first grows with the square of the count.
+    Set_Animation_Frame(picture, 0);
     for (int16_t frame = 0; frame < frames; ++frame) {
-        Set_Animation_Frame(picture, frame);
-        Draw_Picture_To_Bitmap(picture, bitmap);
+        if (frame == 0)
+            Draw_Picture_To_Bitmap(picture, bitmap);
+        else
+            Draw_Next_Frame_To_Bitmap(picture, bitmap);
         int16_t fx = 0, fy = 0, fw = 0, fh = 0;
         Get_Bitmap_Actual_Size(bitmap, &fx, &fy, &fw, &fh);
         if (fw > *width || fh > *height) {
