@@ -141,6 +141,10 @@ constexpr Image Build_Builtin_Palette()
         int blue = kind == 0 ? base / 3 : (kind == 1 ? (base + 4 > 63 ? 63 : base + 4) : base / 2);
         Put_Color(image, 232 + i, red, green, blue);
     }
+    // The battle panel's Skill, Mana and Range figures: ink 243 a pale silver over its shadow 227,
+    // a deep earth. A shadow as light as the ink thickens the small letters into blots.
+    Put_Color(image, 243, 52, 52, 56);
+    Put_Color(image, 227, 20, 13, 6);
 
     // Banner shades: 0 the colour mixed with 40 per cent white, 1 with 20, 2 the colour itself,
     // 3 and 4 darkened to five and four sixths.

@@ -85,6 +85,13 @@ SCREENS = {
         ("text", "unit name", 252, 5, 316, 12),
         ("inside", "unit display", 251, 5, 317, 42, (252, 5, 316, 12)),
     ],
+    # A computer wizard's outpost out of sight: the race, the garrison's heading and "No Report" in
+    # yellow over a dark grey shadow.
+    "enemy_outpost": [
+        ("dark_shadowed", "race", 64, 17, 110, 27, (252, 216, 0)),
+        ("dark_shadowed", "Units", 64, 41, 92, 49, (252, 216, 0)),
+        ("dark_shadowed", "No Report", 110, 62, 160, 72, (252, 216, 0)),
+    ],
     # Selection boxes: the words past a tab (the advisors' keys, the tax collector's unrest)
     # stay off the box's borders (the panel is the rows' area; the strips lie on the borders).
     "advisors": [
@@ -136,6 +143,7 @@ READ = {
     "spellbook": ((20, 10, 300, 45), 3, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
     "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
                  "within the monster lair. Do you wish to enter? No Yes"),
+    "enemy_outpost": ((60, 0, 319, 99), 11, "Outpost of Greywick Barbarian Units No Report"),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
 }

@@ -27,6 +27,9 @@ shot advisors CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wai
   "exit:escape" "exit:wait 10f" "exit:quit"
 shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 7" "wait 20f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
+# A computer wizard's outpost that no unit of the human's sees, opened by a right click on the map.
+shot enemy_outpost ENEMY_OUTPOST.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \
+  "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 

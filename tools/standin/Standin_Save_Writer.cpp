@@ -1,6 +1,7 @@
 // The stand-in saved games: SAVE1.GAM (a small early game) and SAVE9.GAM (the continue game),
 // and the fixture games of the end-to-end tests in fixtures/ (the game never reads that folder):
-// CAPITAL_UNITS.GAM (the continue game with units), TWENTY_CITIES.GAM and TWENTY_CITIES_TURN0.GAM
+// CAPITAL_UNITS.GAM (the continue game with units), ENEMY_OUTPOST.GAM (the same with an outpost of
+// a computer wizard's in sight), TWENTY_CITIES.GAM and TWENTY_CITIES_TURN0.GAM
 // (twenty cities of the human's and a settler), PER_TURN_ENCHANTMENTS.GAM and COMBAT_CASTING.GAM
 // (a battle to cast in). All are composed in the world records from the description below and
 // checked with the program's own saved-game checks before they are written.
@@ -425,6 +426,28 @@ void Add_Capital_Fixture_Units(void)
     }
 }
 
+// The fixture game of a computer wizard's outpost: the unit views' game with Greywick, an outpost of
+// Vessa's barbarians, in the explored land at the top right of the map window, out of sight of the
+// human's cities and units.
+void Make_Enemy_Outpost_Fixture(void)
+{
+    constexpr int8_t VESSA = 1;
+    Add_Capital_Fixture_Units();
+    City_Record &city = _CITIES[_cities++];
+    memset(&city, 0, sizeof(city));
+    Put_Text(city.name, sizeof(city.name), "Greywick");
+    city.race = rt_Barbarian;
+    city.wx = 25;
+    city.wy = 11;
+    city.owner_idx = VESSA;
+    city.contacts = (uint16_t)(1u << VESSA);
+    city.construction = bt_Housing;
+    memset(city.bldg_status, -1, sizeof(city.bldg_status));
+    city.bldg_status[bt_None] = 0;
+    city.Pop_10s = OUTPOST_HOUSES;
+    Settle_Cities();
+}
+
 // The fixture game for the city screen: the continue game with the capital producing housing,
 // nothing accumulated, no buildings, 20,000 gold in the treasury, the human's Wall of Fire and the
 // nightshade of its area on it.
@@ -638,6 +661,7 @@ void Write_Saved_Games(const std::string &folder)
     STU_GRAF_Make_Path(fixtures.c_str());
     Write_One_Save(fixtures, "CAPITAL_UNITS.GAM", 40, Add_Capital_Fixture_Units);
     Write_One_Save(fixtures, "CAPITAL_HOUSING.GAM", 40, Make_Capital_Housing_Fixture);
+    Write_One_Save(fixtures, "ENEMY_OUTPOST.GAM", 40, Make_Enemy_Outpost_Fixture);
     Write_One_Save(fixtures, "TWENTY_CITIES.GAM", 40, Add_Twenty_Cities_Fixture);
     Write_One_Save(fixtures, "TWENTY_CITIES_TURN0.GAM", 0, Add_Twenty_Cities_Fixture);
     Write_One_Save(fixtures, "PER_TURN_ENCHANTMENTS.GAM", 1, Make_Per_Turn_Enchantments_Fixture);
