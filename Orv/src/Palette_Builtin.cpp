@@ -42,7 +42,9 @@ constexpr int BANNER_RGB[PALETTE_BANNERS][3] = {
 // clang-format off
 // Per banner, the entries that carry its colour, each with its shade (0 lightest .. 4 darkest):
 // the unit figure colours, the city colours, the reduced-map mark, the unit list title, the tower
-// colour and the city enchantment lines. An entry named by two banners keeps the first.
+// colour and the city enchantment lines. An entry named by two banners keeps the first. The lines
+// print over a deep brown shadow on a dark box, so their blue and red (79, 127) take the lightest
+// shade: the next one stands at about 3:1 there.
 struct Banner_Entry {
     uint8_t index;
     uint8_t shade;
@@ -50,10 +52,10 @@ struct Banner_Entry {
 constexpr Banner_Entry BANNER_ENTRIES[PALETTE_BANNERS][16] = {
     {{105, 0}, {106, 1}, {107, 2}, {108, 3}, {109, 4}, {95, 0}, {96, 1}, {97, 2}, {98, 3}, {99, 4},
      {171, 1}, {170, 2}, {222, 1}, {221, 1}, {0, 0}, {0, 0}},
-    {{73, 0}, {74, 1}, {75, 2}, {76, 3}, {77, 4}, {71, 0}, {72, 1}, {216, 1}, {175, 2}, {79, 1},
+    {{73, 0}, {74, 1}, {75, 2}, {76, 3}, {77, 4}, {71, 0}, {72, 1}, {216, 1}, {175, 2}, {79, 0},
      {218, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     {{121, 0}, {122, 1}, {123, 2}, {124, 3}, {125, 4}, {204, 0}, {205, 1}, {206, 2}, {207, 3}, {208, 4},
-     {127, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+     {127, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     {{201, 0}, {165, 1}, {203, 2}, {166, 3}, {45, 4}, {200, 0}, {164, 1}, {202, 2}, {44, 4}, {43, 2},
      {185, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     {{160, 0}, {161, 1}, {162, 2}, {178, 3}, {180, 4}, {209, 1}, {210, 2}, {211, 3}, {212, 4}, {179, 2},

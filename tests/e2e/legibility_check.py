@@ -118,6 +118,16 @@ SCREENS = {
 }
 
 
+# A computer wizard's hamlet, its enchantment lines in the owner's banner colour over a deep brown
+# shadow, by banner (the colours of the lines of banners 0 to 4).
+ENCHANTMENT_LINE_INKS = [(76, 208, 88), (132, 160, 252), (240, 120, 112), (208, 124, 228), (208, 180, 0)]
+for banner, line_ink in enumerate(ENCHANTMENT_LINE_INKS):
+    SCREENS["enemy_city_banner%d" % banner] = [
+        ("dark_shadowed", "Wall of Fire", 197, 50, 250, 57, line_ink),
+        ("dark_shadowed", "Evil Presence", 197, 57, 260, 64, line_ink),
+    ]
+
+
 # Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
 # tesseract finds, 6 a block of lines, 11 words scattered) and the words: the box is enlarged four
 # times and kept for tesseract (see read_back.sh), which must read at least 90 per cent of the
@@ -148,6 +158,8 @@ READ = {
                      "Range: 1x Aldren"),
 }
 
+for banner in range(len(ENCHANTMENT_LINE_INKS)):
+    READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 70), 6, "Wall of Fire Evil Presence")
 
 AS_SHOWN = {"main_screen"}
 

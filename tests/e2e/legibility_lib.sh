@@ -12,7 +12,8 @@ source "$(dirname "$0")/read_back.sh"
 mkdir -p "$PNG_DIR" "$READ_DIR"
 FAILED=0
 
-# shot SCREEN FIXTURE-OR-- ARGS... -- SCENARIO LINES...: the lines reach the screen; the pointer
+# shot SCREEN FIXTURE-OR-- ARGS... -- SCENARIO LINES...: the fixture game (a name in the stand-in's
+# fixtures, or a path) is the continue game; the lines reach the screen; the pointer
 # is parked in the bottom-right corner (or, with the argument --pointer X Y, at X, Y, for what
 # shows under it), the screen shown for 25 frames, the marker given, and the lines after the
 # marker (given as "exit:LINE") leave.
@@ -40,7 +41,11 @@ shot() {
       *) lines+=("$line") ;;
     esac
   done
-  if [ "$fixture" != "-" ]; then cp "$TOLVA_DATA_DIR/fixtures/$fixture" "$USER_DIR/SAVE9.GAM"; fi
+  case "$fixture" in
+    -) ;;
+    */*) cp "$fixture" "$USER_DIR/SAVE9.GAM" ;;
+    *) cp "$TOLVA_DATA_DIR/fixtures/$fixture" "$USER_DIR/SAVE9.GAM" ;;
+  esac
   printf '%s\n' "${lines[@]}" "move $park" "wait 25f" "move 317 198" "wait 5f" "${exits[@]}" > "$E2E_TMP/scenario.txt"
   rm -rf "$E2E_TMP/cap"
   run_tolva "${first[@]}" --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"

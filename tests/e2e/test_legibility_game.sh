@@ -30,6 +30,22 @@ shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s"
 # A computer wizard's outpost that no unit of the human's sees, opened by a right click on the map.
 shot enemy_outpost ENEMY_OUTPOST.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \
   "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
+# A computer wizard's hamlet under two enchantments, whose lines print in its owner's banner colour:
+# Vessa's (banner 1) and, given each other banner in turn (its holder taking hers), again.
+for banner in 1 0 2 3 4; do
+  game="$E2E_TMP/ENEMY_CITY_$banner.GAM"
+  python3 - "$TOLVA_DATA_DIR/fixtures/ENEMY_CITY.GAM" "$game" "$banner" <<'PY'
+import sys
+import save_layout
+save, banner = bytearray(open(sys.argv[1], "rb").read()), int(sys.argv[3])
+at = [save_layout.player(p) + save_layout.PLAYER_BANNER for p in range(6)]
+holder = next(p for p in range(6) if save[at[p]] == banner)
+save[at[holder]], save[at[1]] = save[at[1]], banner
+open(sys.argv[2], "wb").write(save)
+PY
+  shot "enemy_city_banner$banner" "$game" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \
+    "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
+done
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 

@@ -44,10 +44,12 @@ void Write_RELOAD_LBX(const std::string &folder)
     entries[25] = Standin_Picture({Standin_Frame(4, 4, 8)});
     {
         // The garrison's box carries the view's yellow words ("No Report") over their dark grey
-        // shadow: a grey between the shadow and the words, far below the words.
+        // shadow: a grey between the shadow and the words, far below the words. The enchantments'
+        // box carries their lines in the owner's banner colour over a deep brown shadow: a grey
+        // just above the shadow, far enough below the darkest banner colours.
         Standin_Frame view(261, 200, 20);
         view.Fill_Rect(4, 50, 136, 110, 21);
-        view.Fill_Rect(138, 50, 256, 110, 22);
+        view.Fill_Rect(138, 50, 256, 110, 19);
         view.Fill_Rect(4, 114, 256, 196, 23);
         Standin_Print(view, 8, 120, "Enemy City", 4, 15);
         entries[26] = Standin_Picture({view});

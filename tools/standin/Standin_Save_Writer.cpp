@@ -1,10 +1,10 @@
 // The stand-in saved games: SAVE1.GAM (a small early game) and SAVE9.GAM (the continue game),
 // and the fixture games of the end-to-end tests in fixtures/ (the game never reads that folder):
-// CAPITAL_UNITS.GAM (the continue game with units), ENEMY_OUTPOST.GAM (the same with an outpost of
-// a computer wizard's in sight), TWENTY_CITIES.GAM and TWENTY_CITIES_TURN0.GAM
-// (twenty cities of the human's and a settler), PER_TURN_ENCHANTMENTS.GAM and COMBAT_CASTING.GAM
-// (a battle to cast in). All are composed in the world records from the description below and
-// checked with the program's own saved-game checks before they are written.
+// CAPITAL_UNITS.GAM (the continue game with units), ENEMY_OUTPOST.GAM and ENEMY_CITY.GAM (the same
+// with an outpost, or an enchanted hamlet, of a computer wizard's in sight), TWENTY_CITIES.GAM and
+// TWENTY_CITIES_TURN0.GAM (twenty cities of the human's and a settler), PER_TURN_ENCHANTMENTS.GAM
+// and COMBAT_CASTING.GAM (a battle to cast in). All are composed in the world records from the
+// description below and checked with the program's own saved-game checks before they are written.
 #include <cstdio>
 #include <cstring>
 
@@ -426,10 +426,9 @@ void Add_Capital_Fixture_Units(void)
     }
 }
 
-// The fixture game of a computer wizard's outpost: the unit views' game with Greywick, an outpost of
-// Vessa's barbarians, in the explored land at the top right of the map window, out of sight of the
-// human's cities and units.
-void Make_Enemy_Outpost_Fixture(void)
+// Greywick, a city of Vessa's barbarians in the explored land at the top right of the map window,
+// out of sight of the human's cities and units, added to the unit views' game.
+City_Record &Add_Greywick(void)
 {
     constexpr int8_t VESSA = 1;
     Add_Capital_Fixture_Units();
@@ -441,10 +440,34 @@ void Make_Enemy_Outpost_Fixture(void)
     city.wy = 11;
     city.owner_idx = VESSA;
     city.contacts = (uint16_t)(1u << VESSA);
-    city.construction = bt_Housing;
     memset(city.bldg_status, -1, sizeof(city.bldg_status));
     city.bldg_status[bt_None] = 0;
+    return city;
+}
+
+// The fixture game of a computer wizard's outpost: Greywick an outpost.
+void Make_Enemy_Outpost_Fixture(void)
+{
+    City_Record &city = Add_Greywick();
+    city.construction = bt_Housing;
     city.Pop_10s = OUTPOST_HOUSES;
+    Settle_Cities();
+}
+
+// The fixture game of a computer wizard's city under enchantments: Greywick a hamlet with a
+// garrison, its owner's Wall of Fire and Korvath's Evil Presence on it.
+void Make_Enemy_City_Fixture(void)
+{
+    constexpr uint8_t VESSA_CASTER = 2, KORVATH_CASTER = 3;  // caster + 1
+    City_Record &city = Add_Greywick();
+    city.size = 1;
+    city.population = 3;
+    city.construction = bt_Trade_Goods;
+    city.bldg_status[bt_Garrison] = 1;
+    city.bldg_cnt = 1;
+    city.Pop_10s = 20;
+    city.enchantments[ce_Wall_of_Fire] = VESSA_CASTER;
+    city.enchantments[ce_Evil_Presence] = KORVATH_CASTER;
     Settle_Cities();
 }
 
@@ -662,6 +685,7 @@ void Write_Saved_Games(const std::string &folder)
     Write_One_Save(fixtures, "CAPITAL_UNITS.GAM", 40, Add_Capital_Fixture_Units);
     Write_One_Save(fixtures, "CAPITAL_HOUSING.GAM", 40, Make_Capital_Housing_Fixture);
     Write_One_Save(fixtures, "ENEMY_OUTPOST.GAM", 40, Make_Enemy_Outpost_Fixture);
+    Write_One_Save(fixtures, "ENEMY_CITY.GAM", 40, Make_Enemy_City_Fixture);
     Write_One_Save(fixtures, "TWENTY_CITIES.GAM", 40, Add_Twenty_Cities_Fixture);
     Write_One_Save(fixtures, "TWENTY_CITIES_TURN0.GAM", 0, Add_Twenty_Cities_Fixture);
     Write_One_Save(fixtures, "PER_TURN_ENCHANTMENTS.GAM", 1, Make_Per_Turn_Enchantments_Fixture);
