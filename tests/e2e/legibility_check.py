@@ -126,6 +126,8 @@ for banner, line_ink in enumerate(ENCHANTMENT_LINE_INKS):
         ("dark_shadowed", "Wall of Fire", 197, 50, 250, 57, line_ink),
         ("dark_shadowed", "Evil Presence", 197, 57, 260, 64, line_ink),
     ]
+# The human's city under the red banner: its Wall of Fire (below the nightshade's line).
+SCREENS["city_red_banner"] = [("dark_shadowed", "Wall of Fire", 136, 57, 182, 64, ENCHANTMENT_LINE_INKS[2])]
 
 
 # Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
@@ -160,6 +162,7 @@ READ = {
 
 for banner in range(len(ENCHANTMENT_LINE_INKS)):
     READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 70), 6, "Wall of Fire Evil Presence")
+READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
 AS_SHOWN = {"main_screen"}
 

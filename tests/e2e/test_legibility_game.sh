@@ -4,10 +4,28 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/legibility_lib.sh"
 
+# give_banner FIXTURE PLAYER BANNER OUT: the fixture game with the player under the banner, the
+# banner's holder taking the player's, written to OUT.
+give_banner() {
+  python3 - "$TOLVA_DATA_DIR/fixtures/$1" "$2" "$3" "$4" <<'PY' || fail "cannot give player $2 banner $3"
+import sys
+import save_layout
+save, player, banner = bytearray(open(sys.argv[1], "rb").read()), int(sys.argv[2]), int(sys.argv[3])
+at = [save_layout.player(p) + save_layout.PLAYER_BANNER for p in range(6)]
+holder = next(p for p in range(6) if save[at[p]] == banner)
+save[at[holder]], save[at[player]] = save[at[player]], banner
+open(sys.argv[4], "wb").write(save)
+PY
+}
+
 # The game proper on the fixture games.
 shot main_screen CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 shot city CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
+# The same with the human under the red banner, whose enchantment line is among the darkest.
+give_banner CAPITAL_HOUSING.GAM 0 2 "$E2E_TMP/CAPITAL_HOUSING_RED.GAM"
+shot city_red_banner "$E2E_TMP/CAPITAL_HOUSING_RED.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" \
+  "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 shot production CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "key c" "wait 20f" "exit:key o" "exit:wait 10f" "exit:key o" \
   "exit:wait_screen Main_Screen 5s" "exit:quit"
@@ -31,20 +49,11 @@ shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s"
 shot enemy_outpost ENEMY_OUTPOST.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \
   "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 # A computer wizard's hamlet under two enchantments, whose lines print in its owner's banner colour:
-# Vessa's (banner 1) and, given each other banner in turn (its holder taking hers), again.
+# Vessa's (banner 1) and, given each other banner in turn, again.
 for banner in 1 0 2 3 4; do
-  game="$E2E_TMP/ENEMY_CITY_$banner.GAM"
-  python3 - "$TOLVA_DATA_DIR/fixtures/ENEMY_CITY.GAM" "$game" "$banner" <<'PY'
-import sys
-import save_layout
-save, banner = bytearray(open(sys.argv[1], "rb").read()), int(sys.argv[3])
-at = [save_layout.player(p) + save_layout.PLAYER_BANNER for p in range(6)]
-holder = next(p for p in range(6) if save[at[p]] == banner)
-save[at[holder]], save[at[1]] = save[at[1]], banner
-open(sys.argv[2], "wb").write(save)
-PY
-  shot "enemy_city_banner$banner" "$game" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \
-    "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
+  give_banner ENEMY_CITY.GAM 1 "$banner" "$E2E_TMP/ENEMY_CITY_$banner.GAM"
+  shot "enemy_city_banner$banner" "$E2E_TMP/ENEMY_CITY_$banner.GAM" --continue -- "wait_screen Main_Screen 10s" \
+    "wait 10f" "rclick 230 47" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 done
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"

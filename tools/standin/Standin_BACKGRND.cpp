@@ -23,6 +23,9 @@ void Write_BACKGRND_LBX(const std::string &folder)
         Standin_Frame city(320, 200, 0);
         city.Fill_Rect(0, 0, 319, 199, 20);
         city.Fill_Rect(4, 100, 210, 195, 22);
+        // The enchantment lines print in their owner's banner colour over a deep brown shadow: a
+        // dark grey box, just above the shadow, under them and their arrows.
+        city.Fill_Rect(136, 48, 212, 94, 19);
         Standin_Print(city, 8, 104, "City", 5, 15);
         city.Fill_Rect(215, 4, 314, 93, 0);  // the map window shows through
         entries[6] = Standin_Picture({city});
