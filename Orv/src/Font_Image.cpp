@@ -117,11 +117,13 @@ const char *const TALL_DIGITS[10] = {
     "###/#../###/..#/###", "###/#../###/#.#/###", "###/..#/.#./.#./.#.", "###/#.#/###/#.#/###", "###/#.#/###/..#/###",
 };
 
-// The labels' face takes its own 5 and 7, so that a digit after a capital (the function keys "F5"
-// and "F7" of the advisors' list) does not read as the S or T of the small face: the 5's bowl
-// reaches a row below the line, and the 7 is a bar with a stroke bending left that stops a row
-// above it (one that ends bent at the line reads as a 2).
+// The labels' face takes its own 5, 6 and 7, so that a digit after a capital (the function keys
+// "F5" to "F7" of the advisors' list) does not read as the S, e or T of the small face: the 5's
+// bowl reaches a row below the line, the 6 is a column wider with a curled top, and the 7 is a bar
+// with a stroke bending left that stops a row above the line (one that ends bent at the line reads
+// as a 2).
 const char *const LABEL_DIGIT_5 = "###/#../.##/..#/..#/##.";
+const char *const LABEL_DIGIT_6 = ".##./##../####/#..#/.##.";
 const char *const LABEL_DIGIT_7 = "###/..#/..#/.#.";
 
 // A glyph as a grid of colour indices, -1 where nothing is drawn.
@@ -251,6 +253,7 @@ Grid Style_Glyph(int style, int ch)
     if (stretched && ch == 'o') art = ".../.#./#.#/#.#/.#.";
     if (stretched && ch >= '0' && ch <= '9') art = TALL_DIGITS[ch - '0'];
     if (style == 4 && ch == '5') art = LABEL_DIGIT_5;
+    if (style == 4 && ch == '6') art = LABEL_DIGIT_6;
     if (style == 4 && ch == '7') art = LABEL_DIGIT_7;
     Grid base = Parse(art, 6);
     Grid g;
