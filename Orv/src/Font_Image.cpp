@@ -117,6 +117,16 @@ const char *const TALL_DIGITS[10] = {
     "###/#../###/..#/###", "###/#../###/#.#/###", "###/..#/.#./.#./.#.", "###/#.#/###/#.#/###", "###/#.#/###/..#/###",
 };
 
+// The labels' face takes its own 5, 6 and 7, so that a digit after a capital (the function keys
+// "F5" to "F7" of the advisors' list) does not read as the S, e or T of the small face: the 5's
+// bowl reaches a row below the line, the 6 is a column wider with a curled top, and the 7 is a bar
+// with a stroke bending left that stops a row above the line (one that ends bent at the line reads
+// as a 2). Its g closes a loop under the bowl: with an open tail like the 3's it read as one.
+const char *const LABEL_DIGIT_5 = "###/#../.##/..#/..#/##.";
+const char *const LABEL_DIGIT_6 = ".##./##../####/#..#/.##.";
+const char *const LABEL_DIGIT_7 = "###/..#/..#/.#.";
+const char *const LABEL_G = ".../.##/#.#/.##/#.#/.#.";
+
 // A glyph as a grid of colour indices, -1 where nothing is drawn.
 struct Grid {
     int width = 0;
@@ -243,6 +253,10 @@ Grid Style_Glyph(int style, int ch)
     const char *art = TINY[ch - 32];
     if (stretched && ch == 'o') art = ".../.#./#.#/#.#/.#.";
     if (stretched && ch >= '0' && ch <= '9') art = TALL_DIGITS[ch - '0'];
+    if (style == 4 && ch == '5') art = LABEL_DIGIT_5;
+    if (style == 4 && ch == '6') art = LABEL_DIGIT_6;
+    if (style == 4 && ch == '7') art = LABEL_DIGIT_7;
+    if (style == 4 && ch == 'g') art = LABEL_G;
     Grid base = Parse(art, 6);
     Grid g;
     switch (style) {

@@ -110,10 +110,10 @@ void Item_View_Draw(int16_t item_idx, int16_t x, int16_t y)
     if (!Live(item_idx)) return;
     Draw_Item_Icon_With_Enchantment_Outline(item_idx, m_icon_picture);
     Draw_Picture((int16_t)(x + 9), (int16_t)(y + 6), m_icon_picture);
-    static const uint8_t name_colours[16] = {46, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47};
-    Set_Font_Colors_15(4, name_colours);
+    // The name in colour set 4 with edge colour 46 inside an outline of 47.
+    Set_Font_Style_Outline(4, 4, 4, 4);
+    Set_Alias_Color(46);
     Set_Outline_Color(47);
-    Set_Font_Style_Outline(4, 15, 15, 15);
     Set_Font_Spacing(1);
     char name[sizeof _ITEMS[0].name + 1];
     memcpy(name, _ITEMS[item_idx].name, sizeof _ITEMS[0].name);

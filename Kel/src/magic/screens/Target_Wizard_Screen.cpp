@@ -145,10 +145,9 @@ void Target_Wizard_Screen_Draw(void)
     }
     char caption[120];
     Target_Wizard_Caption(caption, sizeof caption, m_spell, _osc_need_target_flag ? 0 : _temp_sint_1, g_wizard_amount);
-    uint8_t caption_colours[16];
-    memset(caption_colours, 151, sizeof caption_colours);
-    Set_Font_Colors_15(4, caption_colours);
-    Set_Font_Style_Shadow_Down(4, 15, 15, 15);
+    // The caption in the scenes' light text colours: a shadow in the ink's own colour would fill the
+    // letters.
+    Set_Font_Style_Shadow_Down(4, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS);
     Set_Outline_Color(151);
     Set_Font_Spacing(1);
     Print_Paragraph(55, 19, 144, caption, PARAGRAPH_CENTERED);

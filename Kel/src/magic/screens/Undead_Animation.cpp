@@ -2,8 +2,6 @@
 // message the caller left in GUI_NearMsgString.
 #include "magic/Undead_Animation.h"
 
-#include <cstring>
-
 #include "Allocate.h"
 #include "Animation.h"
 #include "Fields.h"
@@ -15,6 +13,7 @@
 #include "Video.h"
 #include "combat/Combat_Results.h"
 #include "magic/Spell_Animations.h"
+#include "magic/screens/Spell_Scenes.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
@@ -82,10 +81,9 @@ void Undead_Animation_Draw(void)
         Draw_If(148, 44, m_figure);
     }
     Reset_Window();
-    uint8_t colours[16];
-    memset(colours, 16, sizeof colours);
-    Set_Font_Colors_15(4, colours);
-    Set_Font_Style_Shadow_Down(4, 15, 15, 15);
+    // The caption in the scenes' light text colours: a shadow in the ink's own colour would fill the
+    // letters.
+    Set_Font_Style_Shadow_Down(4, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS);
     Set_Outline_Color(16);
     Set_Alias_Color(190);
     Print_Paragraph(77, 128, 165, GUI_NearMsgString, PARAGRAPH_CENTERED);
