@@ -149,9 +149,8 @@ void Target_Wizard_Screen_Draw(void)
     // letters.
     Set_Font_Style_Shadow_Down(4, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS, SCENE_CAPTION_COLOURS);
     Set_Outline_Color(151);
-    Set_Font_Spacing(1);
+    Set_Font_LF(1);
     Print_Paragraph(55, 19, 144, caption, PARAGRAPH_CENTERED);
-    Set_Font_Spacing(0);
 }
 
 bool Blast_Needs_More_Mana(int16_t wizard)
