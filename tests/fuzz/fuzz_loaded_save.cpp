@@ -1,16 +1,19 @@
 // The game's use of a loaded save, not only its check: an image that passes the saved-game check
 // is repaired and read into the world as the load does, the resume runs as after a load
-// (Loaded_Game_Update), then one stage of the world turn, with every screen that opens ending by
-// itself. Refusals and fatal ends of the archive path end one input, through the exit hook; a
-// wild read or write shows under the sanitizers.
+// (Loaded_Game_Update), the main screen draws one frame and one stage of the world turn is
+// played, with every screen that opens ending by itself. Refusals and fatal ends of the archive
+// path end one input, through the exit hook; a wild read or write shows under the sanitizers.
 //
-// A whole world turn costs as much as a hundred resumes. Each input pays for one stage: the
-// image's bytes at a wide stride choose it (Stage_Of), so that most mutations keep an input's stage
-// and some move it; over a corpus every stage is reached, the whole turn among them.
+// A whole world turn costs three resumes, and most of it goes to the computer players and what
+// the screens show. Each input pays for one stage: the image's bytes at a wide stride choose it
+// (Stage_Of), so that most mutations keep an input's stage and some move it; over a corpus every
+// stage is reached, the whole turn among them.
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EXIT.h"
@@ -141,11 +144,7 @@ void End_Of_Turn_Messages(void)
     Chancellor_Screen__WIP(0);
 }
 
-void Whole_Turn(void)
-{
-    Main_Screen_Draw();
-    Next_Turn_Proc();
-}
+void Whole_Turn(void) { Next_Turn_Proc(); }
 
 // Sixteen choices: the whole turn and the end-of-turn scroll, the dearest, once each; the computer
 // players, the widest, three times; the others three or two times.
@@ -166,7 +165,7 @@ void (*const STAGES[16])(void) = {Whole_Turn,
                                   Spells_And_Units,
                                   Spells_And_Units};
 
-// Every 61st byte of the image, summed: a mutation of one byte moves the stage one time in 61.
+// Every 61st byte of the image, summed: a mutation of one byte moves the stage about one time in 61.
 constexpr size_t STAGE_STRIDE = 61;
 
 size_t Stage_Of(const uint8_t *data, size_t size)
@@ -219,9 +218,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     m_image.assign(data, data + size);
     Save_Game_Repair_Image(m_image.data(), m_image.size());
     Save_Game_Read_Image(m_image.data(), m_image.size());
-    // What a fresh start that loads this game has; nothing of the input before.
+    // Nothing of the input before: the clock starts anew, and the world turn's random stream, which
+    // a game some turns on may have anywhere, is the image's own.
     m_now = 0;
-    RNG_AI_Turn_Seed = RNG_AI_TURN_SEED_START;
+    RNG_AI_Turn_Seed = (uint32_t)std::hash<std::string_view>{}(std::string_view((const char *)data, size));
     magic_set.words[GS_BACKGROUND_MUSIC] = 0;
     magic_set.words[GS_SOUND_EFFECTS] = 0;
     magic_master_idx = -1;
@@ -232,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t stage = Stage_Of(data, size);
     Survive([stage] {
         Loaded_Game_Update();
+        Main_Screen_Draw();
         Run_Stage(stage);
     });
     // The pictures and texts kept drawn are of no use to the next input; dropped here, an input
