@@ -1,40 +1,196 @@
 // The game's use of a loaded save, not only its check: an image that passes the saved-game check
-// is read into the world, the resume runs as after a load (Loaded_Game_Update), the main screen
-// draws one frame and one world turn is played headless, with every screen that opens ending by
-// itself. Refusals and fatal ends of the archive path end one input, through the exit hook; a
-// wild read or write shows under the sanitizers.
+// is repaired and read into the world as the load does, the resume runs as after a load
+// (Loaded_Game_Update), the main screen draws one frame and one stage of the world turn is
+// played, with every screen that opens ending by itself. Refusals and fatal ends of the archive
+// path end one input, through the exit hook; a wild read or write shows under the sanitizers.
+//
+// A whole world turn costs three resumes, and most of it goes to the computer players and what
+// the screens show. Each input pays for one stage: the image's bytes at a wide stride choose it
+// (Stage_Of), so that most mutations keep an input's stage and some move it; over a corpus every
+// stage is reached, the whole turn among them.
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "EXIT.h"
-#include "Fuzz_Archive.h"
 #include "Fuzz_Survive.h"
 #include "Fuzz_Temp_Folder.h"
 #include "Init_Drivers.h"
 #include "Input.h"
 #include "LBX_Load.h"
+#include "Picture_Rows.h"
 #include "STU_GRAF.h"
+#include "Text_Rows.h"
+#include "ai/AI_Next_Turn.h"
+#include "cities/City_Records.h"
+#include "heroes/Offers.h"
+#include "magic/Spell_Learning.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Screen.h"
 #include "overland/Resume_Game.h"
+#include "player/Magic_Power.h"
+#include "player/Relations.h"
+#include "player/Report_Queues.h"
 #include "player/Winner.h"
+#include "random.h"
+#include "sdl2_PFL.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
+#include "turn/City_Changes.h"
+#include "turn/City_Recalculation.h"
+#include "turn/Computer_Diplomacy.h"
+#include "turn/Experience_Healing.h"
+#include "turn/Next_Turn.h"
+#include "turn/Random_Events.h"
+#include "turn/Treasury_Upkeep.h"
+#include "turn/Turn_Services.h"
+#include "turn/screens/Chancellor_Screen.h"
 #include "turn/screens/Next_Turn_Screen.h"
 #include "world/ALLOC.h"
+#include "world/City_Growth.h"
 #include "world/Game_Settings.h"
 #include "world/LOADSAVE.h"
+#include "world/Square_Queries.h"
+#include "world/Stack_Orders.h"
+#include "world/Unit_Record.h"
 #include "world/Wizard_Economy.h"
+#include "world/Wizard_History.h"
 
 #ifndef TOLVA_BINARY_DIR
 #error "fuzz_loaded_save needs TOLVA_BINARY_DIR"
 #endif
 
 namespace {
+
 std::string m_user;
+std::vector<uint8_t> m_image;
+
+// A clock a second ahead at every reading, started anew with each input: every wait for a frame
+// is over at once, and the resume's random seed, taken from the clock, is the same at every run
+// of one input.
+uint64_t m_now = 0;
+uint64_t Racing_Clock(void)
+{
+    m_now += 1000;
+    return m_now;
 }
+
+// The stages of the world turn, each the game's own steps in the turn's order, on the random
+// stream the turn plays on.
+void Computer_Players(void)
+{
+    AI_Kill_Lame_Units();
+    AI_Next_Turn();
+    Next_Turn_Process_Purify();
+}
+
+void Cities(void)
+{
+    All_City_Calculations();
+    All_Outpost_Population_Growth();
+    Apply_City_Changes();
+    All_City_Nightshade_Count();
+    All_City_Removed_Buildings();
+    All_City_Calculations();
+}
+
+void Economy_And_Events(void)
+{
+    Decrease_Peace_Duration();
+    Update_Players_Gold_Reserve();
+    Players_Update_Magic_Power();
+    Players_Apply_Magic_Power();
+    Players_Check_Spell_Research();
+    if (Turn_Events_Held() == 0 && magic_set.words[GS_RANDOM_EVENTS] == 1) Determine_Event();
+    Event_Twiddle();
+    if (magic_master_idx != -1) return;
+    Players_Apply_Upkeeps__WIP();
+    Determine_Offer();
+}
+
+void Diplomacy(void)
+{
+    Diplomacy_Growth_For_Enchantments();
+    Diplomacy_Growth();
+    Determine_First_Contacts();
+    NPC_To_NPC_Treaty_Negotiations();
+    NPC_To_Human_Diplomacy();
+    Resolve_Delayed_Diplomacy_Orders();
+    End_Of_Turn_Diplomacy_Adjustments();
+    Modifier_Diplomacy_Adjustments();
+}
+
+void Spells_And_Units(void)
+{
+    All_Players_Apply_Spell_Casting();
+    Delete_Dead_Units();
+    Do_All_Units_XP_Check();
+    Heal_All_Units();
+    Record_History();
+    Cool_Off_Volcanoes();
+    Update_Units_MvsSts();
+}
+
+// The turn's reports, as far as the cities and the economy fill them, on the end-of-turn scroll.
+void End_Of_Turn_Messages(void)
+{
+    Initialize_Reports();
+    Economy_And_Events();
+    Cities();
+    Chancellor_Screen__WIP(0);
+}
+
+void Whole_Turn(void) { Next_Turn_Proc(); }
+
+// Sixteen choices: the whole turn and the end-of-turn scroll, the dearest, once each; the computer
+// players, the widest, three times; the others three or two times.
+void (*const STAGES[16])(void) = {Whole_Turn,
+                                  End_Of_Turn_Messages,
+                                  Computer_Players,
+                                  Computer_Players,
+                                  Computer_Players,
+                                  Cities,
+                                  Cities,
+                                  Cities,
+                                  Economy_And_Events,
+                                  Economy_And_Events,
+                                  Economy_And_Events,
+                                  Diplomacy,
+                                  Diplomacy,
+                                  Spells_And_Units,
+                                  Spells_And_Units,
+                                  Spells_And_Units};
+
+// Every 61st byte of the image, summed: a mutation of one byte moves the stage about one time in 61.
+constexpr size_t STAGE_STRIDE = 61;
+
+size_t Stage_Of(const uint8_t *data, size_t size)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < size; i += STAGE_STRIDE) sum += data[i];
+    return sum % (sizeof STAGES / sizeof STAGES[0]);
+}
+
+void Run_Stage(size_t stage)
+{
+    if (STAGES[stage] == Whole_Turn) {
+        Whole_Turn();
+        return;
+    }
+    // As inside the world turn: its flag raised (also through a fatal end), its random stream in place.
+    struct World_Turn_Running {
+        World_Turn_Running() { g_world_turn_running = 1; }
+        ~World_Turn_Running() { g_world_turn_running = 0; }
+    } running;
+    Set_Random_Seed(RNG_AI_Turn_Seed);
+    STAGES[stage]();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -51,7 +207,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // Screens that wait on the player end by themselves, and their frames wait for nothing.
     g_headless_unattended = 1;
     wait_for_input_unattended_frames = HEADLESS_UNATTENDED_FRAMES;
-    Platform_Set_Clock(Fuzz_Racing_Clock);
+    Platform_Set_Clock(Racing_Clock);
     return 0;
 }
 
@@ -59,7 +215,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     char why[256];
     if (!Save_Game_Check_Image(data, size, why, (int)sizeof why)) return 0;
-    Save_Game_Read_Image(data, size);
+    m_image.assign(data, data + size);
+    Save_Game_Repair_Image(m_image.data(), m_image.size());
+    Save_Game_Read_Image(m_image.data(), m_image.size());
+    // Nothing of the input before: the clock starts anew, and the world turn's random stream, which
+    // a game some turns on may have anywhere, is the image's own.
+    m_now = 0;
+    RNG_AI_Turn_Seed = (uint32_t)std::hash<std::string_view>{}(std::string_view((const char *)data, size));
     magic_set.words[GS_BACKGROUND_MUSIC] = 0;
     magic_set.words[GS_SOUND_EFFECTS] = 0;
     magic_master_idx = -1;
@@ -67,10 +229,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     g_conquest_winner_idx = -1;
     g_timestop_player_num = 0;
     quit_game_flag = 0;
-    Survive([] {
+    const size_t stage = Stage_Of(data, size);
+    Survive([stage] {
         Loaded_Game_Update();
         Main_Screen_Draw();
-        Next_Turn_Proc();
+        Run_Stage(stage);
     });
+    // The pictures and texts kept drawn are of no use to the next input; dropped here, an input
+    // leaves the heap as it found it, and the archive loads of the next resume have none to forget.
+    Picture_Rows_Forget_All();
+    Text_Rows_Forget_All();
     return 0;
 }
