@@ -109,8 +109,10 @@ SCREENS = {
         ("text", "last unrest", 150, 136, 216, 146),
         ("inside", "tax rows", 101, 63, 218, 146, (102, 64, 217, 145)),
     ],
-    # The item view over the Items screen: the power line in pale gold on the view's dark body.
+    # The item view over the Items screen: the item's name in set 4's pale ink inside its outline
+    # (colour 47), and the power line in pale gold, on the view's dark body.
     "item_view": [
+        ("shadowed", "item name", 34, 15, 80, 24, (240, 252, 228)),
         ("text", "power line", 24, 37, 100, 47),
         ("inside", "item view", 5, 5, 164, 84, (24, 37, 100, 47)),
     ],
