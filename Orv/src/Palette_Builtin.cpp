@@ -127,9 +127,9 @@ constexpr Image Build_Builtin_Palette()
             Put_Color(image, 32 + h * 16 + s, rgb[0], rgb[1], rgb[2]);
         }
     }
-    // 47 outlines the item view's name around the pale ink of set 4, and is the ink of a few
-    // titles: a green, dark as the eye and a reader of print see grey (an outline as light as its
-    // ink closes the small letters into one blot) yet at 4.5:1 on a dark body.
+    // 47 outlines the item view's name around set 4's pale ink, and is the ink of a few titles: a
+    // green, whose grey is dark beside that ink (an outline as light as the ink closes the small
+    // letters into one blot) while as an ink it stands at 4.5:1 on a dark body.
     Put_Color(image, ITEM_NAME_OUTLINE, 0, 40, 0);
     for (int i = 0; i < 8; ++i) {
         Put_Color(image, 224 + i, EARTH[i][0], EARTH[i][1], EARTH[i][2]);
