@@ -65,6 +65,9 @@ constexpr Banner_Entry BANNER_ENTRIES[PALETTE_BANNERS][16] = {
 };
 // clang-format on
 
+// The outline colour of the item view's name.
+constexpr int ITEM_NAME_OUTLINE = 47;
+
 constexpr bool Is_Banner_Entry(int index)
 {
     for (const auto &banner : BANNER_ENTRIES)
@@ -124,6 +127,10 @@ constexpr Image Build_Builtin_Palette()
             Put_Color(image, 32 + h * 16 + s, rgb[0], rgb[1], rgb[2]);
         }
     }
+    // 47 outlines the item view's name around set 4's pale ink, and is the ink of a few titles: a
+    // green, whose grey is dark beside that ink (an outline as light as the ink closes the small
+    // letters into one blot) while as an ink it stands at 4.5:1 on a dark body.
+    Put_Color(image, ITEM_NAME_OUTLINE, 0, 40, 0);
     for (int i = 0; i < 8; ++i) {
         Put_Color(image, 224 + i, EARTH[i][0], EARTH[i][1], EARTH[i][2]);
     }
@@ -179,10 +186,11 @@ constexpr Image Build_Builtin_Palette()
         if (set >= 1 && set <= 12) {
             for (int shade = 15; shade >= 12; --shade) {
                 int index = 32 + (set - 1) * 16 + shade;
-                if (!Is_Banner_Entry(index)) {
-                    ink = (uint8_t)index;
-                    break;
-                }
+                if (Is_Banner_Entry(index)) continue;
+                // The palest shade of every hue is white: where it outlines the item name, base
+                // colour 15 is the same white.
+                ink = index == ITEM_NAME_OUTLINE ? 15 : (uint8_t)index;
+                break;
             }
         } else if (set >= 13) {
             ink = set == 13 ? 15 : (set == 14 ? 14 : 11);

@@ -109,6 +109,13 @@ SCREENS = {
         ("text", "last unrest", 150, 136, 216, 146),
         ("inside", "tax rows", 101, 63, 218, 146, (102, 64, 217, 145)),
     ],
+    # The item view over the Items screen: the item's name in set 4's pale ink inside its outline
+    # (colour 47), and the power line in pale gold, on the view's dark body.
+    "item_view": [
+        ("shadowed", "item name", 34, 15, 80, 24, (240, 252, 228)),
+        ("text", "power line", 24, 37, 100, 47),
+        ("inside", "item view", 5, 5, 164, 84, (24, 37, 100, 47)),
+    ],
     "lair_box": [
         ("text", "question", 134, 62, 240, 118),
         ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
@@ -156,6 +163,7 @@ READ = {
     "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
                  "within the monster lair. Do you wish to enter? No Yes"),
     "enemy_outpost": ((60, 0, 319, 99), 11, "Outpost of Greywick Barbarian Units No Report"),
+    "item_view": ((30, 12, 110, 28), 6, "Dawnblade"),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
 }

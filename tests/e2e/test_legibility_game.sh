@@ -55,6 +55,9 @@ for banner in 1 0 2 3 4; do
   shot "enemy_city_banner$banner" "$E2E_TMP/ENEMY_CITY_$banner.GAM" --continue -- "wait_screen Main_Screen 10s" \
     "wait 10f" "rclick 230 47" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 done
+# The item view of the hero's first item, opened by a right click on its slot in the Items screen.
+shot item_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
+  "key i" "wait_screen Item_Screen 5s" "wait 5f" "rclick 80 38" "wait 10f" "exit:quit"
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 

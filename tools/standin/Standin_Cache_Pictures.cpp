@@ -59,7 +59,9 @@ void Write_ITEMS_LBX(const std::string &folder)
     Standin_Archive misc{"ITEMISC", {}, {}};
     for (int i = 0; i < 36; ++i) {
         if (i == 25) {
-            misc.Add(Standin_Picture({Standin_Label(160, 80, 22, 17, "Item", 15, 4)}));
+            // The item view: a dark body under the light name and power lines (a word of its own
+            // would sit among the lines), framed in a mid grey apart from the dark panels it opens on.
+            misc.Add(Standin_Picture({Standin_Label(160, 80, 18, 24, "", 15, 4)}));
         } else if (i == 26) {
             misc.Add(Standin_Thing(5, 5, 15, ""));
         } else {
