@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "Font_Image.h"
 #include "GENDRAW.h"
 #include "Glyph_Rows.h"
+#include "Glyph_Runs.h"
 #include "Palette.h"
 #include "Pictures.h"
 #include "Release.h"
@@ -81,6 +83,20 @@ Text_Target Bitmap_Text_Target(uint8_t *bitmap)
     return {bitmap + PICTURE_BITMAP_HEADER, h, 1, 0, 0, w - 1, h - 1, 0};
 }
 
+// A run's pixels down a column, step bytes apart: at most seven, written without a loop.
+void Put_Run(uint8_t *to, std::ptrdiff_t step, int count, uint8_t color)
+{
+    switch (count) {
+    case 7: to[6 * step] = color; [[fallthrough]];
+    case 6: to[5 * step] = color; [[fallthrough]];
+    case 5: to[4 * step] = color; [[fallthrough]];
+    case 4: to[3 * step] = color; [[fallthrough]];
+    case 3: to[2 * step] = color; [[fallthrough]];
+    case 2: to[step] = color; [[fallthrough]];
+    default: to[0] = color;
+    }
+}
+
 // Draws one character with its top left at (x, y) and returns the pen after it.
 int Print_Glyph(const Text_Target &t, int x, int y, uint8_t ch)
 {
@@ -93,29 +109,38 @@ int Print_Glyph(const Text_Target &t, int x, int y, uint8_t ch)
         Glyph_Rows_Draw(font, FONTS_LBX_ENTRY_0_SIZE, at, width, font + FONT_CURRENT_COLORS, draw_alias_flag && t.page,
                         t.base, x, y, t.x1, t.y1, t.x2, t.y2))
         return x + spacing + width;
-    for (int c = 0; c < width; ++c) {
+    bool alias = draw_alias_flag && t.page;
+    Glyph_Runs glyph = Glyph_Runs_Read(font, at, width, alias);
+    const uint8_t *colours = font + FONT_CURRENT_COLORS;
+    // Each run is cut to the rectangle as a whole; rows only grow down a column.
+    uint32_t run = 0;
+    for (int c = 0; c < glyph.width; ++c) {
+        uint32_t end = glyph.column_ends[c];
+        if (run == end) continue;
         int px = x + c;
-        int row = y;
-        while (at < (uint32_t)FONTS_LBX_ENTRY_0_SIZE) {
-            uint8_t b = font[at++];
-            if (b == GLYPH_END_COLUMN) break;
-            if (b > GLYPH_END_COLUMN) {
-                row += b & 0x7F;
-                continue;
-            }
-            int n = b >> 4;
-            int index = b & 15;
-            if (index == 0 && draw_alias_flag && t.page) {
-                row += n;
-                continue;
-            }
-            uint8_t color = font[FONT_CURRENT_COLORS + index];
-            for (int k = 0; k < n; ++k, ++row)
-                if (px >= t.x1 && px <= t.x2 && row >= t.y1 && row <= t.y2)
-                    t.base[px * t.col_step + row * t.row_step] = color;
-                else
-                    m_pixels_outside = true;
+        if (px < t.x1 || px > t.x2) {
+            m_pixels_outside = true;
+            run = end;
+            continue;
         }
+        std::ptrdiff_t column = (std::ptrdiff_t)px * t.col_step;
+        for (; run < end; ++run) {
+            const Glyph_Run &r = glyph.runs[run];
+            int top = y + r.top;
+            int bottom = top + r.count - 1;
+            if (top >= t.y1 && bottom <= t.y2) {
+                Put_Run(t.base + column + (std::ptrdiff_t)top * t.row_step, t.row_step, r.count, colours[r.index]);
+                continue;
+            }
+            m_pixels_outside = true;
+            if (top > t.y2) break;
+            int first = top < t.y1 ? t.y1 : top;
+            int last = bottom > t.y2 ? t.y2 : bottom;
+            if (first <= last)
+                Put_Run(t.base + column + (std::ptrdiff_t)first * t.row_step, t.row_step, last - first + 1,
+                        colours[r.index]);
+        }
+        run = end;
     }
     return x + spacing + width;
 }
