@@ -83,18 +83,30 @@ Text_Target Bitmap_Text_Target(uint8_t *bitmap)
     return {bitmap + PICTURE_BITMAP_HEADER, h, 1, 0, 0, w - 1, h - 1, 0};
 }
 
-// A run's pixels down a column, step bytes apart: at most seven, written without a loop.
-void Put_Run(uint8_t *to, std::ptrdiff_t step, int count, uint8_t color)
+// A run's pixels down a column, STEP bytes apart: at most seven, written without a loop at fixed
+// offsets.
+template <int STEP> void Put_Run_Stepped(uint8_t *to, int count, uint8_t color)
 {
     switch (count) {
-    case 7: to[6 * step] = color; [[fallthrough]];
-    case 6: to[5 * step] = color; [[fallthrough]];
-    case 5: to[4 * step] = color; [[fallthrough]];
-    case 4: to[3 * step] = color; [[fallthrough]];
-    case 3: to[2 * step] = color; [[fallthrough]];
-    case 2: to[step] = color; [[fallthrough]];
+    case 7: to[6 * STEP] = color; [[fallthrough]];
+    case 6: to[5 * STEP] = color; [[fallthrough]];
+    case 5: to[4 * STEP] = color; [[fallthrough]];
+    case 4: to[3 * STEP] = color; [[fallthrough]];
+    case 3: to[2 * STEP] = color; [[fallthrough]];
+    case 2: to[STEP] = color; [[fallthrough]];
     default: to[0] = color;
     }
+}
+
+// The same for any step; the page's rows and a bitmap's are the steps known here.
+void Put_Run(uint8_t *to, std::ptrdiff_t step, int count, uint8_t color)
+{
+    if (step == SCREEN_WIDTH)
+        Put_Run_Stepped<SCREEN_WIDTH>(to, count, color);
+    else if (step == 1)
+        Put_Run_Stepped<1>(to, count, color);
+    else
+        for (int k = 0; k < count; ++k) to[k * step] = color;
 }
 
 // Draws one character with its top left at (x, y) and returns the pen after it.
