@@ -117,7 +117,10 @@ int Print_Glyph(const Text_Target &t, int x, int y, uint8_t ch)
     int width = font[FONT_CURRENT_WIDTHS + ch - 32];
     int spacing = (int16_t)LE_U16(font + FONT_HORIZONTAL_SPACING);
     uint32_t at = LE_U16(font + FONT_CURRENT_OFFSETS + 2 * (ch - 32));
+    // The image's first bytes are the printer's own state, rewritten as it prints: a glyph read
+    // from them (a damaged image) is never kept expanded, its bytes changing unannounced.
     if (t.base == current_video_page && t.col_step == 1 && t.row_step == SCREEN_WIDTH &&
+        at >= (uint32_t)FONT_STYLE_HEIGHTS &&
         Glyph_Rows_Draw(font, FONTS_LBX_ENTRY_0_SIZE, at, width, font + FONT_CURRENT_COLORS, draw_alias_flag && t.page,
                         t.base, x, y, t.x1, t.y1, t.x2, t.y2))
         return x + spacing + width;
@@ -243,7 +246,8 @@ constexpr int TEXT_COLOUR_STATE = FONT_SET_SLOTS;
 
 uint8_t m_text_area[2][TEXT_AREA_HEIGHT * TEXT_AREA_STRIDE];
 
-// The key bytes of a text, or 0 when it is too long to keep.
+// The key bytes of a text, or 0 when it is too long to keep or reads a glyph from the printer's
+// own state.
 int Text_Key(uint8_t *key, const char *text, int colours, const Justify &justify, bool alias)
 {
     const uint8_t *font = Font();
@@ -258,6 +262,8 @@ int Text_Key(uint8_t *key, const char *text, int colours, const Justify &justify
         key[n++] = ch;
         if (ch == TEXT_END) break;
         if (ch < 32 || ch > 126) continue;
+        // A glyph read from the printer's own state is not kept (Print_Glyph).
+        if (LE_U16(font + FONT_CURRENT_OFFSETS + 2 * (ch - 32)) < FONT_STYLE_HEIGHTS) return 0;
         key[n++] = font[FONT_CURRENT_WIDTHS + ch - 32];
         key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32)];
         key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32) + 1];

@@ -598,6 +598,63 @@ TEST(Row_Form, DamagedGlyphsDrawAsTheColumnDrawerDoes)
     Glyph_Rows_Forget_All();
 }
 
+// A glyph placed in the printer's own state at the image's start (a damaged image): its bytes
+// change with the style, and each drawing reads them as they are then, whether printed directly
+// or again.
+TEST(Row_Form, GlyphInThePrintersStateDrawsTheStateOfTheTime)
+{
+    Pages pages;
+    uint8_t *font = font_style_data;
+    Bytes saved(font, font + FONTS_LBX_ENTRY_0_SIZE);
+    uint8_t *saved_sets = font_colors;
+    uint8_t sets[256];
+    std::memset(sets, GLYPH_END_COLUMN, sizeof sets);  // every colour ends a column
+    font_colors = sets;
+    // Character 'A' of styles 0 and 1 is one column read from the current height, or from the
+    // current width of 'B' on: a run of 3 pixels in style 0, of 5 in style 1.
+    struct Case {
+        const char *name;
+        int at;
+        int style_table;
+    };
+    const Case cases[] = {
+        {"the height", FONT_CURRENT_HEIGHT, FONT_STYLE_HEIGHTS},
+        {"the widths", FONT_CURRENT_WIDTHS + 'B' - 32, FONT_STYLE_WIDTHS + 'B' - 32},
+    };
+    const uint8_t runs[2] = {0x31, 0x52};
+    for (const Case &c : cases) {
+        std::memcpy(font, saved.data(), saved.size());
+        for (int style = 0; style < 2; ++style) {
+            // Alike but for the run: sizes, and the widths of 'B' and 'C' (the column's end).
+            LE_Put_U16(font + FONT_STYLE_HEIGHTS + 2 * style, 6);
+            LE_Put_U16(font + FONT_STYLE_HSPACING + 2 * style, 1);
+            LE_Put_U16(font + FONT_STYLE_VSPACING + 2 * style, 1);
+            font[FONT_STYLE_WIDTHS + FONT_GLYPHS * style + 'C' - 32] = GLYPH_END_COLUMN;
+            font[FONT_STYLE_WIDTHS + FONT_GLYPHS * style + 'B' - 32] = 3;
+            font[c.style_table + (c.style_table == FONT_STYLE_HEIGHTS ? 2 : FONT_GLYPHS) * style] = runs[style];
+            font[FONT_STYLE_WIDTHS + FONT_GLYPHS * style + 'A' - 32] = 1;
+            LE_Put_U16(font + FONT_STYLE_OFFSETS + 2 * (FONT_GLYPHS * style + 'A' - 32), (uint16_t)c.at);
+        }
+        Glyph_Rows_Forget_All();
+        for (int style = 0; style < 2; ++style) {
+            // Printed once (drawn directly) and again (kept), each on a fresh page.
+            for (int way = 0; way < 2; ++way) {
+                Set_Font_Style((int16_t)style, 0, 0, 0);
+                pages.Clear();
+                current_video_page = pages.reference.data();
+                Reference_Line(10, 10, "A", false);
+                current_video_page = pages.engine.data();
+                Print(10, 10, "A");
+                ASSERT_TRUE(pages.Alike()) << c.name << ", style " << style << " drawing " << way;
+            }
+            EXPECT_EQ(pages.reference[(10 + 2 + 2 * style) * SCREEN_WIDTH + 10], sets[0]) << "the run's last pixel";
+        }
+    }
+    font_colors = saved_sets;
+    std::memcpy(font, saved.data(), saved.size());
+    Glyph_Rows_Forget_All();
+}
+
 // Outlined and justified texts, with colour codes: the kept rows draw as the first drawing did,
 // when kept (the second drawing) and when found (the third).
 TEST(Row_Form, OutlinedAndJustifiedTextsDrawAlikeEachTime)
