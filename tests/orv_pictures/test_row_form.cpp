@@ -568,27 +568,50 @@ TEST(Row_Form, DamagedGlyphsDrawAsTheColumnDrawerDoes)
                                     false);
                 ASSERT_TRUE(bitmap == expected) << "bitmap, text " << (int)text[0] << " at " << p.x << "," << p.y;
             }
-            // The heavy outline: thirteen passes in the outline colour, without colour codes and
+            // Shadows and outlines: their passes in the outline colour, without colour codes and
             // index 0, then the text.
-            for (const Place &p : places) {
-                pages.Both(
-                    [&] {
-                        restore();
-                        font[FONT_DRAW_MODE] = 5;
-                        Set_Outline_Color(77);
-                        Print((int16_t)p.x, (int16_t)p.y, text);
-                    },
-                    [&] {
-                        restore();
-                        const Place passes[13] = {{1, 1}, {0, 1}, {1, 0},  {-1, 0}, {-1, -1}, {0, -1}, {2, 2},
-                                                  {1, 2}, {2, 1}, {1, -1}, {-1, 1}, {2, 0},   {0, 2}};
-                        std::memset(font + FONT_CURRENT_COLORS, 77, 16);
-                        for (const Place &d : passes)
-                            Reference_Line_Into(Page_Line_Target(), p.x + d.x, p.y + d.y, text, true, false);
-                        std::memcpy(font + FONT_CURRENT_COLORS, font + FONT_SET_SLOTS + 16 * font[FONT_COLOR_SET], 16);
-                        Reference_Line(p.x, p.y, text, false);
-                    });
-                ASSERT_TRUE(pages.Alike()) << "outlined, text " << (int)text[0] << " at " << p.x << "," << p.y;
+            const std::vector<Place> mode_passes[6] = {
+                {},
+                {{1, 1}, {0, 1}, {1, 0}},
+                {{-1, 0}, {-1, -1}, {0, -1}},
+                {{1, 1}, {0, 1}, {1, 0}, {2, 2}, {1, 2}, {2, 1}},
+                {{1, 1}, {0, 1}, {1, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 1}},
+                {{1, 1},
+                 {0, 1},
+                 {1, 0},
+                 {-1, 0},
+                 {-1, -1},
+                 {0, -1},
+                 {2, 2},
+                 {1, 2},
+                 {2, 1},
+                 {1, -1},
+                 {-1, 1},
+                 {2, 0},
+                 {0, 2}},
+            };
+            const Place outlined[] = {places[0], places[1], places[3]};
+            for (int mode = 1; mode <= 5; ++mode) {
+                for (const Place &p : outlined) {
+                    pages.Both(
+                        [&] {
+                            restore();
+                            font[FONT_DRAW_MODE] = (uint8_t)mode;
+                            Set_Outline_Color(77);
+                            Print((int16_t)p.x, (int16_t)p.y, text);
+                        },
+                        [&] {
+                            restore();
+                            std::memset(font + FONT_CURRENT_COLORS, 77, 16);
+                            for (const Place &d : mode_passes[mode])
+                                Reference_Line_Into(Page_Line_Target(), p.x + d.x, p.y + d.y, text, true, false);
+                            std::memcpy(font + FONT_CURRENT_COLORS, font + FONT_SET_SLOTS + 16 * font[FONT_COLOR_SET],
+                                        16);
+                            Reference_Line(p.x, p.y, text, false);
+                        });
+                    ASSERT_TRUE(pages.Alike())
+                        << "mode " << mode << ", text " << (int)text[0] << " at " << p.x << "," << p.y;
+                }
             }
         }
     }
