@@ -131,9 +131,11 @@ void Put_Rows(const Text_Target &t, std::ptrdiff_t column, int from, int to, uin
         if (from < t.y1) from = t.y1;
         if (to - 1 > t.y2) to = t.y2 + 1;
     }
-    uint8_t *at = t.base + column + (std::ptrdiff_t)from * t.row_step;
-    for (; to - from > 7; from += 7, at += 7 * t.row_step) Put_Run(at, t.row_step, 7, color);
-    if (from < to) Put_Run(at, t.row_step, to - from, color);
+    int count = to - from;
+    if (count <= 0) return;
+    uint8_t *at = t.base + (column + (std::ptrdiff_t)from * t.row_step);
+    for (; count > 7; count -= 7, at += 7 * t.row_step) Put_Run(at, t.row_step, 7, color);
+    Put_Run(at, t.row_step, count, color);
 }
 
 // The glyph's runs in the passes of one dx (dys ascending), its top left at (x, y) before the
