@@ -123,7 +123,8 @@ constexpr int PASSES_MAX = 13;
 constexpr Offset ONE_PASS_OFFSET = {0, 0};
 constexpr Pass_Set ONE_PASS = {&ONE_PASS_OFFSET, 1};
 
-// Rows from up to below (not included) of the column at column, cut to the rectangle.
+// The rows of the column at column from row from up to row to (not included), cut to the
+// rectangle.
 void Put_Rows(const Text_Target &t, std::ptrdiff_t column, int from, int to, uint8_t color)
 {
     if (from < t.y1 || to - 1 > t.y2) {
