@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "Font_Image.h"
 #include "GENDRAW.h"
 #include "Glyph_Rows.h"
+#include "Glyph_Runs.h"
 #include "Palette.h"
 #include "Pictures.h"
 #include "Release.h"
@@ -81,41 +83,137 @@ Text_Target Bitmap_Text_Target(uint8_t *bitmap)
     return {bitmap + PICTURE_BITMAP_HEADER, h, 1, 0, 0, w - 1, h - 1, 0};
 }
 
-// Draws one character with its top left at (x, y) and returns the pen after it.
-int Print_Glyph(const Text_Target &t, int x, int y, uint8_t ch)
+// A run's pixels down a column, STEP bytes apart: at most seven, written without a loop at fixed
+// offsets.
+template <int STEP> void Put_Run_Stepped(uint8_t *to, int count, uint8_t color)
+{
+    switch (count) {
+    case 7: to[6 * STEP] = color; [[fallthrough]];
+    case 6: to[5 * STEP] = color; [[fallthrough]];
+    case 5: to[4 * STEP] = color; [[fallthrough]];
+    case 4: to[3 * STEP] = color; [[fallthrough]];
+    case 3: to[2 * STEP] = color; [[fallthrough]];
+    case 2: to[STEP] = color; [[fallthrough]];
+    default: to[0] = color;
+    }
+}
+
+// The same for any step; the page's rows and a bitmap's are the steps known here.
+void Put_Run(uint8_t *to, std::ptrdiff_t step, int count, uint8_t color)
+{
+    if (step == SCREEN_WIDTH)
+        Put_Run_Stepped<SCREEN_WIDTH>(to, count, color);
+    else if (step == 1)
+        Put_Run_Stepped<1>(to, count, color);
+    else
+        for (int k = 0; k < count; ++k) to[k * step] = color;
+}
+
+struct Offset {
+    int dx, dy;
+};
+
+// Passes drawn together, each at its offset from the text's place: the outline passes, which all
+// paint the one outline colour, so that their order does not show.
+struct Pass_Set {
+    const Offset *offsets;
+    int count;
+};
+constexpr int PASSES_MAX = 13;
+constexpr Offset ONE_PASS_OFFSET = {0, 0};
+constexpr Pass_Set ONE_PASS = {&ONE_PASS_OFFSET, 1};
+
+// The rows of the column at column from row from up to row to (not included), cut to the
+// rectangle.
+void Put_Rows(const Text_Target &t, std::ptrdiff_t column, int from, int to, uint8_t color)
+{
+    if (from < t.y1 || to - 1 > t.y2) {
+        m_pixels_outside = true;
+        if (from < t.y1) from = t.y1;
+        if (to - 1 > t.y2) to = t.y2 + 1;
+    }
+    int count = to - from;
+    if (count <= 0) return;
+    uint8_t *at = t.base + (column + (std::ptrdiff_t)from * t.row_step);
+    for (; count > 7; count -= 7, at += 7 * t.row_step) Put_Run(at, t.row_step, 7, color);
+    Put_Run(at, t.row_step, count, color);
+}
+
+// The glyph's runs in the passes of one dx (dys ascending), its top left at (x, y) before the
+// passes' dys: each run is painted once over the rows its passes cover, cut to the rectangle as a
+// whole; rows only grow down a column.
+void Put_Glyph_Runs(const Text_Target &t, const Glyph_Runs &glyph, int x, int y, const uint8_t *colours,
+                    const Offset *passes, int count)
+{
+    uint32_t run = 0;
+    for (int c = 0; c < glyph.width; ++c) {
+        uint32_t end = glyph.column_ends[c];
+        if (run == end) continue;
+        int px = x + c;
+        if (px < t.x1 || px > t.x2) {
+            m_pixels_outside = true;
+            run = end;
+            continue;
+        }
+        std::ptrdiff_t column = (std::ptrdiff_t)px * t.col_step;
+        for (; run < end; ++run) {
+            const Glyph_Run &r = glyph.runs[run];
+            int from = y + passes[0].dy + r.top;
+            if (from > t.y2) {
+                m_pixels_outside = true;
+                break;
+            }
+            int to = from + r.count;
+            uint8_t color = colours[r.index];
+            for (int k = 1; k < count; ++k) {
+                int next = y + passes[k].dy + r.top;
+                if (next > to) {
+                    Put_Rows(t, column, from, to, color);
+                    from = next;
+                }
+                to = next + r.count;
+            }
+            Put_Rows(t, column, from, to, color);
+        }
+        run = end;
+    }
+}
+
+// Draws one character with its top left at (x, y), in each pass at its offset, and returns the pen
+// after it.
+int Print_Glyph(const Text_Target &t, int x, int y, uint8_t ch, const Pass_Set &passes)
 {
     uint8_t *font = Font();
     if (ch < 32 || ch > 126) return x;
     int width = font[FONT_CURRENT_WIDTHS + ch - 32];
     int spacing = (int16_t)LE_U16(font + FONT_HORIZONTAL_SPACING);
     uint32_t at = LE_U16(font + FONT_CURRENT_OFFSETS + 2 * (ch - 32));
-    if (t.base == current_video_page && t.col_step == 1 && t.row_step == SCREEN_WIDTH &&
-        Glyph_Rows_Draw(font, FONTS_LBX_ENTRY_0_SIZE, at, width, font + FONT_CURRENT_COLORS, draw_alias_flag && t.page,
-                        t.base, x, y, t.x1, t.y1, t.x2, t.y2))
-        return x + spacing + width;
-    for (int c = 0; c < width; ++c) {
-        int px = x + c;
-        int row = y;
-        while (at < (uint32_t)FONTS_LBX_ENTRY_0_SIZE) {
-            uint8_t b = font[at++];
-            if (b == GLYPH_END_COLUMN) break;
-            if (b > GLYPH_END_COLUMN) {
-                row += b & 0x7F;
-                continue;
-            }
-            int n = b >> 4;
-            int index = b & 15;
-            if (index == 0 && draw_alias_flag && t.page) {
-                row += n;
-                continue;
-            }
-            uint8_t color = font[FONT_CURRENT_COLORS + index];
-            for (int k = 0; k < n; ++k, ++row)
-                if (px >= t.x1 && px <= t.x2 && row >= t.y1 && row <= t.y2)
-                    t.base[px * t.col_step + row * t.row_step] = color;
-                else
-                    m_pixels_outside = true;
-        }
+    bool alias = draw_alias_flag && t.page;
+    const uint8_t *colours = font + FONT_CURRENT_COLORS;
+    // The image's first bytes are the printer's own state, rewritten as it prints: a glyph read
+    // from them (a damaged image) is never kept expanded, its bytes changing unannounced.
+    bool rows = t.base == current_video_page && t.col_step == 1 && t.row_step == SCREEN_WIDTH &&
+                at >= (uint32_t)FONT_STYLE_HEIGHTS;
+    // The passes the kept rows do not draw, by dx and then dy.
+    Offset left[PASSES_MAX];
+    int count = 0;
+    for (int i = 0; i < passes.count && i < PASSES_MAX; ++i) {
+        Offset d = passes.offsets[i];
+        if (rows && Glyph_Rows_Draw(font, FONTS_LBX_ENTRY_0_SIZE, at, width, colours, alias, t.base, x + d.dx, y + d.dy,
+                                    t.x1, t.y1, t.x2, t.y2))
+            continue;
+        int k = count++;
+        for (; k > 0 && (left[k - 1].dx > d.dx || (left[k - 1].dx == d.dx && left[k - 1].dy > d.dy)); --k)
+            left[k] = left[k - 1];
+        left[k] = d;
+    }
+    if (count == 0) return x + spacing + width;
+    Glyph_Runs glyph = Glyph_Runs_Read(font, at, width, alias);
+    for (int g = 0; g < count;) {
+        int e = g + 1;
+        while (e < count && left[e].dx == left[g].dx) ++e;
+        Put_Glyph_Runs(t, glyph, x + left[g].dx, y, colours, left + g, e - g);
+        g = e;
     }
     return x + spacing + width;
 }
@@ -148,7 +246,8 @@ Justify Plan_Justify(const char *text, int16_t width)
 
 // The string printer: control codes, then every byte to the glyph printer. Colour codes act
 // only when colours are honoured (the final pass).
-int Print_String_Direct(const Text_Target &t, int x, int y, const char *text, int colours, const Justify &justify)
+int Print_String_Direct(const Text_Target &t, int x, int y, const char *text, int colours, const Justify &justify,
+                        const Pass_Set &passes = ONE_PASS)
 {
     const uint8_t *p = (const uint8_t *)text;
     int start_x = x;
@@ -182,7 +281,7 @@ int Print_String_Direct(const Text_Target &t, int x, int y, const char *text, in
             continue;
         default: break;
         }
-        x = Print_Glyph(t, x, y, ch);
+        x = Print_Glyph(t, x, y, ch, passes);
         if (ch == ' ' && (justify.each > 0 || justify.extra > 0)) {
             x += justify.each + (blank < justify.extra ? 1 : 0);
             ++blank;
@@ -206,7 +305,8 @@ constexpr int TEXT_COLOUR_STATE = FONT_SET_SLOTS;
 
 uint8_t m_text_area[2][TEXT_AREA_HEIGHT * TEXT_AREA_STRIDE];
 
-// The key bytes of a text, or 0 when it is too long to keep.
+// The key bytes of a text, or 0 when it is too long to keep or reads a glyph from the printer's
+// own state.
 int Text_Key(uint8_t *key, const char *text, int colours, const Justify &justify, bool alias)
 {
     const uint8_t *font = Font();
@@ -221,6 +321,8 @@ int Text_Key(uint8_t *key, const char *text, int colours, const Justify &justify
         key[n++] = ch;
         if (ch == TEXT_END) break;
         if (ch < 32 || ch > 126) continue;
+        // A glyph read from the printer's own state is not kept (Print_Glyph).
+        if (LE_U16(font + FONT_CURRENT_OFFSETS + 2 * (ch - 32)) < FONT_STYLE_HEIGHTS) return 0;
         key[n++] = font[FONT_CURRENT_WIDTHS + ch - 32];
         key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32)];
         key[n++] = font[FONT_CURRENT_OFFSETS + 2 * (ch - 32) + 1];
@@ -292,10 +394,6 @@ int Print_String(const Text_Target &t, int x, int y, const char *text, int colou
     return Print_Run(Page_Run(t, text, colours, justify), t, x, y, text, colours, justify);
 }
 
-struct Offset {
-    int dx, dy;
-};
-
 // Shadow and outline passes, then the coloured pass.
 int Print_Passes(const Text_Target &t, int x, int y, const char *text, int16_t width)
 {
@@ -310,16 +408,23 @@ int Print_Passes(const Text_Target &t, int x, int y, const char *text, int16_t w
         static const Offset PASS5[2] = {{2, 0}, {0, 2}};
         std::memset(font + FONT_CURRENT_COLORS, outline_color, 16);
         draw_alias_flag = 1;
-        // Without colour codes every pass prints the same pixels from the same state: one look-up.
+        // Without colour codes every pass prints the same pixels from the same state, all in the
+        // outline colour: one look-up, and the passes not drawn from the kept text printed together.
         const Text_Run *kept = Page_Run(t, text, 0, justify);
-        auto run = [&](const Offset *offsets, int count) {
-            for (int i = 0; i < count; ++i) Print_Run(kept, t, x + offsets[i].dx, y + offsets[i].dy, text, 0, justify);
+        Offset direct[PASSES_MAX];
+        int count = 0;
+        auto run = [&](const Offset *offsets, int n) {
+            for (int i = 0; i < n; ++i)
+                if (kept == nullptr || !kept->usable ||
+                    !Text_Rows_Draw(*kept, t.base, x + offsets[i].dx, y + offsets[i].dy, t.x1, t.y1, t.x2, t.y2))
+                    direct[count++] = offsets[i];
         };
         if (mode != 2) run(PASS1, 3);
         if (mode != 1 && mode != 3) run(PASS2, 3);
         if (mode == 3 || mode == 5) run(PASS3, 3);
         if (mode == 4 || mode == 5) run(PASS4, 2);
         if (mode == 5) run(PASS5, 2);
+        if (count > 0) Print_String_Direct(t, x, y, text, 0, justify, {direct, count});
         Set_Color_Set(font[FONT_COLOR_SET]);
         draw_alias_flag = 0;
     }
@@ -356,7 +461,7 @@ int Clipped_Print_String(int x, int y, const char *text)
         } else if (ch == TEXT_SPECIAL_COLORS) {
             Set_Special_Colors_On();
         } else {
-            x = Print_Glyph(t, x, y, ch);
+            x = Print_Glyph(t, x, y, ch, ONE_PASS);
         }
     }
     return x;

@@ -7,6 +7,7 @@
 #endif
 
 #include "Font_Image.h"
+#include "Glyph_Runs.h"
 #include "Text_Rows.h"
 #include "Video.h"
 
@@ -48,12 +49,15 @@ Glyph_Store m_store;
 
 inline int Slot(uint32_t at) { return (int)((at ^ (at >> 8)) & (GLYPH_SLOTS - 1)); }
 
-// The bytes of width columns from at; 0 when the image ends first.
+// The bytes of width columns from at; 0 when the image ends first or the code is longer than
+// a kept glyph takes (a damaged glyph's columns may run to the image's end).
 int Code_Length(const uint8_t *font, uint32_t font_size, uint32_t at, int width)
 {
+    if (at >= font_size) return 0;
+    uint32_t end = font_size - at > (uint32_t)GLYPH_CODE_MAX ? at + GLYPH_CODE_MAX : font_size;
     uint32_t p = at;
     int columns = 0;
-    while (columns < width && p < font_size)
+    while (columns < width && p < end)
         if (font[p++] == GLYPH_END_COLUMN) ++columns;
     return columns < width ? 0 : (int)(p - at);
 }
@@ -205,6 +209,9 @@ bool Glyph_Rows_Draw(const uint8_t *font, uint32_t font_size, uint32_t at, int w
 
 void Glyph_Rows_Forget_All(void)
 {
-    std::memset(&m_store, 0, sizeof m_store);
+    // A cleared key names no font image, so no expansion behind it is read before it is made anew.
+    std::memset(m_store.keys, 0, sizeof m_store.keys);
+    m_store.clock = 0;
+    Glyph_Runs_Forget_All();
     Text_Rows_Forget_All();
 }

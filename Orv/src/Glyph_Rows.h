@@ -14,6 +14,7 @@
 bool Glyph_Rows_Draw(const uint8_t *font, uint32_t font_size, uint32_t at, int width, const uint8_t *colours,
                      bool alias, uint8_t *page, int x, int y, int x1, int y1, int x2, int y2);
 
-// Forgets every expanded glyph and every kept text. Whoever writes glyph bytes into a font image (loading or
-// reloading a font, even into the same memory) calls it before the next glyph is drawn.
+// Forgets every expanded glyph, every glyph read into runs and every kept text. Whoever writes
+// glyph bytes into a font image (loading or reloading a font, even into the same memory) calls it
+// before the next glyph is drawn.
 void Glyph_Rows_Forget_All(void);

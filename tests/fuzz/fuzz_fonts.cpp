@@ -78,5 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Get_Paragraph_Max_Height(120, copy.data());
         break;
     }
+    // What the input kept is freed within it: libFuzzer re-runs, with a leak check, every input
+    // that ends holding more blocks than it began with.
+    Glyph_Rows_Forget_All();
     return 0;
 }

@@ -216,9 +216,11 @@ inline void Draw_Picture_Windowed(int x, int y, const uint8_t *bitmap, int wx1, 
 }
 
 // One glyph of a font image: width columns of run bytes from at, colours[index], index 0 left
-// out when alias is set; only inside (x1, y1)-(x2, y2) of the page.
-inline void Draw_Glyph(const uint8_t *font, uint32_t font_size, uint32_t at, int width, const uint8_t *colours,
-                       bool alias, int x, int y, int x1, int y1, int x2, int y2)
+// out when alias is set; only inside (x1, y1)-(x2, y2) of the target, whose pixel (x, y) is at
+// base + x * col_step + y * row_step.
+inline void Draw_Glyph_Into(uint8_t *base, int col_step, int row_step, const uint8_t *font, uint32_t font_size,
+                            uint32_t at, int width, const uint8_t *colours, bool alias, int x, int y, int x1, int y1,
+                            int x2, int y2)
 {
     for (int c = 0; c < width; ++c) {
         int px = x + c;
@@ -238,9 +240,17 @@ inline void Draw_Glyph(const uint8_t *font, uint32_t font_size, uint32_t at, int
             }
             uint8_t color = colours[index];
             for (int k = 0; k < n; ++k, ++row)
-                if (px >= x1 && px <= x2 && row >= y1 && row <= y2) current_video_page[px + row * SCREEN_WIDTH] = color;
+                if (px >= x1 && px <= x2 && row >= y1 && row <= y2) base[px * col_step + row * row_step] = color;
         }
     }
+}
+
+// The same on the page.
+inline void Draw_Glyph(const uint8_t *font, uint32_t font_size, uint32_t at, int width, const uint8_t *colours,
+                       bool alias, int x, int y, int x1, int y1, int x2, int y2)
+{
+    Draw_Glyph_Into(current_video_page, 1, SCREEN_WIDTH, font, font_size, at, width, colours, alias, x, y, x1, y1, x2,
+                    y2);
 }
 
 }  // namespace reference

@@ -306,30 +306,58 @@ TEST(Row_Form, GlyphRewrittenInPlaceDrawsItsNewBytes)
 
 namespace {
 
-// Today's string printer for one line: colour codes switch sets, every other character is one
-// glyph from the column drawer, the pen moving by width and spacing.
-int Reference_Line(int x, int y, const char *text, bool alias)
+// Where the reference line printer draws: pixel (x, y) at base + x * col_step + y * row_step,
+// only inside (x1, y1)-(x2, y2).
+struct Line_Target {
+    uint8_t *base;
+    int col_step, row_step;
+    int x1, y1, x2, y2;
+};
+
+Line_Target Page_Line_Target(void)
+{
+    return {current_video_page, 1, SCREEN_WIDTH, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+}
+
+// Today's string printer for one line: colour codes switch sets (when colours are honoured), a tab
+// code moves the pen to the start plus its signed position byte (the clipped printer has no tabs),
+// every other character is one glyph from the column drawer, the pen moving by width and spacing.
+int Reference_Line_Into(const Line_Target &t, int x, int y, const char *text, bool alias, bool colours = true,
+                        bool tabs = true)
 {
     uint8_t *font = font_style_data;
     int spacing = (int16_t)LE_U16(font + FONT_HORIZONTAL_SPACING);
+    int start_x = x;
     for (const uint8_t *p = (const uint8_t *)text; *p != TEXT_END; ++p) {
+        if (tabs && (*p == TEXT_TAB || *p == TEXT_TAB_2)) {
+            if (p[1] == TEXT_END) break;
+            x = start_x + (int8_t) * ++p;
+            continue;
+        }
         int set = -1;
         if (*p == TEXT_NORMAL_COLORS) set = 0;
         if (*p == TEXT_HIGHLIGHT_COLORS || *p == TEXT_HIGHLIGHT_COLORS_2) set = font[FONT_COLOR_SET] == 1 ? 0 : 1;
         if (*p == TEXT_SPECIAL_COLORS) set = 2;
         if (set >= 0) {
-            std::memcpy(font + FONT_CURRENT_COLORS, font + FONT_SET_SLOTS + 16 * set, 16);
-            font[FONT_COLOR_SET] = (uint8_t)set;
+            if (colours) {
+                std::memcpy(font + FONT_CURRENT_COLORS, font + FONT_SET_SLOTS + 16 * set, 16);
+                font[FONT_COLOR_SET] = (uint8_t)set;
+            }
             continue;
         }
         if (*p < 32 || *p > 126) continue;
         int width = font[FONT_CURRENT_WIDTHS + *p - 32];
         uint32_t at = LE_U16(font + FONT_CURRENT_OFFSETS + 2 * (*p - 32));
-        reference::Draw_Glyph(font, FONTS_LBX_ENTRY_0_SIZE, at, width, font + FONT_CURRENT_COLORS, alias, x, y, 0, 0,
-                              SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+        reference::Draw_Glyph_Into(t.base, t.col_step, t.row_step, font, FONTS_LBX_ENTRY_0_SIZE, at, width,
+                                   font + FONT_CURRENT_COLORS, alias, x, y, t.x1, t.y1, t.x2, t.y2);
         x += width + spacing;
     }
     return x;
+}
+
+int Reference_Line(int x, int y, const char *text, bool alias)
+{
+    return Reference_Line_Into(Page_Line_Target(), x, y, text, alias);
 }
 
 // Whole texts, drawn by the engine twice (the second from the kept rows) and by the reference
@@ -393,6 +421,259 @@ TEST(Row_Form, TextsDrawAsTheirGlyphsOneByOne)
     EXPECT_EQ(Text_Rows_Kept(), 0);
     font_colors = saved_sets;
     draw_alias_flag = saved_alias;
+    std::memcpy(font, saved.data(), saved.size());
+    Glyph_Rows_Forget_All();
+}
+
+// Damaged font images: glyphs of up to 255 columns, columns running far below the page or on to
+// the image's end, glyphs placed past the image's end or in the printer's own state at its start
+// (which the colour codes rewrite between two glyphs), more glyphs than are kept. Every printer
+// draws them as the column drawer does: on the page (the second time from the kept rows where the
+// text fits them), in a window, in a bitmap, and in the outline passes.
+TEST(Row_Form, DamagedGlyphsDrawAsTheColumnDrawerDoes)
+{
+    Pages pages;
+    uint8_t *font = font_style_data;
+    Bytes saved(font, font + FONTS_LBX_ENTRY_0_SIZE);
+    int16_t saved_alias = draw_alias_flag;
+    uint8_t *saved_sets = font_colors;
+    uint8_t sets[256];
+    for (int i = 0; i < 256; ++i) sets[i] = (uint8_t)(i * 37 + 11);
+    font_colors = sets;
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 16) & 0x7FFF);
+    };
+    // Near glyphs (an end byte about every ten, short skips), then any bytes, then runs alone.
+    for (int at = FONT_GLYPH_DATA; at < FONTS_LBX_ENTRY_0_SIZE; ++at) {
+        int b = next() & 0xFF;
+        if (at < 8000)
+            b = next() % 10 == 0 ? GLYPH_END_COLUMN : b > GLYPH_END_COLUMN ? 0x80 | (b & 7) : b;
+        else if (at >= 12000)
+            b &= 0x7F;
+        font[at] = (uint8_t)b;
+    }
+    // A 3 x 3 block, and two columns 70 rows tall: whole on the page, taller than the kept texts'
+    // area.
+    const uint8_t block[] = {0x31, 0x80, 0x31, 0x80, 0x31, 0x80};
+    std::memcpy(font + FONT_GLYPH_DATA, block, sizeof block);
+    for (int c = 0; c < 2; ++c) {
+        std::memset(font + FONT_GLYPH_DATA + 6 + 11 * c, 0x72, 10);
+        font[FONT_GLYPH_DATA + 6 + 11 * c + 10] = GLYPH_END_COLUMN;
+    }
+    struct Glyph {
+        char ch;
+        uint32_t at;
+        int width;
+    };
+    const Glyph fixed[] = {
+        {'A', 0, 120},                             // the printer's state: colours, colour set, sizes, tables
+        {'B', FONT_COLOR_SET, 30},                 // from the colour set on
+        {'C', 3000, 200},                          // near, wide
+        {'D', 9000, 60},                           // skips of up to 127 rows
+        {'E', FONTS_LBX_ENTRY_0_SIZE - 400, 255},  // runs on to the image's end
+        {'F', FONTS_LBX_ENTRY_0_SIZE + 5, 40},     // past the image's end
+        {'G', 10000, 3},                           // narrow, code longer than a kept glyph's
+        {'H', 5000, 0},
+        {'K', FONT_GLYPH_DATA, 3},
+        {'L', FONT_GLYPH_DATA + 6, 2},
+    };
+    const char *texts[] = {
+        ("A\x02"
+         "A\x03"
+         "B\x01"
+         "A"),
+        ("CD\x02"
+         "EFGH"),
+        "IJMNOPQRSTUVWXYZ",  // more glyphs than are kept
+        "abcdefghijklmnop",  // more runs than are kept
+        // Kept from the second sight: drawn from the kept rows only when no pixel fell outside
+        // their area (left of it after a tab back, below it).
+        "\x19\x80K",
+        "KL",
+    };
+    const Place places[] = {{0, 0}, {150, 60}, {-40, 120}, {300, 190}, {20, -30}};
+    const Place inside[] = {{45, 35}, {200, 140}};
+    for (int style = 0; style < 2; ++style) {
+        Set_Font_Style((int16_t)style, 2, 7, 11);
+        for (const Glyph &g : fixed) {
+            font[FONT_CURRENT_WIDTHS + g.ch - 32] = (uint8_t)g.width;
+            LE_Put_U16(font + FONT_CURRENT_OFFSETS + 2 * (g.ch - 32), (uint16_t)g.at);
+        }
+        for (int ch = 'I'; ch <= 'Z'; ++ch) {
+            if (ch == 'K' || ch == 'L') continue;
+            font[FONT_CURRENT_WIDTHS + ch - 32] = (uint8_t)(next() % 4 == 0 ? next() % 17 : next() % 256);
+            LE_Put_U16(font + FONT_CURRENT_OFFSETS + 2 * (ch - 32),
+                       (uint16_t)(next() % (FONTS_LBX_ENTRY_0_SIZE + 200)));
+        }
+        for (int ch = 'a'; ch <= 'p'; ++ch) {
+            font[FONT_CURRENT_WIDTHS + ch - 32] = 255;
+            LE_Put_U16(font + FONT_CURRENT_OFFSETS + 2 * (ch - 32), (uint16_t)(12000 + 10 * (ch - 'a')));
+        }
+        Glyph_Rows_Forget_All();
+        Bytes state(font, font + FONT_STYLE_HEIGHTS);
+        auto restore = [&] { std::memcpy(font, state.data(), state.size()); };
+        for (const char *text : texts) {
+            for (int alias = 0; alias <= 1; ++alias) {
+                for (const Place &p : places) {
+                    std::string where = std::string("style ") + std::to_string(style) + " alias " +
+                                        std::to_string(alias) + " text " + std::to_string(text[0]) + " at " +
+                                        std::to_string(p.x) + "," + std::to_string(p.y);
+                    Bytes drawn[3];
+                    int ends[3];
+                    for (int way = 0; way < 3; ++way) {
+                        pages.Clear();
+                        current_video_page = pages.engine.data();
+                        restore();
+                        draw_alias_flag = (int16_t)alias;
+                        ends[way] = way < 2 ? Print((int16_t)p.x, (int16_t)p.y, text)
+                                            : Reference_Line(p.x, p.y, text, alias != 0);
+                        drawn[way] = pages.engine;
+                    }
+                    ASSERT_TRUE(drawn[0] == drawn[2] && ends[0] == ends[2]) << "printed, " << where;
+                    ASSERT_TRUE(drawn[1] == drawn[2] && ends[1] == ends[2]) << "printed again, " << where;
+                }
+                // In a window, starting inside it; the alias rule holds on the whole page only.
+                for (const Place &p : inside) {
+                    const Line_Target window = {nullptr, 1, SCREEN_WIDTH, 40, 30, 250, 150};
+                    pages.Both(
+                        [&] {
+                            restore();
+                            draw_alias_flag = (int16_t)alias;
+                            Set_Window(window.x1, window.y1, window.x2, window.y2);
+                            Clipped_Print((int16_t)p.x, (int16_t)p.y, text);
+                            Reset_Window();
+                        },
+                        [&] {
+                            restore();
+                            Line_Target t = window;
+                            t.base = current_video_page;
+                            Reference_Line_Into(t, p.x, p.y, text, false, true, false);
+                        });
+                    ASSERT_TRUE(pages.Alike()) << "clipped, text " << (int)text[0] << " at " << p.x << "," << p.y;
+                }
+            }
+            // In a bitmap, which has no alias rule.
+            for (const Place &p : places) {
+                const int w = 300, h = 120;
+                Bytes bitmap(PICTURE_BITMAP_HEADER + w * h), expected;
+                Create_Blank_Picture(w, h, bitmap.data(), 5);
+                expected = bitmap;
+                restore();
+                draw_alias_flag = 1;
+                Print_To_Bitmap((int16_t)p.x, (int16_t)p.y, text, bitmap.data());
+                restore();
+                Reference_Line_Into({expected.data() + PICTURE_BITMAP_HEADER, h, 1, 0, 0, w - 1, h - 1}, p.x, p.y, text,
+                                    false);
+                ASSERT_TRUE(bitmap == expected) << "bitmap, text " << (int)text[0] << " at " << p.x << "," << p.y;
+            }
+            // Shadows and outlines: their passes in the outline colour, without colour codes and
+            // index 0, then the text.
+            const std::vector<Place> mode_passes[6] = {
+                {},
+                {{1, 1}, {0, 1}, {1, 0}},
+                {{-1, 0}, {-1, -1}, {0, -1}},
+                {{1, 1}, {0, 1}, {1, 0}, {2, 2}, {1, 2}, {2, 1}},
+                {{1, 1}, {0, 1}, {1, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 1}},
+                {{1, 1},
+                 {0, 1},
+                 {1, 0},
+                 {-1, 0},
+                 {-1, -1},
+                 {0, -1},
+                 {2, 2},
+                 {1, 2},
+                 {2, 1},
+                 {1, -1},
+                 {-1, 1},
+                 {2, 0},
+                 {0, 2}},
+            };
+            const Place outlined[] = {places[0], places[1], places[3]};
+            for (int mode = 1; mode <= 5; ++mode) {
+                for (const Place &p : outlined) {
+                    pages.Both(
+                        [&] {
+                            restore();
+                            font[FONT_DRAW_MODE] = (uint8_t)mode;
+                            Set_Outline_Color(77);
+                            Print((int16_t)p.x, (int16_t)p.y, text);
+                        },
+                        [&] {
+                            restore();
+                            std::memset(font + FONT_CURRENT_COLORS, 77, 16);
+                            for (const Place &d : mode_passes[mode])
+                                Reference_Line_Into(Page_Line_Target(), p.x + d.x, p.y + d.y, text, true, false);
+                            std::memcpy(font + FONT_CURRENT_COLORS, font + FONT_SET_SLOTS + 16 * font[FONT_COLOR_SET],
+                                        16);
+                            Reference_Line(p.x, p.y, text, false);
+                        });
+                    ASSERT_TRUE(pages.Alike())
+                        << "mode " << mode << ", text " << (int)text[0] << " at " << p.x << "," << p.y;
+                }
+            }
+        }
+    }
+    font_colors = saved_sets;
+    draw_alias_flag = saved_alias;
+    std::memcpy(font, saved.data(), saved.size());
+    Glyph_Rows_Forget_All();
+}
+
+// A glyph placed in the printer's own state at the image's start (a damaged image): its bytes
+// change with the style, and each drawing reads them as they are then, whether printed directly
+// or again.
+TEST(Row_Form, GlyphInThePrintersStateDrawsTheStateOfTheTime)
+{
+    Pages pages;
+    uint8_t *font = font_style_data;
+    Bytes saved(font, font + FONTS_LBX_ENTRY_0_SIZE);
+    uint8_t *saved_sets = font_colors;
+    uint8_t sets[256];
+    std::memset(sets, GLYPH_END_COLUMN, sizeof sets);  // every colour ends a column
+    font_colors = sets;
+    // Character 'A' of styles 0 and 1 is one column read from the current height, or from the
+    // current width of 'B' on: a run of 3 pixels in style 0, of 5 in style 1.
+    struct Case {
+        const char *name;
+        int at;
+        int style_table;
+    };
+    const Case cases[] = {
+        {"the height", FONT_CURRENT_HEIGHT, FONT_STYLE_HEIGHTS},
+        {"the widths", FONT_CURRENT_WIDTHS + 'B' - 32, FONT_STYLE_WIDTHS + 'B' - 32},
+    };
+    const uint8_t runs[2] = {0x31, 0x52};
+    for (const Case &c : cases) {
+        std::memcpy(font, saved.data(), saved.size());
+        for (int style = 0; style < 2; ++style) {
+            // Alike but for the run: sizes, and the widths of 'B' and 'C' (the column's end).
+            LE_Put_U16(font + FONT_STYLE_HEIGHTS + 2 * style, 6);
+            LE_Put_U16(font + FONT_STYLE_HSPACING + 2 * style, 1);
+            LE_Put_U16(font + FONT_STYLE_VSPACING + 2 * style, 1);
+            font[FONT_STYLE_WIDTHS + FONT_GLYPHS * style + 'C' - 32] = GLYPH_END_COLUMN;
+            font[FONT_STYLE_WIDTHS + FONT_GLYPHS * style + 'B' - 32] = 3;
+            font[c.style_table + (c.style_table == FONT_STYLE_HEIGHTS ? 2 : FONT_GLYPHS) * style] = runs[style];
+            font[FONT_STYLE_WIDTHS + FONT_GLYPHS * style + 'A' - 32] = 1;
+            LE_Put_U16(font + FONT_STYLE_OFFSETS + 2 * (FONT_GLYPHS * style + 'A' - 32), (uint16_t)c.at);
+        }
+        Glyph_Rows_Forget_All();
+        for (int style = 0; style < 2; ++style) {
+            // Printed once (drawn directly) and again (kept), each on a fresh page.
+            for (int way = 0; way < 2; ++way) {
+                Set_Font_Style((int16_t)style, 0, 0, 0);
+                pages.Clear();
+                current_video_page = pages.reference.data();
+                Reference_Line(10, 10, "A", false);
+                current_video_page = pages.engine.data();
+                Print(10, 10, "A");
+                ASSERT_TRUE(pages.Alike()) << c.name << ", style " << style << " drawing " << way;
+            }
+            EXPECT_EQ(pages.reference[(10 + 2 + 2 * style) * SCREEN_WIDTH + 10], sets[0]) << "the run's last pixel";
+        }
+    }
+    font_colors = saved_sets;
     std::memcpy(font, saved.data(), saved.size());
     Glyph_Rows_Forget_All();
 }
