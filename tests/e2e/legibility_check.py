@@ -123,6 +123,12 @@ SCREENS = {
         ("text", "help text", 68, 96, 176, 104),
         ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
     ],
+    # The same scroll over the main menu, under its own palette: the help of Continue.
+    "menu_help": [
+        ("text", "title", 66, 85, 124, 93),
+        ("text", "help text", 68, 96, 200, 104),
+        ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
+    ],
     # The city's production: the green title and the pale lines beside their icons.
     "resource_breakdown": [
         ("text", "title", 130, 84, 176, 93),
@@ -185,6 +191,7 @@ READ = {
     "enemy_outpost": ((60, 0, 319, 99), 11, "Outpost of Greywick Barbarian Units No Report"),
     "item_view": ((30, 12, 110, 28), 6, "Dawnblade"),
     "help_window": ((56, 80, 262, 110), 6, "HELP 3 Stand-in help text."),
+    "menu_help": ((56, 80, 262, 110), 6, "CONTINUE Goes on with the game last played."),
     "resource_breakdown": ((96, 82, 262, 116), 6, "Production Workers Farmers"),
     "chancellor": ((66, 80, 258, 118), 6, "RANDOM EVENTS Population Boom in Avaran Good Moon Mana Short"),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
@@ -199,8 +206,8 @@ AS_SHOWN = {"main_screen"}
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
-# on their dark earth bodies (lightness 27) as plainly as their pale text does.
-LIGHT_FROM = {"help_window": 96, "resource_breakdown": 96, "chancellor": 96}
+# on their dark bodies (lightness 27 at most) as plainly as their pale text does.
+LIGHT_FROM = {"help_window": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
 
 
 def Keep_For_Reading(screen, pixel, folder):

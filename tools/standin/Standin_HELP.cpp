@@ -4,8 +4,9 @@
 #include "STU_LE.h"
 #include "Standin.h"
 
-// The help scroll: top (0) and bottom (1) pictures, a dark earth body in a copper frame under the
-// pale help text and the green titles, and the 1,048-byte help text records (2):
+// The help scroll: top (0) and bottom (1) pictures, a body near black in every palette (the pop-up
+// shows over the main menu too) in a copper frame under the pale help text and the green titles,
+// and the 1,048-byte help text records (2):
 // title (30), picture archive name (14), i16 picture entry, i16 continuation (0 last, -1 the
 // next record, else the record it goes on with), text (1,000).
 namespace {
@@ -25,7 +26,7 @@ void Put_Help_Record(Bytes &records, int index, const std::string &title, int16_
     Put_Name(records, base + 48, 1000, text);
 }
 
-constexpr uint8_t BODY = 231;
+constexpr uint8_t BODY = 17;
 constexpr uint8_t FRAME = 248;
 
 }  // namespace
