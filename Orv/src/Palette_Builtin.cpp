@@ -60,13 +60,16 @@ constexpr Banner_Entry BANNER_ENTRIES[PALETTE_BANNERS][16] = {
      {185, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     {{160, 0}, {161, 1}, {162, 2}, {178, 3}, {180, 4}, {209, 1}, {210, 2}, {211, 3}, {212, 4}, {179, 2},
      {190, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
-    {{48, 0}, {49, 1}, {50, 2}, {51, 3}, {52, 4}, {53, 2}, {54, 3}, {55, 4}, {0, 0}, {0, 0},
+    {{48, 0}, {49, 1}, {50, 2}, {51, 3}, {52, 4}, {53, 2}, {54, 3}, {0, 0}, {0, 0}, {0, 0},
      {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
 };
 // clang-format on
 
 // The outline colour of the item view's name.
 constexpr int ITEM_NAME_OUTLINE = 47;
+// The ink of the scrolls' body text (the help window, the resource breakdown, the chancellor's
+// report), which print it on dark bodies beside titles in colour 47.
+constexpr int SCROLL_TEXT = 55;
 
 constexpr bool Is_Banner_Entry(int index)
 {
@@ -169,6 +172,9 @@ constexpr Image Build_Builtin_Palette()
             Put_Color(image, entry.index, rgb[0], rgb[1], rgb[2]);
         }
     }
+    // 55 is a pale parchment: as an ink it stands at 4.5:1 and more on any body dark enough for
+    // 47, and it is also the wall of a neutral city on the map, which a light stone suits.
+    Put_Color(image, SCROLL_TEXT, 58, 52, 40);
     // Colour 182 shadows the rows of the selection boxes and edges the texts printed in the
     // colours the screens fill in by number: a dark brown.
     Put_Color(image, 182, 14, 8, 3);

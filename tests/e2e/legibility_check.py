@@ -116,6 +116,32 @@ SCREENS = {
         ("text", "power line", 24, 37, 100, 47),
         ("inside", "item view", 5, 5, 164, 84, (24, 37, 100, 47)),
     ],
+    # The help scroll of the Armies button over the main screen: the title in green (colour 47) and
+    # the pale help text on the scroll's dark body.
+    "help_window": [
+        ("text", "title", 66, 85, 124, 93),
+        ("text", "help text", 68, 96, 176, 104),
+        ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
+    ],
+    # The same scroll over the main menu, under its own palette: the help of Continue.
+    "menu_help": [
+        ("text", "title", 66, 85, 124, 93),
+        ("text", "help text", 68, 96, 200, 104),
+        ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
+    ],
+    # The city's production: the green title and the pale lines beside their icons.
+    "resource_breakdown": [
+        ("text", "title", 130, 84, 176, 93),
+        ("text", "lines", 96, 97, 130, 113),
+        ("inside", "breakdown scroll", 54, 65, 265, 135, (96, 84, 262, 113)),
+    ],
+    # The chancellor's report from the advisors, with three events in force: the green heading
+    # and the pale lines on the paper.
+    "chancellor": [
+        ("text", "heading", 134, 83, 196, 92),
+        ("text", "events", 68, 94, 164, 116),
+        ("inside", "paper", 64, 76, 259, 120, (66, 83, 257, 117)),
+    ],
     "lair_box": [
         ("text", "question", 134, 62, 240, 118),
         ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
@@ -164,6 +190,10 @@ READ = {
                  "within the monster lair. Do you wish to enter? No Yes"),
     "enemy_outpost": ((60, 0, 319, 99), 11, "Outpost of Greywick Barbarian Units No Report"),
     "item_view": ((30, 12, 110, 28), 6, "Dawnblade"),
+    "help_window": ((56, 80, 262, 110), 6, "HELP 3 Stand-in help text."),
+    "menu_help": ((56, 80, 262, 110), 6, "CONTINUE Goes on with the game last played."),
+    "resource_breakdown": ((96, 82, 262, 116), 6, "Production Workers Farmers"),
+    "chancellor": ((66, 80, 258, 118), 6, "RANDOM EVENTS Population Boom in Avaran Good Moon Mana Short"),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
 }
@@ -173,6 +203,11 @@ for banner in range(len(ENCHANTMENT_LINE_INKS)):
 READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
 AS_SHOWN = {"main_screen"}
+
+# The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
+# less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
+# on their dark bodies (lightness 27 at most) as plainly as their pale text does.
+LIGHT_FROM = {"help_window": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
 
 
 def Keep_For_Reading(screen, pixel, folder):
@@ -196,7 +231,7 @@ def Kept(screen, rgb):
     white elsewhere."""
     if screen in AS_SHOWN:
         return rgb
-    light = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] >= 10000 * 128
+    light = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] >= 10000 * LIGHT_FROM.get(screen, 128)
     return (0, 0, 0) if light else (255, 255, 255)
 
 

@@ -58,6 +58,24 @@ done
 # The item view of the hero's first item, opened by a right click on its slot in the Items screen.
 shot item_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
   "key i" "wait_screen Item_Screen 5s" "wait 5f" "rclick 80 38" "wait 10f" "exit:quit"
+# The help scroll of the main screen's Armies button, opened by a right click.
+shot help_window CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 100 10" "wait 10f" \
+  "exit:quit"
+# The city's production row clicked: its resource breakdown.
+shot resource_breakdown CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
+  "wait_screen City_Screen 5s" "wait 10f" "click 100 63" "wait 10f" "exit:quit"
+# The chancellor's report from the advisors, with three events in force: a population boom in the
+# human's capital (city 0), a good moon and a mana shortage (state words 34, 38 and 48).
+python3 - "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "$E2E_TMP/EVENTS.GAM" <<'PY' || fail "cannot set the events"
+import struct, sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for word, value in ((34, 2), (35, 0), (36, 0), (38, 2), (48, 2)):
+    struct.pack_into("<h", save, save_layout.EVENTS + 2 * word, value)
+open(sys.argv[2], "wb").write(save)
+PY
+shot chancellor "$E2E_TMP/EVENTS.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 6" "wait 20f" \
+  "exit:quit"
 shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
   "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 

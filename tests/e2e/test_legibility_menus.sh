@@ -9,6 +9,8 @@ shot main_menu - -- "wait_screen Main_Menu_Screen" "wait 150f" "exit:key q"
 shot intro - --intro -- "wait 7s" "exit:escape" "exit:wait_screen Main_Menu_Screen" "exit:key q"
 shot hall_of_fame - -- "wait_screen Main_Menu_Screen" "wait 5f" "key h" "wait 30f" "exit:escape" "exit:wait 20f" \
   "exit:quit"
+# The help scroll of Continue, opened by a right click.
+shot menu_help - -- "wait_screen Main_Menu_Screen" "wait 20f" "rclick 160 146" "wait 10f" "exit:quit"
 # The new-game screens: options, wizard list, custom picks (eleven Life books), Life spells, the
 # race screen's warning for a Myrran race, the banner screen; Esc leads back screen by screen.
 NEW=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")

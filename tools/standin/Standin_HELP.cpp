@@ -4,7 +4,9 @@
 #include "STU_LE.h"
 #include "Standin.h"
 
-// The help scroll: top (0) and bottom (1) pictures and the 1,048-byte help text records (2):
+// The help scroll: top (0) and bottom (1) pictures, a body near black in every palette (the pop-up
+// shows over the main menu too) in a copper frame under the pale help text and the green titles,
+// and the 1,048-byte help text records (2):
 // title (30), picture archive name (14), i16 picture entry, i16 continuation (0 last, -1 the
 // next record, else the record it goes on with), text (1,000).
 namespace {
@@ -24,18 +26,23 @@ void Put_Help_Record(Bytes &records, int index, const std::string &title, int16_
     Put_Name(records, base + 48, 1000, text);
 }
 
+constexpr uint8_t BODY = 17;
+constexpr uint8_t FRAME = 248;
+
 }  // namespace
 
 void Write_HELP_LBX(const std::string &folder)
 {
     Standin_Archive archive{"HELP", {}, {}};
-    Standin_Frame top(220, 200, 30);
-    top.Fill_Rect(0, 0, 219, 3, 12);
-    top.Fill_Rect(0, 0, 3, 199, 12);
-    top.Fill_Rect(216, 0, 219, 199, 12);
+    Standin_Frame top(220, 200, BODY);
+    top.Fill_Rect(0, 0, 219, 3, FRAME);
+    top.Fill_Rect(0, 0, 3, 199, FRAME);
+    top.Fill_Rect(216, 0, 219, 199, FRAME);
     archive.Add(Standin_Picture({top}));
-    Standin_Frame bottom(220, 24, 30);
-    bottom.Fill_Rect(0, 20, 219, 23, 12);
+    Standin_Frame bottom(220, 24, BODY);
+    bottom.Fill_Rect(0, 0, 3, 23, FRAME);
+    bottom.Fill_Rect(216, 0, 219, 23, FRAME);
+    bottom.Fill_Rect(0, 20, 219, 23, FRAME);
     archive.Add(Standin_Picture({bottom}));
     Bytes records((size_t)HELP_RECORDS * HELP_RECORD_BYTES, 0);
     Put_Help_Record(records, 0, "HELP AREA", 0, "A right click on a help area shows its scroll.");

@@ -26,6 +26,10 @@ Bytes Standin_Palette(int variant)
     // The settings screen's section headings: ink 98 a pale violet, their shadow 45 a deep blue.
     const int pale[3] = {60, 56, 63}, deep[3] = {0, 6, 18};
     for (int c = 0; c < 3; ++c) out[98 * 3 + (size_t)c] = (uint8_t)pale[c], out[45 * 3 + (size_t)c] = (uint8_t)deep[c];
+    // The help scroll's text, which the help pop-up prints over any screen: 55 the pale parchment
+    // of palette 0.
+    const int parchment[3] = {58, 52, 40};
+    for (int c = 0; c < 3; ++c) out[55 * 3 + (size_t)c] = (uint8_t)parchment[c];
     // 16 font colour sets of 16 indices: set s is one light colour of the cube (levels 0-5 of red,
     // green and blue, each at least 2 and together at least 12), colour 0 black.
     static const int light[16][3] = {{5, 5, 5}, {5, 5, 3}, {3, 5, 5}, {5, 4, 4}, {4, 5, 4}, {4, 4, 5},
