@@ -61,6 +61,9 @@ shot item_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wa
 # The help scroll of the main screen's Armies button, opened by a right click.
 shot help_window CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 100 10" "wait 10f" \
   "exit:quit"
+# The help of the city's race, opened by a right click on the city screen's race help area.
+shot city_help CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
+  "wait_screen City_Screen 5s" "wait 10f" "rclick 60 10" "wait 10f" "exit:quit"
 # The city's production row clicked: its resource breakdown.
 shot resource_breakdown CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "click 100 63" "wait 10f" "exit:quit"

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "STU_LE.h"
 #include "Standin.h"
+#include "cities/screens/City_Screen_Draw.h"
+#include "world/Race_Type_Table.h"
 
 // The help scroll: top (0) and bottom (1) pictures, a body near black in every palette (the pop-up
 // shows over the main menu too) in a copper frame under the pale help text and the green titles,
@@ -12,7 +16,8 @@
 namespace {
 
 // 800 records: every help index of the stand-in rectangles (0 to 49) and every help index the
-// program names itself (the main menu's 628 to 631 and 798) is a record. The pop-up reads one
+// program names itself (the main menu's 628 to 631 and 798, the lasting events' 770 to 775) is a
+// record. The pop-up reads one
 // record at a time, so the table's size is not bound by the record reader's per-load limit.
 constexpr int HELP_RECORDS = 800;
 constexpr int HELP_RECORD_BYTES = 1048;
@@ -25,6 +30,92 @@ void Put_Help_Record(Bytes &records, int index, const std::string &title, int16_
     records[base + 47] = (uint8_t)((continuation >> 8) & 0xFF);
     Put_Name(records, base + 48, 1000, text);
 }
+
+// The topics a help area reaches: the main screen's buttons and panels (entry 1 of HLPENTRY gives
+// its areas the records 1 to 25; the summary window and the lasting events set theirs), the city
+// screen's rows, the heroes' empty item slots, and the main menu's buttons. Records that other
+// screens' areas share keep the main screen's topic.
+struct Help_Topic {
+    int record;
+    const char *title;
+    const char *text;
+};
+const Help_Topic help_topics[] = {
+    {1, "GAME", "Opens the screen where games are saved and loaded and the settings are changed."},
+    {2, "SPELLS", "Opens your spellbook to cast a spell on the overland map."},
+    {3, "ARMIES", "Lists your armies and what they cost to keep, with your heroes and their items."},
+    {4, "CITIES", "Lists your cities with their people, their gold and production and what each is producing."},
+    {5, "MAGIC",
+     "Shows your mana, your research and your casting skill, and how your magic power is shared "
+     "among them."},
+    {6, "INFO", "Calls on your advisors: the surveyor, the cartographer, the chancellor and the others."},
+    {7, "PLANE", "Shows the other plane. A selected stack that can travel between the planes goes with it."},
+    {8, "UNIT WINDOW",
+     "Shows the units of the selected stack. A left click takes a unit into the moving stack or "
+     "leaves it behind; a right click shows its statistics."},
+    {9, "MOVES", "The moves the selected stack has left this turn, and beside them how it travels."},
+    {10, "SPECIAL ORDER",
+     "Builds a road, founds a city, purifies the land or melds with a node, whichever the "
+     "selected units can do on their square."},
+    {11, "ORDERS", "The buttons below the unit window give the selected stack its orders for this turn."},
+    {13, "DONE", "The selected stack has finished its turn; the next stack that can still move is selected."},
+    {14, "PATROL", "The selected stack stands guard and is not selected again until you pick it."},
+    {15, "WAIT",
+     "Puts the selected stack off until the other stacks have moved. With no stack selected, picks "
+     "the next stack that waits."},
+    {18, "GOLD AND MANA", "The gold in your treasury and the mana in your reserve."},
+    {233, "GOLD",
+     "The gold your treasury gains or loses each turn: your cities' gold and half of the food "
+     "left over, less the upkeep of buildings and units."},
+    {234, "FOOD",
+     "The food your cities grow beyond what their people eat and your units need. Half of what "
+     "is left over is sold for gold."},
+    {235, "MANA",
+     "The mana your reserve gains or loses each turn: your magic power's share for mana, less "
+     "the upkeep of your spells and creatures."},
+    {295, "FOOD",
+     "The food this city grows each turn. Each thousand of its people eat one; what is left over "
+     "feeds your units."},
+    {296, "PRODUCTION",
+     "The work this city puts each turn into what it is producing. A click on the row shows "
+     "where it comes from."},
+    {297, "GOLD", "The gold this city pays into your treasury each turn and the upkeep of its buildings."},
+    {299, "POWER", "The magic power this city gives you each turn, for your mana, your research and your skill."},
+    {300, "RESEARCH", "The research this city adds each turn to the spell you are researching."},
+    {301, "ENCHANTMENTS",
+     "The spells laid on this city are listed here, each in the colour of the wizard who "
+     "cast it."},
+    {303, "CITYSCAPE",
+     "The city as it stands, with the buildings it has raised. The pointer on a building "
+     "names it."},
+    {583, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace or an axe."},
+    {584, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace, an axe or a bow."},
+    {585, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace, an axe, a staff or a wand."},
+    {586, "STAFF SLOT", "An empty slot of the hero: it takes a staff or a wand."},
+    {587, "ARMOUR SLOT", "An empty slot of the hero: it takes a shield, chain mail or plate armour."},
+    {588, "ITEM SLOT", "An empty slot of the hero: it takes an item that is neither a weapon nor armour."},
+    {628, "CONTINUE", "Goes on with the game last played."},
+    {629, "LOAD GAME", "Loads a saved game."},
+    {630, "NEW GAME", "Starts a new game."},
+    {631, "QUIT GAME", "Ends the program."},
+    {770, "BLUE CONJUNCTION",
+     "While the conjunction lasts, sorcery nodes give their masters twice their power "
+     "and all other nodes half."},
+    {771, "RED CONJUNCTION",
+     "While the conjunction lasts, chaos nodes give their masters twice their power and "
+     "all other nodes half."},
+    {772, "GREEN CONJUNCTION",
+     "While the conjunction lasts, nature nodes give their masters twice their power "
+     "and all other nodes half."},
+    {773, "BAD MOON",
+     "While the bad moon lasts, the cities of wizards with death books give more magic power "
+     "and those of wizards with life books less."},
+    {774, "GOOD MOON",
+     "While the good moon lasts, the cities of wizards with life books give more magic power "
+     "and those of wizards with death books less."},
+    {775, "MANA SHORT", "While the shortage lasts, no node and no city gives any magic power."},
+    {798, "HALL OF FAME", "Shows the best games played."},
+};
 
 constexpr uint8_t BODY = 17;
 constexpr uint8_t FRAME = 248;
@@ -45,19 +136,25 @@ void Write_HELP_LBX(const std::string &folder)
     bottom.Fill_Rect(0, 20, 219, 23, FRAME);
     archive.Add(Standin_Picture({bottom}));
     Bytes records((size_t)HELP_RECORDS * HELP_RECORD_BYTES, 0);
-    Put_Help_Record(records, 0, "HELP AREA", 0, "A right click on a help area shows its scroll.");
-    Put_Help_Record(records, 1, "CHAINED TOPIC", -1, "This topic goes on with the next record.");
-    Put_Help_Record(records, 2, "SECOND PART", 0, "The end of the chained topic.");
-    for (int i = 3; i < HELP_RECORDS; ++i) {
+    for (int i = 0; i < HELP_RECORDS; ++i) {
         char title[30];
         std::snprintf(title, sizeof(title), "HELP %d", i);
         Put_Help_Record(records, i, title, 0, "Stand-in help text.");
     }
-    Put_Help_Record(records, 628, "CONTINUE", 0, "Goes on with the game last played.");
-    Put_Help_Record(records, 629, "LOAD GAME", 0, "Loads a saved game.");
-    Put_Help_Record(records, 630, "NEW GAME", 0, "Starts a new game.");
-    Put_Help_Record(records, 631, "QUIT GAME", 0, "Ends the program.");
-    Put_Help_Record(records, 798, "HALL OF FAME", 0, "Shows the best games played.");
+    Put_Help_Record(records, 0, "HELP AREA", 0, "A right click on a help area shows its scroll.");
+    for (const Help_Topic &topic : help_topics) Put_Help_Record(records, topic.record, topic.title, 0, topic.text);
+    for (int race = 0; race < NUM_RACES; ++race) {
+        const Race_Type_Record &kind = _race_type_table[race];
+        std::string title = kind.name;
+        for (char &c : title) c = (char)std::toupper((unsigned char)c);
+        std::string text = std::string("The people of this city are of the ") + kind.name +
+                           " race, which decides the units the city may recruit and the buildings it may raise. " +
+                           (kind.forbidden_count == 0 ? std::string("They may raise every building.")
+                            : kind.forbidden_count == 1
+                                ? std::string("One building is closed to them.")
+                                : Standin_Numbered("", kind.forbidden_count) + " buildings are closed to them.");
+        Put_Help_Record(records, CITY_HELP_RACE_FIRST + race, title, 0, text);
+    }
     // Added as a plain entry: the writer's read-back check loads a table in one piece, and the
     // whole table is larger than one record read may be.
     Bytes table(4 + records.size());
