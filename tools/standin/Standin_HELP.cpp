@@ -1,12 +1,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "STU_LE.h"
 #include "Standin.h"
 #include "cities/screens/City_Screen_Draw.h"
+#include "magic/Spellbook_Pages.h"
 #include "world/Race_Type_Table.h"
+#include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 
 // The help scroll: top (0) and bottom (1) pictures, a body near black in every palette (the pop-up
 // shows over the main menu too) in a copper frame under the pale help text and the green titles,
@@ -117,6 +122,76 @@ const Help_Topic help_topics[] = {
     {798, "HALL OF FAME", "Shows the best games played."},
 };
 
+// The spells' topics come from the spell table already written into folder: a spellbook's slots
+// and the research lines show the record of their spell (the Spell of Return its own record).
+std::vector<Spell_Data_Record> Read_Written_Spells(const std::string &folder)
+{
+    const std::string path = folder + "/SPELLDAT.LBX";
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) Standin_Fail("cannot read " + path + " for the spells' help");
+    Bytes bytes;
+    uint8_t chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+    constexpr size_t HEADER = 12;
+    if (bytes.size() < HEADER || LE_U16(bytes.data()) < 1) Standin_Fail(path + " has no entry");
+    const size_t start = LE_U32(bytes.data() + 8);
+    if (start + 4 > bytes.size() || LE_U16(bytes.data() + start) != NUM_SPELLS ||
+        LE_U16(bytes.data() + start + 2) != SPELL_DATA_RECORD_SIZE ||
+        start + 4 + (size_t)NUM_SPELLS * SPELL_DATA_RECORD_SIZE > bytes.size())
+        Standin_Fail(path + " does not hold the spell table");
+    std::vector<Spell_Data_Record> spells(NUM_SPELLS);
+    std::memcpy(spells.data(), bytes.data() + start + 4, (size_t)NUM_SPELLS * SPELL_DATA_RECORD_SIZE);
+    return spells;
+}
+
+const char *Spell_Effect(uint8_t type)
+{
+    switch (type) {
+    case st_Summoning: return "Summons a creature to serve you.";
+    case st_Unit_Enchantment: return "Enchants one of your units.";
+    case st_Unit_Enchantment_Normal: return "Enchants one of your normal units.";
+    case st_City_Enchantment: return "Enchants one of your cities.";
+    case st_City_Curse: return "Lays a curse on an enemy city.";
+    case st_Attack_Stack: return "Strikes at enemy units.";
+    case st_Special: return "Works a change of its own on the world.";
+    case st_Wizard:
+    case st_Wizard_Variable: return "Strikes at another wizard.";
+    case st_Global_Enchantment: return "An enchantment laid over the whole world.";
+    case st_Battlefield_Enchantment:
+    case st_Battlefield_Enchantment_Variable: return "Enchants the whole battlefield.";
+    case st_Item_Creation: return "Makes a magic item.";
+    case st_Resist_Or_Die:
+    case st_Resist_Or_Die_Variable: return "The enemy unit it strikes must resist or die.";
+    case st_Curse:
+    case st_Curse_Normal: return "Curses an enemy unit in battle.";
+    case st_Web: return "Holds an enemy unit fast in battle.";
+    case st_Dispel: return "Dispels enchantments in battle.";
+    case st_Disenchant_Area: return "Takes the enemies' enchantments off the land around its target.";
+    case st_Disjunction: return "Breaks an enchantment that another wizard laid over the world.";
+    case st_Damage_Variable: return "Strikes an enemy unit, the harder the more mana is put into it.";
+    default: return "A spell of battle.";
+    }
+}
+
+std::string Spell_Help_Text(int spell, const Spell_Data_Record &record)
+{
+    static const char *const realms[6] = {"Nature", "Sorcery", "Chaos", "Life", "Death", "Arcane"};
+    const int8_t place = (int8_t)record.Eligibility;
+    const int realm = record.magic_realm % 6;
+    std::string text = spell == spl_Spell_Of_Mastery  ? "The wizard who casts it to its end wins the game."
+                       : spell == spl_Spell_Of_Return ? "A banished wizard casts it to come back to the world; no "
+                                                        "other spell may be thrown meanwhile."
+                                                      : Spell_Effect(record.type);
+    text = text + (realm == REALM_ARCANE ? " An " : " A ") + realms[realm] + " spell, cast " +
+           (place < 0    ? "in battle only"
+            : place == 1 ? "overland only"
+                         : "overland and in battle");
+    if (record.casting_cost <= 0) return text + ".";
+    return text + (record.type >= FIRST_VARIABLE_COST_TYPE ? ", for at least " : ", for ") +
+           Standin_Numbered("", record.casting_cost) + " mana.";
+}
+
 constexpr uint8_t BODY = 17;
 constexpr uint8_t FRAME = 248;
 
@@ -142,6 +217,15 @@ void Write_HELP_LBX(const std::string &folder)
         Put_Help_Record(records, i, title, 0, "Stand-in help text.");
     }
     Put_Help_Record(records, 0, "HELP AREA", 0, "A right click on a help area shows its scroll.");
+    // Spells first: the main screen's topics keep the records its areas reach.
+    const std::vector<Spell_Data_Record> spells = Read_Written_Spells(folder);
+    for (int spell = 1; spell < NUM_SPELLS; ++spell) {
+        const Spell_Data_Record &record = spells[(size_t)spell];
+        std::string title(record.name, strnlen(record.name, sizeof record.name));
+        for (char &c : title) c = (char)std::toupper((unsigned char)c);
+        Put_Help_Record(records, spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY : spell, title, 0,
+                        Spell_Help_Text(spell, record));
+    }
     for (const Help_Topic &topic : help_topics) Put_Help_Record(records, topic.record, topic.title, 0, topic.text);
     for (int race = 0; race < NUM_RACES; ++race) {
         const Race_Type_Record &kind = _race_type_table[race];
