@@ -21,9 +21,9 @@
 namespace {
 
 // 800 records: every help index of the stand-in rectangles (0 to 49) and every help index the
-// program names itself (the main menu's 628 to 631 and 798, the lasting events' 770 to 775) is a
-// record. The pop-up reads one
-// record at a time, so the table's size is not bound by the record reader's per-load limit.
+// program names itself (spells, races, the main menu's 628 to 631 and 798, the lasting events' 770
+// to 775 and the others) is a record. The pop-up reads one record at a time, so the table's size is
+// not bound by the record reader's per-load limit.
 constexpr int HELP_RECORDS = 800;
 constexpr int HELP_RECORD_BYTES = 1048;
 
