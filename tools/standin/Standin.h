@@ -84,6 +84,12 @@ void Write_LOAD_LBX(const std::string &folder);
 void Write_RESOURCE_LBX(const std::string &folder);
 void Write_HELP_LBX(const std::string &folder);
 void Write_HLPENTRY_LBX(const std::string &folder);
+// The help lists of HLPENTRY: how many areas each entry holds, and the help record of each area.
+// Each entry has a range of records of its own, past every record the program names itself.
+constexpr int STANDIN_HELP_LISTS = 41;
+extern const int16_t standin_help_list_counts[STANDIN_HELP_LISTS];
+int Standin_Help_Area_Record(int entry, int area);
+int Standin_Help_Area_Records_End(void);
 // The picture with a palette block of its own: colours first..first+count-1 of the built-in palette.
 Bytes Standin_With_Palette(Bytes picture, int first, int count);
 void Write_LISTDAT_LBX(const std::string &folder);

@@ -20,11 +20,10 @@
 // next record, else the record it goes on with), text (1,000).
 namespace {
 
-// 800 records: every help index of the stand-in rectangles (0 to 49) and every help index the
-// program names itself (spells, races, the main menu's 628 to 631 and 798, the lasting events' 770
-// to 775 and the others) is a record. The pop-up reads one record at a time, so the table's size is
-// not bound by the record reader's per-load limit.
-constexpr int HELP_RECORDS = 800;
+// Every help index the program names itself (spells, races, the main menu's 628 to 631 and 798,
+// the lasting events' 770 to 775 and the others) is a record, and past them each help area of
+// HLPENTRY has one of its own. The pop-up reads one record at a time, so the table's size is not
+// bound by the record reader's per-load limit.
 constexpr int HELP_RECORD_BYTES = 1048;
 
 void Put_Help_Record(Bytes &records, int index, const std::string &title, int16_t continuation, const std::string &text)
@@ -36,39 +35,14 @@ void Put_Help_Record(Bytes &records, int index, const std::string &title, int16_
     Put_Name(records, base + 48, 1000, text);
 }
 
-// The topics a help area reaches: the main screen's buttons and panels (entry 1 of HLPENTRY gives
-// its areas the records 1 to 25; the summary window and the lasting events set theirs), the city
-// screen's rows, the heroes' empty item slots, and the main menu's buttons. Records that other
-// screens' areas share keep the main screen's topic.
+// The topics the program names itself: the summary window's incomes, the city screen's rows, the
+// heroes' empty item slots, the main menu's buttons and the lasting events.
 struct Help_Topic {
     int record;
     const char *title;
     const char *text;
 };
 const Help_Topic help_topics[] = {
-    {1, "GAME", "Opens the screen where games are saved and loaded and the settings are changed."},
-    {2, "SPELLS", "Opens your spellbook to cast a spell on the overland map."},
-    {3, "ARMIES", "Lists your armies and what they cost to keep, with your heroes and their items."},
-    {4, "CITIES", "Lists your cities with their people, their gold and production and what each is producing."},
-    {5, "MAGIC",
-     "Shows your mana, your research and your casting skill, and how your magic power is shared "
-     "among them."},
-    {6, "INFO", "Calls on your advisors: the surveyor, the cartographer, the chancellor and the others."},
-    {7, "PLANE", "Shows the other plane. A selected stack that can travel between the planes goes with it."},
-    {8, "UNIT WINDOW",
-     "Shows the units of the selected stack. A left click takes a unit into the moving stack or "
-     "leaves it behind; a right click shows its statistics."},
-    {9, "MOVES", "The moves the selected stack has left this turn, and beside them how it travels."},
-    {10, "SPECIAL ORDER",
-     "Builds a road, founds a city, purifies the land or melds with a node, whichever the "
-     "selected units can do on their square."},
-    {11, "ORDERS", "The buttons below the unit window give the selected stack its orders for this turn."},
-    {13, "DONE", "The selected stack has finished its turn; the next stack that can still move is selected."},
-    {14, "PATROL", "The selected stack stands guard and is not selected again until you pick it."},
-    {15, "WAIT",
-     "Puts the selected stack off until the other stacks have moved. With no stack selected, picks "
-     "the next stack that waits."},
-    {18, "GOLD AND MANA", "The gold in your treasury and the mana in your reserve."},
     {233, "GOLD",
      "The gold your treasury gains or loses each turn: your cities' gold and half of the food "
      "left over, less the upkeep of buildings and units."},
@@ -120,6 +94,100 @@ const Help_Topic help_topics[] = {
      "and those of wizards with death books less."},
     {775, "MANA SHORT", "While the shortage lasts, no node and no city gives any magic power."},
     {798, "HALL OF FAME", "Shows the best games played."},
+};
+
+// The topics of the help areas laid over what their screens draw: HLPENTRY entry, area.
+struct Help_Area_Topic {
+    int entry;
+    int area;
+    const char *title;
+    const char *text;
+};
+const Help_Area_Topic help_area_topics[] = {
+    {1, 0, "GAME", "Opens the screen where games are saved and loaded and the settings are changed."},
+    {1, 1, "SPELLS", "Opens your spellbook to cast a spell on the overland map."},
+    {1, 2, "ARMIES", "Lists your armies and what they cost to keep, with your heroes and their items."},
+    {1, 3, "CITIES", "Lists your cities with their people, their gold and production and what each is producing."},
+    {1, 4, "MAGIC",
+     "Shows your mana, your research and your casting skill, and how your magic power is shared "
+     "among them."},
+    {1, 5, "INFO", "Calls on your advisors: the surveyor, the cartographer, the chancellor and the others."},
+    {1, 6, "PLANE", "Shows the other plane. A selected stack that can travel between the planes goes with it."},
+    {1, 7, "UNIT WINDOW",
+     "Shows the units of the selected stack. A left click takes a unit into the moving stack or "
+     "leaves it behind; a right click shows its statistics."},
+    {1, 8, "MOVES", "The moves the selected stack has left this turn, and beside them how it travels."},
+    {1, 9, "SPECIAL ORDER",
+     "Builds a road, founds a city, purifies the land or melds with a node, whichever the "
+     "selected units can do on their square."},
+    {1, 10, "ORDERS", "The buttons below the unit window give the selected stack its orders for this turn."},
+    {1, 12, "DONE", "The selected stack has finished its turn; the next stack that can still move is selected."},
+    {1, 13, "PATROL", "The selected stack stands guard and is not selected again until you pick it."},
+    {1, 14, "WAIT",
+     "Puts the selected stack off until the other stacks have moved. With no stack selected, picks "
+     "the next stack that waits."},
+    {1, 17, "GOLD AND MANA", "The gold in your treasury and the mana in your reserve."},
+    {1, 11, "MAP",
+     "The whole plane in small, with the part that the map window shows framed. A click on it "
+     "moves the map window there."},
+    {1, 15, "GOLD", "The gold your treasury gains or loses each turn."},
+    {1, 16, "FOOD", "The food your cities grow beyond what their people eat and your units need."},
+    {1, 24, "MANA", "The mana your reserve gains or loses each turn."},
+    {2, 1, "UPKEEP", "What your armies cost to keep each turn: gold, mana and food."},
+    {2, 5, "ITEMS", "Opens the Items screen, where your heroes take, trade and give up their items."},
+    {2, 6, "OK", "Goes back to the main screen."},
+    {3, 0, "ALCHEMY", "Turns gold into mana or mana into gold."},
+    {3, 1, "OK", "Leaves the Items screen once no item is left in hand."},
+    {3, 2, "ANVIL", "An item laid on the anvil is broken up for good."},
+    {3, 3, "GOLD", "The gold in your treasury."},
+    {3, 4, "MANA", "The mana in your reserve."},
+    {4, 7, "OK", "Goes back to the main screen."},
+    {4, 8, "GOLD AND MANA", "The gold in your treasury and the mana in your reserve."},
+};
+
+// The screen each help list belongs to, for the areas that have no topic of their own.
+const char *const help_list_screens[STANDIN_HELP_LISTS][2] = {
+    {"SPELLBOOK", "the spellbook"},
+    {"MAIN SCREEN", "the main screen"},
+    {"ARMIES", "the army list"},
+    {"ITEMS", "the Items screen"},
+    {"CITIES", "the city list"},
+    {"MAGIC", "the magic screen"},
+    {"CITY", "the city screen"},
+    {"MIRROR", "the wizard's mirror"},
+    {"CARTOGRAPHER", "the cartographer"},
+    {"HISTORIAN", "the historian"},
+    {"STATUS", "the status screen"},
+    {"ALCHEMY", "the alchemy window"},
+    {"PRODUCTION", "the production screen"},
+    {"UNIT", "the unit view"},
+    {"ENEMY CITY", "the view of a city not yours"},
+    {"HERO LEVEL", "the hero's level window"},
+    {"HELP", "this screen"},
+    {"OUTPOST", "the outpost screen"},
+    {"CASTING", "the casting window"},
+    {"ROAD", "the road builder's screen"},
+    {"SURVEYOR", "the surveyor"},
+    {"BATTLE", "the combat screen"},
+    {"UNIT", "the unit view"},
+    {"HELP", "this screen"},
+    {"RESEARCH", "the research book"},
+    {"MAIN MENU", "the main menu"},
+    {"HELP", "this screen"},
+    {"LOAD", "the load screen"},
+    {"HELP", "this screen"},
+    {"NEW GAME", "the new game's options"},
+    {"BANNER", "the choice of banner"},
+    {"WIZARD NAME", "the wizard's name"},
+    {"WIZARDS", "the choice of wizard"},
+    {"PICKS", "the choice of books and retorts"},
+    {"SETTINGS", "the settings screen"},
+    {"RACES", "the choice of race"},
+    {"HELP", "this screen"},
+    {"WIZARD", "the wizard targeted by a spell"},
+    {"HELP", "this screen"},
+    {"ADVISOR", "the advisors"},
+    {"SCORE", "the score screen"},
 };
 
 // The spells' topics come from the spell table already written into folder: a spellbook's slots
@@ -210,14 +278,20 @@ void Write_HELP_LBX(const std::string &folder)
     bottom.Fill_Rect(216, 0, 219, 23, FRAME);
     bottom.Fill_Rect(0, 20, 219, 23, FRAME);
     archive.Add(Standin_Picture({bottom}));
-    Bytes records((size_t)HELP_RECORDS * HELP_RECORD_BYTES, 0);
-    for (int i = 0; i < HELP_RECORDS; ++i) {
+    const int help_records = Standin_Help_Area_Records_End();
+    Bytes records((size_t)help_records * HELP_RECORD_BYTES, 0);
+    for (int i = 0; i < help_records; ++i) {
         char title[30];
         std::snprintf(title, sizeof(title), "HELP %d", i);
         Put_Help_Record(records, i, title, 0, "Stand-in help text.");
     }
     Put_Help_Record(records, 0, "HELP AREA", 0, "A right click on a help area shows its scroll.");
-    // Spells first: the main screen's topics keep the records its areas reach.
+    for (int entry = 0; entry < STANDIN_HELP_LISTS; ++entry)
+        for (int area = 0; area < standin_help_list_counts[entry]; ++area)
+            Put_Help_Record(records, Standin_Help_Area_Record(entry, area), help_list_screens[entry][0], 0,
+                            std::string("Part of ") + help_list_screens[entry][1] + ".");
+    for (const Help_Area_Topic &topic : help_area_topics)
+        Put_Help_Record(records, Standin_Help_Area_Record(topic.entry, topic.area), topic.title, 0, topic.text);
     const std::vector<Spell_Data_Record> spells = Read_Written_Spells(folder);
     for (int spell = 1; spell < NUM_SPELLS; ++spell) {
         const Spell_Data_Record &record = spells[(size_t)spell];
@@ -239,10 +313,10 @@ void Write_HELP_LBX(const std::string &folder)
                                 : Standin_Numbered("", kind.forbidden_count) + " buildings are closed to them.");
         Put_Help_Record(records, CITY_HELP_RACE_FIRST + race, title, 0, text);
     }
-    // Added as a plain entry: the writer's read-back check loads a table in one piece, and the
-    // whole table is larger than one record read may be.
+    // Added as a plain entry, with no check of the whole table in one read: the table is larger
+    // than one record read may be, and the archive writer reads it back record by record.
     Bytes table(4 + records.size());
-    LE_Put_U16(table.data(), (uint16_t)HELP_RECORDS);
+    LE_Put_U16(table.data(), (uint16_t)help_records);
     LE_Put_U16(table.data() + 2, (uint16_t)HELP_RECORD_BYTES);
     std::copy(records.begin(), records.end(), table.begin() + 4);
     archive.Add(table);

@@ -1,8 +1,11 @@
 #include "Standin.h"
 
 // Help rectangles per screen: entry n is a table of 10-byte records {i16 help index, x1, y1,
-// x2, y2} with as many records as the screen that reads it asks for. The rectangles tile the
-// screen; every help index names one of the stand-in help records. The main screen's entry 1
+// x2, y2} with as many records as the screen that reads it asks for. Each area has a help record
+// of its own (Standin_Help_Area_Record); the records of a list follow each other, past every
+// record the program names itself (spells, races, buildings, enchantments, events and the main
+// menu's), so no two screens share a topic. Screens whose areas are not placed are tiled with
+// 40x25 cells. The main screen's entry 1
 // covers its buttons and panels and leaves the map window (0,20)-(239,199) free, so right clicks
 // there reach the map; over the unit window's pictures only records the main screen empties lie.
 namespace {
@@ -38,6 +41,7 @@ const int16_t army_list_rectangles[16][4] = {
     {243,  23, 275, 156}, {  0, 158,  75, 159}, {  0, 158,  75, 159}, {  0, 158,  75, 159},  // right, spare
     {  0, 158,  75, 159}, {  0, 158,  75, 159}, {  0, 158,  75, 159}, {  0, 158,  75, 159},
 };
+constexpr int ARMY_LIST_SPARE_FIRST = 9;
 // The Items screen's entry 3: Alchemy, OK, the anvil, gold and mana, then the heroes' item slots
 // (three a hero, in hero order), whose help the screen sets; the portraits and the vault stay
 // clear, so right clicks reach the hero's statistics and the items' views.
@@ -56,21 +60,39 @@ constexpr int ITEMS_SCREEN_SLOT_FIRST = 5;
 
 }  // namespace
 
+// clang-format off
+const int16_t standin_help_list_counts[STANDIN_HELP_LISTS] = {
+    15, 25, 16, 23, 10, 47, 22, 18, 5, 1, 1, 6,  43, 23, 11, 8,  10, 4,  12, 13, 12,
+    17, 23, 23, 10, 10, 10, 6,  10, 6, 1, 1, 15, 25, 21, 14, 30, 7,  10, 1,  7};
+// clang-format on
+
+// Past the last record the program names itself (the Hall of Fame's 798).
+constexpr int HELP_AREA_RECORD_FIRST = 800;
+
+int Standin_Help_Area_Record(int entry, int area)
+{
+    int record = HELP_AREA_RECORD_FIRST;
+    for (int e = 0; e < entry; ++e) record += standin_help_list_counts[e];
+    return record + area;
+}
+
+int Standin_Help_Area_Records_End(void) { return Standin_Help_Area_Record(STANDIN_HELP_LISTS, 0); }
+
 void Write_HLPENTRY_LBX(const std::string &folder)
 {
-    static const int16_t counts[41] = {15, 25, 16, 23, 10, 47, 22, 18, 5, 1, 1, 6,  43, 23, 11, 8,  10, 4,  12, 13, 12,
-                                       17, 23, 23, 10, 10, 10, 6,  10, 6, 1, 1, 15, 25, 21, 14, 30, 7,  10, 1,  7};
     Standin_Archive archive{"HLPENTRY", {}, {}};
-    for (int entry = 0; entry < 41; ++entry) {
-        int16_t count = counts[entry];
+    for (int entry = 0; entry < STANDIN_HELP_LISTS; ++entry) {
+        int16_t count = standin_help_list_counts[entry];
         Bytes records((size_t)count * 10, 0);
         for (int i = 0; i < count; ++i) {
-            int16_t values[5] = {(int16_t)((entry + i) % 50), (int16_t)((i % 8) * 40), (int16_t)((i / 8) * 25),
-                                 (int16_t)((i % 8) * 40 + 39), (int16_t)((i / 8) * 25 + 24)};
+            int16_t values[5] = {(int16_t)Standin_Help_Area_Record(entry, i), (int16_t)((i % 8) * 40),
+                                 (int16_t)((i / 8) * 25), (int16_t)((i % 8) * 40 + 39), (int16_t)((i / 8) * 25 + 24)};
             if (entry == 1)
                 for (int v = 0; v < 4; ++v) values[v + 1] = main_screen_rectangles[i][v];
-            if (entry == 2)
+            if (entry == 2) {
                 for (int v = 0; v < 4; ++v) values[v + 1] = army_list_rectangles[i][v];
+                if (i >= ARMY_LIST_SPARE_FIRST) values[0] = -1;
+            }
             if (entry == 3) {
                 for (int v = 0; v < 4; ++v) values[v + 1] = items_screen_rectangles[i][v];
                 if (i >= ITEMS_SCREEN_SLOT_FIRST) values[0] = -1;

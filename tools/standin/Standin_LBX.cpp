@@ -45,6 +45,30 @@ void Standin_Write_File(const std::string &folder, const std::string &name, cons
     if (!STU_Write_File_Atomic(path.c_str(), bytes.data(), bytes.size())) Standin_Fail("cannot write " + path);
 }
 
+namespace {
+
+// An entry is loaded whole only up to 0xFFFF paragraphs; a larger one is a record table whose
+// readers take one record at a time, and is read back the same way.
+constexpr size_t WHOLE_LOAD_PARAGRAPHS_MAX = 0xFFFF;
+
+void Read_Back_Records(const std::string &name, int16_t entry, const Bytes &expected, const std::string &file_name)
+{
+    const std::string what = file_name + Standin_Numbered(": entry ", entry);
+    if (expected.size() < 4) Standin_Fail(what + " is too large to load and holds no record table");
+    const size_t count = (size_t)expected[0] | ((size_t)expected[1] << 8);
+    const size_t size = (size_t)expected[2] | ((size_t)expected[3] << 8);
+    if (size == 0 || 4 + count * size != expected.size())
+        Standin_Fail(what + " is too large to load and is not a record table");
+    Bytes record(size);
+    for (size_t r = 0; r < count; ++r) {
+        LBX_Load_Data_Static(name.c_str(), entry, record.data(), (int16_t)r, 1, (int16_t)size);
+        if (memcmp(record.data(), expected.data() + 4 + r * size, size) != 0)
+            Standin_Fail(what + Standin_Numbered(": record ", (long long)r) + " does not read back as written");
+    }
+}
+
+}  // namespace
+
 void Standin_Write_Archive(const std::string &folder, const Standin_Archive &archive)
 {
     std::string staging = Joined(folder, ".staging");
@@ -59,6 +83,10 @@ void Standin_Write_Archive(const std::string &folder, const Standin_Archive &arc
     STU_GRAF_Add_Search_Dir(staging.c_str());
     for (size_t i = 0; i < archive.entries.size(); ++i) {
         const Bytes &expected = archive.entries[i];
+        if (expected.size() / 16 + 1 > WHOLE_LOAD_PARAGRAPHS_MAX) {
+            Read_Back_Records(archive.name, (int16_t)i, expected, file_name);
+            continue;
+        }
         uint8_t *data = LBX_Load(archive.name.c_str(), (int16_t)i);
         if (lbxload_entry_length != expected.size() ||
             (expected.size() > 0 && memcmp(data, expected.data(), expected.size()) != 0))
