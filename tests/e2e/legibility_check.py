@@ -123,6 +123,12 @@ SCREENS = {
         ("text", "help text", 68, 96, 176, 104),
         ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
     ],
+    # The same scroll over the army list: the help of its Items button.
+    "army_list_help": [
+        ("text", "title", 66, 85, 124, 93),
+        ("text", "help text", 68, 96, 176, 104),
+        ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
+    ],
     # The same scroll over the city screen: the help of the city's race.
     "city_help": [
         ("text", "title", 66, 76, 124, 83),
@@ -198,6 +204,8 @@ READ = {
     "item_view": ((30, 12, 110, 28), 6, "Dawnblade"),
     "help_window": ((56, 80, 262, 116), 6, "ARMIES Lists your armies and what they cost to keep, with your heroes "
                     "and their items."),
+    "army_list_help": ((56, 80, 262, 116), 6, "ITEMS Opens the Items screen, where your heroes take, trade and give "
+                       "up their items."),
     "city_help": ((56, 74, 262, 118), 6, "HIGH MEN The people of this city are of the High Men race, which decides "
                   "the units the city may recruit and the buildings it may raise. One building is closed to them."),
     "menu_help": ((56, 80, 262, 110), 6, "CONTINUE Goes on with the game last played."),
@@ -216,7 +224,7 @@ AS_SHOWN = {"main_screen"}
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
 # on their dark bodies (lightness 27 at most) as plainly as their pale text does.
-LIGHT_FROM = {"help_window": 96, "city_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
+LIGHT_FROM = {"help_window": 96, "army_list_help": 96, "city_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
 
 
 def Keep_For_Reading(screen, pixel, folder):

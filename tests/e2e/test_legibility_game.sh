@@ -61,6 +61,9 @@ shot item_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wa
 # The help scroll of the main screen's Armies button, opened by a right click.
 shot help_window CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 100 10" "wait 10f" \
   "exit:quit"
+# The help of the army list's Items button, whose help area lies over it.
+shot army_list_help CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
+  "rclick 292 170" "wait 10f" "exit:quit"
 # The help of the city's race, opened by a right click on the city screen's race help area.
 shot city_help CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "rclick 60 10" "wait 10f" "exit:quit"
