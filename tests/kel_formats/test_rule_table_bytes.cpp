@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -298,4 +299,48 @@ TEST_F(Standin_Tables_Test, TheSpellsTheRulesNameCarryTheirTypeAndParameter)
     for (int s : {91, 115}) EXPECT_GT(+spell_data_table[s].Param_Bytes[0], 0) << "spell " << s << " strikes";
     EXPECT_EQ(+spell_data_table[111].Param_Words[0], 190);
     EXPECT_EQ(+spell_data_table[43].type, 0);
+}
+
+// Every help area of every screen reaches a record of its own: no two areas share one, none is a
+// record the program shows for a spell or names itself (all below 800), every one is in the
+// table and has a topic. The areas laid over buttons show those buttons' topics.
+TEST_F(Standin_Tables_Test, EachHelpAreaReachesATopicOfItsOwn)
+{
+    auto record_count = [](const char *name, int16_t entry) {
+        uint32_t start = 0;
+        FILE *file = LBX_Get_Entry_Data(name, entry, &start, nullptr);
+        uint8_t head[2] = {};
+        EXPECT_EQ(fseek(file, (long)start, SEEK_SET), 0);
+        EXPECT_EQ(fread(head, 1, 2, file), 2u);
+        return (int)(head[0] | (head[1] << 8));
+    };
+    auto title = [](int record) {
+        std::vector<uint8_t> bytes(1048);
+        LBX_Load_Data_Static("HELP", 2, bytes.data(), (int16_t)record, 1, 1048);
+        return std::string((const char *)bytes.data(), strnlen((const char *)bytes.data(), 30));
+    };
+    const int help_records = record_count("HELP", 2);
+    std::vector<int> owner(help_records, -1);
+    std::vector<std::string> titles[41];
+    for (int16_t entry = 0; entry < 41; ++entry) {
+        const int count = record_count("HLPENTRY", entry);
+        std::vector<uint8_t> areas((size_t)count * 10);
+        LBX_Load_Data_Static("HLPENTRY", entry, areas.data(), 0, (int16_t)count, 10);
+        for (int area = 0; area < count; ++area) {
+            const int record = (int16_t)(areas[(size_t)area * 10] | (areas[(size_t)area * 10 + 1] << 8));
+            titles[entry].push_back(record >= 0 && record < help_records ? title(record) : "");
+            if (record == -1) continue;
+            ASSERT_GE(record, 800) << "entry " << entry << " area " << area;
+            ASSERT_LT(record, help_records) << "entry " << entry << " area " << area;
+            EXPECT_EQ(owner[(size_t)record], -1) << "record " << record << " of entry " << entry << " area " << area;
+            owner[(size_t)record] = entry;
+            EXPECT_NE(titles[entry].back().rfind("HELP ", 0), 0u) << "entry " << entry << " area " << area;
+        }
+    }
+    const struct {
+        int entry, area;
+        const char *title;
+    } buttons[] = {{1, 0, "GAME"},  {1, 2, "ARMIES"},  {1, 13, "PATROL"},
+                   {2, 5, "ITEMS"}, {3, 0, "ALCHEMY"}, {4, 7, "OK"}};
+    for (const auto &b : buttons) EXPECT_EQ(titles[b.entry].at((size_t)b.area), b.title) << "entry " << b.entry;
 }
