@@ -64,9 +64,9 @@ shot help_window CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "
 # The help of the army list's Items button, whose help area lies over it.
 shot army_list_help CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
   "rclick 292 170" "wait 10f" "exit:quit"
-# The help of the city's race, opened by a right click on the city screen's race help area.
+# The help of the city's race, opened by a right click on the race's line of the city screen.
 shot city_help CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
-  "wait_screen City_Screen 5s" "wait 10f" "rclick 60 10" "wait 10f" "exit:quit"
+  "wait_screen City_Screen 5s" "wait 10f" "rclick 40 21" "wait 10f" "exit:quit"
 # The city's production row clicked: its resource breakdown.
 shot resource_breakdown CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "click 100 63" "wait 10f" "exit:quit"

@@ -142,6 +142,15 @@ const Help_Area_Topic help_area_topics[] = {
     {3, 3, "GOLD", "The gold in your treasury."},
     {3, 4, "MANA", "The mana in your reserve."},
     {4, 7, "OK", "Goes back to the main screen."},
+    {6, 0, "BUY", "Pays gold from your treasury to finish what the city is producing."},
+    {6, 8, "CHANGE", "Opens the production screen, to choose what the city produces."},
+    {6, 9, "CITYSCAPE", "The city as it stands, with the buildings it has raised."},
+    {6, 10, "PEOPLE", "The people of the city, each figure a thousand: farmers, then workers, then rebels."},
+    {6, 11, "CITY AREA", "The land around the city, with the units that stand on it."},
+    {6, 12, "UNITS", "The units stationed in the city."},
+    {6, 13, "PRODUCING", "What the city is producing, the turns it still needs and the production put into it so far."},
+    {6, 14, "CITY", "The size of the city and its name."},
+    {6, 15, "OK", "Leaves the city screen."},
     {4, 8, "GOLD AND MANA", "The gold in your treasury and the mana in your reserve."},
 };
 

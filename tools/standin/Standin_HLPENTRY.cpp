@@ -56,6 +56,17 @@ const int16_t items_screen_rectangles[23][4] = {
     {206, 122, 227, 139}, {235, 122, 256, 139}, {264, 122, 285, 139},  // hero 5
 };
 constexpr int ITEMS_SCREEN_SLOT_FIRST = 5;
+// The city screen's entry 6: the rows whose help the screen sets (the race, the five resource rows,
+// the enchantments, the cityscape and the six enchantment lines) where it draws them, and around
+// them its buttons, people, map, units and product.
+const int16_t city_screen_rectangles[22][4] = {
+    {214, 188, 245, 199}, {  4,  17, 100,  26}, {  6,  52, 132,  59}, {  6,  60, 132,  67},  // Buy, race, food, production
+    {  6,  68, 132,  75}, {  6,  76, 132,  83}, {  6,  84, 132,  91}, {139,  51, 199,  92},  // gold, power, research, spells
+    {247, 188, 284, 199}, {  4, 101, 208, 196}, {  4,  27, 210,  47}, {215,   4, 314,  93},  // Change, cityscape, people, map
+    {215, 102, 314, 136}, {215, 137, 319, 186}, {  0,   0, 210,  15}, {286, 188, 319, 199},  // units, product, title, OK
+    {139,  51, 199,  57}, {139,  58, 199,  64}, {139,  65, 199,  71}, {139,  72, 199,  78},  // enchantment lines
+    {139,  79, 199,  85}, {139,  86, 199,  92},
+};
 // clang-format on
 
 }  // namespace
@@ -97,6 +108,8 @@ void Write_HLPENTRY_LBX(const std::string &folder)
                 for (int v = 0; v < 4; ++v) values[v + 1] = items_screen_rectangles[i][v];
                 if (i >= ITEMS_SCREEN_SLOT_FIRST) values[0] = -1;
             }
+            if (entry == 6)
+                for (int v = 0; v < 4; ++v) values[v + 1] = city_screen_rectangles[i][v];
             if (entry == 4)
                 for (int v = 0; v < 4; ++v) values[v + 1] = city_list_rectangles[i][v];
             for (int v = 0; v < 5; ++v) {
