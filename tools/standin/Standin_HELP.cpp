@@ -104,6 +104,9 @@ struct Help_Area_Topic {
     const char *text;
 };
 const Help_Area_Topic help_area_topics[] = {
+    {0, 0, "PREVIOUS PAGE", "Turns back to the two pages before these."},
+    {0, 1, "NEXT PAGE", "Turns to the next two pages."},
+    {0, 2, "CLOSE", "Closes the spellbook without casting."},
     {1, 0, "GAME", "Opens the screen where games are saved and loaded and the settings are changed."},
     {1, 1, "SPELLS", "Opens your spellbook to cast a spell on the overland map."},
     {1, 2, "ARMIES", "Lists your armies and what they cost to keep, with your heroes and their items."},
@@ -142,6 +145,18 @@ const Help_Area_Topic help_area_topics[] = {
     {3, 3, "GOLD", "The gold in your treasury."},
     {3, 4, "MANA", "The mana in your reserve."},
     {4, 7, "OK", "Goes back to the main screen."},
+    {21, 0, "SPELL", "Opens your spellbook to cast a spell in this battle."},
+    {21, 1, "WAIT", "Puts off the active unit's turn until your other units have moved."},
+    {21, 2, "INFO", "Lists the enchantments and effects at work in this battle."},
+    {21, 3, "AUTO", "Lets the computer fight the battle for you."},
+    {21, 4, "FLEE", "Your units leave the battle, and the other side wins it."},
+    {21, 5, "DONE", "The active unit ends its turn."},
+    {21, 6, "ACTIVE UNIT",
+     "The unit whose turn it is, with its attacks, how it moves and its hits; a click on it shows its statistics."},
+    {21, 7, "CASTING",
+     "The casting skill you have left in this battle, the mana in your reserve, and how many times "
+     "the usual cost a spell takes this far from your fortress."},
+    {21, 8, "OPPOSING SIDE", "Who you fight; below, the enchantments that help them in this battle."},
     {6, 0, "BUY", "Pays gold from your treasury to finish what the city is producing."},
     {6, 8, "CHANGE", "Opens the production screen, to choose what the city produces."},
     {6, 9, "CITYSCAPE", "The city as it stands, with the buildings it has raised."},

@@ -56,6 +56,25 @@ const int16_t items_screen_rectangles[23][4] = {
     {206, 122, 227, 139}, {235, 122, 256, 139}, {264, 122, 285, 139},  // hero 5
 };
 constexpr int ITEMS_SCREEN_SLOT_FIRST = 5;
+// The spellbook's entry 0 (the overland and the battle book): the page corners, the clasp that
+// closes it, then the twelve spell slots, whose help the screen sets.
+const int16_t spellbook_rectangles[15][4] = {
+    { 29,  14,  42,  26}, {275,  14, 288,  27}, {175, 166, 193, 195},  // previous, next, close
+    { 32,  29, 153,  46}, { 32,  51, 153,  68}, { 32,  73, 153,  90},  // left page
+    { 32,  95, 153, 112}, { 32, 117, 153, 134}, { 32, 139, 153, 156},
+    {164,  29, 284,  46}, {164,  51, 284,  68}, {164,  73, 284,  90},  // right page
+    {164,  95, 284, 112}, {164, 117, 284, 134}, {164, 139, 284, 156},
+};
+// The combat screen's entry 21: the six buttons, the active unit's window, the casting figures and
+// the opposing side's name; the enchantment icons' areas (9 on) the screen places itself.
+const int16_t combat_rectangles[17][4] = {
+    {144, 168, 168, 176}, {170, 168, 194, 176}, {144, 178, 168, 186}, {170, 178, 194, 186},  // Spell, Wait, Info, Auto
+    {144, 188, 168, 196}, {170, 188, 194, 196}, { 83, 170, 141, 198}, {200, 170, 243, 198},  // Flee, Done, unit, casting
+    {  0, 164,  80, 177}, {  0,   0,   0,   0}, {  0,   0,   0,   0}, {  0,   0,   0,   0},  // side, icons
+    {  0,   0,   0,   0}, {  0,   0,   0,   0}, {  0,   0,   0,   0}, {  0,   0,   0,   0},
+    {  0,   0,   0,   0},
+};
+constexpr int COMBAT_ICON_FIRST = 9;
 // The city screen's entry 6: the rows whose help the screen sets (the race, the five resource rows,
 // the enchantments, the cityscape and the six enchantment lines) where it draws them, and around
 // them its buttons, people, map, units and product.
@@ -107,6 +126,12 @@ void Write_HLPENTRY_LBX(const std::string &folder)
             if (entry == 3) {
                 for (int v = 0; v < 4; ++v) values[v + 1] = items_screen_rectangles[i][v];
                 if (i >= ITEMS_SCREEN_SLOT_FIRST) values[0] = -1;
+            }
+            if (entry == 0)
+                for (int v = 0; v < 4; ++v) values[v + 1] = spellbook_rectangles[i][v];
+            if (entry == 21) {
+                for (int v = 0; v < 4; ++v) values[v + 1] = combat_rectangles[i][v];
+                if (i >= COMBAT_ICON_FIRST) values[0] = -1;
             }
             if (entry == 6)
                 for (int v = 0; v < 4; ++v) values[v + 1] = city_screen_rectangles[i][v];
