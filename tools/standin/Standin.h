@@ -90,6 +90,8 @@ constexpr int STANDIN_HELP_LISTS = 41;
 extern const int16_t standin_help_list_counts[STANDIN_HELP_LISTS];
 int Standin_Help_Area_Record(int entry, int area);
 int Standin_Help_Area_Records_End(void);
+// The production screen's help list: so many building rows, then as many unit rows.
+constexpr int STANDIN_PRODUCTION_HELP_ROWS = 14;
 // The picture with a palette block of its own: colours first..first+count-1 of the built-in palette.
 Bytes Standin_With_Palette(Bytes picture, int first, int count);
 void Write_LISTDAT_LBX(const std::string &folder);

@@ -145,6 +145,10 @@ const Help_Area_Topic help_area_topics[] = {
     {3, 3, "GOLD", "The gold in your treasury."},
     {3, 4, "MANA", "The mana in your reserve."},
     {4, 7, "OK", "Goes back to the main screen."},
+    {12, 28, "CANCEL", "Leaves the production screen; the city goes on with what it was producing."},
+    {12, 29, "OK", "The city produces the chosen building or unit."},
+    {12, 30, "PRODUCT", "The building or unit chosen in the lists, with its cost and what it does."},
+    {12, 31, "ABILITIES", "What the chosen unit can do beyond fighting."},
     {21, 0, "SPELL", "Opens your spellbook to cast a spell in this battle."},
     {21, 1, "WAIT", "Puts off the active unit's turn until your other units have moved."},
     {21, 2, "INFO", "Lists the enchantments and effects at work in this battle."},
@@ -314,6 +318,13 @@ void Write_HELP_LBX(const std::string &folder)
         for (int area = 0; area < standin_help_list_counts[entry]; ++area)
             Put_Help_Record(records, Standin_Help_Area_Record(entry, area), help_list_screens[entry][0], 0,
                             std::string("Part of ") + help_list_screens[entry][1] + ".");
+    for (int row = 0; row < STANDIN_PRODUCTION_HELP_ROWS; ++row) {
+        Put_Help_Record(records, Standin_Help_Area_Record(12, row), "BUILDINGS", 0,
+                        "A building the city may raise. A click shows it in the middle, a second click "
+                        "chooses it.");
+        Put_Help_Record(records, Standin_Help_Area_Record(12, STANDIN_PRODUCTION_HELP_ROWS + row), "UNITS", 0,
+                        "A unit the city may recruit. A click shows it in the middle, a second click chooses it.");
+    }
     for (const Help_Area_Topic &topic : help_area_topics)
         Put_Help_Record(records, Standin_Help_Area_Record(topic.entry, topic.area), topic.title, 0, topic.text);
     const std::vector<Spell_Data_Record> spells = Read_Written_Spells(folder);

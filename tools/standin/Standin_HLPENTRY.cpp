@@ -75,6 +75,13 @@ const int16_t combat_rectangles[17][4] = {
     {  0,   0,   0,   0},
 };
 constexpr int COMBAT_ICON_FIRST = 9;
+// The production screen's entry 12: the fourteen rows of each list (buildings on the left, units
+// on the right), Cancel, OK, the chosen product's panel and the unit's abilities; the rest empty.
+constexpr int PRODUCTION_LIST_ROWS = STANDIN_PRODUCTION_HELP_ROWS;
+constexpr int PRODUCTION_FIXED_FIRST = 2 * PRODUCTION_LIST_ROWS;
+const int16_t production_fixed_rectangles[4][4] = {
+    { 99, 181, 146, 194}, {172, 181, 219, 194}, { 74,   0, 239, 106}, { 85, 107, 239, 176},  // Cancel, OK, panel, abilities
+};
 // The city screen's entry 6: the rows whose help the screen sets (the race, the five resource rows,
 // the enchantments, the cityscape and the six enchantment lines) where it draws them, and around
 // them its buttons, people, map, units and product.
@@ -132,6 +139,16 @@ void Write_HLPENTRY_LBX(const std::string &folder)
             if (entry == 21) {
                 for (int v = 0; v < 4; ++v) values[v + 1] = combat_rectangles[i][v];
                 if (i >= COMBAT_ICON_FIRST) values[0] = -1;
+            }
+            if (entry == 12) {
+                const int row = i % PRODUCTION_LIST_ROWS;
+                const int16_t list_x = i < PRODUCTION_LIST_ROWS ? 0 : 240;
+                const int16_t rows[4] = {list_x, (int16_t)(4 + 14 * row), (int16_t)(list_x + 73),
+                                         (int16_t)(14 + 14 * row)};
+                const int fixed = i - PRODUCTION_FIXED_FIRST;
+                for (int v = 0; v < 4; ++v)
+                    values[v + 1] = fixed < 0 ? rows[v] : fixed < 4 ? production_fixed_rectangles[fixed][v] : 0;
+                if (fixed >= 4) values[0] = -1;
             }
             if (entry == 6)
                 for (int v = 0; v < 4; ++v) values[v + 1] = city_screen_rectangles[i][v];
