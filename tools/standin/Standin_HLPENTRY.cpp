@@ -65,31 +65,35 @@ const int16_t spellbook_rectangles[15][4] = {
     {164,  29, 284,  46}, {164,  51, 284,  68}, {164,  73, 284,  90},  // right page
     {164,  95, 284, 112}, {164, 117, 284, 134}, {164, 139, 284, 156},
 };
-// The combat screen's entry 21: the six buttons, the active unit's window, the casting figures and
-// the opposing side's name; the enchantment icons' areas (9 on) the screen places itself.
+// The combat screen's entry 21: the six buttons, the active unit's figures (its picture stays
+// clear, so right clicks reach its statistics), the casting figures and the opposing side's name; the enchantment icons' areas (9 on) the screen places itself.
 const int16_t combat_rectangles[17][4] = {
     {144, 168, 168, 176}, {170, 168, 194, 176}, {144, 178, 168, 186}, {170, 178, 194, 186},  // Spell, Wait, Info, Auto
-    {144, 188, 168, 196}, {170, 188, 194, 196}, { 83, 170, 141, 198}, {200, 170, 243, 198},  // Flee, Done, unit, casting
+    {144, 188, 168, 196}, {170, 188, 194, 196}, {117, 170, 141, 198}, {200, 170, 243, 198},  // Flee, Done, unit, casting
     {  0, 164,  80, 177}, {  0,   0,   0,   0}, {  0,   0,   0,   0}, {  0,   0,   0,   0},  // side, icons
     {  0,   0,   0,   0}, {  0,   0,   0,   0}, {  0,   0,   0,   0}, {  0,   0,   0,   0},
     {  0,   0,   0,   0},
 };
 constexpr int COMBAT_ICON_FIRST = 9;
+constexpr int CITY_SCREEN_GARRISON = 12;
 // The production screen's entry 12: the fourteen rows of each list (buildings on the left, units
-// on the right), Cancel, OK, the chosen product's panel and the unit's abilities; the rest empty.
+// on the right), Cancel, OK and the chosen product's panel; the rest, and the unit's abilities below
+// the panel, stay clear, so right clicks reach the abilities' own help.
 constexpr int PRODUCTION_LIST_ROWS = STANDIN_PRODUCTION_HELP_ROWS;
 constexpr int PRODUCTION_FIXED_FIRST = 2 * PRODUCTION_LIST_ROWS;
-const int16_t production_fixed_rectangles[4][4] = {
-    { 99, 181, 146, 194}, {172, 181, 219, 194}, { 74,   0, 239, 106}, { 85, 107, 239, 176},  // Cancel, OK, panel, abilities
+constexpr int PRODUCTION_FIXED_AREAS = 3;
+const int16_t production_fixed_rectangles[PRODUCTION_FIXED_AREAS][4] = {
+    { 99, 181, 146, 194}, {172, 181, 219, 194}, { 74,   0, 239, 106},  // Cancel, OK, panel
 };
 // The city screen's entry 6: the rows whose help the screen sets (the race, the five resource rows,
 // the enchantments, the cityscape and the six enchantment lines) where it draws them, and around
-// them its buttons, people, map, units and product.
+// them its buttons, people, map and product. The garrison (12) stays clear, so right clicks reach
+// its units.
 const int16_t city_screen_rectangles[22][4] = {
     {214, 188, 245, 199}, {  4,  17, 100,  26}, {  6,  52, 132,  59}, {  6,  60, 132,  67},  // Buy, race, food, production
     {  6,  68, 132,  75}, {  6,  76, 132,  83}, {  6,  84, 132,  91}, {139,  51, 199,  92},  // gold, power, research, spells
     {247, 188, 284, 199}, {  4, 101, 208, 196}, {  4,  27, 210,  47}, {215,   4, 314,  93},  // Change, cityscape, people, map
-    {215, 102, 314, 136}, {215, 137, 319, 186}, {  0,   0, 210,  15}, {286, 188, 319, 199},  // units, product, title, OK
+    {  0,   0,   0,   0}, {215, 137, 319, 186}, {  0,   0, 210,  15}, {286, 188, 319, 199},  // units, product, title, OK
     {139,  51, 199,  57}, {139,  58, 199,  64}, {139,  65, 199,  71}, {139,  72, 199,  78},  // enchantment lines
     {139,  79, 199,  85}, {139,  86, 199,  92},
 };
@@ -147,11 +151,15 @@ void Write_HLPENTRY_LBX(const std::string &folder)
                                          (int16_t)(14 + 14 * row)};
                 const int fixed = i - PRODUCTION_FIXED_FIRST;
                 for (int v = 0; v < 4; ++v)
-                    values[v + 1] = fixed < 0 ? rows[v] : fixed < 4 ? production_fixed_rectangles[fixed][v] : 0;
-                if (fixed >= 4) values[0] = -1;
+                    values[v + 1] = fixed < 0                        ? rows[v]
+                                    : fixed < PRODUCTION_FIXED_AREAS ? production_fixed_rectangles[fixed][v]
+                                                                     : 0;
+                if (fixed >= PRODUCTION_FIXED_AREAS) values[0] = -1;
             }
-            if (entry == 6)
+            if (entry == 6) {
                 for (int v = 0; v < 4; ++v) values[v + 1] = city_screen_rectangles[i][v];
+                if (i == CITY_SCREEN_GARRISON) values[0] = -1;
+            }
             if (entry == 4)
                 for (int v = 0; v < 4; ++v) values[v + 1] = city_list_rectangles[i][v];
             for (int v = 0; v < 5; ++v) {
