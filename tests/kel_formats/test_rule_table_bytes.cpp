@@ -2,6 +2,7 @@
 // header, the record-table head (u16 count, u16 size) and the records' fields at literal offsets.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -303,7 +304,8 @@ TEST_F(Standin_Tables_Test, TheSpellsTheRulesNameCarryTheirTypeAndParameter)
 
 // Every help area of every screen reaches a record of its own: no two areas share one, none is a
 // record the program shows for a spell or names itself (all below 800), every one is in the
-// table and has a topic. The areas laid over buttons show those buttons' topics.
+// table and has a topic. The areas laid over buttons show those buttons' topics, and the spells'
+// records theirs.
 TEST_F(Standin_Tables_Test, EachHelpAreaReachesATopicOfItsOwn)
 {
     auto record_count = [](const char *name, int16_t entry) {
@@ -343,4 +345,12 @@ TEST_F(Standin_Tables_Test, EachHelpAreaReachesATopicOfItsOwn)
     } buttons[] = {{1, 0, "GAME"},  {1, 2, "ARMIES"},  {1, 13, "PATROL"},
                    {2, 5, "ITEMS"}, {3, 0, "ALCHEMY"}, {4, 7, "OK"}};
     for (const auto &b : buttons) EXPECT_EQ(titles[b.entry].at((size_t)b.area), b.title) << "entry " << b.entry;
+    // The spells' records keep their own topics, the low numbers too.
+    Load_SPELLDAT();
+    for (int spell : {1, 2, 18, 25, 212}) {
+        std::string name(spell_data_table[spell].name,
+                         strnlen(spell_data_table[spell].name, sizeof spell_data_table[spell].name));
+        for (char &c : name) c = (char)toupper((unsigned char)c);
+        EXPECT_EQ(title(spell), name) << "spell " << spell;
+    }
 }
