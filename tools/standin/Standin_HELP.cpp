@@ -159,6 +159,17 @@ const Help_Area_Topic help_area_topics[] = {
      "The casting skill you have left in this battle, the mana in your reserve, and how many times "
      "the usual cost a spell takes this far from your fortress."},
     {21, 8, "OPPOSING SIDE", "Who you fight; below, the enchantments that help them in this battle."},
+    {5, 4, "OK", "Goes back to the main screen."},
+    {5, 5, "ALCHEMY", "Turns gold into mana or mana into gold."},
+    {5, 6, "MANA", "The share of your magic power that goes into your mana reserve. The lock above holds it."},
+    {5, 7, "RESEARCH", "The share of your magic power that goes into research. The lock above holds it."},
+    {5, 8, "CASTING SKILL",
+     "The share of your magic power that goes into your casting skill. The lock above holds it."},
+    {5, 9, "MAGIC", "Your casting skill, the mana in your reserve, and the magic power you gain each turn."},
+    {5, 14, "CASTING",
+     "The spell you are casting, the spell you are researching, and the city where summoned "
+     "creatures appear."},
+    {5, 15, "ENCHANTMENTS", "The enchantments laid over the whole world. A click on one of yours cancels it."},
     {6, 0, "BUY", "Pays gold from your treasury to finish what the city is producing."},
     {6, 8, "CHANGE", "Opens the production screen, to choose what the city produces."},
     {6, 9, "CITYSCAPE", "The city as it stands, with the buildings it has raised."},

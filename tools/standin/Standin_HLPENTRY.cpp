@@ -76,6 +76,16 @@ const int16_t combat_rectangles[17][4] = {
 };
 constexpr int COMBAT_ICON_FIRST = 9;
 constexpr int CITY_SCREEN_GARRISON = 12;
+// The magic screen's entry 5: the four rivals' gems (0-3) and their relation lines (10-13), whose
+// help the screen sets, OK, Alchemy, the mana, research and skill staves with their locks, the
+// magic figures, the casting lines and the list of world enchantments; the rest empty.
+const int16_t magic_screen_rectangles[16][4] = {
+    { 29,  10,  59,  42}, {106,  10, 136,  42}, {183,  10, 213,  42}, {260,  10, 290,  42},  // gems
+    {291, 181, 318, 195}, {232, 181, 287, 195}, { 26,  79,  52, 166}, { 72,  79,  98, 166},  // OK, Alchemy, mana, research
+    {119,  79, 145, 166}, {  4, 176,  92, 199}, { 15,  51,  75,  59}, { 92,  51, 152,  59},  // skill, figures, relations
+    {169,  51, 229,  59}, {246,  51, 306,  59}, {100, 176, 230, 199}, {165,  76, 310, 170},  // casting, enchantments
+};
+constexpr int MAGIC_SCREEN_PLACED = 16;
 // The production screen's entry 12: the fourteen rows of each list (buildings on the left, units
 // on the right), Cancel, OK and the chosen product's panel; the rest, and the unit's abilities below
 // the panel, stay clear, so right clicks reach the abilities' own help.
@@ -155,6 +165,10 @@ void Write_HLPENTRY_LBX(const std::string &folder)
                                     : fixed < PRODUCTION_FIXED_AREAS ? production_fixed_rectangles[fixed][v]
                                                                      : 0;
                 if (fixed >= PRODUCTION_FIXED_AREAS) values[0] = -1;
+            }
+            if (entry == 5) {
+                for (int v = 0; v < 4; ++v) values[v + 1] = i < MAGIC_SCREEN_PLACED ? magic_screen_rectangles[i][v] : 0;
+                if (i >= MAGIC_SCREEN_PLACED) values[0] = -1;
             }
             if (entry == 6) {
                 for (int v = 0; v < 4; ++v) values[v + 1] = city_screen_rectangles[i][v];
