@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Help.h"
 #include "Log_Capture.h"
 #include "Screen_Fixture.h"
 #include "Video.h"
@@ -106,6 +107,31 @@ TEST_F(MagicScreen_Loop, ABanishedWizardsGemWarnsAndARivalsEnchantmentCannotBeCa
     EXPECT_NE(text.find("[BOX] Warn1: You may not contact other wizards while you are banished."), std::string::npos);
     EXPECT_EQ(text.find("[BOX] Confirmation_Box"), std::string::npos);
     EXPECT_EQ(_players[1].Globals[3], 2);
+}
+
+TEST_F(MagicScreen_Loop, TheGemsHelpSaysWhatEachGemIsAndLeavesAContactedGemToTheMirror)
+{
+    // Rival 1 met, rival 2 not yet, rival 3's fortress gone; the fourth gem has no rival.
+    _num_players = 4;
+    _FORTRESSES[3].active = 0;
+    _players[0].Dipl_Contacted[1] = 1;
+    std::vector<int16_t> gems, relations;
+    int16_t active = 0;
+    Wait(3);
+    Then([&] {
+        active = help_list_active;
+        for (int n = 0; n < 4; n++) {
+            gems.push_back(_help_entries[n].help_idx);
+            relations.push_back(_help_entries[10 + n].help_idx);
+        }
+    });
+    Key('o');
+    Magic_Screen();
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_NE(active, 0);
+    EXPECT_EQ(gems, (std::vector<int16_t>{-1, 262, 263, 262}));
+    EXPECT_EQ(relations, (std::vector<int16_t>{271, -1, -1, -1}));
+    EXPECT_EQ(help_list_active, 0) << "the list is put away on leaving";
 }
 
 TEST_F(MagicScreen_Loop, TheResearchSpreadTakesTheClickedCandidate)

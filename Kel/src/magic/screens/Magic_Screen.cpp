@@ -58,6 +58,12 @@ namespace {
 constexpr int16_t GEM_STEP = 77;
 constexpr int16_t GEM_BROKEN = -2;
 constexpr int16_t GEM_UNKNOWN = -1;
+// Help records of the screen's list: the gems (0-3) and the rivals' relation lines (10-13).
+constexpr int16_t GEM_HELP_FIRST = 0;
+constexpr int16_t RELATION_HELP_FIRST = 10;
+constexpr int16_t HELP_GEM_UNKNOWN = 262;
+constexpr int16_t HELP_GEM_BROKEN = 263;
+constexpr int16_t HELP_RELATION = 271;
 constexpr int16_t ENCH_SHOWN_MAX = 18;
 constexpr int16_t ENCH_ONE_COLUMN_MAX = 9;
 constexpr int16_t STAVE_BOTTOM = 152;
@@ -302,6 +308,27 @@ void Load_Gems(void)
     }
 }
 
+// The screen's help list with the gems' help: a gone rival's gem and one not yet met have their
+// own help; a contacted rival's gem has none, so that a right click on it opens the mirror, and
+// its relation line has the relation's help.
+void Set_Magic_Help(void)
+{
+    Set_Magic_Screen_Help_List();
+    for (int16_t n = 0; n < NUM_PLAYERS - 2; n++) {
+        _help_entries[GEM_HELP_FIRST + n].help_idx = HELP_GEM_UNKNOWN;
+        _help_entries[RELATION_HELP_FIRST + n].help_idx = -1;
+    }
+    for (int16_t n = 0; n < gem_count; n++) {
+        const int16_t player = gem_player_nums[n];
+        if (player == GEM_BROKEN) {
+            _help_entries[GEM_HELP_FIRST + n].help_idx = HELP_GEM_BROKEN;
+        } else if (player >= 0) {
+            _help_entries[GEM_HELP_FIRST + n].help_idx = -1;
+            _help_entries[RELATION_HELP_FIRST + n].help_idx = HELP_RELATION;
+        }
+    }
+}
+
 }  // namespace
 
 void Magic_Screen_Load(void)
@@ -434,6 +461,7 @@ void Add_Typed_Words(void)
 void Magic_Screen(void)
 {
     Load_Gems();
+    Set_Magic_Help();
     Magic_Screen_Load();
     int16_t pos[3];
     Magic_Staves_From_Player(HUMAN_PLAYER_IDX, pos);
@@ -492,6 +520,7 @@ void Magic_Screen(void)
         } else if (hit > 0 && hit == m_fields.alchemy) {
             Play_Left_Click();
             Alchemy_Popup(80, 60);
+            Set_Magic_Help();
             Magic_Screen_Load();
             Reset_Enchantment_List();
             Assign_Auto_Function(Magic_Screen_Draw, 1);
@@ -528,6 +557,7 @@ void Magic_Screen(void)
                     Play_Left_Click();
                     int16_t x = (int16_t)(n * GEM_STEP);
                     Mirror_Screen(player, (int16_t)(x + 29), 10, (int16_t)(x + 59), 40);
+                    Set_Magic_Help();
                     Magic_Screen_Load();
                     Assign_Auto_Function(Magic_Screen_Draw, 1);
                 } else if (hit == m_fields.gems[n]) {
