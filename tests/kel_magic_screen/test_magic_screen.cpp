@@ -117,20 +117,31 @@ TEST_F(MagicScreen_Loop, TheGemsHelpSaysWhatEachGemIsAndLeavesAContactedGemToThe
     _players[0].Dipl_Contacted[1] = 1;
     std::vector<int16_t> gems, relations;
     int16_t active = 0;
-    Wait(3);
-    Then([&] {
+    std::vector<int16_t> counts;
+    auto look = [&] {
         active = help_list_active;
+        counts.push_back(help_list_count);
         for (int n = 0; n < 4; n++) {
             gems.push_back(_help_entries[n].help_idx);
             relations.push_back(_help_entries[10 + n].help_idx);
         }
-    });
+    };
+    Wait(3);
+    Then(look);
+    // The alchemy pop-up has its own six areas; closed, the screen's list and gems are back.
+    Click_At(258, 188);
+    Wait(3);
+    Then([&] { counts.push_back(help_list_count); });
+    Key('\x1B');
+    Wait(3);
+    Then(look);
     Key('o');
     Magic_Screen();
     EXPECT_FALSE(Script().ran_out);
     EXPECT_NE(active, 0);
-    EXPECT_EQ(gems, (std::vector<int16_t>{-1, 262, 263, 262}));
-    EXPECT_EQ(relations, (std::vector<int16_t>{271, -1, -1, -1}));
+    EXPECT_EQ(counts, (std::vector<int16_t>{47, 6, 47}));
+    EXPECT_EQ(gems, (std::vector<int16_t>{-1, 262, 263, 262, -1, 262, 263, 262}));
+    EXPECT_EQ(relations, (std::vector<int16_t>{271, -1, -1, -1, 271, -1, -1, -1}));
     EXPECT_EQ(help_list_active, 0) << "the list is put away on leaving";
 }
 

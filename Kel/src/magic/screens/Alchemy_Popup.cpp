@@ -6,6 +6,7 @@
 #include "Fields.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
+#include "Help.h"
 #include "Input.h"
 #include "LBX_Pictures.h"
 #include "SOUND.h"
@@ -110,6 +111,7 @@ void Alchemy_Popup(int16_t x, int16_t y)
     m_y = y;
     m_alchemy_arrowbar_pos = ALCHEMY_BAR_START;
     m_alchemy_amount = 0;
+    Set_Alchemy_Screen_Help_List();
     m_pictures = {};
     m_pictures.popup = LBX_Reload_Next_Picture("RAROZ", 52, _screen_seg);
     m_pictures.cancel = LBX_Reload_Next_Picture("RAROZ", 53, _screen_seg);
