@@ -34,5 +34,30 @@ static_assert(FONT_STYLE_OFFSETS + FONT_STYLES * FONT_GLYPHS * 2 == FONT_GLYPH_D
 // (byte / 16) pixels in glyph colour index (byte mod 16).
 constexpr uint8_t GLYPH_END_COLUMN = 0x80;
 
+// Reads the code of width glyph columns from font[at], never at or past font[end]: the end of the
+// bytes ends every column left. Calls run(column, top row, pixels, colour index) for each run of
+// one or more pixels (colour index 0 included) and column_done(column) after each column. Returns
+// where the code read ends.
+template <class Run, class Column_Done>
+inline uint32_t Glyph_Code_Read(const uint8_t *font, uint32_t at, uint32_t end, int width, Run run,
+                                Column_Done column_done)
+{
+    for (int column = 0; column < width; ++column) {
+        int32_t row = 0;
+        while (at < end) {
+            const uint8_t b = font[at++];
+            if (b == GLYPH_END_COLUMN) break;
+            if (b > GLYPH_END_COLUMN) {
+                row += b & 0x7F;
+                continue;
+            }
+            if (b >= 16) run(column, row, b >> 4, b & 15);
+            row += b >> 4;
+        }
+        column_done(column);
+    }
+    return at;
+}
+
 const uint8_t *FONTS_LBX_ENTRY_0(void);
 const uint8_t *FONTS_LBX_ENTRY_1(void);

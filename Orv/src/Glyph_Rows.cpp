@@ -62,31 +62,18 @@ int Code_Length(const uint8_t *font, uint32_t font_size, uint32_t at, int width)
     return columns < width ? 0 : (int)(p - at);
 }
 
-// Reads the columns as the column drawer does: above 0x80 a skip of rows, 0x80 the column's
-// end, else n = high nibble pixels of colour index low nibble.
-void Expand(Expanded &e, const uint8_t *code)
+// Expands the glyph's code of length bytes (every column ends inside it) into its rows.
+void Expand(Expanded &e, const uint8_t *code, uint32_t length)
 {
     std::memset(e.rows, 0, sizeof e.rows);
     e.usable = true;
     e.first_row = e.first_column = GLYPH_ROWS_MAX;
     e.last_row = e.last_column = -1;
-    int p = 0;
-    for (int c = 0; c < e.width; ++c) {
-        int row = 0;
-        for (;;) {
-            uint8_t b = code[p++];
-            if (b == GLYPH_END_COLUMN) break;
-            if (b > GLYPH_END_COLUMN) {
-                row += b & 0x7F;
-                continue;
-            }
-            int n = b >> 4;
-            int index = b & 15;
-            if (index == 0 && e.alias) {
-                row += n;
-                continue;
-            }
-            for (int k = 0; k < n; ++k, ++row) {
+    Glyph_Code_Read(
+        code, 0, length, e.width,
+        [&](int c, int32_t top, int count, int index) {
+            if (index == 0 && e.alias) return;
+            for (int32_t row = top; row < top + count; ++row) {
                 if (c >= GLYPH_WIDTH_MAX || row >= GLYPH_ROWS_MAX) {
                     e.usable = false;
                     continue;
@@ -98,8 +85,8 @@ void Expand(Expanded &e, const uint8_t *code)
                 if (c < e.first_column) e.first_column = c;
                 if (c > e.last_column) e.last_column = c;
             }
-        }
-    }
+        },
+        [](int) {});
 }
 
 // n bytes alike, compared in overlapping pieces that stay inside both.
@@ -151,7 +138,7 @@ inline Expanded *Find(const uint8_t *font, uint32_t at, int width, const uint8_t
 }
 
 Expanded &Expand_New(const uint8_t *font, uint32_t at, int width, const uint8_t *colours, bool alias,
-                     const uint8_t *code)
+                     const uint8_t *code, uint32_t length)
 {
     int slot = Slot(at);
     Key *keys = m_store.keys[slot];
@@ -170,7 +157,7 @@ Expanded &Expand_New(const uint8_t *font, uint32_t at, int width, const uint8_t 
     e.width = width;
     e.alias = alias;
     std::memcpy(e.colours, colours, 16);
-    Expand(e, code);
+    Expand(e, code, length);
     return e;
 }
 
@@ -184,7 +171,7 @@ bool Glyph_Rows_Draw(const uint8_t *font, uint32_t font_size, uint32_t at, int w
     if (kept == nullptr) {
         int length = Code_Length(font, font_size, at, width);
         if (length == 0 || length > GLYPH_CODE_MAX) return false;
-        kept = &Expand_New(font, at, width, colours, alias, font + at);
+        kept = &Expand_New(font, at, width, colours, alias, font + at, (uint32_t)length);
     }
     const Expanded &e = *kept;
     if (!e.usable) return false;

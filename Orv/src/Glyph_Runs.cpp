@@ -36,28 +36,16 @@ struct Glyph_Run_Store {
 };
 Glyph_Run_Store m_store;
 
-// Reads width columns from at: above 0x80 a skip of rows, 0x80 the column's end, else n = high
-// nibble pixels of colour index low nibble; the image's end ends every column. Returns where the
-// glyph's bytes end.
+// Reads width columns from at, up to the image's end; returns where the glyph's bytes end.
 uint32_t Read(const uint8_t *font, uint32_t at, int width, bool alias, Glyph_Run *runs, uint32_t *column_ends)
 {
     uint32_t n_runs = 0;
-    for (int c = 0; c < width; ++c) {
-        int32_t row = 0;
-        while (at < (uint32_t)FONTS_LBX_ENTRY_0_SIZE) {
-            uint8_t b = font[at++];
-            if (b == GLYPH_END_COLUMN) break;
-            if (b > GLYPH_END_COLUMN) {
-                row += b & 0x7F;
-                continue;
-            }
-            int32_t top = row;
-            row += b >> 4;
-            if (b >= 16 && !(alias && (b & 15) == 0)) runs[n_runs++] = {top, (uint8_t)(b >> 4), (uint8_t)(b & 15)};
-        }
-        column_ends[c] = n_runs;
-    }
-    return at;
+    return Glyph_Code_Read(
+        font, at, (uint32_t)FONTS_LBX_ENTRY_0_SIZE, width,
+        [&](int, int32_t top, int count, int index) {
+            if (!(alias && index == 0)) runs[n_runs++] = {top, (uint8_t)count, (uint8_t)index};
+        },
+        [&](int column) { column_ends[column] = n_runs; });
 }
 
 bool Live_Bytes_Alike(const Kept_Glyph &k, const uint8_t *font)

@@ -21,21 +21,12 @@ int Draw_Glyph(Standin_Frame &frame, int x, int y, int style, char c, uint8_t in
     int glyph = Glyph_Index(c);
     int width = font[FONT_STYLE_WIDTHS + FONT_GLYPHS * style + glyph];
     size_t at = LE_U16(font + FONT_STYLE_OFFSETS + 2 * (FONT_GLYPHS * style + glyph));
-    for (int column = 0; column < width; ++column) {
-        int row = 0;
-        while (at < (size_t)FONTS_LBX_ENTRY_0_SIZE) {
-            uint8_t code = font[at++];
-            if (code == GLYPH_END_COLUMN) break;
-            if (code > GLYPH_END_COLUMN) {
-                row += code & 0x7F;
-                continue;
-            }
-            int run = code >> 4;
-            bool visible = (code & 0x0F) != 0;
-            for (int i = 0; i < run; ++i, ++row)
-                if (visible) frame.Fill_Rect(x + column, y + row, x + column, y + row, ink);
-        }
-    }
+    Glyph_Code_Read(
+        font, (uint32_t)at, (uint32_t)FONTS_LBX_ENTRY_0_SIZE, width,
+        [&](int column, int32_t top, int count, int index) {
+            if (index != 0) frame.Fill_Rect(x + column, y + top, x + column, y + top + count - 1, ink);
+        },
+        [](int) {});
     return width;
 }
 
