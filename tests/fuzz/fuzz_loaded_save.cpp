@@ -1,13 +1,14 @@
 // The game's use of a loaded save, not only its check: an image that passes the saved-game check
 // is repaired and read into the world as the load does, the resume runs as after a load
-// (Loaded_Game_Update), the main screen draws one frame and one stage of the world turn is
-// played, with every screen that opens ending by itself. Refusals and fatal ends of the archive
-// path end one input, through the exit hook; a wild read or write shows under the sanitizers.
+// (Loaded_Game_Update), then one stage is played: a frame of the main screen or a stage of the
+// world turn, with every screen that opens ending by itself. Refusals and fatal ends of the
+// archive path end one input, through the exit hook; a wild read or write shows under the
+// sanitizers.
 //
-// A whole world turn costs three resumes, and most of it goes to the computer players and what
-// the screens show. Each input pays for one stage: the image's bytes at a wide stride choose it
-// (Stage_Of), so that most mutations keep an input's stage and some move it; over a corpus every
-// stage is reached, the whole turn among them.
+// A whole world turn costs some tens of resumes, and most of it goes to the computer players and
+// what the screens show. Each input pays for one stage: the image's bytes at a wide stride choose
+// it (Stage_Of), so that most mutations keep an input's stage and some move it; over a corpus
+// every stage is reached, the whole turn among them.
 #include <SDL.h>
 
 #include <cstdint>
@@ -65,6 +66,8 @@
 #endif
 
 namespace {
+
+constexpr int16_t UNATTENDED_FRAMES = 2;
 
 std::string m_user;
 std::vector<uint8_t> m_image;
@@ -146,39 +149,45 @@ void End_Of_Turn_Messages(void)
 
 void Whole_Turn(void) { Next_Turn_Proc(); }
 
-// Sixteen choices: the whole turn and the end-of-turn scroll, the dearest, once each; the computer
-// players, the widest, three times; the others three or two times.
-void (*const STAGES[16])(void) = {Whole_Turn,
-                                  End_Of_Turn_Messages,
-                                  Computer_Players,
-                                  Computer_Players,
-                                  Computer_Players,
-                                  Cities,
-                                  Cities,
-                                  Cities,
-                                  Economy_And_Events,
-                                  Economy_And_Events,
-                                  Economy_And_Events,
-                                  Diplomacy,
-                                  Diplomacy,
-                                  Spells_And_Units,
-                                  Spells_And_Units,
-                                  Spells_And_Units};
+// The main screen as the player first sees it after the load.
+void Main_Screen_Frame(void) { Main_Screen_Draw(); }
+
+// The stages by weight: the whole turn and the end-of-turn scroll, which play most of the others
+// and cost some tens of inputs each, are rare; the computer players, the widest, come most often.
+struct Stage {
+    void (*run)(void);
+    uint32_t weight;
+};
+constexpr Stage STAGES[] = {{Whole_Turn, 1}, {End_Of_Turn_Messages, 2}, {Main_Screen_Frame, 8}, {Computer_Players, 13},
+                            {Cities, 10},    {Economy_And_Events, 10},  {Diplomacy, 8},         {Spells_And_Units, 12}};
+
+constexpr uint32_t Total_Weight(void)
+{
+    uint32_t total = 0;
+    for (const Stage &stage : STAGES) total += stage.weight;
+    return total;
+}
+static_assert(Total_Weight() == 64);
 
 // Every 61st byte of the image, summed: a mutation of one byte moves the stage about one time in 61.
 constexpr size_t STAGE_STRIDE = 61;
 
-size_t Stage_Of(const uint8_t *data, size_t size)
+const Stage &Stage_Of(const uint8_t *data, size_t size)
 {
     uint32_t sum = 0;
     for (size_t i = 0; i < size; i += STAGE_STRIDE) sum += data[i];
-    return sum % (sizeof STAGES / sizeof STAGES[0]);
+    uint32_t pick = sum % Total_Weight();
+    for (const Stage &stage : STAGES) {
+        if (pick < stage.weight) return stage;
+        pick -= stage.weight;
+    }
+    return STAGES[0];
 }
 
-void Run_Stage(size_t stage)
+void Run_Stage(const Stage &stage)
 {
-    if (STAGES[stage] == Whole_Turn) {
-        Whole_Turn();
+    if (stage.run == Whole_Turn || stage.run == Main_Screen_Frame) {
+        stage.run();
         return;
     }
     // As inside the world turn: its flag raised (also through a fatal end), its random stream in place.
@@ -187,7 +196,7 @@ void Run_Stage(size_t stage)
         ~World_Turn_Running() { g_world_turn_running = 0; }
     } running;
     Set_Random_Seed(RNG_AI_Turn_Seed);
-    STAGES[stage]();
+    stage.run();
 }
 
 }  // namespace
@@ -204,9 +213,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     STU_GRAF_Set_User_Data_Dir(m_user.c_str());
     LBX_Close();
     Load_VEZ_Resources_Once();
-    // Screens that wait on the player end by themselves, and their frames wait for nothing.
+    // Screens that wait on the player end by themselves after two frames (the first draws, the
+    // second runs the loop once more), and their frames wait for nothing.
     g_headless_unattended = 1;
-    wait_for_input_unattended_frames = HEADLESS_UNATTENDED_FRAMES;
+    g_unattended_frames = UNATTENDED_FRAMES;
+    wait_for_input_unattended_frames = UNATTENDED_FRAMES;
     Platform_Set_Clock(Racing_Clock);
     return 0;
 }
@@ -229,10 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     g_conquest_winner_idx = -1;
     g_timestop_player_num = 0;
     quit_game_flag = 0;
-    const size_t stage = Stage_Of(data, size);
-    Survive([stage] {
+    const Stage &stage = Stage_Of(data, size);
+    Survive([&stage] {
         Loaded_Game_Update();
-        Main_Screen_Draw();
         Run_Stage(stage);
     });
     // The pictures and texts kept drawn are of no use to the next input; dropped here, an input

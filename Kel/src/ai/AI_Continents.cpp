@@ -76,9 +76,12 @@ static void Append(AI_Square_List &list, int16_t *tails, int16_t landmass, int16
     tails[landmass] = n;
 }
 
-// Lists, per plane, the squares of each landmass in row order that pass keep (every land square
-// without one), up to the lists' capacity.
-static void Build_Square_Lists(AI_Square_List *lists, int16_t (*keep)(int wx, int wy, int wp))
+// Squares of one plane that a list keeps, row by row.
+using Plane_Mask = uint8_t[WORLD_HEIGHT][WORLD_WIDTH];
+
+// Lists, per plane, the squares of each landmass in row order that the plane's mask keeps (every
+// land square without masks), up to the lists' capacity.
+static void Build_Square_Lists(AI_Square_List *lists, const Plane_Mask *keep)
 {
     for (int wp = 0; wp < NUM_PLANES; wp++) {
         AI_Square_List &list = lists[wp];
@@ -90,7 +93,7 @@ static void Build_Square_Lists(AI_Square_List *lists, int16_t (*keep)(int wx, in
             for (int wx = 0; wx < WORLD_WIDTH; wx++) {
                 const int16_t landmass = Landmass_At(wx, wy, wp);
                 if (landmass == 0 || landmass >= AI_CONT_LANDMASSES || n >= AI_LIST_CAPACITY) continue;
-                if (keep != nullptr && !keep(wx, wy, wp)) continue;
+                if (keep != nullptr && keep[wp][wy][wx] == 0) continue;
                 Append(list, tails, landmass, n++, wx, wy);
             }
         }
@@ -105,21 +108,39 @@ void Build_Land_Linked_List(void)
     EMMDATAH_Map();
 }
 
-static int16_t Near_Shoreline(int wx, int wy, int wp)
+// Squares with a shoreline square among the eight around them or under them; the map's edges do
+// not wrap here. Each square's shoreline is asked once, not once for each of its neighbours.
+static void Mark_Near_Shoreline(Plane_Mask *near_shore)
 {
-    for (int y = wy - 1; y <= wy + 1; y++) {
-        for (int x = wx - 1; x <= wx + 1; x++) {
-            if (On_Map(x, y, wp) && Square_Is_Shoreline((int16_t)x, (int16_t)y, (int16_t)wp)) return 1;
+    static Plane_Mask shore[NUM_PLANES];
+    for (int wp = 0; wp < NUM_PLANES; wp++) {
+        for (int wy = 0; wy < WORLD_HEIGHT; wy++) {
+            for (int wx = 0; wx < WORLD_WIDTH; wx++)
+                shore[wp][wy][wx] = Square_Is_Shoreline((int16_t)wx, (int16_t)wy, (int16_t)wp) ? 1 : 0;
         }
     }
-    return 0;
+    for (int wp = 0; wp < NUM_PLANES; wp++) {
+        for (int wy = 0; wy < WORLD_HEIGHT; wy++) {
+            for (int wx = 0; wx < WORLD_WIDTH; wx++) {
+                uint8_t near = 0;
+                for (int y = wy - 1; y <= wy + 1 && near == 0; y++) {
+                    for (int x = wx - 1; x <= wx + 1; x++) {
+                        if (On_Map(x, y, wp) && shore[wp][y][x] != 0) near = 1;
+                    }
+                }
+                near_shore[wp][wy][wx] = near;
+            }
+        }
+    }
 }
 
 void Build_Dock_Linked_List(void)
 {
     AI_Continent_Block *block = CONTXXX_Map();
     if (block == nullptr) return;
-    Build_Square_Lists(block->dock, Near_Shoreline);
+    static Plane_Mask near_shore[NUM_PLANES];
+    Mark_Near_Shoreline(near_shore);
+    Build_Square_Lists(block->dock, near_shore);
     EMMDATAH_Map();
 }
 

@@ -74,6 +74,9 @@ extern int16_t g_headless_turn_wait;
 // current meanwhile.
 extern int16_t g_world_turn_running;
 constexpr int HEADLESS_UNATTENDED_FRAMES = 36;
+// The frames a screen shows before it ends by itself when nobody answers it (see above);
+// HEADLESS_UNATTENDED_FRAMES unless a test harness that only needs the screen's code run sets fewer.
+extern int16_t g_unattended_frames;
 
 // Runs the screen named by current_screen, again and again, until it is 13 (quit).
 void Screen_Control(void);

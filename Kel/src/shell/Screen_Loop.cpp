@@ -23,7 +23,7 @@ bool Waiting_Through_World_Turn(void)
 bool Unattended_Frame_Done(int *frames)
 {
     bool counts = g_headless_unattended || Waiting_Through_World_Turn();
-    return counts && ++*frames >= HEADLESS_UNATTENDED_FRAMES;
+    return counts && ++*frames >= g_unattended_frames;
 }
 
-int16_t Unattended_Box_Frames(void) { return Waiting_Through_World_Turn() ? (int16_t)HEADLESS_UNATTENDED_FRAMES : 0; }
+int16_t Unattended_Box_Frames(void) { return Waiting_Through_World_Turn() ? g_unattended_frames : (int16_t)0; }
