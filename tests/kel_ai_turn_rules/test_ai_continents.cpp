@@ -2,6 +2,9 @@
 // arrays of the neutral record.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "Ai_Fixture.h"
 #include "ai/AI_Landmass_Lists.h"
 #include "world/Stack_Orders.h"
@@ -125,6 +128,36 @@ TEST_F(AiContinents, NeutralRecordArraysAreI16PerPlayerAtTheirOffsets)
     AI_Set_Landmass_War_Target(0, AI_WAR_TARGETS_LEN, 7);
     EXPECT_EQ(word(624), 0);
     EXPECT_EQ(AI_Landmass_War_Target(2, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The dock list of plane 0 on an all-land map where a few squares are water: the land squares at
+// most one square from water, the water squares themselves among them, the map's edges not wrapping.
+TEST_F(AiContinents, DockListHoldsTheSquaresBesideWaterWithoutWrapping)
+{
+    for (int wp = 0; wp < NUM_PLANES; wp++) {
+        for (int y = 0; y < WORLD_HEIGHT; y++) {
+            for (int x = 0; x < WORLD_WIDTH; x++) {
+                _world_maps[World_Square_Index(x, y, wp)] = 1;
+                _landmasses[World_Square_Index(x, y, wp)] = (uint8_t)(wp == 0 ? 1 : 0);
+            }
+        }
+    }
+    _world_maps[World_Square_Index(0, 5, 0)] = 0;
+    _world_maps[World_Square_Index(WORLD_WIDTH - 1, 20, 0)] = 0;
+    _world_maps[World_Square_Index(30, 30, 1)] = 0;
+    Build_Dock_Linked_List();
+    const AI_Continent_Block *block = AI_Continent_Data();
+    std::vector<std::pair<int, int>> docks;
+    for (int16_t n = block->dock[0].heads[1]; n >= 0; n = block->dock[0].next[n])
+        docks.emplace_back(block->dock[0].wx[n], block->dock[0].wy[n]);
+    const std::vector<std::pair<int, int>> expected = {{0, 4},   {1, 4},   {0, 5},   {1, 5},   {0, 6},   {1, 6},
+                                                       {58, 19}, {59, 19}, {58, 20}, {59, 20}, {58, 21}, {59, 21}};
+    EXPECT_EQ(docks, expected);
+    EXPECT_EQ(block->dock[1].heads[1], -1);
 }
 
 }  // namespace

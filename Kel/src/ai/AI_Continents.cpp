@@ -108,25 +108,25 @@ void Build_Land_Linked_List(void)
     EMMDATAH_Map();
 }
 
-// Squares with a shoreline square among the eight around them or under them; the map's edges do
-// not wrap here. Each square's shoreline is asked once, not once for each of its neighbours.
+// Land squares with a shoreline square among the eight around them or under them; the map's edges
+// do not wrap here. Each square's shoreline is asked once, not once for each of its neighbours;
+// the border of the padded map stands for the squares off the map, which are no shoreline.
 static void Mark_Near_Shoreline(Plane_Mask *near_shore)
 {
-    static Plane_Mask shore[NUM_PLANES];
+    static uint8_t shore[WORLD_HEIGHT + 2][WORLD_WIDTH + 2];
     for (int wp = 0; wp < NUM_PLANES; wp++) {
+        std::memset(shore, 0, sizeof shore);
         for (int wy = 0; wy < WORLD_HEIGHT; wy++) {
             for (int wx = 0; wx < WORLD_WIDTH; wx++)
-                shore[wp][wy][wx] = Square_Is_Shoreline((int16_t)wx, (int16_t)wy, (int16_t)wp) ? 1 : 0;
+                shore[wy + 1][wx + 1] = Square_Is_Shoreline((int16_t)wx, (int16_t)wy, (int16_t)wp) ? 1 : 0;
         }
-    }
-    for (int wp = 0; wp < NUM_PLANES; wp++) {
         for (int wy = 0; wy < WORLD_HEIGHT; wy++) {
             for (int wx = 0; wx < WORLD_WIDTH; wx++) {
                 uint8_t near = 0;
-                for (int y = wy - 1; y <= wy + 1 && near == 0; y++) {
-                    for (int x = wx - 1; x <= wx + 1; x++) {
-                        if (On_Map(x, y, wp) && shore[wp][y][x] != 0) near = 1;
-                    }
+                if (Landmass_At(wx, wy, wp) != 0) {
+                    near = shore[wy][wx] | shore[wy][wx + 1] | shore[wy][wx + 2] | shore[wy + 1][wx] |
+                           shore[wy + 1][wx + 1] | shore[wy + 1][wx + 2] | shore[wy + 2][wx] | shore[wy + 2][wx + 1] |
+                           shore[wy + 2][wx + 2];
                 }
                 near_shore[wp][wy][wx] = near;
             }
