@@ -42,7 +42,8 @@ struct Kept_Archives {
     // The open archive's bytes, or nullptr while it is read from lbxload_fptr (which then belongs
     // to the reader rather than to a kept archive).
     Kept_Archive *current = nullptr;
-    uint32_t position = 0;  // where the next read of current starts
+    uint32_t position = 0;      // where the next read of current starts
+    bool file_checked = false;  // current's file was found unchanged since current was opened
 };
 Kept_Archives m_kept;
 
@@ -95,6 +96,7 @@ void LBX_Close_Current(void)
     lbxload_num_entries = 0;
     m_kept.current = nullptr;
     m_kept.position = 0;
+    m_kept.file_checked = false;
 }
 
 void LBX_Erase_Kept(std::vector<std::unique_ptr<Kept_Archive>>::iterator it)
@@ -175,7 +177,6 @@ void LBX_Open(const char *name, int16_t entry)
             kept->last_use = ++m_kept.uses;
             LBX_Adopt_Header(name, kept->bytes.data());
             m_kept.current = kept;
-            lbxload_fptr = kept->file;
         } else {
             char file_name[LBX_NAME_MAX + 8];
             snprintf(file_name, sizeof file_name, "%s.LBX", name);
@@ -255,28 +256,38 @@ void LBX_Seek(const char *name, int16_t entry, uint32_t offset)
     if (fseek(lbxload_fptr, (long)offset, SEEK_SET) != 0) Error_Handler(name, 2, entry, 0);
 }
 
-// The open archive's file, for readers that stream an entry themselves. A kept archive whose file
-// no longer starts with the kept header or has another size was rewritten: it is read anew.
+// The open archive's file, for readers that stream an entry themselves. The file of a kept archive
+// is checked once each time the archive is opened: one that no longer has the kept size or starts
+// with the kept header was rewritten, and the archive is read anew from it.
 void LBX_Open_File(const char *name, int16_t entry)
 {
-    if (lbxload_fptr != nullptr) return;
-    Kept_Archive *kept = m_kept.current;
-    char file_name[LBX_NAME_MAX + 8];
-    snprintf(file_name, sizeof file_name, "%s.LBX", name);
-    FILE *file = STU_GRAF_Open_Asset(file_name, "rb");
-    if (file == nullptr) Error_Handler(name, 1, entry, 0);
-    uint8_t header[LBX_HEADER_SIZE];
-    bool same = fseek(file, 0, SEEK_END) == 0 && ftell(file) == (long)kept->bytes.size() &&
-                fseek(file, 0, SEEK_SET) == 0 && fread(header, 1, sizeof header, file) == sizeof header &&
-                memcmp(header, kept->bytes.data(), sizeof header) == 0;
-    if (same) {
-        kept->file = file;
-        lbxload_fptr = file;
-        return;
+    for (int attempt = 0;; ++attempt) {
+        Kept_Archive *kept = m_kept.current;
+        if (kept == nullptr || m_kept.file_checked) return;
+        FILE *file = kept->file;
+        kept->file = nullptr;
+        if (file == nullptr) {
+            char file_name[LBX_NAME_MAX + 8];
+            snprintf(file_name, sizeof file_name, "%s.LBX", name);
+            file = STU_GRAF_Open_Asset(file_name, "rb");
+            if (file == nullptr) Error_Handler(name, 1, entry, 0);
+        }
+        uint8_t header[LBX_HEADER_SIZE];
+        bool same = fseek(file, 0, SEEK_END) == 0 && ftell(file) == (long)kept->bytes.size() &&
+                    fseek(file, 0, SEEK_SET) == 0 && fread(header, 1, sizeof header, file) == sizeof header &&
+                    memcmp(header, kept->bytes.data(), sizeof header) == 0;
+        if (same) {
+            kept->file = file;
+            lbxload_fptr = file;
+            m_kept.file_checked = true;
+            return;
+        }
+        fclose(file);
+        LBX_Drop_Kept(kept);
+        // A file that changes again while it is read is taken for a damaged one.
+        if (attempt > 0) Error_Handler(name, 2, entry, 0);
+        LBX_Open(name, entry);
     }
-    fclose(file);
-    LBX_Drop_Kept(kept);
-    LBX_Open(name, entry);
 }
 
 uint8_t *LBX_New_Area(const char *name, int16_t entry, uint32_t length)
