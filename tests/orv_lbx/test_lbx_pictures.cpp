@@ -4,6 +4,7 @@
 
 #include "../orv_pictures/picture_fixture.h"
 #include "Allocate.h"
+#include "Core_Services.h"
 #include "LBX_Pictures.h"
 #include "Log_Capture.h"
 #include "Picture_Fit.h"
@@ -206,4 +207,26 @@ TEST(LBX_Pictures, ReloadOverTheSameBytesKeepsTheRows)
         EXPECT_EQ(Picture_Rows_Kept(), 1);
     }
     Picture_Rows_Forget_All();
+}
+
+// The origins hear of every entry loaded over them, also after the loader's services were set anew
+// and a picture was noted again with the origin it already had.
+TEST(LBX_Pictures, OriginsForgetAfterTheServicesWereSetAnew)
+{
+    Pool_Init_Guard_Mode(0);
+    LBX_Folder folder;
+    Bytes bitmap = Bitmap(4, 3, 7);
+    bitmap.resize(16 + 12);
+    folder.Write("PICS.LBX", LBX_Writer_Archive({bitmap, Pattern(28, 1)}));
+    SAMB_ptr block = Allocate_Space(8);
+    const Core_Services saved = core_services;
+    uint8_t *picture = LBX_Reload_Bitmap("PICS", 0, block);
+    Core_Set_Services(Core_Services{});
+    LBX_Reload_Bitmap("PICS", 0, block);
+    const char *archive = nullptr;
+    int16_t entry = -1;
+    EXPECT_EQ(Picture_Origin_Of(picture, &archive, &entry), 1);
+    LBX_Reload("PICS", 1, block);  // not a picture: nothing noted
+    EXPECT_EQ(Picture_Origin_Of(picture, &archive, &entry), 0);
+    Core_Set_Services(saved);
 }
