@@ -23,7 +23,8 @@ TEST_F(LBX_Load_Test, EveryNameFormNamesOneOpenArchive)
 {
     uint8_t *data = LBX_Load("test", 0);
     EXPECT_EQ(Bytes(data, data + 40), entries_[0]);
-    FILE *opened = lbxload_fptr;
+    FILE *opened = LBX_Get_Entry_Data("test", 0, nullptr, nullptr);
+    ASSERT_NE(opened, nullptr);
     EXPECT_STREQ(lbxload_file_name, "TEST");
     for (const char *form : {"TEST", "Test.lbx", "test.LBX"}) {
         char name[16];

@@ -125,7 +125,6 @@ void LBX_Check_Search_Folders(void)
     m_kept.search_generation = generation;
 }
 
-// Both names are reduced (File_Name_Base): they name one archive exactly when they are equal.
 Kept_Archive *LBX_Find_Kept(const char *name)
 {
     for (auto &archive : m_kept.archives)
@@ -165,12 +164,14 @@ void LBX_Adopt_Header(const char *name, const uint8_t *header)
     lbxload_num_entries = LE_I16(header);
 }
 
-// Opens (or reuses) the archive and checks the entry number. name is already reduced.
+// Opens (or reuses) the archive and checks the entry number. name is already reduced, as are the
+// names kept: reduced names name one archive, whatever the case it was asked in, exactly when they
+// are equal.
 void LBX_Open(const char *name, int16_t entry)
 {
     LBX_Header_Area();
     LBX_Check_Search_Folders();
-    if (!LBX_Is_Open() || stu_stricmp(name, lbxload_file_name) != 0) {
+    if (!LBX_Is_Open() || strcmp(name, lbxload_file_name) != 0) {
         LBX_Close_Current();
         Kept_Archive *kept = LBX_Find_Kept(name);
         if (kept != nullptr) {

@@ -24,6 +24,8 @@ constexpr int LBX_RECORD_TABLE_HEADER = 4;
 constexpr int LBX_NAME_MAX = 64;
 
 extern char lbxload_file_name[LBX_NAME_MAX];
+// The open archive's file; none while the open archive is read from memory, until
+// LBX_Get_Entry_Data asks for it.
 extern FILE *lbxload_fptr;
 extern uint8_t *lbxload_lbx_header;
 extern int16_t lbxload_num_entries;
