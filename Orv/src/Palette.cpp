@@ -96,9 +96,7 @@ int Load_Palette(int16_t n, int16_t first, int16_t last)
         palette_block[10] = 'X';
         palette_block[11] = 1;
     } else {
-        uint32_t start = 0;
-        uint32_t length = 0;
-        LBX_Get_Entry_Data("FONTS.LBX", (int16_t)(n + 2), &start, &length);
+        uint32_t length = LBX_Entry_Length("FONTS.LBX", (int16_t)(n + 2));
         if (length < (uint32_t)PALETTE_DATA_SIZE) {
             STU_LOG(SEV_ERROR, LC_ORV2,
                     "Load_Palette: FONTS.LBX entry %d holds %u bytes, a palette needs %d; the current palette stays",

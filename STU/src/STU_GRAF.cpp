@@ -15,6 +15,7 @@ namespace {
 
 char m_search_dirs[GRAF_MAX_SEARCH_DIRS][GRAF_PATH_MAX];
 int m_search_count = 0;
+int m_search_generation = 0;
 int m_profile = GRAF_PROFILE_PLAYER;
 char m_settings_path[GRAF_PATH_MAX] = "";
 char m_user_data_override[GRAF_PATH_MAX] = "";
@@ -105,7 +106,11 @@ const char *STU_GRAF_App_Dir_Name(void)
     return m_app_dir_name;
 }
 
-void STU_GRAF_Reset(void) { m_search_count = 0; }
+void STU_GRAF_Reset(void)
+{
+    m_search_count = 0;
+    ++m_search_generation;
+}
 
 void STU_GRAF_Add_Search_Dir(const char *folder)
 {
@@ -119,9 +124,12 @@ void STU_GRAF_Add_Search_Dir(const char *folder)
         return;
     }
     snprintf(m_search_dirs[m_search_count++], GRAF_PATH_MAX, "%s", folder);
+    ++m_search_generation;
 }
 
 int STU_GRAF_Search_Dir_Count(void) { return m_search_count; }
+
+int STU_GRAF_Search_Generation(void) { return m_search_generation; }
 
 const char *STU_GRAF_Search_Dir(int index)
 {

@@ -16,6 +16,8 @@ void STU_GRAF_Reset(void);
 void STU_GRAF_Add_Search_Dir(const char *folder);
 int STU_GRAF_Search_Dir_Count(void);
 const char *STU_GRAF_Search_Dir(int index);
+// Changes with every reset or addition of a search folder: what was found there before may differ.
+int STU_GRAF_Search_Generation(void);
 void STU_GRAF_Set_Settings_Ini(const char *path);
 
 FILE *STU_GRAF_Open_Asset(const char *name, const char *mode);

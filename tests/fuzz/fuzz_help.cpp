@@ -109,9 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Write_Archive("HLPENTRY.LBX", {list, list, list, list});
     Write_Archive("HELP.LBX", {Blank_Picture(217, 20), Blank_Picture(217, 20), records, picture});
     Write_Archive("HPICS.LBX", {picture});
-    // The reader keeps its archive open; asking for one that is not there closes it, so the
-    // files just written are read afresh, without taking a new header area from the pool.
-    Survive([] { LBX_Load("NOSUCH", 0); });
+    // The files just written are read afresh, without taking a new header area from the pool.
+    LBX_Forget_Kept();
 
     Clear_Fields();
     Deactivate_Help_List();

@@ -23,7 +23,8 @@ TEST_F(LBX_Load_Test, EveryNameFormNamesOneOpenArchive)
 {
     uint8_t *data = LBX_Load("test", 0);
     EXPECT_EQ(Bytes(data, data + 40), entries_[0]);
-    FILE *opened = lbxload_fptr;
+    FILE *opened = LBX_Get_Entry_Data("test", 0, nullptr, nullptr);
+    ASSERT_NE(opened, nullptr);
     EXPECT_STREQ(lbxload_file_name, "TEST");
     for (const char *form : {"TEST", "Test.lbx", "test.LBX"}) {
         char name[16];
@@ -104,6 +105,68 @@ TEST_F(LBX_Load_Test, EntryNumbersOutsideTheArchive)
     EXPECT_EQ(file, lbxload_fptr);
     EXPECT_EQ(start, 512u + 40 + 32768);
     EXPECT_EQ(length, 33000u);
+}
+
+// An archive read into memory still hands out a file that holds the entry, also after other
+// archives were read in between; a file rewritten since is read anew rather than paired with the
+// offsets of the bytes kept.
+TEST_F(LBX_Load_Test, EntryDataFileHoldsTheEntry)
+{
+    folder_.Write("other.lbx", LBX_Writer_Archive({Pattern(10, 5)}));
+    auto Entry_Through_File = [](const char *name, int16_t entry) {
+        uint32_t start = 0, length = 0;
+        FILE *file = LBX_Get_Entry_Data(name, entry, &start, &length);
+        Bytes read(length);
+        EXPECT_EQ(fseek(file, (long)start, SEEK_SET), 0);
+        EXPECT_EQ(fread(read.data(), 1, length, file), (size_t)length);
+        return read;
+    };
+    LBX_Load("test", 0);
+    LBX_Load("other", 0);
+    EXPECT_EQ(Entry_Through_File("test", 3), entries_[3]);
+    LBX_Load("other", 0);
+    EXPECT_EQ(Entry_Through_File("test", 2), entries_[2]);
+    EXPECT_EQ(LBX_Entry_Length("TEST.LBX", 3), 33000u);
+
+    std::vector<Bytes> rewritten = {Pattern(7, 2), Pattern(600, 4)};
+    folder_.Write("test.lbx", LBX_Writer_Archive(rewritten));
+    LBX_Load("other", 0);
+    EXPECT_EQ(Entry_Through_File("test", 1), rewritten[1]);
+    EXPECT_EQ(lbxload_num_entries, 2);
+    uint8_t *first = LBX_Load("test", 0);
+    EXPECT_EQ(Bytes(first, first + 7), rewritten[0]);
+}
+
+// Archives are kept in memory between loads; closing the reader, forgetting what it keeps or
+// changing the search folders makes the next load read the archive as it is on disk now.
+TEST_F(LBX_Load_Test, RewrittenArchiveIsReadAnewAfterClose)
+{
+    const struct {
+        const char *what;
+        void (*drop)(const std::string &folder);
+    } ways[] = {
+        {"close", [](const std::string &) { LBX_Close(); }},
+        {"forget kept", [](const std::string &) { LBX_Forget_Kept(); }},
+        {"search folders",
+         [](const std::string &folder) {
+             STU_GRAF_Reset();
+             STU_GRAF_Add_Search_Dir(folder.c_str());
+         }},
+    };
+    uint8_t seed = 100;
+    for (const auto &way : ways) {
+        Bytes before = Pattern(40, seed++);
+        Bytes after = Pattern(40, seed++);
+        folder_.Write("test.lbx", LBX_Writer_Archive({before}));
+        LBX_Close();
+        uint8_t *kept = LBX_Load("test", 0);
+        EXPECT_EQ(Bytes(kept, kept + 40), before) << way.what;
+        folder_.Write("test.lbx", LBX_Writer_Archive({after, Pattern(3, 0)}));
+        way.drop(folder_.Path());
+        uint8_t *data = LBX_Load("test", 0);
+        EXPECT_EQ(Bytes(data, data + 40), after) << way.what;
+        EXPECT_EQ(lbxload_num_entries, 2) << way.what;
+    }
 }
 
 TEST_F(LBX_Load_Test, NoRoomForANewAreaGivesTheMemoryText)

@@ -4,9 +4,12 @@
 
 #include "../orv_pictures/picture_fixture.h"
 #include "Allocate.h"
+#include "Core_Services.h"
 #include "LBX_Pictures.h"
 #include "Log_Capture.h"
 #include "Picture_Fit.h"
+#include "Picture_Origins.h"
+#include "Picture_Rows.h"
 #include "lbx_fixture.h"
 
 namespace {
@@ -172,4 +175,58 @@ TEST(LBX_Error_Handler, NamesTheBaseNameAndTheArchiveFolder)
                 "^RECS\\.LBX \\[entry 0\\]  has an incorrect record size\nArchive folder: " + folder.Path());
     EXPECT_EXIT(LBX_Load("gone.lbx", 2), testing::ExitedWithCode(1),
                 "^GONE\\.LBX \\[entry 2\\]  could not be found\\.\nArchive folders searched: " + folder.Path());
+}
+
+// What was derived from a loaded picture (its kept rows, its origin) stands for the bytes at its
+// place: the same entry loaded there again keeps it; an entry that differs in one byte drops it.
+TEST(LBX_Pictures, ReloadOverTheSameBytesKeepsTheRows)
+{
+    Pool_Init_Guard_Mode(0);
+    LBX_Folder folder;
+    Bytes bitmap = Bitmap(4, 3, 7);
+    bitmap.resize(16 + 12);
+    Bytes one_byte_off = bitmap;
+    one_byte_off[16 + 5] = 8;
+    folder.Write("PICS.LBX", LBX_Writer_Archive({bitmap, one_byte_off}));
+    SAMB_ptr block = Allocate_Space(8);
+    Picture_Rows_Forget_All();
+    const struct {
+        int16_t entry;
+        int kept;  // rows kept just after the load
+    } steps[] = {{0, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {0, 0}};
+    for (const auto &step : steps) {
+        uint8_t *picture = LBX_Reload_Bitmap("PICS", step.entry, block);
+        EXPECT_EQ(Picture_Rows_Kept(), step.kept) << "entry " << step.entry;
+        const char *archive = nullptr;
+        int16_t entry = -1;
+        ASSERT_EQ(Picture_Origin_Of(picture, &archive, &entry), 1);
+        EXPECT_STREQ(archive, "PICS");
+        EXPECT_EQ(entry, step.entry);
+        Picture_Rows_Of_Bitmap(picture);  // seen, then kept in rows the second time
+        Picture_Rows_Of_Bitmap(picture);
+        EXPECT_EQ(Picture_Rows_Kept(), 1);
+    }
+    Picture_Rows_Forget_All();
+}
+
+// The origins hear of every entry loaded over them, also after the loader's services were set anew
+// and a picture was noted again with the origin it already had.
+TEST(LBX_Pictures, OriginsForgetAfterTheServicesWereSetAnew)
+{
+    Pool_Init_Guard_Mode(0);
+    LBX_Folder folder;
+    Bytes bitmap = Bitmap(4, 3, 7);
+    bitmap.resize(16 + 12);
+    folder.Write("PICS.LBX", LBX_Writer_Archive({bitmap, Pattern(28, 1)}));
+    SAMB_ptr block = Allocate_Space(8);
+    const Core_Services saved = core_services;
+    uint8_t *picture = LBX_Reload_Bitmap("PICS", 0, block);
+    Core_Set_Services(Core_Services{});
+    LBX_Reload_Bitmap("PICS", 0, block);
+    const char *archive = nullptr;
+    int16_t entry = -1;
+    EXPECT_EQ(Picture_Origin_Of(picture, &archive, &entry), 1);
+    LBX_Reload("PICS", 1, block);  // not a picture: nothing noted
+    EXPECT_EQ(Picture_Origin_Of(picture, &archive, &entry), 0);
+    Core_Set_Services(saved);
 }

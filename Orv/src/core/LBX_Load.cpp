@@ -1,6 +1,8 @@
 #include "LBX_Load.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "Core_Services.h"
 #include "EXIT.h"
@@ -17,6 +19,33 @@ uint32_t lbxload_entry_length = 0;
 int16_t RAM_MinKbytes = 0;
 
 namespace {
+
+// Archives read whole stay in memory, so that going back to one is a copy rather than a search of
+// the folders, an open and a read. What is kept is bounded: the archive used least recently goes
+// first, and an archive larger than the bound is read from its file as it is needed.
+constexpr uint64_t LBX_KEPT_BYTES_MAX = 64ull << 20;
+
+struct Kept_Archive {
+    char name[LBX_NAME_MAX];
+    std::vector<uint8_t> bytes;  // the whole file, its header checked as LBX_Open checks it
+    uint64_t last_use;
+    // Opened for LBX_Get_Entry_Data and kept open with the bytes, so that a reader streaming an
+    // entry while other archives are used in between does not open it again each time.
+    FILE *file = nullptr;
+};
+
+struct Kept_Archives {
+    std::vector<std::unique_ptr<Kept_Archive>> archives;
+    uint64_t bytes = 0;
+    uint64_t uses = 0;
+    int search_generation = 0;  // the search folders the archives were found in
+    // The open archive's bytes, or nullptr while it is read from lbxload_fptr (which then belongs
+    // to the reader rather than to a kept archive).
+    Kept_Archive *current = nullptr;
+    uint32_t position = 0;      // where the next read of current starts
+    bool file_checked = false;  // current's file was found unchanged since current was opened
+};
+Kept_Archives m_kept;
 
 enum LBX_Load_Mode { LBX_MODE_NEW = 0, LBX_MODE_RELOAD = 1, LBX_MODE_APPEND = 2 };
 
@@ -57,52 +86,146 @@ bool LBX_Header_Sound(const uint8_t *header, long file_size)
     return true;
 }
 
-// Opens (or reuses) the archive and checks the entry number. name is already reduced.
+bool LBX_Is_Open(void) { return lbxload_fptr != nullptr || m_kept.current != nullptr; }
+
+void LBX_Close_Current(void)
+{
+    if (lbxload_fptr != nullptr && m_kept.current == nullptr) fclose(lbxload_fptr);
+    lbxload_fptr = nullptr;
+    lbxload_file_name[0] = '\0';
+    lbxload_num_entries = 0;
+    m_kept.current = nullptr;
+    m_kept.position = 0;
+    m_kept.file_checked = false;
+}
+
+void LBX_Erase_Kept(std::vector<std::unique_ptr<Kept_Archive>>::iterator it)
+{
+    if ((*it)->file != nullptr) fclose((*it)->file);
+    m_kept.bytes -= (*it)->bytes.size();
+    m_kept.archives.erase(it);
+}
+
+void LBX_Drop_Kept(const Kept_Archive *archive)
+{
+    if (m_kept.current == archive) LBX_Close_Current();
+    for (auto it = m_kept.archives.begin(); it != m_kept.archives.end(); ++it) {
+        if (it->get() != archive) continue;
+        LBX_Erase_Kept(it);
+        return;
+    }
+}
+
+// Archives found in other search folders than those searched now are not the ones asked for.
+void LBX_Check_Search_Folders(void)
+{
+    int generation = STU_GRAF_Search_Generation();
+    if (generation == m_kept.search_generation) return;
+    LBX_Forget_Kept();
+    m_kept.search_generation = generation;
+}
+
+Kept_Archive *LBX_Find_Kept(const char *name)
+{
+    for (auto &archive : m_kept.archives)
+        if (strcmp(archive->name, name) == 0) return archive.get();
+    return nullptr;
+}
+
+// Reads the whole checked file into memory, making room by dropping the archives used least
+// recently. nullptr when it is larger than the bound or cannot be read whole: it is then read
+// entry by entry from its file, which reports any fault where the entry is read.
+Kept_Archive *LBX_Keep(const char *name, FILE *file, long file_size)
+{
+    if (file_size < LBX_HEADER_SIZE || (uint64_t)file_size > LBX_KEPT_BYTES_MAX) return nullptr;
+    auto archive = std::make_unique<Kept_Archive>();
+    archive->bytes.resize((size_t)file_size);
+    if (fseek(file, 0, SEEK_SET) != 0 ||
+        fread(archive->bytes.data(), 1, archive->bytes.size(), file) != archive->bytes.size())
+        return nullptr;
+    while (!m_kept.archives.empty() && m_kept.bytes + (uint64_t)file_size > LBX_KEPT_BYTES_MAX) {
+        auto oldest = m_kept.archives.begin();
+        for (auto it = m_kept.archives.begin(); it != m_kept.archives.end(); ++it)
+            if ((*it)->last_use < (*oldest)->last_use) oldest = it;
+        LBX_Erase_Kept(oldest);
+    }
+    snprintf(archive->name, sizeof archive->name, "%s", name);
+    archive->last_use = ++m_kept.uses;
+    m_kept.bytes += archive->bytes.size();
+    m_kept.archives.push_back(std::move(archive));
+    return m_kept.archives.back().get();
+}
+
+void LBX_Adopt_Header(const char *name, const uint8_t *header)
+{
+    memcpy(lbxload_lbx_header, header, LBX_HEADER_SIZE);
+    strncpy(lbxload_file_name, name, sizeof lbxload_file_name - 1);
+    lbxload_file_name[sizeof lbxload_file_name - 1] = '\0';
+    lbxload_num_entries = LE_I16(header);
+}
+
+// Opens (or reuses) the archive and checks the entry number. name is already reduced, as are the
+// names kept: reduced names name one archive, whatever the case it was asked in, exactly when they
+// are equal.
 void LBX_Open(const char *name, int16_t entry)
 {
     LBX_Header_Area();
-    if (lbxload_fptr == nullptr || stu_stricmp(name, lbxload_file_name) != 0) {
-        if (lbxload_fptr != nullptr) fclose(lbxload_fptr);
-        lbxload_fptr = nullptr;
-        lbxload_file_name[0] = '\0';
-        lbxload_num_entries = 0;
-        char file_name[LBX_NAME_MAX + 8];
-        snprintf(file_name, sizeof file_name, "%s.LBX", name);
-        FILE *file = STU_GRAF_Open_Asset(file_name, "rb");
-        if (file == nullptr) Error_Handler(name, 1, entry, 0);
-        uint8_t header[LBX_HEADER_SIZE];
-        long file_size = -1;
-        bool complete = false;
-        if (fseek(file, 0, SEEK_END) == 0) {
-            file_size = ftell(file);
-            complete = file_size >= 0 && fseek(file, 0, SEEK_SET) == 0 &&
-                       fread(header, 1, sizeof header, file) == sizeof header;
+    LBX_Check_Search_Folders();
+    if (!LBX_Is_Open() || strcmp(name, lbxload_file_name) != 0) {
+        LBX_Close_Current();
+        Kept_Archive *kept = LBX_Find_Kept(name);
+        if (kept != nullptr) {
+            kept->last_use = ++m_kept.uses;
+            LBX_Adopt_Header(name, kept->bytes.data());
+            m_kept.current = kept;
+        } else {
+            char file_name[LBX_NAME_MAX + 8];
+            snprintf(file_name, sizeof file_name, "%s.LBX", name);
+            FILE *file = STU_GRAF_Open_Asset(file_name, "rb");
+            if (file == nullptr) Error_Handler(name, 1, entry, 0);
+            uint8_t header[LBX_HEADER_SIZE];
+            long file_size = -1;
+            bool complete = false;
+            if (fseek(file, 0, SEEK_END) == 0) {
+                file_size = ftell(file);
+                complete = file_size >= 0 && fseek(file, 0, SEEK_SET) == 0 &&
+                           fread(header, 1, sizeof header, file) == sizeof header;
+            }
+            if (!complete) {
+                fclose(file);
+                Error_Handler(name, 2, entry, 0);
+            }
+            if (LE_U16(header + 2) != LBX_SIGNATURE) {
+                fclose(file);
+                Error_Handler(name, 7, entry, 0);
+            }
+            if (!LBX_Header_Sound(header, file_size)) {
+                fclose(file);
+                STU_LOG(SEV_ERROR, LC_LOADER, "%s.LBX: header entry count or offsets do not fit the file (%ld bytes)",
+                        name, file_size);
+                Error_Handler(name, 2, entry, 0);
+            }
+            LBX_Adopt_Header(name, header);
+            // A kept archive needs no file until LBX_Get_Entry_Data asks for one.
+            m_kept.current = LBX_Keep(name, file, file_size);
+            if (m_kept.current != nullptr) {
+                fclose(file);
+            } else {
+                lbxload_fptr = file;
+            }
         }
-        if (!complete) {
-            fclose(file);
-            Error_Handler(name, 2, entry, 0);
-        }
-        if (LE_U16(header + 2) != LBX_SIGNATURE) {
-            fclose(file);
-            Error_Handler(name, 7, entry, 0);
-        }
-        if (!LBX_Header_Sound(header, file_size)) {
-            fclose(file);
-            STU_LOG(SEV_ERROR, LC_LOADER, "%s.LBX: header entry count or offsets do not fit the file (%ld bytes)", name,
-                    file_size);
-            Error_Handler(name, 2, entry, 0);
-        }
-        memcpy(lbxload_lbx_header, header, sizeof header);
-        strncpy(lbxload_file_name, name, sizeof lbxload_file_name - 1);
-        lbxload_file_name[sizeof lbxload_file_name - 1] = '\0';
-        lbxload_fptr = file;
-        lbxload_num_entries = LE_I16(header);
     }
     if (entry < 0 || entry >= lbxload_num_entries) Error_Handler(name, 8, entry, 0);
 }
 
 void LBX_Read(const char *name, int16_t entry, uint8_t *destination, uint32_t length)
 {
+    if (m_kept.current != nullptr) {
+        if (length > m_kept.current->bytes.size() - m_kept.position) Error_Handler(name, 2, entry, 0);
+        if (length != 0) memcpy(destination, m_kept.current->bytes.data() + m_kept.position, length);
+        m_kept.position += length;
+        return;
+    }
     uint32_t done = 0;
     while (done < length) {
         uint32_t piece = (length - done) < LBX_READ_PIECE ? (length - done) : LBX_READ_PIECE;
@@ -111,9 +234,61 @@ void LBX_Read(const char *name, int16_t entry, uint8_t *destination, uint32_t le
     }
 }
 
+// LBX_Read into an area that may already hold the entry: false when it held exactly these bytes,
+// which are then left as they are. An archive read from its file always counts as a change.
+bool LBX_Read_Over(const char *name, int16_t entry, uint8_t *destination, uint32_t length)
+{
+    if (m_kept.current != nullptr && length <= m_kept.current->bytes.size() - m_kept.position &&
+        (length == 0 || memcmp(destination, m_kept.current->bytes.data() + m_kept.position, length) == 0)) {
+        m_kept.position += length;
+        return false;
+    }
+    LBX_Read(name, entry, destination, length);
+    return true;
+}
+
 void LBX_Seek(const char *name, int16_t entry, uint32_t offset)
 {
+    if (m_kept.current != nullptr) {
+        if (offset > m_kept.current->bytes.size()) Error_Handler(name, 2, entry, 0);
+        m_kept.position = offset;
+        return;
+    }
     if (fseek(lbxload_fptr, (long)offset, SEEK_SET) != 0) Error_Handler(name, 2, entry, 0);
+}
+
+// The open archive's file, for readers that stream an entry themselves. The file of a kept archive
+// is checked once each time the archive is opened: one that no longer has the kept size or starts
+// with the kept header was rewritten, and the archive is read anew from it.
+void LBX_Open_File(const char *name, int16_t entry)
+{
+    for (int attempt = 0;; ++attempt) {
+        Kept_Archive *kept = m_kept.current;
+        if (kept == nullptr || m_kept.file_checked) return;
+        FILE *file = kept->file;
+        kept->file = nullptr;
+        if (file == nullptr) {
+            char file_name[LBX_NAME_MAX + 8];
+            snprintf(file_name, sizeof file_name, "%s.LBX", name);
+            file = STU_GRAF_Open_Asset(file_name, "rb");
+            if (file == nullptr) Error_Handler(name, 1, entry, 0);
+        }
+        uint8_t header[LBX_HEADER_SIZE];
+        bool same = fseek(file, 0, SEEK_END) == 0 && ftell(file) == (long)kept->bytes.size() &&
+                    fseek(file, 0, SEEK_SET) == 0 && fread(header, 1, sizeof header, file) == sizeof header &&
+                    memcmp(header, kept->bytes.data(), sizeof header) == 0;
+        if (same) {
+            kept->file = file;
+            lbxload_fptr = file;
+            m_kept.file_checked = true;
+            return;
+        }
+        fclose(file);
+        LBX_Drop_Kept(kept);
+        // A file that changes again while it is read is taken for a damaged one.
+        if (attempt > 0) Error_Handler(name, 2, entry, 0);
+        LBX_Open(name, entry);
+    }
 }
 
 uint8_t *LBX_New_Area(const char *name, int16_t entry, uint32_t length)
@@ -150,8 +325,9 @@ uint8_t *LBX_Load_Entry(char *name, int16_t entry, SAMB_ptr block, int mode)
         data = SAMB_Paragraph(block, (uint32_t)used + 1);
         SAMB_Set_Word(block, SAMB_WORD_USED, (uint16_t)(used + nparas));
     }
-    LBX_Read(name, entry, data, length);
-    Core_Forget_Area(data, length);
+    // Caches keyed by address hold what they derived from the bytes there: an entry loaded again
+    // over the same bytes leaves them standing.
+    if (LBX_Read_Over(name, entry, data, length)) Core_Forget_Area(data, length);
     return data;
 }
 
@@ -215,12 +391,19 @@ void File_Name_Base(char *name)
     }
 }
 
+void LBX_Forget_Kept(void)
+{
+    LBX_Close_Current();
+    for (auto &archive : m_kept.archives)
+        if (archive->file != nullptr) fclose(archive->file);
+    int generation = m_kept.search_generation;
+    m_kept = {};
+    m_kept.search_generation = generation;
+}
+
 void LBX_Close(void)
 {
-    if (lbxload_fptr != nullptr) fclose(lbxload_fptr);
-    lbxload_fptr = nullptr;
-    lbxload_file_name[0] = '\0';
-    lbxload_num_entries = 0;
+    LBX_Forget_Kept();
     lbxload_lbx_header = nullptr;
 }
 
@@ -267,6 +450,7 @@ FILE *LBX_Get_Entry_Data(char *name, int16_t entry, uint32_t *start, uint32_t *l
 {
     File_Name_Base(name);
     LBX_Open(name, entry);
+    LBX_Open_File(name, entry);
     uint32_t offset = LBX_Offset(entry);
     if (start != nullptr) *start = offset;
     if (length != nullptr) *length = LBX_Offset(entry + 1) - offset;
@@ -275,6 +459,14 @@ FILE *LBX_Get_Entry_Data(char *name, int16_t entry, uint32_t *start, uint32_t *l
 FILE *LBX_Get_Entry_Data(const char *name, int16_t entry, uint32_t *start, uint32_t *length)
 {
     return LBX_Get_Entry_Data(LBX_Name_Copy(name).text, entry, start, length);
+}
+
+uint32_t LBX_Entry_Length(const char *name, int16_t entry)
+{
+    LBX_Name_Copy base(name);
+    File_Name_Base(base.text);
+    LBX_Open(base.text, entry);
+    return LBX_Offset(entry + 1) - LBX_Offset(entry);
 }
 
 void RAM_Set_Minimum(int16_t kbytes) { RAM_MinKbytes = kbytes; }

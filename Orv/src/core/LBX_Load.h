@@ -1,5 +1,8 @@
-// The one reader of the DOS game's .LBX archives. One archive is kept open between calls;
-// every failure ends the program through Error_Handler with a composed message.
+// The one reader of the DOS game's .LBX archives. One archive is open between calls, and the
+// archives read recently are kept in memory whole (up to a bound) until LBX_Close, LBX_Forget_Kept
+// or a change of the search folders; every failure ends the program through Error_Handler with a
+// composed message. An entry loaded over an area that holds exactly its bytes already leaves the
+// caches of that area standing.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,8 @@ constexpr int LBX_RECORD_TABLE_HEADER = 4;
 constexpr int LBX_NAME_MAX = 64;
 
 extern char lbxload_file_name[LBX_NAME_MAX];
+// The open archive's file; none while the open archive is read from memory, until
+// LBX_Get_Entry_Data asks for it.
 extern FILE *lbxload_fptr;
 extern uint8_t *lbxload_lbx_header;
 extern int16_t lbxload_num_entries;
@@ -45,9 +50,12 @@ uint8_t *LBX_Load_Data(const char *name, int16_t entry, int16_t first, int16_t c
 void LBX_Load_Data_Static(char *name, int16_t entry, uint8_t *buffer, int16_t first, int16_t count, int16_t size);
 void LBX_Load_Data_Static(const char *name, int16_t entry, uint8_t *buffer, int16_t first, int16_t count, int16_t size);
 
-// Opens and checks, then gives the entry's start offset and length in the open archive file.
+// Opens and checks, then gives the entry's start offset and length in the open archive file
+// (opened for the purpose when the archive was kept in memory).
 FILE *LBX_Get_Entry_Data(char *name, int16_t entry, uint32_t *start, uint32_t *length);
 FILE *LBX_Get_Entry_Data(const char *name, int16_t entry, uint32_t *start, uint32_t *length);
+// Opens and checks as above and gives the entry's length, for callers that need no file.
+uint32_t LBX_Entry_Length(const char *name, int16_t entry);
 
 void RAM_Set_Minimum(int16_t kbytes);
 
@@ -55,6 +63,9 @@ void RAM_Set_Minimum(int16_t kbytes);
 [[noreturn]] void Error_Handler(const char *name, int16_t code, int16_t entry, int32_t value);
 void LBX_Error_Text(const char *name, int16_t code, int16_t entry, int32_t value, char *buffer, int size);
 
-// Closes the open archive and forgets it and the header area (the next call reopens and takes
-// a new area). For tests and tools that rewrite archives or start the pool afresh.
+// Closes the open archive and forgets it, the archives kept in memory and the header area (the
+// next call reopens and takes a new area). For tests and tools that rewrite archives or start the
+// pool afresh.
 void LBX_Close(void);
+// As LBX_Close, keeping the header area: for those that rewrite archives in the same pool.
+void LBX_Forget_Kept(void);
