@@ -23,7 +23,6 @@
 #include "Init_Drivers.h"
 #include "Input.h"
 #include "LBX_Load.h"
-#include "Picture_Rows.h"
 #include "STU_GRAF.h"
 #include "Text_Rows.h"
 #include "ai/AI_Next_Turn.h"
@@ -158,7 +157,7 @@ struct Stage {
     void (*run)(void);
     uint32_t weight;
 };
-constexpr Stage STAGES[] = {{Whole_Turn, 1}, {End_Of_Turn_Messages, 2}, {Main_Screen_Frame, 8}, {Computer_Players, 13},
+constexpr Stage STAGES[] = {{Whole_Turn, 1}, {End_Of_Turn_Messages, 1}, {Main_Screen_Frame, 8}, {Computer_Players, 14},
                             {Cities, 10},    {Economy_And_Events, 10},  {Diplomacy, 8},         {Spells_And_Units, 12}};
 
 constexpr uint32_t Total_Weight(void)
@@ -245,9 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Loaded_Game_Update();
         Run_Stage(stage);
     });
-    // The pictures and texts kept drawn are of no use to the next input; dropped here, an input
-    // leaves the heap as it found it, and the archive loads of the next resume have none to forget.
-    Picture_Rows_Forget_All();
+    // The texts kept drawn are of no use to the next input; dropped here, an input leaves the heap
+    // as it found it. The pictures kept drawn are the same archive entries at the same places at
+    // every resume, which reloads them over the same bytes: they stay, formed once.
     Text_Rows_Forget_All();
     return 0;
 }
