@@ -1,5 +1,8 @@
 #include "ai/AI_Stack_Orders.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "EMM.h"
 #include "Geometry.h"
 #include "STU_Wrappers.h"
@@ -98,14 +101,13 @@ void AI_Stacks_Init_Build_Target_Order(int16_t player_idx, int16_t landmass_idx,
     _ai_own_stack_count = 0;
     cp_staged_unit_count = 0;
     cp_enroute_unit_count = 0;
-    for (int k = 0; k < AI_STACK_TABLE_MAX; k++) {
-        block->own_stack_wx[k] = 255;
-        block->own_stack_wy[k] = 255;
-        block->own_stack_wp[k] = 255;
-        block->own_stack_type[k] = aist_Free;
-        block->own_stack_unit_count[k] = 0;
-        for (int s = 0; s < AI_STACK_UNITS_MAX; s++) block->own_stack_unit_list[k][s] = -1;
-    }
+    // Called for every landmass of every plane: the table is cleared whole, a fill per column.
+    std::fill_n(block->own_stack_wx, AI_STACK_TABLE_MAX, (int16_t)255);
+    std::fill_n(block->own_stack_wy, AI_STACK_TABLE_MAX, (int16_t)255);
+    std::fill_n(block->own_stack_wp, AI_STACK_TABLE_MAX, (int16_t)255);
+    std::fill_n(block->own_stack_type, AI_STACK_TABLE_MAX, (int16_t)aist_Free);
+    std::memset(block->own_stack_unit_count, 0, sizeof block->own_stack_unit_count);
+    std::memset(block->own_stack_unit_list, 0xFF, sizeof block->own_stack_unit_list);  // every entry -1
     const int16_t landmass_ok = landmass_idx >= 0 && landmass_idx < AI_CONT_LANDMASSES;
     const int16_t gather_x = (landmass_ok && cp_landmass_wx_array) ? cp_landmass_wx_array[landmass_idx] : (int16_t)-1;
     const int16_t gather_y = (landmass_ok && cp_landmass_wy_array) ? cp_landmass_wy_array[landmass_idx] : (int16_t)-1;
