@@ -1,9 +1,14 @@
 #include "LBX_Pictures.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "Core_Services.h"
 #include "LBX_Load.h"
 #include "Palette.h"
 #include "Picture_Fit.h"
 #include "Picture_Origins.h"
+#include "Picture_Rows.h"
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "STU_Log.h"
@@ -31,11 +36,71 @@ void Refuse(const char *name, int16_t entry, const char *what)
     Error_Handler(base.text, 2, entry, 0);
 }
 
+// Animations found sound where they lie, one per slot of addresses. An entry loaded again over its
+// own bytes from the archive kept then, asked for by the same name, is that picture: found sound
+// and noted then, it is neither checked nor noted again. A load that changes an area forgets the
+// slots of the pictures in it; any other note at a picture takes its slot.
+struct Sound_Animation {
+    const uint8_t *picture;
+    uint32_t length;
+    uint32_t generation;
+    int16_t entry;
+    char name[16];  // as the loader was asked; longer names are not kept
+};
+// A screen's pictures number some hundreds, one after another in an area: the slot is a
+// multiplicative hash of the picture's paragraph, with room for several screens.
+constexpr int SOUND_ANIMATION_SLOT_BITS = 12;
+Sound_Animation m_sound[1u << SOUND_ANIMATION_SLOT_BITS];
+bool m_sound_joined = false;
+
+Sound_Animation &Sound_Slot(const uint8_t *picture)
+{
+    const uint32_t paragraph = (uint32_t)(reinterpret_cast<uintptr_t>(picture) >> 4);
+    return m_sound[(uint32_t)(paragraph * 2654435761u) >> (32 - SOUND_ANIMATION_SLOT_BITS)];
+}
+
+void Forget_Sound(const uint8_t *start, uint32_t length)
+{
+    for (Sound_Animation &slot : m_sound) {
+        if (slot.picture >= start && slot.picture < start + length) slot.picture = nullptr;
+    }
+}
+
+// Notes the picture's origin, and whether it is an animation found sound there.
+void Note(uint8_t *picture, const char *name, int16_t entry, bool sound_animation)
+{
+    // Joined again whenever the loader's services were set anew since, as the origins are.
+    if (!m_sound_joined || core_services.forget_area != Picture_Rows_Forget_Area)
+        m_sound_joined = Picture_Rows_Add_Forget_Listener(Forget_Sound);
+    Picture_Origin_Note(picture, Base_Of(name).text, entry);
+    Sound_Animation &slot = Sound_Slot(picture);
+    const size_t name_length = strlen(name);
+    if (sound_animation && m_sound_joined && name_length < sizeof slot.name) {
+        slot.picture = picture;
+        slot.length = lbxload_entry_length;
+        slot.generation = LBX_Kept_Generation();
+        slot.entry = entry;
+        memcpy(slot.name, name, name_length + 1);
+    } else if (slot.picture == picture) {
+        slot.picture = nullptr;
+    }
+}
+
+bool Known_Sound(const uint8_t *picture, const char *name, int16_t entry)
+{
+    if (lbxload_entry_unchanged == 0 || !m_sound_joined || core_services.forget_area != Picture_Rows_Forget_Area)
+        return false;
+    const Sound_Animation &slot = Sound_Slot(picture);
+    return slot.picture == picture && slot.length == lbxload_entry_length && slot.generation == LBX_Kept_Generation() &&
+           slot.entry == entry && strcmp(slot.name, name) == 0;
+}
+
 uint8_t *Checked_Animation(uint8_t *picture, const char *name, int16_t entry)
 {
+    if (Known_Sound(picture, name, entry)) return picture;
     const char *fault = FLIC_Animation_Fault(picture, lbxload_entry_length);
     if (fault != nullptr) Refuse(name, entry, fault);
-    Picture_Origin_Note(picture, Base_Of(name).text, entry);
+    Note(picture, name, entry, true);
     return picture;
 }
 
@@ -63,7 +128,7 @@ uint8_t *LBX_Reload_Bitmap(const char *name, int16_t entry, SAMB_ptr block)
     if (size < PICTURE_BITMAP_HEADER) Refuse(name, entry, "shorter than a picture header");
     if (Picture_Bitmap_Bytes(LE_U16(bitmap + PICTURE_WIDTH), LE_U16(bitmap + PICTURE_HEIGHT)) > size)
         Refuse(name, entry, "bitmap pixels run past the entry");
-    Picture_Origin_Note(bitmap, Base_Of(name).text, entry);
+    Note(bitmap, name, entry, false);
     return bitmap;
 }
 

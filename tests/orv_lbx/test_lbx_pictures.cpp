@@ -2,6 +2,8 @@
 // archive error path, naming the archive and the entry, before anything draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../orv_pictures/picture_fixture.h"
 #include "Allocate.h"
 #include "Core_Services.h"
@@ -229,4 +231,29 @@ TEST(LBX_Pictures, OriginsForgetAfterTheServicesWereSetAnew)
     LBX_Reload("PICS", 1, block);  // not a picture: nothing noted
     EXPECT_EQ(Picture_Origin_Of(picture, &archive, &entry), 0);
     Core_Set_Services(saved);
+}
+
+// An animation loaded again over its own bytes is not checked again while its archive stays kept;
+// once the archive is read anew, an entry damaged on disk is refused even when the area already
+// holds exactly its bytes.
+TEST(LBX_Pictures, AnEntryLoadedOverItsOwnBytesIsCheckedAgainOnceItsArchiveIsReadAnew)
+{
+    Pool_Init_Guard_Mode(0);
+    LBX_Folder folder;
+    const Bytes good = Good_Animation();
+    Bytes damaged = good;
+    LE_Put_U16(damaged.data() + FLIC_FRAME_COUNT, 0xFFFF);
+    folder.Write("PICS.LBX", LBX_Writer_Archive({good}));
+    LBX_Close();
+    SAMB_ptr block = Allocate_Space(16);
+    uint8_t *picture = LBX_Reload_Picture("PICS", 0, block);
+    EXPECT_EQ(LBX_Reload_Picture("PICS", 0, block), picture);
+    EXPECT_EQ(Bytes(picture, picture + good.size()), good);
+    folder.Write("PICS.LBX", LBX_Writer_Archive({damaged}));
+    for (void (*forget)(void) : {LBX_Forget_Kept, LBX_Close}) {
+        forget();
+        std::copy(damaged.begin(), damaged.end(), picture);
+        EXPECT_EXIT(LBX_Reload_Picture("PICS", 0, block), testing::ExitedWithCode(1),
+                    "PICS\\.LBX \\[entry 0\\]  has been corrupted\\.");
+    }
 }

@@ -16,6 +16,7 @@ FILE *lbxload_fptr = nullptr;
 uint8_t *lbxload_lbx_header = nullptr;
 int16_t lbxload_num_entries = 0;
 uint32_t lbxload_entry_length = 0;
+int16_t lbxload_entry_unchanged = 0;
 int16_t RAM_MinKbytes = 0;
 
 namespace {
@@ -46,6 +47,7 @@ struct Kept_Archives {
     bool file_checked = false;  // current's file was found unchanged since current was opened
 };
 Kept_Archives m_kept;
+uint32_t m_kept_generation = 1;  // kept apart from m_kept, which LBX_Forget_Kept clears
 
 enum LBX_Load_Mode { LBX_MODE_NEW = 0, LBX_MODE_RELOAD = 1, LBX_MODE_APPEND = 2 };
 
@@ -101,6 +103,7 @@ void LBX_Close_Current(void)
 
 void LBX_Erase_Kept(std::vector<std::unique_ptr<Kept_Archive>>::iterator it)
 {
+    ++m_kept_generation;
     if ((*it)->file != nullptr) fclose((*it)->file);
     m_kept.bytes -= (*it)->bytes.size();
     m_kept.archives.erase(it);
@@ -153,6 +156,7 @@ Kept_Archive *LBX_Keep(const char *name, FILE *file, long file_size)
     archive->last_use = ++m_kept.uses;
     m_kept.bytes += archive->bytes.size();
     m_kept.archives.push_back(std::move(archive));
+    ++m_kept_generation;
     return m_kept.archives.back().get();
 }
 
@@ -169,6 +173,7 @@ void LBX_Adopt_Header(const char *name, const uint8_t *header)
 // are equal.
 void LBX_Open(const char *name, int16_t entry)
 {
+    lbxload_entry_unchanged = 0;
     LBX_Header_Area();
     LBX_Check_Search_Folders();
     if (!LBX_Is_Open() || strcmp(name, lbxload_file_name) != 0) {
@@ -327,7 +332,11 @@ uint8_t *LBX_Load_Entry(char *name, int16_t entry, SAMB_ptr block, int mode)
     }
     // Caches keyed by address hold what they derived from the bytes there: an entry loaded again
     // over the same bytes leaves them standing.
-    if (LBX_Read_Over(name, entry, data, length)) Core_Forget_Area(data, length);
+    if (LBX_Read_Over(name, entry, data, length)) {
+        Core_Forget_Area(data, length);
+    } else {
+        lbxload_entry_unchanged = 1;
+    }
     return data;
 }
 
@@ -391,8 +400,11 @@ void File_Name_Base(char *name)
     }
 }
 
+uint32_t LBX_Kept_Generation(void) { return m_kept_generation; }
+
 void LBX_Forget_Kept(void)
 {
+    ++m_kept_generation;
     LBX_Close_Current();
     for (auto &archive : m_kept.archives)
         if (archive->file != nullptr) fclose(archive->file);

@@ -30,6 +30,9 @@ extern FILE *lbxload_fptr;
 extern uint8_t *lbxload_lbx_header;
 extern int16_t lbxload_num_entries;
 extern uint32_t lbxload_entry_length;
+// 1 when the entry loaded last went over an area that held exactly its bytes, read from an archive
+// kept in memory, and was left as it was; 0 after any other load.
+extern int16_t lbxload_entry_unchanged;
 extern int16_t RAM_MinKbytes;
 
 // Rewrites name in place: letters from 'a' upward lose 32 and the first '.' ends the name.
@@ -69,3 +72,6 @@ void LBX_Error_Text(const char *name, int16_t code, int16_t entry, int32_t value
 void LBX_Close(void);
 // As LBX_Close, keeping the header area: for those that rewrite archives in the same pool.
 void LBX_Forget_Kept(void);
+// Counts the archives kept in memory and dropped from it: two loads of one entry in the same count
+// read the same kept bytes.
+uint32_t LBX_Kept_Generation(void);
