@@ -69,9 +69,8 @@ void Forget_Sound(const uint8_t *start, uint32_t length)
 // Notes the picture's origin, and whether it is an animation found sound there.
 void Note(uint8_t *picture, const char *name, int16_t entry, bool sound_animation)
 {
-    // Joined again whenever the loader's services were set anew since, as the origins are.
-    if (!m_sound_joined || core_services.forget_area != Picture_Rows_Forget_Area)
-        m_sound_joined = Picture_Rows_Add_Forget_Listener(Forget_Sound);
+    // Joined at every note, as the origins are; false when the listeners are all taken.
+    m_sound_joined = Picture_Rows_Add_Forget_Listener(Forget_Sound);
     Picture_Origin_Note(picture, Base_Of(name).text, entry);
     Sound_Animation &slot = Sound_Slot(picture);
     const size_t name_length = strlen(name);

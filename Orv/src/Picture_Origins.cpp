@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "Core_Services.h"
 #include "Picture_Rows.h"
 
 namespace {
@@ -16,7 +15,6 @@ struct Origin {
 };
 using Origins = std::map<const uint8_t *, Origin>;
 Origins m_origins;
-bool m_joined = false;
 // The picture noted last: loaders fill an area picture after picture, so the next note is mostly
 // for it or for the one after it.
 Origins::iterator m_last;
@@ -46,10 +44,9 @@ Origins::iterator Find_For_Note(const uint8_t *picture)
 void Picture_Origin_Note(const uint8_t *picture, const char *archive, int16_t entry)
 {
     if (picture == nullptr) return;
-    // Joined again whenever the loader's services were set anew since the last join, so that such
-    // a loader still tells of the areas it loads.
-    if (!m_joined || core_services.forget_area != Picture_Rows_Forget_Area)
-        m_joined = Picture_Rows_Add_Forget_Listener(Forget_Area);
+    // Joined at every note (a second join keeps one, and costs a few compares), so that a loader
+    // whose services were set anew since still tells of the areas it loads.
+    Picture_Rows_Add_Forget_Listener(Forget_Area);
     const char *name = archive != nullptr ? archive : "";
     auto it = Find_For_Note(picture);
     if (it == m_origins.end()) {

@@ -5,7 +5,7 @@
 // archive path end one input, through the exit hook; a wild read or write shows under the
 // sanitizers.
 //
-// A whole world turn costs some tens of resumes, and most of it goes to the computer players and
+// A whole world turn costs some tens of other inputs, and most of it goes to the computer players and
 // what the screens show. Each input pays for one stage: the image's bytes at a wide stride choose
 // it (Stage_Of), so that most mutations keep an input's stage and some move it; over a corpus
 // every stage is reached, the whole turn among them.
