@@ -18,6 +18,13 @@ from collections import Counter
 # ...) the same with shadows darker than the background too (a lighter one blots the letters);
 # ("inside", name, x1, y1, x2, y2, ink_box) for a panel whose text (found in ink_box, a box inside
 # the panel) must not reach past the panel's edges. Coordinates are inclusive.
+# The help scroll where it opens over the main screen and the army list.
+HELP_SCROLL = [
+    ("text", "title", 66, 85, 124, 93),
+    ("text", "help text", 68, 96, 176, 104),
+    ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
+]
+
 SCREENS = {
     "main_menu": [
         ("text", "Continue", 124, 142, 196, 150),
@@ -118,17 +125,9 @@ SCREENS = {
     ],
     # The help scroll of the Armies button over the main screen: the title in green (colour 47) and
     # the pale help text on the scroll's dark body.
-    "help_window": [
-        ("text", "title", 66, 85, 124, 93),
-        ("text", "help text", 68, 96, 176, 104),
-        ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
-    ],
+    "help_window": HELP_SCROLL,
     # The same scroll over the army list: the help of its Items button.
-    "army_list_help": [
-        ("text", "title", 66, 85, 124, 93),
-        ("text", "help text", 68, 96, 176, 104),
-        ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
-    ],
+    "army_list_help": HELP_SCROLL,
     # The same scroll over the city screen: the help of the city's race.
     "city_help": [
         ("text", "title", 66, 76, 124, 83),
