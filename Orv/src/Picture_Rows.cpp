@@ -55,7 +55,9 @@ struct Kept {
     uint64_t bytes = 0;
 };
 Kept m_kept;
-constexpr int FORGET_LISTENERS_MAX = 4;
+// One for each cache keyed by address (five today), with room to spare: a cache that could not
+// join would go on serving what an area held before it was loaded anew.
+constexpr int FORGET_LISTENERS_MAX = 8;
 void (*m_forget_listeners[FORGET_LISTENERS_MAX])(const uint8_t *start, uint32_t length) = {};
 
 // An archive entry loaded over a kept picture's bytes makes its rows stale: the loader tells the
