@@ -1,9 +1,12 @@
 // The game proper's resources and the overland graphics caches on the stand-in installation: the
 // first entry loads them all, a second loads nothing, the cache presets give the same addresses
-// when repeated, and every terrain picture number leads to a 20 x 18 picture inside the terrain
-// entry (animated ones four in a row).
+// when repeated, the overland set loaded over itself gives what a full load gives, and every terrain picture number
+// leads to a 20 x 18 picture inside the terrain entry (animated ones four in a row).
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 #include "Allocate.h"
 #include "Animation.h"
@@ -80,6 +83,59 @@ TEST_F(Game_Resources_Test, Overland_Cache_Fits_And_Repeats)
     EXPECT_EQ(bldg_picts_seg[34], building);
     // Cityscape buildings carry ten frames.
     EXPECT_GE(FLIC_Get_FrameCount(building), 10);
+}
+
+// The overland set loaded over itself, with something moved in between or nothing: the pictures,
+// the tables and the block's bytes are what a full load gives. Only what moved makes it load
+// again; lbxload_entry_length, which every entry loaded sets, tells whether anything was loaded.
+// Another preset leaves its bytes in the slack behind each entry's last paragraph, which no entry
+// loaded over it clears: after one, the pictures' own bytes are compared.
+TEST_F(Game_Resources_Test, Overland_Cache_Loaded_Over_Itself_Gives_What_A_Full_Load_Gives)
+{
+    Cache_Graphics_Overland();
+    Cache_Graphics_Overland();
+    uint8_t *building = bldg_picts_seg[34];
+    uint8_t *bank = gfx_backgrnd_seg[73];
+    uint32_t figure = _unit_type_table[197].pict_ofs;
+    const uint8_t frame = building[4];
+    const std::vector<uint8_t> bytes(g_graphics_cache_seg,
+                                     g_graphics_cache_seg + (size_t)SAMB_Used(g_graphics_cache_seg) * 16);
+    struct Case {
+        const char *what;
+        void (*move)(void);
+        bool loads;
+        bool other_preset;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false, false},
+        {"tables set by others",
+         [] {
+             bldg_picts_seg[34] = nullptr;
+             gfx_backgrnd_seg[73] = nullptr;
+             _unit_type_table[197].pict_ofs = 0;
+         },
+         false, false},
+        {"a picture drawn into", [] { bldg_picts_seg[34][4] ^= 0x5A; }, true, false},
+        {"the archives read anew", [] { LBX_Forget_Kept(); }, true, false},
+        {"another preset", [] { Cache_Graphics_Things(); }, true, true},
+        {"the block reset", [] { Graphics_Cache_Reset(); }, true, false},
+    };
+    bool other_preset_seen = false;
+    for (const Case &c : cases) {
+        c.move();
+        lbxload_entry_length = 0xDEAD;
+        Cache_Graphics_Overland();
+        EXPECT_EQ(lbxload_entry_length != 0xDEAD, c.loads) << c.what;
+        EXPECT_EQ(bldg_picts_seg[34], building) << c.what;
+        EXPECT_EQ(gfx_backgrnd_seg[73], bank) << c.what;
+        EXPECT_EQ(_unit_type_table[197].pict_ofs, figure) << c.what;
+        EXPECT_EQ(building[4], frame) << c.what;
+        ASSERT_EQ((size_t)SAMB_Used(g_graphics_cache_seg) * 16, bytes.size()) << c.what;
+        if (c.other_preset) other_preset_seen = true;
+        if (!other_preset_seen) EXPECT_EQ(std::memcmp(g_graphics_cache_seg, bytes.data(), bytes.size()), 0) << c.what;
+        // A full load that found everything in place is the one the next case replays.
+        Cache_Graphics_Overland();
+    }
 }
 
 }  // namespace

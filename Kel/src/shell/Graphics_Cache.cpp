@@ -1,8 +1,12 @@
 #include "shell/Graphics_Cache.h"
 
+#include <cstring>
+#include <vector>
+
 #include "Allocate.h"
 #include "LBX_Load.h"
 #include "LBX_Pictures.h"
+#include "Picture_Rows.h"
 #include "world/ALLOC.h"
 #include "world/Unit_Type_Record.h"
 
@@ -24,9 +28,109 @@ uint8_t *bldg_picts_seg[35];
 uint8_t *special_seg[NUM_SPECIAL_PICTS];
 uint8_t *small_spellbook_seg[10];
 
+namespace {
+
+// The overland set is loaded again and again over itself: on resuming a game twice in a row, and
+// each time a screen or a pop-up of the turn closes. A load that found every entry already in
+// place, each from an archive kept in memory, is remembered: the pictures it handed out and the
+// block's bytes as it left them. The next load replays it, handing out the same pictures, while
+// nothing has moved: the same block with the same bytes (pictures drawn since may have written
+// into them), the same archives kept, and no entry loaded over any part of the set since. The
+// loaders' own caches keyed by address (pictures found sound, their origins, their rows) forget
+// through the same listeners, so they still hold what a full load would leave them.
+struct Remembered_Load {
+    const char *lbx_name;
+    int16_t entry;
+    uint8_t *picture;
+    uint16_t used;  // the block's used paragraphs after this load
+};
+
+enum class Set_Mode { Load, Record, Replay };
+
+struct Overland_Set {
+    bool valid = false;
+    bool listening = false;
+    bool all_in_place = false;
+    Set_Mode mode = Set_Mode::Load;
+    const uint8_t *block = nullptr;
+    uint32_t kept_generation = 0;
+    std::vector<uint8_t> bytes;
+    std::vector<Remembered_Load> loads;
+    size_t next = 0;
+};
+Overland_Set m_overland;
+
+void Overland_Set_Forget(const uint8_t *start, uint32_t length)
+{
+    if (!m_overland.valid) return;
+    const uint8_t *end = m_overland.block + m_overland.bytes.size();
+    if (start < end && m_overland.block < start + length) m_overland.valid = false;
+}
+
+bool Overland_Set_In_Place(void)
+{
+    const Overland_Set &set = m_overland;
+    if (!set.valid || set.block != g_graphics_cache_seg || set.kept_generation != LBX_Kept_Generation()) return false;
+    if ((size_t)SAMB_Used(g_graphics_cache_seg) * 16 != set.bytes.size()) return false;
+    return std::memcmp(g_graphics_cache_seg, set.bytes.data(), set.bytes.size()) == 0;
+}
+
+// Ends a replay or a recording, also when a refused entry ends the load half-way.
+struct Overland_Set_Pass {
+    explicit Overland_Set_Pass(Set_Mode mode)
+    {
+        m_overland.mode = mode;
+        m_overland.next = 0;
+        if (mode == Set_Mode::Record) {
+            m_overland.valid = false;
+            m_overland.all_in_place = true;
+            m_overland.loads.clear();
+        }
+    }
+    ~Overland_Set_Pass() { m_overland.mode = Set_Mode::Load; }
+    Overland_Set_Pass(const Overland_Set_Pass &) = delete;
+    Overland_Set_Pass &operator=(const Overland_Set_Pass &) = delete;
+};
+
+void Overland_Set_Remember(void)
+{
+    Overland_Set &set = m_overland;
+    if (!set.all_in_place) return;
+    if (!set.listening) set.listening = Picture_Rows_Add_Forget_Listener(Overland_Set_Forget);
+    if (!set.listening) return;
+    set.block = g_graphics_cache_seg;
+    set.kept_generation = LBX_Kept_Generation();
+    set.bytes.assign(g_graphics_cache_seg, g_graphics_cache_seg + (size_t)SAMB_Used(g_graphics_cache_seg) * 16);
+    set.valid = true;
+}
+
+uint8_t *Load_Next(const char *lbx_name, int16_t entry)
+{
+    uint8_t *picture = LBX_Reload_Next_Picture(lbx_name, entry, g_graphics_cache_seg);
+    if (m_overland.mode == Set_Mode::Record) {
+        if (lbxload_entry_unchanged == 0) m_overland.all_in_place = false;
+        m_overland.loads.push_back({lbx_name, entry, picture, SAMB_Used(g_graphics_cache_seg)});
+    }
+    return picture;
+}
+
+}  // namespace
+
 static uint8_t *Append(const char *lbx_name, int16_t entry)
 {
-    return LBX_Reload_Next_Picture(lbx_name, entry, g_graphics_cache_seg);
+    Overland_Set &set = m_overland;
+    if (set.mode == Set_Mode::Replay) {
+        if (set.next < set.loads.size() && set.loads[set.next].lbx_name == lbx_name &&
+            set.loads[set.next].entry == entry) {
+            const Remembered_Load &load = set.loads[set.next++];
+            SAMB_Set_Word(g_graphics_cache_seg, SAMB_WORD_USED, load.used);
+            return load.picture;
+        }
+        // Another sequence than the one remembered: the rest is loaded.
+        set.valid = false;
+        set.mode = Set_Mode::Load;
+    }
+    return Load_Next(lbx_name, entry);
 }
 
 // Appends the listed entries of one archive into a table indexed by entry number.
@@ -152,12 +256,15 @@ void Reload_Combat_Graphics_Cache(void)
 
 void Cache_Graphics_Overland(void)
 {
+    const bool replay = Overland_Set_In_Place();
     Graphics_Cache_Reset();
+    Overland_Set_Pass pass(replay ? Set_Mode::Replay : Set_Mode::Record);
     Load_Unit_StatFigs();
     Reload_Item_Pictures();
     Reload_Cityscape_Graphics_Cache();
     City_Screen_Load_Pictures();
     Spellbook_Load_Small_Pictures();
+    if (m_overland.mode == Set_Mode::Record) Overland_Set_Remember();
 }
 
 void Cache_Graphics_Things(void)
