@@ -89,10 +89,12 @@ static void Build_Square_Lists(AI_Square_List *lists, const Plane_Mask *keep)
         for (int i = 0; i < AI_LIST_CAPACITY; i++) list.next[i] = -1;
         int16_t tails[AI_CONT_LANDMASSES] = {};
         int16_t n = 0;
-        for (int wy = 0; wy < WORLD_HEIGHT; wy++) {
-            for (int wx = 0; wx < WORLD_WIDTH; wx++) {
-                const int16_t landmass = Landmass_At(wx, wy, wp);
-                if (landmass == 0 || landmass >= AI_CONT_LANDMASSES || n >= AI_LIST_CAPACITY) continue;
+        const uint8_t *landmasses = _landmasses + World_Square_Index(0, 0, wp);
+        for (int wy = 0; wy < WORLD_HEIGHT && n < AI_LIST_CAPACITY; wy++) {
+            const uint8_t *row = landmasses + wy * WORLD_WIDTH;
+            for (int wx = 0; wx < WORLD_WIDTH && n < AI_LIST_CAPACITY; wx++) {
+                const int16_t landmass = row[wx];
+                if (landmass == 0 || landmass >= AI_CONT_LANDMASSES) continue;
                 if (keep != nullptr && keep[wp][wy][wx] == 0) continue;
                 Append(list, tails, landmass, n++, wx, wy);
             }
@@ -115,15 +117,17 @@ static void Mark_Near_Shoreline(Plane_Mask *near_shore)
 {
     static uint8_t shore[WORLD_HEIGHT + 2][WORLD_WIDTH + 2];
     for (int wp = 0; wp < NUM_PLANES; wp++) {
+        const int16_t *terrain = _world_maps + World_Square_Index(0, 0, wp);
+        const uint8_t *landmasses = _landmasses + World_Square_Index(0, 0, wp);
         std::memset(shore, 0, sizeof shore);
         for (int wy = 0; wy < WORLD_HEIGHT; wy++) {
             for (int wx = 0; wx < WORLD_WIDTH; wx++)
-                shore[wy + 1][wx + 1] = Square_Is_Shoreline((int16_t)wx, (int16_t)wy, (int16_t)wp) ? 1 : 0;
+                shore[wy + 1][wx + 1] = Terrain_Is_Shoreline(terrain[wy * WORLD_WIDTH + wx]) ? 1 : 0;
         }
         for (int wy = 0; wy < WORLD_HEIGHT; wy++) {
             for (int wx = 0; wx < WORLD_WIDTH; wx++) {
                 uint8_t near = 0;
-                if (Landmass_At(wx, wy, wp) != 0) {
+                if (landmasses[wy * WORLD_WIDTH + wx] != 0) {
                     near = shore[wy][wx] | shore[wy][wx + 1] | shore[wy][wx + 2] | shore[wy + 1][wx] |
                            shore[wy + 1][wx + 1] | shore[wy + 1][wx + 2] | shore[wy + 2][wx] | shore[wy + 2][wx + 1] |
                            shore[wy + 2][wx + 2];

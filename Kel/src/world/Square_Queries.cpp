@@ -132,10 +132,16 @@ int16_t Square_Is_Sailable(int16_t wx, int16_t wy, int16_t wp)
 
 int16_t Square_Is_Ocean(int16_t wx, int16_t wy, int16_t wp) { return Class_At(wx, wy, wp) == tt_Ocean; }
 
+bool Terrain_Is_Shoreline(int16_t terrain)
+{
+    int c = Terrain_Class(terrain);
+    return c < 602 && !Class_Is_Landlike(c);
+}
+
 int16_t Square_Is_Shoreline(int16_t wx, int16_t wy, int16_t wp)
 {
-    int c = Class_At(wx, wy, wp);
-    return c >= 0 && c < 602 && !Class_Is_Landlike(c);
+    int square = Square_Index(wx, wy, wp);
+    return square >= 0 && Terrain_Is_Shoreline(_world_maps[square]);
 }
 
 int16_t Square_Is_OceanLike(int16_t wx, int16_t wy, int16_t wp)

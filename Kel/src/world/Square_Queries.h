@@ -15,6 +15,8 @@ inline int16_t Terrain_Class(int16_t terrain)
     return (int16_t)(c < 0 ? c + TERRAIN_TILE_SET_SIZE : c);
 }
 int16_t Square_Terrain_Class(int16_t wx, int16_t wy, int16_t wp);
+// The shoreline test of Square_Is_Shoreline on a square's terrain word, for passes over a whole plane.
+bool Terrain_Is_Shoreline(int16_t terrain);
 
 int16_t Square_Is_Sailable(int16_t wx, int16_t wy, int16_t wp);
 int16_t Square_Is_Ocean(int16_t wx, int16_t wy, int16_t wp);
