@@ -64,6 +64,9 @@ namespace {
 constexpr int16_t BOX_TEXT_WIDTH = 166;
 constexpr int16_t SELECTION_ROWS_MAX = 10;
 constexpr int SELECTION_PICTURES = 38;
+constexpr int SELECTION_SCROLL_COLUMN = 11;
+constexpr int SELECTION_UP_ARROW = 32;
+constexpr int SELECTION_DOWN_ARROW = 33;
 
 // Confirmation and warning.
 uint8_t *m_box_top = nullptr;
@@ -78,6 +81,7 @@ const char *m_selection_title = nullptr;
 int16_t m_selection_rows = 0;
 int16_t m_selection_count = 0;
 int16_t m_selection_scroll = 0;
+int16_t m_selection_first = 0;
 int16_t m_selection_highlight = 0;
 int16_t m_sel_x1 = 0, m_sel_y1 = 0, m_sel_x2 = 0, m_sel_y2 = 0;
 
@@ -107,6 +111,30 @@ int16_t m_notify_text_width = 0;
 
 int16_t W(int entry) { return (int16_t)FLIC_Get_Width(m_selection_pictures[entry]); }
 int16_t H(int entry) { return (int16_t)FLIC_Get_Height(m_selection_pictures[entry]); }
+
+// The list moves only in a box asked for a scroll column that holds fewer rows than items.
+bool Selection_Scrolls(void) { return m_selection_scroll != 0 && m_selection_count > m_selection_rows; }
+
+// The scroll column: left of the rows, as high as they are; up arrow at its top, down at its bottom.
+void Selection_Column(int16_t *x1, int16_t *y1, int16_t *x2, int16_t *y2)
+{
+    *x1 = (int16_t)(m_sel_x1 + W(5));
+    *y1 = (int16_t)(m_sel_y1 + H(7));
+    *x2 = (int16_t)(*x1 + W(SELECTION_SCROLL_COLUMN) - 1);
+    *y2 = (int16_t)(*y1 + m_selection_rows * H(12) - 1);
+}
+
+int16_t Selection_Arrow_X(int entry)
+{
+    return (int16_t)(m_sel_x1 + W(5) + (W(SELECTION_SCROLL_COLUMN) - W(entry)) / 2);
+}
+
+int16_t Selection_Up_Y(void) { return (int16_t)(m_sel_y1 + H(7)); }
+
+int16_t Selection_Down_Y(void)
+{
+    return (int16_t)(m_sel_y1 + H(7) + m_selection_rows * H(12) - H(SELECTION_DOWN_ARROW));
+}
 
 }  // namespace
 
@@ -290,6 +318,15 @@ void Selection_Box_Draw(void)
         Clipped_Draw((int16_t)(x1 + W(5) + scroll), y, left);
         Clipped_Draw((int16_t)(x2 + scroll - W(8) + 1), y, right);
     }
+    if (Selection_Scrolls()) {
+        int16_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+        Selection_Column(&cx1, &cy1, &cx2, &cy2);
+        Set_Window(cx1, cy1, cx2, cy2);
+        Clipped_Draw(cx1, cy1, m_selection_pictures[SELECTION_SCROLL_COLUMN]);
+        Clipped_Draw(Selection_Arrow_X(SELECTION_UP_ARROW), Selection_Up_Y(), m_selection_pictures[SELECTION_UP_ARROW]);
+        Clipped_Draw(Selection_Arrow_X(SELECTION_DOWN_ARROW), Selection_Down_Y(),
+                     m_selection_pictures[SELECTION_DOWN_ARROW]);
+    }
     Set_Window(x1, y1, x2, y2);
     Clipped_Draw((int16_t)(x1 + W(5)), (int16_t)(y2 - H(9) + 1), m_selection_pictures[9]);
     Clipped_Draw(x1, (int16_t)(y2 - H(6) + 1), m_selection_pictures[6]);
@@ -305,7 +342,7 @@ void Selection_Box_Draw(void)
     }
     Reset_Window();
     Set_Font_Style_Shadow_Down(4, 1, 0, 0);
-    for (int16_t i = 0; i < m_selection_rows && i < m_selection_count; ++i) {
+    for (int16_t i = 0; i < m_selection_rows && m_selection_first + i < m_selection_count; ++i) {
         if (i == m_selection_highlight) {
             Set_Outline_Color(178);
             Set_Alias_Color(182);
@@ -313,7 +350,8 @@ void Selection_Box_Draw(void)
             Set_Outline_Color(182);
             Set_Alias_Color(53);
         }
-        Print((int16_t)(x1 + W(5) + scroll + 4), (int16_t)(y1 + H(7) + i * row_height + 2), m_selection_list[i]);
+        Print((int16_t)(x1 + W(5) + scroll + 4), (int16_t)(y1 + H(7) + i * row_height + 2),
+              m_selection_list[m_selection_first + i]);
     }
 }
 
@@ -342,6 +380,7 @@ int16_t Selection_Box(int16_t rows, const char *const *list, int16_t scroll_colu
     m_selection_list = list;
     m_selection_title = title;
     m_selection_scroll = scroll_column;
+    m_selection_first = 0;
     m_selection_count = 0;
     while (list != nullptr && list[m_selection_count] != nullptr && list[m_selection_count][0] != '\0')
         ++m_selection_count;
@@ -362,6 +401,8 @@ int16_t Selection_Box(int16_t rows, const char *const *list, int16_t scroll_colu
     int16_t answer = -2;
     int16_t unattended_frames = 0;
     int16_t screen_field = 0;
+    int16_t up_field = NO_FIELD;
+    int16_t down_field = NO_FIELD;
     int16_t shown = 0;
     bool made = false;
     int16_t scroll = scroll_column != 0 ? W(11) : (int16_t)0;
@@ -371,7 +412,11 @@ int16_t Selection_Box(int16_t rows, const char *const *list, int16_t scroll_colu
             if (input == screen_field) {
                 answer = -1;
             } else if (input <= shown) {
-                answer = (int16_t)(input - 1);
+                answer = (int16_t)(m_selection_first + input - 1);
+            } else if (input == up_field && m_selection_first > 0) {
+                --m_selection_first;
+            } else if (input == down_field && m_selection_first < m_selection_count - rows) {
+                ++m_selection_first;
             }
         }
         if (answer != -2) break;
@@ -383,10 +428,19 @@ int16_t Selection_Box(int16_t rows, const char *const *list, int16_t scroll_colu
         Selection_Box_Draw();
         Clear_Fields();
         shown = 0;
-        for (int16_t i = 0; i < rows && i < m_selection_count; ++i) {
+        for (int16_t i = 0; i < rows && m_selection_first + i < m_selection_count; ++i) {
             Add_Hidden_Field((int16_t)(m_sel_x1 + W(5) + scroll), (int16_t)(m_sel_y1 + H(7) + i * H(12)),
                              (int16_t)(m_sel_x2 - W(8)), (int16_t)(m_sel_y1 + H(7) + (i + 1) * H(12)), "", -1);
             ++shown;
+        }
+        if (Selection_Scrolls()) {
+            int16_t x = Selection_Arrow_X(SELECTION_UP_ARROW), y = Selection_Up_Y();
+            up_field = Add_Hidden_Field(x, y, (int16_t)(x + W(SELECTION_UP_ARROW) - 1),
+                                        (int16_t)(y + H(SELECTION_UP_ARROW) - 1), "", -1);
+            x = Selection_Arrow_X(SELECTION_DOWN_ARROW);
+            y = Selection_Down_Y();
+            down_field = Add_Hidden_Field(x, y, (int16_t)(x + W(SELECTION_DOWN_ARROW) - 1),
+                                          (int16_t)(y + H(SELECTION_DOWN_ARROW) - 1), "", -1);
         }
         Add_Hidden_Field(m_sel_x1, m_sel_y1, m_sel_x2, m_sel_y2, "", -1);
         const char escape[2] = {(char)KEY_ESCAPE, '\0'};

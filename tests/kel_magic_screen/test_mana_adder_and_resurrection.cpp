@@ -70,6 +70,23 @@ TEST_F(ManaAdderScreen, TheSliderSetsTheStrengthAndOkAloneKeepsTheBaseCost)
 
 using ResurrectionChoice = ManaAdderScreen;
 
+// A field's middle clicked, once the box has made its fields.
+void Click_Field(int16_t field)
+{
+    Then([field] {
+        const Field_Record &f = p_fields[field];
+        const int16_t x = (int16_t)((f.x1 + f.x2) / 2), y = (int16_t)((f.y1 + f.y2) / 2);
+        Set_Pointer_Position(x, y);
+        Platform_Set_Synthetic_Mouse_Button(1);
+        int wx = 0, wy = 0;
+        Platform_Game_To_Window(x, y, &wx, &wy);
+        User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
+    });
+    Wait(1);
+    Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
+    Wait(1);
+}
+
 TEST_F(ResurrectionChoice, ShowsSixRowsAtMostAndAnswersTheChosenHeroType)
 {
     ASSERT_NE(hero_names_table, nullptr);
@@ -81,29 +98,25 @@ TEST_F(ResurrectionChoice, ShowsSixRowsAtMostAndAnswersTheChosenHeroType)
         int16_t count;
         int click_row;  // 0-based row clicked, -1 for Esc
         int rows;
+        int scroll_downs;  // clicks on the scroll column's down arrow first
         int16_t answer;
-    } cases[] = {{3, 1, 3, 5}, {8, 5, 6, 20}, {8, -1, 6, -1}};
+    } cases[] = {{3, 1, 3, 0, 5}, {8, 5, 6, 0, 20}, {8, -1, 6, 0, -1}, {8, 5, 6, 2, 29}, {8, 0, 6, 1, 5}};
     for (const Case &c : cases) {
         Script() = Poll_Script{};
         quit_game_flag = 0;
         int offered_rows = -1;
         Wait(2);
-        // Rows are the box's first fields; the box and the whole screen follow them.
-        Then([&offered_rows] { offered_rows = fields_count - 3; });
+        // Rows are the box's first fields, all as wide; the scroll arrows, the box and the whole
+        // screen follow them.
+        Then([&offered_rows] {
+            offered_rows = 1;
+            while (offered_rows + 1 < fields_count && p_fields[offered_rows + 1].x1 == p_fields[1].x1 &&
+                   p_fields[offered_rows + 1].x2 == p_fields[1].x2)
+                ++offered_rows;
+        });
+        for (int i = 0; i < c.scroll_downs; i++) Click_Field((int16_t)(c.rows + 2));
         if (c.click_row >= 0) {
-            // The row's middle is known once the box has made its fields.
-            Then([row = c.click_row] {
-                const Field_Record &f = p_fields[row + 1];
-                const int16_t x = (int16_t)((f.x1 + f.x2) / 2), y = (int16_t)((f.y1 + f.y2) / 2);
-                Set_Pointer_Position(x, y);
-                Platform_Set_Synthetic_Mouse_Button(1);
-                int wx = 0, wy = 0;
-                Platform_Game_To_Window(x, y, &wx, &wy);
-                User_Mouse_Handler(1, (int16_t)wx, (int16_t)wy);
-            });
-            Wait(1);
-            Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
-            Wait(1);
+            Click_Field((int16_t)(c.click_row + 1));
         } else {
             Press(27);
         }

@@ -152,6 +152,56 @@ TEST_F(Box_Test, SelectionShowsAtMostItsRows)
     EXPECT_TRUE(Poll_Script().empty()) << "the box waited for the click outside";
 }
 
+// A list longer than its rows scrolls when the box has its scroll column: the column's up and down
+// arrows come after the rows' fields, move the list by one item and stop at either end; a row answers
+// the index of the item it shows.
+TEST_F(Box_Test, SelectionScrollsThroughALongList)
+{
+    static const char *const nine[10] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", ""};
+    static const char *const four[5] = {"a", "b", "c", "d", ""};
+    struct Case {
+        const char *name;
+        const char *const *list;
+        int16_t scroll_column;
+        const char *arrows;  // 'u' and 'd', clicked in turn
+        int16_t row;         // 1-based row clicked last
+        int16_t fields;      // the box's fields: rows, arrows, the box and the screen
+        int16_t expected;
+    } cases[] = {
+        {"three down, last row", nine, 1, "ddd", 6, 6 + 2 + 2, 8},
+        {"down stops at the last item", nine, 1, "ddddd", 6, 6 + 2 + 2, 8},
+        {"up past the top stays at the first", nine, 1, "duu", 1, 6 + 2 + 2, 0},
+        {"no scroll column", nine, 0, "", 6, 6 + 2, 5},
+        {"no more items than rows", four, 1, "", 4, 4 + 2, 3},
+    };
+    mouse_cancel_disabled = 1;
+    for (const Case &c : cases) {
+        int16_t seen_fields = 0;
+        bool arrows_in_column = true;
+        Then([] {});
+        Then([&] {
+            seen_fields = (int16_t)(fields_count - 1);
+            // The arrows stand left of the rows, within their height.
+            if (seen_fields == 6 + 2 + 2)
+                for (int16_t arrow : {7, 8})
+                    arrows_in_column = arrows_in_column && p_fields[arrow].x2 < p_fields[1].x1 &&
+                                       p_fields[arrow].y1 >= p_fields[1].y1 && p_fields[arrow].y2 <= p_fields[6].y2;
+        });
+        for (const char *arrow = c.arrows; *arrow != '\0'; ++arrow) {
+            int16_t field = *arrow == 'u' ? 7 : 8;
+            Then([field] { Click_Field_Center(field, 1); });
+            for (int i = 0; i < 6; ++i) Then([] {});
+        }
+        Then([row = c.row] { Click_Field_Center(row, 1); });
+        EXPECT_EQ(Selection_Box(6, c.list, c.scroll_column, "Pick"), c.expected) << c.name;
+        EXPECT_EQ(seen_fields, c.fields) << c.name;
+        EXPECT_TRUE(arrows_in_column) << c.name;
+        EXPECT_TRUE(Poll_Script().empty()) << c.name;
+        Poll_Script().clear();
+        Platform_Set_Synthetic_Mouse_Button(0);
+    }
+}
+
 // Nobody answers a box in an unattended run, whether the run set the frames itself or the game's
 // query gives them (a script waiting through the world turn): Yes/No says No, a list says none.
 TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)

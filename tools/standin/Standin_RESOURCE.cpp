@@ -3,7 +3,8 @@
 
 // The boxes' pictures: confirmation top and bottom (0, 1), Yes and No buttons with a pressed
 // frame (3, 4), the selection box's borders, rows and scroll pieces (5-37), the warning looks
-// (38/39, 49/50) and the notification frames and mascots (40-48, 51-58).
+// (38/39, 49/50) and the notification frames and mascots (40-48, 51-58). The scroll pieces 32
+// and 33 are the up and down arrows, shared with the rival wizards' enchantment lists.
 namespace {
 
 constexpr int SELECTION_RIGHT_BORDER = 44;
@@ -29,6 +30,21 @@ Bytes Button(uint8_t body, const char *word)
 Bytes Row(int width, uint8_t body)
 {
     return Standin_Picture({Standin_Frame(width, 12, body), Standin_Frame(width, 12, 44)});
+}
+
+constexpr int SCROLL_PIECE = 10;
+constexpr uint8_t SCROLL_PIECE_BODY = 25;
+constexpr uint8_t SCROLL_ARROW_INK = 15;
+
+// A light triangle on the scroll piece's dark body, its point up or down.
+Bytes Scroll_Arrow(bool up)
+{
+    Standin_Frame frame(SCROLL_PIECE, SCROLL_PIECE, SCROLL_PIECE_BODY);
+    for (int row = 0; row < 4; ++row) {
+        int y = up ? 3 + row : 6 - row;
+        frame.Fill_Rect(4 - row, y, 5 + row, y, SCROLL_ARROW_INK);
+    }
+    return Standin_Picture({frame});
 }
 
 // The list's right border: the box is as wide as its texts up to their first tab plus both
@@ -65,7 +81,10 @@ void Write_RESOURCE_LBX(const std::string &folder)
         entries[22 + i] = Row(SELECTION_RIGHT_BORDER, (uint8_t)(32 + i));
         entries[27 + i] = Standin_Picture({Standin_Frame(4, 4, 24)});
     }
-    for (int i = 32; i <= 37; ++i) entries[(size_t)i] = Standin_Picture({Standin_Frame(10, 10, 25)});
+    entries[32] = Scroll_Arrow(true);
+    entries[33] = Scroll_Arrow(false);
+    for (int i = 34; i <= 37; ++i)
+        entries[(size_t)i] = Standin_Picture({Standin_Frame(SCROLL_PIECE, SCROLL_PIECE, SCROLL_PIECE_BODY)});
     entries[38] = Standin_Picture({Framed(186, 120, 44, 12)});
     entries[39] = Standin_Picture({Framed(186, 30, 44, 12)});
     entries[49] = Standin_Picture({Framed(186, 120, 52, 12)});

@@ -413,10 +413,19 @@ void Hook_Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tun
     }
 }
 
+// The box shows six names at a time and scrolls through longer lists. It reads its list up to an
+// empty text: the names come counted, so they are copied into a list that ends.
 int16_t Hook_Select_Unit(const char *title, const char *const *names, int16_t count)
 {
+    constexpr int16_t SELECT_UNIT_ROWS = 6;
+    if (count <= 0) return -1;
     if (g_headless_unattended || !Showing()) return 0;
-    return Selection_Box(count < 6 ? count : 6, names, 0, title);
+    if (count > MAX_BATTLE_UNITS) count = MAX_BATTLE_UNITS;
+    const char *list[MAX_BATTLE_UNITS + 1];
+    for (int16_t i = 0; i < count; i++) list[i] = names[i] != nullptr ? names[i] : "";
+    list[count] = "";
+    return Selection_Box(count < SELECT_UNIT_ROWS ? count : SELECT_UNIT_ROWS, list, count > SELECT_UNIT_ROWS ? 1 : 0,
+                         title);
 }
 
 }  // namespace
