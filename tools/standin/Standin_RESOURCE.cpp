@@ -34,12 +34,13 @@ Bytes Row(int width, uint8_t body)
 
 constexpr int SCROLL_PIECE = 10;
 constexpr uint8_t SCROLL_PIECE_BODY = 25;
+constexpr uint8_t SCROLL_ARROW_BODY = 17;  // near-black, under a white arrow
 constexpr uint8_t SCROLL_ARROW_INK = 15;
 
-// A light triangle on the scroll piece's dark body, its point up or down.
+// A white triangle on a near-black square, its point up or down.
 Bytes Scroll_Arrow(bool up)
 {
-    Standin_Frame frame(SCROLL_PIECE, SCROLL_PIECE, SCROLL_PIECE_BODY);
+    Standin_Frame frame(SCROLL_PIECE, SCROLL_PIECE, SCROLL_ARROW_BODY);
     for (int row = 0; row < 4; ++row) {
         int y = up ? 3 + row : 6 - row;
         frame.Fill_Rect(4 - row, y, 5 + row, y, SCROLL_ARROW_INK);
