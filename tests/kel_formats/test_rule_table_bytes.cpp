@@ -7,13 +7,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LBX_Load.h"
 #include "STU_GRAF.h"
 #include "Test_Requirements.h"
 #include "Test_Temp_Dir.h"
+#include "cities/City_Records.h"
+#include "cities/Cityscape_Layout.h"
+#include "cities/screens/City_Enchantment_List.h"
+#include "cities/screens/City_Screen_Draw.h"
+#include "cities/screens/Cityscape_Draw.h"
+#include "combat/Combat_Cast_Effects.h"
+#include "combat/screens/Combat_Windows.h"
+#include "heroes/Hero_Popups.h"
+#include "info/screens/Mirror_Texts.h"
+#include "newgame/Picks_Screen.h"
+#include "overland/Unit_Specials_List.h"
+#include "world/Building_Data_Record.h"
 #include "world/LOADER.h"
 
 // The records are packed, and EXPECT_EQ binds its arguments to references: fields are
@@ -352,5 +366,96 @@ TEST_F(Standin_Tables_Test, EachHelpAreaReachesATopicOfItsOwn)
                          strnlen(spell_data_table[spell].name, sizeof spell_data_table[spell].name));
         for (char &c : name) c = (char)toupper((unsigned char)c);
         EXPECT_EQ(title(spell), name) << "spell " << spell;
+    }
+}
+
+namespace {
+
+std::string Capitals(const char *name, size_t width)
+{
+    std::string text(name, strnlen(name, width));
+    for (char &c : text) c = (char)toupper((unsigned char)c);
+    return text;
+}
+
+// Title and text of a written help record.
+std::pair<std::string, std::string> Help_Record(int record)
+{
+    std::vector<uint8_t> bytes(1048);
+    LBX_Load_Data_Static("HELP", 2, bytes.data(), (int16_t)record, 1, 1048);
+    const char *raw = (const char *)bytes.data();
+    return {std::string(raw, strnlen(raw, 30)), std::string(raw + 48, strnlen(raw + 48, 1000))};
+}
+
+// The battle-wide spell of the installation that lays pair on a side; 0 when none does.
+int Spell_Laying_Pair(int pair)
+{
+    for (int s = 1; s < NUM_SPELLS; s++) {
+        const Spell_Data_Record &spell = spell_data_table[s];
+        if ((spell.type == st_Battlefield_Enchantment || spell.type == st_Battlefield_Enchantment_Variable) &&
+            !Combat_Spell_Is_Instant((int16_t)s) && spell.Param_Words[0] == 2 * pair)
+            return s;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A right click on a building, an enchantment, a retort or an ability shows the scroll the program
+// names for it: the thing's name as the screen shows it, over words of its own. Every record the
+// program names for them is written, save the battle enchantments no spell of the installation lays.
+TEST_F(Standin_Tables_Test, BuildingsEnchantmentsRetortsAndAbilitiesHaveTheirOwnHelp)
+{
+    Load_BUILDDAT();
+    Load_SPELLDAT();
+    const int light = Spell_Laying_Pair(0);
+    ASSERT_NE(light, 0);
+    const struct {
+        const char *family;
+        int record;
+        std::string name;
+    } cases[] = {
+        {"building", CITY_HELP_BUILDING_FIRST + bt_Study_Hall, Capitals(bldg_data_table[bt_Study_Hall].name, 20)},
+        {"city walls", CITY_HELP_BUILDING_FIRST + bt_City_Walls, Capitals(bldg_data_table[bt_City_Walls].name, 20)},
+        {"magic building", CITY_HELP_MAGIC_FIRST + mb_Fortress, "FORTRESS"},
+        {"magic building", CITY_HELP_MAGIC_FIRST + mb_Altar_Of_Battle,
+         Capitals(_magic_building_names[mb_Altar_Of_Battle - mb_Summoning_Circle], 30)},
+        {"city enchantment", City_Enchantment_HelpIdx(ce_Nightshade), "NIGHTSHADE"},
+        {"city enchantment of a spell", City_Enchantment_HelpIdx(ce_Famine),
+         Capitals(spell_data_table[City_Enchantment_HelpIdx(ce_Famine)].name, 19)},
+        {"combat enchantment", COMBAT_ENCHANTMENT_HELP[0], Capitals(spell_data_table[light].name, 19)},
+        {"retort", mirror_retort_helps[rtr_Node_Mastery], Capitals(wsa_names[rtr_Node_Mastery], 30)},
+        {"ability", USW_Abilities[0].help, "LARGE SHIELD"},
+        {"attack", USW_SR_Attacks[5].help, Capitals(USW_SR_Attacks[5].text, 30)},
+        {"hero ability", hero_ability_labels[1].help, Capitals(hero_ability_labels[1].text, 30)},
+    };
+    for (const auto &c : cases) {
+        const auto [title, text] = Help_Record(c.record);
+        EXPECT_EQ(title, c.name) << c.family << " record " << c.record;
+        EXPECT_NE(text, "Stand-in help text.") << c.family << " record " << c.record;
+        EXPECT_GT(text.size(), 20u) << c.family << " record " << c.record;
+    }
+
+    std::vector<int> named;
+    for (int b = bt_Garrison; b <= bt_City_Walls; b++) named.push_back(CITY_HELP_BUILDING_FIRST + b);
+    for (int b = mb_Summoning_Circle; b <= mb_Altar_Of_Battle; b++) named.push_back(CITY_HELP_MAGIC_FIRST + b);
+    for (int e = 0; e < NUM_CITY_ENCHANTMENTS; e++) named.push_back(City_Enchantment_HelpIdx((int16_t)e));
+    for (int pair = 0; pair < COMBAT_ENCHANTMENT_ICONS; pair++)
+        if (Spell_Laying_Pair(pair) != 0) named.push_back(COMBAT_ENCHANTMENT_HELP[pair]);
+    for (int16_t help : mirror_retort_helps) named.push_back(help);
+    // The label without words (the first strike) names no thing to write about.
+    const std::pair<const Specials_Label *, size_t> tables[] = {{USW_Abilities, std::size(USW_Abilities)},
+                                                                {USW_Attributes_1, std::size(USW_Attributes_1)},
+                                                                {USW_Attributes_2, std::size(USW_Attributes_2)},
+                                                                {USW_ATK_Flags, std::size(USW_ATK_Flags)},
+                                                                {USW_SR_Attacks, std::size(USW_SR_Attacks)}};
+    for (const auto &[labels, count] : tables)
+        for (size_t i = 0; i < count; i++)
+            if (labels[i].text[0] != '\0') named.push_back(labels[i].help);
+    for (const Hero_Ability_Label &label : hero_ability_labels) named.push_back(label.help);
+    for (int record : named) {
+        const auto [title, text] = Help_Record(record);
+        EXPECT_NE(text, "Stand-in help text.") << "record " << record << " " << title;
+        EXPECT_NE(title.rfind("HELP ", 0), 0u) << "record " << record;
     }
 }

@@ -73,6 +73,13 @@ void Write_MAINSCRN_LBX(const std::string &folder);
 void Write_WIZARDS_LBX(const std::string &folder);
 void Write_SPELLDAT_LBX(const std::string &folder);
 void Write_BUILDDAT_LBX(const std::string &folder);
+// The stand-in's buildings as BUILDDAT holds them: name, production cost, the one needed first (0
+// none) and the gold each costs a turn to keep.
+constexpr int STANDIN_BUILDINGS = 36;
+const char *Standin_Building_Name(int building);
+int Standin_Building_Cost(int building);
+int Standin_Building_Prerequisite(int building);
+int Standin_Building_Upkeep(int building);
 void Write_TERRSTAT_LBX(const std::string &folder);
 void Write_TERRTYPE_LBX(const std::string &folder);
 void Write_CITYNAME_LBX(const std::string &folder);
@@ -84,6 +91,16 @@ void Write_LOAD_LBX(const std::string &folder);
 void Write_RESOURCE_LBX(const std::string &folder);
 void Write_HELP_LBX(const std::string &folder);
 void Write_HLPENTRY_LBX(const std::string &folder);
+// The help of what the rules name and the screens show one by one: the buildings of the cityscape,
+// the city and battle enchantments, the retorts and the units' abilities. The spell table is the
+// one written, which names the battle enchantments.
+struct Spell_Data_Record;
+struct Standin_Help_Topic {
+    int record;
+    std::string title;
+    std::string text;
+};
+std::vector<Standin_Help_Topic> Standin_Rules_Help_Topics(const std::vector<Spell_Data_Record> &spells);
 // The help lists of HLPENTRY: how many areas each entry holds, and the help record of each area.
 // Each entry has a range of records of its own, past every record the program names itself.
 constexpr int STANDIN_HELP_LISTS = 41;

@@ -343,6 +343,8 @@ void Write_HELP_LBX(const std::string &folder)
         Put_Help_Record(records, spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY : spell, title, 0,
                         Spell_Help_Text(spell, record));
     }
+    for (const Standin_Help_Topic &topic : Standin_Rules_Help_Topics(spells))
+        Put_Help_Record(records, topic.record, topic.title, 0, topic.text);
     for (const Help_Topic &topic : help_topics) Put_Help_Record(records, topic.record, topic.title, 0, topic.text);
     for (int race = 0; race < NUM_RACES; ++race) {
         const Race_Type_Record &kind = _race_type_table[race];

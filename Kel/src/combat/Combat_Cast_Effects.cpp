@@ -228,15 +228,15 @@ void Special(int16_t spell, int16_t target_idx, int16_t player, int16_t caster, 
     }
 }
 
-bool Is_Instant(int16_t spell)
+}  // namespace
+
+bool Combat_Spell_Is_Instant(int16_t spell)
 {
     for (int16_t s : INSTANT_SPELLS) {
         if (s == spell) return true;
     }
     return false;
 }
-
-}  // namespace
 
 void Battle_Unit_Refresh(Battle_Unit_Record *bu)
 {
@@ -304,7 +304,7 @@ void Combat_Cast_Apply_Spell_Effect(int16_t spell, int16_t target_idx, int16_t c
     case st_Special: Special(spell, target_idx, player, caster, x, y, modifier, animate); break;
     case st_Battlefield_Enchantment:
     case st_Battlefield_Enchantment_Variable:
-        if (Is_Instant(spell)) {
+        if (Combat_Spell_Is_Instant(spell)) {
             // Their animation carries them out over the whole battlefield.
             Combat_Battlefield_Instant(player, spell, caster);
             break;

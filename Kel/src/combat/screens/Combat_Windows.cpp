@@ -61,10 +61,6 @@ constexpr int HUMAN_HELP_FIRST = 9;
 constexpr int OTHER_HELP_FIRST = 13;
 constexpr int ICONS_SHOWN = 4;
 
-// The help of each enchantment pair, in pair order.
-constexpr int16_t ENCHANTMENT_HELP[COMBAT_ENCHANTMENT_ICONS] = {600, 601, 602, 603, 604, 605, 606, 607,
-                                                                608, 609, 610, 611, 632, 767, 797};
-
 // The information window's pictures: effect icons 42 to 55, window parts and the entry box.
 constexpr int INFO_ICONS = 14;
 constexpr uint16_t INFO_BLOCK_PARAS = 6000;
@@ -451,7 +447,7 @@ void Draw_Combat_Enchantment_Icons(void)
             const int16_t pair = s.list[*s.first + n];
             const int16_t x = (int16_t)(s.x + ICON_STEP * n);
             Draw_Icon(combat_enchantment_icon_segs, COMBAT_ENCHANTMENT_ICONS, pair, x, ICON_Y);
-            _help_entries[s.help_first + n] = {ENCHANTMENT_HELP[pair], x, ICON_Y, (int16_t)(x + 15),
+            _help_entries[s.help_first + n] = {COMBAT_ENCHANTMENT_HELP[pair], x, ICON_Y, (int16_t)(x + 15),
                                                (int16_t)(ICON_Y + 12)};
         }
     }
@@ -467,9 +463,9 @@ void Add_Combat_Enchantment_Fields(void)
             const int16_t pair = s.list[*s.first + n];
             const int16_t x = (int16_t)(s.x + ICON_STEP * n);
             uint8_t *icon = combat_enchantment_icon_segs[pair];
-            s.fields[n] = icon != nullptr ? Add_Picture_Field(x, ICON_Y, icon, "", ENCHANTMENT_HELP[pair])
+            s.fields[n] = icon != nullptr ? Add_Picture_Field(x, ICON_Y, icon, "", COMBAT_ENCHANTMENT_HELP[pair])
                                           : Add_Hidden_Field(x, ICON_Y, (int16_t)(x + 15), (int16_t)(ICON_Y + 12), "",
-                                                             ENCHANTMENT_HELP[pair]);
+                                                             COMBAT_ENCHANTMENT_HELP[pair]);
         }
     }
 }

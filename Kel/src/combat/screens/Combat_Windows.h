@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "combat/screens/Combat_Pictures.h"
 #include "world/Battle_Unit_Record.h"
 
 constexpr int COMBAT_INFO_EFFECTS = 14;
@@ -42,6 +43,9 @@ void Draw_Combat_Unit_Display(void);
 
 // A side's listed enchantment icons: the pair (0 to 14) of each, in order.
 constexpr int COMBAT_SIDE_ICONS_MAX = 15;
+// The help record of each enchantment pair's icon, in pair order.
+constexpr int16_t COMBAT_ENCHANTMENT_HELP[COMBAT_ENCHANTMENT_ICONS] = {600, 601, 602, 603, 604, 605, 606, 607,
+                                                                       608, 609, 610, 611, 632, 767, 797};
 extern int16_t attacker_enchantment_count, defender_enchantment_count;
 extern int16_t attacker_enchantment_first_shown, defender_enchantment_first_shown;
 extern int16_t _combat_enchantments_attacker[COMBAT_SIDE_ICONS_MAX];

@@ -34,13 +34,13 @@ int16_t mirror_start_y = 2;
 int16_t mirror_screen_bookshelf_icon_count = 0;
 uint8_t *magic_dipl_icon_segs[15];
 
+const int16_t mirror_retort_helps[NUM_RETORTS] = {693, 694, 705, 706, 707, 708, 701, 699, 695,
+                                                  700, 696, 709, 710, 702, 703, 698, 704, 697};
+
 namespace {
 
 constexpr int16_t NUM_BOOK_PICTURES = 18;
 constexpr int16_t MIRROR_HELP_ENTRIES = 18;
-
-const int16_t m_retort_helps[NUM_RETORTS] = {693, 694, 705, 706, 707, 708, 701, 699, 695,
-                                             700, 696, 709, 710, 702, 703, 698, 704, 697};
 
 uint8_t *m_background = nullptr;
 uint8_t *m_gem = nullptr;
@@ -87,7 +87,7 @@ int16_t Mirror_Retort_Pieces(int16_t player_idx, char pieces[NUM_RETORTS][MIRROR
         int16_t left = (int16_t)(count - 1 - i);
         const char *after = left >= 2 ? ", " : left == 1 ? " and " : "";
         snprintf(pieces[i], MIRROR_RETORT_TEXT_SIZE, "%s%s", wsa_names[had[i]], after);
-        helps[i] = m_retort_helps[had[i]];
+        helps[i] = mirror_retort_helps[had[i]];
     }
     return count;
 }

@@ -9,6 +9,9 @@
 constexpr int MIRROR_BOOKSHELF_MAX = 20;
 constexpr int MIRROR_RETORT_TEXT_SIZE = 40;
 
+// The help record of each retort, in retort order.
+extern const int16_t mirror_retort_helps[NUM_RETORTS];
+
 // How a relation (-100 to 100; outside it is clamped) reads: "Hate" ... "Harmony".
 const char *Mirror_Relation_Word(int16_t relation);
 // The retorts of the wizard in retort order, each with what follows it (", ", " and ", or nothing

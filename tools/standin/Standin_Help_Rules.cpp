@@ -1,0 +1,291 @@
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Standin.h"
+#include "cities/City_Records.h"
+#include "cities/Cityscape_Layout.h"
+#include "cities/screens/City_Enchantment_List.h"
+#include "cities/screens/City_Screen_Draw.h"
+#include "cities/screens/Cityscape_Draw.h"
+#include "combat/Combat_Cast_Effects.h"
+#include "combat/screens/Combat_Windows.h"
+#include "heroes/Hero_Popups.h"
+#include "info/screens/Mirror_Texts.h"
+#include "newgame/Picks_Screen.h"
+#include "overland/Unit_Specials_List.h"
+#include "world/Building_Data_Record.h"
+#include "world/City_Record.h"
+#include "world/Spell_Data_Record.h"
+
+// The scroll of a building, an enchantment, a retort or an ability: its name in capitals over one
+// to three sentences of what it does, as short as the other scrolls so that the text fits the body.
+namespace {
+
+std::string Capitals(std::string name)
+{
+    for (char &c : name) c = (char)std::toupper((unsigned char)c);
+    return name;
+}
+
+// What a building does for its city, by building; "" where it does nothing more than open the way
+// to the buildings that need it.
+const char *Building_Effect(int building)
+{
+    switch (building) {
+    case bt_Garrison: return "Every capital starts with it.";
+    case bt_Training_Yard: return "New units recruited here start with 20 experience.";
+    case bt_War_Academy: return "New units recruited here start with 60 experience.";
+    case bt_Capital_Hall: return "Every capital starts with it.";
+    case bt_Healers_Grove:
+        return "Each farmer here grows 3 food, the city gives 3 more mana, its people grow calmer and "
+               "the units in it heal faster.";
+    case bt_Sawmill: return "Raises the city's production by a quarter and speeds the growth of its houses.";
+    case bt_Study_Hall: return "Adds 2 to the city's research.";
+    case bt_Lore_Hall: return "Adds 3 to the city's research.";
+    case bt_Seers_Tower: return "Calms the city's people, and the city sees 4 squares around.";
+    case bt_Weapon_Forge:
+        return "New units recruited here carry magic weapons, of mithril or adamantium where the land "
+               "around yields them.";
+    case bt_Academy: return "Adds 5 to the city's research.";
+    case bt_Mage_Guild: return "Adds 8 to the city's research and 3 to its mana.";
+    case bt_Shrine: return "Adds 1 to the city's magic power and calms one of its people.";
+    case bt_Temple: return "Adds 2 to the city's magic power and calms one of its people.";
+    case bt_Great_Temple: return "Adds 3 to the city's magic power and calms one of its people.";
+    case bt_Sanctum: return "Adds 4 to the city's magic power and calms one of its people.";
+    case bt_Market:
+    case bt_Counting_House: return "Raises the gold of the city's trade by half.";
+    case bt_Trade_Guild: return "Doubles the gold of the city's trade.";
+    case bt_Granary: return "Adds 2 to the city's food.";
+    case bt_Farm_Market: return "Adds 3 to the city's food.";
+    case bt_Woodcraft_Guild: return "Adds 2 to the city's food and raises its production by a quarter.";
+    case bt_Builders_Lodge: return "Every capital starts with it. It speeds the growth of the city's houses.";
+    case bt_Machine_Works: return "Raises the city's production by half.";
+    case bt_Miners_Guild: return "Raises the city's production by half and doubles the yield of the mines around it.";
+    case bt_City_Walls: return "The city's defenders fight behind them.";
+    default: return "";
+    }
+}
+
+std::string Building_Text(int building)
+{
+    std::string text = Building_Effect(building);
+    for (int next = building + 1; next < STANDIN_BUILDINGS; ++next)
+        if (Standin_Building_Prerequisite(next) == building) {
+            text += std::string(text.empty() ? "" : " ") + "The " + Standin_Building_Name(next) + " needs it.";
+            break;
+        }
+    const int upkeep = Standin_Building_Upkeep(building);
+    return text + Standin_Numbered(" It costs ", Standin_Building_Cost(building)) +
+           (upkeep == 0 ? std::string(" production to raise and nothing to keep.")
+                        : Standin_Numbered(" production to raise and ", upkeep) + " gold a turn to keep.");
+}
+
+const char *Magic_Building_Text(int building)
+{
+    switch (building) {
+    case mb_Summoning_Circle: return "The creatures you summon appear at this city.";
+    case mb_Earth_Gate:
+        return "A gate laid on the city by a spell: your units step through it to your other gated cities.";
+    case mb_Stream_Of_Life:
+        return "A spring laid on the city by a spell: it calms its people and heals the units in it.";
+    case mb_Astral_Gate: return "A gate laid on the city by a spell: your units pass through it to the other plane.";
+    case mb_Fortress:
+        return "The seat of a wizard's magic. The further from it a battle is fought, the more its "
+               "spells cost there.";
+    case mb_Dark_Rituals:
+        return "Rites laid on the city by a spell: its temples give more magic power, but its people grow "
+               "restless and its houses grow slowly.";
+    case mb_Altar_Of_Battle: return "An altar laid on the city by a spell: new units recruited here start as elite.";
+    default: return "";
+    }
+}
+
+// What each battle-wide enchantment does while in force for one side, by pair.
+const char *const combat_enchantment_effects[COMBAT_ENCHANTMENT_ICONS] = {
+    "Life creatures fight better on this battlefield and death creatures worse.",
+    "Death creatures fight better on this battlefield and life creatures worse.",
+    "Every unit but the chaos creatures hits less often.",
+    "The units of the other side are weakened.",
+    "Each turn it strikes at the units of the other side.",
+    "The normal units of this side fight with magic weapons and strike harder.",
+    "The units of this side hit, defend and resist better.",
+    "The units of this side hit, defend and resist better, and strike and defend harder.",
+    "Each turn every unit of the other side must resist or lose its turn.",
+    "Each turn lightning strikes the units of the other side.",
+    "It holds mana against the other side's spells and may cancel them as they are cast.",
+    "The units of this side are unseen by the other side.",
+    "Each turn every unit of the other side loses a move.",
+    "Each turn the other side loses mana.",
+    "Some of the blows struck at the units of this side miss.",
+};
+
+// The spell of the written table that lays pair on a side; 0 when none does.
+int Spell_Of_Combat_Enchantment(const std::vector<Spell_Data_Record> &spells, int pair)
+{
+    for (int spell = 1; spell < (int)spells.size(); ++spell) {
+        const Spell_Data_Record &record = spells[(size_t)spell];
+        if (record.type != st_Battlefield_Enchantment && record.type != st_Battlefield_Enchantment_Variable) continue;
+        if (Combat_Spell_Is_Instant((int16_t)spell)) continue;
+        if (record.Param_Words[0] == 2 * pair) return spell;
+    }
+    return 0;
+}
+
+// What each retort gives its wizard, in retort order.
+const char *const retort_effects[NUM_RETORTS] = {
+    "Gold and mana change one for the other without loss.",
+    "Your units gain a level of experience beyond the usual.",
+    "Your chaos spells cost less to cast and to research, and chaos nodes give you more power.",
+    "Your nature spells cost less to cast and to research, and nature nodes give you more power.",
+    "Your sorcery spells cost less to cast and to research, and sorcery nodes give you more power.",
+    "The shrines and temples of your cities give more magic power.",
+    "The shrines and temples of your cities give more magic power.",
+    "Your research gains a quarter more.",
+    "Your spells cost less to keep, and no more to cast far from your fortress.",
+    "You begin on the other plane and may choose one of its races.",
+    "Your casting skill grows faster and your spells are harder to dispel.",
+    "Your mana reserve gains a quarter more.",
+    "Every node gives you more power.",
+    "Your fame starts higher, and heroes and mercenaries come to you more willingly.",
+    "Your arcane spells cost less, and your spells are harder to dispel.",
+    "Your summoning spells cost less to cast, to research and to keep.",
+    "Other wizards think better of you, and heroes, mercenaries and items cost you less.",
+    "Your spells that make items cost less.",
+};
+
+// What each ability of the unit view's lists does, in the order of its label table.
+const char *const ability_effects[] = {
+    "Defends better against ranged attacks.",
+    "Can move between the planes.",
+    "Can break down city walls in battle.",
+    "Heals the wounded units of its stack.",
+    "Can found a new city.",
+    "Cannot be seen by enemies that do not stand next to it.",
+    "The units it kills rise as undead under its master.",
+    "Its ranged attack loses no strength with distance.",
+    "Can corrupt the land it stands on.",
+    "Can meld with a node to win its power for its master.",
+    "Passes over any land as if it were open ground.",
+    "Flies, and carries its whole stack with it.",
+    "Heals its wounds in battle and rises again after a battle won.",
+    "Can purify corrupted land.",
+    "Enemies strike no first blow against it.",
+};
+const char *const attribute_effects[] = {
+    "Hits, defends and resists better.",
+    "Poison does it no harm.",
+    "Fire does it no harm.",
+    "Cannot be turned to stone.",
+    "Normal weapons can barely harm it.",
+    "Arrows, sling stones and other missiles can barely harm it.",
+    "Sees through illusions.",
+    "Cold does it no harm.",
+    "Spells that strike it do it no harm.",
+    "Death magic does it no harm.",
+};
+const char *const spell_ability_effects[] = {
+    "Can cast a healing spell in battle.",
+    "Can hurl a fire ball in battle.",
+    "Can cast a doom bolt in battle.",
+    "Burns every enemy it meets in melee.",
+    "Can strike fear into the enemy in battle.",
+    "Can hold an enemy fast in a web in battle.",
+    "Raises the resistance of every unit in its stack.",
+    "Raises the strength and defence of every unit in its stack.",
+};
+// The attack whose label has no words of its own keeps its record untouched.
+const char *const attack_effects[] = {
+    "Its blows pierce armour: the defender's shields count for half.",
+    "Its melee attack poisons: the defender must resist each point or lose a hit.",
+    "Its touch drains life from the enemy and heals it.",
+    "Its attack hurts without a roll to hit.",
+    "The enemy it strikes must resist or be destroyed.",
+    "Its attacks are illusions that no armour stops.",
+    "The enemy it strikes must resist or turn to stone.",
+    "The enemy it strikes must resist or die.",
+    "Its attack drains mana from the enemy.",
+    "Chaos and death creatures it strikes must resist or be destroyed.",
+    "",
+};
+const char *const ranged_effects[] = {
+    "Throws its weapons at the enemy before the melee.",
+    "Breathes fire at the enemy before the melee.",
+    "Breathes lightning that pierces armour.",
+    "Enemies it meets must resist or turn to stone.",
+    "Its gaze hurts every enemy it meets, no roll needed.",
+    "Enemies it meets must resist or die.",
+};
+static_assert(std::size(ability_effects) == std::size(USW_Abilities));
+static_assert(std::size(attribute_effects) == std::size(USW_Attributes_1));
+static_assert(std::size(spell_ability_effects) == std::size(USW_Attributes_2));
+static_assert(std::size(attack_effects) == std::size(USW_ATK_Flags));
+static_assert(std::size(ranged_effects) == std::size(USW_SR_Attacks));
+
+// What each hero ability does, by its label's help record (the plain and the super ability share one).
+const char *Hero_Ability_Effect(uint32_t mask)
+{
+    switch (mask) {
+    case 0x1: return "Raises the strength of the normal units in the hero's stack.";
+    case 0x8: return "Adds to your fame while the hero serves you.";
+    case 0x40: return "The hero hits more often.";
+    case 0x200: return "The normal units in the hero's stack gain experience each turn.";
+    case 0x1000: return "The hero has more hits.";
+    case 0x8000: return "The hero strikes harder in melee.";
+    case 0x40000: return "The hero's magic ranged attack is stronger.";
+    case 0x200000: return "The hero adds research points each turn.";
+    case 0x1000000: return "Raises the resistance of the units in the hero's stack.";
+    case 0x80000000: return "The hero defends better.";
+    case 0x8000000: return "The hero hits, defends and resists better.";
+    case 0x10000000: return "The hero resists the spells cast at it.";
+    case 0x20000000: return "The hero brings gold into your treasury each turn.";
+    default: return "";
+    }
+}
+
+void Add_Labels(std::vector<Standin_Help_Topic> &topics, const Specials_Label *labels, const char *const *effects,
+                size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (labels[i].text[0] != '\0' && effects[i][0] != '\0')
+            topics.push_back({labels[i].help, Capitals(labels[i].text), effects[i]});
+}
+
+}  // namespace
+
+std::vector<Standin_Help_Topic> Standin_Rules_Help_Topics(const std::vector<Spell_Data_Record> &spells)
+{
+    std::vector<Standin_Help_Topic> topics;
+    for (int building = bt_Garrison; building < STANDIN_BUILDINGS; ++building)
+        topics.push_back(
+            {CITY_HELP_BUILDING_FIRST + building, Capitals(Standin_Building_Name(building)), Building_Text(building)});
+    for (int building = mb_Summoning_Circle; building <= mb_Altar_Of_Battle; ++building)
+        topics.push_back({CITY_HELP_MAGIC_FIRST + building,
+                          Capitals(_magic_building_names[building - mb_Summoning_Circle]),
+                          Magic_Building_Text(building)});
+    // The city enchantments that spells lay show their spells' records; Nightshade has its own.
+    topics.push_back({City_Enchantment_HelpIdx(ce_Nightshade), Capitals(_city_enchantment_names[ce_Nightshade]),
+                      "A plant that grows by the city. Each turn it may dispel the spells other wizards laid "
+                      "on the city."});
+    for (int pair = 0; pair < COMBAT_ENCHANTMENT_ICONS; ++pair) {
+        const int spell = Spell_Of_Combat_Enchantment(spells, pair);
+        if (spell == 0) continue;
+        const Spell_Data_Record &record = spells[(size_t)spell];
+        topics.push_back(
+            {COMBAT_ENCHANTMENT_HELP[pair],
+             Capitals(std::string(record.name, strnlen(record.name, sizeof record.name))),
+             std::string(combat_enchantment_effects[pair]) + " In force for one side until the battle ends."});
+    }
+    for (int retort = 0; retort < NUM_RETORTS; ++retort)
+        topics.push_back({mirror_retort_helps[retort], Capitals(wsa_names[retort]), retort_effects[retort]});
+    Add_Labels(topics, USW_Abilities, ability_effects, std::size(USW_Abilities));
+    Add_Labels(topics, USW_Attributes_1, attribute_effects, std::size(USW_Attributes_1));
+    Add_Labels(topics, USW_Attributes_2, spell_ability_effects, std::size(USW_Attributes_2));
+    Add_Labels(topics, USW_ATK_Flags, attack_effects, std::size(USW_ATK_Flags));
+    Add_Labels(topics, USW_SR_Attacks, ranged_effects, std::size(USW_SR_Attacks));
+    for (const Hero_Ability_Label &label : hero_ability_labels)
+        if (!label.super) topics.push_back({label.help, Capitals(label.text), Hero_Ability_Effect(label.mask)});
+    return topics;
+}
