@@ -134,6 +134,12 @@ SCREENS = {
         ("text", "help text", 68, 87, 176, 95),
         ("inside", "help scroll", 54, 58, 265, 140, (66, 76, 262, 114)),
     ],
+    # The same scroll over the city screen: the help of a building of the cityscape.
+    "city_building_help": [
+        ("text", "title", 66, 85, 140, 93),
+        ("text", "help text", 68, 96, 240, 104),
+        ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
+    ],
     # The same scroll over the main menu, under its own palette: the help of Continue.
     "menu_help": [
         ("text", "title", 66, 85, 124, 93),
@@ -207,6 +213,7 @@ READ = {
                        "up their items."),
     "city_help": ((56, 74, 262, 118), 6, "HIGH MEN The people of this city are of the High Men race, which decides "
                   "the units the city may recruit and the buildings it may raise. One building is closed to them."),
+    "city_building_help": ((56, 80, 262, 110), 6, "SUMMONING CIRCLE The creatures you summon appear at this city."),
     "menu_help": ((56, 80, 262, 110), 6, "CONTINUE Goes on with the game last played."),
     "resource_breakdown": ((96, 82, 262, 116), 6, "Production Workers Farmers"),
     "chancellor": ((66, 80, 258, 118), 6, "RANDOM EVENTS Population Boom in Avaran Good Moon Mana Short"),
@@ -223,7 +230,7 @@ AS_SHOWN = {"main_screen"}
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
 # on their dark bodies (lightness 27 at most) as plainly as their pale text does.
-LIGHT_FROM = {"help_window": 96, "army_list_help": 96, "city_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
+LIGHT_FROM = {"help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
 
 
 def Keep_For_Reading(screen, pixel, folder):

@@ -67,6 +67,9 @@ shot army_list_help CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s
 # The help of the city's race, opened by a right click on the race's line of the city screen.
 shot city_help CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "rclick 40 21" "wait 10f" "exit:quit"
+# The help of a building, opened by a right click on the summoning circle in the cityscape.
+shot city_building_help CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
+  "wait_screen City_Screen 5s" "wait 10f" "move 127 174" "wait 5f" "rclick 127 174" "wait 10f" "exit:quit"
 # The city's production row clicked: its resource breakdown.
 shot resource_breakdown CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "click 100 63" "wait 10f" "exit:quit"
