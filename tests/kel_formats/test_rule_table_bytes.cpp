@@ -459,3 +459,59 @@ TEST_F(Standin_Tables_Test, BuildingsEnchantmentsRetortsAndAbilitiesHaveTheirOwn
         EXPECT_NE(title.rfind("HELP ", 0), 0u) << "record " << record;
     }
 }
+
+// A right click on a unit view's level, enchantment, curse, mutation, caster or item power line, or
+// on an entry of the battle's information window, shows a scroll of its own under the line's name.
+TEST_F(Standin_Tables_Test, UnitViewAndBattleInformationEntriesHaveTheirOwnHelp)
+{
+    Load_SPELLDAT();
+    const struct {
+        const char *family;
+        int record;
+        std::string name;
+    } cases[] = {
+        {"mutation", _unit_mutation_data[1].help, "CHAOS CHANNEL"},
+        {"unit enchantment", _unit_enchantment_data[31].help, Capitals(_unit_enchantment_data[31].text, 30)},
+        {"curse", USW_Combat_FX[14].help, Capitals(USW_Combat_FX[14].text, 30)},
+        {"unit level", UNIT_LEVEL_HELP_FIRST + 3, Capitals(USW_UnitLevels[3], 30)},
+        {"top unit level", UNIT_LEVEL_HELP_FIRST + 5, Capitals(USW_UnitLevels[5], 30)},
+        {"hero level", HERO_LEVEL_HELP_FIRST + 8, Capitals(USW_HeroLevels[8], 30)},
+        {"caster", CASTER_HELP, "CASTER"},
+        {"item power of a unit enchantment", USW_Item_UEs[0].help, Capitals(USW_Item_UEs[0].text, 30)},
+        {"item power of a battle state", USW_Item_UEs[2].help, "HASTE"},
+        {"item power of its own", USW_Item_UEs[20].help, "MERGING"},
+        {"battle information", COMBAT_INFO_ENTRIES[cie_Dispels_Non_Sorcery].help, "DISPELLS NON-SORCERY"},
+        {"wizard's battle information", COMBAT_INFO_ENTRIES[cie_Zombie_Mastery].help, "ZOMBIE MASTERY"},
+    };
+    for (const auto &c : cases) {
+        const auto [title, text] = Help_Record(c.record);
+        EXPECT_EQ(title, c.name) << c.family << " record " << c.record;
+        EXPECT_GT(text.size(), 20u) << c.family << " record " << c.record;
+    }
+    // A level's words name the experience that reaches it.
+    EXPECT_NE(Help_Record(UNIT_LEVEL_HELP_FIRST + 3).second.find(std::to_string(TBL_Experience[3])), std::string::npos);
+    // Records that share a label still say what each of them does.
+    for (const auto &[first, last] : {std::pair{_unit_mutation_data[0].help, _unit_mutation_data[2].help},
+                                      std::pair{USW_Combat_FX[7].help, USW_Combat_FX[9].help}})
+        for (int a = first; a <= last; a++)
+            for (int b = a + 1; b <= last; b++)
+                EXPECT_NE(Help_Record(a).second, Help_Record(b).second) << a << " " << b;
+
+    std::vector<int> named;
+    for (const Specials_Label &label : _unit_mutation_data) named.push_back(label.help);
+    for (const Specials_Label &label : _unit_enchantment_data) named.push_back(label.help);
+    // The whirlwind mark comes from no spell or rule and names no thing to write about.
+    for (const Specials_Label &label : USW_Combat_FX)
+        if (label.mask != BUC_WHIRLWIND) named.push_back(label.help);
+    for (int level = 0; level < (int)std::size(USW_UnitLevels); level++) named.push_back(UNIT_LEVEL_HELP_FIRST + level);
+    for (int level = 0; level < (int)std::size(USW_HeroLevels); level++) named.push_back(HERO_LEVEL_HELP_FIRST + level);
+    named.push_back(CASTER_HELP);
+    for (const Specials_Label &label : USW_Item_UEs) named.push_back(label.help);
+    for (const Combat_Info_Entry &entry : COMBAT_INFO_ENTRIES) named.push_back(entry.help);
+    for (int record : named) {
+        const auto [title, text] = Help_Record(record);
+        EXPECT_NE(text, "Stand-in help text.") << "record " << record << " " << title;
+        EXPECT_NE(title.rfind("HELP ", 0), 0u) << "record " << record;
+        EXPECT_LT(text.size(), 200u) << "record " << record << " " << title;
+    }
+}

@@ -18,7 +18,10 @@
 #include "overland/Unit_Specials_List.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
+#include "world/Item_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
+#include "world/Unit_Record.h"
 
 // The scroll of a building, an enchantment, a retort or an ability: its name in capitals over one
 // to three sentences of what it does, as short as the other scrolls so that the text fits the body.
@@ -245,6 +248,139 @@ const char *Hero_Ability_Effect(uint32_t mask)
     }
 }
 
+// What each Chaos Channel mutation does, by its label.
+const char *Mutation_Effect(uint32_t mask)
+{
+    switch (mask) {
+    case UM_CHAOS_CHANNELS_DEMON_SKIN:
+        return "Chaos has hardened the unit's skin: it defends better, and it fights as a creature of chaos.";
+    case UM_CHAOS_CHANNELS_DEMON_WINGS:
+        return "Chaos has given the unit wings: it flies, and it fights as a creature of chaos.";
+    case UM_CHAOS_CHANNELS_FIERY_BREATH:
+        return "Chaos has given the unit a fiery breath, and it fights as a creature of chaos.";
+    default: return "";
+    }
+}
+
+// What each enchantment laid on a unit does, in the order of its label table.
+const char *const unit_enchantment_effects[] = {
+    "Burns every enemy it meets in melee.",
+    "Arrows, sling stones and other missiles can barely harm it.",
+    "Strikes twice as hard in melee, but gives up its defence.",
+    "Enemies that attack it in melee must resist or be too afraid to strike.",
+    "It fights as an undead creature of death, stronger and untouched by cold, poison and illusions.",
+    "Its body turns to shadow: normal weapons can barely harm it, and it passes over water.",
+    "Heals its wounds in battle and rises again after a battle won.",
+    "Moves across forests, hills and mountains as easily as over open ground.",
+    "Walks over water as over land.",
+    "Spells, breath and gazes of fire, cold and lightning do it far less harm.",
+    "Spells, breath and gazes of fire, cold and lightning do it less harm.",
+    "Defends better.",
+    "Defends much better.",
+    "Moves further each turn.",
+    "Guards the unit's other enchantments: a dispel must break it first.",
+    "Cannot be seen by enemies that do not stand next to it, and is harder to hit.",
+    "Flies, and carries its whole stack with it.",
+    "Flies over land and water.",
+    "Resists spells better.",
+    "Spells that strike it do it no harm.",
+    "Strikes harder in melee and with bows and thrown weapons, which become magic.",
+    "Its weapons become magic, and its blows are harder to block.",
+    "Sees through illusions.",
+    "Its weapons become holy and magic, and hit more often.",
+    "Fights as an elite unit until its own experience raises it that far.",
+    "Spells and attacks of chaos and death do it less harm.",
+    "Strikes harder in melee and with missiles, and resists better.",
+    "Strikes harder in melee and with thrown weapons.",
+    "Can move between the planes.",
+    "Defends better.",
+    "Spells and attacks of chaos and death do it no harm.",
+    "Normal weapons can barely harm it, and every blow that hits it does less harm.",
+};
+static_assert(std::size(unit_enchantment_effects) == std::size(_unit_enchantment_data));
+
+// What each curse and battle state does, in the order of its label table. The whirlwind mark
+// comes from no spell or rule of its own and keeps its record untouched.
+const char *const combat_curse_effects[] = {
+    "A curse that makes the unit dizzy: it hits less often and defends worse.",
+    "Each turn the confused unit may stand still, wander at random or fight for the other side.",
+    "",
+    "A curse that storms the unit's mind: its attacks, defence and resistance all fall sharply.",
+    "A curse that shatters the unit's weapons: its melee and ranged attacks fall to one.",
+    "A curse that saps the unit's strength: it strikes weaker in melee and with its bow.",
+    "The unit lies asleep: it cannot act, and its defence stops no blow.",
+    "Chaos has warped the unit's body: its melee attack is halved.",
+    "Chaos has warped the unit's body: its defence is halved.",
+    "Chaos has warped the unit's body: it has lost its resistance.",
+    "A curse that twists the unit's mind: it hits less often and resists worse.",
+    "The unit strikes twice with each attack and moves faster.",
+    "The unit is held fast in a web: it cannot move or fly until it breaks free.",
+    "The unit is bound to the will of an enemy wizard and fights for that side until the battle ends.",
+    "An enemy wizard has taken hold of the unit: it fights for that side until the battle ends.",
+};
+static_assert(std::size(combat_curse_effects) == std::size(USW_Combat_FX));
+
+// The effect of a unit enchantment or battle state of the label named text; "" when none is named so.
+std::string Named_Unit_Effect(const char *text)
+{
+    for (size_t i = 0; i < std::size(_unit_enchantment_data); ++i)
+        if (std::strcmp(_unit_enchantment_data[i].text, text) == 0) return unit_enchantment_effects[i];
+    for (size_t i = 0; i < std::size(USW_Combat_FX); ++i)
+        if (std::strcmp(USW_Combat_FX[i].text, text) == 0) return combat_curse_effects[i];
+    return "";
+}
+
+// What an item's enchantment gives the hero that carries it: the effect of the enchantment or
+// battle state of the same name.
+std::string Item_Enchantment_Text(const Specials_Label &label)
+{
+    std::string effect = Named_Unit_Effect(label.text);
+    if (effect.empty() && label.mask == ip_Merging)
+        effect = "In battle the hero moves through the earth to any square, over walls and fire.";
+    return effect.empty() ? effect : effect + " An item the hero carries gives it.";
+}
+
+// What a level brings, by level; the experience that reaches it comes from the program's table.
+std::string Unit_Level_Text(int level, const std::vector<Spell_Data_Record> &spells)
+{
+    if (level == 0)
+        return "A normal unit new to battle. Experience from battles fought and turns served raises its level.";
+    if (level <= 3)
+        return Standin_Numbered("A normal unit reaches this level at ", TBL_Experience[level]) +
+               " experience, and fights better for it.";
+    const Spell_Data_Record &crusade = spells[(size_t)spl_Crusade];
+    return std::string("A normal unit rises above ") + USW_UnitLevels[3] + " only with help: the " +
+           wsa_names[rtr_Warlord] + " retort and " +
+           std::string(crusade.name, strnlen(crusade.name, sizeof crusade.name)) +
+           " each raise the level of a wizard's units by one.";
+}
+
+std::string Hero_Level_Text(int level)
+{
+    if (level == 0) return "A hero new to battle. Experience from battles fought and turns served raises its level.";
+    return Standin_Numbered("A hero reaches this level at ", TBL_Experience[level]) +
+           " experience. Each level adds to the hero's strength and hits and to the bonus of its abilities.";
+}
+
+// What each entry of the battle's information window means, in the order of its entry table.
+const char *const combat_info_effects[] = {
+    "The node may dispel each spell cast in this battle that is not of sorcery.",
+    "The node may dispel each spell cast in this battle that is not of chaos.",
+    "The node may dispel each spell cast in this battle that is not of nature.",
+    "Creatures of sorcery strike, defend and resist better on this node.",
+    "Creatures of chaos strike, defend and resist better on this node.",
+    "Creatures of nature strike, defend and resist better on this node.",
+    "A darkness lies over the city: death creatures fight better and life creatures worse.",
+    "A holy light shines over the city: life creatures fight better and death creatures worse.",
+    "Chaos creatures strike harder in every battle while this enchantment lasts.",
+    "Darkness lies over every battle: death creatures fight better and life creatures worse.",
+    "The normal units of this wizard fight one level above their experience.",
+    "The normal units of this wizard fight with holy weapons that hit more often.",
+    "The units of this wizard have a quarter more hits.",
+    "When this wizard wins a battle, the normal units slain on the other side rise as zombies in its army.",
+};
+static_assert(std::size(combat_info_effects) == COMBAT_INFO_ENTRY_KINDS);
+
 void Add_Labels(std::vector<Standin_Help_Topic> &topics, const Specials_Label *labels, const char *const *effects,
                 size_t count)
 {
@@ -287,5 +423,22 @@ std::vector<Standin_Help_Topic> Standin_Rules_Help_Topics(const std::vector<Spel
     Add_Labels(topics, USW_SR_Attacks, ranged_effects, std::size(USW_SR_Attacks));
     for (const Hero_Ability_Label &label : hero_ability_labels)
         if (!label.super) topics.push_back({label.help, Capitals(label.text), Hero_Ability_Effect(label.mask)});
+    for (const Specials_Label &label : _unit_mutation_data)
+        topics.push_back({label.help, Capitals(label.text), Mutation_Effect(label.mask)});
+    Add_Labels(topics, _unit_enchantment_data, unit_enchantment_effects, std::size(_unit_enchantment_data));
+    Add_Labels(topics, USW_Combat_FX, combat_curse_effects, std::size(USW_Combat_FX));
+    for (int level = 0; level < (int)std::size(USW_UnitLevels); ++level)
+        topics.push_back(
+            {UNIT_LEVEL_HELP_FIRST + level, Capitals(USW_UnitLevels[level]), Unit_Level_Text(level, spells)});
+    for (int level = 0; level < (int)std::size(USW_HeroLevels); ++level)
+        topics.push_back({HERO_LEVEL_HELP_FIRST + level, Capitals(USW_HeroLevels[level]), Hero_Level_Text(level)});
+    topics.push_back({CASTER_HELP, "CASTER",
+                      "The unit casts spells in battle from mana of its own. While some is spent, the mana left "
+                      "comes first and the full mana in brackets."});
+    for (const Specials_Label &label : USW_Item_UEs)
+        topics.push_back({label.help, Capitals(label.text), Item_Enchantment_Text(label)});
+    for (int kind = 0; kind < COMBAT_INFO_ENTRY_KINDS; ++kind)
+        topics.push_back(
+            {COMBAT_INFO_ENTRIES[kind].help, Capitals(COMBAT_INFO_ENTRIES[kind].text), combat_info_effects[kind]});
     return topics;
 }

@@ -85,7 +85,8 @@ void Hero_Build_Specials_List(int16_t unit_idx, Hero_Special_Line *list, int16_t
         (*count)++;
         return line.text;
     };
-    snprintf(add((int16_t)(102 + level), (int16_t)(533 + level)), HERO_SPECIAL_TEXT, "%s", hero_level_titles[level]);
+    snprintf(add((int16_t)(102 + level), (int16_t)(HERO_LEVEL_HELP_FIRST + level)), HERO_SPECIAL_TEXT, "%s",
+             hero_level_titles[level]);
     if (level == 2 || level == 5 || level == 8) snprintf(add(125, 543), HERO_SPECIAL_TEXT, "+1 To Hit");
     for (const Hero_Ability_Label &label : hero_ability_labels) {
         if ((hero->abilities & label.mask) == 0 || *count >= HERO_SPECIALS_ROOM - 1) continue;
@@ -102,7 +103,7 @@ void Hero_Build_Specials_List(int16_t unit_idx, Hero_Special_Line *list, int16_t
     if (hero->Casting_Skill > 0 && *count < HERO_SPECIALS_ROOM) {
         Battle_Unit_Record bu = {};
         Load_Battle_Unit(unit_idx, &bu);
-        Hero_Caster_Text(add(55, 555), HERO_SPECIAL_TEXT, bu.Mana_Left, bu.Caster_Mana);
+        Hero_Caster_Text(add(55, CASTER_HELP), HERO_SPECIAL_TEXT, bu.Mana_Left, bu.Caster_Mana);
     }
 }
 

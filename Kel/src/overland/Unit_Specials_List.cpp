@@ -335,7 +335,7 @@ void Hero_Rows(List_Builder &rows, const Unit_Record &unit, const Battle_Unit_Re
             mana[0] = ' ';
             Caster_Mana_Text(mana + 1, sizeof mana - 1, bu);
         }
-        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(55), 555, "Caster%s mp", mana);
+        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(55), CASTER_HELP, "Caster%s mp", mana);
     }
 }
 
@@ -358,7 +358,7 @@ void USW_Build_Effect_List(int16_t unit_idx, Specials_List *list, int16_t *count
 
     if (level >= 0 && type < NUM_SUMMONED_TYPE_FIRST && (unit.mutations & UM_UNDEAD) == 0) {
         const char *name = hero ? USW_HeroLevels[level > 8 ? 8 : level] : USW_UnitLevels[level > 5 ? 5 : level];
-        int16_t help = (int16_t)((hero ? 533 : 527) + level);
+        int16_t help = (int16_t)((hero ? HERO_LEVEL_HELP_FIRST : UNIT_LEVEL_HELP_FIRST) + level);
         rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture((int16_t)(102 + level)), help, "%s (%d ep)",
                  name, unit.XP);
     }
@@ -393,7 +393,7 @@ void USW_Build_Effect_List(int16_t unit_idx, Specials_List *list, int16_t *count
     if (type_record.Attribs_1 & (UI_CASTER_20 | UI_CASTER_40)) {
         char mana[SPECIALS_TEXT_SIZE];
         Caster_Mana_Text(mana, sizeof mana, bu);
-        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(55), 555, "Caster %s mp", mana);
+        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(55), CASTER_HELP, "Caster %s mp", mana);
     }
     rows.Table(USW_Attributes_1, 10, type_record.Attribs_1);
     rows.Table(USW_Attributes_2, 8, type_record.Attribs_2);

@@ -82,24 +82,24 @@ bool Any_Player_Holds(int enchantment)
 
 bool Wizard(int16_t player) { return player >= 0 && player < 5 && player < _num_players && player < NUM_PLAYERS; }
 
-void Put_Effect(int slot, int16_t icon, int16_t help, const char *text)
+void Put_Effect(int slot, Combat_Info_Entry_Kind kind)
 {
     if (slot < 0 || slot >= COMBAT_INFO_EFFECTS) return;
-    _combat_info_effects[slot].icon = icon;
-    _combat_info_effects[slot].help = help;
-    snprintf(_combat_info_effects[slot].text, sizeof _combat_info_effects[slot].text, "%s", text);
+    const Combat_Info_Entry &entry = COMBAT_INFO_ENTRIES[kind];
+    _combat_info_effects[slot].icon = entry.icon;
+    _combat_info_effects[slot].help = entry.help;
+    snprintf(_combat_info_effects[slot].text, sizeof _combat_info_effects[slot].text, "%s", entry.text);
 }
 
 struct Wizard_Effect {
     int enchantment;
-    int16_t icon, help;
-    const char *text;
+    Combat_Info_Entry_Kind entry;
 };
 constexpr Wizard_Effect WIZARD_EFFECTS[4] = {
-    {ge_Crusade, 0, 622, "Crusade"},
-    {ge_Holy_Arms, 1, 623, "Holy Arms"},
-    {ge_Charm_of_Life, 3, 624, "Charm Of Life"},
-    {ge_Zombie_Mastery, 9, 625, "Zombie Mastery"},
+    {ge_Crusade, cie_Crusade},
+    {ge_Holy_Arms, cie_Holy_Arms},
+    {ge_Charm_of_Life, cie_Charm_Of_Life},
+    {ge_Zombie_Mastery, cie_Zombie_Mastery},
 };
 
 // A wizard's own entries into every second slot from first; their number.
@@ -109,7 +109,7 @@ int16_t Add_Wizard_Effects(int16_t player, int first)
     int16_t count = 0;
     for (const Wizard_Effect &e : WIZARD_EFFECTS) {
         if (_players[player].Globals[e.enchantment] == 0) continue;
-        Put_Effect(first + 2 * count, e.icon, e.help, e.text);
+        Put_Effect(first + 2 * count, e.entry);
         count++;
     }
     return count;
@@ -201,21 +201,21 @@ int16_t Combat_Info_Effects_Base(void)
     }
     int count = 0;
     switch (g_center_square_structure) {
-    case ccc_Sorcery_Node: Put_Effect(count++, 12, 612, "Dispells Non-Sorcery"); break;
-    case ccc_Chaos_Node: Put_Effect(count++, 5, 613, "Dispells Non-Chaos"); break;
-    case ccc_Nature_Node: Put_Effect(count++, 10, 614, "Dispells Non-Nature"); break;
+    case ccc_Sorcery_Node: Put_Effect(count++, cie_Dispels_Non_Sorcery); break;
+    case ccc_Chaos_Node: Put_Effect(count++, cie_Dispels_Non_Chaos); break;
+    case ccc_Nature_Node: Put_Effect(count++, cie_Dispels_Non_Nature); break;
     default: break;
     }
     switch (_combat_node_type) {
-    case 0: Put_Effect(count++, 13, 615, "Sorcery Node Aura"); break;
-    case 1: Put_Effect(count++, 11, 617, "Nature Node Aura"); break;
-    case 2: Put_Effect(count++, 6, 616, "Chaos Node Aura"); break;
+    case 0: Put_Effect(count++, cie_Sorcery_Node_Aura); break;
+    case 1: Put_Effect(count++, cie_Nature_Node_Aura); break;
+    case 2: Put_Effect(count++, cie_Chaos_Node_Aura); break;
     default: break;
     }
-    if (City_Battle() && _combat_info_cloud_of_shadow > 0) Put_Effect(count++, 8, 618, "Cloud Of Darkness");
-    if (City_Battle() && _combat_info_heavenly_light > 0) Put_Effect(count++, 2, 619, "Holy Light");
-    if (Any_Player_Holds(ge_Chaos_Surge)) Put_Effect(count++, 4, 620, "Chaos Surge");
-    if (Any_Player_Holds(ge_Eternal_Night)) Put_Effect(count++, 7, 621, "Eternal Night");
+    if (City_Battle() && _combat_info_cloud_of_shadow > 0) Put_Effect(count++, cie_Cloud_Of_Darkness);
+    if (City_Battle() && _combat_info_heavenly_light > 0) Put_Effect(count++, cie_Holy_Light);
+    if (Any_Player_Holds(ge_Chaos_Surge)) Put_Effect(count++, cie_Chaos_Surge);
+    if (Any_Player_Holds(ge_Eternal_Night)) Put_Effect(count++, cie_Eternal_Night);
     if (count % 2 == 1) count++;
     _combat_info_item_count = (int16_t)count;
     return _combat_info_item_count;

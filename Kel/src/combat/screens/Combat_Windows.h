@@ -24,6 +24,46 @@ extern int16_t g_center_square_structure;
 extern int16_t _combat_info_cloud_of_shadow;
 extern int16_t _combat_info_heavenly_light;
 
+// An entry the information window can list: its effect icon, help record and words.
+struct Combat_Info_Entry {
+    int16_t icon;
+    int16_t help;
+    const char *text;
+};
+enum Combat_Info_Entry_Kind : int {
+    cie_Dispels_Non_Sorcery,
+    cie_Dispels_Non_Chaos,
+    cie_Dispels_Non_Nature,
+    cie_Sorcery_Node_Aura,
+    cie_Chaos_Node_Aura,
+    cie_Nature_Node_Aura,
+    cie_Cloud_Of_Darkness,
+    cie_Holy_Light,
+    cie_Chaos_Surge,
+    cie_Eternal_Night,
+    cie_Crusade,
+    cie_Holy_Arms,
+    cie_Charm_Of_Life,
+    cie_Zombie_Mastery,
+    COMBAT_INFO_ENTRY_KINDS
+};
+constexpr Combat_Info_Entry COMBAT_INFO_ENTRIES[COMBAT_INFO_ENTRY_KINDS] = {
+    {12, 612, "Dispells Non-Sorcery"},
+    {5, 613, "Dispells Non-Chaos"},
+    {10, 614, "Dispells Non-Nature"},
+    {13, 615, "Sorcery Node Aura"},
+    {6, 616, "Chaos Node Aura"},
+    {11, 617, "Nature Node Aura"},
+    {8, 618, "Cloud Of Darkness"},
+    {2, 619, "Holy Light"},
+    {4, 620, "Chaos Surge"},
+    {7, 621, "Eternal Night"},
+    {0, 622, "Crusade"},
+    {1, 623, "Holy Arms"},
+    {3, 624, "Charm Of Life"},
+    {9, 625, "Zombie Mastery"},
+};
+
 // The battle-wide entries: node dispelling and aura, the city's darkness and light, Chaos Surge and
 // Eternal Night; the count, made even.
 int16_t Combat_Info_Effects_Base(void);
