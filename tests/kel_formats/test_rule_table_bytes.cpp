@@ -460,7 +460,7 @@ TEST_F(Standin_Tables_Test, BuildingsEnchantmentsRetortsAndAbilitiesHaveTheirOwn
     }
 }
 
-// A right click on a unit view's level, enchantment, curse, mutation, caster or item power line, or
+// A right click on a unit view's level, enchantment, curse, mutation, single row or item power line, or
 // on an entry of the battle's information window, shows a scroll of its own under the line's name.
 TEST_F(Standin_Tables_Test, UnitViewAndBattleInformationEntriesHaveTheirOwnHelp)
 {
@@ -477,6 +477,8 @@ TEST_F(Standin_Tables_Test, UnitViewAndBattleInformationEntriesHaveTheirOwnHelp)
         {"top unit level", UNIT_LEVEL_HELP_FIRST + 5, Capitals(USW_UnitLevels[5], 30)},
         {"hero level", HERO_LEVEL_HELP_FIRST + 8, Capitals(USW_HeroLevels[8], 30)},
         {"caster", CASTER_HELP, "CASTER"},
+        {"row", UNIT_ROW_HELP_FIRST + ur_Stasis, Capitals(USW_Row_Texts[ur_Stasis], 30)},
+        {"row with a number", UNIT_ROW_HELP_FIRST + ur_To_Hit_Penalty, "TO HIT"},
         {"item power of a unit enchantment", USW_Item_UEs[0].help, Capitals(USW_Item_UEs[0].text, 30)},
         {"item power of a battle state", USW_Item_UEs[2].help, "HASTE"},
         {"item power of its own", USW_Item_UEs[20].help, "MERGING"},
@@ -506,6 +508,7 @@ TEST_F(Standin_Tables_Test, UnitViewAndBattleInformationEntriesHaveTheirOwnHelp)
     for (int level = 0; level < (int)std::size(USW_UnitLevels); level++) named.push_back(UNIT_LEVEL_HELP_FIRST + level);
     for (int level = 0; level < (int)std::size(USW_HeroLevels); level++) named.push_back(HERO_LEVEL_HELP_FIRST + level);
     named.push_back(CASTER_HELP);
+    for (int row = 0; row < UNIT_ROWS; row++) named.push_back(UNIT_ROW_HELP_FIRST + row);
     for (const Specials_Label &label : USW_Item_UEs) named.push_back(label.help);
     for (const Combat_Info_Entry &entry : COMBAT_INFO_ENTRIES) named.push_back(entry.help);
     for (int record : named) {

@@ -18,7 +18,6 @@
 #include "overland/Unit_Specials_List.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
-#include "world/Item_Record.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
@@ -320,23 +319,41 @@ const char *const combat_curse_effects[] = {
 };
 static_assert(std::size(combat_curse_effects) == std::size(USW_Combat_FX));
 
-// The effect of a unit enchantment or battle state of the label named text; "" when none is named so.
+// What each of the unit view's single rows means, in the order of its words.
+const char *const unit_row_effects[] = {
+    "Each point makes each of the unit's blows more likely to hit.",
+    "Each point makes each of the unit's blows less likely to hit.",
+    "The unit can build roads.",
+    "The unit sees further than others: the higher the number, the more squares around it.",
+    "In battle the unit moves through the earth to any square, over walls and fire.",
+    "In battle the unit moves at once to any square, over walls and fire.",
+    "Moves across forests, hills and mountains as easily as over open ground.",
+    "Moves across hills and mountains as easily as over open ground.",
+    "Moves through forests as easily as over open ground.",
+    "In battle it calls up demons to fight at its side: the number tells how many.",
+    "Risen from the dead to serve its master: it fights as a creature of death, and death magic does it no harm.",
+    "The unit is held in stasis: it cannot act until it throws the spell off.",
+};
+static_assert(std::size(unit_row_effects) == UNIT_ROWS);
+
+// The effect of a unit enchantment, battle state or single row of the label named text; "" when
+// none is named so.
 std::string Named_Unit_Effect(const char *text)
 {
     for (size_t i = 0; i < std::size(_unit_enchantment_data); ++i)
         if (std::strcmp(_unit_enchantment_data[i].text, text) == 0) return unit_enchantment_effects[i];
     for (size_t i = 0; i < std::size(USW_Combat_FX); ++i)
         if (std::strcmp(USW_Combat_FX[i].text, text) == 0) return combat_curse_effects[i];
+    for (int row = 0; row < UNIT_ROWS; ++row)
+        if (std::strcmp(USW_Row_Texts[row], text) == 0) return unit_row_effects[row];
     return "";
 }
 
-// What an item's enchantment gives the hero that carries it: the effect of the enchantment or
-// battle state of the same name.
+// What an item's enchantment gives the hero that carries it: the effect of the enchantment, battle
+// state or row of the same name.
 std::string Item_Enchantment_Text(const Specials_Label &label)
 {
-    std::string effect = Named_Unit_Effect(label.text);
-    if (effect.empty() && label.mask == ip_Merging)
-        effect = "In battle the hero moves through the earth to any square, over walls and fire.";
+    const std::string effect = Named_Unit_Effect(label.text);
     return effect.empty() ? effect : effect + " An item the hero carries gives it.";
 }
 
@@ -350,9 +367,9 @@ std::string Unit_Level_Text(int level, const std::vector<Spell_Data_Record> &spe
                " experience, and fights better for it.";
     const Spell_Data_Record &crusade = spells[(size_t)spl_Crusade];
     return std::string("A normal unit rises above ") + USW_UnitLevels[3] + " only with help: the " +
-           wsa_names[rtr_Warlord] + " retort and " +
+           wsa_names[rtr_Warlord] + " retort and the " +
            std::string(crusade.name, strnlen(crusade.name, sizeof crusade.name)) +
-           " each raise the level of a wizard's units by one.";
+           " enchantment each raise the level of a wizard's units by one.";
 }
 
 std::string Hero_Level_Text(int level)
@@ -432,6 +449,8 @@ std::vector<Standin_Help_Topic> Standin_Rules_Help_Topics(const std::vector<Spel
             {UNIT_LEVEL_HELP_FIRST + level, Capitals(USW_UnitLevels[level]), Unit_Level_Text(level, spells)});
     for (int level = 0; level < (int)std::size(USW_HeroLevels); ++level)
         topics.push_back({HERO_LEVEL_HELP_FIRST + level, Capitals(USW_HeroLevels[level]), Hero_Level_Text(level)});
+    for (int row = 0; row < UNIT_ROWS; ++row)
+        topics.push_back({UNIT_ROW_HELP_FIRST + row, Capitals(USW_Row_Texts[row]), unit_row_effects[row]});
     topics.push_back({CASTER_HELP, "CASTER",
                       "The unit casts spells in battle from mana of its own. While some is spent, the mana left "
                       "comes first and the full mana in brackets."});

@@ -170,7 +170,13 @@ const Item_Power_Text ITEM_ViewTexts[32] = {
     {"Giant Strength", ", as giant strength spell", 0x8000000},
 };
 
+const char *const USW_Row_Texts[UNIT_ROWS] = {"To Hit",   "To Hit",        "Construction", "Scouting",
+                                              "Merging",  "Teleporting",   "Pathfinding",  "Mountaineer",
+                                              "Forester", "Summon Demons", "Undead",       "Stasis"};
+
 namespace {
+
+int16_t Row_Help(Unit_Row row) { return (int16_t)(UNIT_ROW_HELP_FIRST + row); }
 
 const char *const m_roman_numerals[5] = {"", "I", "II", "III", "IV"};
 
@@ -221,22 +227,23 @@ void Caster_Mana_Text(char *text, size_t size, const Battle_Unit_Record *bu)
 
 void Movement_Rows(List_Builder &rows, uint16_t move_flags)
 {
-    if (move_flags & MV_MERGING) rows.Row(Item_Power_Picture(18), 547, "Merging");
-    if (move_flags & MV_TELEPORTING) rows.Row(Special_Picture(0), 548, "Teleporting");
+    if (move_flags & MV_MERGING) rows.Row(Item_Power_Picture(18), Row_Help(ur_Merging), USW_Row_Texts[ur_Merging]);
+    if (move_flags & MV_TELEPORTING)
+        rows.Row(Special_Picture(0), Row_Help(ur_Teleporting), USW_Row_Texts[ur_Teleporting]);
     if ((move_flags & MV_FORESTER) && (move_flags & MV_MOUNTAINEER)) {
-        rows.Row(Special_Picture(20), 549, "Pathfinding");
+        rows.Row(Special_Picture(20), Row_Help(ur_Pathfinding), USW_Row_Texts[ur_Pathfinding]);
     } else if (move_flags & MV_FORESTER) {
-        rows.Row(Special_Picture(1), 551, "Forester");
+        rows.Row(Special_Picture(1), Row_Help(ur_Forester), USW_Row_Texts[ur_Forester]);
     } else if (move_flags & MV_MOUNTAINEER) {
-        rows.Row(Special_Picture(2), 550, "Mountaineer");
+        rows.Row(Special_Picture(2), Row_Help(ur_Mountaineer), USW_Row_Texts[ur_Mountaineer]);
     }
 }
 
 void Scouting_Row(List_Builder &rows, int range)
 {
     if (range <= 1) return;
-    rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(37), 546, "Scouting %s",
-             m_roman_numerals[range > 4 ? 4 : range]);
+    rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(37), Row_Help(ur_Scouting), "%s %s",
+             USW_Row_Texts[ur_Scouting], m_roman_numerals[range > 4 ? 4 : range]);
 }
 
 void Attack_Flag_Rows(List_Builder &rows, uint16_t attack_flags, const Battle_Unit_Record *bu)
@@ -378,18 +385,21 @@ void USW_Build_Effect_List(int16_t unit_idx, Specials_List *list, int16_t *count
         }
     }
     if (bu->To_Hit > 0) {
-        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(125), 543, "+%d To Hit", bu->To_Hit);
+        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(125), Row_Help(ur_To_Hit_Bonus), "+%d %s",
+                 bu->To_Hit, USW_Row_Texts[ur_To_Hit_Bonus]);
     } else if (bu->To_Hit < 0) {
-        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(126), 544, "%d To Hit", bu->To_Hit);
+        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(126), Row_Help(ur_To_Hit_Penalty), "%d %s",
+                 bu->To_Hit, USW_Row_Texts[ur_To_Hit_Penalty]);
     }
-    if (bu->Construction > 0) rows.Row(Special_Picture(36), 545, "Construction");
+    if (bu->Construction > 0) rows.Row(Special_Picture(36), Row_Help(ur_Construction), USW_Row_Texts[ur_Construction]);
     Scouting_Row(rows, bu->Sight);
     Movement_Rows(rows, bu->Move_Flags);
     rows.Table(USW_Abilities, 15, bu->Abilities);
 
     int demons = ((type_record.Attribs_1 & 0x1000) ? 2 : 0) + ((type_record.Attribs_1 & 0x800) ? 1 : 0);
     if (demons > 0)
-        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(139), 552, "Summon Demons %d", demons);
+        rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_PLAIN, Special_Picture(139), Row_Help(ur_Summon_Demons), "%s %d",
+                 USW_Row_Texts[ur_Summon_Demons], demons);
     if (type_record.Attribs_1 & (UI_CASTER_20 | UI_CASTER_40)) {
         char mana[SPECIALS_TEXT_SIZE];
         Caster_Mana_Text(mana, sizeof mana, bu);
@@ -401,8 +411,9 @@ void USW_Build_Effect_List(int16_t unit_idx, Specials_List *list, int16_t *count
     Special_Ranged_Rows(rows, bu);
     rows.Table(USW_Combat_FX, 15, (uint16_t)bu->Curses);
     rows.Table(_unit_mutation_data, 3, unit.mutations);
-    if (unit.mutations & UM_UNDEAD) rows.Row(Special_Picture(120), 553, "Undead");
-    if (unit.mutations & (UM_STASIS_INIT | UM_STASIS_LINGER)) rows.Row(Special_Picture(115), 554, "Stasis");
+    if (unit.mutations & UM_UNDEAD) rows.Row(Special_Picture(120), Row_Help(ur_Undead), USW_Row_Texts[ur_Undead]);
+    if (unit.mutations & (UM_STASIS_INIT | UM_STASIS_LINGER))
+        rows.Row(Special_Picture(115), Row_Help(ur_Stasis), USW_Row_Texts[ur_Stasis]);
     rows.Table(_unit_enchantment_data, 32, unit.enchantments, true);
     *count = rows.count;
 }
@@ -414,11 +425,13 @@ void Prod_Build_Specials_List(int16_t unit_type, Specials_List *list, int16_t *c
     if (unit_type < 0 || unit_type >= NUM_UNIT_TYPES) return;
     const Unit_Type_Record &type = _unit_type_table[unit_type];
     const Battle_Unit_Record *bu = global_battle_unit;
-    if (type.Construction > 0) rows.Row(Special_Picture(36), 545, "Construction");
+    if (type.Construction > 0) rows.Row(Special_Picture(36), Row_Help(ur_Construction), USW_Row_Texts[ur_Construction]);
     Scouting_Row(rows, type.Sight);
-    if (type.Move_Flags & MV_TELEPORTING) rows.Row(Special_Picture(0), 548, "Teleporting");
-    if (type.Move_Flags & MV_FORESTER) rows.Row(Special_Picture(1), 551, "Forester");
-    if (type.Move_Flags & MV_MOUNTAINEER) rows.Row(Special_Picture(2), 550, "Mountaineer");
+    if (type.Move_Flags & MV_TELEPORTING)
+        rows.Row(Special_Picture(0), Row_Help(ur_Teleporting), USW_Row_Texts[ur_Teleporting]);
+    if (type.Move_Flags & MV_FORESTER) rows.Row(Special_Picture(1), Row_Help(ur_Forester), USW_Row_Texts[ur_Forester]);
+    if (type.Move_Flags & MV_MOUNTAINEER)
+        rows.Row(Special_Picture(2), Row_Help(ur_Mountaineer), USW_Row_Texts[ur_Mountaineer]);
     // Only the special ranged attack rows keep the table stop here; the rest are bounded by the list.
     List_Builder unchecked = rows;
     auto table = [&unchecked](const Specials_Label *labels, int size, uint32_t word) {
