@@ -24,6 +24,7 @@
 #include "combat/Combat_Cast_Effects.h"
 #include "combat/screens/Combat_Windows.h"
 #include "heroes/Hero_Popups.h"
+#include "heroes/screens/Item_Screen.h"
 #include "info/screens/Mirror_Texts.h"
 #include "newgame/Picks_Screen.h"
 #include "overland/Unit_Specials_List.h"
@@ -460,8 +461,9 @@ TEST_F(Standin_Tables_Test, BuildingsEnchantmentsRetortsAndAbilitiesHaveTheirOwn
     }
 }
 
-// A right click on a unit view's level, enchantment, curse, mutation, single row or item power line, or
-// on an entry of the battle's information window, shows a scroll of its own under the line's name.
+// A right click on a unit view's level, enchantment, curse, mutation, single row, empty item slot or
+// item power line, or on an entry of the battle's information window, shows a scroll of its own
+// under the line's name.
 TEST_F(Standin_Tables_Test, UnitViewAndBattleInformationEntriesHaveTheirOwnHelp)
 {
     Load_SPELLDAT();
@@ -508,6 +510,11 @@ TEST_F(Standin_Tables_Test, UnitViewAndBattleInformationEntriesHaveTheirOwnHelp)
     for (int level = 0; level < (int)std::size(USW_UnitLevels); level++) named.push_back(UNIT_LEVEL_HELP_FIRST + level);
     for (int level = 0; level < (int)std::size(USW_HeroLevels); level++) named.push_back(HERO_LEVEL_HELP_FIRST + level);
     named.push_back(CASTER_HELP);
+    // An empty item slot shows in the unit view the scroll it shows on the Items screen.
+    for (int kind = 1; kind <= 6; kind++) {
+        named.push_back(UNIT_VIEW_SLOT_KIND_HELP + kind);
+        EXPECT_EQ(Help_Record(UNIT_VIEW_SLOT_KIND_HELP + kind), Help_Record(SLOT_KIND_HELP + kind)) << kind;
+    }
     for (int row = 0; row < UNIT_ROWS; row++) named.push_back(UNIT_ROW_HELP_FIRST + row);
     for (const Specials_Label &label : USW_Item_UEs) named.push_back(label.help);
     for (const Combat_Info_Entry &entry : COMBAT_INFO_ENTRIES) named.push_back(entry.help);

@@ -8,7 +8,9 @@
 #include "STU_LE.h"
 #include "Standin.h"
 #include "cities/screens/City_Screen_Draw.h"
+#include "heroes/screens/Item_Screen.h"
 #include "magic/Spellbook_Pages.h"
+#include "overland/Unit_Specials_List.h"
 #include "world/Race_Type_Table.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
@@ -36,7 +38,7 @@ void Put_Help_Record(Bytes &records, int index, const std::string &title, int16_
 }
 
 // The topics the program names itself: the summary window's incomes, the city screen's rows, the
-// heroes' empty item slots, the main menu's buttons and the lasting events.
+// main menu's buttons and the lasting events.
 struct Help_Topic {
     int record;
     const char *title;
@@ -67,12 +69,6 @@ const Help_Topic help_topics[] = {
     {303, "CITYSCAPE",
      "The city as it stands, with the buildings it has raised. The pointer on a building "
      "names it."},
-    {583, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace or an axe."},
-    {584, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace, an axe or a bow."},
-    {585, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace, an axe, a staff or a wand."},
-    {586, "STAFF SLOT", "An empty slot of the hero: it takes a staff or a wand."},
-    {587, "ARMOUR SLOT", "An empty slot of the hero: it takes a shield, chain mail or plate armour."},
-    {588, "ITEM SLOT", "An empty slot of the hero: it takes an item that is neither a weapon nor armour."},
     {628, "CONTINUE", "Goes on with the game last played."},
     {629, "LOAD GAME", "Loads a saved game."},
     {630, "NEW GAME", "Starts a new game."},
@@ -94,6 +90,17 @@ const Help_Topic help_topics[] = {
      "and those of wizards with death books less."},
     {775, "MANA SHORT", "While the shortage lasts, no node and no city gives any magic power."},
     {798, "HALL OF FAME", "Shows the best games played."},
+};
+
+// The heroes' empty item slots by slot kind (1 to 6); the Items screen and the unit view name a
+// record of their own for each kind.
+const Help_Topic slot_kind_topics[6] = {
+    {1, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace or an axe."},
+    {2, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace, an axe or a bow."},
+    {3, "WEAPON SLOT", "An empty slot of the hero: it takes a sword, a mace, an axe, a staff or a wand."},
+    {4, "STAFF SLOT", "An empty slot of the hero: it takes a staff or a wand."},
+    {5, "ARMOUR SLOT", "An empty slot of the hero: it takes a shield, chain mail or plate armour."},
+    {6, "ITEM SLOT", "An empty slot of the hero: it takes an item that is neither a weapon nor armour."},
 };
 
 // The topics of the help areas laid over what their screens draw: HLPENTRY entry, area.
@@ -346,6 +353,9 @@ void Write_HELP_LBX(const std::string &folder)
     for (const Standin_Help_Topic &topic : Standin_Rules_Help_Topics(spells))
         Put_Help_Record(records, topic.record, topic.title, 0, topic.text);
     for (const Help_Topic &topic : help_topics) Put_Help_Record(records, topic.record, topic.title, 0, topic.text);
+    for (const Help_Topic &kind : slot_kind_topics)
+        for (int first : {(int)SLOT_KIND_HELP, (int)UNIT_VIEW_SLOT_KIND_HELP})
+            Put_Help_Record(records, first + kind.record, kind.title, 0, kind.text);
     for (int race = 0; race < NUM_RACES; ++race) {
         const Race_Type_Record &kind = _race_type_table[race];
         std::string title = kind.name;

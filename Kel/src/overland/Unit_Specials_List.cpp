@@ -307,7 +307,8 @@ void Hero_Rows(List_Builder &rows, const Unit_Record &unit, const Battle_Unit_Re
         } else {
             int16_t kind = slot.Item_Slots[place];
             uint8_t *picture = kind >= 1 && kind <= 6 ? item_slot_icons_seg[kind - 1] : nullptr;
-            rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_ITEM_SLOT, picture, (int16_t) - (576 + kind), "%s", "");
+            rows.Add(SPECIALS_LIST_ROWS, SPECIALS_FLAG_ITEM_SLOT, picture,
+                     (int16_t) - (UNIT_VIEW_SLOT_KIND_HELP + kind), "%s", "");
         }
     }
     for (const Specials_Label &label : USW_Item_UEs) {

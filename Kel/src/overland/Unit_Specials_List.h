@@ -14,6 +14,10 @@ constexpr int SPECIALS_TABLE_STOP = 39;
 constexpr int32_t SPECIALS_FLAG_PLAIN = -1;
 constexpr int32_t SPECIALS_FLAG_ITEM_SLOT = -99;
 
+// The help record of an empty hero item slot of kind k (1 to 6) in the unit view is
+// UNIT_VIEW_SLOT_KIND_HELP + k.
+constexpr int16_t UNIT_VIEW_SLOT_KIND_HELP = 576;
+
 constexpr int ITEM_POWER_LINES = 5;
 constexpr int ITEM_POWER_NAME_SIZE = 20;
 constexpr int ITEM_POWER_TEXT_SIZE = 40;
@@ -27,7 +31,7 @@ struct Specials_List {
     // -1 an ordinary row, -99 a hero item slot, else the unit-enchantment bit the row shows.
     int32_t flag[SPECIALS_LIST_ROWS];
     uint8_t *picture[SPECIALS_LIST_ROWS];
-    // Help entry; an item slot holds the item's number, an empty slot -(576 + slot kind).
+    // Help entry; an item slot holds the item's number, an empty slot -(UNIT_VIEW_SLOT_KIND_HELP + slot kind).
     int16_t help[SPECIALS_LIST_ROWS];
 };
 static_assert(sizeof(Specials_List) == 1760);

@@ -252,7 +252,7 @@ void Row_Position(int16_t x, int16_t y, int16_t p, int16_t rows, int16_t *rx, in
 
 bool Hero_First_Page(int16_t first) { return uv_hero != 0 && first == 0; }
 
-// An item slot holds an item when its help is the item's number; an empty slot is -(576 + kind).
+// An item slot holds an item when its help is the item's number; an empty slot is -(UNIT_VIEW_SLOT_KIND_HELP + kind).
 bool Slot_Holds_Item(int16_t help) { return help >= 0; }
 
 }  // namespace

@@ -40,10 +40,8 @@ namespace {
 
 constexpr int16_t WINDOW_X = 17;
 constexpr int16_t WINDOW_Y = 2;
-// The help list's entries of the heroes' item slots (three a hero, in hero order) and the help of
-// an empty slot, by its kind.
+// The help list's entries of the heroes' item slots (three a hero, in hero order).
 constexpr int ITEM_SLOT_HELP_FIRST = 5;
-constexpr int16_t SLOT_KIND_HELP = 582;
 
 struct Item_Screen_Pictures {
     uint8_t *background;

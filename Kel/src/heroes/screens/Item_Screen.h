@@ -19,5 +19,8 @@ void Item_View_Prepare(int16_t item_idx, uint8_t *picture);
 // Shows the pool item about to be handed out until a click.
 void Item_Pool_View(void);
 
+// The help record of an empty item slot of kind k (1 to 6) on this screen is SLOT_KIND_HELP + k.
+constexpr int16_t SLOT_KIND_HELP = 582;
+
 // The pointer while an item is carried: none, the item is drawn in its place.
 extern Mouse_List_Entry mouse_list_item_cursor[1];
