@@ -1,5 +1,6 @@
 #include "ai/AI_Continents.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "EMM.h"
@@ -62,12 +63,12 @@ int16_t Player_Known_Spell_Count(int16_t player_idx)
     return count;
 }
 
-// Appends entry n of the plane to landmass's list, keeping the lists in row order.
+// Appends entry n of the plane to landmass's list, keeping the lists in row order. Every link
+// starts as -1, the end of a list.
 static void Append(AI_Square_List &list, int16_t *tails, int16_t landmass, int16_t n, int wx, int wy)
 {
     list.wx[n] = (uint8_t)wx;
     list.wy[n] = (uint8_t)wy;
-    list.next[n] = -1;
     if (list.heads[landmass] == -1) {
         list.heads[landmass] = n;
     } else {
@@ -85,8 +86,8 @@ static void Build_Square_Lists(AI_Square_List *lists, const Plane_Mask *keep)
 {
     for (int wp = 0; wp < NUM_PLANES; wp++) {
         AI_Square_List &list = lists[wp];
-        for (int i = 0; i < AI_CONT_LANDMASSES; i++) list.heads[i] = -1;
-        for (int i = 0; i < AI_LIST_CAPACITY; i++) list.next[i] = -1;
+        std::fill_n(list.heads, AI_CONT_LANDMASSES, (int16_t)-1);
+        std::fill_n(list.next, AI_LIST_CAPACITY, (int16_t)-1);
         int16_t tails[AI_CONT_LANDMASSES] = {};
         int16_t n = 0;
         const uint8_t *landmasses = _landmasses + World_Square_Index(0, 0, wp);
