@@ -9,8 +9,8 @@
 #include "world/Player_Record.h"
 #include "world/Unit_Record.h"
 
-const char *const hero_level_titles[9] = {"Hero", "Myrmidon",   "Captain",    "Commander", "Champion",
-                                          "Lord", "Grand Lord", "Super Hero", "Demi-God"};
+const char *const USW_HeroLevels[9] = {"Hero", "Myrmidon",   "Captain",    "Commander", "Champion",
+                                       "Lord", "Grand Lord", "Super Hero", "Demi-God"};
 
 const Hero_Ability_Label hero_ability_labels[NUM_HERO_ABILITY_LABELS] = {
     {0x1, "Leadership", false, 43, 515},         {0x2, "Leadership", true, 43, 515},
@@ -86,7 +86,7 @@ void Hero_Build_Specials_List(int16_t unit_idx, Hero_Special_Line *list, int16_t
         return line.text;
     };
     snprintf(add((int16_t)(102 + level), (int16_t)(HERO_LEVEL_HELP_FIRST + level)), HERO_SPECIAL_TEXT, "%s",
-             hero_level_titles[level]);
+             USW_HeroLevels[level]);
     if (level == 2 || level == 5 || level == 8) snprintf(add(125, 543), HERO_SPECIAL_TEXT, "+1 To Hit");
     for (const Hero_Ability_Label &label : hero_ability_labels) {
         if ((hero->abilities & label.mask) == 0 || *count >= HERO_SPECIALS_ROOM - 1) continue;

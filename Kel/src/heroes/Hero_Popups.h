@@ -50,7 +50,8 @@ struct Hero_Ability_Label {
 constexpr int NUM_HERO_ABILITY_LABELS = 23;
 extern const Hero_Ability_Label hero_ability_labels[NUM_HERO_ABILITY_LABELS];
 int Hero_Ability_Bonus(uint32_t mask, int level);
-extern const char *const hero_level_titles[9];
+// The hero levels' names, by level 0 to 8.
+extern const char *const USW_HeroLevels[9];
 // The help record of hero level L is HERO_LEVEL_HELP_FIRST + L; a caster's mana line has its own.
 constexpr int16_t HERO_LEVEL_HELP_FIRST = 533;
 constexpr int16_t CASTER_HELP = 555;

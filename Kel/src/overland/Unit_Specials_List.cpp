@@ -16,8 +16,6 @@
 #include "world/Unit_Type_Record.h"
 
 const char *const USW_UnitLevels[6] = {"Recruit", "Regular", "Veteran", "Elite", "Ultra Elite", "Champion"};
-const char *const USW_HeroLevels[9] = {"Hero", "Myrmidon",   "Captain",    "Commander", "Champion",
-                                       "Lord", "Grand Lord", "Super Hero", "Demi-God"};
 
 const Specials_Label USW_Item_UEs[21] = {
     {"Magic Immunity", 0x80000, 0, 556},

@@ -47,7 +47,6 @@ struct Specials_Label {
 // The help record of a normal unit's level L is UNIT_LEVEL_HELP_FIRST + L.
 constexpr int16_t UNIT_LEVEL_HELP_FIRST = 527;
 extern const char *const USW_UnitLevels[6];
-extern const char *const USW_HeroLevels[9];
 extern const Specials_Label USW_Item_UEs[21];
 extern const Specials_Label USW_Abilities[15];
 extern const Specials_Label USW_Attributes_1[10];
