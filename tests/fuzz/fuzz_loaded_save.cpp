@@ -5,8 +5,8 @@
 // archive path end one input, through the exit hook; a wild read or write shows under the
 // sanitizers.
 //
-// A whole world turn costs some tens of other inputs, and most of it goes to the computer players and
-// what the screens show. Each input pays for one stage: the image's bytes at a wide stride choose
+// A whole world turn costs as much as ten other inputs, and most of it goes to the computer players
+// and what the screens show. Each input pays for one stage: the image's bytes at a wide stride choose
 // it (Stage_Of), so that most mutations keep an input's stage and some move it; over a corpus
 // every stage is reached, the whole turn among them.
 #include <SDL.h>
@@ -152,13 +152,14 @@ void Whole_Turn(void) { Next_Turn_Proc(); }
 void Main_Screen_Frame(void) { Main_Screen_Draw(); }
 
 // The stages by weight: the whole turn and the end-of-turn scroll, which play most of the others
-// and cost some tens of inputs each, are rare; the computer players, the widest, come most often.
+// and cost several inputs each, come once in 128 inputs; the computer players, the widest, most often.
 struct Stage {
     void (*run)(void);
     uint32_t weight;
 };
-constexpr Stage STAGES[] = {{Whole_Turn, 1}, {End_Of_Turn_Messages, 1}, {Main_Screen_Frame, 8}, {Computer_Players, 14},
-                            {Cities, 10},    {Economy_And_Events, 10},  {Diplomacy, 8},         {Spells_And_Units, 12}};
+constexpr Stage STAGES[] = {
+    {Whole_Turn, 1}, {End_Of_Turn_Messages, 1}, {Main_Screen_Frame, 16}, {Computer_Players, 29},
+    {Cities, 20},    {Economy_And_Events, 20},  {Diplomacy, 16},         {Spells_And_Units, 25}};
 
 constexpr uint32_t Total_Weight(void)
 {
@@ -166,7 +167,7 @@ constexpr uint32_t Total_Weight(void)
     for (const Stage &stage : STAGES) total += stage.weight;
     return total;
 }
-static_assert(Total_Weight() == 64);
+static_assert(Total_Weight() == 128);
 
 // Every 61st byte of the image, summed: a mutation of one byte moves the stage about one time in 61.
 constexpr size_t STAGE_STRIDE = 61;
