@@ -101,6 +101,10 @@ struct Standin_Help_Topic {
     std::string text;
 };
 std::vector<Standin_Help_Topic> Standin_Rules_Help_Topics(const std::vector<Spell_Data_Record> &spells);
+// A help title: the name in capitals, as every scroll names its topic.
+std::string Standin_Capitals(std::string name);
+// A spell record's name, which fills its field without an ending zero when it is long.
+std::string Standin_Spell_Name(const Spell_Data_Record &record);
 // The help lists of HLPENTRY: how many areas each entry holds, and the help record of each area.
 // Each entry has a range of records of its own, past every record the program names itself.
 constexpr int STANDIN_HELP_LISTS = 41;

@@ -345,10 +345,8 @@ void Write_HELP_LBX(const std::string &folder)
     const std::vector<Spell_Data_Record> spells = Read_Written_Spells(folder);
     for (int spell = 1; spell < NUM_SPELLS; ++spell) {
         const Spell_Data_Record &record = spells[(size_t)spell];
-        std::string title(record.name, strnlen(record.name, sizeof record.name));
-        for (char &c : title) c = (char)std::toupper((unsigned char)c);
-        Put_Help_Record(records, spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY : spell, title, 0,
-                        Spell_Help_Text(spell, record));
+        Put_Help_Record(records, spell == spl_Spell_Of_Return ? RETURN_HELP_ENTRY : spell,
+                        Standin_Capitals(Standin_Spell_Name(record)), 0, Spell_Help_Text(spell, record));
     }
     for (const Standin_Help_Topic &topic : Standin_Rules_Help_Topics(spells))
         Put_Help_Record(records, topic.record, topic.title, 0, topic.text);
@@ -358,8 +356,7 @@ void Write_HELP_LBX(const std::string &folder)
             Put_Help_Record(records, first + kind.record, kind.title, 0, kind.text);
     for (int race = 0; race < NUM_RACES; ++race) {
         const Race_Type_Record &kind = _race_type_table[race];
-        std::string title = kind.name;
-        for (char &c : title) c = (char)std::toupper((unsigned char)c);
+        const std::string title = Standin_Capitals(kind.name);
         std::string text = std::string("The people of this city are of the ") + kind.name +
                            " race, which decides the units the city may recruit and the buildings it may raise. " +
                            (kind.forbidden_count == 0 ? std::string("They may raise every building.")

@@ -26,12 +26,6 @@
 // to three sentences of what it does, as short as the other scrolls so that the text fits the body.
 namespace {
 
-std::string Capitals(std::string name)
-{
-    for (char &c : name) c = (char)std::toupper((unsigned char)c);
-    return name;
-}
-
 // What a building does for its city, by building; "" where it does nothing more than open the way
 // to the buildings that need it.
 const char *Building_Effect(int building)
@@ -367,8 +361,7 @@ std::string Unit_Level_Text(int level, const std::vector<Spell_Data_Record> &spe
                " experience, and fights better for it.";
     const Spell_Data_Record &crusade = spells[(size_t)spl_Crusade];
     return std::string("A normal unit rises above ") + USW_UnitLevels[3] + " only with help: the " +
-           wsa_names[rtr_Warlord] + " retort and the " +
-           std::string(crusade.name, strnlen(crusade.name, sizeof crusade.name)) +
+           wsa_names[rtr_Warlord] + " retort and the " + Standin_Spell_Name(crusade) +
            " enchantment each raise the level of a wizard's units by one.";
 }
 
@@ -403,23 +396,34 @@ void Add_Labels(std::vector<Standin_Help_Topic> &topics, const Specials_Label *l
 {
     for (size_t i = 0; i < count; ++i)
         if (labels[i].text[0] != '\0' && effects[i][0] != '\0')
-            topics.push_back({labels[i].help, Capitals(labels[i].text), effects[i]});
+            topics.push_back({labels[i].help, Standin_Capitals(labels[i].text), effects[i]});
 }
 
 }  // namespace
+
+std::string Standin_Capitals(std::string name)
+{
+    for (char &c : name) c = (char)std::toupper((unsigned char)c);
+    return name;
+}
+
+std::string Standin_Spell_Name(const Spell_Data_Record &record)
+{
+    return std::string(record.name, strnlen(record.name, sizeof record.name));
+}
 
 std::vector<Standin_Help_Topic> Standin_Rules_Help_Topics(const std::vector<Spell_Data_Record> &spells)
 {
     std::vector<Standin_Help_Topic> topics;
     for (int building = bt_Garrison; building < STANDIN_BUILDINGS; ++building)
-        topics.push_back(
-            {CITY_HELP_BUILDING_FIRST + building, Capitals(Standin_Building_Name(building)), Building_Text(building)});
+        topics.push_back({CITY_HELP_BUILDING_FIRST + building, Standin_Capitals(Standin_Building_Name(building)),
+                          Building_Text(building)});
     for (int building = mb_Summoning_Circle; building <= mb_Altar_Of_Battle; ++building)
         topics.push_back({CITY_HELP_MAGIC_FIRST + building,
-                          Capitals(_magic_building_names[building - mb_Summoning_Circle]),
+                          Standin_Capitals(_magic_building_names[building - mb_Summoning_Circle]),
                           Magic_Building_Text(building)});
     // The city enchantments that spells lay show their spells' records; Nightshade has its own.
-    topics.push_back({City_Enchantment_HelpIdx(ce_Nightshade), Capitals(_city_enchantment_names[ce_Nightshade]),
+    topics.push_back({City_Enchantment_HelpIdx(ce_Nightshade), Standin_Capitals(_city_enchantment_names[ce_Nightshade]),
                       "A plant that grows by the city. Each turn it may dispel the spells other wizards laid "
                       "on the city."});
     for (int pair = 0; pair < COMBAT_ENCHANTMENT_ICONS; ++pair) {
@@ -427,37 +431,37 @@ std::vector<Standin_Help_Topic> Standin_Rules_Help_Topics(const std::vector<Spel
         if (spell == 0) continue;
         const Spell_Data_Record &record = spells[(size_t)spell];
         topics.push_back(
-            {COMBAT_ENCHANTMENT_HELP[pair],
-             Capitals(std::string(record.name, strnlen(record.name, sizeof record.name))),
+            {COMBAT_ENCHANTMENT_HELP[pair], Standin_Capitals(Standin_Spell_Name(record)),
              std::string(combat_enchantment_effects[pair]) + " In force for one side until the battle ends."});
     }
     for (int retort = 0; retort < NUM_RETORTS; ++retort)
-        topics.push_back({mirror_retort_helps[retort], Capitals(wsa_names[retort]), retort_effects[retort]});
+        topics.push_back({mirror_retort_helps[retort], Standin_Capitals(wsa_names[retort]), retort_effects[retort]});
     Add_Labels(topics, USW_Abilities, ability_effects, std::size(USW_Abilities));
     Add_Labels(topics, USW_Attributes_1, attribute_effects, std::size(USW_Attributes_1));
     Add_Labels(topics, USW_Attributes_2, spell_ability_effects, std::size(USW_Attributes_2));
     Add_Labels(topics, USW_ATK_Flags, attack_effects, std::size(USW_ATK_Flags));
     Add_Labels(topics, USW_SR_Attacks, ranged_effects, std::size(USW_SR_Attacks));
     for (const Hero_Ability_Label &label : hero_ability_labels)
-        if (!label.super) topics.push_back({label.help, Capitals(label.text), Hero_Ability_Effect(label.mask)});
+        if (!label.super) topics.push_back({label.help, Standin_Capitals(label.text), Hero_Ability_Effect(label.mask)});
     for (const Specials_Label &label : _unit_mutation_data)
-        topics.push_back({label.help, Capitals(label.text), Mutation_Effect(label.mask)});
+        topics.push_back({label.help, Standin_Capitals(label.text), Mutation_Effect(label.mask)});
     Add_Labels(topics, _unit_enchantment_data, unit_enchantment_effects, std::size(_unit_enchantment_data));
     Add_Labels(topics, USW_Combat_FX, combat_curse_effects, std::size(USW_Combat_FX));
     for (int level = 0; level < (int)std::size(USW_UnitLevels); ++level)
         topics.push_back(
-            {UNIT_LEVEL_HELP_FIRST + level, Capitals(USW_UnitLevels[level]), Unit_Level_Text(level, spells)});
+            {UNIT_LEVEL_HELP_FIRST + level, Standin_Capitals(USW_UnitLevels[level]), Unit_Level_Text(level, spells)});
     for (int level = 0; level < (int)std::size(USW_HeroLevels); ++level)
-        topics.push_back({HERO_LEVEL_HELP_FIRST + level, Capitals(USW_HeroLevels[level]), Hero_Level_Text(level)});
+        topics.push_back(
+            {HERO_LEVEL_HELP_FIRST + level, Standin_Capitals(USW_HeroLevels[level]), Hero_Level_Text(level)});
     for (int row = 0; row < UNIT_ROWS; ++row)
-        topics.push_back({UNIT_ROW_HELP_FIRST + row, Capitals(USW_Row_Texts[row]), unit_row_effects[row]});
+        topics.push_back({UNIT_ROW_HELP_FIRST + row, Standin_Capitals(USW_Row_Texts[row]), unit_row_effects[row]});
     topics.push_back({CASTER_HELP, "CASTER",
                       "The unit casts spells in battle from mana of its own. While some is spent, the mana left "
                       "comes first and the full mana in brackets."});
     for (const Specials_Label &label : USW_Item_UEs)
-        topics.push_back({label.help, Capitals(label.text), Item_Enchantment_Text(label)});
+        topics.push_back({label.help, Standin_Capitals(label.text), Item_Enchantment_Text(label)});
     for (int kind = 0; kind < COMBAT_INFO_ENTRY_KINDS; ++kind)
-        topics.push_back(
-            {COMBAT_INFO_ENTRIES[kind].help, Capitals(COMBAT_INFO_ENTRIES[kind].text), combat_info_effects[kind]});
+        topics.push_back({COMBAT_INFO_ENTRIES[kind].help, Standin_Capitals(COMBAT_INFO_ENTRIES[kind].text),
+                          combat_info_effects[kind]});
     return topics;
 }
