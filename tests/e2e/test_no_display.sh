@@ -28,3 +28,16 @@ SDL_VIDEODRIVER=dummy run_tolva ZOLAN --scenario "$E2E_TMP/menu.txt"
 expect_rc 0
 expect_not_in_file "$ERR" "No display found"
 pass "SDL_VIDEODRIVER=dummy runs without a window"
+
+# A display that cannot be reached: the compatibility warning on the stand-in data cannot show its
+# box, so its text is on standard error and the log says at WARN why the box did not come.
+set +e
+env -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER DISPLAY=:4242 timeout -k 10 "${E2E_RUN_LIMIT:-600}" "$TOLVA_BIN" ZOLAN \
+  >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
+RC=$?
+set -e
+[ "$RC" -eq 1 ] || { cat "$E2E_TMP/stderr" >&2; fail "unreachable display: exit code $RC, expected 1"; }
+expect_in_file "$E2E_TMP/stderr" "Tolva - Data Compatibility: "
+grep -q '\[WARN \].*Platform_Show_Error: message box "Tolva - Data Compatibility" not shown: ..*; its text went to standard error' "$LOG" ||
+  fail "no WARN line saying why the box was not shown"
+pass "a box the desktop cannot show is on standard error, and the log says why at WARN"
