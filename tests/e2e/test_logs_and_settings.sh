@@ -41,3 +41,27 @@ expect_rc 0
 expect_in_file "$LOG" "[Video] scale_mode = \"blurry\" is not integer, fit_nearest or fit_sharp_bilinear -- using integer"
 expect_in_file "$LOG" "[Video] startup_window = windowed (windowed), scale_mode = integer (blurry)"
 pass "video settings are read and bad values fall back"
+
+# PLAYING.md's way to a quieter log, as written there: its [Logging] example switches off the
+# categories it names and keeps nothing under its threshold; TOLVA_FPS_TITLE=0 writes no
+# frame-rate lines. A run without either writes them, so the absence below is the settings' doing.
+run_tolva ZOLAN --headless
+expect_rc 0
+expect_in_file "$LOG" "[PERF-LIVE]"
+example=$(sed -n '/^\*\*A quieter log\.\*\*/,/^Tolva also shows/p' "${TOLVA_SOURCE_DIR:?}/PLAYING.md" | sed -n 's/^    //p')
+[ "$(head -n 1 <<<"$example")" = "[Logging]" ] || fail "PLAYING.md's quieter-log example not found"
+printf '%s\n' "$example" >>"$ini"
+run_tolva ZOLAN --headless
+expect_rc 0
+expect_in_file "$LOG" "Main_Menu"
+for category in $(sed -n 's/^\([A-Z_0-9]*\) *= *off.*/\1/p' <<<"$example"); do
+  ! grep -q "\] \[$category  *\] " "$LOG" || fail "category $category is switched off but logs"
+done
+! grep -qE "^\[[^]]*\] \[(TRACE|DEBUG)\]" "$LOG" || fail "lines under the INFO threshold were logged"
+expect_not_in_file "$LOG" "[PERF-LIVE]"
+grep -v "^\[Logging\]" "$ini" | grep -vxF -f <(tail -n +2 <<<"$example") >"$ini.edit" && mv "$ini.edit" "$ini"
+TOLVA_FPS_TITLE=0 run_tolva ZOLAN --headless
+expect_rc 0
+expect_in_file "$LOG" "Main_Menu"
+expect_not_in_file "$LOG" "[PERF-LIVE]"
+pass "PLAYING.md's [Logging] example and TOLVA_FPS_TITLE=0 quiet the log"
