@@ -1,0 +1,104 @@
+// The stand-in installation's spells with the built-in unit types: every creature a new world sets
+// to guard a node, a tower or a lair stands on the battlefield when its site is attacked.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "Combat_Test.h"
+#include "Standin_Data.h"
+#include "Test_Requirements.h"
+#include "combat/Combat_Entry.h"
+#include "combat/Combat_Setup.h"
+#include "combat/Combat_Tables.h"
+#include "random.h"
+#include "world/LOADER.h"
+#include "world/Map_Feature_Records.h"
+#include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
+#include "worldgen/Lairs.h"
+
+namespace {
+
+constexpr int16_t GUARDED_SITE = LAIR_FIRST_NODE;
+
+class Standin_Guardians : public Combat_Test {
+protected:
+    Spell_Data_Record *world_spells = nullptr;
+
+    void SetUp() override
+    {
+        Combat_Test::SetUp();
+        world_spells = spell_data_table;
+        FILE *probe = fopen(TOLVA_BINARY_DIR "/standin/SPELLDAT.LBX", "rb");
+        if (probe == nullptr) {
+            TOLVA_SKIP_OR_FAIL("stand-in installation not built under " TOLVA_BINARY_DIR);
+        }
+        fclose(probe);
+        // Loaded once per process: each load takes a new area of the world's pool.
+        static Spell_Data_Record *standin_spells = nullptr;
+        if (standin_spells == nullptr) {
+            Test_Search_Standin_Data();
+            Load_SPELLDAT();
+            standin_spells = spell_data_table;
+        }
+        spell_data_table = standin_spells;
+    }
+    void TearDown() override
+    {
+        spell_data_table = world_spells;
+        Combat_Test::TearDown();
+    }
+};
+
+// The types a new world's guards are drawn from: each kind of site at every difficulty over the
+// whole range of budgets the generator gives, with several draws each.
+std::set<int> Placed_Guardian_Types(void)
+{
+    std::set<int> types;
+    const int16_t classes[] = {LAIR_CLASS_TOWER, LAIR_CLASS_SORCERY_NODE, LAIR_CLASS_NATURE_NODE, LAIR_CLASS_CHAOS_NODE,
+                               LAIR_CLASS_OTHER};
+    Set_Random_Seed(2024);
+    for (int16_t lair_class : classes) {
+        for (int difficulty = 0; difficulty <= 4; difficulty++) {
+            _difficulty = (int16_t)difficulty;
+            for (int32_t budget = 10; budget <= 6000; budget += 10) {
+                Create_Lair(GUARDED_SITE, 0, 20, 20, lair_class, budget);
+                const Lair_Record &lair = _LAIRS[GUARDED_SITE];
+                if (lair.guard1_count != 0) types.insert(lair.guard1_unit_type);
+                if (lair.guard2_count != 0) types.insert(lair.guard2_unit_type);
+            }
+        }
+    }
+    return types;
+}
+
+TEST_F(Standin_Guardians, EveryGuardianTypeFightsForItsNode)
+{
+    const std::set<int> types = Placed_Guardian_Types();
+    ASSERT_FALSE(types.empty());
+    for (int type : types) {
+        SCOPED_TRACE("guardian type " + std::to_string(type));
+        _units = 0;
+        Lair_Record &node = _LAIRS[GUARDED_SITE];
+        node = Lair_Record{};
+        node.wx = (uint8_t)_combat_wx, node.wy = (uint8_t)_combat_wy, node.wp = (uint8_t)_combat_wp;
+        node.Intact = 1;
+        node.type = lt_Sorcery_Node;
+        node.guard1_unit_type = (uint8_t)type;
+        node.guard1_count = 2;
+        const int16_t attacker = Build_Battle_Overland_Unit(HUMAN_PLAYER_IDX);
+        Lair_Make_Guardians(GUARDED_SITE);
+        _combat_attacker_player = HUMAN_PLAYER_IDX;
+        _combat_defender_player = NEUTRAL_PLAYER_IDX;
+        Prepare_All_Battle_Units(1, &attacker);
+        int fighting = 0;
+        for (int i = 0; i < _combat_total_unit_count; i++) {
+            if (battle_units[i].owner_idx == NEUTRAL_PLAYER_IDX && battle_units[i].Status == bus_Fighting) fighting++;
+        }
+        EXPECT_EQ(fighting, 2);
+        EXPECT_EQ(defender_on_floating_island, 0);
+    }
+}
+
+}  // namespace
