@@ -26,12 +26,14 @@ constexpr int EARTH[8][3] = {
     {16, 10, 4}, {24, 15, 7}, {32, 21, 11}, {40, 28, 16}, {46, 35, 22}, {52, 42, 30}, {57, 49, 38}, {61, 56, 47},
 };
 
-// Recipes of remap tables 1..23: red, green, blue, per cent. Entry 0 is never read.
+// Recipes of remap tables 1..23: red, green, blue, per cent. Entry 0 is never read. Table 8 fills
+// the battle's unit display and casting banner under their light words: a solid dark blue, with
+// nothing of the battlefield showing through.
 constexpr int REMAP_RECIPES[24][4] = {
-    {0, 0, 0, 0},    {0, 0, 0, 25},  {0, 0, 0, 50},  {0, 0, 0, 75},   {63, 63, 63, 25}, {63, 63, 63, 50},
-    {63, 0, 0, 50},  {0, 63, 0, 50}, {0, 0, 63, 50}, {63, 63, 0, 50}, {63, 0, 63, 50},  {0, 63, 63, 50},
-    {63, 32, 0, 50}, {63, 0, 0, 25}, {0, 63, 0, 25}, {0, 0, 63, 25},  {63, 63, 0, 25},  {32, 32, 32, 50},
-    {63, 48, 0, 40}, {0, 0, 20, 60}, {40, 0, 0, 70}, {0, 30, 0, 70},  {63, 63, 63, 75}, {20, 0, 30, 60},
+    {0, 0, 0, 0},    {0, 0, 0, 25},  {0, 0, 0, 50},   {0, 0, 0, 75},   {63, 63, 63, 25}, {63, 63, 63, 50},
+    {63, 0, 0, 50},  {0, 63, 0, 50}, {0, 0, 16, 100}, {63, 63, 0, 50}, {63, 0, 63, 50},  {0, 63, 63, 50},
+    {63, 32, 0, 50}, {63, 0, 0, 25}, {0, 63, 0, 25},  {0, 0, 63, 25},  {63, 63, 0, 25},  {32, 32, 32, 50},
+    {63, 48, 0, 40}, {0, 0, 20, 60}, {40, 0, 0, 70},  {0, 30, 0, 70},  {63, 63, 63, 75}, {20, 0, 30, 60},
 };
 
 // Green, blue, red, purple, yellow and the neutral player's grey-brown: far apart in hue and lightness.

@@ -67,6 +67,14 @@ void Standin_Check_Picture(const Bytes &picture, const std::vector<Standin_Frame
 
 void Put_Name(Bytes &record, size_t offset, size_t width, const std::string &name);
 
+// The help scroll's width, dark body and copper frame (HELP.LBX 0 and 1, 4 pixels wide at the
+// sides). The battle results papers (SCROLL.LBX 9 to 11) are drawn above its bottom piece and
+// continue it.
+constexpr int STANDIN_SCROLL_WIDTH = 220;
+constexpr int STANDIN_SCROLL_FRAME_WIDTH = 4;
+constexpr uint8_t STANDIN_SCROLL_BODY = 17;
+constexpr uint8_t STANDIN_SCROLL_FRAME = 248;
+
 // ---- writers, one per archive or user file ----
 void Write_FONTS_LBX(const std::string &folder);
 void Write_MAINSCRN_LBX(const std::string &folder);

@@ -303,23 +303,21 @@ std::string Spell_Help_Text(int spell, const Spell_Data_Record &record)
            Standin_Numbered("", record.casting_cost) + " mana.";
 }
 
-constexpr uint8_t BODY = 17;
-constexpr uint8_t FRAME = 248;
-
 }  // namespace
 
 void Write_HELP_LBX(const std::string &folder)
 {
     Standin_Archive archive{"HELP", {}, {}};
-    Standin_Frame top(220, 200, BODY);
-    top.Fill_Rect(0, 0, 219, 3, FRAME);
-    top.Fill_Rect(0, 0, 3, 199, FRAME);
-    top.Fill_Rect(216, 0, 219, 199, FRAME);
+    constexpr int W = STANDIN_SCROLL_WIDTH, E = STANDIN_SCROLL_FRAME_WIDTH;
+    Standin_Frame top(W, 200, STANDIN_SCROLL_BODY);
+    top.Fill_Rect(0, 0, W - 1, E - 1, STANDIN_SCROLL_FRAME);
+    top.Fill_Rect(0, 0, E - 1, 199, STANDIN_SCROLL_FRAME);
+    top.Fill_Rect(W - E, 0, W - 1, 199, STANDIN_SCROLL_FRAME);
     archive.Add(Standin_Picture({top}));
-    Standin_Frame bottom(220, 24, BODY);
-    bottom.Fill_Rect(0, 0, 3, 23, FRAME);
-    bottom.Fill_Rect(216, 0, 219, 23, FRAME);
-    bottom.Fill_Rect(0, 20, 219, 23, FRAME);
+    Standin_Frame bottom(W, 24, STANDIN_SCROLL_BODY);
+    bottom.Fill_Rect(0, 0, E - 1, 23, STANDIN_SCROLL_FRAME);
+    bottom.Fill_Rect(W - E, 0, W - 1, 23, STANDIN_SCROLL_FRAME);
+    bottom.Fill_Rect(0, 24 - E, W - 1, 23, STANDIN_SCROLL_FRAME);
     archive.Add(Standin_Picture({bottom}));
     const int help_records = Standin_Help_Area_Records_End();
     Bytes records((size_t)help_records * HELP_RECORD_BYTES, 0);

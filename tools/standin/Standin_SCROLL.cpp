@@ -8,16 +8,17 @@
 // the page's top left: two rods moving apart from the screen's middle, four rows a frame), two
 // spare cards (3, 4), the paper (5), a dark earth sheet with a copper edge under the pale report
 // text and the green headings, the big book (6) and its page-turn corners (7, 8), then the battle
-// results papers, dark earth like the report's under the same pale text and green headlines: a
-// city conquered (9), a plain battle (10), a battle undecided (11), each marked with its letter at
-// the bottom right, clear of the text.
+// results papers: a city conquered (9), a plain battle (10), a battle undecided (11). A paper is the
+// help scroll's top (its width, dark body and copper frame) under the pale text and the green
+// headline, cut where its text ends and closed by the help scroll's bottom piece (HELP.LBX 1), so
+// the two meet edge to edge. Between the headline (row 25) and the text (from row 92) each shows
+// its outcome's picture: a castle under a flag, two crossed swords, an hourglass.
 namespace {
 
 constexpr int UNROLL_FRAMES = 17;
 constexpr uint8_t PAPER = 231;
 constexpr uint8_t REPORT_EDGE = 248;
 constexpr uint8_t BOOK_PAGE = 224;
-constexpr uint8_t EDGE = 130;
 constexpr uint8_t PALE_EDGE = 94;
 constexpr uint8_t ROD = 226;
 constexpr uint8_t ROD_INK = 15;
@@ -26,6 +27,66 @@ void Rod(Standin_Frame &frame, int top)
 {
     frame.Fill_Rect(56, top, 263, top + 7, ROD);
     Standin_Print(frame, 146, top + 1, "SCROLL", 1, ROD_INK);
+}
+
+// The results papers' pictures stand in rows 38 to 86, centred under the headline: the screen
+// centres its lines at x 160 and draws the paper at x 54.
+constexpr int PICTURE_CENTRE = 160 - 54;
+constexpr int PICTURE_TOP = 38;
+constexpr int PICTURE_BOTTOM = 86;
+constexpr uint8_t STONE = 7;
+constexpr uint8_t DARK_STONE = 8;
+constexpr uint8_t WOOD = 6;
+constexpr uint8_t STEEL = 15;
+constexpr uint8_t GOLD = 14;
+constexpr uint8_t FLAG = 12;
+
+void Castle(Standin_Frame &paper)
+{
+    const int c = PICTURE_CENTRE, b = PICTURE_BOTTOM;
+    paper.Fill_Rect(c - 20, b - 24, c + 20, b, STONE);
+    for (int x : {c - 28, c + 18}) {
+        paper.Fill_Rect(x, b - 34, x + 10, b, STONE);
+        for (int k = 0; k < 3; ++k) paper.Fill_Rect(x + 4 * k, b - 38, x + 4 * k + 2, b - 35, STONE);
+    }
+    for (int k = 0; k < 5; ++k) paper.Fill_Rect(c - 18 + 8 * k, b - 28, c - 14 + 8 * k, b - 25, STONE);
+    paper.Fill_Rect(c - 6, b - 14, c + 6, b, DARK_STONE);
+    paper.Fill_Ellipse(c, b - 14, 6, 4, DARK_STONE);
+    paper.Fill_Rect(c - 24, b - 26, c - 22, b - 22, DARK_STONE);
+    paper.Fill_Rect(c + 22, b - 26, c + 24, b - 22, DARK_STONE);
+    paper.Fill_Rect(c, PICTURE_TOP, c, b - 29, WOOD);
+    paper.Fill_Rect(c + 1, PICTURE_TOP, c + 12, PICTURE_TOP + 7, FLAG);
+}
+
+void Crossed_Swords(Standin_Frame &paper)
+{
+    const int c = PICTURE_CENTRE, length = 34;
+    for (int t = 0; t < length; ++t) {
+        const int y = PICTURE_TOP + t;
+        paper.Fill_Rect(c - 18 + t, y, c - 16 + t, y, STEEL);
+        paper.Fill_Rect(c + 16 - t, y, c + 18 - t, y, STEEL);
+    }
+    const int guard = PICTURE_TOP + length;
+    for (int x : {c - 16, c + 16}) {
+        paper.Fill_Rect(x - 6, guard, x + 6, guard + 2, GOLD);
+        paper.Fill_Rect(x - 1, guard + 3, x + 1, guard + 9, WOOD);
+        paper.Fill_Ellipse(x, guard + 11, 2, 2, GOLD);
+    }
+}
+
+void Hourglass(Standin_Frame &paper)
+{
+    const int c = PICTURE_CENTRE, middle = (PICTURE_TOP + PICTURE_BOTTOM) / 2;
+    paper.Fill_Rect(c - 18, PICTURE_TOP, c + 18, PICTURE_TOP + 3, WOOD);
+    paper.Fill_Rect(c - 18, PICTURE_BOTTOM - 3, c + 18, PICTURE_BOTTOM, WOOD);
+    for (int y = PICTURE_TOP + 4; y < PICTURE_BOTTOM - 3; ++y) {
+        const int half = 1 + 14 * (y < middle ? middle - y : y - middle) / (middle - PICTURE_TOP - 4);
+        paper.Fill_Rect(c - half, y, c + half, y, STEEL);
+        const bool sand = (y > middle + 8) || (y < middle && y > middle - 10) || (y > middle && half <= 2);
+        if (sand && half > 1) paper.Fill_Rect(c - half + 1, y, c + half - 1, y, GOLD);
+    }
+    paper.Fill_Rect(c - 15, PICTURE_TOP + 4, c - 14, PICTURE_BOTTOM - 4, WOOD);
+    paper.Fill_Rect(c + 14, PICTURE_TOP + 4, c + 15, PICTURE_BOTTOM - 4, WOOD);
 }
 
 }  // namespace
@@ -61,16 +122,13 @@ void Write_SCROLL_LBX(const std::string &folder)
     archive.Add(Standin_With_Palette(Standin_Packed_Picture({book}), 0, 224));
     archive.Add(Standin_Thing(16, 16, 130, "<"));
     archive.Add(Standin_Thing(16, 16, 130, ">"));
-    const struct {
-        uint8_t edge;
-        const char *letter;
-    } results[] = {{EDGE, "C"}, {PALE_EDGE, "B"}, {60, "U"}};
-    for (const auto &result : results) {
-        Standin_Frame sheet(212, 190, PAPER);
-        sheet.Fill_Rect(0, 0, 211, 2, result.edge);
-        sheet.Fill_Rect(0, 0, 2, 189, result.edge);
-        sheet.Fill_Rect(209, 0, 211, 189, result.edge);
-        Standin_Print(sheet, 200, 178, result.letter, 1, result.edge);
+    for (void (*picture)(Standin_Frame &) : {Castle, Crossed_Swords, Hourglass}) {
+        constexpr int W = STANDIN_SCROLL_WIDTH, E = STANDIN_SCROLL_FRAME_WIDTH;
+        Standin_Frame sheet(W, 190, STANDIN_SCROLL_BODY);
+        sheet.Fill_Rect(0, 0, W - 1, E - 1, STANDIN_SCROLL_FRAME);
+        sheet.Fill_Rect(0, 0, E - 1, 189, STANDIN_SCROLL_FRAME);
+        sheet.Fill_Rect(W - E, 0, W - 1, 189, STANDIN_SCROLL_FRAME);
+        picture(sheet);
         archive.Add(Standin_Picture({sheet}));
     }
     Standin_Write_Archive(folder, archive);
