@@ -12,7 +12,10 @@
 // bytes 0x80 + c that the audience fills in (0 human, 1 speaker, 2 wizard of the order, 3 city,
 // 4 its size, 5 ally's enemy, 7 named wizard, 8 gold number, 9 wanted spell, 10 gold, 11 broken
 // treaty, 12 spell of the order, 13 unit type, 14 its article, 15 treaty, 16 year, 17 spell,
-// 18 target wizard, 19 treaty breaker, 20 tribute gold).
+// 18 target wizard, 19 treaty breaker, 20 tribute gold). The answers to the human's proposals (51
+// to 56) are shown whether the wizard agreed or refused, so each reads right both ways: the pact's
+// and the alliance's name the treaty the answer leaves (code 15 names the pact or the alliance once
+// agreed, a plain treaty otherwise); the others point to what the wizard does next.
 namespace {
 
 constexpr int STATEMENTS = 74;
@@ -79,11 +82,11 @@ const Statement_Texts Texts[] = {
     {48, FIRST_TUNE, 0, {"I would trade for your " WANTED_SPELL " spell, " HUMAN ". Choose one of mine in return."}},
     {49, FIRST_TUNE, 0, {"Enough blood, " HUMAN ". I offer peace, and " GOLD " to seal it.", "Let there be peace, " HUMAN ". I add " GOLD_NUMBER " pieces of gold."}},
     {50, FIRST_TUNE, 0, {"Join me against " ALLY_ENEMY ", " HUMAN ".", "You named " NAMED_WIZARD " once, " HUMAN ". Stand with me against " ALLY_ENEMY " now."}},
-    {51, FIRST_TUNE, 0, {"A Wizard Pact between us, " HUMAN "? I have weighed it, and you have my answer."}},
-    {52, FIRST_TUNE, 0, {"An Alliance, " HUMAN "? I have weighed it, and you have my answer."}},
-    {53, FIRST_TUNE, 0, {"Peace, " HUMAN "? I have weighed it, and you have my answer."}},
-    {55, FIRST_TUNE, 0, {"You would have me break with " BREAKER ", " HUMAN ". You have my answer."}},
-    {56, FIRST_TUNE, 0, {"You would have me make war on " TARGET ", " HUMAN ". You have my answer."}},
+    {51, FIRST_TUNE, 0, {"A Wizard Pact, " HUMAN "? I have weighed it, and the " TREATY " between us is as my answer leaves it."}},
+    {52, FIRST_TUNE, 0, {"An Alliance, " HUMAN "? I have weighed it, and the " TREATY " between us is as my answer leaves it."}},
+    {53, FIRST_TUNE, 0, {"Peace, " HUMAN "? I have weighed it. Whether my armies stand down will tell you my answer."}},
+    {55, FIRST_TUNE, 0, {"Break with " BREAKER ", " HUMAN "? I have weighed it. How I deal with " BREAKER " will tell you my answer."}},
+    {56, FIRST_TUNE, 0, {"War on " TARGET ", " HUMAN "? I have weighed it. Whether my armies march on " TARGET " will tell you my answer."}},
     {57, NO_TUNE, 1, {"No, " HUMAN "."}},
     {58, SECOND_TUNE, 1, {"You broke our " BROKEN_TREATY " once, " HUMAN ". Never again."}},
     {67, SECOND_TUNE, 1, {"Your threats do not move me, " HUMAN "."}},
