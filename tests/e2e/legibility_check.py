@@ -17,7 +17,11 @@ from collections import Counter
 # as the ink is darker than the ink (a lighter shadow reads as doubled letters); ("dark_shadowed",
 # ...) the same with shadows darker than the background too (a lighter one blots the letters);
 # ("inside", name, x1, y1, x2, y2, ink_box) for a panel whose text (found in ink_box, a box inside
-# the panel) must not reach past the panel's edges. Coordinates are inclusive.
+# the panel) must not reach past the panel's edges; ("framed", name, x1, y1, x2, y2[, sides]) for a
+# picture whose border must show whole (its outermost rows and columns one colour, none cut off at
+# the screen's edge or left without its border; with sides, a string of t, b, l and r, only those
+# edges, where the others lie under another picture); ("plain", name, x1, y1, x2, y2) for an area one
+# picture covers in one colour (nothing from behind shows through). Coordinates are inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -43,14 +47,28 @@ SCREENS = {
         ("text", "wizard name", 50, 117, 104, 128),
         ("inside", "portrait frame", 18, 4, 136, 132, (40, 116, 114, 128)),
     ],
-    "spell_picks": [("text", "spells", 167, 45, 316, 70)],
+    # The spell page's corner panel with the picks left and OK in its black field.
+    "spell_picks": [
+        ("text", "spells", 167, 45, 316, 70),
+        ("framed", "corner panel", 196, 180, 319, 199),
+        ("text", "picks left", 200, 183, 246, 193),
+        ("framed", "OK", 252, 182, 281, 195),
+        ("inside", "OK", 252, 182, 281, 195, (254, 184, 279, 193)),
+    ],
     "warning": [
         ("text", "warning", 75, 148, 250, 165),
         ("text", "Myrran heading", 200, 133, 262, 143),
     ],
     "banner": [("text", "title", 180, 5, 310, 17)],
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
+    # The capital's city screen, the square south-east of it (column 3 of the bottom row of the
+    # map) shared with Tolmir's area; the buttons on the screen's last rows.
     "city": [
+        ("framed", "shared square's mark", 282, 80, 287, 89),
+        ("framed", "locked Buy", 214, 188, 243, 199),
+        ("framed", "Change", 247, 188, 284, 199),
+        ("framed", "OK", 286, 188, 315, 199),
+        ("text", "Change", 249, 190, 282, 197),
         ("text", "race", 10, 30, 60, 36),
         ("text", "title", 100, 2, 240, 14),
         ("dark_shadowed", "product note", 264, 158, 310, 179, (252, 216, 0)),
@@ -65,7 +83,38 @@ SCREENS = {
         ("inside", "Dismiss label", 253, 149, 302, 162, (255, 151, 300, 158)),
         ("inside", "Ok label", 253, 168, 302, 181, (255, 170, 300, 177)),
     ],
-    "surveyor": [("text", "title", 245, 79, 318, 89)],
+    # The right-hand prompts: their own words on the panel, and the buttons below, each whole in a
+    # border of its own on the blank that covers the unit action buttons.
+    "road_build": [
+        ("text", "words", 248, 104, 314, 150),
+        ("framed", "OK", 246, 181, 275, 194),
+        ("framed", "Cancel", 280, 181, 311, 194),
+        ("framed", "OK's border", 245, 180, 276, 195),
+        ("framed", "Cancel's border", 279, 180, 312, 195),
+        ("inside", "Cancel", 280, 181, 311, 194, (282, 183, 309, 192)),
+    ],
+    "spell_target": [
+        ("text", "words", 246, 112, 314, 142),
+        ("text", "Cancel", 265, 183, 292, 192),
+        ("framed", "Cancel", 263, 181, 294, 194),
+        ("framed", "Cancel's border", 262, 180, 295, 195),
+        ("inside", "Cancel", 263, 181, 294, 194, (265, 183, 292, 192)),
+        ("plain", "blank left of Cancel", 242, 174, 261, 199),
+        ("plain", "blank right of Cancel", 297, 174, 319, 199),
+    ],
+    # The hire window: the statistics window (its top and right edges lie under the banner and the
+    # buttons' background) and the buttons' background end on the screen's last row.
+    "hire": [
+        ("framed", "statistics window", 25, 17, 242, 199, "lb"),
+        ("framed", "buttons' background", 238, 150, 305, 199),
+        ("text", "Accept", 250, 162, 290, 172),
+    ],
+    "surveyor": [
+        ("text", "title", 245, 79, 318, 89),
+        ("framed", "Cancel", 263, 181, 294, 194),
+        ("framed", "Cancel's border", 262, 180, 295, 195),
+        ("plain", "blank left of Cancel", 242, 174, 261, 199),
+    ],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     "settings": [("text", "sound settings", 35, 55, 115, 83), ("dark_shadowed", "section heading", 30, 41, 105, 50, (240, 224, 252))],
     "intro": [("text", "part card", 100, 68, 220, 100)],
@@ -217,6 +266,8 @@ READ = {
     "menu_help": ((56, 80, 262, 110), 6, "CONTINUE Goes on with the game last played."),
     "resource_breakdown": ((96, 82, 262, 116), 6, "Production Workers Farmers"),
     "chancellor": ((66, 80, 258, 118), 6, "RANDOM EVENTS Population Boom in Avaran Good Moon Mana Short"),
+    "road_build": ((244, 76, 318, 150), 6, "Road Building It will take 15 turns to complete the construction of this road."),
+    "spell_target": ((244, 76, 318, 145), 6, "Casting Select a space as the target for a Land Sense spell."),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
 }
@@ -337,6 +388,19 @@ def main():
                 limit = min(luminance(ink), luminance(background)) if kind == "dark_shadowed" else luminance(ink)
                 if other != ink and n * 3 >= drawn and luminance(other) > limit:
                     bad.append("%s: shadow %s too light on %s with ink %s" % (name, other, background, ink))
+        elif kind == "framed":
+            sides = check[6] if len(check) > 6 else "tblr"
+            edges = Counter()
+            for side, box in (("t", (x1, y1, x2, y1)), ("b", (x1, y2, x2, y2)), ("l", (x1, y1, x1, y2)), ("r", (x2, y1, x2, y2))):
+                if side in sides:
+                    edges += colours(*box)
+            inner = colours(x1 + 1, y1 + 1, x2 - 1, y2 - 1)
+            if len(edges) != 1 or inner.most_common(1)[0][0] in edges:
+                bad.append("%s: no whole border around %d,%d-%d,%d (edge colours %s)" % (name, x1, y1, x2, y2, dict(edges)))
+        elif kind == "plain":
+            counts = colours(x1, y1, x2, y2)
+            if len(counts) != 1:
+                bad.append("%s: %d colours in %d,%d-%d,%d" % (name, len(counts), x1, y1, x2, y2))
         elif kind == "text":
             counts = colours(x1, y1, x2, y2).most_common()
             if len(counts) < 2:

@@ -33,6 +33,50 @@ shot unit_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wa
   "rclick 256 90" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 shot surveyor CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 1" \
   "wait 10f" "key p" "wait 5f" "exit:key c" "exit:wait_screen Main_Screen 5s" "exit:quit"
+# Road building for the Engineers, made ready to act, with a road planned three squares east.
+python3 - "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "$E2E_TMP/ENGINEERS.GAM" <<'PY' || fail "cannot ready the Engineers"
+import struct, sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+ENGINEERS = 108
+for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
+    at = save_layout.unit(i)
+    if save[at + save_layout.UNIT_TYPE] == ENGINEERS and save[at + save_layout.UNIT_OWNER] == 0:
+        save[at + save_layout.UNIT_FINISHED] = 0
+open(sys.argv[2], "wb").write(save)
+PY
+shot road_build "$E2E_TMP/ENGINEERS.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 170 83" \
+  "wait 10f" "key b" "wait_screen Road_Build 5s" "wait 5f" "click 230 83" "wait 10f" "exit:key c" \
+  "exit:wait_screen Main_Screen 5s" "exit:quit"
+# The target prompt of a map-square spell (Earth Lore, paid in full) at the end of the turn, every
+# unit of the human's finished.
+python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/EARTH_LORE.GAM" <<'PY' || fail "cannot pay for Earth Lore"
+import struct, sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
+    unit = save_layout.unit(i)
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+for p in range(1, 6):  # no rival's Suppress Magic
+    save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
+struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, 10)
+open(sys.argv[2], "wb").write(save)
+PY
+shot spell_target "$E2E_TMP/EARTH_LORE.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 3f" "next_turn" \
+  "wait 60f" "exit:quit"
+# The hire window of a hero summoned by Summon Hero (spell 208), cast from the spellbook.
+python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/SUMMON_HERO.GAM" <<'PY' || fail "cannot teach Summon Hero"
+import sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+save[save_layout.player(0) + save_layout.PLAYER_SPELLS + 208 - 1] = 2  # known
+open(sys.argv[2], "wb").write(save)
+PY
+shot hire "$E2E_TMP/SUMMON_HERO.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key s" \
+  "wait_screen Spellbook_Screen 5s" "wait 5f" "click 90 37" "wait 60f" "click 160 100" "wait 30f" "exit:quit"
 shot armies CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
   "exit:quit"
 shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 67 10" "wait 30f" \

@@ -21,7 +21,8 @@ NEW+=("click 280 188" "wait 10f" "click 200 34" "wait 10f" "enter" "wait 10f")
 shot picks - -- "${NEW[@]}" "click 280 58" "wait 10f" "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 10f" \
   "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 20f" "exit:key q"
 NEW+=("click 280 58" "wait 10f" "click 266 188" "wait 20f")
-shot spell_picks - -- "${NEW[@]}" "exit:quit"
+# The pointer stays off the spell page's corner panel.
+shot spell_picks - --pointer 100 150 -- "${NEW[@]}" "exit:quit"
 NEW+=("click 266 188" "wait 20f")
 shot warning - -- "${NEW[@]}" "click 240 150" "wait 10f" "exit:key x" "exit:wait 10f" "exit:quit"
 NEW+=("click 240 41" "wait 15f")

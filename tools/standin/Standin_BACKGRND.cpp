@@ -2,7 +2,7 @@
 #include "Standin_Overland.h"
 #include "Standin_Text.h"
 
-// Backgrounds and city-screen pieces: 0 the half background, 3 the combat screen's bottom, 4 the
+// Backgrounds and city-screen pieces: 0 the mark on a square two cities share, 3 the combat screen's bottom, 4 the
 // mirror, 6 the city screen, 7-9 Buy, Change and OK, 10 the new-building grass panel, 11/12 resources,
 // 13 block-out, 14 locked Buy, 15/16 spell arrows, 18 the mirror frame, 24 the red button, 25-27
 // lair border and bottoms, 32 the outpost view, 33 the name panel, 34-39 outpost icons, 40-44 small and 88-93
@@ -11,12 +11,21 @@
 namespace {
 constexpr uint8_t LAIR_BOX_BODY = 17;  // a near-black grey under the box's light text
 constexpr uint8_t LAIR_BOX_EDGE = 12;
+// The city screen's buttons stand at row 188 of 200.
+constexpr int CITY_BUTTON_HEIGHT = 12;
 }  // namespace
 
 void Write_BACKGRND_LBX(const std::string &folder)
 {
     std::vector<Bytes> entries(96);
-    entries[0] = Standin_Picture({Standin_Label(320, 100, 20, 17, "", 15)});
+    {
+        // Drawn 7 pixels right of and 4 below a 20 x 18 square of the city's map: a yellow pip in a
+        // black edge, centred on the square and plain on any terrain.
+        Standin_Frame shared(6, 10, 0);
+        shared.Fill_Rect(0, 0, 5, 9, 16);
+        shared.Fill_Rect(1, 1, 4, 8, 14);
+        entries[0] = Standin_Picture({shared});
+    }
     entries[3] = Standin_Picture({Standin_Label(320, 36, 22, 17, "Combat", 15, 4)});
     entries[4] = Standin_Picture({Standin_Label(180, 196, 24, 17, "Mirror", 15, 5)});
     {
@@ -30,9 +39,9 @@ void Write_BACKGRND_LBX(const std::string &folder)
         city.Fill_Rect(215, 4, 314, 93, 0);  // the map window shows through
         entries[6] = Standin_Picture({city});
     }
-    entries[7] = Standin_Word_Button(30, 14, 46, "Buy", 3);
-    entries[8] = Standin_Word_Button(38, 14, 46, "Change", 3);
-    entries[9] = Standin_Word_Button(30, 14, 46, "OK", 3);
+    entries[7] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "Buy", 3);
+    entries[8] = Standin_Word_Button(38, CITY_BUTTON_HEIGHT, 46, "Change", 3);
+    entries[9] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "OK", 3);
     {
         Standin_Frame grass(45, 52, 0);  // the new-building panel: a grass square below a clear top
         grass.Fill_Rect(0, 30, 44, 51, 58);
@@ -42,7 +51,7 @@ void Write_BACKGRND_LBX(const std::string &folder)
     entries[11] = Standin_Thing(10, 10, 10, "+");
     entries[12] = Standin_Thing(10, 10, 12, "!");
     entries[13] = Standin_Picture({Standin_Frame(30, 14, 22)});
-    entries[14] = Standin_Picture({Standin_Label(30, 14, 8, 20, "Buy", 22, 3)});
+    entries[14] = Standin_Picture({Standin_Label(30, CITY_BUTTON_HEIGHT, 8, 20, "Buy", 22, 3)});
     entries[15] = Standin_Thing(8, 10, 27, "<");
     entries[16] = Standin_Thing(8, 10, 27, ">");
     {

@@ -80,10 +80,11 @@ void Write_UNITVIEW_LBX(const std::string &folder)
             // row included.
             archive.Add(Standin_Picture({Standin_Label(166, 200, 16, 17, "", 15, 4)}));
         } else if (entry == 1) {
-            // The statistics window: 218 by 185, the button background overlaps its right edge.
-            archive.Add(Standin_With_Palette(Standin_Picture({Standin_Label(218, 185, 16, 17, "", 15, 4)}), 244, 12));
+            // The statistics window, the button background overlapping its right edge 133 rows
+            // down. The hire window shows them from row 17, so that both end on the screen's last row.
+            archive.Add(Standin_With_Palette(Standin_Picture({Standin_Label(218, 183, 16, 17, "", 15, 4)}), 244, 12));
         } else if (entry == 2) {
-            archive.Add(Standin_Picture({Standin_Label(68, 51, 24, 17, "", 15)}));
+            archive.Add(Standin_Picture({Standin_Label(68, 50, 24, 17, "", 15)}));
         } else if (entry == 28) {
             // The unit list: tall enough for nine rows, cut at the window's bottom edge.
             archive.Add(

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "Standin.h"
 #include "Standin_Overland.h"
 #include "Standin_Text.h"
@@ -11,9 +15,38 @@
 // 59-64 the small event icons. The others are fillers.
 namespace {
 
+// The right-hand panel below the reduced map: the prompts' backgrounds from row 76 down to the
+// button area at row 173, which holds the unit action buttons, or a prompt's Cancel and OK.
+constexpr int PANEL_WIDTH = 80;
+constexpr int PROMPT_HEIGHT = 97;
+constexpr uint8_t PANEL_BODY = 22;
+// The prompts' words print in a pale yellow: their panels are a dark grey.
+constexpr uint8_t PROMPT_BODY = 19;
+constexpr int BUTTON_AREA_Y = 173;
+constexpr uint8_t BUTTON_BORDER = 27;
+
 Bytes Locked(int width, int height, const std::string &word)
 {
     return Standin_Picture({Standin_Label(width, height, 8, 20, word, 22, 3)});
+}
+
+// A border drawn at the button area's corner (240, 173): a ring one pixel outside each button, the
+// rest clear. Buttons are given as their left edge on the screen; all stand at row 181.
+Bytes Button_Border(const std::vector<std::pair<int, int>> &buttons)
+{
+    constexpr int AREA_X = 240, BUTTON_Y = 181, BUTTON_HEIGHT = 14;
+    int width = 0;
+    for (const auto &[x, w] : buttons) width = std::max(width, x - AREA_X + w + 1);
+    Standin_Frame border(width, BUTTON_Y - BUTTON_AREA_Y + BUTTON_HEIGHT + 1, 0);
+    for (const auto &[x, w] : buttons) {
+        int left = x - AREA_X - 1, right = x - AREA_X + w, top = BUTTON_Y - BUTTON_AREA_Y - 1;
+        int bottom = top + BUTTON_HEIGHT + 1;
+        border.Fill_Rect(left, top, right, top, BUTTON_BORDER);
+        border.Fill_Rect(left, bottom, right, bottom, BUTTON_BORDER);
+        border.Fill_Rect(left, top, left, bottom, BUTTON_BORDER);
+        border.Fill_Rect(right, top, right, bottom, BUTTON_BORDER);
+    }
+    return Standin_Picture({border});
 }
 
 }  // namespace
@@ -47,16 +80,21 @@ void Write_MAIN_LBX(const std::string &folder)
     // The next-turn area says what it is also where the button is not drawn over it.
     entries[35] = Standin_Picture({Standin_Label(80, 27, 22, 20, "Next Turn", 15)});
     entries[58] = Standin_Word_Button(72, 22, 58, "Next Turn", 4);
-    entries[40] = Standin_Picture({Standin_Label(80, 80, 22, 20, "Casting", 15, 3)});
-    entries[41] = Standin_Word_Button(60, 14, 36, "Cancel", 3);
-    entries[47] = Standin_Picture({Standin_Label(64, 18, 0, 27, "", 15)});
-    entries[44] = Standin_Picture({Standin_Frame(33, 10, 22)});
-    entries[45] = Standin_Picture({Standin_Label(80, 80, 22, 20, "Road", 15, 3)});
-    entries[46] = Standin_Word_Button(30, 14, 46, "OK", 3);
-    entries[48] = Standin_Picture({Standin_Label(34, 18, 0, 27, "", 15)});
+    // The casting and road prompts print their own words over their backgrounds: the pictures hold
+    // none. Cancel stands at x 263 (casting, the surveyor) and 280 (roads), OK at 246.
+    constexpr int CANCEL_WIDTH = 32, OK_WIDTH = 30;
+    entries[40] = Standin_Picture({Standin_Label(PANEL_WIDTH, PROMPT_HEIGHT, PROMPT_BODY, 20, "", 15)});
+    entries[41] = Standin_Word_Button(CANCEL_WIDTH, 14, 46, "Cancel", 3);
+    entries[47] = Button_Border({{263, CANCEL_WIDTH}});
+    // The blank over the unit action buttons (x 246 to 312, rows 176 to 195) reaches the screen's
+    // edges.
+    entries[44] = Standin_Picture({Standin_Frame(320 - 242, 200 - BUTTON_AREA_Y, PANEL_BODY)});
+    entries[45] = Standin_Picture({Standin_Label(PANEL_WIDTH, PROMPT_HEIGHT, PROMPT_BODY, 20, "", 15)});
+    entries[46] = Standin_Word_Button(OK_WIDTH, 14, 46, "OK", 3);
+    entries[48] = Button_Border({{246, OK_WIDTH}, {280, CANCEL_WIDTH}});
     // The surveyor's panel, from row 76 down to the next-turn area at row 173: its title and the
     // square's description are printed over it.
-    entries[57] = Standin_Picture({Standin_Label(80, 97, 22, 20, "", 15, 3)});
+    entries[57] = Standin_Picture({Standin_Label(PANEL_WIDTH, PROMPT_HEIGHT, PROMPT_BODY, 20, "", 15)});
     entries[50] = Standin_Thing(8, 8, 14, "");
     // Medals stand four pixels apart: white, gold and red differ by colour only.
     entries[51] = Standin_Picture({Standin_Frame(4, 5, 15)});

@@ -6,9 +6,9 @@
 // buttons, 8 blank, 9-23 the name buttons (Custom last), 24-38 books (three a realm: Life,
 // Sorcery, Nature, Death, Chaos), 39 the wizard list overlay, 40 the name panel, 41 the picks
 // background, 42 OK, 43 OK greyed, 44-45 the warning box halves, 46 the banners, 47 the spell
-// overlay, 48-51 the spell box frames, 52 the selection marker, 53 the map-building panel,
-// 54 the race overlay, 55 the race panel. Overlays are mostly see-through, so that a screen's
-// pictures fit its scratch block together.
+// overlay, 48-50 the spell box frames, 51 the spell pages' corner panel, 52 the selection marker,
+// 53 the map-building panel, 54 the race overlay, 55 the race panel. Overlays are mostly
+// see-through, so that a screen's pictures fit its scratch block together.
 namespace {
 
 // The darkest shade (0 of 16) of hue ramp h of palette 0 that carries no banner colour: surfaces under
@@ -81,11 +81,14 @@ void Write_NEWGAME_LBX(const std::string &folder)
         picks.Fill_Rect(190, 47 + 26 * i, 286, 69 + 26 * i, 21);
         Standin_Print(picks, 165, 52 + 26 * i, realm_rows[i], 0, 15);
     }
-    archive.Add(Standin_Picture({picks}));        // 41
-    archive.Add(label(60, 14, Dark(0), "OK"));    // 42
-    archive.Add(label(60, 14, 8, "OK"));          // 43
-    archive.Add(label(186, 30, Dark(7), "", 1));  // 44
-    archive.Add(label(186, 12, Dark(7), "", 1));  // 45
+    archive.Add(Standin_Picture({picks}));  // 41
+    // OK is drawn at (252, 182), or a pixel lower and to the right while held, inside the black
+    // field of 251..282 x 181..196.
+    constexpr int OK_WIDTH = 30, OK_HEIGHT = 14;
+    archive.Add(label(OK_WIDTH, OK_HEIGHT, Dark(0), "OK"));  // 42
+    archive.Add(label(OK_WIDTH, OK_HEIGHT, 8, "OK"));        // 43
+    archive.Add(label(186, 30, Dark(7), "", 1));             // 44
+    archive.Add(label(186, 12, Dark(7), "", 1));             // 45
 
     Standin_Frame banners(162, 200, 0);
     // The bands give banners 1, 0, 3, 2, 4 from the top; each flag shows the colour that banner's
@@ -100,7 +103,14 @@ void Write_NEWGAME_LBX(const std::string &folder)
     archive.Add(Standin_Picture({banners}));  // 46
     // 47: the spell overlay lies under the boxes' right halves, so it draws no line of its own.
     archive.Add(Standin_Picture({Standin_Frame(139, 160, 0)}));                                               // 47
-    for (int box = 0; box < 4; ++box) archive.Add(Standin_Picture({outline(150, 37, (uint8_t)(44 + box))}));  // 48-51
+    for (int box = 0; box < 3; ++box) archive.Add(Standin_Picture({outline(150, 37, (uint8_t)(44 + box))}));  // 48-50
+    {
+        // 51: the panel of the spell pages' bottom right corner, drawn at (196, 180) under the picks
+        // left and OK's black field: a dark body to the screen's edges under the light words.
+        Standin_Frame panel = outline(320 - 196, 200 - 180, 47);
+        panel.Fill_Rect(1, 1, panel.width - 2, panel.height - 2, Dark(7));
+        archive.Add(Standin_Picture({panel}));  // 51
+    }
     Standin_Frame marker(5, 5, 198);
     archive.Add(Standin_Picture({marker}));  // 52
     Standin_Frame map_panel = outline(170, 40, 15);
