@@ -194,6 +194,29 @@ TEST_F(SpellbookDraw, BigBookPagesHoldTheirText)
     EXPECT_EQ(changed, 0) << "drawn right of the right page, which ends at " << right;
 }
 
+// A spell's description on a big-book page prints its lines one font height apart: a line of I's
+// shows its top bar in the page's first column once per line.
+TEST_F(SpellbookDraw, BigBookDescriptionLinesStandOneFontHeightApart)
+{
+    g_first_research_page = 2;
+    g_spellbook_left_page = 0;
+    m_spellbook_page_count = 4;
+    One_Spell_Page(m_spellbook_pages[0], NATURE_SPELL);
+    std::string text;
+    while (text.size() + 2 < (size_t)SPELLBOOK_DESCRIPTION_SIZE) text += "I ";
+    std::memcpy(g_spellbook_descriptions[0], text.c_str(), text.size() + 1);
+    std::vector<uint8_t> page((size_t)PICTURE_BITMAP_HEADER + BIG_BOOK_PAGE_WIDTH * BIG_BOOK_PAGE_HEIGHT);
+    BigBook_Compose(0, page.data(), 1);
+    std::vector<int> tops;
+    for (int y = 65; y < 100; y++)
+        if (Pixel(page.data(), 0, y) != 0 && Pixel(page.data(), 0, y + 1) == 0 && Pixel(page.data(), 0, y - 1) == 0 &&
+            (tops.empty() || y - tops.back() > 4))
+            tops.push_back(y);
+    ASSERT_GE(tops.size(), 3u) << "fewer description lines than the text fills";
+    EXPECT_EQ(tops[0], 65);
+    for (size_t i = 1; i < tops.size(); i++) EXPECT_EQ(tops[i] - tops[i - 1], 6) << "line " << i;
+}
+
 class LearnSpell : public SpellbookDraw {};
 
 // A learned spell on an odd page is revealed on the right page of the spread before it; a learned

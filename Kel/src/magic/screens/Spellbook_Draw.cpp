@@ -558,7 +558,6 @@ void BigBook_Compose(int16_t page_idx, uint8_t *bitmap, int16_t left_layout)
     const Player_Record &human = _players[HUMAN_PLAYER_IDX];
     const bool research_page = page_idx >= g_first_research_page;
     const int16_t block = Description_Block(page_idx);
-    Set_Font_LF(0);
     for (int16_t j = 0; j < page->count && j < BIG_BOOK_PER_PAGE; j++) {
         int16_t signed_spell = page->spells[j];
         int16_t spell = Abs16(signed_spell);
@@ -595,8 +594,11 @@ void BigBook_Compose(int16_t page_idx, uint8_t *bitmap, int16_t left_layout)
         char description[SPELLBOOK_DESCRIPTION_SIZE];
         Description(block, j, description);
         if (description[0] != '\0') {
-            Set_Font_Spacing(1);
+            // Setting a style resets the line feed: the description's lines stand one font
+            // height apart, set after the style.
             Colours(0, 184, 185);
+            Set_Font_LF(0);
+            Set_Font_Spacing(1);
             Print_Paragraph_To_Bitmap(0, (int16_t)(y + 65), 128, description, 0, bitmap);
         }
     }
