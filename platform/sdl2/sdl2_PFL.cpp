@@ -36,7 +36,7 @@ int32_t m_keycode_xlat[128];
 int32_t m_hotkey_keycode = 0;
 int m_textinput_on = 0;
 
-uint64_t m_quit_requested_at = 0;  // SDL's real milliseconds, not the game's clock
+uint64_t m_quit_requested_at = 0;  // on Quit_Clock
 // Set by the program's own SIGTERM/SIGINT handler; the next event pass turns it into a quit.
 volatile std::sig_atomic_t m_quit_signal = 0;
 // Set by the first of them for good: the second ends the process.
@@ -98,13 +98,18 @@ int16_t Engine_Pointer_Image(void)
     std::_Exit(PLATFORM_UNHEARD_QUIT_STATUS);
 }
 
+// The grace after a quit request runs on SDL's real milliseconds, or on the simulated clock when a
+// test run has one: there it counts the frames a screen spends ignoring the quit, not the time a
+// busy machine takes to wind the game down.
+uint64_t Quit_Clock(void) { return Platform_Simulated_Clock() ? Platform_Get_Millies() : SDL_GetTicks64(); }
+
 void Request_Quit(void)
 {
     if (platform_quit_requested) {
         return;
     }
     platform_quit_requested = 1;
-    m_quit_requested_at = SDL_GetTicks64();
+    m_quit_requested_at = Quit_Clock();
     PFL_LOG(SEV_INFO, "graphics: quit requested");
     if (platform_services.quit_requested != nullptr) {
         platform_services.quit_requested();
@@ -116,7 +121,7 @@ void Request_Quit(void)
 void Check_Unheard_Quit(void)
 {
     if (!platform_quit_requested || platform_services.quit_requested == nullptr || !Platform_Is_Headless()) return;
-    if (SDL_GetTicks64() - m_quit_requested_at >= PLATFORM_QUIT_GRACE_MS)
+    if (Quit_Clock() - m_quit_requested_at >= PLATFORM_QUIT_GRACE_MS)
         End_Unheard_Quit("the headless run did not end by itself");
 }
 
@@ -771,8 +776,13 @@ void Platform_Window_Event(const SDL_Event *event)
     }
 }
 
+namespace {
+void Simulated_Pass(void);
+}
+
 void Platform_Event_Handler(void)
 {
+    Simulated_Pass();
     uint64_t now = Platform_Get_Millies();
     if (m_previous_pass_ms != 0) {
         uint64_t interval = now - m_previous_pass_ms;
@@ -936,16 +946,53 @@ void sdl2_PFL_Shutdown(void)
 
 namespace {
 int m_simulated_clock = 0;
-// Milliseconds of sleep skipped while the clock is simulated; never goes back, so the clock
-// stays monotonic when simulation is turned off again.
-uint64_t m_skipped_millies = 0;
-}  // namespace
-
-void Platform_Set_Simulated_Clock(int on) { m_simulated_clock = on ? 1 : 0; }
-int Platform_Simulated_Clock(void) { return m_simulated_clock; }
+// While the clock is simulated it stands still but for the sleeps it skips (and a millisecond for
+// an input pass that no sleep came before): its reading then depends on what the run did, never
+// on how fast the machine did it. The offset carries the clock on from that reading when the
+// real clock takes over again, so it never goes back.
+uint64_t m_simulated_millies = 0;
+int64_t m_real_offset = 0;
+int m_slept_since_pass = 1;
 
 // A steady clock of the process rather than SDL's tick count: SDL restarts its count at
 // SDL_Quit, and exit handlers (capture, metrics) still measure time after that.
+uint64_t Real_Millies(void)
+{
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void Skip_Millies(uint64_t ms)
+{
+    m_simulated_millies += ms;
+    m_slept_since_pass = 1;
+}
+
+// An input pass on the simulated clock: one that no sleep came before moves the clock on by a
+// millisecond, so that a screen which polls without waiting still reaches a scenario's deadline.
+void Simulated_Pass(void)
+{
+    if (!m_simulated_clock) return;
+    if (!m_slept_since_pass) m_simulated_millies += 1;
+    m_slept_since_pass = 0;
+}
+}  // namespace
+
+void Platform_Set_Simulated_Clock(int on)
+{
+    on = on ? 1 : 0;
+    if (on == m_simulated_clock) return;
+    if (on) {
+        m_simulated_millies = (uint64_t)((int64_t)Real_Millies() + m_real_offset);
+        m_slept_since_pass = 1;
+    } else {
+        m_real_offset = (int64_t)m_simulated_millies - (int64_t)Real_Millies();
+    }
+    m_simulated_clock = on;
+}
+int Platform_Simulated_Clock(void) { return m_simulated_clock; }
+
 namespace {
 uint64_t (*m_clock_override)(void) = nullptr;
 }
@@ -955,10 +1002,8 @@ void Platform_Set_Clock(uint64_t (*clock)(void)) { m_clock_override = clock; }
 uint64_t Platform_Get_Millies(void)
 {
     if (m_clock_override != nullptr) return m_clock_override();
-    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    return (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-               .count() +
-           m_skipped_millies;
+    if (m_simulated_clock) return m_simulated_millies;
+    return (uint64_t)((int64_t)Real_Millies() + m_real_offset);
 }
 
 uint64_t Platform_Get_Micros(void)
@@ -993,7 +1038,7 @@ uint32_t Read_System_Clock_Timer(void)
 void Platform_Sleep_Millies(uint32_t ms)
 {
     if (m_simulated_clock) {
-        m_skipped_millies += ms;
+        Skip_Millies(ms);
         return;
     }
     SDL_Delay(ms);
@@ -1005,7 +1050,7 @@ void Platform_Wait_Event_Millies(uint32_t ms)
         return;
     }
     if (m_simulated_clock) {
-        m_skipped_millies += ms;
+        Skip_Millies(ms);
         return;
     }
     const char *driver = SDL_GetCurrentVideoDriver();

@@ -76,8 +76,9 @@ void Platform_Pump_Events(void);
 // the installed table stays.
 void Platform_Register_Frame_Callback(void (*callback)(void));
 // After a quit request (Platform_Services' quit_requested) platform_quit_requested stays set. A
-// headless game still running PLATFORM_QUIT_GRACE_MS after a quit request ends at once with
-// PLATFORM_UNHEARD_QUIT_STATUS, as does a quit event with nothing installed to carry it out.
+// headless game still running PLATFORM_QUIT_GRACE_MS after a quit request (on the simulated clock
+// when it runs on one) ends at once with PLATFORM_UNHEARD_QUIT_STATUS, as does a quit event with
+// nothing installed to carry it out.
 
 // Installed first thing in the program and never removed: SIGTERM and SIGINT, whenever they come,
 // only note the quit, which the next event pass delivers as SDL's quit event. A second one ends
@@ -146,7 +147,9 @@ void Platform_Sleep_Millies(uint32_t ms);
 // waking on events (no window, the dummy and offscreen drivers) it sleeps the whole time.
 void Platform_Wait_Event_Millies(uint32_t ms);
 // A simulated clock for unattended test runs: a sleep returns at once and moves the clock on by
-// its length, so a run behaves as on an infinitely fast machine; the clock still follows real
-// time in between. Off unless a headless run asks for it (TOLVA_SIMULATED_CLOCK=1).
+// its length, and the clock stands still in between (but for a millisecond per input pass that
+// no sleep came before), so a run behaves as on an infinitely fast machine and its waits count
+// the same frames however busy the machine is. Off unless a headless run asks for it
+// (TOLVA_SIMULATED_CLOCK=1).
 void Platform_Set_Simulated_Clock(int on);
 int Platform_Simulated_Clock(void);

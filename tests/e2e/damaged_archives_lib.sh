@@ -77,7 +77,7 @@ read -r -a args < "$SCENARIO_DIR/$name.args"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
   XDG_CACHE_HOME="$dir/cache" TOLVA_PROGRAM_DIR="$dir/program" TOLVA_DATA_DIR="$dir/data" \
-  timeout -k 10 120 "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" >"$dir/out" 2>"$dir/err"
+  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" >"$dir/out" 2>"$dir/err"
 rc=$?
 base=${archive%.LBX}
 what="$archive ($damage) in scenario $name"

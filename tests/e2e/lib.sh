@@ -83,17 +83,23 @@ use_empty_data() {
   mkdir -p "$TOLVA_DATA_DIR"
 }
 
+# The real time a run of the game may take before it counts as hung: it only catches hangs, so it
+# stands far above what the slowest run takes on a busy machine under the sanitizers (a script
+# checks what a run did by its log and its simulated clock, never by how long it took).
+export E2E_RUN_LIMIT="${TOLVA_E2E_RUN_LIMIT:-600}"
+
 # Runs tolva with the given arguments; sets RC, and OUT/ERR to the captured streams' files.
 # TOLVA_E2E_SEED1=<n>: a run that names no --seed1 is given this one, so that it draws from a
-# known seed instead of the clock (and traces its draws). A run past its time is sent SIGTERM and,
-# should that not end it, killed 10 s later, so that a hang fails the script instead of blocking it.
+# known seed instead of the clock (and traces its draws). A run past E2E_RUN_LIMIT is sent SIGTERM
+# and, should that not end it, killed 10 s later, so that a hang fails the script instead of
+# blocking it.
 run_tolva() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
   local seed=()
   if [ -n "${TOLVA_E2E_SEED1:-}" ] && ! printf '%s\n' "$@" | grep -qxF -- --seed1; then seed=(--seed1 "$TOLVA_E2E_SEED1"); fi
   set +e
-  timeout -k 10 120 "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
+  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
   keep_run_files
@@ -117,18 +123,18 @@ run_soak_world() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
   set +e
-  TOLVA_POOL_GUARDS=1 timeout -k 10 $((turns * 3 + 300)) "$TOLVA_BIN" ZOLAN --headless --seed2 "$seed2" --load "$WORLD" \
+  TOLVA_POOL_GUARDS=1 timeout -k 10 $((turns * 10 + E2E_RUN_LIMIT)) "$TOLVA_BIN" ZOLAN --headless --seed2 "$seed2" --load "$WORLD" \
     --patch ai_soak --scenario "$E2E_TMP/soak.txt" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
   keep_run_files
 }
 
-# Waits until the game started in the background as PID logs MARK; when it ends first or never logs
-# it, stops it and fails with WHY (default: the mark never logged).
+# Waits until the game started in the background as PID logs MARK; when it ends first or does not
+# log it within E2E_RUN_LIMIT, stops it and fails with WHY (default: the mark never logged).
 wait_for_log() {
   local pid="$1" mark="$2" why="${3:-"'$2' never logged"}" i
-  for i in $(seq 1 1000); do
+  for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
     grep -qF -- "$mark" "$LOG" 2>/dev/null && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

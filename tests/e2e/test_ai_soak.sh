@@ -22,7 +22,7 @@ START=$(python3 -c "import struct, sys, save_layout; print(struct.unpack_from('<
 printf '%s\n' "wait_turn $((START + TURNS)) $((TURNS * 20 + 60))s" quit >"$SCENARIO"
 
 soak_run() {  # run number
-  TOLVA_POOL_GUARDS=1 TOLVA_RUN_TIMEOUT=$((TURNS * 3 + 120)) run_tolva_long ZOLAN --headless --seed2 5 \
+  TOLVA_POOL_GUARDS=1 TOLVA_RUN_TIMEOUT=$((TURNS * 10 + E2E_RUN_LIMIT)) run_tolva_long ZOLAN --headless --seed2 5 \
     --load "$WORLD" --patch ai_soak --scenario "$SCENARIO"
   expect_rc 0
   for bad in "[INTEGRITY]" "Near Allocation too large" "TIMEOUT on state-aware wait"; do

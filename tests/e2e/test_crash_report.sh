@@ -9,7 +9,7 @@ export TOLVA_SIMULATED_CLOCK=0
 
 printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 60s" >"$E2E_TMP/menu.txt"
 set +e
-timeout 120 "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
 pid=$!
 wait_for_log "$pid" "wait 60000 ms" "the main menu never waited"
 signal_tolva "$pid" ABRT

@@ -54,7 +54,7 @@ rm -f "$dir/data/$archive"
 python3 "$E2E_TMP/damage.py" "$E2E_TMP/pristine/$archive" "$entry" "$how" "$dir/data/$archive"
 HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
   XDG_CACHE_HOME="$dir/cache" TOLVA_PROGRAM_DIR="$dir/program" TOLVA_DATA_DIR="$dir/data" \
-  timeout 60 "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" >"$dir/out" 2>"$dir/err"
+  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" >"$dir/out" 2>"$dir/err"
 rc=$?
 base=${archive%.LBX}
 if [ "$rc" -eq 1 ] && grep -q "^$base\.LBX \[entry $entry\]" "$dir/err"; then

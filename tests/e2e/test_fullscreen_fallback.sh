@@ -14,23 +14,44 @@ printf '[Video]\nstartup_window = fullscreen\n' > "$CONFIG_DIR/Tolva.ini"
 
 SHOT="$E2E_TMP/menu.png"
 FAILED_LINE="graphics: entering fullscreen failed: the window stayed 1280x800 on the 1600x1200 display"
-# The game runs until the click on Quit ends it; its exit code is written for the checks below.
+# The game runs until the click on Quit ends it; its exit code is written for the checks below. The
+# scenario hands the game to real input once the menu has shown its frames: every step waits for a
+# line of the log, however long the machine takes to get there.
+printf '%s\n' "wait_screen Main_Menu_Screen 10m" "wait 20f" "end" >"$E2E_TMP/menu.txt"
 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
-  "$1" ZOLAN >/dev/null 2>&1 & pid=$!
-  for i in $(seq 1 100); do grep -q "graphics: focus gained" "$2" 2>/dev/null && break; sleep 0.1; done
-  sleep 2
+  "$1" ZOLAN --scenario "$5" >/dev/null 2>&1 & pid=$!
+  # until_logged PATTERN COUNT: until the log holds COUNT lines with PATTERN or the game has ended.
+  until_logged() {
+    for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
+      [ "$(grep -c -- "$1" "$2" 2>/dev/null)" -ge "$3" ] && return 0
+      kill -0 "$pid" 2>/dev/null || return 1
+      sleep 0.1
+    done
+    return 1
+  }
+  until_logged "Automation Driver stopped" "$2" 1
   import -window root "$3"
   xwininfo -root -tree > "$3.tree"
   xdotool key alt+Return
-  for i in $(seq 1 50); do [ "$(grep -c "$4" "$2")" -ge 2 ] && break; sleep 0.1; done
-  sleep 1
-  # The Quit entry (game 160,192) in screen pixels, from the window'"'"'s place and its viewport.
+  until_logged "$4" "$2" 2
+  # The Quit entry (game 160,192) in screen pixels, from the window'"'"'s place and its viewport;
+  # clicked again while the menu has not taken a click (one that came while the window was being
+  # laid out again is lost).
   target=$(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(160, 192))" \
     "$(grep "graphics: viewport -- window" "$2" | tail -1)" "$3.tree")
-  [ -n "$target" ] && xdotool mousemove $target sleep 0.3 click 1
-  for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for try in $(seq 1 $((E2E_RUN_LIMIT / 10))); do
+    [ -n "$target" ] || break
+    grep -q "Main_Menu_Screen: entry" "$2" && break
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool mousemove $target sleep 0.3 click 1
+    for i in $(seq 1 100); do
+      grep -q "Main_Menu_Screen: entry" "$2" && break
+      sleep 0.1
+    done
+  done
+  for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; echo killed > "$3.rc"
-  else wait "$pid"; echo $? > "$3.rc"; fi' _ "$TOLVA_BIN" "$LOG" "$SHOT" "$FAILED_LINE"
+  else wait "$pid"; echo $? > "$3.rc"; fi' _ "$TOLVA_BIN" "$LOG" "$SHOT" "$FAILED_LINE" "$E2E_TMP/menu.txt"
 
 [ -f "$SHOT" ] || fail "no screenshot"
 n=$(grep -c "$FAILED_LINE" "$LOG" || true)

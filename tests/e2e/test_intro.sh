@@ -7,9 +7,10 @@ use_standin_data
 scenario() { printf '%s\n' "$@" > "$E2E_TMP/scenario.txt"; }
 
 # The first input poll is the intro's first frame of part 0: the click hits the whole-screen field
-# and ends the intro; the main menu then takes h. (The menu's screen number is current from the
-# start, so a wait for it would end while the intro still shows: the scripts wait for time.)
-scenario "click 10 10" "wait 2s" "key h"
+# and ends the intro; the main menu then takes h. (While the intro plays, it is the shown screen:
+# a wait for the main menu ends only once the intro has ended. The menu takes keys from its fifth
+# frame on: the key comes ten frames of the simulated clock later.)
+scenario "click 10 10" "wait_screen Main_Menu_Screen" "wait 10f" "key h"
 run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: intro starts"
@@ -20,7 +21,7 @@ pass "a click in part 0 ends the intro and the main menu takes the next key"
 
 # Esc also ends it; a second Esc that comes as the intro ends is the intro's too, and does not
 # quit from the main menu.
-scenario "escape" "escape" "wait 2s" "key h"
+scenario "escape" "escape" "wait_screen Main_Menu_Screen" "wait 10f" "key h"
 run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: skipped in part 0"
@@ -36,8 +37,9 @@ expect_not_in_file "$LOG" "Draw_Logos"
 expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 pass "with ZOLAN no intro plays"
 
-# The stand-in intro is a few title cards that end by themselves within 15 seconds: a key sent at
-# 15 s already reaches the main menu.
+# The stand-in intro is a few title cards that end by themselves within 15 seconds of the simulated
+# clock, which counts the intro's frames whatever the machine's speed: a key sent at 15 s already
+# reaches the main menu.
 scenario "wait 15s" "key h"
 run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0

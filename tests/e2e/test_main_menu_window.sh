@@ -12,13 +12,20 @@ mkdir -p "$CONFIG_DIR"
 printf '[Video]\nstartup_window = windowed\nscale_mode = integer\naspect_ratio = 16:10\n' > "$CONFIG_DIR/Tolva.ini"
 
 SHOT="$E2E_TMP/menu.png"
+# The shot is taken once the menu has shown its frames, faded in: when the scenario's last wait
+# begins, however long the machine took to get there.
+printf '%s\n' "wait_screen Main_Menu_Screen 10m" "wait 20f" "wait 10m" >"$E2E_TMP/menu.txt"
 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
-  "$1" ZOLAN >/dev/null 2>&1 & pid=$!
-  for i in $(seq 1 100); do grep -q "graphics: viewport" "$2" 2>/dev/null && break; sleep 0.1; done
-  sleep 2
+  "$1" ZOLAN --scenario "$4" >/dev/null 2>&1 & pid=$!
+  for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
+    grep -q "wait 600000 ms" "$2" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
   import -window root "$3"
   xwininfo -root -tree > "$3.tree"
-  kill "$pid"; wait "$pid" 2>/dev/null || true' _ "$TOLVA_BIN" "$LOG" "$SHOT"
+  kill "$pid"; wait "$pid" 2>/dev/null || true' _ "$TOLVA_BIN" "$LOG" "$SHOT" "$E2E_TMP/menu.txt"
+expect_in_file "$LOG" "wait 600000 ms"
 [ -f "$SHOT" ] || fail "no screenshot"
 line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
 [ -n "$line" ] || fail "no viewport line"

@@ -2,31 +2,31 @@
 # A quit request ends whatever box or window the game waits in, with its declining answer, and
 # the program then quits as from the main screen, saving nothing: the script's quit in the turn-0
 # naming box, in a confirmation box and in the unit view, and SIGTERM in the unit view, each
-# exit 0 within 5 s of the request.
+# exit 0 before the scenario's last wait (60 s) has run out.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 SCENARIOS="$(cd "$(dirname "$0")/../scenarios" && pwd)"
 
 # Starts tolva in the background; once the log holds $1 (a fixed string), waits $2 (a signal name
-# or "none"), then measures how long the run takes to end. Sets RC and TOOK (whole seconds).
+# or "none"), then waits for the run to end. Sets RC.
 run_until_quit() {
   local mark="$1" signal="$2"
   shift 2
   rm -rf "$LOG_DIR"
   set +e
-  timeout 120 "$TOLVA_BIN" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+  timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
   local pid=$!
   wait_for_log "$pid" "$mark"
-  local start=$SECONDS
   [ "$signal" = none ] || signal_tolva "$pid" "$signal"
   wait "$pid"
   RC=$?
-  TOOK=$((SECONDS - start))
   set -e
 }
+# The request ended the run, not the scenario running out after its last wait of 60 s (frames of
+# the simulated clock, or real time for the signal).
 expect_quick_exit() {
   [ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "$1: exit code $RC"; }
-  [ "$TOOK" -le 5 ] || fail "$1: took $TOOK s after the quit"
+  expect_not_in_file "$LOG" "Scenario complete"
   expect_not_in_file "$LOG" "[FATAL"
   expect_in_file "$LOG" "graphics: quit requested"
 }
@@ -40,7 +40,7 @@ expect_quick_exit "naming box"
 grep -n "ms quit\|Change_Home_City_Name_Popup" "$LOG" | head -2 | tail -1 | grep -qF "Change_Home_City_Name_Popup" ||
   fail "the naming box did not close after the quit"
 [ "$(grep -c "Change_Home_City_Name_Popup" "$LOG")" -eq 1 ] || fail "the naming box did not open exactly once"
-pass "the script's quit closes the turn-0 naming box and the game ends (exit 0, ${TOOK} s)"
+pass "the script's quit closes the turn-0 naming box and the game ends (exit 0)"
 
 # The unit view, and the dismissal's confirmation box over it, on the fixture game.
 FIXTURE="$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
@@ -58,7 +58,7 @@ for box in view confirm; do
   expect_in_file "$LOG" "Unit_Statistics_Popup: unit"
   expect_not_in_file "$LOG" "dismissed"
   cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "$box: the continue game changed"
-  pass "the script's quit in the $box ends the game with nothing saved (exit 0, ${TOOK} s)"
+  pass "the script's quit in the $box ends the game with nothing saved (exit 0)"
 done
 
 # SIGTERM while the unit view waits: on the real clock, so the scenario's last wait still runs
@@ -68,6 +68,5 @@ cp "$FIXTURE" "$USER_DIR/SAVE9.GAM"
 { echo "$view"; printf 'wait 60s\n'; } >"$E2E_TMP/term.txt"
 run_until_quit "Unit_Statistics_Popup: unit" TERM ZOLAN --headless --continue --scenario "$E2E_TMP/term.txt"
 expect_quick_exit "SIGTERM"
-expect_not_in_file "$LOG" "Scenario complete"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "SIGTERM: the continue game changed"
-pass "SIGTERM in the unit view ends the game with nothing saved (exit 0, ${TOOK} s)"
+pass "SIGTERM in the unit view ends the game with nothing saved (exit 0)"

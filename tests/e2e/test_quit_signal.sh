@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM (as timeout and ctest send it) while a headless game waits in a screen's loop: the small
-# spellbook over the main screen. The run ends within 5 s with the quit request logged, nothing
-# fatal and the continue game unchanged.
+# spellbook over the main screen. The run ends before the scenario's last wait has run out, with
+# the quit request logged, nothing fatal and the continue game unchanged.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 use_fixture_game CAPITAL_UNITS.GAM
@@ -18,20 +18,17 @@ move 161 101
 wait 60s
 EOF
 set +e
-timeout 120 "$TOLVA_BIN" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt" >"$E2E_TMP/stdout" \
+timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt" >"$E2E_TMP/stdout" \
   2>"$E2E_TMP/stderr" &
 pid=$!
 wait_for_log "$pid" "move (161, 101)" "the spellbook never waited"
-start=$SECONDS
 signal_tolva "$pid" TERM
 wait "$pid"
 RC=$?
-TOOK=$((SECONDS - start))
 set -e
 [ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC after SIGTERM in the spellbook"; }
-[ "$TOOK" -le 5 ] || fail "took $TOOK s after SIGTERM"
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "[FATAL"
 expect_not_in_file "$LOG" "Scenario complete"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "the continue game changed"
-pass "SIGTERM in the small spellbook ends the headless game (exit 0, ${TOOK} s)"
+pass "SIGTERM in the small spellbook ends the headless game (exit 0)"

@@ -22,15 +22,18 @@ while IFS= read -r line; do
     set +e
     (cd "$E2E_TMP/clone" && xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
       eval "$1" >"$2/out" 2>"$2/err" & pid=$!
-      for i in $(seq 1 200); do grep -q "Main_Menu" "$3" 2>/dev/null && break; sleep 0.1; done
-      sleep 1
+      for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
+        grep -q "Main_Menu" "$3" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
       kill -TERM "$(pgrep -P "$pid" -x tolva || echo "$pid")"
       wait "$pid"' _ "$line" "$E2E_TMP" "$LOG")
     RC=$?
     set -e
   else
     set +e
-    (cd "$E2E_TMP/clone" && timeout 60 bash -c "$line" >"$E2E_TMP/out" 2>"$E2E_TMP/err")
+    (cd "$E2E_TMP/clone" && timeout "$E2E_RUN_LIMIT" bash -c "$line" >"$E2E_TMP/out" 2>"$E2E_TMP/err")
     RC=$?
     set -e
   fi

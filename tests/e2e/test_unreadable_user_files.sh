@@ -11,9 +11,9 @@ run_without_override() {
   ERR="$E2E_TMP/stderr"
   set +e
   if [ "$(id -u)" -eq 0 ]; then
-    timeout 120 setpriv --bounding-set -dac_override,-dac_read_search -- "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
+    timeout "$E2E_RUN_LIMIT" setpriv --bounding-set -dac_override,-dac_read_search -- "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
   else
-    timeout 120 "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
+    timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
   fi
   RC=$?
   set -e

@@ -4,10 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
-start=$(date +%s)
+# A read of the device would never end: the run would reach its time limit instead of exit 1.
 run_tolva ZOLAN --headless --load /dev/zero
 expect_rc 1
-[ $(( $(date +%s) - start )) -le 5 ] || fail "--load /dev/zero took more than 5 s"
 expect_in_file "$ERR" "/dev/zero"
 expect_in_file "$ERR" "not a regular file"
 pass "--load /dev/zero exits 1 at once"

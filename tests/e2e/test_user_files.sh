@@ -18,7 +18,7 @@ run_tolva_as() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
   set +e
-  timeout 120 "$@" >"$OUT" 2>"$ERR"
+  timeout "$E2E_RUN_LIMIT" "$@" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
 }

@@ -11,16 +11,20 @@ export ASAN_OPTIONS=detect_leaks=0
 use_standin_data
 mkdir -p "$CONFIG_DIR"
 
-# One run: windowed at the given mode and aspect; screenshot of the whole screen once the
-# viewport line is in the log; the program is then stopped by its process id.
+# One run: windowed at the given mode and aspect; screenshot of the whole screen once the test page
+# has shown its frames (the scenario's last wait has begun); the program is then stopped by its
+# process id.
 shoot() {
   local mode=$1 aspect=$2 shot=$3
   printf '[Video]\nstartup_window = windowed\nscale_mode = %s\naspect_ratio = %s\n' "$mode" "$aspect" > "$CONFIG_DIR/Tolva.ini"
   rm -f "$LOG"
   xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
     "$1" ZOLAN --screen Test_Screen --scenario "$4" >/dev/null 2>&1 & pid=$!
-    for i in $(seq 1 100); do grep -q "graphics: viewport" "$2" 2>/dev/null && break; sleep 0.1; done
-    sleep 1.5
+    for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
+      grep -q "wait 60000 ms" "$2" 2>/dev/null && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
     import -window root "$3"
     xwininfo -root -tree > "$3.tree"
     kill "$pid"; wait "$pid" 2>/dev/null || true' _ "$TOLVA_BIN" "$LOG" "$shot" \
@@ -32,6 +36,7 @@ check() {
   local shot="$E2E_TMP/shot-$mode-${aspect/:/x}.png"
   shoot "$mode" "$aspect" "$shot"
   [ -f "$shot" ] || fail "no screenshot for $mode $aspect"
+  expect_in_file "$LOG" "wait 60000 ms"
   local line
   line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
   [ -n "$line" ] || fail "no viewport line for $mode $aspect"

@@ -12,7 +12,7 @@ CHECK="$(dirname "$0")/worldgen_check.py"
 # beside it as OUT.log.
 gen() {
   set +e
-  timeout 120 "$WORLDGEN" --seed "$1" --landsize "$2" --magic "$3" --difficulty "$4" --opponents "$5" \
+  timeout "$E2E_RUN_LIMIT" "$WORLDGEN" --seed "$1" --landsize "$2" --magic "$3" --difficulty "$4" --opponents "$5" \
     --wizard "$6" --race 5 --banner 2 --out "$7" >"$E2E_TMP/gen.out" 2>"$E2E_TMP/gen.err"
   local rc=$?
   set -e

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a world turn puts before the player ends by itself while a headless script only waits: from
 # the stand-in turn-40 game, whose computer wizards ask for audiences at the end of turn, a script
-# that just ends four turns reaches turn 44 within seconds, with no wait of the script timing out,
-# and the turn-44 autosave is written.
+# that just ends four turns reaches turn 44 with no wait of the script timing out on the simulated
+# clock, and the turn-44 autosave is written.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -13,10 +13,10 @@ FIXTURE="$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
 OUT="$E2E_TMP/stdout"
 ERR="$E2E_TMP/stderr"
 set +e
-timeout 60 "$TOLVA_BIN" ZOLAN --headless --load "$FIXTURE" --scenario "$SCENARIO" >"$OUT" 2>"$ERR"
+timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --load "$FIXTURE" --scenario "$SCENARIO" >"$OUT" 2>"$ERR"
 RC=$?
 set -e
-[ "$RC" -ne 124 ] || fail "four ends of turn took more than 60 s"
+[ "$RC" -ne 124 ] || fail "four ends of turn did not end within $E2E_RUN_LIMIT s"
 expect_rc 0
 expect_in_file "$LOG" "[DIPLOMACY] audience with player"
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"

@@ -143,6 +143,29 @@ TEST_F(Intro_Test, InputGivenWhileTheIntroShowsDoesNotReachTheNextScreen)
     Platform_Set_Simulated_Clock(simulated);
 }
 
+// The main menu is current from the start: while the intro plays, a scenario sees the intro as
+// the shown screen, so that its wait for the main menu ends only once the intro has ended.
+TEST_F(Intro_Test, TheIntroIsTheShownScreenUntilItEnds)
+{
+    int16_t shown_while_playing = -1;
+    const int simulated = Platform_Simulated_Clock();
+    Platform_Set_Simulated_Clock(1);
+    Script() = Poll_Script{};
+    Install_Frame_Step(Run_Poll_Script);
+    Enable_Cancel();
+    Then([&] {
+        shown_while_playing = g_modal_screen;
+        Platform_Keyboard_Buffer_Add_Key_Press(KEY_ESCAPE, 0, KEY_ESCAPE);
+    });
+    Draw_Logos();
+    EXPECT_EQ(shown_while_playing, scr_Intro);
+    EXPECT_EQ(g_modal_screen, -1);
+    EXPECT_EQ(Screen_Table_From_Name("intro"), scr_Intro);
+    Install_Frame_Step(nullptr);
+    Platform_Keyboard_Buffer_Clear();
+    Platform_Set_Simulated_Clock(simulated);
+}
+
 class Credits_Test : public Intro_Test {
 protected:
     Test_Page page;

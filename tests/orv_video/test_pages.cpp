@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "GENDRAW.h"
@@ -112,20 +113,55 @@ TEST(Frame_Timing, ReleaseTimeWaitsWholeTicksCappedAt220)
         EXPECT_EQ(Release_Time_Deadline(1000, c.ticks), c.deadline) << c.ticks;
     }
 
+    // On the real clock a frame waits at least its ticks; how much longer depends on the machine.
+    const int simulated = Platform_Simulated_Clock();
+    Platform_Set_Simulated_Clock(0);
     uint64_t before_total = Video_Requested_Ticks_Total();
     Mark_Time();
     uint64_t start = Platform_Get_Millies();
     Release_Time(5);
-    uint64_t waited = Platform_Get_Millies() - start;
-    EXPECT_GE(waited, 219u);
-    EXPECT_LT(waited, 1000u) << "well under a second even on a loaded machine";
+    EXPECT_GE(Platform_Get_Millies() - start, 219u);
     EXPECT_EQ(Video_Requested_Ticks_Total(), before_total + 5);
 
+    // On the simulated clock the waits are exact: a frame that took longer returns at once.
+    Platform_Set_Simulated_Clock(1);
+    Mark_Time();
+    start = Platform_Get_Millies();
+    Release_Time(5);
+    EXPECT_EQ(Platform_Get_Millies() - start, 220u);
     Mark_Time();
     Platform_Sleep_Millies(70);
-    start = Platform_Get_Millies();
     Release_Time(1);
-    EXPECT_LT(Platform_Get_Millies() - start, 50u) << "a frame that took longer returns at once";
+    EXPECT_EQ(Platform_Get_Millies() - start, 290u);
+    Platform_Set_Simulated_Clock(simulated);
+}
+
+// However long the machine takes between two waits, the simulated clock counts only the waits, and
+// a millisecond for an input pass that no wait came before, so that polling alone still moves it.
+TEST(Frame_Timing, TheSimulatedClockStandsStillWhileTheMachineWorks)
+{
+    const int simulated = Platform_Simulated_Clock();
+    Platform_Set_Simulated_Clock(0);
+    const uint64_t real_before = Platform_Get_Millies();
+    Platform_Set_Simulated_Clock(1);
+    const uint64_t start = Platform_Get_Millies();
+    EXPECT_GE(start, real_before) << "the simulated clock starts where the real one stood";
+
+    const auto busy_from = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - busy_from < std::chrono::milliseconds(30)) {
+    }
+    EXPECT_EQ(Platform_Get_Millies(), start) << "a busy stretch of 30 ms moved the simulated clock";
+
+    Platform_Sleep_Millies(55);
+    Platform_Event_Handler();  // a wait came before this pass
+    EXPECT_EQ(Platform_Get_Millies(), start + 55);
+    Platform_Event_Handler();
+    Platform_Event_Handler();
+    EXPECT_EQ(Platform_Get_Millies(), start + 57);
+
+    Platform_Set_Simulated_Clock(0);
+    EXPECT_GE(Platform_Get_Millies(), start + 57) << "the real clock goes on from the simulated one";
+    Platform_Set_Simulated_Clock(simulated);
 }
 
 }  // namespace

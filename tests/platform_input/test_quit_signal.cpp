@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "Platform_Services.h"
 #include "sdl2_Init.h"
@@ -47,6 +48,40 @@ TEST(Quit_Signal_Death, AHeadlessGameWhoseScreenIgnoresTheQuitEndsAfterTheGraceT
             Platform_Set_Services(services);
             std::raise(SIGTERM);
             Loop_Forever();
+        },
+        ::testing::ExitedWithCode(PLATFORM_UNHEARD_QUIT_STATUS), "the headless run did not end by itself");
+}
+
+// On the simulated clock of a test run the grace counts the game's frames: a stretch of a busy
+// machine longer than the grace ends nothing, while a screen that goes on ignoring the quit still
+// ends once its frames add up to the grace.
+TEST(Quit_Signal_Death, OnTheSimulatedClockTheGraceCountsTheGamesFrames)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto start_ignoring = [] {
+        SDL_Init(SDL_INIT_EVENTS);
+        Platform_Set_Headless(1);
+        Platform_Set_Simulated_Clock(1);
+        Platform_Services services = {};
+        services.quit_requested = Ignore_Quit;
+        Platform_Set_Services(services);
+        Platform_Request_Quit();
+    };
+    EXPECT_EXIT(
+        {
+            start_ignoring();
+            SDL_Delay((uint32_t)PLATFORM_QUIT_GRACE_MS + 200);
+            Platform_Event_Handler();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            start_ignoring();
+            for (;;) {
+                Platform_Sleep_Millies(55);
+                Platform_Event_Handler();
+            }
         },
         ::testing::ExitedWithCode(PLATFORM_UNHEARD_QUIT_STATUS), "the headless run did not end by itself");
 }

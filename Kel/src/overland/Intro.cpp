@@ -198,6 +198,9 @@ int16_t Intro_Part_Frames(int16_t part, int16_t animation_frames)
 void Draw_Logos(void)
 {
     STU_LOG(SEV_INFO, LC_KEL_SCR, "Draw_Logos: intro starts");
+    // The main menu is current_screen from the start: a scenario that waits for it must not see
+    // it before the intro has ended.
+    g_modal_screen = scr_Intro;
     Allocate_First_Block(_screen_seg, 1);
     uint8_t *music = LBX_Reload_Next("MUSIC", INTRO_MUSIC_ENTRY, _screen_seg);
     uint32_t music_size = lbxload_entry_length;
@@ -244,4 +247,5 @@ void Draw_Logos(void)
         STU_LOG(SEV_INFO, LC_KEL_SCR, "Draw_Logos: intro ended");
     Clear_Fields();
     Drop_Input_Meant_For_The_Intro();
+    g_modal_screen = -1;
 }
