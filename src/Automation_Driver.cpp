@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 
 #include "Fields.h"
 #include "Mouse.h"
@@ -120,7 +119,7 @@ void Load_Alias_Points(void)
 {
     m_alias_count = 0;
     m_alias_loaded = 1;
-    FILE *file = stu_fopen_ci(m_alias_path, "r");
+    FILE *file = stu_fopen_ci_regular(m_alias_path, "r");
     if (file == nullptr) {
         AD_LOG(SEV_INFO, "No alias points table at %s (named clicks won't resolve)", m_alias_path);
         return;
@@ -345,18 +344,17 @@ int Parse_File(const char *path, int depth)
                        AUTOMATION_INCLUDE_DEPTH_LIMIT, path);
         return 1;
     }
-    FILE *file = stu_fopen_ci(path, "r");
+    // A folder reads as empty, a device may never end and a pipe may wait for a writer for ever.
+    errno = 0;
+    FILE *file = stu_fopen_ci_regular(path, "r");
+    if (file == nullptr && errno == STU_NOT_REGULAR) {
+        AD_LOG(SEV_INFO, "Could not open scenario: %s (not a regular file)", path);
+        Set_Load_Error("%s is not a regular file", path);
+        return 1;
+    }
     if (file == nullptr) {
         AD_LOG(SEV_INFO, "Could not open scenario: %s", path);
         Set_Load_Error("could not open %s", path);
-        return 1;
-    }
-    // A folder reads as empty and a device may never end.
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        AD_LOG(SEV_INFO, "Could not open scenario: %s (not a regular file)", path);
-        Set_Load_Error("%s is not a regular file", path);
         return 1;
     }
     char line[LINE_MAX_CHARS + 2];

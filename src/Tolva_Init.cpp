@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "STU_Compat.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "Tolva.h"
 #include "Video.h"
 #include "overland/Game_Resources.h"
@@ -38,12 +40,19 @@ const char *const m_before_main_menu[] = {"VORTEX.LBX", "TERRSTAT.LBX", "MUSIC.L
 const char *const m_user_files[11] = {"CONFIG.KEL", "RAROZ.SET", "SAVE1.GAM", "SAVE2.GAM", "SAVE3.GAM", "SAVE4.GAM",
                                       "SAVE5.GAM",  "SAVE6.GAM", "SAVE7.GAM", "SAVE8.GAM", "SAVE9.GAM"};
 
-bool Asset_Opens(const char *name)
+// 1 when the archive opens, 0 when it is nowhere, -1 when the one found is no regular file.
+int Asset_State(const char *name)
 {
     FILE *file = STU_GRAF_Open_Asset(name, "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return errno == STU_NOT_REGULAR ? -1 : 0;
     fclose(file);
-    return true;
+    return 1;
+}
+
+void Add_Name(char *list, size_t size, const char *name)
+{
+    if (list[0] != '\0') strncat(list, ", ", size - strlen(list) - 1);
+    strncat(list, name, size - strlen(list) - 1);
 }
 
 int Driver_Number(uint16_t code)
@@ -72,23 +81,33 @@ bool Driver_Known(uint16_t code) { return code == 0 || Driver_Number(code) != 0;
 int Tolva_Preflight_Game_Data(void)
 {
     char missing[512] = "";
-    auto add_missing = [&missing](const char *name) {
-        if (missing[0] != '\0') strncat(missing, ", ", sizeof missing - strlen(missing) - 1);
-        strncat(missing, name, sizeof missing - strlen(missing) - 1);
+    char not_regular[512] = "";
+    auto check = [&missing, &not_regular](const char *name) {
+        int state = Asset_State(name);
+        if (state == 0) Add_Name(missing, sizeof missing, name);
+        if (state == -1) Add_Name(not_regular, sizeof not_regular, name);
     };
-    for (const char *name : m_indispensable)
-        if (!Asset_Opens(name)) add_missing(name);
-    for (const char *name : m_before_main_menu)
-        if (!Asset_Opens(name)) add_missing(name);
-    if (missing[0] == '\0') return 0;
+    for (const char *name : m_indispensable) check(name);
+    for (const char *name : m_before_main_menu) check(name);
+    if (missing[0] == '\0' && not_regular[0] == '\0') return 0;
 
-    STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: missing game data: %s", missing);
-    char text[768];
+    char lines[1100] = "";
+    if (missing[0] != '\0') {
+        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: missing game data: %s", missing);
+        snprintf(lines, sizeof lines, "Missing: %s\n\n", missing);
+    }
+    if (not_regular[0] != '\0') {
+        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is not a regular file: %s", not_regular);
+        size_t used = strlen(lines);
+        snprintf(lines + used, sizeof lines - used, "Not a regular file (a pipe, a device or a folder): %s\n\n",
+                 not_regular);
+    }
+    char text[1600];
     snprintf(text, sizeof text,
-             "Tolva could not find your Velmora game data.\n\nMissing: %s\n\nCopy every .LBX file from your original\n"
+             "Tolva could not find your Velmora game data.\n\n%sCopy every .LBX file from your original\n"
              "Velmora v1.31 installation into the same folder as\nthe Tolva executable (or set the TOLVA_DATA_DIR "
              "environment\nvariable to point at them).\n\nSee PLAYING.md for details.",
-             missing);
+             lines);
     Platform_Show_Error("Tolva - Missing Game Data", text);
     return 1;
 }

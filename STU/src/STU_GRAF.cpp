@@ -62,7 +62,7 @@ bool Folder_Has_Fonts(const char *folder)
 {
     char path[GRAF_PATH_MAX];
     STU_GRAF_Join(path, sizeof path, folder, "FONTS.LBX");
-    FILE *file = stu_fopen_ci(path, "rb");
+    FILE *file = stu_fopen_ci_regular(path, "rb");
     if (file == nullptr) return false;
     fclose(file);
     return true;
@@ -261,23 +261,47 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
     return result;
 }
 
+namespace {
+
+// The installation's files are read as they are found; one that is no regular file (a pipe, a
+// device, a folder) would feed bytes without end or wait for ever, so it is refused, named, and
+// the search ends there: the file the game would have read is the one that is wrong.
+FILE *Open_Asset_At(const char *path, const char *mode, bool *refused)
+{
+    errno = 0;
+    FILE *file = stu_fopen_ci_regular(path, mode);
+    if (file == nullptr && errno == STU_NOT_REGULAR) {
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is not a regular file (a pipe, a device or a folder); not read",
+                path);
+        *refused = true;
+    }
+    return file;
+}
+
+}  // namespace
+
 FILE *STU_GRAF_Open_Asset(const char *name, const char *mode)
 {
     if (name == nullptr || mode == nullptr) return nullptr;
-    if (Has_Separator(name) || m_search_count == 0) return stu_fopen_ci(name, mode);
-    for (int i = 0; i < m_search_count; i++) {
-        FILE *file;
-        if (strcmp(m_search_dirs[i], ".") == 0) {
-            file = stu_fopen_ci(name, mode);
-        } else {
-            char path[GRAF_PATH_MAX];
-            STU_GRAF_Join(path, sizeof path, m_search_dirs[i], name);
-            file = stu_fopen_ci(path, mode);
+    bool refused = false;
+    FILE *file = nullptr;
+    if (Has_Separator(name) || m_search_count == 0) {
+        file = Open_Asset_At(name, mode, &refused);
+    } else {
+        for (int i = 0; i < m_search_count && file == nullptr && !refused; i++) {
+            if (strcmp(m_search_dirs[i], ".") == 0) {
+                file = Open_Asset_At(name, mode, &refused);
+            } else {
+                char path[GRAF_PATH_MAX];
+                STU_GRAF_Join(path, sizeof path, m_search_dirs[i], name);
+                file = Open_Asset_At(path, mode, &refused);
+            }
         }
-        if (file != nullptr) return file;
+        if (file == nullptr && !refused)
+            STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: '%s' not found on any search path", name);
     }
-    STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: '%s' not found on any search path", name);
-    return nullptr;
+    if (file == nullptr) errno = refused ? STU_NOT_REGULAR : ENOENT;
+    return file;
 }
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder)
@@ -506,7 +530,11 @@ int STU_GRAF_Seed_User_File(const char *name)
     }
     FILE *original = STU_GRAF_Open_Asset(name, "rb");
     if (original == nullptr) {
-        STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: nothing to seed for '%s' (no original found)", name);
+        if (errno == STU_NOT_REGULAR)
+            STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' not seeded: the installation's copy is not a regular file",
+                    name);
+        else
+            STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: nothing to seed for '%s' (no original found)", name);
         return 0;
     }
     int result = STU_Copy_Stream_Atomic(original, path);
@@ -536,7 +564,13 @@ int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_na
     STU_GRAF_Make_Path(folder);
     char path[GRAF_PATH_MAX];
     STU_GRAF_Join(path, sizeof path, folder, name);
-    FILE *existing = stu_fopen_ci(path, "rb");
+    if (Path_State(path, nullptr, 0) == -1) {
+        // There but unreadable (or no regular file): it cannot be backed up, so it stays.
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot back up '%s'", name);
+        fclose(original);
+        return 0;
+    }
+    FILE *existing = stu_fopen_ci_regular(path, "rb");
     if (existing != nullptr) {
         char backup_folder[GRAF_PATH_MAX], backup_path[GRAF_PATH_MAX];
         STU_GRAF_Join(backup_folder, sizeof backup_folder, folder, backup_name);

@@ -20,6 +20,9 @@ const char *STU_GRAF_Search_Dir(int index);
 int STU_GRAF_Search_Generation(void);
 void STU_GRAF_Set_Settings_Ini(const char *path);
 
+// A game-data file through the search path, or nullptr. Only a regular file is opened: the first
+// entry of that name that is a pipe, a device or a folder ends the search with a WARN naming it
+// and errno STU_NOT_REGULAR; a file found nowhere leaves errno ENOENT.
 FILE *STU_GRAF_Open_Asset(const char *name, const char *mode);
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder);

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 
 #include "Platform_Services.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "sdl2_PFL.h"
 #include "sdl2_Video.h"
 #include "sdl2_Viewport.h"
@@ -313,19 +313,18 @@ int Platform_Replay_Start(const char *path)
         return -1;
     }
     snprintf(m_play_path, sizeof m_play_path, "%s", path);
-    FILE *file = fopen(path, "rb");
-    if (file == nullptr) {
-        REPLAY_LOG("REPLAY: failed to open %s", path);
-        m_start_error = "cannot be opened";
+    // A folder or a device never ends like a file does, and a pipe may wait for a writer for ever.
+    errno = 0;
+    FILE *file = stu_fopen_regular(path, "rb");
+    if (file == nullptr && errno == STU_NOT_REGULAR) {
+        REPLAY_LOG("REPLAY: failed to open %s (not a regular file)", path);
+        m_start_error = "is not a regular file";
         m_play_path[0] = '\0';
         return -1;
     }
-    // A folder or a device never ends like a file does.
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        REPLAY_LOG("REPLAY: failed to open %s (not a regular file)", path);
-        m_start_error = "is not a regular file";
-        fclose(file);
+    if (file == nullptr) {
+        REPLAY_LOG("REPLAY: failed to open %s", path);
+        m_start_error = "cannot be opened";
         m_play_path[0] = '\0';
         return -1;
     }
@@ -625,7 +624,7 @@ int Platform_Replay_Compare_Logs(const char *path)
 
 int Platform_Demo_Start(void)
 {
-    FILE *probe = fopen(DEMO_FILE_NAME, "rb");
+    FILE *probe = stu_fopen_regular(DEMO_FILE_NAME, "rb");
     if (probe == nullptr) return -1;
     fclose(probe);
     return Platform_Replay_Start(DEMO_FILE_NAME);

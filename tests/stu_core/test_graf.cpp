@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "STU_Compat.h"
@@ -244,6 +246,53 @@ TEST(Graf, UserFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
     // Writing is not refused: the program writes through a temporary file and a rename.
     EXPECT_EQ(STU_Write_File_Atomic(pipe.c_str(), "set", 3), 1);
     EXPECT_EQ(STU_GRAF_User_File_State("RAROZ.SET", nullptr, 0), 1);
+}
+
+// The installation's files are read only when they are regular files: a pipe (which waits for a
+// writer for ever), a link to a device (which never ends) or a folder is refused at once, ends
+// the search there rather than reading a later folder's copy, and is neither seeded nor hashed.
+TEST(Graf, InstallationFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
+{
+    Graf_Env env;
+    alarm(60);  // a wait on a pipe ends the test run instead of holding it for ever
+    std::string install = env.home / "install", behind = env.home / "behind";
+    std::filesystem::create_directories(install);
+    ASSERT_EQ(mkfifo((install + "/FONTS.LBX").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((install + "/save1.gam").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/urandom", install + "/SAVE9.GAM");
+    std::filesystem::create_directories(install + "/CONFIG.KEL");
+    const char *const names[] = {"FONTS.LBX", "SAVE1.GAM", "SAVE9.GAM", "CONFIG.KEL"};
+    for (const char *name : names) Write_Text(behind + "/" + name, "good");
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir(install.c_str());
+    STU_GRAF_Add_Search_Dir(behind.c_str());
+    std::string good = Digest_Of("good");
+    std::vector<Manifest_Row> manifest;
+    for (const char *name : names) {
+        errno = 0;
+        FILE *file = STU_GRAF_Open_Asset(name, "rb");
+        EXPECT_EQ(file, nullptr) << name;
+        if (file != nullptr) fclose(file);
+        EXPECT_EQ(errno, STU_NOT_REGULAR) << name;
+        EXPECT_EQ(STU_GRAF_Seed_User_File(name), 0) << name;
+        EXPECT_FALSE(std::filesystem::exists(env.home / (std::string(".local/share/Tolva/") + name))) << name;
+        EXPECT_EQ(STU_GRAF_Backup_And_Reseed_User_File(name, "backup"), 0) << name;
+        manifest.push_back({name, good.c_str(), "v1.31"});
+    }
+    manifest.push_back({nullptr, nullptr, nullptr});
+    Compat_Result result;
+    EXPECT_EQ(STU_GRAF_Check_Compat_Against(manifest.data(), &result), 0);
+    EXPECT_EQ(result.checked, 0);
+
+    // Found nowhere is told apart; a regular file behind a link opens.
+    errno = 0;
+    EXPECT_EQ(STU_GRAF_Open_Asset("ABSENT.LBX", "rb"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    std::filesystem::create_symlink(behind + "/FONTS.LBX", install + "/MAIN.LBX");
+    FILE *linked = STU_GRAF_Open_Asset("MAIN.LBX", "rb");
+    EXPECT_NE(linked, nullptr);
+    if (linked != nullptr) fclose(linked);
+    alarm(0);
 }
 
 TEST(Compat, FlagsMismatchesAndSkipsExclusions)

@@ -23,7 +23,7 @@ bool GF_Byte_Count(size_t size, size_t count)
 
 FILE *gfopen(const char *name, const char *mode)
 {
-    _gf_fhandle = stu_fopen_ci(name, mode);
+    _gf_fhandle = stu_fopen_ci_regular(name, mode);
     return _gf_fhandle;
 }
 
@@ -59,7 +59,7 @@ int16_t DIR(const char *name, char *found_name)
 {
     Core_Save_Mouse();
     int16_t result = 0;
-    FILE *file = (name != nullptr) ? stu_fopen_ci(name, "rb") : nullptr;
+    FILE *file = (name != nullptr) ? stu_fopen_ci_regular(name, "rb") : nullptr;
     if (file != nullptr) {
         fclose(file);
         if (found_name != nullptr) strcpy(found_name, name);

@@ -528,7 +528,12 @@ void LBX_Archive_Where(const char *base, char *out, size_t size)
     for (int i = 0; i < count; ++i) {
         char path[GRAF_PATH_MAX];
         STU_GRAF_Join(path, sizeof path, STU_GRAF_Search_Dir(i), file_name);
-        FILE *file = stu_fopen_ci(path, "rb");
+        errno = 0;
+        FILE *file = stu_fopen_ci_regular(path, "rb");
+        if (file == nullptr && errno == STU_NOT_REGULAR) {
+            snprintf(out, size, "Not a regular file (a pipe, a device or a folder): %s", path);
+            return;
+        }
         if (file == nullptr) continue;
         fclose(file);
         snprintf(out, size, "Archive folder: %s", STU_GRAF_Search_Dir(i));
