@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -11,75 +13,114 @@
 
 namespace {
 
-char m_last_failure[2300] = "";
+char m_last_failure[2 * STU_ATOMIC_PATH_MAX + 256] = "";
 
-// "<path>.tmp" in the same folder, so the rename never crosses file systems.
-bool Temp_Name(const char *path, char *out, size_t size)
+void Note_Text(const char *step, const char *file, const char *why)
 {
-    int length = snprintf(out, size, "%s.tmp", path);
-    return length > 0 && (size_t)length < size;
-}
-
-void Note_Failure(const char *step, const char *file, int error)
-{
-    snprintf(m_last_failure, sizeof m_last_failure, "%s \"%s\" failed: %s", step, file, strerror(error));
+    snprintf(m_last_failure, sizeof m_last_failure, "%s \"%s\" failed: %s", step, file, why);
     STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure);
 }
 
-// write_error: errno of a failed write of the data, 0 when the data went out whole. The first
-// step that fails is the one reported: a full disk shows in the write or the flush, not the open.
-int Finish(FILE *file, const char *temp, const char *path, int write_error)
+void Note_Failure(const char *step, const char *file, int error) { Note_Text(step, file, strerror(error)); }
+
+// The file a write to path goes to: path itself when it is no symbolic link, else the regular
+// file at the end of its chain of links. A link that leads nowhere, in a loop or to a device, a
+// pipe or a folder is refused: replacing it would lose the link, writing to it is no file write.
+bool Write_Target(const char *path, char *target, size_t size)
 {
+    struct stat info;
+    if (lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) {
+        int length = snprintf(target, size, "%s", path);
+        if (length >= 0 && (size_t)length < size) return true;
+        Note_Text("naming", path, "the name is too long");
+        return false;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path, resolved) == nullptr) {
+        int error = errno;
+        if (error == ENOENT)
+            Note_Text("following the link", path, "it leads to a file that does not exist");
+        else
+            Note_Failure("following the link", path, error);
+        return false;
+    }
+    if (stat(resolved, &info) != 0) {
+        Note_Failure("following the link", path, errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        char why[PATH_MAX + 64];
+        snprintf(why, sizeof why, "it leads to \"%s\", which is not a regular file", resolved);
+        Note_Text("following the link", path, why);
+        return false;
+    }
+    int length = snprintf(target, size, "%s", resolved);
+    if (length >= 0 && (size_t)length < size) return true;
+    Note_Text("following the link", path, "the name of its target is too long");
+    return false;
+}
+
+}  // namespace
+
+FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write)
+{
+    if (write == nullptr) return nullptr;
+    write->file = nullptr;
+    write->target[0] = write->temp[0] = '\0';
+    m_last_failure[0] = '\0';
+    if (path == nullptr || !Write_Target(path, write->target, sizeof write->target)) return nullptr;
+    snprintf(write->temp, sizeof write->temp, "%s.tmp", write->target);
+    write->file = fopen(write->temp, "wb");
+    if (write->file == nullptr) Note_Failure("creating", write->temp, errno);
+    return write->file;
+}
+
+// The first step that fails is the one reported: a full disk shows in the write or the flush,
+// not the open.
+int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
+{
+    if (write == nullptr || write->file == nullptr) return 0;
+    FILE *file = write->file;
+    write->file = nullptr;
     const char *step = write_error != 0 ? "writing" : nullptr;
     int error = write_error;
     if (fflush(file) != 0 && step == nullptr) step = "writing", error = errno;
+    if (step == nullptr && ferror(file)) step = "writing", error = EIO;
     if (step == nullptr && fsync(fileno(file)) != 0) step = "syncing", error = errno;
     if (fclose(file) != 0 && step == nullptr) step = "closing", error = errno;
     if (step != nullptr) {
-        Note_Failure(step, temp, error);
-        remove(temp);
+        Note_Failure(step, write->temp, error);
+        remove(write->temp);
         return 0;
     }
-    if (rename(temp, path) != 0) {
+    if (rename(write->temp, write->target) != 0) {
         error = errno;
-        char both[2100];
-        snprintf(both, sizeof both, "%s\" to \"%s", temp, path);
+        char both[2 * STU_ATOMIC_PATH_MAX + 16];
+        snprintf(both, sizeof both, "%s\" to \"%s", write->temp, write->target);
         Note_Failure("renaming", both, error);
-        remove(temp);
+        remove(write->temp);
         return 0;
     }
     return 1;
 }
 
-}  // namespace
-
 int STU_Write_File_Atomic(const char *path, const void *data, size_t size)
 {
     if (path == nullptr || (data == nullptr && size > 0)) return 0;
-    char temp[2048];
-    if (!Temp_Name(path, temp, sizeof temp)) return 0;
-    m_last_failure[0] = '\0';
-    FILE *file = fopen(temp, "wb");
-    if (file == nullptr) {
-        Note_Failure("creating", temp, errno);
-        return 0;
-    }
+    STU_Atomic_Write write;
+    FILE *file = STU_Atomic_Begin(path, &write);
+    if (file == nullptr) return 0;
     errno = 0;
     int error = size == 0 || fwrite(data, 1, size, file) == size ? 0 : (errno != 0 ? errno : EIO);
-    return Finish(file, temp, path, error);
+    return STU_Atomic_Finish(&write, error);
 }
 
 int STU_Copy_Stream_Atomic(FILE *source, const char *path)
 {
     if (source == nullptr || path == nullptr) return STU_COPY_CANNOT_CREATE;
-    char temp[2048];
-    if (!Temp_Name(path, temp, sizeof temp)) return STU_COPY_CANNOT_CREATE;
-    m_last_failure[0] = '\0';
-    FILE *file = fopen(temp, "wb");
-    if (file == nullptr) {
-        Note_Failure("creating", temp, errno);
-        return STU_COPY_CANNOT_CREATE;
-    }
+    STU_Atomic_Write write;
+    FILE *file = STU_Atomic_Begin(path, &write);
+    if (file == nullptr) return STU_COPY_CANNOT_CREATE;
     char block[4096];
     int error = 0;
     for (;;) {
@@ -92,7 +133,7 @@ int STU_Copy_Stream_Atomic(FILE *source, const char *path)
         if (got < sizeof block) {
             if (ferror(source)) {
                 fclose(file);
-                remove(temp);
+                remove(write.temp);
                 snprintf(m_last_failure, sizeof m_last_failure, "reading the source of \"%s\" failed", path);
                 STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure);
                 return STU_COPY_SHORT_WRITE;
@@ -100,7 +141,7 @@ int STU_Copy_Stream_Atomic(FILE *source, const char *path)
             break;
         }
     }
-    return Finish(file, temp, path, error) ? STU_COPY_OK : STU_COPY_SHORT_WRITE;
+    return STU_Atomic_Finish(&write, error) ? STU_COPY_OK : STU_COPY_SHORT_WRITE;
 }
 
 const char *STU_File_Last_Failure(void) { return m_last_failure; }

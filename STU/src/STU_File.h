@@ -7,7 +7,27 @@
 #include <string>
 #include <vector>
 
-// Writes size bytes to path through "<path>.tmp" and a rename. 1 on success, 0 on any failure
+// Where a write lands: path, or, when path is a symbolic link, the file at the end of its chain of
+// links. The link stays a link and its target gets the new content, as an editor writes it.
+// The temporary "<target>.tmp" lies beside the target, so the rename never crosses file systems.
+constexpr size_t STU_ATOMIC_PATH_MAX = 4096;
+struct STU_Atomic_Write {
+    char target[STU_ATOMIC_PATH_MAX];
+    char temp[STU_ATOMIC_PATH_MAX + 8];
+    FILE *file;
+};
+
+// Starts a write to path and returns the temporary to write to. nullptr, with the failure noted,
+// when path is a link that leads nowhere, in a loop or to something other than a regular file, or
+// the temporary cannot be created; nothing is then touched.
+FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write);
+// Flushes, syncs and closes the temporary and renames it over the target. write_error: errno of
+// a failed write of the data, 0 when the data went out whole (an error the stream itself
+// recorded counts too). 1 on success; otherwise the temporary is removed and the target left
+// as it was.
+int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error);
+
+// Writes size bytes to path through the temporary and a rename. 1 on success, 0 on any failure
 // (the old file, if any, is then untouched and the temporary removed).
 int STU_Write_File_Atomic(const char *path, const void *data, size_t size);
 
@@ -17,8 +37,8 @@ int STU_Write_File_Atomic(const char *path, const void *data, size_t size);
 enum STU_Copy_Result { STU_COPY_OK = 1, STU_COPY_CANNOT_CREATE = 0, STU_COPY_SHORT_WRITE = -1 };
 int STU_Copy_Stream_Atomic(FILE *source, const char *path);
 // Which step of the last failed atomic write or copy failed and why ("writing \"<path>.tmp\"
-// failed: No space left on device"; creating, writing, syncing, closing or renaming); empty after a
-// success. Also logged at ERROR when it happens.
+// failed: No space left on device"; following the link, creating, writing, syncing, closing or
+// renaming); empty after a success. Also logged at ERROR when it happens.
 const char *STU_File_Last_Failure(void);
 
 // Reads a whole file into out. 1 on success; 0 when it cannot be opened or read, or is not a

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "STU_File.h"
 #include "sdl2_PFL.h"
 
 namespace {
@@ -13,7 +14,7 @@ int m_closed = 0;
 FILE *m_file = nullptr;
 char m_buffer[65536];
 char m_path[1024] = "";
-char m_temp_path[1040] = "";
+STU_Atomic_Write m_out;
 // One capture: all zero when it starts.
 struct Capture_State {
     uint64_t rows;
@@ -49,8 +50,7 @@ int Input_Metrics_Init(const char *path, const char *backend, const char *video_
     }
     const char *file_path = (path != nullptr && path[0] != '\0') ? path : IM_DEFAULT_FILE;
     // Written under a temporary name and renamed when closed, so no half file ever carries the name.
-    std::snprintf(m_temp_path, sizeof(m_temp_path), "%s.tmp", file_path);
-    FILE *file = std::fopen(m_temp_path, "w");
+    FILE *file = STU_Atomic_Begin(file_path, &m_out);
     if (file == nullptr) {
         return -1;
     }
@@ -169,9 +169,8 @@ void Input_Metrics_Shutdown(void)
     if (!m_capture.capped) {
         std::fprintf(m_file, "#end rows=%llu\n", (unsigned long long)m_capture.rows);
     }
-    std::fclose(m_file);
     m_file = nullptr;
-    std::rename(m_temp_path, m_path);
+    STU_Atomic_Finish(&m_out, 0);
     m_closed = 1;
     m_active = 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "STU_File.h"
 #include "STU_Log.h"
 #include "sdl2_PFL.h"
 #include "sdl2_Video.h"
@@ -31,7 +32,7 @@ int m_closed = 0;
 FILE *m_file = nullptr;
 char m_file_buffer[65536];
 char m_path[1024] = "";
-char m_temp_path[1040] = "";
+STU_Atomic_Write m_out;
 Perf_Record *m_records = nullptr;
 Perf_Open_Zone m_stack[PERF_MAX_STACK];
 // The counts of one capture: all zero when a capture starts.
@@ -204,8 +205,7 @@ int Perf_Init(const char *backend, const char *build)
     if (m_records == nullptr) {
         return -1;
     }
-    std::snprintf(m_temp_path, sizeof(m_temp_path), "%s.tmp", m_path);
-    m_file = std::fopen(m_temp_path, "w");
+    m_file = STU_Atomic_Begin(m_path, &m_out);
     if (m_file == nullptr) {
         std::free(m_records);
         m_records = nullptr;
@@ -320,9 +320,8 @@ void Perf_Shutdown(void)
     std::fprintf(m_file, "#end drains=%u dropped=%llu stack_overflows=%llu unbalanced=%llu\n", m_capture.drains,
                  (unsigned long long)m_capture.dropped, (unsigned long long)m_capture.stack_overflows,
                  (unsigned long long)m_capture.unbalanced);
-    std::fclose(m_file);
     m_file = nullptr;
-    std::rename(m_temp_path, m_path);
+    STU_Atomic_Finish(&m_out, 0);
     std::free(m_records);
     m_records = nullptr;
 }
