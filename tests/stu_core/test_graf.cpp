@@ -228,7 +228,9 @@ TEST(Graf, UserFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
     for (const Case &c : cases) {
         char reason[256];
         EXPECT_EQ(STU_GRAF_User_File_State(c.name, reason, sizeof reason), c.state) << c.name;
-        if (c.state == -1) EXPECT_STREQ(reason, "it is not a regular file") << c.name;
+        if (c.state == -1) {
+            EXPECT_STREQ(reason, "it is not a regular file") << c.name;
+        }
         FILE *file = STU_GRAF_Open_User(c.name, "rb");
         EXPECT_EQ(file != nullptr, c.state == 1) << c.name;
         if (file != nullptr) fclose(file);
