@@ -132,7 +132,9 @@ TEST_F(Game_Resources_Test, Overland_Cache_Loaded_Over_Itself_Gives_What_A_Full_
         EXPECT_EQ(building[4], frame) << c.what;
         ASSERT_EQ((size_t)SAMB_Used(g_graphics_cache_seg) * 16, bytes.size()) << c.what;
         if (c.other_preset) other_preset_seen = true;
-        if (!other_preset_seen) EXPECT_EQ(std::memcmp(g_graphics_cache_seg, bytes.data(), bytes.size()), 0) << c.what;
+        if (!other_preset_seen) {
+            EXPECT_EQ(std::memcmp(g_graphics_cache_seg, bytes.data(), bytes.size()), 0) << c.what;
+        }
         // A full load that found everything in place is the one the next case replays.
         Cache_Graphics_Overland();
     }

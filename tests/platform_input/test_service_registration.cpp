@@ -53,9 +53,11 @@ TEST(Platform_Service_Registration, EachCallSetsOnlyItsOwnMembers)
         EXPECT_TRUE(r.own_members_set(platform_services)) << r.call;
         EXPECT_EQ(platform_services.pointer_x, &m_pointer_x) << r.call;
         EXPECT_EQ(platform_services.quit_requested, Quit) << r.call;
-        for (const Registration &other : REGISTRATIONS)
-            if (&other != &r)
+        for (const Registration &other : REGISTRATIONS) {
+            if (&other != &r) {
                 EXPECT_TRUE(other.own_members_empty(platform_services)) << r.call << " set " << other.call;
+            }
+        }
     }
 
     // Start-up makes them all in turn: none undoes another.
