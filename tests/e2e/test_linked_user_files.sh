@@ -50,3 +50,17 @@ expect_link "$KEPT/chain/SAVE9.GAM" ../SAVE9.GAM
 grep -q "Save_SAVE_GAM() could not save" "$LOG" && fail "the save failed: $(grep "Save_SAVE_GAM" "$LOG")"
 ls "$USER_DIR" "$KEPT" "$KEPT/chain" | grep -q '\.tmp$' && fail "temporary files left behind"
 pass "a game saved into a SAVE9.GAM behind a chain of links is written to the chain's end"
+
+# A RAROZ.SET of the wrong size behind a link: its bytes are kept aside, and the defaults are
+# written through the link.
+printf 'x' >> "$KEPT/RAROZ.SET"
+cp "$KEPT/RAROZ.SET" "$E2E_TMP/damaged.set"
+run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+expect_rc 0
+aside=$(ls "$USER_DIR" | grep -E '^RAROZ\.SET\.bad-[0-9]{8}-[0-9]{6}$' | head -n 1)
+[ -n "$aside" ] || fail "no RAROZ.SET.bad-<date>-<time> in the user folder: $(ls "$USER_DIR")"
+[ -f "$USER_DIR/$aside" ] && [ ! -L "$USER_DIR/$aside" ] || fail "$aside is not a file of its own"
+cmp -s "$USER_DIR/$aside" "$E2E_TMP/damaged.set" || fail "$aside does not hold the damaged file"
+expect_link "$USER_DIR/RAROZ.SET" "$KEPT/RAROZ.SET"
+[ "$(stat -c %s "$KEPT/RAROZ.SET")" -eq 466 ] || fail "the defaults were not written through the link"
+pass "a damaged RAROZ.SET behind a link is kept aside and the link's target rewritten"

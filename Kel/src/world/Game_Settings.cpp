@@ -44,7 +44,8 @@ int Adopt_Stream(FILE *file, const char *where)
 }
 
 // Renames the user's RAROZ.SET to "RAROZ.SET.bad-<date>-<time>" (with "-2" and on when that
-// name is taken). True with the new path in aside when it was moved; else why in aside.
+// name is taken), or copies it there when it is a symbolic link. True with the new path in aside
+// when it was kept aside; else why in aside.
 bool Move_Aside(char *aside, size_t size)
 {
     char path[GRAF_PATH_MAX];
@@ -65,6 +66,19 @@ bool Move_Aside(char *aside, size_t size)
     }
     if (!free_name) {
         snprintf(aside, size, "no free name");
+        return false;
+    }
+    struct stat link;
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        // A link stays the user's link: its target's bytes are kept aside, and the record is then
+        // written through the link.
+        std::vector<unsigned char> bytes;
+        if (!STU_Read_File(path, bytes)) {
+            snprintf(aside, size, "its target cannot be read");
+            return false;
+        }
+        if (STU_Write_File_Atomic(aside, bytes.data(), bytes.size())) return true;
+        snprintf(aside, size, "%s", STU_File_Last_Failure());
         return false;
     }
     if (rename(path, aside) == 0) return true;
