@@ -1,8 +1,8 @@
 // What the heroes' pop-ups show, play and keep besides their rules: the item view growing out of
-// its anchor, the node entry box sliding its colours, the level-up pop-up's music and help, the
-// colours of the pool view and after a taken site, the screen a pool leaves current, the name field
-// of the item-making screen that stops following the composed name once edited, and the pictures of
-// its charge-spell picker.
+// its anchor and keeping to its picture's room whatever its background's size, the node entry box
+// sliding its colours, the level-up pop-up's music and help, the colours of the pool view and after
+// a taken site, the screen a pool leaves current, the name field of the item-making screen that
+// stops following the composed name once edited, and the pictures of its charge-spell picker.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "LBX_Pictures.h"
 #include "Palette.h"
 #include "Pictures.h"
+#include "STU_LE.h"
 #include "Screen_Fixture.h"
 #include "Video.h"
 #include "World_Builder.h"
@@ -187,6 +188,55 @@ TEST_F(Heroes_Screen_Effects, ItemsScreenViewGrowsOutOfItsAnchor)
 }
 
 // An empty item slot's help tells its kind, a filled one has none (a right click there shows the
+// The item view's picture takes the size of its background when the background fits the 19,200
+// pixels of the view; a background whose size, as read from the archive, holds no pixel or does
+// not fit is left out and the view takes its default 160 x 80. The picture is never written past.
+TEST_F(Heroes_Screen_Effects, ItemViewPictureKeepsItsRoomWhateverTheBackgroundSize)
+{
+    ASSERT_NE(item_view_background_seg, nullptr);
+    uint8_t *const kept = item_view_background_seg;
+    const uint32_t frames = LE_U16(kept + FLIC_FRAME_COUNT);
+    const uint32_t length = LE_U32(kept + FLIC_FRAME_OFFSETS + 4 * frames);
+    ASSERT_GT(length, (uint32_t)FLIC_FRAME_OFFSETS);
+    memset(&_ITEMS[0], 0, sizeof _ITEMS[0]);
+    snprintf(_ITEMS[0].name, sizeof _ITEMS[0].name, "Blade");
+    _ITEMS[0].cost = 300;
+    constexpr size_t VIEW_BYTES = PICTURE_BITMAP_HEADER + 19200;
+    // Room for a 16-bit pixel count past the view, so that a picture made too large shows here
+    // rather than corrupting the heap.
+    constexpr size_t SPARE = 1u << 16;
+    constexpr uint8_t UNTOUCHED = 0xA5;
+    const struct {
+        uint16_t width, height;
+        int view_width, view_height;
+    } cases[] = {
+        {0xFFFF, 80, 160, 80},   // read as a signed 16-bit width, -1
+        {160, 0x8000, 160, 80},  // read as a signed 16-bit height, -32,768
+        {0, 80, 160, 80},        // no pixel
+        {160, 121, 160, 80},     // 19,360 pixels
+        {240, 80, 240, 80},      // exactly 19,200 pixels
+        {160, 80, 160, 80},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::vector<uint8_t> background(kept, kept + length);
+        LE_Put_U16(background.data() + PICTURE_WIDTH, c.width);
+        LE_Put_U16(background.data() + PICTURE_HEIGHT, c.height);
+        item_view_background_seg = background.data();
+        std::vector<uint8_t> view(VIEW_BYTES + SPARE, UNTOUCHED);
+        Item_View_Prepare(0, view.data());
+        EXPECT_EQ(LE_U16(view.data() + PICTURE_WIDTH), c.view_width);
+        EXPECT_EQ(LE_U16(view.data() + PICTURE_HEIGHT), c.view_height);
+        const size_t written = PICTURE_BITMAP_HEADER + (size_t)c.view_width * c.view_height;
+        EXPECT_EQ(std::count(view.begin() + (ptrdiff_t)written, view.end(), UNTOUCHED),
+                  (ptrdiff_t)(view.size() - written))
+            << "bytes written past the view's " << c.view_width << " x " << c.view_height;
+        // Drawn straight onto the page, as the pool view draws it, the background is cut by the page.
+        Item_View_Draw(0, 50, 50);
+    }
+    item_view_background_seg = kept;
+}
+
 // item); the screen's help list is on while it runs and off after.
 TEST_F(Heroes_Screen_Effects, ItemsScreenEmptySlotsHelpTheirKind)
 {

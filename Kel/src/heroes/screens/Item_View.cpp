@@ -11,6 +11,7 @@
 #include "LBX_Pictures.h"
 #include "Mouse.h"
 #include "Palette.h"
+#include "Picture_Fit.h"
 #include "Pictures.h"
 #include "SOUND.h"
 #include "Video.h"
@@ -43,17 +44,26 @@ int16_t m_popup_y = 0;
 
 bool Live(int16_t item_idx) { return _ITEMS != nullptr && item_idx >= 0 && item_idx < NUM_ITEMS; }
 
-void View_Size(int16_t *width, int16_t *height)
+// The background the view picture is composed with: none when its picture holds no pixel or does
+// not fit the view picture, and the view then takes the default size without it.
+uint8_t *View_Background(void)
 {
-    *width = VIEW_WIDTH;
-    *height = VIEW_HEIGHT;
-    if (item_view_background_seg != nullptr) {
-        *width = (int16_t)FLIC_Get_Width(item_view_background_seg);
-        *height = (int16_t)FLIC_Get_Height(item_view_background_seg);
+    uint8_t *background = item_view_background_seg;
+    if (background == nullptr || FLIC_Get_Width(background) == 0 || FLIC_Get_Height(background) == 0) return nullptr;
+    return Picture_Fits(background, (uint64_t)PICTURE_BITMAP_HEADER + VIEW_PICTURE_BYTES) ? background : nullptr;
+}
+
+// The view is composed on the off page and taken from there: it is no larger than the page.
+void View_Size(const uint8_t *background, int16_t *width, int16_t *height)
+{
+    uint32_t w = VIEW_WIDTH;
+    uint32_t h = VIEW_HEIGHT;
+    if (background != nullptr) {
+        w = FLIC_Get_Width(background);
+        h = FLIC_Get_Height(background);
     }
-    if (*width > SCREEN_WIDTH) *width = SCREEN_WIDTH;
-    if (*height > SCREEN_HEIGHT) *height = SCREEN_HEIGHT;
-    if ((int)*width * *height > VIEW_PICTURE_BYTES) *height = (int16_t)(VIEW_PICTURE_BYTES / *width);
+    *width = (int16_t)(w < (uint32_t)SCREEN_WIDTH ? w : (uint32_t)SCREEN_WIDTH);
+    *height = (int16_t)(h < (uint32_t)SCREEN_HEIGHT ? h : (uint32_t)SCREEN_HEIGHT);
 }
 
 // The view grows out of the anchor over five drawings, kept inside the screen.
@@ -102,11 +112,12 @@ void Run_View(void (*draw)(void))
 
 }  // namespace
 
-void Item_View_Draw(int16_t item_idx, int16_t x, int16_t y)
+namespace {
+
+// The view with its corner at x, y, over the background given (none: the view without one).
+void Draw_View(int16_t item_idx, int16_t x, int16_t y, uint8_t *background)
 {
-    if (item_view_background_seg != nullptr) {
-        FLIC_Draw(x, y, item_view_background_seg);
-    }
+    if (background != nullptr) FLIC_Draw(x, y, background);
     if (!Live(item_idx)) return;
     Draw_Item_Icon_With_Enchantment_Outline(item_idx, m_icon_picture);
     Draw_Picture((int16_t)(x + 9), (int16_t)(y + 6), m_icon_picture);
@@ -140,14 +151,19 @@ void Item_View_Draw(int16_t item_idx, int16_t x, int16_t y)
     Set_Outline_Color(0);
 }
 
+}  // namespace
+
+void Item_View_Draw(int16_t item_idx, int16_t x, int16_t y) { Draw_View(item_idx, x, y, item_view_background_seg); }
+
 void Item_View_Prepare(int16_t item_idx, uint8_t *picture)
 {
+    uint8_t *background = View_Background();
     int16_t width, height;
-    View_Size(&width, &height);
+    View_Size(background, &width, &height);
     // Composed on the off page's corner, with colour 0 left transparent, and taken from there.
     const uint8_t *off = Set_Page_Off();
     Fill(0, 0, (int16_t)(width - 1), (int16_t)(height - 1), 0);
-    Item_View_Draw(item_idx, 0, 0);
+    Draw_View(item_idx, 0, 0, background);
     Create_Picture(width, height, picture);
     uint8_t *pixels = picture + PICTURE_BITMAP_HEADER;
     for (int x = 0; x < width; x++) {
