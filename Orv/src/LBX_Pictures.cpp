@@ -51,7 +51,6 @@ struct Sound_Animation {
 // multiplicative hash of the picture's paragraph, with room for several screens.
 constexpr int SOUND_ANIMATION_SLOT_BITS = 12;
 Sound_Animation m_sound[1u << SOUND_ANIMATION_SLOT_BITS];
-bool m_sound_joined = false;
 
 Sound_Animation &Sound_Slot(const uint8_t *picture)
 {
@@ -69,12 +68,12 @@ void Forget_Sound(const uint8_t *start, uint32_t length)
 // Notes the picture's origin, and whether it is an animation found sound there.
 void Note(uint8_t *picture, const char *name, int16_t entry, bool sound_animation)
 {
-    // Joined at every note, as the origins are; false when the listeners are all taken.
-    m_sound_joined = Picture_Rows_Add_Forget_Listener(Forget_Sound);
+    // Joined at every note, as the origins are.
+    Picture_Rows_Add_Forget_Listener(Forget_Sound);
     Picture_Origin_Note(picture, Base_Of(name).text, entry);
     Sound_Animation &slot = Sound_Slot(picture);
     const size_t name_length = strlen(name);
-    if (sound_animation && m_sound_joined && name_length < sizeof slot.name) {
+    if (sound_animation && name_length < sizeof slot.name) {
         slot.picture = picture;
         slot.length = lbxload_entry_length;
         slot.generation = LBX_Kept_Generation();
@@ -87,8 +86,7 @@ void Note(uint8_t *picture, const char *name, int16_t entry, bool sound_animatio
 
 bool Known_Sound(const uint8_t *picture, const char *name, int16_t entry)
 {
-    if (lbxload_entry_unchanged == 0 || !m_sound_joined || core_services.forget_area != Picture_Rows_Forget_Area)
-        return false;
+    if (lbxload_entry_unchanged == 0 || core_services.forget_area != Picture_Rows_Forget_Area) return false;
     const Sound_Animation &slot = Sound_Slot(picture);
     return slot.picture == picture && slot.length == lbxload_entry_length && slot.generation == LBX_Kept_Generation() &&
            slot.entry == entry && strcmp(slot.name, name) == 0;

@@ -55,10 +55,9 @@ struct Kept {
     uint64_t bytes = 0;
 };
 Kept m_kept;
-// One for each cache keyed by address (five today), with room to spare: a cache that could not
-// join would go on serving what an area held before it was loaded anew.
-constexpr int FORGET_LISTENERS_MAX = 8;
-void (*m_forget_listeners[FORGET_LISTENERS_MAX])(const uint8_t *start, uint32_t length) = {};
+// Every cache keyed by address that has joined, each once. The list grows as caches join: one
+// turned away would go on serving what an area held before it was loaded anew.
+std::vector<void (*)(const uint8_t *start, uint32_t length)> m_forget_listeners;
 
 // An archive entry loaded over a kept picture's bytes makes its rows stale: the loader tells the
 // cache once it holds anything.
@@ -378,24 +377,19 @@ bool Picture_Rows_Bitmap_Fits(int width, int height)
            (uint32_t)width * (uint32_t)height <= ROW_FORM_PIXELS_MAX;
 }
 
-bool Picture_Rows_Add_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length))
+void Picture_Rows_Add_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length))
 {
-    if (listener == nullptr) return false;
+    if (listener == nullptr) return;
     Listen_To_Loader();
-    for (auto &slot : m_forget_listeners) {
-        if (slot == listener) return true;
-        if (slot == nullptr) {
-            slot = listener;
-            return true;
-        }
-    }
-    return false;
+    for (auto *joined : m_forget_listeners)
+        if (joined == listener) return;
+    m_forget_listeners.push_back(listener);
 }
 
 void Picture_Rows_Forget_Area(const uint8_t *start, uint32_t length)
 {
-    for (auto *listener : m_forget_listeners)
-        if (listener != nullptr) listener(start, length);
+    // By index: a listener that makes another cache join leaves the list valid.
+    for (size_t i = 0; i < m_forget_listeners.size(); ++i) m_forget_listeners[i](start, length);
     if (m_kept.entries.empty()) return;
     const uint8_t *end = start + length;
     for (auto it = m_kept.entries.begin(); it != m_kept.entries.end();) {

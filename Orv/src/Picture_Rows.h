@@ -70,9 +70,9 @@ bool Picture_Rows_Bitmap_Fits(int width, int height);
 // listener set below hears of it too.
 void Picture_Rows_Forget_Area(const uint8_t *start, uint32_t length);
 // Another cache keyed by address that must forget what lay in an area loaded anew. Adding one
-// twice keeps it once; false when the table of listeners is full. A list rather than a member of
+// twice keeps it once; every cache that asks joins. A list rather than a member of
 // Engine_Services: each cache of the game joins it on its own, so no one installer names them all.
-bool Picture_Rows_Add_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length));
+void Picture_Rows_Add_Forget_Listener(void (*listener)(const uint8_t *start, uint32_t length));
 // Drops every picture kept.
 void Picture_Rows_Forget_All(void);
 // The number of pictures kept in row form and their bytes, for tests and benchmarks.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Animation.h"
@@ -212,6 +213,26 @@ TEST(Row_Form, ChangedBytesAtTheSameAddressAreDrawnAnew)
     EXPECT_EQ(Picture_Rows_Kept(), 1);
     Picture_Rows_Forget_Area(bitmap.data(), (uint32_t)bitmap.size());
     EXPECT_EQ(Picture_Rows_Kept(), 0);
+}
+
+// Caches keyed by address, as many as join: each one counts the areas it hears of.
+constexpr int JOINING_CACHES = 40;
+int m_heard[JOINING_CACHES];
+template <int N> void Hear(const uint8_t *, uint32_t) { ++m_heard[N]; }
+template <int... N> void Join_All(std::integer_sequence<int, N...>)
+{
+    (Picture_Rows_Add_Forget_Listener(Hear<N>), ...);
+}
+
+// However many caches join, each hears once of every area loaded anew, also when it joins twice.
+TEST(Row_Form, EveryJoinedCacheHearsOfAnAreaLoadedAnew)
+{
+    Join_All(std::make_integer_sequence<int, JOINING_CACHES>());
+    Join_All(std::make_integer_sequence<int, JOINING_CACHES>());
+    std::fill(std::begin(m_heard), std::end(m_heard), 0);
+    uint8_t area[64] = {};
+    Picture_Rows_Forget_Area(area, sizeof area);
+    for (int n = 0; n < JOINING_CACHES; ++n) EXPECT_EQ(m_heard[n], 1) << "cache " << n;
 }
 
 TEST(Row_Form, EveryGlyphOfEveryStyleDrawsAsTheColumnDrawerDoes)

@@ -49,7 +49,6 @@ enum class Set_Mode { Load, Record, Replay };
 
 struct Overland_Set {
     bool valid = false;
-    bool listening = false;
     bool all_in_place = false;
     Set_Mode mode = Set_Mode::Load;
     const uint8_t *block = nullptr;
@@ -96,8 +95,7 @@ void Overland_Set_Remember(void)
 {
     Overland_Set &set = m_overland;
     if (!set.all_in_place) return;
-    if (!set.listening) set.listening = Picture_Rows_Add_Forget_Listener(Overland_Set_Forget);
-    if (!set.listening) return;
+    Picture_Rows_Add_Forget_Listener(Overland_Set_Forget);
     set.block = g_graphics_cache_seg;
     set.kept_generation = LBX_Kept_Generation();
     set.bytes.assign(g_graphics_cache_seg, g_graphics_cache_seg + (size_t)SAMB_Used(g_graphics_cache_seg) * 16);
