@@ -30,10 +30,12 @@ HELP_SCROLL = [
 ]
 
 SCREENS = {
+    # The credits in their box, framed on the left, the bottom and the right (the title band above).
     "main_menu": [
         ("text", "Continue", 124, 142, 196, 150),
         ("text", "Quit Game", 124, 190, 196, 198),
-        ("text", "credits", 85, 40, 319, 137),
+        ("text", "credits", 85, 40, 310, 137),
+        ("framed", "credits box", 78, 41, 313, 139, "lbr"),
     ],
     "options": [
         ("text", "Quit", 176, 181, 228, 190),
@@ -141,6 +143,20 @@ SCREENS = {
         ("text", "unit name", 252, 5, 316, 12),
         ("inside", "unit display", 251, 5, 317, 42, (252, 5, 316, 12)),
     ],
+    # The same frame: the unit display's words, on a body through which no battlefield shows.
+    "combat_unit_display": [
+        ("plain", "display's body between its icons", 272, 14, 292, 32),
+        ("text", "Hits", 252, 35, 268, 42),
+    ],
+    # The results scroll of a battle the human fled without loss: its paper and the bottom piece
+    # under it framed as one, the outcome's picture below the headline.
+    "combat_results": [
+        ("framed", "results scroll", 54, 42, 273, 157),
+        ("text", "headline", 120, 65, 200, 73),
+        ("text", "outcome's picture", 136, 76, 184, 130),
+    ],
+    # The wizard's answer to the human's proposal of a Wizard Pact.
+    "diplomacy_answer": [("text", "answer", 36, 139, 255, 158)],
     # A computer wizard's outpost out of sight: the race, the garrison's heading and "No Report" in
     # yellow over a dark grey shadow.
     "enemy_outpost": [
@@ -230,11 +246,11 @@ SCREENS["city_red_banner"] = [("dark_shadowed", "Wall of Fire", 136, 57, 182, 64
 
 
 # Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
-# tesseract finds, 6 a block of lines, 11 words scattered) and the words: the box is enlarged four
-# times and kept for tesseract (see read_back.sh), which must read at least 90 per cent of the
-# words. On the screens with dark bodies the light words are kept as the eye picks them out: the
-# pixels of at least half the full lightness black, the others (bodies, shadows) white. The
-# screens of AS_SHOWN, whose words are dark on light buttons, are kept in their colours.
+# tesseract finds, 6 a block of lines, 7 one line, 11 words scattered) and the words: the box is
+# enlarged four times and kept for tesseract (see read_back.sh), which must read at least 90 per
+# cent of the words. On the screens with dark bodies the light words are kept as the eye picks
+# them out: the pixels of at least half the full lightness black, the others (bodies, shadows)
+# white. The screens of AS_SHOWN, whose words are dark on light buttons, are kept in their colours.
 READ = {
     "advisors": ((100, 30, 220, 165), 6, "Select An Advisor Surveyor (F1) Cartographer (F2) Apprentice (F3) Historian (F4) "
                  "Astrologer (F5) Chancellor (F6) Tax Collector (F7) Grand Vizier (F8) Mirror (F9)"),
@@ -270,6 +286,10 @@ READ = {
     "spell_target": ((244, 76, 318, 145), 6, "Casting Select a space as the target for a Land Sense spell."),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
+    "combat_unit_display": ((251, 5, 317, 11), 7, "Spearmen"),
+    "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
+    "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
+                         "is as my answer leaves it."),
 }
 
 for banner in range(len(ENCHANTMENT_LINE_INKS)):
@@ -280,8 +300,9 @@ AS_SHOWN = {"main_screen"}
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
-# on their dark bodies (lightness 27 at most) as plainly as their pale text does.
-LIGHT_FROM = {"help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
+# on their dark bodies (lightness 27 at most) as plainly as their pale text does, and more on the
+# diplomacy screen, whose white words stand on a mid grey.
+LIGHT_FROM = {"diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
 
 
 def Keep_For_Reading(screen, pixel, folder):

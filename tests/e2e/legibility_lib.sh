@@ -16,11 +16,12 @@ FAILED=0
 # fixtures, or a path) is the continue game; the lines reach the screen; the pointer
 # is parked in the bottom-right corner (or, with the argument --pointer X Y, at X, Y, for what
 # shows under it), the screen shown for 25 frames, the marker given, and the lines after the
-# marker (given as "exit:LINE") leave.
+# marker (given as "exit:LINE") leave. With --also NAME the same frame is checked a second time
+# as the screen NAME (a part of the screen with words of its own to read back).
 shot() {
   local screen="$1" fixture="$2"
   shift 2
-  local args=() first=(ZOLAN) park="318 198"
+  local args=() first=(ZOLAN) park="318 198" also=()
   while [ "$1" != "--" ]; do
     # --intro: the run starts without ZOLAN, so the intro plays.
     if [ "$1" = "--intro" ]; then
@@ -28,6 +29,9 @@ shot() {
     elif [ "$1" = "--pointer" ]; then
       park="$2 $3"
       shift 2
+    elif [ "$1" = "--also" ]; then
+      also+=("$2")
+      shift
     else
       args+=("$1")
     fi
@@ -50,11 +54,13 @@ shot() {
   rm -rf "$E2E_TMP/cap"
   run_tolva "${first[@]}" --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
   expect_rc 0
-  if python3 "$CHECK" "$screen" "$E2E_TMP/cap" "$LOG" "$PNG_DIR/$screen.png" "$READ_DIR"; then
-    pass "$screen: text legible and inside its panels"
-  else
-    FAILED=1
-  fi
+  for name in "$screen" "${also[@]}"; do
+    if python3 "$CHECK" "$name" "$E2E_TMP/cap" "$LOG" "$PNG_DIR/$name.png" "$READ_DIR"; then
+      pass "$name: text legible and inside its panels"
+    else
+      FAILED=1
+    fi
+  done
 }
 
 
