@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures whose sizes and frame numbers would run past where they are drawn: 65,535 x 65,535
-# figures at the start of a battle, the rival's Spell of Mastery scene and two buildings of the
-# capital's city screen are left out with a warning naming their entries; the main menu's title on
+# figures at the start of a battle, the rival's Spell of Mastery scene, two buildings of the
+# capital's city screen and the item view's background 65,535 wide or 32,768 high (negative sizes
+# when read signed) are left out with a warning naming their entries; the main menu's title on
 # current frame 32,767 and an empty terrain colour entry under the reduced map leave the game
 # running. Each run ends by itself with exit 0: no signal, no sanitizer report, no hang.
 source "$(dirname "$0")/damaged_archives_lib.sh"
@@ -61,6 +62,17 @@ pass "65,535 x 65,535 pictures are left out of the rival's Spell of Mastery scen
 damage CITYSCAP.LBX city_screen huge "ENTRIES = (42, 45)$HUGE"
 expect_clean CITYSCAP.LBX city_screen huge "CITYSCAP\.LBX \[entry 42\]: $REFUSED" "CITYSCAP\.LBX \[entry 45\]: $REFUSED"
 pass "65,535 x 65,535 building pictures are left out of the city screen, named in the log"
+
+# The item view of the hero's first item, opened by a right click on its slot in the Items screen.
+scenario items_view "ZOLAN --headless --continue" "$FIXTURES/CAPITAL_UNITS.GAM" "${MAIN[@]}" "click 113 10" \
+  "wait 20f" "key i" "wait_screen Item_Screen 5s" "wait 5f" "rclick 80 38" "wait 10f" "${QUIT[@]}"
+damage ITEMISC.LBX items_view wide 'struct.pack_into("<H", data, start(25), 0xFFFF)'
+expect_clean ITEMISC.LBX items_view wide \
+  "ITEMISC\.LBX \[entry 25\]: a picture of 65535 x [0-9]+ does not fit the [0-9]+ bytes it is drawn into; not drawn"
+damage ITEMISC.LBX items_view high 'struct.pack_into("<H", data, start(25) + 2, 0x8000)'
+expect_clean ITEMISC.LBX items_view high \
+  "ITEMISC\.LBX \[entry 25\]: a picture of [0-9]+ x 32768 does not fit the [0-9]+ bytes it is drawn into; not drawn"
+pass "an item view background 65,535 wide or 32,768 high is left out of the view, named in the log"
 
 damage MAINSCRN.LBX menu frame 'struct.pack_into("<H", data, start(0) + 4, 0x7FFF)'
 expect_clean MAINSCRN.LBX menu frame

@@ -1,7 +1,8 @@
 // The pictures of a damaged archive drawn where the game draws them into room of a fixed size or
 // counts their frames: a unit's figures composed for the battlefield and for the active unit's
 // window, the magic vortex in that window, an item's icon with its outline, a building's picture in
-// the production view, and the title animation of the main menu. Each goes through the game's own
+// the production view, the title animation of the main menu, and the item view's background
+// composed into the view's picture. Each goes through the game's own
 // loaders and drawing. The input is the archive the path reads, or one picture standing for each
 // entry it reads. Nothing may be read or written outside the room given (the sanitizers watch) and
 // no picture may hold the game in a loop; a picture the checked loaders refuse ends the input
@@ -32,6 +33,7 @@
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
 #include "heroes/Item_View.h"
+#include "heroes/screens/Item_Screen.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Menu.h"
 #include "overland/Unit_View_Panel.h"
@@ -51,6 +53,7 @@ enum Path : uint8_t {
     path_Item_Icon,
     path_Building,
     path_Title,
+    path_Item_View,
     PATH_COUNT,
 };
 
@@ -151,6 +154,14 @@ void Draw_Title(const Input &in)
     Main_Menu_Screen_Draw();
 }
 
+// The view of no item: its background alone, composed into a picture of the view's room.
+void Draw_Item_View(const Input &in)
+{
+    item_view_background_seg = Load_Picture(in, "ITEMISC", 25);
+    static uint8_t view[PICTURE_BITMAP_HEADER + 19200];
+    Item_View_Prepare(-1, view);
+}
+
 // The tables the paths filled point into the harness's block, which the next input loads anew.
 void Forget_Pictures(void)
 {
@@ -159,6 +170,7 @@ void Forget_Pictures(void)
     for (uint8_t *&p : gfx_cityscap_seg) p = nullptr;
     for (uint8_t *&p : bldg_picts_seg) p = nullptr;
     mainmenu_top = nullptr;
+    item_view_background_seg = nullptr;
 }
 
 }  // namespace
@@ -191,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case path_Vortex: Draw_Vortex(in); break;
         case path_Item_Icon: Draw_Item_Icon(in); break;
         case path_Building: Draw_Building_View(in); break;
-        default: Draw_Title(in); break;
+        case path_Title: Draw_Title(in); break;
+        default: Draw_Item_View(in); break;
         }
     });
     // Every run leaves what it took as it found it: the archive closed, nothing kept drawn.

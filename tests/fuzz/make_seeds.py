@@ -123,8 +123,9 @@ for n in (1, 2, 6):
 write("fuzz_palettes", "FONTS.3.remap", bytes([1 | (5 << 3), 0xC1]) + fonts[3])
 
 # Pictures where the game draws them into fixed room (byte 0 the path: figures 0, vortex 1, item
-# icon 2, building 3, title 4; bit 7 the whole archive; byte 1 the entry, facing and owner): a
-# figure's facing 2, the vortex, an item icon, trade goods and a building, a title of six frames.
+# icon 2, building 3, title 4, item view 5; bit 7 the whole archive; byte 1 the entry, facing and
+# owner): a figure's facing 2, the vortex, an item icon, trade goods and a building, a title of six
+# frames, the item view's background.
 def archive(parts):
     head = bytearray(512)
     struct.pack_into("<HH", head, 0, len(parts), 0xFEAD)
@@ -149,6 +150,7 @@ write("fuzz_fixed_bitmaps", "trade_goods", bytes([3, 0]) + cityscape[41])
 write("fuzz_fixed_bitmaps", "building", bytes([3, 9]) + cityscape[52])
 write("fuzz_fixed_bitmaps", "title", bytes([4, 0]) + vortex)
 write("fuzz_fixed_bitmaps", "title.archive", bytes([0x84, 0]) + archive([vortex]))
+write("fuzz_fixed_bitmaps", "item_view", bytes([5, 0]) + entries("ITEMISC.LBX")[25])
 
 # The defeat scene (byte 0: portrait 0, familiar 0, bit 6 the wizard rather than the wizard in the
 # sphere, bit 7 the whole archive).
