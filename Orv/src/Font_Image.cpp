@@ -117,6 +117,65 @@ const char *const TALL_DIGITS[10] = {
     "###/#../###/..#/###", "###/#../###/#.#/###", "###/..#/.#./.#./.#.", "###/#.#/###/#.#/###", "###/#.#/###/..#/###",
 };
 
+// The tall faces' letters, drawn for their nine rows rather than stretched from the small face:
+// capitals seven rows high, the small letters five rows high from row 2 with their descenders in
+// rows 7 and 8, so that a small letter is not read as its capital. Bowls and counters are two
+// columns wide, so that a shadow one pixel to the lower right still leaves a column of them open.
+const char *const TALL_LETTERS[52] = {
+    ".##./#..#/#..#/####/#..#/#..#/#..#",            // A
+    "###./#..#/#..#/###./#..#/#..#/###.",            // B
+    ".###/#.../#.../#.../#.../#.../.###",            // C
+    "###./#..#/#..#/#..#/#..#/#..#/###.",            // D
+    "####/#.../#.../###./#.../#.../####",            // E
+    "####/#.../#.../###./#.../#.../#...",            // F
+    ".###/#.../#.../#.##/#..#/#..#/.###",            // G
+    "#..#/#..#/#..#/####/#..#/#..#/#..#",            // H
+    "###/.#./.#./.#./.#./.#./###",                   // I
+    "..##/...#/...#/...#/...#/#..#/.##.",            // J
+    "#..#/#..#/#.#./##../#.#./#..#/#..#",            // K
+    "#.../#.../#.../#.../#.../#.../####",            // L
+    "#...#/##.##/#.#.#/#.#.#/#...#/#...#/#...#",     // M
+    "#..#/##.#/##.#/#.##/#.##/#..#/#..#",            // N
+    ".##./#..#/#..#/#..#/#..#/#..#/.##.",            // O
+    "###./#..#/#..#/###./#.../#.../#...",            // P
+    ".##./#..#/#..#/#..#/#..#/#.#./.#.#",            // Q
+    "###./#..#/#..#/###./#.#./#..#/#..#",            // R
+    ".###/#.../#.../.##./...#/...#/###.",            // S
+    "#####/..#../..#../..#../..#../..#../..#..",     // T
+    "#..#/#..#/#..#/#..#/#..#/#..#/.##.",            // U
+    "#...#/#...#/#...#/#...#/.#.#./.#.#./..#..",     // V
+    "#...#/#...#/#...#/#.#.#/#.#.#/##.##/#...#",     // W
+    "#...#/#...#/.#.#./..#../.#.#./#...#/#...#",     // X
+    "#...#/#...#/.#.#./..#../..#../..#../..#..",     // Y
+    "####/...#/..#./..#./.#../#.../####",            // Z
+    "..../..../.##./...#/.###/#..#/.###",            // a
+    "#.../#.../###./#..#/#..#/#..#/###.",            // b
+    "..../..../.###/#.../#.../#.../.###",            // c
+    "...#/...#/.###/#..#/#..#/#..#/.###",            // d
+    "..../..../.##./#..#/####/#.../.###",            // e
+    ".##/#../###/#../#../#../#..",                   // f
+    "..../..../.###/#..#/#..#/#..#/.###/...#/.##.",  // g
+    "#.../#.../###./#..#/#..#/#..#/#..#",            // h
+    "#/./#/#/#/#/#",                                 // i
+    ".#/../.#/.#/.#/.#/.#/.#/#.",                    // j
+    "#.../#.../#..#/#.#./##../#.#./#..#",            // k
+    "#/#/#/#/#/#/#",                                 // l
+    "...../...../####./#.#.#/#.#.#/#.#.#/#.#.#",     // m
+    "..../..../###./#..#/#..#/#..#/#..#",            // n
+    "..../..../.##./#..#/#..#/#..#/.##.",            // o
+    "..../..../###./#..#/#..#/#..#/###./#.../#...",  // p
+    "..../..../.###/#..#/#..#/#..#/.###/...#/...#",  // q
+    ".../.../#.#/##./#../#../#..",                   // r
+    "..../..../.###/#.../.##./...#/###.",            // s
+    ".#./.#./###/.#./.#./.#./..#",                   // t
+    "..../..../#..#/#..#/#..#/#..#/.###",            // u
+    "...../...../#...#/#...#/.#.#./.#.#./..#..",     // v
+    "...../...../#...#/#...#/#.#.#/#.#.#/.#.#.",     // w
+    "..../..../#..#/#..#/.##./#..#/#..#",            // x
+    "..../..../#..#/#..#/#..#/#..#/.###/...#/.##.",  // y
+    "..../..../####/...#/.##./#.../####",            // z
+};
+
 // The labels' face takes its own 5, 6 and 7, so that a digit after a capital (the function keys
 // "F5" to "F7" of the advisors' list) does not read as the S, e or T of the small face: the 5's
 // bowl reaches a row below the line, the 6 is a column wider with a curled top, and the 7 is a bar
@@ -180,6 +239,19 @@ Grid Tall(const Grid &g)
     return t;
 }
 
+// The middle column repeated, so that a three-wide glyph's counters are two columns wide.
+Grid Widened(const Grid &g)
+{
+    Grid w;
+    w.width = g.width + 1;
+    w.height = g.height;
+    w.cells.assign((size_t)w.width * w.height, -1);
+    int middle = g.width / 2;
+    for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x) w.Set(x, y, g.At(x > middle ? x - 1 : x, y));
+    return w;
+}
+
 // Doubled with the corner rule of the EPX scaler, which rounds the diagonals.
 Grid Double(const Grid &g, int height)
 {
@@ -236,6 +308,33 @@ std::vector<uint8_t> Encode(const Grid &g)
     return out;
 }
 
+// The five-row face has no row below the line: a character that reaches below it keeps its bowl
+// in the small letters' rows and its tail in the last row, so that g and y are not read as G and 9
+// nor p and q as P and 9.
+const char *Five_Row_Art(int ch)
+{
+    switch (ch) {
+    case '(': return ".#/#./#./#./.#";
+    case ')': return "#./.#/.#/.#/#.";
+    case ',': return "./././#/#";
+    case ';': return "./#/./#/#";
+    case 'g': return ".../###/#.#/###/..#";
+    case 'j': return ".#/../.#/.#/#.";
+    case 'p': return ".../###/#.#/###/#..";
+    case 'q': return ".../.##/#.#/.##/..#";
+    case 'y': return ".../#.#/.#./.#./#..";
+    default: return TINY[ch - 32];
+    }
+}
+
+// A letter of the tall faces from its own art; every other character stretched from the small face.
+Grid Tall_Letter(int ch, const Grid &base)
+{
+    if (ch >= 'A' && ch <= 'Z') return Parse(TALL_LETTERS[ch - 'A'], 9);
+    if (ch >= 'a' && ch <= 'z') return Parse(TALL_LETTERS[26 + ch - 'a'], 9);
+    return Tall(base);
+}
+
 struct Style_Plan {
     int height;
     int space;
@@ -261,9 +360,14 @@ Grid Style_Glyph(int style, int ch)
     Grid g;
     switch (style) {
     case 0:
-    case 1: g = base; break;
+    case 1:
+        // The small faces' digits are a column wider than their letters: the screens print
+        // numbers in them under a shadow one pixel to the right and down, which fills a counter
+        // one column wide.
+        g = style == 0 && ch >= '0' && ch <= '9' ? Widened(base) : base;
+        break;
     case 2:
-    case 3: g = Tall(base); break;
+    case 3: g = Tall_Letter(ch, base); break;
     case 4:
         // The labels' face: the small face in a taller line, capitals five rows high, so that
         // label lines seven rows apart and a number printed a few pixels after a short label
@@ -275,22 +379,13 @@ Grid Style_Glyph(int style, int ch)
     case 7:
         // The face of what is not known yet (spells not learned): the tall face over a dotted
         // line, one dot every other column of the text.
-        g = Tall(base);
+        g = Tall_Letter(ch, base);
         g.height = 10;
         g.cells.resize((size_t)g.width * 10, -1);
         for (int x = 0; x < g.width; x += 2) g.Set(x, 9, 1);
         break;
     case 5: g = Double(base, 12); break;
-    default:
-        // Five rows: a letter that reaches into the descender row is raised by a row; g is open
-        // at the top right, so that it is not a 9.
-        g = Parse(ch == 'g' ? ".../.##/#../#.#/#.#/.##" : TINY[ch - 32], 6);
-        if (ch >= 'a' && ch <= 'z' && std::string(TINY[ch - 32]).compare(0, 4, ".../") == 0 &&
-            std::count(TINY[ch - 32], TINY[ch - 32] + std::strlen(TINY[ch - 32]), '/') == 5)
-            g.cells.erase(g.cells.begin(), g.cells.begin() + g.width);
-        g.height = 5;
-        g.cells.resize((size_t)g.width * 5);
-        break;
+    default: g = Parse(Five_Row_Art(ch), 5); break;
     }
     if (ch == 32) {
         g.width = PLANS[style].space;

@@ -93,13 +93,13 @@ protected:
 TEST_F(MapLayersGolden, AcrossTheSeam)
 {
     Frame(55, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x8366c60241108790ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x10eb4b26208d10ccull));
 }
 
 TEST_F(MapLayersGolden, OnRowZero)
 {
     Frame(20, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0xf8de97a09377bfddull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0x8dc77b6351f15a8cull));
 }
 
 TEST_F(MapLayersGolden, OverACity)
@@ -107,7 +107,7 @@ TEST_F(MapLayersGolden, OverACity)
     int16_t wx = 0, wy = 0;
     Center_Map(&wx, &wy, 30, 20, 0);
     Frame(wx, wy);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x5397b200d59636b7ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x318e2f99f1d0c52full));
 }
 
 TEST_F(MapLayersGolden, AnimatedTerrainAndRoadsChangeEveryFourthFrame)

@@ -247,7 +247,7 @@ TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
     }
     Set_Font_Style(4, 2, 0, 0);
     Print(2, 170, "The quick brown fox jumps over the lazy dog.");
-    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x9b0e11712273814eull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x718a68be16001711ull));
 }
 
 }  // namespace
