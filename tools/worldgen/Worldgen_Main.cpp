@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "Settings_Ini.h"
@@ -58,18 +59,8 @@ int Write_Image(const char *path)
 {
     std::vector<uint8_t> image(SAVE_GAM_SIZE);
     Save_Game_Write_Image(image.data());
-    std::vector<char> temporary(strlen(path) + 8);
-    snprintf(temporary.data(), temporary.size(), "%s.tmp", path);
-    FILE *stream = fopen(temporary.data(), "wb");
-    if (stream == nullptr) {
-        fprintf(stderr, "tolva_worldgen: cannot write %s: %s\n", temporary.data(), strerror(errno));
-        return 0;
-    }
-    bool ok = fwrite(image.data(), 1, image.size(), stream) == image.size();
-    ok = (fclose(stream) == 0) && ok;
-    if (!ok || rename(temporary.data(), path) != 0) {
-        fprintf(stderr, "tolva_worldgen: cannot write %s: %s\n", path, strerror(errno));
-        remove(temporary.data());
+    if (!STU_Write_File_Atomic(path, image.data(), image.size())) {
+        fprintf(stderr, "tolva_worldgen: cannot write %s: %s\n", path, STU_File_Last_Failure());
         return 0;
     }
     return 1;
