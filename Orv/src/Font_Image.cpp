@@ -239,19 +239,6 @@ Grid Tall(const Grid &g)
     return t;
 }
 
-// The middle column repeated, so that a three-wide glyph's counters are two columns wide.
-Grid Widened(const Grid &g)
-{
-    Grid w;
-    w.width = g.width + 1;
-    w.height = g.height;
-    w.cells.assign((size_t)w.width * w.height, -1);
-    int middle = g.width / 2;
-    for (int y = 0; y < w.height; ++y)
-        for (int x = 0; x < w.width; ++x) w.Set(x, y, g.At(x > middle ? x - 1 : x, y));
-    return w;
-}
-
 // Doubled with the corner rule of the EPX scaler, which rounds the diagonals.
 Grid Double(const Grid &g, int height)
 {
@@ -360,12 +347,7 @@ Grid Style_Glyph(int style, int ch)
     Grid g;
     switch (style) {
     case 0:
-    case 1:
-        // The small faces' digits are a column wider than their letters: the screens print
-        // numbers in them under a shadow one pixel to the right and down, which fills a counter
-        // one column wide.
-        g = style == 0 && ch >= '0' && ch <= '9' ? Widened(base) : base;
-        break;
+    case 1: g = base; break;
     case 2:
     case 3: g = Tall_Letter(ch, base); break;
     case 4:

@@ -247,7 +247,7 @@ TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
     }
     Set_Font_Style(4, 2, 0, 0);
     Print(2, 170, "The quick brown fox jumps over the lazy dog.");
-    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x718a68be16001711ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0xdbc7e81eb09ea7a5ull));
 }
 
 }  // namespace
