@@ -224,6 +224,8 @@ SCREENS = {
         ("text", "events", 68, 94, 164, 116),
         ("inside", "paper", 64, 76, 259, 120, (66, 83, 257, 117)),
     ],
+    # The learned spell revealed on its page of the big book: its name.
+    "spell_learned": [("text", "name", 24, 64, 80, 72)],
     "lair_box": [
         ("text", "question", 134, 62, 240, 118),
         ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
@@ -264,6 +266,15 @@ READ = {
                       "1.5 gold 30% unrest 2 gold 45% unrest 2.5 gold 60% unrest 3 gold 75% unrest"),
     "question_box": ((70, 72, 252, 132), 6, "Do you wish to allow the Grand Vizier to select what buildings your cities "
                      "create? No Yes"),
+    # Every preset wizard's name on its button, in the new-game screens' face with its shadow.
+    "wizard": ((165, 0, 319, 199), 3, "Select Wizard Merlin Raven Sharee Lo Pan Jafar Oberic Rjak Sss'ra Tauron "
+               "Freya Horus Ariel Tlaloc Kali Custom"),
+    # The big book after the learned spell's reveal: its entry and the entries of two spells not
+    # known yet, each a name, a cost line and a description of two lines.
+    "spell_learned": ((22, 62, 156, 168), 6, "Oak Sinew Casting Cost:51 (11 turns) Oak Sinew: a stand-in Nature "
+                      "spell, cast overland and in battle. Pebblehide Casting Cost:87 (18 turns) Pebblehide: a "
+                      "stand-in Nature spell, cast overland and in battle. Reedstep Casting Cost:99 (20 turns) "
+                      "Reedstep: a stand-in Nature spell, cast overland and in battle."),
     "city": ((0, 0, 215, 40), 11, "Village of Avaran High Men Population: 4,200 (+150)"),
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
@@ -301,8 +312,10 @@ AS_SHOWN = {"main_screen"}
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
 # on their dark bodies (lightness 27 at most) as plainly as their pale text does, and more on the
-# diplomacy screen, whose white words stand on a mid grey.
-LIGHT_FROM = {"diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96}
+# diplomacy screen, whose white words stand on a mid grey; and less again in the big book, whose
+# purple lines (lightness 83) stand on a brown page (lightness 43); and more on the wizard list, whose
+# lavender names (lightness 176) stand over a grey shadow (lightness 136).
+LIGHT_FROM = {"diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 64, "wizard": 160}
 
 
 def Keep_For_Reading(screen, pixel, folder):

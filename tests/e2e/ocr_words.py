@@ -2,7 +2,8 @@
 page each), and for each the share of the expected words found in what was read is told.
   ocr_words.py compare EXPECTED_FILE READ_FILE: EXPECTED_FILE has one line per picture, READ_FILE
   tesseract's pages (form feeds between them); prints "index found/total read-text" per picture.
-Words are compared without case and the punctuation (and marks) at their ends; a word is found once per time it was read."""
+Words are compared without case and the punctuation (and marks) at their ends; a word is found once per time it was read.
+A bracket or bar at a word's end is taken off too: it is the edge of the frame the word stands in."""
 import re
 import sys
 from collections import Counter
@@ -10,7 +11,7 @@ from collections import Counter
 
 def words(text):
     """The words of a text, lower case, without the punctuation at their ends."""
-    out = [w.strip(".,:;!?*'\"") for w in re.split(r"\s+", text.lower())]
+    out = [w.strip(".,:;!?*'\"[]|") for w in re.split(r"\s+", text.lower())]
     return [w for w in out if w]
 
 

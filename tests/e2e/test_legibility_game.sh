@@ -137,6 +137,26 @@ mapfile -t naming < <(sed -n '1,/^type Halvard$/p' "$(dirname "$0")/../scenarios
 shot city_name - -- "${naming[@]}" "exit:enter" "exit:wait 10f" "exit:quit"
 # Every unit moved: the next-turn area.
 shot next_turn PER_TURN_ENCHANTMENTS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
+# A research finished at the end of a turn: the stand-in SAVE1.GAM with every human unit on patrol and
+# no research left. A click ends the laboratory; the frame is taken once the spell's entry is revealed,
+# before the book turns to the research spread.
+python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/LEARN.GAM" <<'PY' || fail "cannot finish the research"
+import struct, sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
+    unit = save_layout.unit(i)
+    if save[unit + save_layout.UNIT_OWNER] == 0:
+        save[unit + save_layout.UNIT_FINISHED] = 1
+        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
+        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+struct.pack_into("<h", save, save_layout.TURN, 5)
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_RESEARCH_LEFT, 0)
+open(sys.argv[2], "wb").write(save)
+PY
+shot spell_learned "$E2E_TMP/LEARN.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 40f" \
+  "click 160 100" "wait 45f" "exit:quit"
+expect_in_file "$LOG" "[RESEARCH] reveal spell="
 # A battle with "Auto Unit Information" on (settings word 11) and the pointer on the neutral unit:
 # the unit display. A first run writes the settings file.
 cp "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$USER_DIR/SAVE9.GAM"
