@@ -31,6 +31,7 @@
 #include "world/Building_Data_Record.h"
 #include "world/LOADER.h"
 #include "world/Spell_Ids.h"
+#include "world/Stack_Orders.h"
 #include "world/Unit_Type_Record.h"
 
 // The records are packed, and EXPECT_EQ binds its arguments to references: fields are
@@ -300,8 +301,12 @@ TEST_F(Standin_Tables_Test, TheSpellsTheRulesNameCarryTheirTypeAndParameter)
         if (overland_only) {
             EXPECT_GE((int8_t)spell.Eligibility, 0) << "spell " << s << " type " << +spell.type;
         }
-        if (spell.type == 0 && s != spl_Floating_Island) {
+        if (spell.type == 0) {
             EXPECT_GE(spell.Param_Words[0], 154) << "spell " << s << " summons no creature";
+            if (s != spl_Floating_Island) {
+                EXPECT_NE(spell.Param_Words[0], spell_data_table[spl_Floating_Island].Param_Words[0])
+                    << "spell " << s << " summons the island";
+            }
         }
     }
     for (int index = 0; index < 25; index++) {
@@ -317,10 +322,15 @@ TEST_F(Standin_Tables_Test, TheSpellsTheRulesNameCarryTheirTypeAndParameter)
     for (int s : {91, 115}) EXPECT_GT(+spell_data_table[s].Param_Bytes[0], 0) << "spell " << s << " strikes";
     EXPECT_EQ(+spell_data_table[111].Param_Words[0], 190);
     EXPECT_EQ(+spell_data_table[43].type, 0);
-    // The island carries units over the sea; the battle keeps every unit of its type out.
-    const Unit_Type_Record &island = _unit_type_table[spell_data_table[spl_Floating_Island].Param_Words[0]];
+    // The island carries units over the sea; the battle keeps every unit of its type out, so that type
+    // is a summoned one no city builds and none of the world's guards, and not the node-melding spirit.
+    const int island_type = spell_data_table[spl_Floating_Island].Param_Words[0];
+    const Unit_Type_Record &island = _unit_type_table[island_type];
     EXPECT_GT(+island.Transport, 0);
     EXPECT_NE(island.Move_Flags & MV_SAILING, 0);
+    EXPECT_EQ(+island.Melee, 0);
+    EXPECT_EQ(+island.Ranged, 0);
+    EXPECT_NE(island_type, UNIT_TYPE_GUARDIAN_SPIRIT);
 }
 
 // Every help area of every screen reaches a record of its own: no two areas share one, none is a

@@ -1,5 +1,6 @@
 // The stand-in installation's spells with the built-in unit types: every creature a new world sets
-// to guard a node, a tower or a lair stands on the battlefield when its site is attacked.
+// to guard a node, a tower or a lair stands on the battlefield when its site is attacked, and the
+// ships every city builds fight a battle at sea.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,8 +15,10 @@
 #include "random.h"
 #include "world/LOADER.h"
 #include "world/Map_Feature_Records.h"
+#include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Unit_Type_Ids.h"
 #include "worldgen/Lairs.h"
 
 namespace {
@@ -99,6 +102,35 @@ TEST_F(Standin_Guardians, EveryGuardianTypeFightsForItsNode)
         EXPECT_EQ(fighting, 2);
         EXPECT_EQ(defender_on_floating_island, 0);
     }
+}
+
+// A warship attacks a galley with spearmen aboard on the open sea: both ships fight, and the
+// spearmen, who can neither swim nor fly, stay out.
+TEST_F(Standin_Guardians, ShipsFightAtSea)
+{
+    _world_maps[World_Square_Index(_combat_wx, _combat_wy, _combat_wp)] = tt_Ocean;
+    const int16_t warship = Build_Unit(HUMAN_PLAYER_IDX, ut_Warship, _combat_wx, _combat_wy, _combat_wp);
+    const int16_t galley = Build_Unit(1, ut_Galley, _combat_wx, _combat_wy, _combat_wp);
+    const int16_t spearmen = Build_Unit(1, ut_Barbarian_Spearmen, _combat_wx, _combat_wy, _combat_wp);
+    _combat_attacker_player = HUMAN_PLAYER_IDX;
+    _combat_defender_player = 1;
+    Prepare_All_Battle_Units(1, &warship);
+    ASSERT_EQ(_combat_total_unit_count, 3);
+    const struct {
+        int16_t unit;
+        int status;
+    } expected[] = {{warship, bus_Fighting}, {galley, bus_Fighting}, {spearmen, bus_Not_Deployed}};
+    for (const auto &e : expected) {
+        int found = 0;
+        for (int i = 0; i < _combat_total_unit_count; i++) {
+            if (battle_units[i].unit_idx != e.unit) continue;
+            found++;
+            EXPECT_EQ(+battle_units[i].Status, e.status) << "unit type " << _UNITS[e.unit].type;
+        }
+        EXPECT_EQ(found, 1) << "unit type " << _UNITS[e.unit].type;
+    }
+    EXPECT_EQ(attacker_on_floating_island, 0);
+    EXPECT_EQ(defender_on_floating_island, 0);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ constexpr uint32_t NO_ROLLS = 0x0010;
 // enchantments, city enchantments and attacks by the AI codes 6, 8 and 9; KEEP_CODE keeps the
 // spell's own code, so the codes 16, 35, 59 and 81 stay on researchable spells. A null name keeps
 // the invented one. The battle keeps every unit of the type that spell 43 raises off the field as
-// the island itself: that type is a sailing transport, never a summoned creature, since lairs,
-// nodes and towers are guarded by summoned creatures of every kind.
+// the island itself, so spell 43 raises the built-in table's island, a sailing transport that no
+// other spell summons, no lair, node or tower is guarded by and no city builds.
 struct Designed_Spell {
     int spell;
     const char *name;
@@ -86,7 +86,7 @@ const Designed_Spell Designed_Spells[] = {
     {38, "Verdant Rule", 9, O, 9, K},           {40, "Deep Roots", 9, O, 8, K},
     // Sorcery
     {41, "Spellshield", 1, B, 0x40000, 6},      {42, "Unweave", 18, C, 0, K},
-    {43, "Drifting Isle", 0, O, ut_Galley, K},
+    {43, "Drifting Isle", 0, O, ut_Floating_Island, K},
     {44, "Wind Cloak", 1, B, 0x2, 6},           {45, "Mist Sprite", 0, C, ut_Sorcery_Creature_9, K},
     {46, "Befuddle", 13, C, 0x2, K},            {47, "Homeward", 5, B, 0, K},
     {48, "Counterweave", 10, C, 20, K},         {50, "Glass Shards", 22, C, Damage(6), K},

@@ -3,7 +3,9 @@
 // heroes, 24..33 the champions, 34 the hero that Incarnation brings; a hero type with a book realm
 // joins only a wizard with books of that realm. The other types follow the built-in table: four
 // ships and engines, each race's units from its first type on, and the summoned creatures from
-// 154, named by realm and rank where no rule names them.
+// 154, named by realm and rank where no rule names them. Floating_Island is the built-in table's
+// island, a sailing transport in a Sorcery creature's slot: the rules find the island as the type
+// that the island spell summons, never by this number.
 #pragma once
 
 #include <cstdint>
@@ -182,7 +184,7 @@ constexpr int NO_BOOK_REALM = -1;
     X(Life_Creature_2,       162) \
     X(Death_Creature_2,      163) \
     X(Nature_Creature_3,     164) \
-    X(Sorcery_Creature_3,    165) \
+    X(Floating_Island,       165) \
     X(Chaos_Creature_3,      166) \
     X(Life_Creature_3,       167) \
     X(Death_Creature_3,      168) \

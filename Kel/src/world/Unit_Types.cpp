@@ -1,7 +1,7 @@
 // The built-in unit type table. The DOS game's figures are not part of this program's sources; the
 // table is composed from the fixed frame that the rules rely on (heroes 0..34, four generic ships and
-// engines, each race's own kinds from its first type on, summoned creatures 154..197 by realm) with
-// plain values per kind.
+// engines, each race's own kinds from its first type on, summoned creatures 154..197 by realm, one of
+// them the island) with plain values per kind.
 #include <cstdio>
 #include <cstring>
 
@@ -53,6 +53,10 @@ static const int16_t m_race_first_type[15] = {
     ut_Gnoll_Spearmen,     ut_Halfling_Spearmen, ut_High_Elf_Spearmen, ut_High_Men_Spearmen,  ut_Klackon_Spearmen,
     ut_Lizardman_Spearmen, ut_Nomad_Spearmen,    ut_Orc_Spearmen,      ut_Troll_Spearmen,     ut_Nature_Creature_1};
 static const char *const m_realm_names[5] = {"Nature", "Sorcery", "Chaos", "Life", "Death"};
+
+// The island the island spell raises: it carries units over the sea and does not fight. A type with
+// a transport capacity guards no lair, node or tower, and the battle keeps the island off the field.
+static const Unit_Kind m_island_kind = {"Drifting Isle", 0, 0, -1, 4, 8, 2, 10, 1, 120, MV_SAILING, UA_FANTASTIC, 8, 0};
 
 static void Set_Kind(int type, const Unit_Kind &kind, const char *name, uint8_t race)
 {
@@ -133,6 +137,8 @@ void Unit_Type_Table_Reset(void)
         snprintf(name, sizeof(name), "%s Beast %d", m_realm_names[realm], rank + 1);
         Set_Kind(type, creature, name, (uint8_t)(16 + realm));
     }
+    Set_Kind(ut_Floating_Island, m_island_kind, m_island_kind.name,
+             (uint8_t)(16 + (ut_Floating_Island - m_race_first_type[14]) % 5));
 }
 
 static struct Unit_Type_Table_Init {
