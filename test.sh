@@ -7,8 +7,10 @@
 #   unit tests     every unit-test binary whole, in shuffled order, several at a time;
 #   end-to-end     every tests/e2e script against the sanitized game on the stand-in data;
 #   fuzzing        each fuzz target's smoke pass from its seeds;
-#   optimised      the game, the tools and the benchmarks built optimised with g++ (build/, the
-#                  folder ./run.sh uses), and every benchmark run once, its ratios printed.
+#   optimised      README's by-hand build: the game, the tools, the unit tests and the benchmarks
+#                  built optimised with g++ (build/, the folder ./run.sh uses), so g++'s warnings
+#                  stop the run as they stop a build by hand; every benchmark run once, its ratios
+#                  printed.
 # Any failure stops the run with a non-zero exit.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -60,7 +62,7 @@ TOLVA_FUZZ_BUILD_DIR="$PWD/build-check" ./tools/fuzz-smoke.sh "${TOLVA_FUZZ_SECO
 stage_done
 
 stage "optimised"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TESTS=OFF -DTOLVA_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TESTS=ON -DTOLVA_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 if ! ctest --test-dir build --timeout 600 -L bench --no-tests=error -V >build/bench.log 2>&1; then
   tail -n 60 build/bench.log
