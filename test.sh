@@ -9,8 +9,9 @@
 #   fuzzing        each fuzz target's smoke pass from its seeds;
 #   optimised      README's by-hand build: the game, the tools, the unit tests and the benchmarks
 #                  built optimised with g++ (build/, the folder ./run.sh uses), so g++'s warnings
-#                  stop the run as they stop a build by hand; every benchmark run once, its ratios
-#                  printed.
+#                  stop the run as they stop a build by hand; the unit tests run there once more
+#                  (faults that only an optimised g++ build shows) and every benchmark once, its
+#                  ratios printed.
 # Any failure stops the run with a non-zero exit.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -64,6 +65,7 @@ stage_done
 stage "optimised"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TESTS=ON -DTOLVA_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
+./tools/run-unit-tests.sh build "$jobs"
 if ! ctest --test-dir build --timeout 600 -L bench --no-tests=error -V >build/bench.log 2>&1; then
   tail -n 60 build/bench.log
   echo "benchmarks failed (build/bench.log)"
