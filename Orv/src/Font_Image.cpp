@@ -34,7 +34,7 @@ const char *const TINY[95] = {
     ".#./#.#/..#/.#./###",            // 2
     "##./..#/.##/..#/##.",            // 3
     "#../#.#/###/..#/..#",            // 4
-    "###/#../.#./..#/##.",            // 5
+    "###/#../.##/..#/..#/##.",        // 5 (its bowl reaches below the line: not an S, shadowed or not)
     ".##/#../###/#.#/###",            // 6
     "###/..#/.#./.#./.#.",            // 7
     "###/#.#/###/#.#/###",            // 8
@@ -176,12 +176,11 @@ const char *const TALL_LETTERS[52] = {
     "..../..../####/...#/.##./#.../####",            // z
 };
 
-// The labels' face takes its own 5, 6 and 7, so that a digit after a capital (the function keys
-// "F5" to "F7" of the advisors' list) does not read as the S, e or T of the small face: the 5's
-// bowl reaches a row below the line, the 6 is a column wider with a curled top, and the 7 is a bar
-// with a stroke bending left that stops a row above the line (one that ends bent at the line reads
-// as a 2). Its g closes a loop under the bowl: with an open tail like the 3's it read as one.
-const char *const LABEL_DIGIT_5 = "###/#../.##/..#/..#/##.";
+// The labels' face takes its own 6 and 7, so that a digit after a capital (the function keys
+// "F6" and "F7" of the advisors' list) does not read as the e or T of the small face: the 6 is a
+// column wider with a curled top, and the 7 is a bar with a stroke bending left that stops a row
+// above the line (one that ends bent at the line reads as a 2). Its g closes a loop under the
+// bowl: with an open tail like the 3's it read as one.
 const char *const LABEL_DIGIT_6 = ".##./##../####/#..#/.##.";
 const char *const LABEL_DIGIT_7 = "###/..#/..#/.#.";
 const char *const LABEL_G = ".../.##/#.#/.##/#.#/.#.";
@@ -297,10 +296,12 @@ std::vector<uint8_t> Encode(const Grid &g)
 
 // The five-row face has no row below the line: a character that reaches below it keeps its bowl
 // in the small letters' rows and its tail in the last row, so that g and y are not read as G and 9
-// nor p and q as P and 9.
+// nor p and q as P and 9; the 5 closes its bowl on the line, with a bar in its middle row that the
+// S has not.
 const char *Five_Row_Art(int ch)
 {
     switch (ch) {
+    case '5': return "###/#../##./..#/##.";
     case '(': return ".#/#./#./#./.#";
     case ')': return "#./.#/.#/.#/#.";
     case ',': return "./././#/#";
@@ -339,7 +340,6 @@ Grid Style_Glyph(int style, int ch)
     const char *art = TINY[ch - 32];
     if (stretched && ch == 'o') art = ".../.#./#.#/#.#/.#.";
     if (stretched && ch >= '0' && ch <= '9') art = TALL_DIGITS[ch - '0'];
-    if (style == 4 && ch == '5') art = LABEL_DIGIT_5;
     if (style == 4 && ch == '6') art = LABEL_DIGIT_6;
     if (style == 4 && ch == '7') art = LABEL_DIGIT_7;
     if (style == 4 && ch == 'g') art = LABEL_G;

@@ -45,8 +45,9 @@ constexpr int BANNER_RGB[PALETTE_BANNERS][3] = {
 // Per banner, the entries that carry its colour, each with its shade (0 lightest .. 4 darkest):
 // the unit figure colours, the city colours, the reduced-map mark, the unit list title, the tower
 // colour and the city enchantment lines. An entry named by two banners keeps the first. The lines
-// print over a deep brown shadow on a dark box, so their blue and red (79, 127) take the lightest
-// shade: the next one stands at about 3:1 there.
+// print over a deep brown shadow on a dark box, so their blue, red and purple (79, 127, 185) take
+// the lightest shade: the next one stands at about 3:1 there. 185 is also the ink of the spell
+// book's costs and descriptions on its darkest-earth pages (224), where it stands at 5:1.
 struct Banner_Entry {
     uint8_t index;
     uint8_t shade;
@@ -59,7 +60,7 @@ constexpr Banner_Entry BANNER_ENTRIES[PALETTE_BANNERS][16] = {
     {{121, 0}, {122, 1}, {123, 2}, {124, 3}, {125, 4}, {204, 0}, {205, 1}, {206, 2}, {207, 3}, {208, 4},
      {127, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     {{201, 0}, {165, 1}, {203, 2}, {166, 3}, {45, 4}, {200, 0}, {164, 1}, {202, 2}, {44, 4}, {43, 2},
-     {185, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+     {185, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     {{160, 0}, {161, 1}, {162, 2}, {178, 3}, {180, 4}, {209, 1}, {210, 2}, {211, 3}, {212, 4}, {179, 2},
      {190, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     {{48, 0}, {49, 1}, {50, 2}, {51, 3}, {52, 4}, {53, 2}, {54, 3}, {0, 0}, {0, 0}, {0, 0},

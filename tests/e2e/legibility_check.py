@@ -63,6 +63,8 @@ SCREENS = {
     ],
     "banner": [("text", "title", 180, 5, 310, 17)],
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
+    # The status window alone: its shadowed figures read back on their own.
+    "main_status": [],
     # The capital's city screen, the square south-east of it (column 3 of the bottom row of the
     # map) shared with Tolmir's area; the buttons on the screen's last rows.
     "city": [
@@ -224,8 +226,8 @@ SCREENS = {
         ("text", "events", 68, 94, 164, 116),
         ("inside", "paper", 64, 76, 259, 120, (66, 83, 257, 117)),
     ],
-    # The learned spell revealed on its page of the big book: its name.
-    "spell_learned": [("text", "name", 24, 64, 80, 72)],
+    # The learned spell revealed on its page of the big book: its name, cost and description.
+    "spell_learned": [("text", "name", 24, 64, 80, 72), ("text", "cost and description", 24, 76, 152, 92)],
     "lair_box": [
         ("text", "question", 134, 62, 240, 118),
         ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
@@ -277,6 +279,7 @@ READ = {
                       "Reedstep: a stand-in Nature spell, cast overland and in battle."),
     "city": ((0, 0, 215, 40), 11, "Village of Avaran High Men Population: 4,200 (+150)"),
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
+    "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
     "spellbook": ((20, 10, 300, 45), 3, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
     "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
@@ -307,15 +310,15 @@ for banner in range(len(ENCHANTMENT_LINE_INKS)):
     READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 70), 6, "Wall of Fire Evil Presence")
 READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
-AS_SHOWN = {"main_screen"}
+AS_SHOWN = {"main_screen", "main_status"}
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
 # on their dark bodies (lightness 27 at most) as plainly as their pale text does, and more on the
-# diplomacy screen, whose white words stand on a mid grey; and less again in the big book, whose
-# purple lines (lightness 83) stand on a brown page (lightness 43); and more on the wizard list, whose
+# diplomacy screen, whose white words stand on a mid grey; and less in the big book too, whose
+# purple lines (lightness 149) stand on a brown page (lightness 43); and more on the wizard list, whose
 # lavender names (lightness 176) stand over a grey shadow (lightness 136).
-LIGHT_FROM = {"diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 64, "wizard": 160}
+LIGHT_FROM = {"diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
 
 
 def Keep_For_Reading(screen, pixel, folder):
