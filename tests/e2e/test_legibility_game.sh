@@ -19,7 +19,8 @@ PY
 }
 
 # The game proper on the fixture games.
-shot main_screen CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
+# With the status window read back on its own: its shadowed figures.
+shot main_screen CAPITAL_UNITS.GAM --continue --also main_status -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 shot city CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 # The same with the human under the red banner, whose enchantment line is among the darkest.
