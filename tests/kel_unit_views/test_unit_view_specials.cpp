@@ -1,6 +1,7 @@
 // The unit view's specials list, the item power lines and the army list's enchantment names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -248,6 +249,28 @@ TEST_F(Unit_View_Specials, ItemPowerLinesStopAtFive)
     EXPECT_STREQ(names[1], "Vampiric");
     EXPECT_STREQ(descriptions[1], ", life draining");
     EXPECT_STREQ(names[2], "Guardian Wind");
+
+    // A charged spell: a name too long for the line gives way to the charges.
+    ASSERT_NE(spell_data_table, nullptr);
+    const struct {
+        const char *spell;
+        int16_t charges;
+        const char *line;
+    } charged[] = {
+        {"Fire Bolt", 3, "Fire Bolt x 3"},
+        {"Very Long Spellname", 12, "Very Long Spel x 12"},
+        {"Very Long Spellname", 1234, "Very Long Sp x 1234"},
+    };
+    for (const auto &c : charged) {
+        item = Item_Record{};
+        item.Spell = 5;
+        item.charges = c.charges;
+        memset(spell_data_table[5].name, 0, sizeof spell_data_table[5].name);
+        memcpy(spell_data_table[5].name, c.spell, std::min(strlen(c.spell), sizeof spell_data_table[5].name));
+        ITEM_GetPowerNames(4, names, descriptions, &n);
+        ASSERT_EQ(n, 1);
+        EXPECT_STREQ(names[0], c.line) << c.spell << " x " << c.charges;
+    }
 }
 
 }  // namespace

@@ -488,7 +488,14 @@ void ITEM_GetPowerNames(int16_t item_idx, char names[ITEM_POWER_LINES][ITEM_POWE
             memcpy(spell, spell_data_table[item.Spell].name, sizeof spell - 1);
             spell[sizeof spell - 1] = '\0';
         }
-        snprintf(names[lines++], ITEM_POWER_NAME_SIZE, "%s x %d", spell, item.charges);
+        // The name gives way to the charges, so that a long spell name still shows how many are left.
+        char charges[16];
+        snprintf(charges, sizeof charges, " x %d", (int)item.charges);
+        const size_t charges_length = strlen(charges);
+        const size_t name_length = strnlen(spell, ITEM_POWER_NAME_SIZE - 1 - charges_length);
+        char *line = names[lines++];
+        memcpy(line, spell, name_length);
+        memcpy(line + name_length, charges, charges_length + 1);
     }
     for (const Item_Power_Text &power : ITEM_ViewTexts) {
         if ((item.Powers & power.power) && lines < ITEM_POWER_LINES) {

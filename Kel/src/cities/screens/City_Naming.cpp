@@ -62,7 +62,8 @@ void Change_Home_City_Name_Popup(int16_t city_idx)
     char proposal[CITY_NAME_SIZE + 1] = {};
     memcpy(proposal, city.name, CITY_NAME_SIZE);
     char answer[INPUT_BOX_TEXT_MAX + 1] = {};
-    snprintf(answer, CITY_NAME_TYPED_MAX + 1, "%s", proposal);
+    // The proposal cut to what the box takes (the answer is zeroed, so it stays terminated).
+    memcpy(answer, proposal, strnlen(proposal, CITY_NAME_TYPED_MAX));
 
     Set_Font_Style(4, 4, 3, 3);
     Set_Font_Spacing_Width(1);

@@ -134,7 +134,7 @@ struct Text_Writer {
         out.kind = kind;
         out.x = x;
         out.row = row;
-        std::snprintf(out.text, sizeof out.text, "%s", text);
+        Copy_Name(out.text, sizeof out.text, text, sizeof out.text);  // a longer line is cut
     }
     void Heading(int16_t x, const char *text)
     {
@@ -212,7 +212,7 @@ void Killed_Section(Text_Writer &w)
         char name[40];
         char spell[32];
         char city[32];
-        char line[CHANCELLOR_TEXT_SIZE];
+        char line[sizeof name + sizeof spell + sizeof city + 16];  // whole; the row cuts it to its size
         if (entry.unit_type >= 0 && entry.unit_type < NUM_HERO_TYPES && hero_names_table != nullptr) {
             Copy_Name(name, sizeof name, hero_names_table[entry.unit_type].name,
                       sizeof hero_names_table[entry.unit_type].name);
