@@ -286,9 +286,7 @@ for statements_file in sorted(glob.glob(os.path.join(sys.argv[1], "*.py"))):
     exec(open(statements_file).read())
     for u in human_units:
         if u not in ready:
-            save[u + L.UNIT_FINISHED] = 1
-            save[u + L.UNIT_DST_WX] = save[u + L.UNIT_DST_WY] = 0
-            save[u + L.UNIT_STATUS] = STATUS_PATROL
+            L.park_unit(save, (u - L.UNITS) // L.UNIT_SIZE)
     open(target, "wb").write(save)
 PY
 }

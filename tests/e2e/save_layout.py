@@ -320,6 +320,25 @@ def units(save):
     return [save[unit(i):unit(i + 1)] for i in range(count)]
 
 
+# Parked units ask for no order, so that only the next-turn key ends the human's turn.
+def park_unit(save, index):
+    """Makes unit record `index` of `save` finished, without destination and on patrol."""
+    at = unit(index)
+    save[at + UNIT_FINISHED] = 1
+    save[at + UNIT_DST_WX] = save[at + UNIT_DST_WY] = 0
+    save[at + UNIT_STATUS] = 1  # patrol
+
+
+def park_human_units(save):
+    """Parks every unit of player 0 (the human) up to the unit count of `save`; returns their
+    indices."""
+    count = struct.unpack_from("<h", save, UNIT_COUNT)[0]
+    human = [i for i in range(count) if save[unit(i) + UNIT_OWNER] == 0]
+    for i in human:
+        park_unit(save, i)
+    return human
+
+
 def add_neutral_east_of_moved_stack(original, moved):
     """Finds the units that moved between two saves and adds, to `original`, a neutral unit of the
     first one's type on the square east of where it stood. Returns the new save and the moved units'

@@ -16,12 +16,7 @@ import save_layout
 source, target = sys.argv[1:3]
 save = bytearray(open(source, "rb").read())
 cities, units = struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
-for i in range(units):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0  # no destination
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 human = [i for i in range(cities) if save[save_layout.city(i) + save_layout.CITY_OWNER] == 0]
 assert human, "the stand-in early game has no human city"
 BUILDING = 5

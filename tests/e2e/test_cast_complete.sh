@@ -41,13 +41,7 @@ pair = next(((s, g) for realm in (0, 1, 3) for s in range(realm * 40 + 1, realm 
              if spell(s)[21] == 0 and 35 <= param(s) < 198 and spell(g)[21] == 9 and 0 <= param(g) < 24), None)
 assert pair, "no summoning spell and later global enchantment of one realm in the stand-in spell table"
 s, g = pair
-units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-for i in range(units):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 for p in range(1, 6):  # no rival's Suppress Magic
     save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
 human = save_layout.player(0)
@@ -117,13 +111,7 @@ param = lambda s: struct.unpack_from("<h", spell(s), 32)[0]
 # Nature and Sorcery spells: no rival's Tranquility or Life Force can stop them.
 s = next(s for s in range(1, 81) if spell(s)[21] == 0 and 35 <= param(s) < 198)
 g = next(g for g in range(1, 81) if spell(g)[21] == 9 and 0 <= param(g) < 24)
-units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-for i in range(units):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 for p in range(1, 6):  # no rival's Suppress Magic
     save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
 human = save_layout.player(0)
@@ -162,12 +150,7 @@ import struct, sys
 import save_layout
 path = sys.argv[1]
 save = bytearray(open(path, "rb").read())
-for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:  # the new unit too: only the next-turn key ends the turn
-        save[unit + save_layout.UNIT_FINISHED] = 1
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1
+save_layout.park_human_units(save)  # the new unit too: only the next-turn key ends the turn
 struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, int(sys.argv[2]))
 open(path, "wb").write(save)
 PY

@@ -18,13 +18,7 @@ spell = lambda s: lbx[entry + 4 + size * s:entry + 4 + size * (s + 1)]
 SUPPRESS_MAGIC = 5
 g = next(s for s in range(1, count) if spell(s)[21] == 9 and struct.unpack_from("<h", spell(s), 32)[0] != SUPPRESS_MAGIC
          and 0 <= struct.unpack_from("<h", spell(s), 32)[0] < 24)
-units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-for i in range(units):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 human, rival = save_layout.player(0), save_layout.player(1)
 struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 0, 0, g)
 save[rival + save_layout.PLAYER_GLOBALS + SUPPRESS_MAGIC] = 2

@@ -37,13 +37,7 @@ for group, spells in sorted(globals_by_group.items()):
             break
 assert pair, "no two global enchantments of one realm and section in the stand-in spell table"
 a, b = pair
-units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-for i in range(units):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 players = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0]
 for p in range(6):
     save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 1] = 0  # no Evil Omens

@@ -24,13 +24,8 @@ assert num_players == 3, num_players
 struct.pack_into("<h", save, save_layout.TURN, 43)
 # Every unit of the human finished and on patrol, so only the next-turn key ends a turn, and every
 # city of his with as many farmers as people, so no starvation question holds a turn.
-human = [i for i in range(units) if save[save_layout.unit(i) + save_layout.UNIT_OWNER] == 0]
+human = save_layout.park_human_units(save)
 assert human, "the stand-in game has no unit of the human"
-for i in human:
-    unit = save_layout.unit(i)
-    save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-    save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0  # no destination
-    save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 for c in range(cities):
     city = save_layout.city(c)
     if save[city + save_layout.CITY_OWNER] == 0:

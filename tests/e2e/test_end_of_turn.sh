@@ -23,13 +23,8 @@ save = bytearray(open(source, "rb").read())
 SPECIALS, WILD_GAME = save_layout.TERRAIN_SPECIALS, 0x40
 cities, units = struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
 assert struct.unpack_from("<h", save, save_layout.TURN)[0] == 1, "the stand-in early game is not at turn 1"
-human = [i for i in range(units) if save[save_layout.unit(i) + save_layout.UNIT_OWNER] == 0]
+human = save_layout.park_human_units(save)
 assert human[:2] == [0, 1], human
-for i in human:
-    unit = save_layout.unit(i)
-    save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-    save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0  # no destination
-    save[unit + save_layout.UNIT_STATUS] = 1  # patrol
 save[save_layout.unit(0) + save_layout.UNIT_TYPE], save[save_layout.unit(1) + save_layout.UNIT_TYPE] = 39, 40
 types = sorted(save[save_layout.unit(i) + save_layout.UNIT_TYPE] for i in human)
 assert types == [3, 35, 39, 40, 42], types

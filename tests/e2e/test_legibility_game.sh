@@ -55,12 +55,7 @@ python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/EARTH_LORE.GAM" <<'PY' || fail "
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
-for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 for p in range(1, 6):  # no rival's Suppress Magic
     save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
 struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, 10)
@@ -145,12 +140,7 @@ python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/LEARN.GAM" <<'PY' || fail "canno
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
-for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 struct.pack_into("<h", save, save_layout.TURN, 5)
 struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_RESEARCH_LEFT, 0)
 open(sys.argv[2], "wb").write(save)

@@ -11,13 +11,7 @@ python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$FIXTURE" "$E2E_TMP/frames" <<'PY'
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
-units = struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]
-for i in range(units):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED] = 1  # finished
-        save[unit + save_layout.UNIT_DST_WX] = save[unit + save_layout.UNIT_DST_WY] = 0
-        save[unit + save_layout.UNIT_STATUS] = 1  # patrol
+save_layout.park_human_units(save)
 open(sys.argv[2], "wb").write(save)
 players = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0]
 SPELL_OF_RETURN = 214

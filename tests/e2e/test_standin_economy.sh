@@ -17,12 +17,7 @@ import struct, sys
 import save_layout as L
 save = bytearray(open(sys.argv[1], "rb").read())
 assert struct.unpack_from("<h", save, L.TURN)[0] == 0, "the new game does not start at turn 0"
-for i in range(struct.unpack_from("<h", save, L.UNIT_COUNT)[0]):
-    unit = L.unit(i)
-    if save[unit + L.UNIT_OWNER] == 0:
-        save[unit + L.UNIT_FINISHED] = 1
-        save[unit + L.UNIT_DST_WX] = save[unit + L.UNIT_DST_WY] = 0  # no destination
-        save[unit + L.UNIT_STATUS] = 1  # patrol
+L.park_human_units(save)
 open(sys.argv[2], "wb").write(save)
 PY
 # Ends of turn from turn 0 to turn 15: whatever a world turn puts before the player ends by itself.
