@@ -19,7 +19,7 @@ import save_layout
 source, fixture, dispute = sys.argv[1:4]
 PLAYERS = save_layout.PLAYERS
 save = bytearray(open(source, "rb").read())
-num_players, cities, units = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0], *struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
+num_players, cities = struct.unpack_from("<h", save, save_layout.NUM_PLAYERS)[0], struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0]
 assert num_players == 3, num_players
 struct.pack_into("<h", save, save_layout.TURN, 43)
 # Every unit of the human finished and on patrol, so only the next-turn key ends a turn, and every

@@ -17,11 +17,8 @@ import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<h", save, save_layout.TURN, 43)
-cities, units = struct.unpack_from("<hh", save, save_layout.CITY_COUNT)
-for i in range(units):
-    unit = save_layout.unit(i)
-    if save[unit + save_layout.UNIT_OWNER] == 0:
-        save[unit + save_layout.UNIT_FINISHED], save[unit + save_layout.UNIT_DST_WX], save[unit + save_layout.UNIT_DST_WY], save[unit + save_layout.UNIT_STATUS] = 1, 0, 0, 1  # finished, patrolling
+cities = struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0]
+save_layout.park_human_units(save)
 for c in range(cities):
     city = save_layout.city(c)
     if save[city + save_layout.CITY_OWNER] == 0:
