@@ -157,6 +157,18 @@ char *stu_strncat(char *dst, const char *src, size_t n)
 
 size_t stu_strlen(const char *text) { return text ? strlen(text) : 0; }
 
+void stu_copy_name(char *out, size_t size, const char *name, size_t width)
+{
+    if (out == nullptr || size == 0) return;
+    size_t n = 0;
+    if (name != nullptr) {
+        const size_t limit = width < size - 1 ? width : size - 1;
+        while (n < limit && name[n] != '\0') ++n;
+        memcpy(out, name, n);
+    }
+    out[n] = '\0';
+}
+
 long stu_strtol(const char *text, char **end, int base)
 {
     if (text == nullptr) {

@@ -27,6 +27,9 @@ char *stu_strcpy(char *dst, const char *src);
 char *stu_strcat(char *dst, const char *src);
 char *stu_strncat(char *dst, const char *src, size_t n);
 size_t stu_strlen(const char *text);
+// Copies a name field of `width` bytes, which need not hold its terminator, into a text of `size`
+// bytes: at most width characters and size - 1, always terminated (nothing written when size is 0).
+void stu_copy_name(char *out, size_t size, const char *name, size_t width);
 long stu_strtol(const char *text, char **end, int base);
 int stu_putenv(char *assignment);
 void stu_tzset(void);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "STU_SHA256.h"
 #include "STU_Wrappers.h"
 
@@ -49,6 +51,36 @@ TEST(Wrappers, NullTolerantStrings)
     char dst[8] = "ab";
     EXPECT_EQ(stu_strcat(dst, nullptr), dst);
     EXPECT_STREQ(dst, "ab");
+}
+
+// A name field need not hold its terminator: the copy stops at the field's width, at the text's
+// room or at the name's end, whichever comes first, and is always terminated.
+TEST(Wrappers, CopyNameFromAFixedWidthField)
+{
+    const char full_field[4] = {'A', 'v', 'a', 'r'};  // no terminator
+    struct Case {
+        const char *name;
+        size_t width;
+        size_t size;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {full_field, sizeof full_field, 16, "Avar"},  // stops at the field's width
+        {full_field, sizeof full_field, 3, "Av"},     // stops at the text's room
+        {"Tolmir", 20, 16, "Tolmir"},                 // stops at the name's end
+        {"Tolmir", 20, 1, ""},
+        {nullptr, 20, 8, ""},
+    };
+    for (const Case &c : cases) {
+        char out[16];
+        std::memset(out, 'x', sizeof out);
+        stu_copy_name(out, c.size, c.name, c.width);
+        EXPECT_STREQ(out, c.expected) << "width " << c.width << ", size " << c.size;
+        for (size_t i = c.size; i < sizeof out; ++i) EXPECT_EQ(out[i], 'x') << "byte " << i << " past the text";
+    }
+    char untouched = 'x';
+    stu_copy_name(&untouched, 0, "Avar", 4);
+    EXPECT_EQ(untouched, 'x');
 }
 
 TEST(Wrappers, DatetimeIsUtcAndLeavesTimeZoneAlone)

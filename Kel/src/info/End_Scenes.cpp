@@ -1,8 +1,7 @@
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "combat/Combat_Cache.h"
 #include "heroes/Text_Lists.h"
 #include "info/Game_End_Scenes.h"
@@ -29,9 +28,7 @@ void Player_Name(int16_t player_idx, char *out, size_t size)
     if (size == 0) return;
     out[0] = '\0';
     if (!Player_Index_Valid(player_idx)) return;
-    size_t n = std::min(strnlen(_players[player_idx].name, sizeof _players[player_idx].name), size - 1);
-    memcpy(out, _players[player_idx].name, n);
-    out[n] = '\0';
+    stu_copy_name(out, size, _players[player_idx].name, sizeof _players[player_idx].name);
 }
 
 }  // namespace

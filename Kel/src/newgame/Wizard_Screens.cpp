@@ -15,6 +15,7 @@
 #include "Mouse.h"
 #include "Palette.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "Video.h"
 #include "newgame/New_Game_Flow.h"
 #include "newgame/Picks_Screen.h"
@@ -126,13 +127,6 @@ void Draw_Preset_Button(int16_t preset, int16_t under_field)
     Print_Centered((int16_t)(name_x - 1), (int16_t)(30 + 22 * row + pressed), name);
 }
 
-void Copy_Name(char *destination, const char *source, size_t size)
-{
-    size_t length = strnlen(source, size - 1);
-    memcpy(destination, source, length);
-    destination[length] = '\0';
-}
-
 }  // namespace
 
 // ---- shared drawing ----
@@ -229,17 +223,17 @@ void Human_Player_Wizard_Profile(int16_t preset)
         for (int i = 0; i < uncommon; i++) row[10 + i] = defaults[10 + i];
         if (rare > 0) row[12] = defaults[12];
     }
-    Copy_Name(human.name, record.name, sizeof human.name);
+    stu_copy_name(human.name, sizeof human.name, record.name, sizeof human.name);
 }
 
 void Newgame_Accept_Name(const char *typed)
 {
     char text[INPUT_BOX_TEXT_MAX + 1];
-    Copy_Name(text, typed, (size_t)NAME_MAX + 1);
+    stu_copy_name(text, (size_t)NAME_MAX + 1, typed, (size_t)NAME_MAX + 1);
     while (Trim(text) >= 0) {
     }
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
-    if (text[0] != '\0') Copy_Name(human.name, text, sizeof human.name);
+    if (text[0] != '\0') stu_copy_name(human.name, sizeof human.name, text, sizeof human.name);
 }
 
 void Draw_Default_Bookshelf(int16_t preset)
@@ -341,7 +335,7 @@ int16_t Newgame_Screen_2(void)
     if (preset < 0) return 1;
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
     human.wizard_id = (uint8_t)preset;
-    Copy_Name(human.name, _wizard_presets_table[preset].name, sizeof human.name);
+    stu_copy_name(human.name, sizeof human.name, _wizard_presets_table[preset].name, sizeof human.name);
     return 3;
 }
 
@@ -372,7 +366,7 @@ int16_t Newgame_Screen_3(void)
 
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
     char text[INPUT_BOX_TEXT_MAX + 1];
-    Copy_Name(text, human.name, (size_t)NAME_MAX + 1);
+    stu_copy_name(text, (size_t)NAME_MAX + 1, human.name, (size_t)NAME_MAX + 1);
     int16_t answer = Setup_Input_Box_Popup(195, 36, 80, text, NAME_MAX, 0, 0, 0, wziards_name_colors, -1);
     Newgame_Accept_Name(text);
     Deactivate_Auto_Function();

@@ -15,6 +15,7 @@
 #include "LBX_Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "Video.h"
 #include "info/screens/Mirror_Texts.h"
 #include "newgame/Picks_Screen.h"
@@ -46,13 +47,6 @@ uint8_t *m_background = nullptr;
 uint8_t *m_gem = nullptr;
 uint8_t *m_books[NUM_BOOK_PICTURES];
 int16_t m_shelf[MIRROR_BOOKSHELF_MAX];
-
-void Copy_Name(char *out, size_t size, const char *name, size_t width)
-{
-    size_t n = std::min(strnlen(name, width), size - 1);
-    memcpy(out, name, n);
-    out[n] = '\0';
-}
 
 void Set_Help(int16_t entry, int16_t help_idx, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
@@ -139,7 +133,7 @@ void Mirror_Screen_Draw(void)
     FLIC_Draw(X, Y, m_background);
     FLIC_Draw((int16_t)(X + 11), (int16_t)(Y + 11), m_gem);
     char text[100];
-    Copy_Name(text, sizeof text, player.name, sizeof player.name);
+    stu_copy_name(text, sizeof text, player.name, sizeof player.name);
     static const uint8_t name_colors[16] = {150, 178, 179, 180, 181, 182, 182, 182,
                                             182, 182, 182, 182, 182, 182, 182, 182};
     Set_Font_Colors_15(4, name_colors);
@@ -222,7 +216,7 @@ void Mirror_Screen_Draw(void)
         int16_t unit_idx = player.Heroes[slot].unit_idx;
         if (unit_idx < 0 || unit_idx >= _units || _UNITS[unit_idx].owner_idx == -1) continue;
         char name[16];
-        Copy_Name(name, sizeof name, player.Heroes[slot].name, sizeof player.Heroes[slot].name);
+        stu_copy_name(name, sizeof name, player.Heroes[slot].name, sizeof player.Heroes[slot].name);
         uint8_t type = _UNITS[unit_idx].type;
         const char *type_name = type < NUM_UNIT_TYPES && _unit_type_table[type].name ? _unit_type_table[type].name : "";
         snprintf(text, sizeof text, "%s The %s", name, type_name);

@@ -14,6 +14,7 @@
 #include "LBX_Pictures.h"
 #include "Palette.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "Video.h"
 #include "player/Report_Queues.h"
 #include "shell/Main_Screen_Draw.h"
@@ -62,21 +63,10 @@ struct Screen_Pictures {
 };
 Screen_Pictures m_pictures;
 
-// A fixed-width name field copied out to a terminated text.
-void Copy_Name(char *out, size_t size, const char *name, size_t width)
-{
-    size_t n = 0;
-    while (n < width && n + 1 < size && name[n] != '\0') {
-        out[n] = name[n];
-        ++n;
-    }
-    out[n] = '\0';
-}
-
 void City_Name(int idx, char *out, size_t size)
 {
     out[0] = '\0';
-    if (City_Index_Live(idx)) Copy_Name(out, size, _CITIES[idx].name, sizeof _CITIES[idx].name);
+    if (City_Index_Live(idx)) stu_copy_name(out, size, _CITIES[idx].name, sizeof _CITIES[idx].name);
 }
 
 int City_Population(int idx) { return City_Index_Live(idx) ? _CITIES[idx].population : 0; }
@@ -85,7 +75,7 @@ void Unit_Type_Name(int type, char *out, size_t size)
 {
     out[0] = '\0';
     if (type >= 0 && type < NUM_UNIT_TYPES && _unit_type_table[type].name != nullptr) {
-        Copy_Name(out, size, _unit_type_table[type].name, size);
+        stu_copy_name(out, size, _unit_type_table[type].name, size);
     }
 }
 
@@ -93,7 +83,7 @@ void Spell_Name(int idx, char *out, size_t size)
 {
     out[0] = '\0';
     if (spell_data_table != nullptr && idx >= 0 && idx < NUM_SPELLS) {
-        Copy_Name(out, size, spell_data_table[idx].name, sizeof spell_data_table[idx].name);
+        stu_copy_name(out, size, spell_data_table[idx].name, sizeof spell_data_table[idx].name);
     }
 }
 
@@ -101,7 +91,7 @@ void Building_Name(int idx, char *out, size_t size)
 {
     out[0] = '\0';
     if (bldg_data_table != nullptr && idx >= 0 && idx < NUM_BUILDING_TYPES) {
-        Copy_Name(out, size, bldg_data_table[idx].name, sizeof bldg_data_table[idx].name);
+        stu_copy_name(out, size, bldg_data_table[idx].name, sizeof bldg_data_table[idx].name);
     }
 }
 
@@ -134,7 +124,7 @@ struct Text_Writer {
         out.kind = kind;
         out.x = x;
         out.row = row;
-        Copy_Name(out.text, sizeof out.text, text, sizeof out.text);  // a longer line is cut
+        stu_copy_name(out.text, sizeof out.text, text, sizeof out.text);  // a longer line is cut
     }
     void Heading(int16_t x, const char *text)
     {
@@ -214,8 +204,8 @@ void Killed_Section(Text_Writer &w)
         char city[32];
         char line[sizeof name + sizeof spell + sizeof city + 16];  // whole; the row cuts it to its size
         if (entry.unit_type >= 0 && entry.unit_type < NUM_HERO_TYPES && hero_names_table != nullptr) {
-            Copy_Name(name, sizeof name, hero_names_table[entry.unit_type].name,
-                      sizeof hero_names_table[entry.unit_type].name);
+            stu_copy_name(name, sizeof name, hero_names_table[entry.unit_type].name,
+                          sizeof hero_names_table[entry.unit_type].name);
         } else {
             Unit_Type_Name(entry.unit_type, name, sizeof name);
         }
@@ -324,7 +314,7 @@ void Outpost_Warnings(void)
     int lost = Queue_Count(MSG_CityLost_Count, REPORT_QUEUE_MAX);
     for (int i = 0; i < lost; ++i) {
         char name[REPORT_OUTPOST_NAME_SIZE + 1];
-        Copy_Name(name, sizeof name, MSG_CityLost_Names[i], REPORT_OUTPOST_NAME_SIZE);
+        stu_copy_name(name, sizeof name, MSG_CityLost_Names[i], REPORT_OUTPOST_NAME_SIZE);
         std::snprintf(text, sizeof text, "The outpost of %s has been deserted.", name);
         Outpost_Warning(text);
     }
