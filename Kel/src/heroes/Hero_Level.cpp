@@ -87,7 +87,8 @@ void Hero_Build_Specials_List(int16_t unit_idx, Hero_Special_Line *list, int16_t
     };
     snprintf(add((int16_t)(102 + level), (int16_t)(HERO_LEVEL_HELP_FIRST + level)), HERO_SPECIAL_TEXT, "%s",
              USW_HeroLevels[level]);
-    if (level == 2 || level == 5 || level == 8) snprintf(add(125, 543), HERO_SPECIAL_TEXT, "+1 To Hit");
+    if (level == 2 || level == 5 || level == 8)
+        snprintf(add(125, (int16_t)(UNIT_ROW_HELP_FIRST + ur_To_Hit_Bonus)), HERO_SPECIAL_TEXT, "+1 To Hit");
     for (const Hero_Ability_Label &label : hero_ability_labels) {
         if ((hero->abilities & label.mask) == 0 || *count >= HERO_SPECIALS_ROOM - 1) continue;
         const int value = Hero_Ability_Bonus(label.mask, level);

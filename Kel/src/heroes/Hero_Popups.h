@@ -55,3 +55,21 @@ extern const char *const USW_HeroLevels[9];
 // The help record of hero level L is HERO_LEVEL_HELP_FIRST + L; a caster's mana line has its own.
 constexpr int16_t HERO_LEVEL_HELP_FIRST = 533;
 constexpr int16_t CASTER_HELP = 555;
+// The unit view's single rows, in the order of their help records from UNIT_ROW_HELP_FIRST; a hero
+// shows the first among its level's lines.
+enum Unit_Row : int {
+    ur_To_Hit_Bonus,
+    ur_To_Hit_Penalty,
+    ur_Construction,
+    ur_Scouting,
+    ur_Merging,
+    ur_Teleporting,
+    ur_Pathfinding,
+    ur_Mountaineer,
+    ur_Forester,
+    ur_Summon_Demons,
+    ur_Undead,
+    ur_Stasis,
+    UNIT_ROWS
+};
+constexpr int16_t UNIT_ROW_HELP_FIRST = 543;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "heroes/Hero_Popups.h"
+
 constexpr int SPECIALS_LIST_ROWS = 40;
 constexpr int SPECIALS_TEXT_SIZE = 30;
 // Table-driven sections stop once this many rows stand; single rows may take the last one.
@@ -64,24 +66,8 @@ struct Item_Power_Text {
 };
 extern const Item_Power_Text ITEM_ViewTexts[32];
 
-// The unit view's single rows, in the order of their help records from UNIT_ROW_HELP_FIRST, and the
-// words each shows (a number may go with them).
-enum Unit_Row : int {
-    ur_To_Hit_Bonus,
-    ur_To_Hit_Penalty,
-    ur_Construction,
-    ur_Scouting,
-    ur_Merging,
-    ur_Teleporting,
-    ur_Pathfinding,
-    ur_Mountaineer,
-    ur_Forester,
-    ur_Summon_Demons,
-    ur_Undead,
-    ur_Stasis,
-    UNIT_ROWS
-};
-constexpr int16_t UNIT_ROW_HELP_FIRST = 543;
+// The words of the unit view's single rows (Unit_Row, with the heroes' help numbers); a number may
+// go with them.
 extern const char *const USW_Row_Texts[UNIT_ROWS];
 
 // Special picture n: SPECIAL.LBX up to 110, SPECIAL2.LBX from 111 (as the graphics cache holds them).
