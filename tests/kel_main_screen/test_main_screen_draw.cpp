@@ -330,4 +330,37 @@ TEST_F(MainScreenDraw, Full_Frame_Keeps_The_Page_Bounds)
     EXPECT_NE(page.At(247 + 23 + 2 + 1, 79 + 21 + 2), 0) << "medals of the second unit";
 }
 
+// The reduced map shows 58 x 30 squares around the map window's centre: a click there centres the
+// window on the square under it, over the world's east edge and within its rows. The main screen,
+// the road building, the surveyor and the spell's target all recentre this way.
+TEST_F(MainScreenDraw, Reduced_Map_Click_Centres_The_Window_On_The_Square)
+{
+    constexpr int16_t CENTRE_X = REDUCED_MAP_WIDTH / 2, CENTRE_Y = REDUCED_MAP_HEIGHT / 2;
+    struct Case {
+        const char *what;
+        int16_t map_x, map_y, grid_x, grid_y;
+        int16_t expected_x, expected_y;
+    };
+    const Case cases[] = {
+        {"the centre square", 20, 10, CENTRE_X, CENTRE_Y, 20, 10},
+        {"five east, three north", 20, 10, CENTRE_X + 5, CENTRE_Y - 3, 25, 7},
+        {"over the east edge", 50, 10, CENTRE_X + 15, CENTRE_Y, 5, 10},
+        {"the centre at the west edge", 0, 10, CENTRE_X, CENTRE_Y, 0, 10},
+        {"west of the west edge", 3, 10, CENTRE_X - 10, CENTRE_Y, 53, 10},
+        {"above the first rows", 20, 2, CENTRE_X, 0, 20, 0},
+        {"below the last rows", 20, WORLD_HEIGHT - MAP_VIEW_ROWS - 2, CENTRE_X, REDUCED_MAP_HEIGHT - 1, 20,
+         WORLD_HEIGHT - MAP_VIEW_ROWS},
+    };
+    for (const Case &c : cases) {
+        _map_plane = 0;
+        _map_x = _prev_world_x = c.map_x;
+        _map_y = _prev_world_y = c.map_y;
+        MainScr_Center_On_Reduced_Map(c.grid_x, c.grid_y);
+        EXPECT_EQ(_map_x, c.expected_x) << c.what;
+        EXPECT_EQ(_map_y, c.expected_y) << c.what;
+        EXPECT_EQ(_prev_world_x, _map_x) << c.what;
+        EXPECT_EQ(_prev_world_y, _map_y) << c.what;
+    }
+}
+
 }  // namespace

@@ -584,14 +584,7 @@ void Map_Right_Click(Main_Screen_Pass &pass, int16_t)
 void Reduced_Map_Click(Main_Screen_Pass &pass, int16_t)
 {
     Play_Left_Click();
-    int16_t left = 0, top = 0;
-    Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % 60), (int16_t)(_map_y + 5), REDUCED_MAP_WIDTH,
-                       REDUCED_MAP_HEIGHT);
-    int16_t tx = (int16_t)(left + _minimap_grid_x), ty = (int16_t)(top + _minimap_grid_y);
-    _prev_world_x = _map_x = tx;
-    _prev_world_y = _map_y = ty;
-    Center_Map(&_map_x, &_map_y, tx, ty, _map_plane);
-    MainScr_Create_Reduced_Map_Picture();
+    MainScr_Center_On_Reduced_Map(_minimap_grid_x, _minimap_grid_y);
     Set_Mouse_List_Default();
     Reset_Map_Draw();
     pass.no_redraw = 1;

@@ -362,17 +362,7 @@ void Road_Build_Screen(void)
             Road_Build_Path(wx, wy);
         } else if (hit == m_reduced_grid_field && hit > 0) {
             Play_Left_Click();
-            int16_t left = 0, top = 0;
-            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5),
-                               REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
-            int16_t wx = (int16_t)((left + m_reduced_grid_x) % WORLD_WIDTH);
-            int16_t wy = (int16_t)(top + m_reduced_grid_y);
-            _prev_world_x = wx;
-            _prev_world_y = wy;
-            Center_Map(&_map_x, &_map_y, wx, wy, _map_plane);
-            _prev_world_x = _map_x;
-            _prev_world_y = _map_y;
-            MainScr_Create_Reduced_Map_Picture();
+            MainScr_Center_On_Reduced_Map(m_reduced_grid_x, m_reduced_grid_y);
             Set_Mouse_List(1, mouse_list_default);
             Reset_Map_Draw();
         } else if (hit == -m_map_grid_field && m_map_grid_field > 0) {

@@ -209,17 +209,7 @@ int16_t Spell_Casting_Screen(int16_t kind, int16_t *target, int16_t *wy, int16_t
                 }
             }
         } else if ((hit == m_reduced_grid_field || hit == -m_reduced_grid_field) && m_reduced_grid_field > 0) {
-            int16_t left = 0, top = 0;
-            Reduced_Map_Coords(&left, &top, (int16_t)((_map_x + 6) % WORLD_WIDTH), (int16_t)(_map_y + 5),
-                               REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
-            const int16_t wx = (int16_t)((left + m_reduced_x) % WORLD_WIDTH);
-            const int16_t wy = (int16_t)(top + m_reduced_y);
-            _prev_world_x = wx;
-            _prev_world_y = wy;
-            Center_Map(&_map_x, &_map_y, wx, wy, _map_plane);
-            _prev_world_x = _map_x;
-            _prev_world_y = _map_y;
-            MainScr_Create_Reduced_Map_Picture();
+            MainScr_Center_On_Reduced_Map(m_reduced_x, m_reduced_y);
             Set_Entities_On_Map_Window(_map_x, _map_y, _map_plane);
             Spell_Casting_Screen_Assign_Mouse_Images();
             Reset_Map_Draw();
