@@ -1,6 +1,5 @@
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "Allocate.h"
 #include "Animation.h"
@@ -24,6 +23,7 @@
 #include "cities/screens/City_Screen.h"
 #include "cities/screens/Outpost_Screen.h"
 #include "cities/screens/Production_Screen.h"
+#include "shell/List_Screen_Title.h"
 #include "shell/Map_Window.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
@@ -127,24 +127,7 @@ void Draw_Title(void)
     char title[64];
     const Player_Record &player = _players[_current_player_idx];
     snprintf(title, sizeof title, "The Cities Of %.*s", (int)sizeof player.name, player.name);
-    struct Pass {
-        int16_t x;
-        int16_t y;
-        uint8_t colour;
-    };
-    static const Pass passes[6] = {{162, 5, 237}, {161, 5, 237}, {162, 4, 237},
-                                   {161, 3, 238}, {160, 4, 238}, {161, 4, 239}};
-    for (const Pass &p : passes) {
-        uint8_t colours[16];
-        std::memset(colours, p.colour, sizeof colours);
-        Set_Font_Colors_15(4, colours);
-        Set_Font_Style(4, 15, 15, 15);
-        Print_Centered(p.x, p.y, title);
-    }
-    static const uint8_t last[16] = {236, 177, 178, 177, 176, 176, 176, 176, 176, 176, 176, 176, 176, 176, 176, 176};
-    Set_Font_Colors_15(4, last);
-    Set_Font_Style(4, 15, 15, 15);
-    Print_Centered(160, 3, title);
+    List_Screen_Draw_Title(title, 3);
 }
 
 void Draw_Row(int16_t row, int16_t city_idx)

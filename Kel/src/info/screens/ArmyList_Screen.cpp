@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "Allocate.h"
@@ -26,6 +25,7 @@
 #include "overland/Stack_Selection.h"
 #include "overland/Unit_Figure.h"
 #include "overland/Unit_Specials_List.h"
+#include "shell/List_Screen_Title.h"
 #include "shell/Map_Window.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
@@ -112,24 +112,7 @@ void Draw_Title(void)
     char title[64];
     const Player_Record &player = _players[_current_player_idx];
     snprintf(title, sizeof title, "The Armies Of %.*s", (int)sizeof player.name, player.name);
-    struct Pass {
-        int16_t x;
-        int16_t y;
-        uint8_t colour;
-    };
-    static const Pass passes[6] = {{162, 9, 237}, {161, 9, 237}, {162, 8, 237},
-                                   {161, 7, 238}, {160, 8, 238}, {161, 8, 239}};
-    for (const Pass &p : passes) {
-        uint8_t colours[16];
-        memset(colours, p.colour, sizeof colours);
-        Set_Font_Colors_15(4, colours);
-        Set_Font_Style(4, 15, 15, 15);
-        Print_Centered(p.x, p.y, title);
-    }
-    static const uint8_t last[16] = {236, 177, 178, 177, 176, 176, 176, 176, 176, 176, 176, 176, 176, 176, 176, 176};
-    Set_Font_Colors_15(4, last);
-    Set_Font_Style(4, 15, 15, 15);
-    Print_Centered(160, 7, title);
+    List_Screen_Draw_Title(title, 7);
 }
 
 void Set_Body_Font(int16_t style)
