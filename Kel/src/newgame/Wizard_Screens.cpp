@@ -223,7 +223,7 @@ void Human_Player_Wizard_Profile(int16_t preset)
         for (int i = 0; i < uncommon; i++) row[10 + i] = defaults[10 + i];
         if (rare > 0) row[12] = defaults[12];
     }
-    stu_copy_name(human.name, sizeof human.name, record.name, sizeof human.name);
+    stu_copy_name(human.name, sizeof human.name, record.name, sizeof record.name);
 }
 
 void Newgame_Accept_Name(const char *typed)
@@ -335,7 +335,8 @@ int16_t Newgame_Screen_2(void)
     if (preset < 0) return 1;
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
     human.wizard_id = (uint8_t)preset;
-    stu_copy_name(human.name, sizeof human.name, _wizard_presets_table[preset].name, sizeof human.name);
+    stu_copy_name(human.name, sizeof human.name, _wizard_presets_table[preset].name,
+                  sizeof _wizard_presets_table[preset].name);
     return 3;
 }
 
