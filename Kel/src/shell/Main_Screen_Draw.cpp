@@ -202,24 +202,29 @@ void Allocate_Reduced_Map(void)
     _reduced_map_seg = Allocate_First_Block(_screen_seg, REDUCED_MAP_PARAGRAPHS);
 }
 
-void MainScr_Reduced_Map_Corner(int16_t *left, int16_t *top)
+namespace {
+
+// The world square at the reduced map's top left corner for the map window's position.
+void Reduced_Map_Corner(int16_t *left, int16_t *top)
 {
     Reduced_Map_Coords(left, top, (int16_t)((_map_x + MAP_VIEW_COLUMNS / 2) % WORLD_WIDTH),
                        (int16_t)(_map_y + MAP_VIEW_ROWS / 2), REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT);
 }
 
+}  // namespace
+
 void MainScr_Create_Reduced_Map_Picture(void)
 {
     if (_reduced_map_seg == nullptr) return;
     int16_t left = 0, top = 0;
-    MainScr_Reduced_Map_Corner(&left, &top);
+    Reduced_Map_Corner(&left, &top);
     Create_Reduced_Map_Picture(left, top, _map_plane, _reduced_map_seg, REDUCED_MAP_WIDTH, REDUCED_MAP_HEIGHT, 0, 0, 0);
 }
 
 void MainScr_Center_On_Reduced_Map(int16_t grid_x, int16_t grid_y)
 {
     int16_t left = 0, top = 0;
-    MainScr_Reduced_Map_Corner(&left, &top);
+    Reduced_Map_Corner(&left, &top);
     Center_Map(&_map_x, &_map_y, (int16_t)((left + grid_x) % WORLD_WIDTH), (int16_t)(top + grid_y), _map_plane);
     MainScr_Create_Reduced_Map_Picture();
 }

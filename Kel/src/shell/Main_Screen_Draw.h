@@ -14,8 +14,6 @@ void Main_Screen_Draw(void);
 void Main_Screen_Draw_Do_Draw(int16_t *map_x, int16_t *map_y, int16_t plane, int16_t prev_x, int16_t prev_y,
                               int16_t player_idx);
 void MainScr_Create_Reduced_Map_Picture(void);
-// The world square at the reduced map's top left corner for the map window's position.
-void MainScr_Reduced_Map_Corner(int16_t *left, int16_t *top);
 // A click on square (grid_x, grid_y) of the reduced map: the map window is centred on the world
 // square under it and the reduced map drawn anew around it.
 void MainScr_Center_On_Reduced_Map(int16_t grid_x, int16_t grid_y);
