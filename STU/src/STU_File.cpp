@@ -1,5 +1,6 @@
 #include "STU_File.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -60,6 +61,58 @@ bool Write_Target(const char *path, char *target, size_t size)
     return false;
 }
 
+const char *Kind_Of(mode_t mode)
+{
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a file";
+}
+
+// A leftover under the temporary's own name is what an interrupted write left, or something put
+// in its way. It is removed, never opened: a link would carry the write to its target and a pipe
+// would block it. A folder is left standing; the caller then takes another name.
+void Remove_Leftover(const char *temp)
+{
+    struct stat info;
+    if (lstat(temp, &info) != 0 || S_ISDIR(info.st_mode)) return;
+    if (unlink(temp) != 0) return;
+    STU_LOG(S_ISREG(info.st_mode) ? SEV_INFO : SEV_WARN, LC_STU_FIO, "removed the leftover \"%s\" (%s)", temp,
+            Kind_Of(info.st_mode));
+}
+
+// Creates a new file under the name, never opening one that stands there already, whatever it is.
+int Create_New(const char *name)
+{
+    return open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
+// The temporary lies beside the target, so that the rename never crosses file systems. Its name
+// is "<target>.tmp"; while that name is taken by something that cannot be removed (a folder, a
+// file made in between), "<target>.tmp.<process>.<n>" is tried, a few times.
+constexpr int TEMP_NAME_TRIES = 16;
+
+int Create_Temporary(STU_Atomic_Write *write)
+{
+    snprintf(write->temp, sizeof write->temp, "%s.tmp", write->target);
+    Remove_Leftover(write->temp);
+    int fd = Create_New(write->temp);
+    if (fd >= 0 || (errno != EEXIST && errno != EISDIR && errno != ELOOP)) return fd;
+    char first[sizeof write->temp];
+    snprintf(first, sizeof first, "%s", write->temp);
+    for (int n = 1; n <= TEMP_NAME_TRIES; n++) {
+        snprintf(write->temp, sizeof write->temp, "%s.tmp.%ld.%d", write->target, (long)getpid(), n);
+        fd = Create_New(write->temp);
+        if (fd >= 0) {
+            STU_LOG(SEV_WARN, LC_STU_FIO, "\"%s\" is in the way; writing through \"%s\" instead", first, write->temp);
+            return fd;
+        }
+        if (errno != EEXIST) return fd;
+    }
+    return fd;
+}
+
 }  // namespace
 
 FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write)
@@ -69,9 +122,18 @@ FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write)
     write->target[0] = write->temp[0] = '\0';
     m_last_failure[0] = '\0';
     if (path == nullptr || !Write_Target(path, write->target, sizeof write->target)) return nullptr;
-    snprintf(write->temp, sizeof write->temp, "%s.tmp", write->target);
-    write->file = fopen(write->temp, "wb");
-    if (write->file == nullptr) Note_Failure("creating", write->temp, errno);
+    int fd = Create_Temporary(write);
+    if (fd < 0) {
+        Note_Failure("creating", write->temp, errno);
+        return nullptr;
+    }
+    write->file = fdopen(fd, "wb");
+    if (write->file == nullptr) {
+        int error = errno;
+        close(fd);
+        remove(write->temp);
+        Note_Failure("creating", write->temp, error);
+    }
     return write->file;
 }
 

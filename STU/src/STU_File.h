@@ -10,10 +10,12 @@
 // Where a write lands: path, or, when path is a symbolic link, the file at the end of its chain of
 // links. The link stays a link and its target gets the new content, as an editor writes it.
 // The temporary "<target>.tmp" lies beside the target, so the rename never crosses file systems.
+// It is always a file the write creates: whatever stands under its name (a leftover file, a link,
+// a pipe) is removed, never opened, and while a folder holds the name another one is taken.
 constexpr size_t STU_ATOMIC_PATH_MAX = 4096;
 struct STU_Atomic_Write {
     char target[STU_ATOMIC_PATH_MAX];
-    char temp[STU_ATOMIC_PATH_MAX + 8];
+    char temp[STU_ATOMIC_PATH_MAX + 40];
     FILE *file;
 };
 

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "Allocate.h"
+#include "File_Size_Limit.h"
 #include "Log_Capture.h"
 #include "STU_LE.h"
 #include "Test_Requirements.h"
@@ -202,36 +204,30 @@ TEST_F(World_Test, SaveToSlotThreeMarksTheSlotAndSaveNineLeavesSettingsAlone)
     EXPECT_EQ(World_Image(), saved);
 }
 
-TEST_F(World_Test, FailedSaveReportsAndLeavesTheOldFileAlone)
+// A write that fails for want of room shows in the write or the flush, not in the opening: the
+// log says which step failed, the old file stays as it was and the slot is not marked in use.
+TEST_F(World_Test, FailedSaveReportsTheWriteAndLeavesTheOldFileAlone)
 {
-    std::vector<uint8_t> old_bytes(SAVE_GAM_SIZE, 0xAB);
-    Write_All(User_Path("SAVE2.GAM"), old_bytes);
-    // A folder in the way of the temporary file makes the write fail.
-    mkdir(User_Path("SAVE2.GAM.tmp").c_str(), 0755);
-    mkdir(User_Path("SAVE2.GAM.tmp/x").c_str(), 0755);
-    EXPECT_EQ(Save_SAVE_GAM(1), 0);
-    EXPECT_EQ(Read_All(User_Path("SAVE2.GAM")), old_bytes);
-    EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST + 1], 0);
-}
-
-// A full disk shows in the write or the flush, not in the opening: the log says which step failed.
-TEST_F(World_Test, FullDiskIsLoggedAsTheWriteThatFailed)
-{
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     Populate_World();
+    magic_set.words[GS_SLOT_MARK_FIRST + 1] = 0;
     std::vector<uint8_t> old_bytes(SAVE_GAM_SIZE, 0xAB);
     Write_All(User_Path("SAVE2.GAM"), old_bytes);
-    // The temporary file is a link to a device that is always full.
-    ASSERT_EQ(symlink("/dev/full", User_Path("SAVE2.GAM.tmp").c_str()), 0);
     Log_Capture log;
-    EXPECT_EQ(Save_SAVE_GAM(1), 0);
+    {
+        // Room for the log, not for a saved game.
+        File_Size_Limit limit(SAVE_GAM_SIZE / 2);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_EQ(Save_SAVE_GAM(1), 0);
+    }
     std::string text = log.Finish();
     EXPECT_EQ(Read_All(User_Path("SAVE2.GAM")), old_bytes);
+    EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST + 1], 0);
     EXPECT_EQ(text.find("failed to open"), std::string::npos) << text;
-    std::string step = "writing \"" + User_Path("SAVE2.GAM.tmp") + "\" failed: No space left on device";
+    std::string step = "writing \"" + User_Path("SAVE2.GAM.tmp") + "\" failed: File too large";
     EXPECT_NE(text.find("Save_SAVE_GAM() could not save to \"" + User_Path("SAVE2.GAM") + "\" (" + step + ")"),
               std::string::npos)
         << text;
+    EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE2.GAM.tmp")));
 }
 
 // A saved game that exists but cannot be read is never written over (here a link to itself,

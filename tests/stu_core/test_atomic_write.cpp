@@ -1,10 +1,13 @@
 // Writes through a temporary file and a rename land in the file a symbolic link leads to: the
 // link stays, its target gets the new content, and no temporary is left anywhere.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "STU_File.h"
 #include "Test_Temp_Dir.h"
@@ -92,4 +95,43 @@ TEST(STU_Atomic_Write, RefusesLinksThatLeadToNoRegularFile)
         EXPECT_FALSE(fs::exists(dir / "missing")) << c.name;
     }
     Expect_No_Temporary(dir);
+}
+
+// Whatever stands under the temporary's name is never opened: a leftover link would send the
+// content to a file elsewhere and make the target a link to it, a pipe would block the write for
+// ever. A link, a pipe or a file there is removed; a folder stays, and another name is taken.
+TEST(STU_Atomic_Write, NeverOpensWhatStandsUnderTheTemporaryName)
+{
+    Test_Temp_Dir dir;
+    fs::create_directories(dir / "user");
+    Write_Text(dir / "outside/victim", "kept");
+    Write_Text(dir / "user/SAVE1.GAM", "old");
+    Write_Text(dir / "user/SAVE2.GAM", "old");
+    fs::create_symlink(dir / "outside/victim", dir / "user/SAVE1.GAM.tmp");
+    ASSERT_EQ(mkfifo((dir / "user/SAVE9.GAM.tmp").c_str(), 0644), 0);
+    Write_Text(dir / "user/SAVE2.GAM.tmp", "half a save");
+    fs::create_directories(dir / "user/RAROZ.SET.tmp/inside");
+    for (const char *name : {"SAVE1.GAM", "SAVE9.GAM", "SAVE2.GAM", "RAROZ.SET"}) {
+        std::string path = dir / (std::string("user/") + name);
+        EXPECT_EQ(STU_Write_File_Atomic(path.c_str(), "new", 3), 1) << name << ": " << STU_File_Last_Failure();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name;
+        EXPECT_EQ(Read_Text(path), "new") << name;
+    }
+    EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
+    EXPECT_TRUE(fs::is_directory(dir / "user/RAROZ.SET.tmp/inside"));
+    // A copy takes its temporary the same way.
+    FILE *source = tmpfile();
+    ASSERT_NE(source, nullptr);
+    fputs("copied", source);
+    rewind(source);
+    fs::create_symlink(dir / "outside/victim", dir / "user/SAVE1.GAM.tmp");
+    EXPECT_EQ(STU_Copy_Stream_Atomic(source, (dir / "user/SAVE1.GAM").c_str()), STU_COPY_OK);
+    fclose(source);
+    EXPECT_EQ(Read_Text(dir / "user/SAVE1.GAM"), "copied");
+    EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
+    // Nothing of the writes is left: only the folder that stood in the way.
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(dir / "user")) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"RAROZ.SET", "RAROZ.SET.tmp", "SAVE1.GAM", "SAVE2.GAM", "SAVE9.GAM"}));
 }
