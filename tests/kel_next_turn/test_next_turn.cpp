@@ -171,6 +171,7 @@ TEST_F(EndOfTurn_Turn, AWinnerStopsTheTurnBeforeUpkeepAndTheTurnCount)
     magic_set.words[GS_RANDOM_EVENTS] = 1;  // the events step draws before the winner stops the turn
     Set_Random_Seed(99);
     Next_Turn_Calc();
+    Next_Turn_Start_Human_Turn(1);
     EXPECT_EQ(_turn, 3);
     EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE9.GAM")));
     EXPECT_NE(RNG_AI_Turn_Seed, 4321u);
@@ -184,6 +185,7 @@ TEST_F(EndOfTurn_Turn, EveryFourthTurnIsSavedAsTheContinueGame)
         _turn = turn;
         IDK_autosave = 1;
         Next_Turn_Calc();
+        Next_Turn_Start_Human_Turn(1);
         bool saved = std::filesystem::exists(User_Path("SAVE9.GAM"));
         EXPECT_EQ(saved, (turn + 1) % 4 == 0) << "the turn that reaches " << turn + 1;
         if (saved) {
@@ -198,6 +200,38 @@ TEST_F(EndOfTurn_Turn, EveryFourthTurnIsSavedAsTheContinueGame)
             ASSERT_EQ(Load_SAVE_GAM(8), 1);
             EXPECT_EQ(RNG_AI_Turn_Seed, 777u);
         }
+    }
+}
+
+// The continue game is the turn as the player starts it: the world turn alone writes nothing, and
+// the autosave that follows the human's new turn holds every unit with its new moves, finished only
+// where its orders keep it busy.
+TEST_F(EndOfTurn_Turn, TheAutosaveHoldsTheHumansNewTurn)
+{
+    _turn = 3;
+    // Of a hero's type, which eats nothing, and with gold to pay: nobody is disbanded for upkeep.
+    _players[0].gold_reserve = 1000;
+    struct Case {
+        int status, finished_after;
+    } cases[] = {{us_Ready, 0}, {us_ReachedDest, 0}, {us_Wait, 0}, {us_GOTO, 0}, {us_Patrol, 1}, {us_BuildRoad, 1}};
+    for (const Case &c : cases)
+        Build_Unit(0, 3, 5, 5, 0, {.moves2 = 0, .moves2_max = 2, .status = c.status, .finished = 1});
+    Next_Turn_Calc();
+    EXPECT_EQ(_turn, 4);
+    EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE9.GAM"))) << "written before the human's turn began";
+    Next_Turn_Start_Human_Turn(1);
+    ASSERT_TRUE(std::filesystem::exists(User_Path("SAVE9.GAM")));
+    const std::vector<uint8_t> live = World_Image();
+    World_Clear();
+    ASSERT_EQ(Load_SAVE_GAM(8), 1);
+    EXPECT_EQ(World_Image(), live);
+    ASSERT_EQ(_units, (int16_t)(sizeof cases / sizeof cases[0]));
+    for (int16_t i = 0; i < _units; i++) {
+        const Unit_Record &unit = _UNITS[i];
+        EXPECT_GT(unit.moves2, 0) << "status " << cases[i].status;
+        EXPECT_EQ(unit.moves2, unit.moves2_max) << "status " << cases[i].status;
+        EXPECT_EQ(unit.Finished, cases[i].finished_after) << "status " << cases[i].status;
+        EXPECT_TRUE(unit.Status != us_ReachedDest && unit.Status != us_Wait) << "status " << cases[i].status;
     }
 }
 
@@ -219,6 +253,7 @@ TEST_F(EndOfTurn_Turn, AFailedAutosaveIsLoggedAndShownOnce)
     STU_GRAF_Set_User_Data_Dir(missing.c_str());
     _turn = 3;
     Next_Turn_Calc();
+    Next_Turn_Start_Human_Turn(1);
     Army_Set_Screen_Services({});
     STU_Log_Flush_All();
     std::string text = Read_File(dir / "tolva_log_new.txt");
@@ -240,6 +275,7 @@ TEST_F(EndOfTurn_Turn, AQuitDuringTheTurnLeavesTheAutosaveOut)
     _turn = 3;
     quit_game_flag = 1;
     Next_Turn_Calc();
+    Next_Turn_Start_Human_Turn(1);
     quit_game_flag = 0;
     EXPECT_EQ(_turn, 4);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "a file was written";

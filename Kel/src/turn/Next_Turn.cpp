@@ -161,7 +161,6 @@ void World_Turn_Steps(void)
         if (player.mana_reserve > RESERVE_CAP) player.mana_reserve = RESERVE_CAP;
     }
     Main_Screen_Enable_Income_Warning();
-    Do_Autosave();
     All_City_Calculations();
 }
 
@@ -175,6 +174,19 @@ void Next_Turn_Calc(void)
     // Also when a winner has stopped the turn early: the stream and the pointer stay consistent.
     RNG_AI_Turn_Seed = Get_Random_Seed();
     Turn_Default_Pointer();
+}
+
+void Next_Turn_Start_Human_Turn(int16_t cast_human_spell)
+{
+    Update_Units_MvsSts();
+    Player_Record &player = _players[_current_player_idx];
+    if (cast_human_spell && player.casting_cost_remaining == 0 && player.casting_spell_idx != 0) {
+        Cast_Spell_Overland(_current_player_idx);
+        magic_master_idx = Get_Winner();
+    }
+    // Written before the turn began, the continue game would hold the human's units as they ended
+    // the last turn, and the turn would be lost on Continue. A game that has been won is over.
+    if (magic_master_idx == -1) Do_Autosave();
 }
 
 void Update_Units_MvsSts(void)

@@ -18,6 +18,12 @@ extern int16_t IDK_autosave;
 // The world turn of all players; the turn number advances unless somebody has won.
 void Next_Turn_Calc(void);
 
+// The human's new turn, once the world turn and what it shows the player are done: every unit's
+// new moves, then the human's overland spell when its casting is paid (unless cast_human_spell is
+// 0) and the winner it may make. Then, while nobody has won, the autosave: the continue game is
+// the turn as the player starts it, moves and all, so Continue gives the whole turn back.
+void Next_Turn_Start_Human_Turn(int16_t cast_human_spell);
+
 // Every unit's new turn whatever its owner: finished marks by order, waiting units ready, full
 // moves. Then All_AI_Players_Contacted.
 void Update_Units_MvsSts(void);
@@ -26,5 +32,5 @@ void Update_Units_MvsSts(void);
 void AI_Kill_Lame_Units(void);
 // Each volcano has two chances in a hundred to become a mountain; then the volcano counts.
 void Cool_Off_Volcanoes(void);
-// On every fourth turn the world is saved as the continue game.
+// On every fourth turn the world is saved as the continue game (not when a quit was asked).
 void Do_Autosave(void);

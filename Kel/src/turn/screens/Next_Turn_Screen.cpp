@@ -13,7 +13,6 @@
 #include "cities/screens/City_Screen.h"
 #include "dev/Integrity_Check.h"
 #include "dev/STU_TST.h"
-#include "magic/Overland_Casting.h"
 #include "overland/Main_Screen.h"
 #include "player/Winner.h"
 #include "shell/Graphics_Cache.h"
@@ -161,13 +160,8 @@ void Next_Turn_Proc(void)
     All_Units_In_Towers();
     if (!soak && magic_set.words[GS_END_OF_TURN_SUMMARY] == 1) Chancellor_Screen__WIP(0);
     if (!soak) Building_Complete_Notices();
-    Update_Units_MvsSts();
-    Player_Record &player = _players[_current_player_idx];
     // In the soak the computer turn completes the human's spell as well.
-    if (!soak && player.casting_cost_remaining == 0 && player.casting_spell_idx != 0) {
-        Cast_Spell_Overland(_current_player_idx);
-        magic_master_idx = Get_Winner();
-    }
+    Next_Turn_Start_Human_Turn(soak ? 0 : 1);
     if (soak) {
         Soak_Report((int32_t)ms);
         if (magic_master_idx != -1) {
