@@ -28,15 +28,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "$SOURCE_DIR/tools/check-build.sh" "$BUILD_DIR" "${missing[@]}"
 fi
 
-# One target: its corpus grows in the build folder; seeds come from the sources and from the
-# stand-in installation's entries the build writes (fuzz-seeds/<target>).
+# One target: its corpus grows in the build folder; its seeds are tests/fuzz/seeds/<target>, which
+# tests/fuzz/make_seeds.py writes from the stand-in installation's entries.
 fuzz_one() {
   local target="$1" build_dir="$2" source_dir="$3" seconds="$4"
   local corpus="$build_dir/corpus/$target"
   mkdir -p "$corpus"
   local seeds=()
   [ -d "$source_dir/tests/fuzz/seeds/$target" ] && seeds+=("$source_dir/tests/fuzz/seeds/$target")
-  [ -d "$build_dir/fuzz-seeds/$target" ] && seeds+=("$build_dir/fuzz-seeds/$target")
   # An input that runs a minute holds the game in a loop: a failure, not a wait of libFuzzer's
   # twenty minutes.
   if "$build_dir/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \

@@ -187,7 +187,6 @@ TEST_F(Heroes_Screen_Effects, ItemsScreenViewGrowsOutOfItsAnchor)
     }
 }
 
-// An empty item slot's help tells its kind, a filled one has none (a right click there shows the
 // The item view's picture takes the size of its background when the background fits the 19,200
 // pixels of the view; a background whose size, as read from the archive, holds no pixel or does
 // not fit is left out and the view takes its default 160 x 80. The picture is never written past.
@@ -237,6 +236,7 @@ TEST_F(Heroes_Screen_Effects, ItemViewPictureKeepsItsRoomWhateverTheBackgroundSi
     item_view_background_seg = kept;
 }
 
+// An empty item slot's help tells its kind, a filled one has none (a right click there shows the
 // item); the screen's help list is on while it runs and off after.
 TEST_F(Heroes_Screen_Effects, ItemsScreenEmptySlotsHelpTheirKind)
 {
