@@ -157,7 +157,7 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
     }
     if (rename(write->temp, write->target) != 0) {
         error = errno;
-        char both[2 * STU_ATOMIC_PATH_MAX + 16];
+        char both[sizeof write->temp + sizeof write->target + 8];
         snprintf(both, sizeof both, "%s\" to \"%s", write->temp, write->target);
         Note_Failure("renaming", both, error);
         remove(write->temp);
