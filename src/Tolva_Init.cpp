@@ -40,19 +40,27 @@ const char *const m_before_main_menu[] = {"VORTEX.LBX", "TERRSTAT.LBX", "MUSIC.L
 const char *const m_user_files[11] = {"CONFIG.KEL", "RAROZ.SET", "SAVE1.GAM", "SAVE2.GAM", "SAVE3.GAM", "SAVE4.GAM",
                                       "SAVE5.GAM",  "SAVE6.GAM", "SAVE7.GAM", "SAVE8.GAM", "SAVE9.GAM"};
 
-// 1 when the archive opens, 0 when it is nowhere, -1 when the one found is no regular file.
-int Asset_State(const char *name)
+// 0 when the archive opens; else why not: ENOENT when it is nowhere, STU_NOT_REGULAR when the one
+// found is no regular file, any other errno when it is there but cannot be opened.
+int Asset_Error(const char *name)
 {
     FILE *file = STU_GRAF_Open_Asset(name, "rb");
-    if (file == nullptr) return errno == STU_NOT_REGULAR ? -1 : 0;
+    if (file == nullptr) return errno != 0 ? errno : ENOENT;
     fclose(file);
-    return 1;
+    return 0;
 }
 
 void Add_Name(char *list, size_t size, const char *name)
 {
     if (list[0] != '\0') strncat(list, ", ", size - strlen(list) - 1);
     strncat(list, name, size - strlen(list) - 1);
+}
+
+void Add_Line(char *lines, size_t size, const char *label, const char *list)
+{
+    if (list[0] == '\0') return;
+    size_t used = strlen(lines);
+    snprintf(lines + used, size - used, "%s: %s\n\n", label, list);
 }
 
 int Driver_Number(uint16_t code)
@@ -82,33 +90,49 @@ int Tolva_Preflight_Game_Data(void)
 {
     char missing[512] = "";
     char not_regular[512] = "";
-    auto check = [&missing, &not_regular](const char *name) {
-        int state = Asset_State(name);
-        if (state == 0) Add_Name(missing, sizeof missing, name);
-        if (state == -1) Add_Name(not_regular, sizeof not_regular, name);
+    char unreadable[1024] = "";
+    auto check = [&](const char *name) {
+        int error = Asset_Error(name);
+        if (error == 0) return;
+        if (error == ENOENT) {
+            Add_Name(missing, sizeof missing, name);
+        } else if (error == STU_NOT_REGULAR) {
+            Add_Name(not_regular, sizeof not_regular, name);
+        } else {
+            char named[GRAF_PATH_MAX + 128];
+            snprintf(named, sizeof named, "%s (%s)", STU_GRAF_Asset_Failure_Path(), strerror(error));
+            Add_Name(unreadable, sizeof unreadable, named);
+        }
     };
     for (const char *name : m_indispensable) check(name);
     for (const char *name : m_before_main_menu) check(name);
-    if (missing[0] == '\0' && not_regular[0] == '\0') return 0;
+    if (missing[0] == '\0' && not_regular[0] == '\0' && unreadable[0] == '\0') return 0;
 
-    char lines[1100] = "";
-    if (missing[0] != '\0') {
-        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: missing game data: %s", missing);
-        snprintf(lines, sizeof lines, "Missing: %s\n\n", missing);
-    }
-    if (not_regular[0] != '\0') {
+    if (missing[0] != '\0') STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: missing game data: %s", missing);
+    if (not_regular[0] != '\0')
         STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is not a regular file: %s", not_regular);
-        size_t used = strlen(lines);
-        snprintf(lines + used, sizeof lines - used, "Not a regular file (a pipe, a device or a folder): %s\n\n",
-                 not_regular);
+    if (unreadable[0] != '\0')
+        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is there but cannot be read: %s", unreadable);
+    char lines[2200] = "";
+    Add_Line(lines, sizeof lines, "Missing", missing);
+    Add_Line(lines, sizeof lines, "Not a regular file (a pipe, a device or a folder)", not_regular);
+    Add_Line(lines, sizeof lines, "There but cannot be read", unreadable);
+    char text[2800];
+    if (missing[0] != '\0') {
+        snprintf(text, sizeof text,
+                 "Tolva could not find your Velmora game data.\n\n%sCopy every .LBX file from your original\n"
+                 "Velmora v1.31 installation into the same folder as\nthe Tolva executable (or set the TOLVA_DATA_DIR "
+                 "environment\nvariable to point at them).\n\nSee PLAYING.md for details.",
+                 lines);
+        Platform_Show_Error("Tolva - Missing Game Data", text);
+        return 1;
     }
-    char text[1600];
+    // Every file is there: copying the installation again is not what they need.
     snprintf(text, sizeof text,
-             "Tolva could not find your Velmora game data.\n\n%sCopy every .LBX file from your original\n"
-             "Velmora v1.31 installation into the same folder as\nthe Tolva executable (or set the TOLVA_DATA_DIR "
-             "environment\nvariable to point at them).\n\nSee PLAYING.md for details.",
+             "Tolva found your Velmora game data, but cannot read all of it.\n\n%sEach of these must be a regular "
+             "file that you may read, in a folder\nyou may open (the log says more).\n\nSee PLAYING.md for details.",
              lines);
-    Platform_Show_Error("Tolva - Missing Game Data", text);
+    Platform_Show_Error("Tolva - Unreadable Game Data", text);
     return 1;
 }
 

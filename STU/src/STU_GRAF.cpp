@@ -263,25 +263,43 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
 
 namespace {
 
+// The entry that the last failed asset search found but could not open, and why.
+char m_asset_failure_path[GRAF_PATH_MAX] = "";
+int m_asset_failure_error = 0;
+
 // The installation's files are read as they are found; one that is no regular file (a pipe, a
 // device, a folder) would feed bytes without end or wait for ever, so it is refused, named, and
-// the search ends there: the file the game would have read is the one that is wrong.
+// the search ends there: the file the game would have read is the one that is wrong. One that is
+// there but cannot be opened (no permission, a link in a loop) is named with the reason, and the
+// search goes on to the next folder.
 FILE *Open_Asset_At(const char *path, const char *mode, bool *refused)
 {
     errno = 0;
     FILE *file = stu_fopen_ci_regular(path, mode);
-    if (file == nullptr && errno == STU_NOT_REGULAR) {
+    if (file != nullptr) return file;
+    int error = errno;
+    if (error == STU_NOT_REGULAR) {
         STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is not a regular file (a pipe, a device or a folder); not read",
                 path);
         *refused = true;
+    } else if (stu_open_error_is_absence(error)) {
+        return nullptr;
+    } else {
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is there but cannot be read (%s)", path, strerror(error));
     }
-    return file;
+    if (m_asset_failure_error == 0) {
+        m_asset_failure_error = error;
+        snprintf(m_asset_failure_path, sizeof m_asset_failure_path, "%s", path);
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 FILE *STU_GRAF_Open_Asset(const char *name, const char *mode)
 {
+    m_asset_failure_path[0] = '\0';
+    m_asset_failure_error = 0;
     if (name == nullptr || mode == nullptr) return nullptr;
     bool refused = false;
     FILE *file = nullptr;
@@ -297,12 +315,19 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode)
                 file = Open_Asset_At(path, mode, &refused);
             }
         }
-        if (file == nullptr && !refused)
+        if (file == nullptr && m_asset_failure_error == 0)
             STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: '%s' not found on any search path", name);
     }
-    if (file == nullptr) errno = refused ? STU_NOT_REGULAR : ENOENT;
+    if (file != nullptr) {
+        m_asset_failure_path[0] = '\0';
+        m_asset_failure_error = 0;
+    } else {
+        errno = m_asset_failure_error != 0 ? m_asset_failure_error : ENOENT;
+    }
     return file;
 }
+
+const char *STU_GRAF_Asset_Failure_Path(void) { return m_asset_failure_path; }
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder)
 {
@@ -499,6 +524,15 @@ int Path_State(const char *path, char *reason, int size)
     return -1;
 }
 
+// An empty installation file is copied as it is, but said: the game reads it as a damaged one.
+void Warn_If_Empty_Original(FILE *original, const char *name)
+{
+    struct stat info;
+    if (fstat(fileno(original), &info) == 0 && info.st_size == 0)
+        STU_LOG(SEV_WARN, LC_GENERAL,
+                "STU_GRAF: the installation's copy of '%s' is empty (0 bytes); it is copied as it is", name);
+}
+
 }  // namespace
 
 int STU_GRAF_User_File_State(const char *name, char *reason, int size)
@@ -530,13 +564,19 @@ int STU_GRAF_Seed_User_File(const char *name)
     }
     FILE *original = STU_GRAF_Open_Asset(name, "rb");
     if (original == nullptr) {
-        if (errno == STU_NOT_REGULAR)
+        int error = errno;
+        if (error == STU_NOT_REGULAR)
             STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' not seeded: the installation's copy is not a regular file",
                     name);
-        else
+        else if (error == ENOENT)
             STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: nothing to seed for '%s' (no original found)", name);
+        else
+            STU_LOG(SEV_WARN, LC_GENERAL,
+                    "STU_GRAF: '%s' not seeded: the installation's copy \"%s\" is there but cannot be read (%s)", name,
+                    m_asset_failure_path, strerror(error));
         return 0;
     }
+    Warn_If_Empty_Original(original, name);
     int result = STU_Copy_Stream_Atomic(original, path);
     fclose(original);
     if (result != STU_COPY_OK) {
@@ -559,7 +599,15 @@ int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_na
     char folder[GRAF_PATH_MAX];
     if (!User_Data_Folder(folder, sizeof folder)) return 0;
     FILE *original = STU_GRAF_Open_Asset(name, "rb");
-    if (original == nullptr) return 0;
+    if (original == nullptr) {
+        int error = errno;
+        if (error != ENOENT && error != STU_NOT_REGULAR)
+            STU_LOG(SEV_WARN, LC_GENERAL,
+                    "STU_GRAF: '%s' not re-seeded: the installation's copy \"%s\" is there but cannot be read (%s)",
+                    name, m_asset_failure_path, strerror(error));
+        return 0;
+    }
+    Warn_If_Empty_Original(original, name);
 
     STU_GRAF_Make_Path(folder);
     char path[GRAF_PATH_MAX];

@@ -22,8 +22,13 @@ void STU_GRAF_Set_Settings_Ini(const char *path);
 
 // A game-data file through the search path, or nullptr. Only a regular file is opened: the first
 // entry of that name that is a pipe, a device or a folder ends the search with a WARN naming it
-// and errno STU_NOT_REGULAR; a file found nowhere leaves errno ENOENT.
+// and errno STU_NOT_REGULAR. An entry that is there but cannot be opened is named at WARN with
+// the reason and the search goes on; when no later folder opens, errno is the first such
+// entry's reason. A file found nowhere leaves errno ENOENT.
 FILE *STU_GRAF_Open_Asset(const char *name, const char *mode);
+// The path of the entry that made the last STU_GRAF_Open_Asset fail other than by absence (the
+// one errno speaks of); empty after a success or when the file was found nowhere.
+const char *STU_GRAF_Asset_Failure_Path(void);
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder);
 int STU_GRAF_User_Data_Dir(char *buffer, int size);

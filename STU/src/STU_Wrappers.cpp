@@ -282,3 +282,5 @@ FILE *stu_fopen_ci_regular(const char *path, const char *mode)
     }
     return stu_fopen_regular(found, mode);
 }
+
+bool stu_open_error_is_absence(int error) { return error == 0 || error == ENOENT || error == ENOTDIR; }

@@ -50,3 +50,6 @@ FILE *stu_fopen_ci(const char *path, const char *mode);
 constexpr int STU_NOT_REGULAR = EINVAL;
 FILE *stu_fopen_regular(const char *path, const char *mode);
 FILE *stu_fopen_ci_regular(const char *path, const char *mode);
+// Whether the errno of a failed open says only that nothing of that name is there (or that a
+// folder on the way is no folder), rather than that an entry is there and cannot be opened.
+bool stu_open_error_is_absence(int error);

@@ -105,6 +105,37 @@ run_tolva() {
   keep_run_files
 }
 
+# As run_tolva, without root's power to read and write past permissions (which the tests run as
+# root have), so that a file made unreadable with chmod is unreadable to the game too: setpriv or
+# capsh takes that power out of the run's bounding set, and the run keeps its user. Skips (fails in
+# CI) when neither can, which a probe file tells.
+run_tolva_without_override() {
+  local wrap=()
+  if [ "$(id -u)" -eq 0 ]; then
+    if command -v setpriv >/dev/null 2>&1; then
+      wrap=(setpriv --bounding-set -dac_override,-dac_read_search --)
+    elif command -v capsh >/dev/null 2>&1; then
+      wrap=(capsh --drop=cap_dac_override,cap_dac_read_search -- -c 'exec "$@"' without-override)
+    else
+      skip_or_fail "neither setpriv nor capsh is there to drop root's permission override"
+    fi
+    printf 'probe' >"$E2E_TMP/probe-readable"
+    printf 'probe' >"$E2E_TMP/probe-unreadable"
+    chmod 000 "$E2E_TMP/probe-unreadable"
+    if ! "${wrap[@]}" cat "$E2E_TMP/probe-readable" >/dev/null 2>&1 ||
+      "${wrap[@]}" cat "$E2E_TMP/probe-unreadable" >/dev/null 2>&1; then
+      skip_or_fail "${wrap[0]} cannot drop root's permission override here"
+    fi
+  fi
+  OUT="$E2E_TMP/stdout"
+  ERR="$E2E_TMP/stderr"
+  set +e
+  timeout -k 10 "$E2E_RUN_LIMIT" "${wrap[@]}" "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
+  RC=$?
+  set -e
+  keep_run_files
+}
+
 # A world from tolva_worldgen (its options as the arguments after SEED2 and TURNS) played TURNS
 # world turns headless with every wizard computer-run (--patch ai_soak --seed2 SEED2), turns counted
 # on the simulated clock at up to 20 s each; SOAK_WORLD_EDIT may name a Python script that sets the

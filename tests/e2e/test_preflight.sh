@@ -27,3 +27,27 @@ mv "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$TOLVA_DATA_DIR/spelldat.lbx"
 run_tolva ZOLAN --headless
 expect_rc 0
 pass "archives are found without regard to case"
+
+# An archive that is there but cannot be read (no read permission, the program run without the
+# privilege to ignore that) is named with the reason, never as missing: nothing tells the player
+# to copy a file that is already there.
+use_standin_data
+chmod 000 "$TOLVA_DATA_DIR/FONTS.LBX"
+run_tolva_without_override ZOLAN --headless
+expect_rc 1
+expect_in_file "$ERR" "Tolva - Unreadable Game Data"
+expect_in_file "$ERR" "There but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (Permission denied)"
+for said in "Missing" "could not find" "Copy every"; do expect_not_in_file "$ERR" "$said"; done
+grep -q "\[ERROR\].*Preflight: game data that is there but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (Permission denied)" \
+  "$LOG" || fail "no ERROR naming the unreadable FONTS.LBX and why"
+expect_not_in_file "$LOG" "missing game data"
+pass "an unreadable FONTS.LBX is named as unreadable, with the reason"
+
+# Beside a missing archive, the missing one keeps its message and the unreadable one is named too.
+rm -f "$TOLVA_DATA_DIR/WIZARDS.LBX"
+run_tolva_without_override ZOLAN --headless
+expect_rc 1
+expect_in_file "$ERR" "Tolva - Missing Game Data"
+expect_in_file "$ERR" "Missing: WIZARDS.LBX"
+expect_in_file "$ERR" "There but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (Permission denied)"
+pass "a missing and an unreadable archive are each named for what they are"

@@ -29,3 +29,23 @@ backup=$(ls -d "$USER_DIR"/backup-* | head -n 1)
 grep -Eq "^Tolva: --orig-files re-copied [0-9]+ file\(s\) from your original Velmora$" "$ERR" || fail "re-seed message missing"
 expect_in_file "$ERR" "       data; any existing copies were backed up to '$(basename "$backup")/' in your Tolva"
 pass "--orig-files backs up and re-copies"
+
+# An installation's copy that is empty is seeded as it is, with a warning naming it; one that is
+# there but cannot be read (no read permission, the program run without the privilege to ignore
+# that) is not seeded, and is named with the reason rather than taken for an absent one.
+rm -rf "$USER_DIR"
+: >"$TOLVA_DATA_DIR/SAVE9.GAM"
+: >"$TOLVA_DATA_DIR/CONFIG.KEL"
+chmod 000 "$TOLVA_DATA_DIR/SAVE1.GAM"
+run_tolva_without_override ZOLAN --headless
+expect_rc 0
+for name in SAVE9.GAM CONFIG.KEL; do
+  [ -f "$USER_DIR/$name" ] && [ ! -s "$USER_DIR/$name" ] || fail "the empty $name was not seeded as it is"
+  grep -q "\[WARN \].*STU_GRAF: the installation's copy of '$name' is empty (0 bytes)" "$LOG" ||
+    fail "no WARN naming the empty $name"
+done
+[ ! -e "$USER_DIR/SAVE1.GAM" ] || fail "the unreadable SAVE1.GAM was seeded"
+grep -q "\[WARN \].*STU_GRAF: 'SAVE1.GAM' not seeded: the installation's copy \"$TOLVA_DATA_DIR/SAVE1.GAM\" is there but cannot be read (Permission denied)" \
+  "$LOG" || fail "no WARN naming the unreadable SAVE1.GAM and why"
+expect_not_in_file "$LOG" "nothing to seed for 'SAVE1.GAM'"
+pass "empty installation files are seeded and said; an unreadable one is named with the reason"

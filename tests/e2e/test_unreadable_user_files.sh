@@ -6,18 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
-run_without_override() {
-  OUT="$E2E_TMP/stdout"
-  ERR="$E2E_TMP/stderr"
-  set +e
-  if [ "$(id -u)" -eq 0 ]; then
-    timeout "$E2E_RUN_LIMIT" setpriv --bounding-set -dac_override,-dac_read_search -- "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
-  else
-    timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
-  fi
-  RC=$?
-  set -e
-}
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 3f" "key q" > "$E2E_TMP/quit.txt"
 
 # First run: the user files are seeded.
@@ -32,7 +20,7 @@ for name in $FILES; do
 done
 
 rm -f "$LOG"
-run_without_override ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+run_tolva_without_override ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
 expect_rc 0
 for name in $FILES; do
   [ "$(stat -c %a "$USER_DIR/$name")" = "0" ] || fail "$name was replaced (mode $(stat -c %a "$USER_DIR/$name"))"

@@ -136,6 +136,28 @@ TEST_F(Settings_File, WrongSizedFileIsMovedAsideBeforeTheDefaultsReplaceIt)
     EXPECT_GE(kept, 3);
 }
 
+// A file too large to be the settings is named by its own size, not by what a capped read took of
+// it, both where the start-up sets it aside and where the settings screens refuse it; its bytes
+// are kept aside whole.
+TEST_F(Settings_File, FileTooLargeIsNamedByItsOwnSize)
+{
+    constexpr uintmax_t size = 100u << 20;
+    Write(Bytes(1, 0x42));
+    std::filesystem::resize_file(path, size);  // sparse: no 100 MB written
+    Log_Capture log;
+    EXPECT_EQ(Read_MAGIC_SET_User(), 0);
+    Load_MAGIC_SET();
+    std::string text = log.Finish();
+    EXPECT_NE(text.find("the game settings in the user folder's RAROZ.SET are 104857600 bytes, not 466; not taken"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("RAROZ.SET is 104857600 bytes, not 466: moved aside to"), std::string::npos) << text;
+    std::vector<std::string> aside = Asides();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(dir / aside[0]), size);
+    EXPECT_EQ(Read().size(), (size_t)GAME_SETTINGS_SIZE);
+}
+
 // A file that cannot be read (here a folder of that name) is left alone and nothing replaces it.
 TEST_F(Settings_File, UnreadableFileIsNotReplaced)
 {

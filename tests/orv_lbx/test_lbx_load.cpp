@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "Allocate.h"
 #include "lbx_fixture.h"
@@ -183,6 +187,28 @@ TEST(LBX_Open, MissingArchiveMessageHasTwoBlanks)
 {
     LBX_Folder folder;
     EXPECT_EXIT(LBX_Load("foo", 3), testing::ExitedWithCode(1), "FOO\\.LBX \\[entry 3\\]  could not be found\\.");
+}
+
+// An archive that is there but cannot be read is not one that could not be found: the message
+// says so, and its second line names the file and why (a link to itself, which no one can open,
+// root included; a pipe, which is no regular file).
+TEST(LBX_Open, ArchiveThatIsThereButUnreadableIsNamedWithTheReason)
+{
+    LBX_Folder folder;
+    std::filesystem::create_symlink("LOOP.LBX", folder.Path() + "/LOOP.LBX");
+    ASSERT_EQ(mkfifo((folder.Path() + "/PIPE.LBX").c_str(), 0600), 0);
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"loop", "^LOOP\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nThere but cannot be read: " +
+                     folder.Path() + "/LOOP\\.LBX \\(" + strerror(ELOOP) + "\\)"},
+        {"pipe",
+         "^PIPE\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file \\(a pipe, a device or a "
+         "folder\\): " +
+             folder.Path() + "/PIPE\\.LBX"},
+    };
+    for (const auto &c : cases) EXPECT_EXIT(LBX_Load(c.name, 1), testing::ExitedWithCode(1), c.text) << c.name;
 }
 
 TEST(LBX_Open, DamagedHeadersEndCleanly)

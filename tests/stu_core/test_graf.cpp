@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "Log_Capture.h"
 #include "STU_Compat.h"
 #include "STU_File.h"
 #include "STU_GRAF.h"
@@ -295,6 +297,71 @@ TEST(Graf, InstallationFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
     EXPECT_NE(linked, nullptr);
     if (linked != nullptr) fclose(linked);
     alarm(0);
+}
+
+// An installation file that is there but cannot be opened (here a link to itself, which no one
+// can open, root included) is named with the reason, never taken for an absent one: the search
+// goes on to a later folder's copy, and without one the failure is that file's. It is neither
+// seeded nor re-seeded. An empty installation file is seeded as it is, and said.
+TEST(Graf, InstallationFilesThatCannotBeReadAreNamedWithTheReason)
+{
+    Graf_Env env;
+    std::string install = env.home / "install", behind = env.home / "behind";
+    std::filesystem::create_directories(install);
+    for (const char *name : {"FONTS.LBX", "SAVE1.GAM", "CONFIG.KEL"})
+        std::filesystem::create_symlink(name, install + "/" + name);
+    Write_Text(behind + "/FONTS.LBX", "font");
+    Write_Text(install + "/SAVE9.GAM", "");
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir(install.c_str());
+    STU_GRAF_Add_Search_Dir(behind.c_str());
+    std::string user = env.home / ".local/share/Tolva/";
+    const std::string why = strerror(ELOOP);
+    Log_Capture log;
+
+    FILE *font = STU_GRAF_Open_Asset("FONTS.LBX", "rb");
+    EXPECT_NE(font, nullptr) << "a later folder's copy is found";
+    if (font != nullptr) fclose(font);
+    EXPECT_STREQ(STU_GRAF_Asset_Failure_Path(), "");
+    for (const char *name : {"SAVE1.GAM", "CONFIG.KEL"}) {
+        errno = 0;
+        FILE *file = STU_GRAF_Open_Asset(name, "rb");
+        EXPECT_EQ(file, nullptr) << name;
+        if (file != nullptr) fclose(file);
+        EXPECT_EQ(errno, ELOOP) << name;
+        EXPECT_EQ(STU_GRAF_Asset_Failure_Path(), install + "/" + name);
+        EXPECT_EQ(STU_GRAF_Seed_User_File(name), 0) << name;
+        EXPECT_EQ(STU_GRAF_Backup_And_Reseed_User_File(name, "backup"), 0) << name;
+        EXPECT_FALSE(std::filesystem::exists(user + name)) << name;
+    }
+    EXPECT_EQ(STU_GRAF_Seed_User_File("SAVE9.GAM"), 1);
+    ASSERT_TRUE(std::filesystem::exists(user + "SAVE9.GAM"));
+    EXPECT_EQ(std::filesystem::file_size(user + "SAVE9.GAM"), 0u);
+
+    std::string text = log.Finish();
+    auto line_of = [&text](const std::string &part) {
+        size_t at = text.find(part);
+        if (at == std::string::npos) return std::string();
+        size_t start = text.rfind('\n', at);
+        start = start == std::string::npos ? 0 : start + 1;
+        return text.substr(start, text.find('\n', at) - start);
+    };
+    const std::string warn = "[WARN ]";
+    EXPECT_NE(line_of("'" + install + "/FONTS.LBX' is there but cannot be read (" + why + ")").find(warn),
+              std::string::npos)
+        << text;
+    for (const char *name : {"SAVE1.GAM", "CONFIG.KEL"}) {
+        for (const char *step : {"seeded", "re-seeded"}) {
+            std::string said = std::string("'") + name + "' not " + step + ": the installation's copy \"" + install +
+                               "/" + name + "\" is there but cannot be read (" + why + ")";
+            EXPECT_NE(line_of(said).find(warn), std::string::npos) << said << "\n" << text;
+        }
+        EXPECT_EQ(text.find(std::string("nothing to seed for '") + name), std::string::npos) << text;
+        EXPECT_EQ(text.find(std::string("'") + name + "' not found on any search path"), std::string::npos) << text;
+    }
+    EXPECT_NE(line_of("the installation's copy of 'SAVE9.GAM' is empty (0 bytes); it is copied as it is").find(warn),
+              std::string::npos)
+        << text;
 }
 
 TEST(Compat, FlagsMismatchesAndSkipsExclusions)

@@ -26,16 +26,30 @@ void Clear_Hall_Of_Fame(Game_Settings *settings)
     memset(settings->hall_races, 0, sizeof settings->hall_races);
 }
 
+// Reads the record from an open settings file: at most one byte more than the record, which is
+// enough to tell a file too large. 1 when the read went well; size is then the number of bytes
+// read, or for a file too large its own size (what was read of it is not its size).
+int Read_Record_Bytes(FILE *file, std::vector<unsigned char> &bytes, size_t *size)
+{
+    if (!STU_Read_Stream_At_Most(file, bytes, GAME_SETTINGS_SIZE + 1)) return 0;
+    *size = bytes.size();
+    struct stat info;
+    if (bytes.size() > GAME_SETTINGS_SIZE && fstat(fileno(file), &info) == 0 && (uint64_t)info.st_size > *size)
+        *size = (size_t)info.st_size;
+    return 1;
+}
+
 // 1 with the record adopted when the stream holds exactly 466 bytes; else magic_set unchanged.
 int Adopt_Stream(FILE *file, const char *where)
 {
     std::vector<unsigned char> bytes;
-    if (!STU_Read_Stream(file, bytes)) {
+    size_t size = 0;
+    if (!Read_Record_Bytes(file, bytes, &size)) {
         STU_LOG(SEV_WARN, LC_LOADSAVE, "could not read the game settings from %s", where);
         return 0;
     }
-    if (bytes.size() != GAME_SETTINGS_SIZE) {
-        STU_LOG(SEV_WARN, LC_LOADSAVE, "the game settings in %s are %zu bytes, not %d; not taken", where, bytes.size(),
+    if (size != GAME_SETTINGS_SIZE) {
+        STU_LOG(SEV_WARN, LC_LOADSAVE, "the game settings in %s are %zu bytes, not %d; not taken", where, size,
                 GAME_SETTINGS_SIZE);
         return 0;
     }
@@ -287,21 +301,22 @@ void Load_MAGIC_SET(void)
     }
     if (file != nullptr) {
         std::vector<unsigned char> bytes;
-        bool read = STU_Read_Stream(file, bytes) != 0;
+        size_t size = 0;
+        bool read = Read_Record_Bytes(file, bytes, &size) != 0;
         fclose(file);
         if (!read) {
             // Unreadable is not the same as damaged: keep whatever is there.
             STU_LOG(SEV_ERROR, LC_LOADSAVE,
                     "could not read RAROZ.SET; the default settings are used and the file is left as it is");
             write_back = false;
-        } else if (bytes.size() == GAME_SETTINGS_SIZE) {
+        } else if (size == GAME_SETTINGS_SIZE) {
             Game_Settings_From_Bytes(&magic_set, bytes.data());
             loaded = true;
             file_bytes = std::move(bytes);
         } else {
             // Any other length is replaced by the defaults, but the old file (slot names, hall of
             // fame) is kept aside under a name of its own first.
-            write_back = Set_Aside_Damaged_File(bytes.size());
+            write_back = Set_Aside_Damaged_File(size);
         }
     }
     if (!loaded) Set_Default_Game_Settings();

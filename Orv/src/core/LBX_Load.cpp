@@ -1,5 +1,6 @@
 #include "LBX_Load.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -518,31 +519,45 @@ void LBX_Error_Text(const char *name, int16_t code, int16_t entry, int32_t value
 
 namespace {
 
-// Where the archive came from, for the line under the error text: the folder that holds it, or
-// the folders searched when none does.
-void LBX_Archive_Where(const char *base, char *out, size_t size)
+// Where the archive came from, for the line under the error text: the folder that holds it, the
+// first entry of its name that is there but cannot be read (and why), or the folders searched
+// when none is. True when an entry was found that cannot be read.
+bool LBX_Archive_Where(const char *base, char *out, size_t size)
 {
     char file_name[LBX_NAME_MAX + 8];
     snprintf(file_name, sizeof file_name, "%s.LBX", base);
+    char unreadable[GRAF_PATH_MAX + 160] = "";
     int count = STU_GRAF_Search_Dir_Count();
     for (int i = 0; i < count; ++i) {
         char path[GRAF_PATH_MAX];
         STU_GRAF_Join(path, sizeof path, STU_GRAF_Search_Dir(i), file_name);
         errno = 0;
         FILE *file = stu_fopen_ci_regular(path, "rb");
-        if (file == nullptr && errno == STU_NOT_REGULAR) {
-            snprintf(out, size, "Not a regular file (a pipe, a device or a folder): %s", path);
-            return;
+        int error = errno;
+        if (file == nullptr && error == STU_NOT_REGULAR) {
+            // The search ends at an entry that is no regular file.
+            if (unreadable[0] == '\0')
+                snprintf(unreadable, sizeof unreadable, "Not a regular file (a pipe, a device or a folder): %s", path);
+            break;
         }
-        if (file == nullptr) continue;
+        if (file == nullptr) {
+            if (!stu_open_error_is_absence(error) && unreadable[0] == '\0')
+                snprintf(unreadable, sizeof unreadable, "There but cannot be read: %s (%s)", path, strerror(error));
+            continue;
+        }
         fclose(file);
         snprintf(out, size, "Archive folder: %s", STU_GRAF_Search_Dir(i));
-        return;
+        return false;
+    }
+    if (unreadable[0] != '\0') {
+        snprintf(out, size, "%s", unreadable);
+        return true;
     }
     size_t used = (size_t)snprintf(out, size, "Archive folders searched:");
     if (count == 0 && used < size) snprintf(out + used, size - used, " the current folder");
     for (int i = 0; i < count && used < size; ++i)
         used += (size_t)snprintf(out + used, size - used, "%s %s", i == 0 ? "" : ";", STU_GRAF_Search_Dir(i));
+    return false;
 }
 
 }  // namespace
@@ -557,7 +572,10 @@ void Error_Handler(const char *name, int16_t code, int16_t entry, int32_t value)
     LBX_Error_Text(base, code, entry, value, text, (int)sizeof text);
     if (code != 3) {
         char where[GRAF_PATH_MAX * 2];
-        LBX_Archive_Where(base, where, sizeof where);
+        bool unreadable = LBX_Archive_Where(base, where, sizeof where);
+        // An archive that is there is not one that could not be found: the line below says why.
+        if (code == 1 && unreadable)
+            snprintf(text, sizeof text, "%s.LBX [entry %d]  is there but cannot be read.", base, (int)entry);
         size_t used = strlen(text);
         snprintf(text + used, sizeof text - used, "\n%s", where);
     }
