@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Log_Capture.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 #include "magic/Spellbook_Pages.h"
@@ -156,6 +157,23 @@ TEST_F(Settings_File, FileTooLargeIsNamedByItsOwnSize)
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(std::filesystem::file_size(dir / aside[0]), size);
     EXPECT_EQ(Read().size(), (size_t)GAME_SETTINGS_SIZE);
+}
+
+// A RAROZ.SET that is a link to a file larger than any whole-file read takes: the target's bytes are
+// kept aside to the last one before the defaults are written through the link.
+TEST_F(Settings_File, LinkedFileTooLargeIsKeptAsideWhole)
+{
+    const std::string target = dir / "elsewhere.set";
+    constexpr uintmax_t size = STU_READ_LIMIT + 4096;
+    Write_Text(target, "x");
+    std::filesystem::resize_file(target, size);
+    std::filesystem::create_symlink(target, path);
+    Load_MAGIC_SET();
+    std::vector<std::string> aside = Asides();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(dir / aside[0]), size);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::file_size(target), (uintmax_t)GAME_SETTINGS_SIZE);
 }
 
 // A file that cannot be read (here a folder of that name) is left alone and nothing replaces it.

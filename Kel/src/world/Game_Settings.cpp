@@ -84,14 +84,16 @@ bool Move_Aside(char *aside, size_t size)
     }
     struct stat link;
     if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
-        // A link stays the user's link: its target's bytes are kept aside, and the record is then
-        // written through the link.
-        std::vector<unsigned char> bytes;
-        if (!STU_Read_File(path, bytes)) {
+        // A link stays the user's link: its target's bytes are kept aside, all of them however
+        // many, and the record is then written through the link.
+        FILE *target = stu_fopen_regular(path, "rb");
+        if (target == nullptr) {
             snprintf(aside, size, "its target cannot be read");
             return false;
         }
-        if (STU_Write_File_Atomic(aside, bytes.data(), bytes.size())) return true;
+        const int copied = STU_Copy_Stream_Atomic(target, aside);
+        fclose(target);
+        if (copied == STU_COPY_OK) return true;
         snprintf(aside, size, "%s", STU_File_Last_Failure());
         return false;
     }
