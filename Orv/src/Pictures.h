@@ -18,7 +18,7 @@ constexpr uint16_t PICTURE_BITMAP_MAGIC = 0xDE0A;
 constexpr int FLIC_CURRENT_FRAME = 4;   // u16
 constexpr int FLIC_FRAME_COUNT = 6;     // u16
 constexpr int FLIC_LOOP_FRAME = 8;      // u16
-constexpr int FLIC_STREAMED = 10;       // u8, 1 only in a streamed animation's header copy
+constexpr int FLIC_STREAMED = 10;       // u8, 1 in a streamed animation's header copy
 constexpr int FLIC_STREAM_PAGE = 11;    // u8 first 16 KB page of the body
 constexpr int FLIC_STREAM_OFFSET = 12;  // u16 body offset within that page
 constexpr int FLIC_PALETTE_INFO = 14;   // u16 0 = no palette
