@@ -8,7 +8,7 @@
 // pixel (x, y) at byte 16 + x * height + y; colour 0 is transparent.
 constexpr int PICTURE_WIDTH = 0;       // u16
 constexpr int PICTURE_HEIGHT = 2;      // u16
-constexpr int PICTURE_MAGIC = 4;       // u16 0xDE0A in a bitmap
+constexpr int PICTURE_MAGIC = 4;       // u16 0xDE0A in a bitmap; the current frame in an animation
 constexpr int PICTURE_FRAME_NUM = 6;   // u16 the animation frame a rendered bitmap shows
 constexpr int PICTURE_REMAP_WORD = 8;  // u16 non-zero: drawn with the remap rule
 constexpr int PICTURE_BITMAP_HEADER = 16;
@@ -26,6 +26,15 @@ constexpr int FLIC_WHOLE_FRAMES = 16;   // u8
 constexpr int FLIC_REMAP = 17;          // u8
 // The fixed part ends at byte 18; u32 frame offsets (count + 1 of them) follow.
 constexpr int FLIC_FRAME_OFFSETS = 18;
+
+// Which form of Picture_Header a picture has. Its bytes cannot tell: word 4 is the bitmap mark in
+// a bitmap and the current frame in an animation, which any value may hold. Whoever hands a
+// picture on says which form it has, as it knows where the picture came from: an archive picture
+// is an animation, a picture rendered or made by the program is a bitmap.
+enum Picture_Form : int16_t {
+    PICTURE_FORM_ANIMATION = 0,
+    PICTURE_FORM_BITMAP = 1,
+};
 
 // Column record types of a frame.
 constexpr uint8_t FRAME_COLUMN_PLAIN = 0x00;
