@@ -141,17 +141,11 @@ void Draw_Next_Frame_To_Bitmap(uint8_t *animation, uint8_t *bitmap)
     Add_Frames_To_Bitmap(animation, bitmap, (uint16_t)shown, (uint16_t)shown);
 }
 
-void FLIC_Load_Palette(const uint8_t *animation, int16_t frame)
+namespace {
+
+// Copies the colours of frame f of the animation at base, of which limit bytes are readable.
+void Load_Palette_At(const uint8_t *base, uint32_t limit, int16_t frame)
 {
-    const uint8_t *base = animation;
-    uint32_t limit = 0xFFFFFFFFu;  // bytes readable from base; known only inside the streamed area
-    if (animation[FLIC_STREAMED] != 0) {
-        if (_VGAFILEH_seg == nullptr) return;
-        uint32_t at = (uint32_t)animation[FLIC_STREAM_PAGE] * EMM_PAGE_SIZE + LE_U16(animation + FLIC_STREAM_OFFSET);
-        if (at + FLIC_FRAME_OFFSETS > EMM_SCREEN_AREA_SIZE) return;
-        base = _VGAFILEH_seg + at;
-        limit = EMM_SCREEN_AREA_SIZE - at;
-    }
     uint32_t info = LE_U16(base + FLIC_PALETTE_INFO);
     if (info == 0 || info + FLIC_PALETTE_FRAME_ENTRIES > limit) return;
     const uint8_t *p = base + info;
@@ -175,6 +169,19 @@ void FLIC_Load_Palette(const uint8_t *animation, int16_t frame)
         std::memcpy(current_palette + (first + i) * 3, base + data + 3 * i, 3);
         palette_flags[first + i] = 1;
     }
+}
+
+}  // namespace
+
+// The loaders found an archive picture's palette information inside its entry.
+void FLIC_Load_Palette(const uint8_t *animation, int16_t frame) { Load_Palette_At(animation, 0xFFFFFFFFu, frame); }
+
+void FLIC_Load_Streamed_Palette(const uint8_t *header, int16_t frame)
+{
+    if (_VGAFILEH_seg == nullptr) return;
+    uint32_t at = (uint32_t)header[FLIC_STREAM_PAGE] * EMM_PAGE_SIZE + LE_U16(header + FLIC_STREAM_OFFSET);
+    if (at + FLIC_FRAME_OFFSETS > EMM_SCREEN_AREA_SIZE) return;
+    Load_Palette_At(_VGAFILEH_seg + at, EMM_SCREEN_AREA_SIZE - at, frame);
 }
 
 void Load_Palette_From_Animation(const uint8_t *animation)

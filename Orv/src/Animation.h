@@ -18,7 +18,13 @@ void Draw_Picture_To_Bitmap(uint8_t *animation, uint8_t *bitmap);
 // (same animation, nothing drawn over it since): a picture of partial frames adds only the next
 // frame, in the same bitmap as drawing them all from the first. Otherwise a whole draw.
 void Draw_Next_Frame_To_Bitmap(uint8_t *animation, uint8_t *bitmap);
+// Copies the colours of a frame of an animation held whole (an archive picture) into
+// current_palette and marks them changed; bytes 10-13 of its header are not read.
 void FLIC_Load_Palette(const uint8_t *animation, int16_t frame);
+// The same for the streamed animation of this header copy: the animation's header and palette
+// information lie in the file-animation area, at the page (byte 11) and in-page offset (12) the
+// copy names.
+void FLIC_Load_Streamed_Palette(const uint8_t *header, int16_t frame);
 void Load_Palette_From_Animation(const uint8_t *animation);
 void Set_Animation_Frame(uint8_t *animation, int16_t frame);
 void Reset_Animation_Frame(uint8_t *animation);

@@ -100,6 +100,7 @@ uint8_t *m_notify_gem_frame = nullptr;
 uint8_t *m_notify_mascots[NOTIFY_MASCOTS] = {};
 uint8_t m_notify_bitmap[NOTIFY_BITMAP_BYTES];
 uint8_t *m_notify_pictures[2] = {};
+Picture_Form m_notify_picture_forms[2] = {};
 int16_t m_notify_picture_x[2] = {};
 int16_t m_notify_picture_y[2] = {};
 int16_t m_notify_type = 0;
@@ -499,12 +500,12 @@ void Notify_Slide_Step(int16_t slides)
     }
 }
 
-// Renders the caller's picture (its current frame) into the scratch bitmap and draws it.
-void Notify_Draw_Picture(uint8_t *picture, int16_t x, int16_t y)
+// Draws the caller's picture: a bitmap as it is, an animation's current frame rendered into the
+// scratch bitmap.
+void Notify_Draw_Picture(uint8_t *picture, Picture_Form form, int16_t x, int16_t y)
 {
     if (picture == nullptr) return;
-    // A picture already rendered into a bitmap is drawn as it is.
-    if (LE_U16(picture + PICTURE_MAGIC) == PICTURE_BITMAP_MAGIC) {
+    if (form == PICTURE_FORM_BITMAP) {
         Draw_Picture(x, y, picture);
         return;
     }
@@ -532,8 +533,8 @@ void Notify_Shadowed_Text(int16_t x, int16_t y, const uint8_t *shadows, const ui
 }
 
 void Notify(bool left_variant, int16_t centre_x, int16_t y, int16_t type, const char *text, int16_t gem_frame,
-            uint8_t *picture1, int16_t picture1_x, int16_t picture1_y, uint8_t *picture2, int16_t picture2_x,
-            int16_t picture2_y, int16_t colour_slide, int16_t darken)
+            uint8_t *picture1, Picture_Form picture1_form, int16_t picture1_x, int16_t picture1_y, uint8_t *picture2,
+            Picture_Form picture2_form, int16_t picture2_x, int16_t picture2_y, int16_t colour_slide, int16_t darken)
 {
     if (type < 0 || type >= NOTIFY_TYPES) {
         STU_LOG(SEV_WARN, LC_INPUT, "Notification of type %d shown as type 0", (int)type);
@@ -556,6 +557,8 @@ void Notify(bool left_variant, int16_t centre_x, int16_t y, int16_t type, const 
     Keep_Text(text);
     m_notify_pictures[0] = picture1;
     m_notify_pictures[1] = picture2;
+    m_notify_picture_forms[0] = picture1_form;
+    m_notify_picture_forms[1] = picture2_form;
     m_notify_picture_x[0] = picture1_x;
     m_notify_picture_y[0] = picture1_y;
     m_notify_picture_x[1] = picture2_x;
@@ -581,7 +584,8 @@ void Notify(bool left_variant, int16_t centre_x, int16_t y, int16_t type, const 
     Auto_Function draw = left_variant ? Notify2_Draw : Notify1_Draw;
     Assign_Auto_Function(draw, 1);
     Load_Palette_From_Animation(m_notify_box);
-    if (picture1 != nullptr) Load_Palette_From_Animation(picture1);
+    // A bitmap carries no colours.
+    if (picture1 != nullptr && picture1_form == PICTURE_FORM_ANIMATION) Load_Palette_From_Animation(picture1);
     if (!left_variant) {
         Set_Palette_Changes(224, 255);
         Clear_Palette_Changes(198, 198);
@@ -626,8 +630,8 @@ void Notify1_Draw(void)
     Fill(frame_x, y, (int16_t)(frame_x + 50), (int16_t)(y + 55), 0);
     Clipped_Draw(frame_x, y, Notify_Frame());
     for (int i = 0; i < 2; ++i)
-        Notify_Draw_Picture(m_notify_pictures[i], (int16_t)(frame_x + 4 + m_notify_picture_x[i]),
-                            (int16_t)(y + m_notify_picture_y[i]));
+        Notify_Draw_Picture(m_notify_pictures[i], m_notify_picture_forms[i],
+                            (int16_t)(frame_x + 4 + m_notify_picture_x[i]), (int16_t)(y + m_notify_picture_y[i]));
     if (m_notify_type == 3)
         Notify_Shadowed_Text((int16_t)(x + b + 10), (int16_t)(y + 8), COL_ConfirmShadows, nullptr);
     else
@@ -654,7 +658,7 @@ void Notify2_Draw(void)
     Fill((int16_t)(r + 2), y, (int16_t)(r + 47), (int16_t)(y + 55), 0);
     Clipped_Draw((int16_t)(r + 1), y, Notify_Frame());
     for (int i = 0; i < 2; ++i)
-        Notify_Draw_Picture(m_notify_pictures[i], (int16_t)(r + 7 + m_notify_picture_x[i]),
+        Notify_Draw_Picture(m_notify_pictures[i], m_notify_picture_forms[i], (int16_t)(r + 7 + m_notify_picture_x[i]),
                             (int16_t)(y + m_notify_picture_y[i]));
     Notify_Shadowed_Text((int16_t)(x + text_x), (int16_t)(y + 8), notify_shadow_colors + 5 * m_notify_type,
                          notify_text_colors + 5 * m_notify_type);
@@ -662,19 +666,19 @@ void Notify2_Draw(void)
 }
 
 void Notify1(int16_t centre_x, int16_t y, int16_t type, const char *text, int16_t gem_frame, uint8_t *picture1,
-             int16_t picture1_x, int16_t picture1_y, uint8_t *picture2, int16_t picture2_x, int16_t picture2_y,
-             int16_t colour_slide, int16_t darken)
+             Picture_Form picture1_form, int16_t picture1_x, int16_t picture1_y, uint8_t *picture2,
+             Picture_Form picture2_form, int16_t picture2_x, int16_t picture2_y, int16_t colour_slide, int16_t darken)
 {
     Log_Box_Text("Notify1", text);
-    Notify(false, centre_x, y, type, text, gem_frame, picture1, picture1_x, picture1_y, picture2, picture2_x,
-           picture2_y, colour_slide, darken);
+    Notify(false, centre_x, y, type, text, gem_frame, picture1, picture1_form, picture1_x, picture1_y, picture2,
+           picture2_form, picture2_x, picture2_y, colour_slide, darken);
 }
 
 void Notify2(int16_t ignored, int16_t y, int16_t type, const char *text, int16_t gem_frame, uint8_t *picture1,
-             int16_t picture1_x, int16_t picture1_y, uint8_t *picture2, int16_t picture2_x, int16_t picture2_y,
-             int16_t colour_slide, int16_t darken)
+             Picture_Form picture1_form, int16_t picture1_x, int16_t picture1_y, uint8_t *picture2,
+             Picture_Form picture2_form, int16_t picture2_x, int16_t picture2_y, int16_t colour_slide, int16_t darken)
 {
     Log_Box_Text("Notify2", text);
-    Notify(true, ignored, y, type, text, gem_frame, picture1, picture1_x, picture1_y, picture2, picture2_x, picture2_y,
-           colour_slide, darken);
+    Notify(true, ignored, y, type, text, gem_frame, picture1, picture1_form, picture1_x, picture1_y, picture2,
+           picture2_form, picture2_x, picture2_y, colour_slide, darken);
 }

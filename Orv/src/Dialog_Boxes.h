@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Pictures.h"
+
 constexpr int MESSAGE_BOX_TEXT_SIZE = 1000;
 
 extern char message_box_text[MESSAGE_BOX_TEXT_SIZE];
@@ -72,15 +74,17 @@ void Dialog_Boxes_Register_Game_Data(const uint8_t *human_realm_books, const int
 int16_t Notify_Mascot(const int16_t *realm_books);
 
 // type 0-3 picks the box, picture frame and gem frame; gem_frame non-zero shows the gem frame;
-// pictures (archive pictures or rendered bitmaps) may be null; colour_slide 0 none, 1 or 2; darken 1 shades the screen
-// behind.
+// pictures may be null, and each comes with its form: an archive picture (PICTURE_FORM_ANIMATION)
+// shows its current frame and gives its colours when it is picture 1, a bitmap the caller
+// rendered (PICTURE_FORM_BITMAP) is drawn as it is; colour_slide 0 none, 1 or 2; darken 1 shades
+// the screen behind.
 void Notify1(int16_t centre_x, int16_t y, int16_t type, const char *text, int16_t gem_frame, uint8_t *picture1,
-             int16_t picture1_x, int16_t picture1_y, uint8_t *picture2, int16_t picture2_x, int16_t picture2_y,
-             int16_t colour_slide, int16_t darken);
+             Picture_Form picture1_form, int16_t picture1_x, int16_t picture1_y, uint8_t *picture2,
+             Picture_Form picture2_form, int16_t picture2_x, int16_t picture2_y, int16_t colour_slide, int16_t darken);
 // The variant placed at the left with the mascot beside the text; the first argument is unused.
 void Notify2(int16_t ignored, int16_t y, int16_t type, const char *text, int16_t gem_frame, uint8_t *picture1,
-             int16_t picture1_x, int16_t picture1_y, uint8_t *picture2, int16_t picture2_x, int16_t picture2_y,
-             int16_t colour_slide, int16_t darken);
+             Picture_Form picture1_form, int16_t picture1_x, int16_t picture1_y, uint8_t *picture2,
+             Picture_Form picture2_form, int16_t picture2_x, int16_t picture2_y, int16_t colour_slide, int16_t darken);
 void Notify_Load(int16_t type);
 void Notify1_Draw(void);
 void Notify2_Draw(void);

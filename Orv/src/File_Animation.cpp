@@ -138,7 +138,7 @@ void Draw_File_Animation(void)
     int32_t shown = FLIC_Advance_Frame(file_animation_header);
     if (shown < 0) return;
     if (LE_U16(file_animation_header + FLIC_PALETTE_INFO) != 0)
-        FLIC_Load_Palette(file_animation_header, (int16_t)shown);
+        FLIC_Load_Streamed_Palette(file_animation_header, (int16_t)shown);
     uint32_t entry = FLIC_FRAME_OFFSETS + 4u * (uint32_t)shown;
     // The offset table must lie in the part of the entry read at the start.
     if (shown >= count || entry + 8 > FILE_ANIMATION_HEAD_BYTES)

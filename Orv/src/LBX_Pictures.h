@@ -1,6 +1,7 @@
 // Pictures loaded from the archives. Each loader reads the entry as LBX_Load, LBX_Reload or
 // LBX_Reload_Next do and then checks it once: an animation's header, frame offsets and palette
-// information, or a bitmap's pixels, must lie inside the entry. A damaged entry ends the program
+// information, or a bitmap's pixels, must lie inside the entry, and an animation's current frame
+// must be one of its frames. A damaged entry ends the program
 // through the archive error path (" has been corrupted."), naming the archive and the entry, so
 // that drawing never reads outside what was loaded.
 #pragma once

@@ -248,6 +248,8 @@ const char *FLIC_Animation_Fault(const uint8_t *animation, uint32_t size)
     if (size < FLIC_FRAME_OFFSETS) return "shorter than a picture header";
     uint16_t count = LE_U16(animation + FLIC_FRAME_COUNT);
     if (count == 0) return "no frames";
+    // An entry is stored on the frame it shows first; the drawers keep the frame below the count.
+    if (LE_U16(animation + FLIC_CURRENT_FRAME) >= count) return "current frame past the last frame";
     uint32_t table_end = FLIC_FRAME_OFFSETS + 4u * ((uint32_t)count + 1);
     if (table_end > size) return "frame offset table runs past the entry";
     uint32_t previous = table_end;

@@ -8,7 +8,7 @@
 // pixel (x, y) at byte 16 + x * height + y; colour 0 is transparent.
 constexpr int PICTURE_WIDTH = 0;       // u16
 constexpr int PICTURE_HEIGHT = 2;      // u16
-constexpr int PICTURE_MAGIC = 4;       // u16 0xDE0A in a bitmap
+constexpr int PICTURE_MAGIC = 4;       // u16 0xDE0A in a bitmap; the current frame in an animation
 constexpr int PICTURE_FRAME_NUM = 6;   // u16 the animation frame a rendered bitmap shows
 constexpr int PICTURE_REMAP_WORD = 8;  // u16 non-zero: drawn with the remap rule
 constexpr int PICTURE_BITMAP_HEADER = 16;
@@ -18,7 +18,7 @@ constexpr uint16_t PICTURE_BITMAP_MAGIC = 0xDE0A;
 constexpr int FLIC_CURRENT_FRAME = 4;   // u16
 constexpr int FLIC_FRAME_COUNT = 6;     // u16
 constexpr int FLIC_LOOP_FRAME = 8;      // u16
-constexpr int FLIC_STREAMED = 10;       // u8, 1 only in a streamed animation's header copy
+constexpr int FLIC_STREAMED = 10;       // u8, 1 in a streamed animation's header copy
 constexpr int FLIC_STREAM_PAGE = 11;    // u8 first 16 KB page of the body
 constexpr int FLIC_STREAM_OFFSET = 12;  // u16 body offset within that page
 constexpr int FLIC_PALETTE_INFO = 14;   // u16 0 = no palette
@@ -26,6 +26,15 @@ constexpr int FLIC_WHOLE_FRAMES = 16;   // u8
 constexpr int FLIC_REMAP = 17;          // u8
 // The fixed part ends at byte 18; u32 frame offsets (count + 1 of them) follow.
 constexpr int FLIC_FRAME_OFFSETS = 18;
+
+// Which form of Picture_Header a picture has. Its bytes cannot tell: word 4 is the bitmap mark in
+// a bitmap and the current frame in an animation, which any value may hold. Whoever hands a
+// picture on says which form it has, as it knows where the picture came from: an archive picture
+// is an animation, a picture rendered or made by the program is a bitmap.
+enum Picture_Form : int16_t {
+    PICTURE_FORM_ANIMATION = 0,
+    PICTURE_FORM_BITMAP = 1,
+};
 
 // Column record types of a frame.
 constexpr uint8_t FRAME_COLUMN_PLAIN = 0x00;
@@ -50,8 +59,9 @@ int Add_Picture_To_Bitmap(const uint8_t *data, uint32_t length, uint8_t *bitmap)
 
 // The data and length of frame f of an animation; 0 when the offset table gives no frame.
 int FLIC_Frame_Data(const uint8_t *animation, uint16_t frame, const uint8_t **data, uint32_t *length);
-// 1 when an animation of size bytes has a header, a frame offset table, frames in order and
-// palette information that all lie within it. The archive picture loaders check every entry so.
+// 1 when an animation of size bytes has a header, a current frame below its frame count, a frame
+// offset table, frames in order and palette information that all lie within it. The archive
+// picture loaders check every entry so.
 int FLIC_Check_Animation(const uint8_t *animation, uint32_t size);
 // What is wrong with an animation of size bytes, or nullptr when it is sound.
 const char *FLIC_Animation_Fault(const uint8_t *animation, uint32_t size);

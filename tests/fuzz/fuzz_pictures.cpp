@@ -144,7 +144,7 @@ void Draw_Input(const uint8_t *data, size_t size)
         header[FLIC_STREAMED] = 1;
         header[FLIC_STREAM_PAGE] = (uint8_t)(data[0] >> 5);
         Draw_File_Animation_Frame_ASM(0, 0, header, (int16_t)(data[0] >> 3));
-        FLIC_Load_Palette(header, (int16_t)(data[0] >> 4));
+        FLIC_Load_Streamed_Palette(header, (int16_t)(data[0] >> 4));
         _VGAFILEH_seg = saved;
         break;
     }

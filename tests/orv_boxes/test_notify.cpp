@@ -6,6 +6,8 @@
 #include "Dialog_Boxes.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
+#include "Log_Capture.h"
+#include "Palette.h"
 #include "Paragraph.h"
 #include "SOUND.h"
 #include "sdl2_Audio.h"
@@ -78,7 +80,8 @@ TEST_F(Notify_Test, CentredBoxDrawsItsTypesPiecesOnTheOffPageWithoutWaiting)
         Paint_Off_Page(3);
         notify_draw_offscr = 1;
         Then([] { Key('x', 'x'); });
-        Notify1(160, 60, c.type, text, c.gem, icon.data(), 5, 6, nullptr, 0, 0, 0, 0);
+        Notify1(160, 60, c.type, text, c.gem, icon.data(), PICTURE_FORM_ANIMATION, 5, 6, nullptr,
+                PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
         EXPECT_EQ(Poll_Script().size(), 1u) << "type " << c.type << ": drawn once, no input read";
         Poll_Script().clear();
 
@@ -121,7 +124,7 @@ TEST_F(Notify_Test, LeftBoxPlacesTheMascotOfTheHumansRealm)
         Paint_Off_Page(3);
         notify_draw_offscr = 1;
         int16_t y = 80;
-        Notify2(999, y, 0, text, 0, nullptr, 0, 0, nullptr, 0, 0, 0, 0);
+        Notify2(999, y, 0, text, 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
         EXPECT_EQ(message_box_x, c.x) << c.name;
         int16_t mx = (int16_t)(c.x + notify2_mascot_x1[c.mascot] - 1);
         int16_t my = (int16_t)(y + notify2_mascot_y1[c.mascot]);
@@ -139,7 +142,8 @@ TEST_F(Notify_Test, WaitsForInputAndGivesTheScratchBlockBack)
     Bytes before(block, block + 65536);
     Then([] {});
     Then([] { Key('x', 'x'); });
-    Notify1(160, 50, 1, "Wait for me.", 0, nullptr, 0, 0, nullptr, 0, 0, 1, 1);
+    Notify1(160, 50, 1, "Wait for me.", 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0,
+            1, 1);
     EXPECT_TRUE(Poll_Script().empty()) << "the box waited for the key";
     EXPECT_TRUE(std::memcmp(before.data(), block, before.size()) == 0) << "the box's pictures are gone again";
     EXPECT_EQ(FLIC_Get_Width(mine), 300);
@@ -155,10 +159,57 @@ TEST_F(Notify_Test, TheCallersPictureInTheScratchBlockSurvivesTheBoxsOwn)
     uint8_t *picture = LBX_Reload("RESOURCE", 42, block);
     Paint_Off_Page(3);
     notify_draw_offscr = 1;
-    Notify1(160, 60, 1, "Behold.", 0, picture, 5, 6, nullptr, 0, 0, 0, 0);
+    Notify1(160, 60, 1, "Behold.", 0, picture, PICTURE_FORM_ANIMATION, 5, 6, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0,
+            0);
     const int16_t frame_x = (int16_t)(message_box_x + Text_Width("Behold.") + 12);
     EXPECT_EQ(Pixel(Off_Page_Pixels(), frame_x + 4 + 5, 60 + 6), 42) << "the caller's picture, not the box";
     EXPECT_EQ(Pixel(Off_Page_Pixels(), message_box_x + 1, 60 + 50), 43) << "the box of type 1";
+}
+
+// Word 4 is the bitmap mark in a bitmap and the current frame in an animation: the box is told
+// which form each picture has. An archive picture on frame 0xDE0A shows that frame; one too large
+// for the box's bitmap is named and not drawn; a bitmap gives no colours from its unused header
+// bytes.
+TEST_F(Notify_Test, EachPictureIsDrawnInTheFormItsCallerNames)
+{
+    const uint16_t shown = PICTURE_BITMAP_MAGIC;
+    std::vector<Bytes> frames((size_t)shown + 1, Bytes(4, FRAME_COLUMN_EMPTY));
+    frames[shown] = Encode_Frame(4, 4, Bytes(16, 91), false);
+    Bytes late = Animation(4, 4, frames);
+    LE_Put_U16(late.data() + FLIC_CURRENT_FRAME, shown);
+    Bytes huge = Filled_Picture(4, 4, 92);
+    LE_Put_U16(huge.data() + PICTURE_WIDTH, 32767);
+    LE_Put_U16(huge.data() + PICTURE_HEIGHT, 32767);
+    LE_Put_U16(huge.data() + FLIC_CURRENT_FRAME, shown);
+    // Bytes 14-15 of the bitmap point into its pixels, which read as palette information for
+    // colour 5.
+    Bytes bitmap = Bitmap(4, 4, 93);
+    std::memset(bitmap.data() + 10, 0, 4);
+    LE_Put_U16(bitmap.data() + 14, PICTURE_BITMAP_HEADER);
+    const uint8_t info[] = {24, 0, 5, 0, 1, 0, 0, 0, 63, 63, 63};
+    std::memcpy(bitmap.data() + PICTURE_BITMAP_HEADER, info, sizeof info);
+    struct Case {
+        const char *name;
+        uint8_t *picture;
+        Picture_Form form;
+        uint8_t pixel;
+    } cases[] = {
+        {"an animation on frame 0xDE0A", late.data(), PICTURE_FORM_ANIMATION, 91},
+        {"an animation of 32,767 x 32,767 on frame 0xDE0A", huge.data(), PICTURE_FORM_ANIMATION, 47},
+        {"a bitmap", bitmap.data(), PICTURE_FORM_BITMAP, 93},
+    };
+    for (const Case &c : cases) {
+        Log_Capture log;
+        std::memset(current_palette + 5 * 3, 7, 3);
+        Paint_Off_Page(3);
+        notify_draw_offscr = 1;
+        Notify1(160, 60, 0, "Behold.", 0, c.picture, c.form, 5, 6, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
+        const int16_t frame_x = (int16_t)(message_box_x + Text_Width("Behold.") + 12);
+        EXPECT_EQ(Pixel(Off_Page_Pixels(), frame_x + 4 + 5 + 3, 60 + 6 + 3), c.pixel) << c.name;
+        EXPECT_EQ(current_palette[5 * 3], 7) << c.name << ": colour 5 stays";
+        const bool named = log.Finish().find("a picture of 32767 x 32767 does not fit") != std::string::npos;
+        EXPECT_EQ(named, c.pixel == 47) << c.name;
+    }
 }
 
 TEST_F(Notify_Test, WarningClicksOnlyInTheGameProper)
@@ -197,7 +248,7 @@ TEST_F(Notify_Test, EmptyTextIsNoWidth)
 {
     notify_draw_offscr = 1;
     Paint_Off_Page(3);
-    Notify1(160, 60, 0, "", 0, nullptr, 0, 0, nullptr, 0, 0, 0, 0);
+    Notify1(160, 60, 0, "", 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
     EXPECT_EQ(message_box_x, 160 - 96 / 2);
     EXPECT_EQ(Pixel(Off_Page_Pixels(), 160 - 48 + 12 + 1, 61), 47) << "the frame right after the box's margin";
 }

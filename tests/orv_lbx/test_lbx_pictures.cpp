@@ -80,6 +80,15 @@ TEST(LBX_Pictures, SoundEntriesLoadAndDamagedOnesEndTheProgramNamingThem)
     Bytes no_frames = good;
     LE_Put_U16(no_frames.data() + FLIC_FRAME_COUNT, 0);
     cases.push_back({"no frames", no_frames, false});
+    Bytes last_frame = good;
+    LE_Put_U16(last_frame.data() + FLIC_CURRENT_FRAME, 1);
+    cases.push_back({"stored on its last frame", last_frame, true});
+    Bytes past_last = good;
+    LE_Put_U16(past_last.data() + FLIC_CURRENT_FRAME, 2);
+    cases.push_back({"stored on the frame after its last", past_last, false});
+    Bytes bitmap_mark = good;  // the word a bitmap holds there
+    LE_Put_U16(bitmap_mark.data() + FLIC_CURRENT_FRAME, PICTURE_BITMAP_MAGIC);
+    cases.push_back({"stored on frame 0xDE0A", bitmap_mark, false});
     Bytes info = good;
     LE_Put_U16(info.data() + FLIC_PALETTE_INFO, (uint16_t)(good.size() - 4));
     cases.push_back({"palette information past the end", info, false});

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Animation.h"
+#include "EMM.h"
 #include "Palette.h"
 #include "Test_Page_Png.h"
 #include "picture_fixture.h"
@@ -172,6 +173,30 @@ TEST(AnimationPalette, FramesCarryTheirOwnColours)
     std::memset(palette_flags, 0, 256);
     Load_Palette_From_Animation(plain.data());
     for (int c = 0; c < 256; ++c) ASSERT_EQ(palette_flags[c], 0);
+}
+
+// Bytes 10-13 name where a streamed animation's body lies; the caller says whether the header is
+// such a copy. An archive picture whose byte 10 is 1 still takes its colours from itself, and the
+// header copy of a streamed one from the file-animation area.
+TEST(AnimationPalette, TheCallerSaysWhetherTheColoursLieInTheStreamedArea)
+{
+    std::vector<uint8_t> area(EMM_SCREEN_AREA_SIZE, 0);
+    uint8_t *saved_area = _VGAFILEH_seg;
+    _VGAFILEH_seg = area.data();
+    Bytes streamed = With_Palette();  // the body in the area: colours 10-11 of its own
+    streamed[streamed.size() - 12] = 61;
+    std::memcpy(area.data() + EMM_PAGE_SIZE + 4, streamed.data(), streamed.size());
+    Bytes anim = With_Palette();
+    anim[FLIC_STREAMED] = 1;
+    anim[FLIC_STREAM_PAGE] = 1;
+    LE_Put_U16(anim.data() + FLIC_STREAM_OFFSET, 4);
+
+    std::memset(current_palette, 0, 768);
+    FLIC_Load_Palette(anim.data(), 0);
+    EXPECT_EQ(current_palette[30], 1) << "the archive picture's own colour 10";
+    FLIC_Load_Streamed_Palette(anim.data(), 0);
+    EXPECT_EQ(current_palette[30], 61) << "the streamed body's colour 10";
+    _VGAFILEH_seg = saved_area;
 }
 
 }  // namespace

@@ -103,11 +103,11 @@ void PoC_Screen(void)
             } else if (input == notify || input == notify_left) {
                 if (m_notify_picture == nullptr) m_notify_picture = LBX_Load_Picture("RESOURCE", 2);
                 if (input == notify)
-                    Notify1(160, 60, 0, "A notification for the test.", 0, m_notify_picture, 10, 10, nullptr, 0, 0, 0,
-                            0);
+                    Notify1(160, 60, 0, "A notification for the test.", 0, m_notify_picture, PICTURE_FORM_ANIMATION, 10,
+                            10, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
                 else
-                    Notify2(0, 60, 1, "A notification beside the mascot.", 1, m_notify_picture, 10, 10, nullptr, 0, 0,
-                            1, 1);
+                    Notify2(0, 60, 1, "A notification beside the mascot.", 1, m_notify_picture, PICTURE_FORM_ANIMATION,
+                            10, 10, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 1, 1);
                 STU_LOG(SEV_INFO, LC_KEL_SCR, "[PoC] notification closed");
                 Load_Pictures();
                 refields = true;

@@ -76,7 +76,9 @@ void City_Built_Building_Message(int16_t x, int16_t y, int16_t city_idx, int16_t
 
     Copy_On_To_Off_Page();
     STU_LOG(SEV_INFO, LC_KEL_SCR, "City_Built_Building_Message: %s", text);
-    Notify2(160, 60, 2, text, 0, gfx_backgrnd_seg[BACKGRND_GRASS_PANEL], 0, 8, picture, px, py, 0, 0);
+    // The grass panel is an archive picture; the building is rendered into a bitmap of its own.
+    Notify2(160, 60, 2, text, 0, gfx_backgrnd_seg[BACKGRND_GRASS_PANEL], PICTURE_FORM_ANIMATION, 0, 8, picture,
+            PICTURE_FORM_BITMAP, px, py, 0, 0);
 
     Play_Background_Music();
     Cityscape_Build_Anim_Reset();

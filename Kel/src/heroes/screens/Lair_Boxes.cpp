@@ -195,6 +195,6 @@ void Lair_Treasure_Popup_Box(int16_t lair_idx, const char *text, int16_t row)
     (void)lair_idx;
     Save_ScreenSeg();
     uint8_t *picture = LBX_Reload_Picture("RELOAD", TREASURE_PICTURE, _screen_seg);
-    Notify1(190, row, 3, text, 0, picture, 2, 8, nullptr, 0, 0, 2, 0);
+    Notify1(190, row, 3, text, 0, picture, PICTURE_FORM_ANIMATION, 2, 8, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 2, 0);
     Restore_ScreenSeg();
 }

@@ -72,7 +72,10 @@ void Back_To_Main_Screen(void)
     if (current_screen != scr_Next_Turn) current_screen = scr_Main_Screen;
 }
 
-void Fizzle_Scene(const char *text) { Notify2(160, 80, 0, text, 0, nullptr, 0, 0, nullptr, 0, 0, 0, 0); }
+void Fizzle_Scene(const char *text)
+{
+    Notify2(160, 80, 0, text, 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
+}
 
 }  // namespace
 

@@ -195,7 +195,8 @@ void Learn_Spell_Scene(int16_t spell_idx, int16_t was_researched)
         snprintf(text, sizeof text, "You have mastered the spell of %s", spell_data_table[spell_idx].name);
         uint8_t *picture = LBX_Reload_Picture("SPELLSCR", NOTICE_PICTURE, _screen_seg);
         Assign_Auto_Function(Full_Draw_Main_Screen, 1);
-        Notify2(160, 40, 0, text, 0, picture, 9, 5, nullptr, 0, 0, 0, 0);
+        Notify2(160, 40, 0, text, 0, picture, PICTURE_FORM_ANIMATION, 9, 5, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0,
+                0);
         Deactivate_Auto_Function();
         return;
     }

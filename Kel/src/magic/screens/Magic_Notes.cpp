@@ -20,7 +20,7 @@ void Magic_Note(int16_t y, const char *text, const char *archive, int16_t entry)
 {
     uint8_t *picture = LBX_Reload_Picture(archive, entry, _screen_seg);
     Assign_Auto_Function(Full_Draw_Main_Screen, 1);
-    Notify2(NOTE_X, y, 0, text, 0, picture, 9, 5, nullptr, 0, 0, 0, 0);
+    Notify2(NOTE_X, y, 0, text, 0, picture, PICTURE_FORM_ANIMATION, 9, 5, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
     Deactivate_Auto_Function();
 }
 

@@ -57,8 +57,8 @@ void Show_Event_Message(const Event_Announcement &announcement)
     if (m_event_pictures[event - 1] == nullptr) {
         m_event_pictures[event - 1] = LBX_Load_Picture("EVENTS", (int16_t)(event - 1));
     }
-    Notify2(160, EVENT_BOX_Y, 0, text, 0, m_event_pictures[event - 1], EVENT_PICTURE_X, EVENT_PICTURE_Y, nullptr, 0, 0,
-            0, 0);
+    Notify2(160, EVENT_BOX_Y, 0, text, 0, m_event_pictures[event - 1], PICTURE_FORM_ANIMATION, EVENT_PICTURE_X,
+            EVENT_PICTURE_Y, nullptr, PICTURE_FORM_ANIMATION, 0, 0, 0, 0);
     Set_Palette_Changes(0, PALETTE_RESET_LAST);
     Play_Background_Music();
     if (event != EVENT_GIFT) {
