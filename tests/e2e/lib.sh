@@ -88,6 +88,8 @@ use_empty_data() {
 # checks what a run did by its log and its simulated clock, never by how long it took).
 export E2E_RUN_LIMIT="${TOLVA_E2E_RUN_LIMIT:-600}"
 
+# The command a run of tolva goes through (none by default; see run_tolva_without_override).
+RUN_WRAP=()
 # Runs tolva with the given arguments; sets RC, and OUT/ERR to the captured streams' files.
 # TOLVA_E2E_SEED1=<n>: a run that names no --seed1 is given this one, so that it draws from a
 # known seed instead of the clock (and traces its draws). A run past E2E_RUN_LIMIT is sent SIGTERM
@@ -99,7 +101,7 @@ run_tolva() {
   local seed=()
   if [ -n "${TOLVA_E2E_SEED1:-}" ] && ! printf '%s\n' "$@" | grep -qxF -- --seed1; then seed=(--seed1 "$TOLVA_E2E_SEED1"); fi
   set +e
-  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
+  timeout -k 10 "$E2E_RUN_LIMIT" "${RUN_WRAP[@]}" "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
   RC=$?
   set -e
   keep_run_files
@@ -127,13 +129,8 @@ run_tolva_without_override() {
       skip_or_fail "${wrap[0]} cannot drop root's permission override here"
     fi
   fi
-  OUT="$E2E_TMP/stdout"
-  ERR="$E2E_TMP/stderr"
-  set +e
-  timeout -k 10 "$E2E_RUN_LIMIT" "${wrap[@]}" "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR"
-  RC=$?
-  set -e
-  keep_run_files
+  local RUN_WRAP=("${wrap[@]}")
+  run_tolva "$@"
 }
 
 # A world from tolva_worldgen (its options as the arguments after SEED2 and TURNS) played TURNS
