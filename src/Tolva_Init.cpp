@@ -100,7 +100,7 @@ int Tolva_Preflight_Game_Data(void)
             Add_Name(not_regular, sizeof not_regular, name);
         } else {
             char named[GRAF_PATH_MAX + 128];
-            snprintf(named, sizeof named, "%s (%s)", STU_GRAF_Asset_Failure_Path(), strerror(error));
+            snprintf(named, sizeof named, "%s (%s)", STU_GRAF_Asset_Failure_Path(), stu_open_error_text(error));
             Add_Name(unreadable, sizeof unreadable, named);
         }
     };

@@ -285,7 +285,8 @@ FILE *Open_Asset_At(const char *path, const char *mode, bool *refused)
     } else if (stu_open_error_is_absence(error)) {
         return nullptr;
     } else {
-        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is there but cannot be read (%s)", path, strerror(error));
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is there but cannot be read (%s)", path,
+                stu_open_error_text(error));
     }
     if (m_asset_failure_error == 0) {
         m_asset_failure_error = error;
@@ -517,7 +518,7 @@ int Path_State(const char *path, char *reason, int size)
     if (!Entry_Exists(path)) return 0;
     if (reason != nullptr && size > 0)
         snprintf(reason, (size_t)size, "%s",
-                 error == ENOENT            ? "it is a link to a file that does not exist"
+                 error == STU_DANGLING_LINK ? "it is a link to a file that does not exist"
                  : error == STU_NOT_REGULAR ? "it is not a regular file"
                  : error != 0               ? strerror(error)
                                             : "it cannot be opened");
@@ -573,7 +574,7 @@ int STU_GRAF_Seed_User_File(const char *name)
         else
             STU_LOG(SEV_WARN, LC_GENERAL,
                     "STU_GRAF: '%s' not seeded: the installation's copy \"%s\" is there but cannot be read (%s)", name,
-                    m_asset_failure_path, strerror(error));
+                    m_asset_failure_path, stu_open_error_text(error));
         return 0;
     }
     Warn_If_Empty_Original(original, name);
@@ -604,7 +605,7 @@ int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_na
         if (error != ENOENT && error != STU_NOT_REGULAR)
             STU_LOG(SEV_WARN, LC_GENERAL,
                     "STU_GRAF: '%s' not re-seeded: the installation's copy \"%s\" is there but cannot be read (%s)",
-                    name, m_asset_failure_path, strerror(error));
+                    name, m_asset_failure_path, stu_open_error_text(error));
         return 0;
     }
     Warn_If_Empty_Original(original, name);

@@ -255,7 +255,11 @@ FILE *stu_fopen_regular(const char *path, const char *mode)
     if (!Reading(mode)) return fopen(path, mode);
     // Opening a pipe without a writer, or some devices, waits; without blocking it does not.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        struct stat entry;
+        if (errno == ENOENT && lstat(path, &entry) == 0 && S_ISLNK(entry.st_mode)) errno = STU_DANGLING_LINK;
+        return nullptr;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
@@ -284,3 +288,12 @@ FILE *stu_fopen_ci_regular(const char *path, const char *mode)
 }
 
 bool stu_open_error_is_absence(int error) { return error == 0 || error == ENOENT || error == ENOTDIR; }
+
+const char *stu_open_error_text(int error)
+{
+    switch (error) {
+    case STU_DANGLING_LINK: return "a link to a file that does not exist";
+    case STU_NOT_REGULAR: return "not a regular file";
+    default: return strerror(error);
+    }
+}

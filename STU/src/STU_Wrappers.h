@@ -47,9 +47,15 @@ FILE *stu_fopen_ci(const char *path, const char *mode);
 // folder is refused (nullptr, errno STU_NOT_REGULAR) without waiting on it: the open itself
 // does not block, and the kind is checked on the opened descriptor. Write modes open as fopen
 // does (the program writes through a temporary file and a rename).
+// A symbolic link whose target does not exist is there all the same: reading it fails with errno
+// STU_DANGLING_LINK, not ENOENT, so that it is named as the link it is rather than as missing.
 constexpr int STU_NOT_REGULAR = EINVAL;
+constexpr int STU_DANGLING_LINK = ENOLINK;
 FILE *stu_fopen_regular(const char *path, const char *mode);
 FILE *stu_fopen_ci_regular(const char *path, const char *mode);
 // Whether the errno of a failed open says only that nothing of that name is there (or that a
 // folder on the way is no folder), rather than that an entry is there and cannot be opened.
 bool stu_open_error_is_absence(int error);
+// Why an entry that is there could not be opened, in words for a message ("Permission denied",
+// "a link to a file that does not exist").
+const char *stu_open_error_text(int error);

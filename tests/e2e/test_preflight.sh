@@ -51,3 +51,14 @@ expect_in_file "$ERR" "Tolva - Missing Game Data"
 expect_in_file "$ERR" "Missing: WIZARDS.LBX"
 expect_in_file "$ERR" "There but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (Permission denied)"
 pass "a missing and an unreadable archive are each named for what they are"
+
+# A link that leads nowhere is named for what it is, not as missing, whoever runs the program.
+use_standin_data
+rm -f "$TOLVA_DATA_DIR/FONTS.LBX"
+ln -s "$E2E_TMP/moved-away/FONTS.LBX" "$TOLVA_DATA_DIR/FONTS.LBX"
+run_tolva ZOLAN --headless
+expect_rc 1
+expect_in_file "$ERR" "Tolva - Unreadable Game Data"
+expect_in_file "$ERR" "There but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (a link to a file that does not exist)"
+expect_not_in_file "$ERR" "Missing"
+pass "a FONTS.LBX that links to nothing is named as such"

@@ -364,6 +364,60 @@ TEST(Graf, InstallationFilesThatCannotBeReadAreNamedWithTheReason)
         << text;
 }
 
+// A link that leads nowhere is there all the same: it is named as such (by itself, under another
+// case of its name, in the installation and among the user's files), never taken for absent, and
+// it ends the search for a later folder's copy no more than any other unreadable entry does.
+TEST(Graf, LinksToNothingAreNamedNotTakenForAbsent)
+{
+    Graf_Env env;
+    std::string install = env.home / "install", behind = env.home / "behind";
+    std::filesystem::create_directories(install);
+    std::filesystem::create_symlink(install + "/gone", install + "/WIZARDS.LBX");
+    std::filesystem::create_symlink("gone", install + "/save1.gam");
+    std::filesystem::create_symlink("gone", install + "/FONTS.LBX");
+    Write_Text(behind + "/FONTS.LBX", "font");
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir(install.c_str());
+    STU_GRAF_Add_Search_Dir(behind.c_str());
+    Log_Capture log;
+
+    for (std::string path : {install + "/WIZARDS.LBX", install + "/SAVE1.GAM"}) {
+        errno = 0;
+        EXPECT_EQ(stu_fopen_ci_regular(path.c_str(), "rb"), nullptr) << path;
+        EXPECT_EQ(errno, STU_DANGLING_LINK) << path;
+        EXPECT_FALSE(stu_open_error_is_absence(errno)) << path;
+    }
+    EXPECT_STREQ(stu_open_error_text(STU_DANGLING_LINK), "a link to a file that does not exist");
+    errno = 0;
+    EXPECT_EQ(stu_fopen_ci_regular((install + "/ABSENT.LBX").c_str(), "rb"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+
+    for (const char *name : {"WIZARDS.LBX", "SAVE1.GAM"}) {
+        errno = 0;
+        EXPECT_EQ(STU_GRAF_Open_Asset(name, "rb"), nullptr) << name;
+        EXPECT_EQ(errno, STU_DANGLING_LINK) << name;
+    }
+    EXPECT_EQ(STU_GRAF_Seed_User_File("SAVE1.GAM"), 0);
+    FILE *font = STU_GRAF_Open_Asset("FONTS.LBX", "rb");
+    EXPECT_NE(font, nullptr) << "a later folder's copy is found";
+    if (font != nullptr) fclose(font);
+
+    std::string user = env.home / ".local/share/Tolva";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_symlink("gone", user + "/SAVE2.GAM");
+    char reason[256];
+    EXPECT_EQ(STU_GRAF_User_File_State("SAVE2.GAM", reason, sizeof reason), -1);
+    EXPECT_STREQ(reason, "it is a link to a file that does not exist");
+
+    std::string text = log.Finish();
+    for (std::string said :
+         {"'" + install + "/WIZARDS.LBX' is there but cannot be read (a link to a file that does not exist)",
+          "'SAVE1.GAM' not seeded: the installation's copy \"" + install +
+              "/SAVE1.GAM\" is there but cannot be read (a link to a file that does not exist)"})
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+    EXPECT_EQ(text.find("'WIZARDS.LBX' not found on any search path"), std::string::npos) << text;
+}
+
 TEST(Compat, FlagsMismatchesAndSkipsExclusions)
 {
     Graf_Env env;

@@ -542,7 +542,8 @@ bool LBX_Archive_Where(const char *base, char *out, size_t size)
         }
         if (file == nullptr) {
             if (!stu_open_error_is_absence(error) && unreadable[0] == '\0')
-                snprintf(unreadable, sizeof unreadable, "There but cannot be read: %s (%s)", path, strerror(error));
+                snprintf(unreadable, sizeof unreadable, "There but cannot be read: %s (%s)", path,
+                         stu_open_error_text(error));
             continue;
         }
         fclose(file);
