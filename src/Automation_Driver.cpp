@@ -353,8 +353,9 @@ int Parse_File(const char *path, int depth)
         return 1;
     }
     if (file == nullptr) {
-        AD_LOG(SEV_INFO, "Could not open scenario: %s", path);
-        Set_Load_Error("could not open %s", path);
+        const char *reason = stu_open_error_text(errno);
+        AD_LOG(SEV_INFO, "Could not open scenario: %s (%s)", path, reason);
+        Set_Load_Error("could not open %s (%s)", path, reason);
         return 1;
     }
     char line[LINE_MAX_CHARS + 2];

@@ -65,6 +65,8 @@ uint64_t (*m_clock)(void) = nullptr;
 uint64_t m_demo_idle_start = 0;
 Replay_Result m_last_result = {};
 const char *m_start_error = "";
+// The start error of a file that could not be opened, with the reason.
+char m_open_error[160] = "";
 int m_exit_handler_registered = 0;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
@@ -323,8 +325,9 @@ int Platform_Replay_Start(const char *path)
         return -1;
     }
     if (file == nullptr) {
-        REPLAY_LOG("REPLAY: failed to open %s", path);
-        m_start_error = "cannot be opened";
+        snprintf(m_open_error, sizeof m_open_error, "cannot be opened (%s)", stu_open_error_text(errno));
+        REPLAY_LOG("REPLAY: failed to open %s: %s", path, m_open_error);
+        m_start_error = m_open_error;
         m_play_path[0] = '\0';
         return -1;
     }

@@ -225,7 +225,8 @@ TEST_F(Automation, UnusableScenariosSayWhy)
         const char *text;  // written when not null
         std::string error;
     } cases[] = {
-        {"missing", dir / "missing.txt", nullptr, "could not open " + (dir / "missing.txt")},
+        {"missing", dir / "missing.txt", nullptr,
+         "could not open " + (dir / "missing.txt") + " (No such file or directory)"},
         {"folder", dir / "folder.txt", nullptr, (dir / "folder.txt") + " is not a regular file"},
         {"device", "/dev/zero", nullptr, "/dev/zero is not a regular file"},
         {"empty", dir / "empty.txt", "", "the scenario is empty (no line holds an action)"},

@@ -17,7 +17,7 @@ head -c 3000 /dev/urandom | tr -d '\n#' > "$S/binary.txt"
 printf 'wait 1f\ninclude loop.txt\n' > "$S/loop.txt"
 # name|file|reason on standard error
 cases=(
-  "missing|$S/missing.txt|could not open $S/missing.txt"
+  "missing|$S/missing.txt|could not open $S/missing.txt (No such file or directory)"
   "empty|$S/empty.txt|the scenario is empty"
   "comments only|$S/comments.txt|the scenario is empty"
   "folder|$S/folder.txt|$S/folder.txt is not a regular file"
@@ -39,7 +39,7 @@ printf '# Tolva Replay v1\n' > "$S/v1.rpl"
 : > "$S/empty.rpl"
 mkdir -p "$S/dir.rpl"
 cases=(
-  "missing|$S/missing.rpl|cannot be opened"
+  "missing|$S/missing.rpl|cannot be opened (No such file or directory)"
   "empty|$S/empty.rpl|is not a Tolva replay file"
   "version 1|$S/v1.rpl|is not a Tolva replay file"
   "folder|$S/dir.rpl|is not a regular file"

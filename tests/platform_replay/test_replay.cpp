@@ -269,7 +269,7 @@ TEST_F(Replay, RefusedAndShortFiles)
     EXPECT_STREQ(Platform_Replay_Start_Error(),
                  "is not a Tolva replay file (its first line is not \"# Tolva Replay v2\")");
     EXPECT_EQ(Platform_Replay_Start((dir / "missing.rpl").c_str()), -1);
-    EXPECT_STREQ(Platform_Replay_Start_Error(), "cannot be opened");
+    EXPECT_STREQ(Platform_Replay_Start_Error(), "cannot be opened (No such file or directory)");
     EXPECT_EQ(Platform_Replay_Start(dir.path.c_str()), -1);
     EXPECT_STREQ(Platform_Replay_Start_Error(), "is not a regular file");
     EXPECT_EQ(Platform_Replay_Start("/dev/zero"), -1);
