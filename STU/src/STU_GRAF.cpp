@@ -421,33 +421,37 @@ int STU_GRAF_User_Path(const char *name, char *buffer, int size)
 
 namespace {
 
+// Opens one path of a user file; a failure is named with its reason unless quiet, and leaves
+// errno as the open set it.
+FILE *Open_User_At(const char *path, const char *mode, bool quiet)
+{
+    errno = 0;
+    FILE *file = stu_fopen_ci_regular(path, mode);
+    if (file == nullptr && !quiet) {
+        int error = errno;
+        STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF_Open_User() failed to open file \"%s\" (%s)", path,
+                stu_open_error_text(error));
+        errno = error;
+    }
+    return file;
+}
+
 // quiet: an existence probe, for which an absent file is an answer rather than a failure.
 FILE *Open_User(const char *name, const char *mode, bool quiet)
 {
     if (!quiet) STU_LOG(SEV_INFO, LC_STU_GRAF, "name: \"%s\"", name ? name : "(null)");
     if (name == nullptr || mode == nullptr) return nullptr;
-    if (Has_Separator(name)) {
-        FILE *file = stu_fopen_ci_regular(name, mode);
-        if (file == nullptr && !quiet)
-            STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF_Open_User() failed to open file \"%s\"", name);
-        return file;
-    }
+    if (Has_Separator(name)) return Open_User_At(name, mode, quiet);
     if (m_profile == GRAF_PROFILE_WINDOWLESS) return stu_fopen_ci_regular(name, mode);
     char folder[GRAF_PATH_MAX];
     if (!User_Data_Folder(folder, sizeof folder)) {
         if (!quiet) STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no user-data dir; opening '%s' in CWD", name);
-        FILE *file = stu_fopen_ci_regular(name, mode);
-        if (file == nullptr && !quiet)
-            STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF_Open_User() failed to open file \"%s\"", name);
-        return file;
+        return Open_User_At(name, mode, quiet);
     }
     if (strchr("wWaA", mode[0]) != nullptr) STU_GRAF_Make_Path(folder);
     char path[GRAF_PATH_MAX];
     STU_GRAF_Join(path, sizeof path, folder, name);
-    FILE *file = stu_fopen_ci_regular(path, mode);
-    if (file == nullptr && !quiet)
-        STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF_Open_User() failed to open file \"%s\"", path);
-    return file;
+    return Open_User_At(path, mode, quiet);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "STU_Log.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -263,7 +264,8 @@ void STU_Log_Startup(const char *settings_path)
         Rotate(m_log_dir);
         Open_Log_File(m_log_dir);
     }
-    if (m_file == nullptr) fprintf(stderr, "STU_LOG: failed to open '%s' for writing\n", m_log_path);
+    if (m_file == nullptr)
+        fprintf(stderr, "STU_LOG: failed to open '%s' for writing (%s)\n", m_log_path, strerror(errno));
 
     if (!m_exit_handler_registered) {
         m_exit_handler_registered = 1;

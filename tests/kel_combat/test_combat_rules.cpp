@@ -215,6 +215,7 @@ TEST_F(CombatCache, RoundTripAndAFailedWriteLeavesTheBlockIntact)
     EXPECT_EQ(World_Data[0], 0x11);
     const std::string text = log.Finish();
     EXPECT_NE(text.find("FATAL: Combat_Cache_Write() failed to open"), std::string::npos);
-    EXPECT_NE(text.find("; the world data cannot be saved before combat"), std::string::npos);
+    EXPECT_NE(text.find("; the world data cannot be saved before combat ("), std::string::npos);
+    EXPECT_NE(text.find("No such file or directory)"), std::string::npos) << text;
     EXPECT_NE(text.find("FATAL: Combat_Cache_Read() failed to open"), std::string::npos);
 }

@@ -355,8 +355,18 @@ TEST_F(World_Test, DamagedSavesAreRefusedAndTheLiveWorldStays)
         EXPECT_NE(strstr(Load_SAVE_GAM_Refusal(), c.reason), nullptr) << c.name << ": " << Load_SAVE_GAM_Refusal();
         EXPECT_EQ(World_Image(), live) << c.name;
     }
-    EXPECT_EQ(Load_SAVE_GAM(6), 0);  // no such file
-    EXPECT_EQ(World_Image(), live);
+    // A slot that cannot be opened is refused with the reason, whatever stands there.
+    std::filesystem::create_directories(User_Path("SAVE8.GAM"));
+    const struct {
+        int16_t slot;
+        const char *reason;
+    } unopened[] = {{6, "failed to open file \"SAVE7.GAM\" (No such file or directory)"},
+                    {7, "failed to open file \"SAVE8.GAM\" (not a regular file)"}};
+    for (const auto &c : unopened) {
+        EXPECT_EQ(Load_SAVE_GAM(c.slot), 0) << c.reason;
+        EXPECT_NE(strstr(Load_SAVE_GAM_Refusal(), c.reason), nullptr) << Load_SAVE_GAM_Refusal();
+        EXPECT_EQ(World_Image(), live) << c.reason;
+    }
 }
 
 TEST_F(World_Test, ShortFormLoadsWithEmptyHeroNames)

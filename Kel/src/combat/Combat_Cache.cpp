@@ -33,11 +33,12 @@ int16_t Combat_Cache_Write(void)
     char path[GRAF_PATH_MAX + 16] = "";
     const size_t bytes = World_Block_Bytes();
     m_copy.clear();
-    if (World_Data == nullptr || !Combat_Cache_Path(path, sizeof path) ||
-        !STU_Write_File_Atomic(path, World_Data, bytes)) {
+    const bool named = World_Data != nullptr && Combat_Cache_Path(path, sizeof path);
+    if (!named || !STU_Write_File_Atomic(path, World_Data, bytes)) {
         STU_LOG(SEV_FATAL, LC_COMBAT,
-                "FATAL: Combat_Cache_Write() failed to open \"%s\"; the world data cannot be saved before combat",
-                path[0] ? path : COMBAT_CACHE_FILE);
+                "FATAL: Combat_Cache_Write() failed to open \"%s\"; the world data cannot be saved before combat (%s)",
+                path[0] ? path : COMBAT_CACHE_FILE,
+                named ? STU_File_Last_Failure() : "no world data or no user folder");
         STU_Log_Flush_All();
         return 0;
     }

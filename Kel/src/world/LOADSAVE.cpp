@@ -1,5 +1,6 @@
 #include "world/LOADSAVE.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "STU_GRAF.h"
 #include "STU_LE.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "world/Army_Services.h"
 #include "world/Settings.h"
 #include "world/Spell_Data_Record.h"
@@ -390,7 +392,7 @@ int16_t Load_SAVE_GAM(int16_t slot)
     std::vector<unsigned char> bytes;
     FILE *stream = STU_GRAF_Open_User(file_name, "rb");
     if (stream == nullptr) {
-        return Refuse_Load("Load_SAVE_GAM() failed to open file \"%s\"", file_name);
+        return Refuse_Load("Load_SAVE_GAM() failed to open file \"%s\" (%s)", file_name, stu_open_error_text(errno));
     }
     // One byte past the largest saved game tells a file too large without reading all of it.
     int read_ok = STU_Read_Stream_At_Most(stream, bytes, (size_t)SAVE_GAM_SIZE + 1);
