@@ -77,7 +77,7 @@ int m_region_y = 0;
 // values.
 bool Generate_World(void)
 {
-    // A user folder of its own: the world turn may write its autosave.
+    // A user folder of its own: whatever the game would keep there never reaches the developer's.
     static Test_Temp_Dir user;
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");

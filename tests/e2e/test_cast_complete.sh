@@ -6,7 +6,8 @@
 # human's, at the summoning point with its full moves and not finished, the human holds G's slot,
 # mana and skill fell by the same amount and the casting fields are clear. A first run with plenty
 # of skill measures the two costs as the game reckons them.
-# Then at the end of the turn: the same save with nothing left to pay on S, and later on G.
+# Then at the end of the turn: the same save with one mana left to pay on S, and later on G, which
+# the world turn pays; the spell takes effect as the new turn begins.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -115,7 +116,10 @@ save_layout.park_human_units(save)
 for p in range(1, 6):  # no rival's Suppress Magic
     save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
 human = save_layout.player(0)
-struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 0, 100, s)
+# One mana left to pay, which the world turn pays.
+struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 1, 100, s)
+struct.pack_into("<h", save, human + save_layout.PLAYER_SKILL_LEFT, 100)
+struct.pack_into("<h", save, human + save_layout.PLAYER_MANA, 5000)
 open(sys.argv[3], "wb").write(save)
 open(sys.argv[4], "w").write("%d %d %d %d\n" % (s, param(s), g, param(g)))
 PY
@@ -151,7 +155,9 @@ import save_layout
 path = sys.argv[1]
 save = bytearray(open(path, "rb").read())
 save_layout.park_human_units(save)  # the new unit too: only the next-turn key ends the turn
-struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, int(sys.argv[2]))
+struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 1, 100, int(sys.argv[2]))
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_SKILL_LEFT, 100)
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_MANA, 5000)
 open(path, "wb").write(save)
 PY
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/cast_paid_next_turn.txt"

@@ -3,18 +3,25 @@
 // a full garrison refusing units while OK still takes a highlighted unit, and the screen it
 // returns to.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Animation.h"
 #include "City_Screens_Fixture.h"
 #include "Dialog_Boxes.h"
+#include "LBX_Load.h"
 #include "Palette.h"
 #include "STU_GRAF.h"
+#include "Standin_Data.h"
+#include "Test_Temp_Dir.h"
 #include "Video.h"
 #include "World_Builder.h"
 #include "cities/Product_Rules.h"
 #include "cities/screens/Production_Screen.h"
 #include "overland/Game_Resources.h"
+#include "overland/Unit_View_Panel.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Screen_Control.h"
 #include "world/City_Economy.h"
@@ -89,6 +96,46 @@ TEST_F(Production_Screen_Test, DescriptionsComeFromTheArchiveTerminated)
     EXPECT_LT(std::strlen(building_description), (size_t)BUILDING_DESCRIPTION_SIZE);
     Production_Screen_Load_Description(40);
     EXPECT_STREQ(building_description, "");
+}
+
+// The screen draws the small unit-view background and takes its palette, not the palette of the
+// statistics window's large background. A copy of UNITVIEW.LBX whose large background carries other
+// colours than the small one tells them apart.
+TEST_F(Production_Screen_Test, TakesThePaletteOfTheSmallBackgroundItDraws)
+{
+    std::ifstream in(TOLVA_BINARY_DIR "/standin/UNITVIEW.LBX", std::ios::binary);
+    std::vector<uint8_t> lbx((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return (uint32_t)(lbx.at(at) | lbx.at(at + 1) << 8); };
+    auto entry = [&](int n) { return (size_t)(u16(8 + 4 * n) | u16(10 + 4 * n) << 16); };
+    struct Colours {
+        size_t data;
+        uint32_t first, count;
+    };
+    auto colours = [&](int n) {
+        const size_t at = entry(n), info = at + u16(at + FLIC_PALETTE_INFO);
+        return Colours{at + u16(info + FLIC_PALETTE_DATA), u16(info + FLIC_PALETTE_FIRST),
+                       u16(info + FLIC_PALETTE_COUNT)};
+    };
+    const Colours small = colours(UNITVIEW_SMALL_BACKGROUND), large = colours(UNITVIEW_LARGE_BACKGROUND);
+    ASSERT_GT(small.count, 0u) << "the small background carries no palette";
+    ASSERT_GT(large.count, 0u);
+    for (uint32_t i = 0; i < 3 * large.count; ++i) lbx.at(large.data + i) = (uint8_t)(lbx.at(large.data + i) ^ 0x15);
+    Test_Temp_Dir data;
+    std::ofstream(data / "UNITVIEW.LBX", std::ios::binary).write((const char *)lbx.data(), (std::streamsize)lbx.size());
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir(data.path.c_str());
+    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
+    LBX_Close();
+
+    std::vector<uint8_t> shown;
+    Then([&] { shown.assign(current_palette + 3 * small.first, current_palette + 3 * (small.first + small.count)); });
+    Press(KEY_ESCAPE);
+    Production_Screen();
+    LBX_Close();
+    Test_Search_Standin_Data();
+    const std::vector<uint8_t> expected(lbx.begin() + (std::ptrdiff_t)small.data,
+                                        lbx.begin() + (std::ptrdiff_t)(small.data + 3 * small.count));
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(Production_Screen_Test, SecondClickChoosesAndCancelKeeps)

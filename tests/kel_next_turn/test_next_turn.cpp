@@ -29,6 +29,8 @@
 #include "world/LOADSAVE.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
+#include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Square_Queries.h"
 #include "world/Unit_Type_Record.h"
 #include "world/Wizard_Economy.h"
@@ -171,7 +173,7 @@ TEST_F(EndOfTurn_Turn, AWinnerStopsTheTurnBeforeUpkeepAndTheTurnCount)
     magic_set.words[GS_RANDOM_EVENTS] = 1;  // the events step draws before the winner stops the turn
     Set_Random_Seed(99);
     Next_Turn_Calc();
-    Next_Turn_Start_Human_Turn(1);
+    Next_Turn_Start_Human_Turn();
     EXPECT_EQ(_turn, 3);
     EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE9.GAM")));
     EXPECT_NE(RNG_AI_Turn_Seed, 4321u);
@@ -185,7 +187,7 @@ TEST_F(EndOfTurn_Turn, EveryFourthTurnIsSavedAsTheContinueGame)
         _turn = turn;
         IDK_autosave = 1;
         Next_Turn_Calc();
-        Next_Turn_Start_Human_Turn(1);
+        Next_Turn_Start_Human_Turn();
         bool saved = std::filesystem::exists(User_Path("SAVE9.GAM"));
         EXPECT_EQ(saved, (turn + 1) % 4 == 0) << "the turn that reaches " << turn + 1;
         if (saved) {
@@ -219,7 +221,7 @@ TEST_F(EndOfTurn_Turn, TheAutosaveHoldsTheHumansNewTurn)
     Next_Turn_Calc();
     EXPECT_EQ(_turn, 4);
     EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE9.GAM"))) << "written before the human's turn began";
-    Next_Turn_Start_Human_Turn(1);
+    Next_Turn_Start_Human_Turn();
     ASSERT_TRUE(std::filesystem::exists(User_Path("SAVE9.GAM")));
     const std::vector<uint8_t> live = World_Image();
     World_Clear();
@@ -233,6 +235,55 @@ TEST_F(EndOfTurn_Turn, TheAutosaveHoldsTheHumansNewTurn)
         EXPECT_EQ(unit.Finished, cases[i].finished_after) << "status " << cases[i].status;
         EXPECT_TRUE(unit.Status != us_ReachedDest && unit.Status != us_Wait) << "status " << cases[i].status;
     }
+}
+
+// A winner made in a world turn that still advances the turn (Time Stop skips the step where a
+// winner stops it) ends the game: the fourth turn it reaches is not saved as the continue game.
+TEST_F(EndOfTurn_Turn, NoAutosaveOnceSomebodyHasWon)
+{
+    _turn = 3;
+    g_timestop_player_num = 2;
+    _players[1].mana_reserve = 1000;
+    magic_master_idx = 1;
+    Next_Turn_Calc();
+    Next_Turn_Start_Human_Turn();
+    EXPECT_EQ(_turn, 4);
+    EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE9.GAM")));
+}
+
+// The human's spell paid in the world turn is cast after the continue game is written, so the
+// continue game holds it paid and not cast; cast in the live game or in the game resumed from the
+// continue game, it takes effect once.
+TEST_F(EndOfTurn_Turn, TheAutosaveHoldsThePaidSpellWhichIsCastOnce)
+{
+    Spell_Data_Record &spell = spell_data_table[spl_Crusade];
+    spell.type = st_Global_Enchantment;
+    spell.magic_realm = REALM_LIFE;
+    spell.Param_Words[0] = ge_Crusade;
+    Player_Record &human = _players[HUMAN_PLAYER_IDX];
+    human.casting_spell_idx = spl_Crusade;
+    human.casting_cost_original = 50;
+    human.casting_cost_remaining = 5;
+    human.Skill_Left = 10;
+    _turn = 3;
+    Next_Turn_Calc();
+    EXPECT_EQ(Human_Spell_Paid(), 1) << "the world turn pays what is left";
+    Next_Turn_Start_Human_Turn();
+    ASSERT_TRUE(std::filesystem::exists(User_Path("SAVE9.GAM")));
+    EXPECT_EQ(human.Globals[ge_Crusade], 0) << "cast before the continue game was written";
+    EXPECT_EQ(Cast_Paid_Human_Spell(), 1);
+    EXPECT_EQ(human.Globals[ge_Crusade], HUMAN_PLAYER_IDX + 1);
+    EXPECT_EQ(Cast_Paid_Human_Spell(), 0) << "cast twice";
+    EXPECT_EQ(human.casting_spell_idx, 0);
+
+    ASSERT_EQ(Load_SAVE_GAM(8), 1);
+    EXPECT_EQ(_turn, 4);
+    EXPECT_EQ(human.Globals[ge_Crusade], 0);
+    EXPECT_EQ(human.casting_spell_idx, spl_Crusade);
+    EXPECT_EQ(human.casting_cost_remaining, 0);
+    EXPECT_EQ(Cast_Paid_Human_Spell(), 1) << "the resumed game casts the spell of its turn";
+    EXPECT_EQ(human.Globals[ge_Crusade], HUMAN_PLAYER_IDX + 1);
+    EXPECT_EQ(Cast_Paid_Human_Spell(), 0) << "cast twice";
 }
 
 std::vector<std::string> g_save_warnings;
@@ -253,7 +304,7 @@ TEST_F(EndOfTurn_Turn, AFailedAutosaveIsLoggedAndShownOnce)
     STU_GRAF_Set_User_Data_Dir(missing.c_str());
     _turn = 3;
     Next_Turn_Calc();
-    Next_Turn_Start_Human_Turn(1);
+    Next_Turn_Start_Human_Turn();
     Army_Set_Screen_Services({});
     STU_Log_Flush_All();
     std::string text = Read_File(dir / "tolva_log_new.txt");
@@ -275,7 +326,7 @@ TEST_F(EndOfTurn_Turn, AQuitDuringTheTurnLeavesTheAutosaveOut)
     _turn = 3;
     quit_game_flag = 1;
     Next_Turn_Calc();
-    Next_Turn_Start_Human_Turn(1);
+    Next_Turn_Start_Human_Turn();
     quit_game_flag = 0;
     EXPECT_EQ(_turn, 4);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "a file was written";

@@ -77,8 +77,8 @@ void Write_UNITVIEW_LBX(const std::string &folder)
     for (int entry = 0; entry < 50; ++entry) {
         if (entry == 0) {
             // The production screen's panel fills the screen between its two lists, the buttons'
-            // row included.
-            archive.Add(Standin_Picture({Standin_Label(166, 200, 16, 17, "", 15, 4)}));
+            // row included. The screen takes its palette, as the statistics window takes entry 1's.
+            archive.Add(Standin_With_Palette(Standin_Picture({Standin_Label(166, 200, 16, 17, "", 15, 4)}), 244, 12));
         } else if (entry == 1) {
             // The statistics window, the button background overlapping its right edge 133 rows
             // down. The hire window shows them from row 17, so that both end on the screen's last row.

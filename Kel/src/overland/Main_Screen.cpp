@@ -31,7 +31,9 @@
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
+#include "turn/Next_Turn.h"
 #include "world/ALLOC.h"
+#include "world/Army_Services.h"
 #include "world/Battle_Unit.h"
 #include "world/City_Record.h"
 #include "world/Game_Settings.h"
@@ -711,6 +713,20 @@ void End_Pass(Main_Screen_Pass &pass)
     }
 }
 
+// A game resumed from a continue game written between the world turn and the human's paid spell:
+// the spell takes effect now, on the turn it was paid for, cast as one from the book is once the
+// main screen has left. The screen then opens again, or the main menu when the spell has won.
+bool Cast_Resumed_Paid_Spell(void)
+{
+    // After a quit the spell waits in the continue game for the game resumed from it.
+    if (quit_game_flag || !Person_Plays(HUMAN_PLAYER_IDX) || !Human_Spell_Paid()) return false;
+    STU_LOG(SEV_INFO, LC_MAINSCR, "Main_Screen: the spell paid in the last world turn is cast as the turn begins");
+    Leave_Screen();
+    Cast_Paid_Human_Spell();
+    current_screen = magic_master_idx == -1 ? scr_Main_Screen : scr_Main_Menu_Screen;
+    return true;
+}
+
 }  // namespace
 
 void Main_Screen(void)
@@ -738,6 +754,7 @@ void Main_Screen(void)
     Set_Main_Screen_Help_List();
     Main_Screen_Draw();
     PageFlip_FX();
+    if (Cast_Resumed_Paid_Spell()) return;
 
     m_visit = {0, 0, 0, -1};
     Main_Screen_Pass pass{};

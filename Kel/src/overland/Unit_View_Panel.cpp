@@ -62,8 +62,6 @@ char *GUI_String_1;
 
 namespace {
 
-constexpr int16_t UNITVIEW_SMALL_BACKGROUND = 0;
-constexpr int16_t UNITVIEW_LARGE_BACKGROUND = 1;
 constexpr int16_t UNITVIEW_BUTTON_BACKGROUND = 2;
 constexpr int16_t UNITVIEW_ROW_BORDER = 5;
 constexpr int16_t UNITVIEW_PORTRAIT_BORDER = 33;

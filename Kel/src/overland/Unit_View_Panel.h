@@ -14,6 +14,12 @@ enum Unit_View_Kind : int16_t {
     uvk_Combat = 2,
 };
 
+// The panel's backgrounds, UNITVIEW.LBX entries: the small one of the production screen (kind 0),
+// the large one of the statistics window and the hire popups (kinds 1 and 2). A screen that shows
+// the panel takes the palette of the background it draws.
+constexpr int16_t UNITVIEW_SMALL_BACKGROUND = 0;
+constexpr int16_t UNITVIEW_LARGE_BACKGROUND = 1;
+
 // Statistic icon numbers: UNITVIEW.LBX entry UNITVIEW_ICON + n, the gold ones UNITVIEW_GOLD_ICON + n.
 constexpr int16_t UNITVIEW_ICON = 13;
 constexpr int16_t UNITVIEW_GOLD_ICON = 35;

@@ -152,7 +152,8 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
     uv_hero = (int16_t)(_UNITS[unit_idx].Hero_Slot != -1 ? 1 : 0);
     uv_multipage = UV_Is_Multipage(uv_hero, uv_specials_list_count);
 
-    if (gfx_unitview_seg[1] != nullptr) Load_Palette_From_Animation(gfx_unitview_seg[1]);
+    if (gfx_unitview_seg[UNITVIEW_LARGE_BACKGROUND] != nullptr)
+        Load_Palette_From_Animation(gfx_unitview_seg[UNITVIEW_LARGE_BACKGROUND]);
     Apply_Palette();
     Set_Palette_Changes(244, 255);
     Calculate_Remap_Colors();

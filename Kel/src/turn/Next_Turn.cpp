@@ -176,17 +176,28 @@ void Next_Turn_Calc(void)
     Turn_Default_Pointer();
 }
 
-void Next_Turn_Start_Human_Turn(int16_t cast_human_spell)
+void Next_Turn_Start_Human_Turn(void)
 {
     Update_Units_MvsSts();
-    Player_Record &player = _players[_current_player_idx];
-    if (cast_human_spell && player.casting_cost_remaining == 0 && player.casting_spell_idx != 0) {
-        Cast_Spell_Overland(_current_player_idx);
-        magic_master_idx = Get_Winner();
-    }
     // Written before the turn began, the continue game would hold the human's units as they ended
-    // the last turn, and the turn would be lost on Continue. A game that has been won is over.
+    // the last turn; written after the turn's opening screens, a quit in one of them would lose the
+    // turn. A game that has been won is over.
     if (magic_master_idx == -1) Do_Autosave();
+}
+
+int16_t Human_Spell_Paid(void)
+{
+    if (_current_player_idx < 0 || _current_player_idx >= NUM_PLAYERS) return 0;
+    const Player_Record &player = _players[_current_player_idx];
+    return player.casting_cost_remaining == 0 && player.casting_spell_idx != 0 ? 1 : 0;
+}
+
+int16_t Cast_Paid_Human_Spell(void)
+{
+    if (!Human_Spell_Paid()) return 0;
+    Cast_Spell_Overland(_current_player_idx);
+    magic_master_idx = Get_Winner();
+    return 1;
 }
 
 void Update_Units_MvsSts(void)

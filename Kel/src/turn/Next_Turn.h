@@ -18,11 +18,19 @@ extern int16_t IDK_autosave;
 // The world turn of all players; the turn number advances unless somebody has won.
 void Next_Turn_Calc(void);
 
-// The human's new turn, once the world turn and what it shows the player are done: every unit's
-// new moves, then the human's overland spell when its casting is paid (unless cast_human_spell is
-// 0) and the winner it may make. Then, while nobody has won, the autosave: the continue game is
-// the turn as the player starts it, moves and all, so Continue gives the whole turn back.
-void Next_Turn_Start_Human_Turn(int16_t cast_human_spell);
+// The human's new turn, right after the world turn and before anything waits for the player:
+// every unit's new moves, then, while nobody has won, the autosave. The continue game is the turn
+// as the player starts it, so Continue gives the whole turn back, and a quit or a crash in the
+// turn's opening screens (the chancellor, finished buildings, the paid spell's target) keeps it.
+void Next_Turn_Start_Human_Turn(void);
+
+// 1 when the human's overland spell is paid and waits to be cast: its casting is complete but the
+// spell itself has not taken effect yet. The continue game may hold a spell so (it is written
+// before the spell is cast); a game resumed from it casts the spell as it begins.
+int16_t Human_Spell_Paid(void);
+// Casts the current player's paid overland spell, once: the casting is cleared whatever the spell
+// does. Then the winner it may make. 1 when a spell was cast.
+int16_t Cast_Paid_Human_Spell(void);
 
 // Every unit's new turn whatever its owner: finished marks by order, waiting units ready, full
 // moves. Then All_AI_Players_Contacted.

@@ -212,7 +212,8 @@ void Production_Screen(void)
         Production_Screen_Load_Description(product);
     Assign_Auto_Function(Production_Screen_Draw, 1);
     Production_Screen_Allocate_First_Block();
-    if (gfx_unitview_seg[1] != nullptr) Load_Palette_From_Animation(gfx_unitview_seg[1]);
+    if (gfx_unitview_seg[UNITVIEW_SMALL_BACKGROUND] != nullptr)
+        Load_Palette_From_Animation(gfx_unitview_seg[UNITVIEW_SMALL_BACKGROUND]);
     Apply_Palette();
     Set_Palette_Changes(0, 255);
     Update_Remap_Color_Range(0, 1);

@@ -158,10 +158,12 @@ void Next_Turn_Proc(void)
     Cache_Graphics_Overland();
     Delete_Dead_Units();
     All_Units_In_Towers();
+    Next_Turn_Start_Human_Turn();
     if (!soak && magic_set.words[GS_END_OF_TURN_SUMMARY] == 1) Chancellor_Screen__WIP(0);
     if (!soak) Building_Complete_Notices();
-    // In the soak the computer turn completes the human's spell as well.
-    Next_Turn_Start_Human_Turn(soak ? 0 : 1);
+    // In the soak the computer turn completes the human's spell as well. After a quit the spell
+    // waits in the continue game, which casts it when the game is resumed.
+    if (!soak && !quit_game_flag) Cast_Paid_Human_Spell();
     if (soak) {
         Soak_Report((int32_t)ms);
         if (magic_master_idx != -1) {

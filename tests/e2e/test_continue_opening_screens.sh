@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The continue game is written before the turn's opening screens. A turn-3 game whose human units
+# have all moved, whose cities finish a building and whose summoning spell is one mana from paid
+# ends its turn; while the building's notice waits for the player the game is asked to quit (as a
+# closed window asks), or is killed. Either way SAVE9.GAM is the turn-4 game: every unit of the
+# human with its new turn's moves, the spell paid and not yet cast. Continue from it casts the
+# spell once, as the turn begins: its unit stands at the summoning point.
+source "$(dirname "$0")/lib.sh"
+use_standin_data
+# The real clock: the scenario's last wait still runs when the signal comes.
+export TOLVA_SIMULATED_CLOCK=0
+
+FIXTURE="$E2E_TMP/opening.gam"
+python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$FIXTURE" "$E2E_TMP/spell" <<'PY'
+import struct, sys
+import save_layout as L
+save = bytearray(open(sys.argv[1], "rb").read())
+lbx = open(sys.argv[2], "rb").read()
+entry = struct.unpack_from("<I", lbx, 8)[0]
+count, size = struct.unpack_from("<HH", lbx, entry)
+spell = lambda s: lbx[entry + 4 + size * s:entry + 4 + size * (s + 1)]
+param = lambda s: struct.unpack_from("<h", spell(s), 32)[0]
+# A Nature or Sorcery summoning: no rival's Tranquility or Life Force can stop it.
+s = next(s for s in range(1, 81) if spell(s)[21] == 0 and 35 <= param(s) < 198)
+struct.pack_into("<h", save, L.TURN, 3)
+units = struct.unpack_from("<h", save, L.UNIT_COUNT)[0]
+human = [i for i in range(units) if save[L.unit(i) + L.UNIT_OWNER] == 0]
+assert len(human) >= 3, human
+for i in human:
+    save[L.unit(i) + L.UNIT_MOVES] = 0
+    save[L.unit(i) + L.UNIT_FINISHED] = 1
+    save[L.unit(i) + L.UNIT_STATUS] = 1 if i == human[-1] else 0
+cities = struct.unpack_from("<h", save, L.CITY_COUNT)[0]
+built = [i for i in range(cities) if save[L.city(i) + L.CITY_OWNER] == 0]
+assert built, "the stand-in early game has no human city"
+for i in built:
+    at = L.city(i)
+    save[at + L.CITY_BUILDINGS + 5] = 0xFF  # not built
+    struct.pack_into("<h", save, at + L.CITY_CONSTRUCTION, 5)
+    struct.pack_into("<h", save, at + L.CITY_PROD_ACCU, 10000)
+for p in range(1, 6):  # no rival's Suppress Magic
+    save[L.player(p) + L.PLAYER_GLOBALS + 5] = 0
+player = L.player(0)
+struct.pack_into("<hhh", save, player + L.PLAYER_CASTING, 1, 100, s)
+struct.pack_into("<h", save, player + L.PLAYER_SKILL_LEFT, 100)
+struct.pack_into("<h", save, player + L.PLAYER_MANA, 5000)
+open(sys.argv[3], "wb").write(save)
+open(sys.argv[4], "w").write("%d %d\n" % (s, param(s)))
+PY
+read -r S S_TYPE <"$E2E_TMP/spell"
+
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 300s" >"$E2E_TMP/end_turn.txt"
+
+# Ends the fixture's turn in the background and sends SIGNAL once the building's notice is up.
+end_turn_then() {
+  local signal="$1"
+  rm -rf "$USER_DIR" "$LOG_DIR"
+  set +e
+  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/end_turn.txt" \
+    >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+  local pid=$!
+  wait_for_log "$pid" "has completed the construction of" "the building's notice never came"
+  signal_tolva "$pid" "$signal"
+  wait "$pid"
+  RC=$?
+  set -e
+}
+
+# SAVE9.GAM is the fixture's turn 4 as the human starts it, the spell paid and not cast.
+check_turn_4() {
+  python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" "$S" <<'PY' || fail "$1: the continue game is not the human's turn 4"
+import struct, sys
+import save_layout as L
+before, save = (open(p, "rb").read() for p in sys.argv[1:3])
+assert struct.unpack_from("<h", save, L.TURN)[0] == 4, "SAVE9.GAM is of turn %d" % struct.unpack_from("<h", save, L.TURN)[0]
+count = struct.unpack_from("<h", save, L.UNIT_COUNT)[0]
+human = [L.units(save)[i] for i in range(count) if save[L.unit(i) + L.UNIT_OWNER] == 0]
+assert len(human) == sum(1 for u in L.units(before) if u[L.UNIT_OWNER] == 0), "a unit of the human was lost or added"
+for u in human:
+    status, moves, most, finished = u[L.UNIT_STATUS], u[L.UNIT_MOVES], u[L.UNIT_MOVES_MAX], u[L.UNIT_FINISHED]
+    assert moves == most > 0, f"type {u[L.UNIT_TYPE]}: {moves} of {most} moves"
+    assert finished == (1 if status in (1, 2, 6) else 0), f"type {u[L.UNIT_TYPE]}: status {status}, finished {finished}"
+casting = struct.unpack_from("<hhh", save, L.player(0) + L.PLAYER_CASTING)
+assert casting[0] == 0 and casting[2] == int(sys.argv[3]), f"the spell is not paid and waiting: {casting}"
+PY
+}
+
+end_turn_then TERM
+[ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC after the quit in the building's notice"; }
+expect_in_file "$LOG" "graphics: quit requested"
+expect_not_in_file "$LOG" "is not saved"
+expect_not_in_file "$LOG" "[CAST] player=0 spell=$S "
+check_turn_4 "a quit in the building's notice"
+pass "a quit in the building's notice keeps the human's turn 4 in the continue game"
+
+end_turn_then KILL
+[ "$RC" -ne 0 ] || fail "the game was not killed"
+check_turn_4 "a kill in the building's notice"
+cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/autosave.gam"
+pass "a kill in the building's notice keeps the human's turn 4 in the continue game"
+
+# Continue: the spell is cast as the turn begins, once; Quit through the load screen writes the
+# continue game again.
+# The summoning's scene waits for a click, as it does for a spell cast from the book.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "key c" "wait 90f" "click 160 100" "wait_screen Main_Screen 10s" "wait 10f" "key g" \
+  "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 5f" "key q" \
+  >"$E2E_TMP/continue.txt"
+export TOLVA_SIMULATED_CLOCK=1
+run_tolva ZOLAN --headless --scenario "$E2E_TMP/continue.txt"
+expect_rc 0
+expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
+[ "$(grep -cF "[CAST] player=0 spell=$S success=1" "$LOG")" -eq 1 ] || fail "the paid spell was not cast once on Continue"
+python3 - "$E2E_TMP/autosave.gam" "$USER_DIR/SAVE9.GAM" "$S_TYPE" <<'PY' || fail "the paid spell did not take effect on its turn"
+import struct, sys
+import save_layout as L
+before, after = (open(p, "rb").read() for p in sys.argv[1:3])
+unit_type = int(sys.argv[3])
+assert struct.unpack_from("<h", after, L.TURN)[0] == 4, "not the turn the spell was paid on"
+count = lambda save: struct.unpack_from("<h", save, L.UNIT_COUNT)[0]
+assert count(after) == count(before) + 1, (count(before), count(after))
+human = L.player(0)
+summon = struct.unpack_from("<hhh", after, human + L.PLAYER_SUMMON_SQUARE)
+unit = L.unit(count(after) - 1)
+wx, wy, wp, owner = after[unit + L.UNIT_WX:unit + L.UNIT_WX + 4]
+assert (owner, after[unit + L.UNIT_TYPE]) == (0, unit_type), (owner, after[unit + L.UNIT_TYPE], unit_type)
+assert (wx, wy, wp) == summon, ((wx, wy, wp), summon)
+assert struct.unpack_from("<hhh", after, human + L.PLAYER_CASTING) == (0, 0, 0)
+PY
+pass "Continue casts the paid spell once, on the turn it was paid for"
