@@ -7,8 +7,6 @@
 # spell once, as the turn begins: its unit stands at the summoning point.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
-# The real clock: the scenario's last wait still runs when the signal comes.
-export TOLVA_SIMULATED_CLOCK=0
 
 FIXTURE="$E2E_TMP/opening.gam"
 python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$FIXTURE" "$E2E_TMP/spell" <<'PY'
@@ -49,7 +47,8 @@ open(sys.argv[4], "w").write("%d %d\n" % (s, param(s)))
 PY
 read -r S S_TYPE <"$E2E_TMP/spell"
 
-printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 300s" >"$E2E_TMP/end_turn.txt"
+# The last wait outlasts the run: the signal ends it.
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 100000f" >"$E2E_TMP/end_turn.txt"
 
 # Ends the fixture's turn in the background and sends SIGNAL once the building's notice is up.
 end_turn_then() {
@@ -105,7 +104,6 @@ pass "a kill in the building's notice keeps the human's turn 4 in the continue g
 printf '%s\n' "wait_screen Main_Menu_Screen 10s" "key c" "wait 90f" "click 160 100" "wait_screen Main_Screen 10s" "wait 10f" "key g" \
   "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 5f" "key q" \
   >"$E2E_TMP/continue.txt"
-export TOLVA_SIMULATED_CLOCK=1
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/continue.txt"
 expect_rc 0
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
@@ -127,3 +125,33 @@ assert (wx, wy, wp) == summon, ((wx, wy, wp), summon)
 assert struct.unpack_from("<hhh", after, human + L.PLAYER_CASTING) == (0, 0, 0)
 PY
 pass "Continue casts the paid spell once, on the turn it was paid for"
+
+# A quit that cuts the world turn itself keeps nothing of that turn: the research choice it answers
+# with the first candidate is never in a saved game. The same turn 3 with the research finished: the
+# quit comes while the big book waits for the choice of the next research.
+python3 - "$FIXTURE" "$E2E_TMP/research.gam" <<'PY'
+import struct, sys
+import save_layout as L
+save = bytearray(open(sys.argv[1], "rb").read())
+human = L.player(0)
+x = struct.unpack_from("<h", save, human + L.PLAYER_RESEARCHING)[0]
+assert x > 0 and save[human + L.PLAYER_SPELLS + x - 1] == 3, "the stand-in research spell %d is not on the list" % x
+struct.pack_into("<h", save, human + L.PLAYER_RESEARCH_LEFT, 0)
+open(sys.argv[2], "wb").write(save)
+PY
+FIXTURE="$E2E_TMP/research.gam"
+rm -rf "$USER_DIR" "$LOG_DIR"
+set +e
+timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/end_turn.txt" \
+  >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+pid=$!
+wait_for_log "$pid" "[RESEARCH] slot=0 field=" "the research choice never came"
+signal_tolva "$pid" TERM
+wait "$pid"
+RC=$?
+set -e
+[ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC after the quit in the world turn"; }
+expect_in_file "$LOG" "[RESEARCH] chosen slot="
+expect_in_file "$LOG" "Do_Autosave: quit requested; the game of turn 4 is not saved"
+cmp -s "$TOLVA_DATA_DIR/SAVE9.GAM" "$USER_DIR/SAVE9.GAM" || fail "the continue game changed after a quit in the world turn"
+pass "a quit in the world turn keeps the continue game as it was, without the choice the quit made"

@@ -75,7 +75,8 @@ void Building_Complete_Notices(void)
 {
     int16_t count = g_bldg_msg_ctr;
     if (count > MSG_BUILDING_COMPLETE_MAX) count = MSG_BUILDING_COMPLETE_MAX;
-    for (int16_t msg_idx = 0; msg_idx < count; msg_idx++) {
+    // After a quit the rest of the notices are not shown: nobody is there to read them.
+    for (int16_t msg_idx = 0; msg_idx < count && !quit_game_flag; msg_idx++) {
         Msg_Building_Complete &msg = MSG_Building_Complete[msg_idx];
         if (msg.city_idx == MESSAGE_DONE) continue;
         int16_t city_idx = msg.city_idx;
@@ -159,17 +160,22 @@ void Next_Turn_Proc(void)
     Delete_Dead_Units();
     All_Units_In_Towers();
     Next_Turn_Start_Human_Turn();
-    if (!soak && magic_set.words[GS_END_OF_TURN_SUMMARY] == 1) Chancellor_Screen__WIP(0);
-    if (!soak) Building_Complete_Notices();
-    // In the soak the computer turn completes the human's spell as well. After a quit the spell
-    // waits in the continue game, which casts it when the game is resumed.
-    if (!soak && !quit_game_flag) Cast_Paid_Human_Spell();
     if (soak) {
+        // The computer turn completes the human's spell as well.
         Soak_Report((int32_t)ms);
         if (magic_master_idx != -1) {
             current_screen = scr_Quit_To_DOS;
             return;
         }
+    } else {
+        if (magic_set.words[GS_END_OF_TURN_SUMMARY] == 1) Chancellor_Screen__WIP(0);
+        Building_Complete_Notices();
+        // After a quit the spell waits in the continue game, which casts it when the game is resumed.
+        if (quit_game_flag) {
+            current_screen = scr_Quit_To_DOS;
+            return;
+        }
+        Cast_Paid_Human_Spell();
     }
     current_screen = magic_master_idx == -1 ? scr_Main_Screen : scr_Main_Menu_Screen;
     all_units_moved = 0;
