@@ -439,18 +439,25 @@ TEST_F(World_Test, LoadNameOverrideIsUsedOnce)
     EXPECT_EQ(_turn, 5);
 }
 
+// The stand-in's saved games, its fixtures too, load with nothing to repair and save byte for byte.
 TEST_F(World_Test, StandInSavedGamesSurviveLoadAndSave)
 {
-    for (const char *name : {"SAVE1.GAM", "SAVE9.GAM"}) {
-        std::string source = std::string(TOLVA_BINARY_DIR "/standin/") + name;
+    const std::string folder = TOLVA_BINARY_DIR "/standin/";
+    std::vector<std::string> names = {"SAVE1.GAM", "SAVE9.GAM"};
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder + "fixtures", error))
+        names.push_back("fixtures/" + entry.path().filename().string());
+    for (const std::string &name : names) {
+        std::string source = folder + name;
         std::vector<uint8_t> original = Read_All(source);
         if (original.empty()) {
             TOLVA_SKIP_OR_FAIL("stand-in installation not built: " << source);
         }
-        ASSERT_EQ(original.size(), (size_t)SAVE_GAM_SIZE);
+        ASSERT_EQ(original.size(), (size_t)SAVE_GAM_SIZE) << name;
         g_load_save_gam_name_override = source.c_str();
-        ASSERT_EQ(Load_SAVE_GAM(8), 1) << Load_SAVE_GAM_Refusal();
+        ASSERT_EQ(Load_SAVE_GAM(8), 1) << name << ": " << Load_SAVE_GAM_Refusal();
         ASSERT_EQ(Save_SAVE_GAM(2), 1);
         EXPECT_EQ(Read_All(User_Path("SAVE3.GAM")), original) << name;
     }
+    EXPECT_GT(names.size(), 2u) << "no fixture in " << folder << "fixtures";
 }
