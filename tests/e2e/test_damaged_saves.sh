@@ -35,6 +35,6 @@ expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 grep -q "\[WARN \].*saved game: unit [0-9]* builds a road from (255,255), off the map; the road starts at its square ($BX,$BY)" \
   "$LOG" || fail "no WARN for the road start off the map"
-expect_in_file "$LOG" "Load_SAVE_GAM() repaired 1 unit(s) of"
+expect_in_file "$LOG" "Load_SAVE_GAM() repaired 1 record(s) of"
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
 pass "a road start off the map is repaired on loading; a frame and a turn run"

@@ -89,6 +89,7 @@ void Populate_World(void)
         _CITIES[i].wp = (uint8_t)(i % 2);
         _CITIES[i].race = (uint8_t)(i % 14);
         _CITIES[i].size = (uint8_t)(i % 6);
+        if (_CITIES[i].size == 0) _CITIES[i].population = 0;  // an outpost; a town of size class 0 is repaired
     }
     _units = 40;
     for (int i = 0; i < UNIT_SAVE_RECORDS; i++) {
@@ -307,12 +308,50 @@ TEST_F(World_Test, UnitFieldsOffTheMapAreRepairedOnLoading)
           "saved game: unit 2 goes to (200,7), off the map; it stays at (30,12)",
           "saved game: unit 2 has road turns -7; it builds no road",
           "saved game: unit 2 has level 100, expected 0..8; level 8 is used",
-          "Load_SAVE_GAM() repaired 2 unit(s) of \"SAVE4.GAM\""}) {
+          "Load_SAVE_GAM() repaired 2 record(s) of \"SAVE4.GAM\""}) {
         size_t at = text.find(line);
         ASSERT_NE(at, std::string::npos) << line << "\n" << text;
         size_t line_start = text.rfind('\n', at);
         EXPECT_NE(text.substr(line_start + 1, at - line_start).find("[WARN ]"), std::string::npos) << line;
     }
+}
+
+// The rules take size class 0 for an outpost. A city with people stored with it is loaded with the
+// size class of its population, said at WARN; an outpost, and a town of another class, stay as stored.
+TEST_F(World_Test, ATownStoredAsAnOutpostLoadsWithTheSizeClassOfItsPeople)
+{
+    Populate_World();
+    const struct {
+        uint8_t population, size, loaded;
+    } cases[] = {{2, 0, 1}, {3, 0, 1}, {5, 0, 2}, {25, 0, 5}, {0, 0, 0}, {5, 1, 1}, {9, 2, 2}};
+    _cities = (int16_t)(sizeof cases / sizeof cases[0]);
+    for (int i = 0; i < _cities; i++) {
+        snprintf(_CITIES[i].name, sizeof _CITIES[i].name, "Town%d", i);
+        _CITIES[i].population = cases[i].population;
+        _CITIES[i].size = cases[i].size;
+    }
+    for (int i = 0; i < _units; i++) _UNITS[i].owner_idx = -1;  // no unit to repair
+    ASSERT_EQ(Save_SAVE_GAM(3), 1);
+    std::vector<uint8_t> file = Read_All(User_Path("SAVE4.GAM"));
+    World_Clear();
+    Log_Capture log;
+    ASSERT_EQ(Load_SAVE_GAM(3), 1) << Load_SAVE_GAM_Refusal();
+    std::string text = log.Finish();
+    EXPECT_EQ(Read_All(User_Path("SAVE4.GAM")), file);
+    for (int i = 0; i < _cities; i++) {
+        EXPECT_EQ(_CITIES[i].size, cases[i].loaded) << "city " << i;
+        EXPECT_EQ(_CITIES[i].population, cases[i].population) << "city " << i;
+    }
+    for (const char *line :
+         {"saved game: city 0 (Town0) has 2 people but size class 0, an outpost's; size class 1 is used",
+          "saved game: city 3 (Town3) has 25 people but size class 0, an outpost's; size class 5 is used",
+          "Load_SAVE_GAM() repaired 4 record(s) of \"SAVE4.GAM\""}) {
+        size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << text;
+        size_t line_start = text.rfind('\n', at);
+        EXPECT_NE(text.substr(line_start + 1, at - line_start).find("[WARN ]"), std::string::npos) << line;
+    }
+    EXPECT_EQ(text.find("saved game: city 4"), std::string::npos) << text;
 }
 
 struct Damage_Case {
@@ -400,18 +439,25 @@ TEST_F(World_Test, LoadNameOverrideIsUsedOnce)
     EXPECT_EQ(_turn, 5);
 }
 
+// The stand-in's saved games, its fixtures too, load with nothing to repair and save byte for byte.
 TEST_F(World_Test, StandInSavedGamesSurviveLoadAndSave)
 {
-    for (const char *name : {"SAVE1.GAM", "SAVE9.GAM"}) {
-        std::string source = std::string(TOLVA_BINARY_DIR "/standin/") + name;
+    const std::string folder = TOLVA_BINARY_DIR "/standin/";
+    std::vector<std::string> names = {"SAVE1.GAM", "SAVE9.GAM"};
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder + "fixtures", error))
+        names.push_back("fixtures/" + entry.path().filename().string());
+    for (const std::string &name : names) {
+        std::string source = folder + name;
         std::vector<uint8_t> original = Read_All(source);
         if (original.empty()) {
             TOLVA_SKIP_OR_FAIL("stand-in installation not built: " << source);
         }
-        ASSERT_EQ(original.size(), (size_t)SAVE_GAM_SIZE);
+        ASSERT_EQ(original.size(), (size_t)SAVE_GAM_SIZE) << name;
         g_load_save_gam_name_override = source.c_str();
-        ASSERT_EQ(Load_SAVE_GAM(8), 1) << Load_SAVE_GAM_Refusal();
+        ASSERT_EQ(Load_SAVE_GAM(8), 1) << name << ": " << Load_SAVE_GAM_Refusal();
         ASSERT_EQ(Save_SAVE_GAM(2), 1);
         EXPECT_EQ(Read_All(User_Path("SAVE3.GAM")), original) << name;
     }
+    EXPECT_GT(names.size(), 2u) << "no fixture in " << folder << "fixtures";
 }

@@ -172,7 +172,8 @@ TEST_F(WorldGen_Cities, NeutralCitiesKeepTheirDistancesAndGrowGarrisonsWithPopul
             }
             EXPECT_GE(city.population, 1);
             EXPECT_LE(city.population, 11);
-            EXPECT_EQ(city.size, city.population / 4);
+            // The size class growth gives: no town with people is taken for an outpost (class 0).
+            EXPECT_EQ(city.size, (city.population + 3) / 4) << "population " << (int)city.population;
             EXPECT_EQ(city.construction, -4);
             EXPECT_EQ(city.bldg_status[bt_Garrison], city.population >= 2 ? 1 : -1);
             int garrison = city.population / 4;

@@ -563,6 +563,7 @@ void Make_Per_Turn_Enchantments_Fixture(void)
     constexpr int GREAT_WASTING = 12, ARMAGEDDON = 14;
     for (int16_t c = 0; c < _cities; c++) {
         City_Record &fed = _CITIES[c];
+        if (fed.population == 0) continue;  // an outpost has no people to feed
         if (fed.population < 10) fed.population = 10;
         fed.farmer_count = fed.population;
         fed.bldg_status[bt_Granary] = 1;

@@ -13,6 +13,7 @@
 #include "world/Building_Data_Record.h"
 #include "world/City_Area.h"
 #include "world/City_Economy.h"
+#include "world/City_Growth.h"
 #include "world/Player_Record.h"
 #include "world/Record_Indices.h"
 #include "world/Road_Connections.h"
@@ -150,8 +151,8 @@ void Apply_Damage_To_City(int16_t city_idx, int16_t population_loss, int16_t per
         population -= population_loss;
     }
     city.population = (uint8_t)(population > 0 ? population : 0);
-    int size = (population + 3) / 4;
-    city.size = (uint8_t)(size > 5 ? 5 : (size > 0 ? size : 0));
+    const int16_t size = City_Size_Class(city.population);
+    city.size = (uint8_t)size;
     City_Check_Production(city_idx);
     if (population < 1 || size < 1) {
         city.size = 0;

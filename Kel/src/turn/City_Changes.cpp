@@ -32,7 +32,6 @@ namespace {
 
 constexpr int16_t CITY_POPULATION_MAX = 25;
 constexpr int16_t NEUTRAL_POPULATION_MAX = 8;
-constexpr int16_t CITY_SIZE_MAX = 5;
 // Growth points an outpost needs above to become a hamlet.
 constexpr int16_t OUTPOST_HAMLET_POINTS = 9;
 // A unit is made only while the table holds at most this many.
@@ -46,12 +45,6 @@ constexpr int16_t MESSAGE_TOO_MANY_UNITS = 66;
 // The global enchantments whose holders lose the other wizards' regard each turn: the first 20
 // slots (the last four, Planar Seal to Awareness, cost no regard).
 constexpr int16_t REGARD_GLOBAL_SLOTS = 20;
-
-int16_t Size_Class(int16_t population)
-{
-    int16_t size = (int16_t)((population + 3) / 4);
-    return size > CITY_SIZE_MAX ? CITY_SIZE_MAX : size;
-}
 
 bool Human_City(const City_Record &city) { return city.owner_idx == HUMAN_PLAYER_IDX; }
 
@@ -83,7 +76,7 @@ void Grow(int16_t city_idx)
         farmers = city.population;
     }
     city.farmer_count = (uint8_t)(farmers < 0 ? 0 : farmers);
-    city.size = (uint8_t)Size_Class(city.population);
+    city.size = (uint8_t)City_Size_Class(city.population);
     if (city.owner_idx == CITY_OWNER_NEUTRAL && city.population > NEUTRAL_POPULATION_MAX) {
         city.population = NEUTRAL_POPULATION_MAX;
     }
@@ -97,7 +90,7 @@ void Shrink(int16_t city_idx)
     City_Record &city = _CITIES[city_idx];
     if (city.population > 1) {
         city.population--;
-        city.size = (uint8_t)Size_Class(city.population);
+        city.size = (uint8_t)City_Size_Class(city.population);
         if (Human_City(city)) {
             Report_City_Death(city_idx);
         }

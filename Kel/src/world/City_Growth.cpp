@@ -21,6 +21,13 @@ const Race_Growth_Modifiers &Race_Of(const City_Record &city)
 
 }  // namespace
 
+int16_t City_Size_Class(int16_t population)
+{
+    if (population <= 0) return 0;
+    const int16_t size = (int16_t)((population + 3) / 4);
+    return size > CITY_SIZE_MAX ? CITY_SIZE_MAX : size;
+}
+
 int16_t City_Growth_Rate(int16_t city_idx)
 {
     if (city_idx < 0 || city_idx >= NUM_CITIES) {

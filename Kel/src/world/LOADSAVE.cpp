@@ -12,6 +12,7 @@
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
 #include "world/Army_Services.h"
+#include "world/City_Growth.h"
 #include "world/Settings.h"
 #include "world/Spell_Data_Record.h"
 #include "world/World_Blocks.h"
@@ -301,6 +302,24 @@ int Save_Game_Repair_Image(uint8_t *image, size_t size)
             repairs++;
         }
     }
+    int16_t cities = LE_I16(image + SGO_CITIES_COUNT);
+    if (cities < 0 || cities > NUM_CITIES) return repairs;
+    for (int i = 0; i < cities; i++) {
+        uint8_t *at = image + SGO_CITIES + (size_t)i * sizeof(City_Record);
+        City_Record city;
+        memcpy(&city, at, sizeof city);
+        // The rules take size class 0 for an outpost, which has no people: a town stored with it
+        // (world generation once gave neutral towns of 2 or 3 people that class) would be razed
+        // when taken and shown as an outpost.
+        if (city.size != 0 || city.population == 0) continue;
+        const int16_t size = City_Size_Class(city.population);
+        STU_LOG(SEV_WARN, LC_LOADSAVE,
+                "saved game: city %d (%.*s) has %d people but size class 0, an outpost's; size class %d is used", i,
+                (int)strnlen(city.name, sizeof city.name), city.name, city.population, size);
+        city.size = (uint8_t)size;
+        memcpy(at, &city, sizeof city);
+        repairs++;
+    }
     return repairs;
 }
 
@@ -411,7 +430,7 @@ int16_t Load_SAVE_GAM(int16_t slot)
     int repaired = Save_Game_Repair_Image(bytes.data(), bytes.size());
     if (repaired > 0)
         STU_LOG(SEV_WARN, LC_LOADSAVE,
-                "Load_SAVE_GAM() repaired %d unit(s) of \"%s\" (see above); the file is unchanged", repaired,
+                "Load_SAVE_GAM() repaired %d record(s) of \"%s\" (see above); the file is unchanged", repaired,
                 file_name);
     Save_Game_Read_Image(bytes.data(), bytes.size());
     return 1;

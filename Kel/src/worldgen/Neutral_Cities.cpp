@@ -7,6 +7,7 @@
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
+#include "world/City_Growth.h"
 #include "world/Map_Square_Record.h"
 #include "world/Race_Type_Table.h"
 #include "world/Unit_Type_Record.h"
@@ -205,7 +206,8 @@ void Generate_Neutral_Cities(int16_t wp)
             population = RANDOM(10) + (_difficulty + 1) / 3;
         }
         city.population = (uint8_t)population;
-        city.size = (uint8_t)(population / 4);
+        // The size class growth gives: a town of 2 or 3 people is a hamlet, not taken for an outpost.
+        city.size = (uint8_t)City_Size_Class((int16_t)population);
         city.construction = -4;
         Neutral_City_Buildings(city_idx);
 
