@@ -374,7 +374,9 @@ END_TURN=("wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 5f" "key y" 
 CAST_AT_TURN_END='
 for p in range(1, 6):  # no rival suppresses magic
     save[L.player(p) + L.PLAYER_GLOBALS + GE_SUPPRESS_MAGIC] = 0
-struct.pack_into("<hhh", save, L.player(0) + L.PLAYER_CASTING, 0, 100, SPELL)  # paid, of 100
+struct.pack_into("<hhh", save, L.player(0) + L.PLAYER_CASTING, 1, 100, SPELL)  # 1 of 100 left to pay
+struct.pack_into("<h", save, L.player(0) + L.PLAYER_SKILL_LEFT, 100)
+struct.pack_into("<h", save, L.player(0) + L.PLAYER_MANA, 5000)
 '
 
 setup_turn() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A paid spell that fizzles: the stand-in SAVE1.GAM with every human unit on patrol and finished,
-# the human casting a global enchantment G with nothing left to pay and nothing put in, while
+# the human casting a global enchantment G with 1 mana left to pay, which the world turn pays, while
 # wizard 1 holds Suppress Magic (slot 5) with mana for its upkeep. One end of turn tells the human
 # that G fizzled; the continue game holds G's slot empty and the casting fields cleared.
 source "$(dirname "$0")/lib.sh"
@@ -20,7 +20,9 @@ g = next(s for s in range(1, count) if spell(s)[21] == 9 and struct.unpack_from(
          and 0 <= struct.unpack_from("<h", spell(s), 32)[0] < 24)
 save_layout.park_human_units(save)
 human, rival = save_layout.player(0), save_layout.player(1)
-struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 0, 0, g)
+struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 1, 1, g)  # paid in the world turn
+struct.pack_into("<h", save, human + save_layout.PLAYER_SKILL_LEFT, 100)
+struct.pack_into("<h", save, human + save_layout.PLAYER_MANA, 5000)
 save[rival + save_layout.PLAYER_GLOBALS + SUPPRESS_MAGIC] = 2
 struct.pack_into("<h", save, rival + save_layout.PLAYER_MANA, 5000)
 open(sys.argv[3], "wb").write(save)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The overland target screen: the stand-in SAVE1.GAM with every human unit on patrol and finished and
-# Earth Lore (spell 10, any square) paid in full. The end of turn opens the target screen; a click
-# on the map cell (6, 4) picks its square, the spell takes effect and the casting fields are
-# cleared.
+# Earth Lore (spell 10, any square) with 1 mana left, which the world turn pays. The end of turn
+# opens the target screen; a click on the map cell (6, 4) picks its square, the spell takes effect
+# and the casting fields are cleared.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -14,7 +14,9 @@ save = bytearray(open(sys.argv[1], "rb").read())
 save_layout.park_human_units(save)
 for p in range(1, 6):  # no rival's Suppress Magic
     save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
-struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, 10)
+struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 1, 100, 10)  # paid in the world turn
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_SKILL_LEFT, 100)
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_MANA, 5000)
 open(sys.argv[2], "wb").write(save)
 PY
 

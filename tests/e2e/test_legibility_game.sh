@@ -49,7 +49,7 @@ PY
 shot road_build "$E2E_TMP/ENGINEERS.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 170 83" \
   "wait 10f" "key b" "wait_screen Road_Build 5s" "wait 5f" "click 230 83" "wait 10f" "exit:key c" \
   "exit:wait_screen Main_Screen 5s" "exit:quit"
-# The target prompt of a map-square spell (Earth Lore, paid in full) at the end of the turn, every
+# The target prompt of a map-square spell (Earth Lore, paid in the world turn) at the end of the turn, every
 # unit of the human's finished.
 python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/EARTH_LORE.GAM" <<'PY' || fail "cannot pay for Earth Lore"
 import struct, sys
@@ -58,7 +58,9 @@ save = bytearray(open(sys.argv[1], "rb").read())
 save_layout.park_human_units(save)
 for p in range(1, 6):  # no rival's Suppress Magic
     save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
-struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 0, 100, 10)
+struct.pack_into("<hhh", save, save_layout.player(0) + save_layout.PLAYER_CASTING, 1, 100, 10)  # paid in the world turn
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_SKILL_LEFT, 100)
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_MANA, 5000)
 open(sys.argv[2], "wb").write(save)
 PY
 shot spell_target "$E2E_TMP/EARTH_LORE.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 3f" "next_turn" \

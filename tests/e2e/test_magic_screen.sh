@@ -67,7 +67,8 @@ assert explored == bytes([15]) * 4800, "%d squares not fully explored" % sum(b !
 PY
 
 # 3. Banished: no audience.
-patch_fixture "struct.pack_into('<h', save, human + save_layout.PLAYER_CASTING_SPELL, 214); save[human + save_layout.PLAYER_CONTACTED + 1] = 1"
+# Banished as the conquest leaves a wizard: the Spell of Return (214) being cast, its cost still to pay.
+patch_fixture "struct.pack_into('<3h', save, human + save_layout.PLAYER_CASTING, 1000, 1000, 214); save[human + save_layout.PLAYER_CONTACTED + 1] = 1"
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/magic_screen_banished.txt"
 expect_rc 0
 expect_in_file "$LOG" "[BOX] Warn1: You may not contact other wizards while you are banished."
