@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -344,6 +345,10 @@ int KEL_main(int argc, char **argv)
 
 int Tolva_Main(int argc, char **argv)
 {
+    // A write past the file size limit (ulimit -f) would end the program by SIGXFSZ, with the game
+    // in play lost and nothing said. Ignored, the write fails with EFBIG as on a full disk, and
+    // the writer names the failure and keeps the old file. First, before anything writes.
+    signal(SIGXFSZ, SIG_IGN);
     Platform_Install_Quit_Signals();
     const char *settings = Settings_Ini_Startup();
     Start_Log(settings);

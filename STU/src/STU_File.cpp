@@ -1,12 +1,15 @@
 #include "STU_File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "STU_Log.h"
@@ -14,7 +17,7 @@
 
 namespace {
 
-char m_last_failure[2 * STU_ATOMIC_PATH_MAX + 256] = "";
+char m_last_failure[3 * STU_ATOMIC_PATH_MAX + 256] = "";
 
 void Note_Text(const char *step, const char *file, const char *why)
 {
@@ -24,13 +27,14 @@ void Note_Text(const char *step, const char *file, const char *why)
 
 void Note_Failure(const char *step, const char *file, int error) { Note_Text(step, file, strerror(error)); }
 
-// The file a write to path goes to: path itself when it is no symbolic link, else the regular
-// file at the end of its chain of links. A link that leads nowhere, in a loop or to a device, a
-// pipe or a folder is refused: replacing it would lose the link, writing to it is no file write.
-bool Write_Target(const char *path, char *target, size_t size)
+// The file a write to path goes to: path itself when it is no symbolic link or when links are not
+// followed, else the regular file at the end of its chain of links. A link that leads nowhere, in
+// a loop or to a device, a pipe or a folder is refused: replacing it would lose the link, writing
+// to it is no file write.
+bool Write_Target(const char *path, bool follow_links, char *target, size_t size)
 {
     struct stat info;
-    if (lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) {
+    if (!follow_links || lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) {
         int length = snprintf(target, size, "%s", path);
         if (length >= 0 && (size_t)length < size) return true;
         Note_Text("naming", path, "the name is too long");
@@ -63,6 +67,7 @@ bool Write_Target(const char *path, char *target, size_t size)
 
 const char *Kind_Of(mode_t mode)
 {
+    if (S_ISDIR(mode)) return "a folder";
     if (S_ISLNK(mode)) return "a symbolic link";
     if (S_ISFIFO(mode)) return "a named pipe";
     if (S_ISSOCK(mode)) return "a socket";
@@ -88,17 +93,75 @@ int Create_New(const char *name)
     return open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
+// What keeps a name from being created: something standing under it that was not removed.
+bool Name_Taken(int error) { return error == EEXIST || error == EISDIR || error == ELOOP; }
+
+// The folder of a path ("." for a bare name) and where its last component begins.
+const char *Split_Folder(const char *path, char *folder, size_t size)
+{
+    const char *slash = strrchr(path, '/');
+    if (slash == nullptr) {
+        snprintf(folder, size, ".");
+        return path;
+    }
+    snprintf(folder, size, "%.*s", slash == path ? 1 : (int)(slash - path), path);
+    return slash + 1;
+}
+
+// A number of decimal digits that fits a process id, ending at end; 0 otherwise.
+long Process_Number(const char *text, char end, const char **after)
+{
+    long number = 0;
+    const char *p = text;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        number = number * 10 + (*p - '0');
+        if (number > INT_MAX) return 0;
+    }
+    if (p == text || *p != end) return 0;
+    *after = p + 1;
+    return number;
+}
+
+// "<target>.tmp.<process>.<n>" is the name a write takes while "<target>.tmp" is in the way: an
+// interrupted one leaves it under a name that no later process tries. Those of this process and of
+// processes no longer running are removed as "<target>.tmp" is; a running process's are its own
+// writes in progress.
+void Remove_Numbered_Leftovers(const char *target)
+{
+    char folder[STU_ATOMIC_PATH_MAX];
+    const char *base = Split_Folder(target, folder, sizeof folder);
+    std::string prefix = std::string(base) + ".tmp.";
+    DIR *dir = opendir(folder);
+    if (dir == nullptr) return;
+    std::vector<std::string> leftovers;
+    while (const struct dirent *entry = readdir(dir)) {
+        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        const char *after = nullptr;
+        const long process = Process_Number(entry->d_name + prefix.size(), '.', &after);
+        const char *end = nullptr;
+        if (process <= 0 || Process_Number(after, '\0', &end) <= 0) continue;
+        if (process != (long)getpid() && !(kill((pid_t)process, 0) != 0 && errno == ESRCH)) continue;
+        leftovers.push_back(base == target ? std::string(entry->d_name) : std::string(folder) + "/" + entry->d_name);
+    }
+    closedir(dir);
+    for (const std::string &leftover : leftovers) Remove_Leftover(leftover.c_str());
+}
+
 // The temporary lies beside the target, so that the rename never crosses file systems. Its name
 // is "<target>.tmp"; while that name is taken by something that cannot be removed (a folder, a
-// file made in between), "<target>.tmp.<process>.<n>" is tried, a few times.
+// file made in between), "<target>.tmp.<process>.<n>" is tried, a few times. A failure is noted.
 constexpr int TEMP_NAME_TRIES = 16;
 
 int Create_Temporary(STU_Atomic_Write *write)
 {
+    Remove_Numbered_Leftovers(write->target);
     snprintf(write->temp, sizeof write->temp, "%s.tmp", write->target);
-    Remove_Leftover(write->temp);
-    int fd = Create_New(write->temp);
-    if (fd >= 0 || (errno != EEXIST && errno != EISDIR && errno != ELOOP)) return fd;
+    int fd = STU_Create_New_File(write->temp);
+    if (fd >= 0) return fd;
+    if (!Name_Taken(errno)) {
+        Note_Failure("creating", write->temp, errno);
+        return -1;
+    }
     char first[sizeof write->temp];
     snprintf(first, sizeof first, "%s", write->temp);
     for (int n = 1; n <= TEMP_NAME_TRIES; n++) {
@@ -108,25 +171,58 @@ int Create_Temporary(STU_Atomic_Write *write)
             STU_LOG(SEV_WARN, LC_STU_FIO, "\"%s\" is in the way; writing through \"%s\" instead", first, write->temp);
             return fd;
         }
-        if (errno != EEXIST) return fd;
+        if (!Name_Taken(errno)) {
+            Note_Failure("creating", write->temp, errno);
+            return -1;
+        }
     }
-    return fd;
+    // Every name is taken: what matters is what stands under the first one.
+    struct stat info;
+    char why[sizeof write->temp + 128];
+    snprintf(why, sizeof why, "%s is in the way there, and the %d other names tried up to \"%s\" are taken too",
+             lstat(first, &info) == 0 ? Kind_Of(info.st_mode) : "something", TEMP_NAME_TRIES, write->temp);
+    Note_Text("creating", first, why);
+    return -1;
+}
+
+// The rename is a change of the folder: until the folder itself is synced, a power cut may leave
+// the name with the old file. A file system that cannot sync a folder (EINVAL) is left to itself.
+void Sync_Folder_Of(const char *target)
+{
+    char folder[STU_ATOMIC_PATH_MAX];
+    Split_Folder(target, folder, sizeof folder);
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : (fsync(fd) != 0 ? errno : 0);
+    if (fd >= 0) close(fd);
+    if (error == 0 || error == EINVAL) return;
+    STU_LOG(SEV_WARN, LC_STU_FIO,
+            "syncing the folder \"%s\" failed: %s; \"%s\" is written, but may not outlast a power cut", folder,
+            strerror(error), target);
 }
 
 }  // namespace
 
-FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write)
+int STU_Create_New_File(const char *path)
+{
+    if (path == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    Remove_Leftover(path);
+    return Create_New(path);
+}
+
+namespace {
+
+FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
 {
     if (write == nullptr) return nullptr;
     write->file = nullptr;
     write->target[0] = write->temp[0] = '\0';
     m_last_failure[0] = '\0';
-    if (path == nullptr || !Write_Target(path, write->target, sizeof write->target)) return nullptr;
+    if (path == nullptr || !Write_Target(path, follow_links, write->target, sizeof write->target)) return nullptr;
     int fd = Create_Temporary(write);
-    if (fd < 0) {
-        Note_Failure("creating", write->temp, errno);
-        return nullptr;
-    }
+    if (fd < 0) return nullptr;
     write->file = fdopen(fd, "wb");
     if (write->file == nullptr) {
         int error = errno;
@@ -136,6 +232,21 @@ FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write)
     }
     return write->file;
 }
+
+int Write_Atomic(const char *path, bool follow_links, const void *data, size_t size)
+{
+    if (path == nullptr || (data == nullptr && size > 0)) return 0;
+    STU_Atomic_Write write;
+    FILE *file = Begin(path, follow_links, &write);
+    if (file == nullptr) return 0;
+    errno = 0;
+    int error = size == 0 || fwrite(data, 1, size, file) == size ? 0 : (errno != 0 ? errno : EIO);
+    return STU_Atomic_Finish(&write, error);
+}
+
+}  // namespace
+
+FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write) { return Begin(path, true, write); }
 
 // The first step that fails is the one reported: a full disk shows in the write or the flush,
 // not the open.
@@ -163,18 +274,18 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
         remove(write->temp);
         return 0;
     }
+    Sync_Folder_Of(write->target);
     return 1;
 }
 
 int STU_Write_File_Atomic(const char *path, const void *data, size_t size)
 {
-    if (path == nullptr || (data == nullptr && size > 0)) return 0;
-    STU_Atomic_Write write;
-    FILE *file = STU_Atomic_Begin(path, &write);
-    if (file == nullptr) return 0;
-    errno = 0;
-    int error = size == 0 || fwrite(data, 1, size, file) == size ? 0 : (errno != 0 ? errno : EIO);
-    return STU_Atomic_Finish(&write, error);
+    return Write_Atomic(path, true, data, size);
+}
+
+int STU_Replace_File_Atomic(const char *path, const void *data, size_t size)
+{
+    return Write_Atomic(path, false, data, size);
 }
 
 int STU_Copy_Stream_Atomic(FILE *source, const char *path)

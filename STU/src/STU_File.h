@@ -11,7 +11,8 @@
 // links. The link stays a link and its target gets the new content, as an editor writes it.
 // The temporary "<target>.tmp" lies beside the target, so the rename never crosses file systems.
 // It is always a file the write creates: whatever stands under its name (a leftover file, a link,
-// a pipe) is removed, never opened, and while a folder holds the name another one is taken.
+// a pipe) is removed, never opened, and while a folder holds the name another one is taken. The
+// folder is synced after the rename, so that the new name outlasts a power cut.
 constexpr size_t STU_ATOMIC_PATH_MAX = 4096;
 struct STU_Atomic_Write {
     char target[STU_ATOMIC_PATH_MAX];
@@ -32,6 +33,14 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error);
 // Writes size bytes to path through the temporary and a rename. 1 on success, 0 on any failure
 // (the old file, if any, is then untouched and the temporary removed).
 int STU_Write_File_Atomic(const char *path, const void *data, size_t size);
+// The same for a scratch file of the program's own: a link at path is replaced by the new file,
+// never written through, so that the write never reaches a file elsewhere.
+int STU_Replace_File_Atomic(const char *path, const void *data, size_t size);
+
+// Creates path new for writing, as the temporaries are created: whatever stands under the name
+// and is not a folder (a leftover file, a link, a pipe) is removed, never opened. A descriptor,
+// or -1 with errno (EEXIST while a folder, or something that could not be removed, holds the name).
+int STU_Create_New_File(const char *path);
 
 // Copies an open stream, from its current position to its end, into path atomically, in blocks
 // of 4,096 bytes. STU_COPY_OK (1) on success; otherwise the temporary could not be created, or

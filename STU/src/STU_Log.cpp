@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "STU_File.h"
@@ -57,15 +58,24 @@ int m_signal_handlers_installed = 0;
 
 uint32_t Ring_Used() { return (m_write_pos - m_read_pos) & RING_MASK; }
 
+void Rotate_One(const char *from, const char *to)
+{
+    if (rename(from, to) == 0 || errno == ENOENT) return;
+    fprintf(stderr, "STU_LOG: log rotation: cannot rename '%s' to '%s' (%s)\n", from, to, strerror(errno));
+}
+
+// The log is not open yet: what goes wrong in the rotation is said on standard error. A name that
+// is not there has nothing to move; a folder under the oldest name is never removed.
 void Rotate(const char *folder)
 {
     char previous[600], current[600], fresh[600];
     STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt");
     STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt");
     STU_GRAF_Join(fresh, sizeof fresh, folder, "tolva_log_new.txt");
-    remove(previous);
-    rename(current, previous);
-    rename(fresh, current);
+    if (unlink(previous) != 0 && errno != ENOENT)
+        fprintf(stderr, "STU_LOG: log rotation: cannot remove '%s' (%s)\n", previous, strerror(errno));
+    Rotate_One(current, previous);
+    Rotate_One(fresh, current);
 }
 
 void Write_Dropped_Notice()
@@ -211,14 +221,32 @@ void Log_Crash_Handler(int signal_number)
     raise(signal_number);
 }
 
-void Open_Log_File(const char *folder)
+// The log is created new, as a temporary is: whatever stands under its name after the rotation is
+// removed, never opened (a pipe would hold the start, a link would carry the log to a file
+// elsewhere). 0 on success, else why it failed (errno).
+int Open_Log_File(const char *folder)
 {
     STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, "tolva_log_new.txt");
-    m_file = fopen(m_log_path, "w");
-    m_file_fd = m_file ? fileno(m_file) : -1;
+    int fd = STU_Create_New_File(m_log_path);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        m_file = fdopen(fd, "w");
+        if (m_file == nullptr) {
+            error = errno;
+            close(fd);
+        }
+    }
+    m_file_fd = m_file ? fd : -1;
     // Unbuffered: drains already write in large pieces, and the crash path writes the
     // descriptor directly, which must never overtake bytes held in a stdio buffer.
     if (m_file) setvbuf(m_file, nullptr, _IONBF, 0);
+    return error;
+}
+
+bool Folder_In_The_Way(const char *path)
+{
+    struct stat info;
+    return lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -257,15 +285,19 @@ void STU_Log_Startup(const char *settings_path)
     snprintf(m_log_dir, sizeof m_log_dir, "%s", folder);
 
     Rotate(m_log_dir);
-    Open_Log_File(m_log_dir);
+    int error = Open_Log_File(m_log_dir);
     if (m_file == nullptr && m_log_dir[0] != '\0') {
-        fprintf(stderr, "STU_LOG: log dir '%s' not writable; using CWD\n", m_log_dir);
+        if (Folder_In_The_Way(m_log_path))
+            fprintf(stderr, "STU_LOG: a folder stands under the log's name '%s'; using CWD\n", m_log_path);
+        else
+            fprintf(stderr, "STU_LOG: log dir '%s' not writable; using CWD\n", m_log_dir);
         m_log_dir[0] = '\0';
         Rotate(m_log_dir);
-        Open_Log_File(m_log_dir);
+        error = Open_Log_File(m_log_dir);
     }
     if (m_file == nullptr)
-        fprintf(stderr, "STU_LOG: failed to open '%s' for writing (%s)\n", m_log_path, strerror(errno));
+        fprintf(stderr, "STU_LOG: failed to open '%s' for writing (%s)\n", m_log_path,
+                Folder_In_The_Way(m_log_path) ? "a folder stands under that name" : strerror(error));
 
     if (!m_exit_handler_registered) {
         m_exit_handler_registered = 1;

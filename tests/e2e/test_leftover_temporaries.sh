@@ -36,7 +36,8 @@ printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait_turn 4 2
   "click 140 177" "wait_screen Main_Screen 5s" "wait 5f" "key g" "wait_screen Load_Screen 5s" "wait 5f" \
   "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 5f" "key q" > "$E2E_TMP/save_all.txt"
 run_tolva ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/save_all.txt"
-[ "$RC" -ne 124 ] || fail "a write blocked on what stood under its temporary name"
+# A run that outlived its limit ends by timeout's SIGTERM (124) or, still blocked, by its SIGKILL (137).
+case "$RC" in 124 | 137) fail "a write blocked on what stood under its temporary name" ;; esac
 expect_rc 0
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
 expect_not_in_file "$LOG" "could not save"

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "Combat_Test.h"
@@ -206,16 +207,46 @@ TEST_F(CombatCache, RoundTripAndAFailedWriteLeavesTheBlockIntact)
     ASSERT_EQ(Combat_Cache_Read(), 1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), World_Data));
 
-    Log_Capture log;
-    STU_GRAF_Set_User_Data_Dir((user / "missing/folder").c_str());
-    EXPECT_EQ(Combat_Cache_Write(), 0);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), World_Data));
-    memset(World_Data, 0x11, 16);
-    EXPECT_EQ(Combat_Cache_Read(), 0);
-    EXPECT_EQ(World_Data[0], 0x11);
-    const std::string text = log.Finish();
-    EXPECT_NE(text.find("FATAL: Combat_Cache_Write() failed to open"), std::string::npos);
-    EXPECT_NE(text.find("; the world data cannot be saved before combat ("), std::string::npos);
-    EXPECT_NE(text.find("No such file or directory)"), std::string::npos) << text;
-    EXPECT_NE(text.find("FATAL: Combat_Cache_Read() failed to open"), std::string::npos);
+    // A write that fails keeps no copy, and the read after it leaves the block as it is. Each
+    // failure is an ERROR that says what happened, under the file's own path.
+    struct Case {
+        const char *folder;
+        const char *why;
+    } cases[] = {{"missing/folder", "No such file or directory"}, {"blocked", "Is a directory"}};
+    std::filesystem::create_directories(user / "blocked/COMBAT.TMP/inside");
+    for (const Case &c : cases) {
+        Log_Capture log;
+        const std::string folder = user / c.folder;
+        STU_GRAF_Set_User_Data_Dir(folder.c_str());
+        EXPECT_EQ(Combat_Cache_Write(), 0) << c.folder;
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), World_Data)) << c.folder;
+        memset(World_Data, 0x11, 16);
+        EXPECT_EQ(Combat_Cache_Read(), 0) << c.folder;
+        EXPECT_EQ(World_Data[0], 0x11) << c.folder;
+        memcpy(World_Data, before.data(), 16);
+        const std::string text = log.Finish();
+        EXPECT_NE(text.find("[ERROR] [COMBAT                 ] Combat_Cache.cpp:"), std::string::npos) << text;
+        EXPECT_NE(text.find("Combat_Cache_Write() could not write \"" + folder + "/COMBAT.TMP\" ("), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string(c.why) + "); the world data was not saved before combat"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Combat_Cache_Read() has nothing to restore"), std::string::npos) << text;
+        EXPECT_EQ(text.find("FATAL"), std::string::npos) << text;
+        EXPECT_EQ(text.find("failed to open"), std::string::npos) << text;
+        EXPECT_EQ(text.find("//"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(user / "blocked/COMBAT.TMP/inside"));
+}
+
+// COMBAT.TMP is scratch, never read back: a link under its name is replaced by the file, and the
+// file it led to is left as it was.
+TEST_F(CombatCache, ALinkUnderTheScratchFileNameIsNotWrittenThrough)
+{
+    for (size_t i = 0; i < (size_t)tmp_World_Data_Paras * 16; i++) World_Data[i] = (uint8_t)(i * 3);
+    Write_Text(user / "outside/victim", "not the world");
+    std::filesystem::create_symlink(user / "outside/victim", User_Path("COMBAT.TMP"));
+    ASSERT_EQ(Combat_Cache_Write(), 1);
+    EXPECT_EQ(Read_Text(user / "outside/victim"), "not the world");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(User_Path("COMBAT.TMP"))));
+    EXPECT_EQ(std::filesystem::file_size(User_Path("COMBAT.TMP")), (uintmax_t)tmp_World_Data_Paras * 16);
 }

@@ -2,6 +2,8 @@
 // link stays, its target gets the new content, and no temporary is left anywhere.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +104,7 @@ TEST(STU_Atomic_Write, RefusesLinksThatLeadToNoRegularFile)
 // ever. A link, a pipe or a file there is removed; a folder stays, and another name is taken.
 TEST(STU_Atomic_Write, NeverOpensWhatStandsUnderTheTemporaryName)
 {
+    alarm(60);  // a wait on a pipe ends the test run instead of holding it for ever
     Test_Temp_Dir dir;
     fs::create_directories(dir / "user");
     Write_Text(dir / "outside/victim", "kept");
@@ -134,4 +137,97 @@ TEST(STU_Atomic_Write, NeverOpensWhatStandsUnderTheTemporaryName)
     for (const auto &entry : fs::directory_iterator(dir / "user")) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"RAROZ.SET", "RAROZ.SET.tmp", "SAVE1.GAM", "SAVE2.GAM", "SAVE9.GAM"}));
+    alarm(0);
+}
+
+namespace {
+
+// The number of a process that has ended (its number is not given out again at once).
+long Ended_Process(void)
+{
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return (long)child;
+}
+
+std::string Numbered(const std::string &temp, long process, int n)
+{
+    return temp + "." + std::to_string(process) + "." + std::to_string(n);
+}
+
+}  // namespace
+
+// A write that found "<target>.tmp" in the way went through "<target>.tmp.<process>.<n>"; one
+// interrupted there is cleaned up by a later write as "<target>.tmp" is, whatever it is, unless
+// its process still runs (then it is that process's write in progress). A folder stays.
+TEST(STU_Atomic_Write, CleansNumberedTemporariesOfEndedProcesses)
+{
+    alarm(60);
+    Test_Temp_Dir dir;
+    Write_Text(dir / "outside/victim", "kept");
+    const std::string temp = dir / "user/SAVE9.GAM.tmp";
+    const long ended = Ended_Process(), running = (long)getppid(), self = (long)getpid();
+    Write_Text(Numbered(temp, ended, 1), "half a save");
+    fs::create_symlink(dir / "outside/victim", Numbered(temp, ended, 2));
+    ASSERT_EQ(mkfifo(Numbered(temp, self, 1).c_str(), 0644), 0);
+    Write_Text(Numbered(temp, running, 1), "another run's write");
+    fs::create_directories(Numbered(temp, ended, 3));
+    Write_Text(temp + ".7.1.x", "not a temporary of ours");
+    EXPECT_EQ(STU_Write_File_Atomic((dir / "user/SAVE9.GAM").c_str(), "new", 3), 1) << STU_File_Last_Failure();
+    EXPECT_EQ(Read_Text(dir / "user/SAVE9.GAM"), "new");
+    EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(dir / "user")) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> kept = {"SAVE9.GAM", fs::path(Numbered(temp, ended, 3)).filename(),
+                                     fs::path(Numbered(temp, running, 1)).filename(), "SAVE9.GAM.tmp.7.1.x"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+    alarm(0);
+}
+
+// When "<target>.tmp" and every other name tried are taken, the failure names what stands in the
+// way under the temporary's own name, not only the last name tried.
+TEST(STU_Atomic_Write, NamesTheFolderInTheWayWhenEveryNameIsTaken)
+{
+    Test_Temp_Dir dir;
+    const std::string temp = dir / "user/RAROZ.SET.tmp";
+    fs::create_directories(temp);
+    for (int n = 1; n <= 16; n++) fs::create_directories(Numbered(temp, (long)getpid(), n));
+    Write_Text(dir / "user/RAROZ.SET", "old");
+    EXPECT_EQ(STU_Write_File_Atomic((dir / "user/RAROZ.SET").c_str(), "new", 3), 0);
+    EXPECT_EQ(Read_Text(dir / "user/RAROZ.SET"), "old");
+    std::string failure = STU_File_Last_Failure();
+    EXPECT_EQ(failure.find("creating \"" + temp +
+                           "\" failed: a folder is in the way there, and the 16 other names "
+                           "tried up to \"" +
+                           Numbered(temp, (long)getpid(), 16) + "\" are taken too"),
+              0u)
+        << failure;
+}
+
+// A scratch file is replaced whatever stands under its name: a link is replaced, not written
+// through, a pipe is not waited on; a folder there is not a place to write, and stays.
+TEST(STU_Atomic_Write, AReplacedFileNeverGoesThroughALink)
+{
+    alarm(60);
+    Test_Temp_Dir dir;
+    Write_Text(dir / "outside/victim", "kept");
+    fs::create_directories(dir / "user/folder/inside");
+    fs::create_symlink(dir / "outside/victim", dir / "user/link");
+    ASSERT_EQ(mkfifo((dir / "user/pipe").c_str(), 0644), 0);
+    for (const char *name : {"link", "pipe", "plain"}) {
+        std::string path = dir / (std::string("user/") + name);
+        EXPECT_EQ(STU_Replace_File_Atomic(path.c_str(), "new", 3), 1) << name << ": " << STU_File_Last_Failure();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name;
+        EXPECT_EQ(Read_Text(path), "new") << name;
+    }
+    EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
+    EXPECT_EQ(STU_Replace_File_Atomic((dir / "user/folder").c_str(), "new", 3), 0);
+    EXPECT_NE(std::string(STU_File_Last_Failure()).find("renaming"), std::string::npos) << STU_File_Last_Failure();
+    EXPECT_TRUE(fs::is_directory(dir / "user/folder/inside"));
+    Expect_No_Temporary(dir);
+    alarm(0);
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +110,60 @@ TEST(Log, UnwritableFolderFallsBackToCurrentDirectory)
     std::filesystem::current_path(cwd);
     EXPECT_NE(err.find("STU_LOG: log dir '/proc/no-such-folder' not writable; using CWD"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "tolva_log_new.txt"));
+}
+
+// With folders under the two older logs' names the rotation fails, and says so; whatever then
+// stands under the new log's name is never opened: a pipe would hold the start, a link would
+// write the log into a file outside the log folder. The log is a new file in the folder; a folder
+// under its name sends the log to the current directory, with the reason.
+TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpened)
+{
+    alarm(60);  // a wait on a pipe ends the test run instead of holding it for ever
+    enum Kind { PIPE, LINK, FOLDER };
+    for (Kind kind : {PIPE, LINK, FOLDER}) {
+        Test_Temp_Dir dir, cwd_dir;
+        const std::string folder = dir / "logs", fresh = folder + "/tolva_log_new.txt";
+        const std::string current = folder + "/tolva_log_current.txt", previous = folder + "/tolva_log_previous.txt";
+        std::filesystem::create_directories(current + "/kept");
+        std::filesystem::create_directories(previous + "/kept");
+        Write_Text(dir / "outside/victim", "kept");
+        if (kind == PIPE) {
+            ASSERT_EQ(mkfifo(fresh.c_str(), 0644), 0);
+        }
+        if (kind == LINK) std::filesystem::create_symlink(dir / "outside/victim", fresh);
+        if (kind == FOLDER) std::filesystem::create_directories(fresh + "/kept");
+        const std::string cwd = std::filesystem::current_path();
+        std::filesystem::current_path(cwd_dir.path);
+        setenv("TOLVA_LOG_DIR", folder.c_str(), 1);
+        testing::internal::CaptureStderr();
+        STU_Log_Startup(nullptr);
+        STU_LOG(SEV_INFO, LC_GENERAL, "this run");
+        std::string err = testing::internal::GetCapturedStderr();
+        STU_Log_Shutdown();
+        unsetenv("TOLVA_LOG_DIR");
+        std::filesystem::current_path(cwd);
+        const std::string log = kind == FOLDER ? cwd_dir / "tolva_log_new.txt" : fresh;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log))) << kind;
+        EXPECT_NE(Read_Text(log).find("this run"), std::string::npos) << kind;
+        EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept") << kind;
+        EXPECT_NE(err.find("STU_LOG: log rotation: cannot remove '" + previous + "' (Is a directory)"),
+                  std::string::npos)
+            << kind << err;
+        EXPECT_NE(err.find("STU_LOG: log rotation: cannot rename '" + fresh + "' to '" + current + "'"),
+                  std::string::npos)
+            << kind << err;
+        for (const std::string &kept : {current, previous, fresh}) {
+            if (kind == FOLDER || kept != fresh) {
+                EXPECT_TRUE(std::filesystem::is_directory(kept + "/kept")) << kind;
+            }
+        }
+        if (kind == FOLDER) {
+            EXPECT_NE(err.find("STU_LOG: a folder stands under the log's name '" + fresh + "'; using CWD"),
+                      std::string::npos)
+                << err;
+        }
+    }
+    alarm(0);
 }
 
 // A [Logging] line over 1,023 bytes is ignored whole, with a line saying so.

@@ -19,26 +19,40 @@ size_t World_Block_Bytes(void) { return (size_t)tmp_World_Data_Paras * 16; }
 
 int Combat_Cache_Path(char *buffer, int size)
 {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
     char folder[GRAF_PATH_MAX] = "";
-    if (!STU_GRAF_User_Data_Dir(folder, sizeof folder) || folder[0] == '\0') {
-        if (size > 0) buffer[0] = '\0';
-        return 0;
-    }
-    const int n = snprintf(buffer, (size_t)size, "%s/%s", folder, COMBAT_CACHE_FILE);
-    return n > 0 && n < size;
+    if (!STU_GRAF_User_Data_Dir(folder, sizeof folder) || folder[0] == '\0') return 0;
+    STU_GRAF_Join(buffer, size, folder, COMBAT_CACHE_FILE);
+    // The join cuts what does not fit, and a cut path names another file.
+    if ((int)strlen(buffer) < size - 1) return 1;
+    buffer[0] = '\0';
+    return 0;
 }
 
 int16_t Combat_Cache_Write(void)
 {
-    char path[GRAF_PATH_MAX + 16] = "";
-    const size_t bytes = World_Block_Bytes();
     m_copy.clear();
-    const bool named = World_Data != nullptr && Combat_Cache_Path(path, sizeof path);
-    if (!named || !STU_Write_File_Atomic(path, World_Data, bytes)) {
-        STU_LOG(SEV_FATAL, LC_COMBAT,
-                "FATAL: Combat_Cache_Write() failed to open \"%s\"; the world data cannot be saved before combat (%s)",
-                path[0] ? path : COMBAT_CACHE_FILE,
-                named ? STU_File_Last_Failure() : "no world data or no user folder");
+    const size_t bytes = World_Block_Bytes();
+    if (World_Data == nullptr) {
+        STU_LOG(SEV_ERROR, LC_COMBAT, "Combat_Cache_Write() has no world data to save");
+        STU_Log_Flush_All();
+        return 0;
+    }
+    char path[GRAF_PATH_MAX + 16] = "";
+    if (!Combat_Cache_Path(path, sizeof path)) {
+        STU_LOG(SEV_ERROR, LC_COMBAT,
+                "Combat_Cache_Write() has no user data folder to write %s in; the world data was not saved before "
+                "combat",
+                COMBAT_CACHE_FILE);
+        STU_Log_Flush_All();
+        return 0;
+    }
+    // Scratch that is never read back: a link under its name is replaced, never written through.
+    if (!STU_Replace_File_Atomic(path, World_Data, bytes)) {
+        STU_LOG(SEV_ERROR, LC_COMBAT,
+                "Combat_Cache_Write() could not write \"%s\" (%s); the world data was not saved before combat", path,
+                STU_File_Last_Failure());
         STU_Log_Flush_All();
         return 0;
     }
@@ -50,11 +64,9 @@ int16_t Combat_Cache_Read(void)
 {
     const size_t bytes = World_Block_Bytes();
     if (World_Data == nullptr || m_copy.size() != bytes) {
-        char path[GRAF_PATH_MAX + 16] = "";
-        Combat_Cache_Path(path, sizeof path);
-        STU_LOG(SEV_FATAL, LC_COMBAT,
-                "FATAL: Combat_Cache_Read() failed to open \"%s\"; the world data cannot be restored after combat",
-                path[0] ? path : COMBAT_CACHE_FILE);
+        STU_LOG(SEV_ERROR, LC_COMBAT,
+                "Combat_Cache_Read() has nothing to restore: the world data was not saved before combat and is left "
+                "as it is");
         STU_Log_Flush_All();
         return 0;
     }
