@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
   xvfb xauth xdotool imagemagick tesseract-ocr tesseract-ocr-eng
   clang libclang-rt-14-dev clang-format
-  ccache
+  ccache strace
 )
 
 missing=()

@@ -16,7 +16,8 @@ set +e
 timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --load "$FIXTURE" --scenario "$SCENARIO" >"$OUT" 2>"$ERR"
 RC=$?
 set -e
-[ "$RC" -ne 124 ] || fail "four ends of turn did not end within $E2E_RUN_LIMIT s"
+# A run past its limit ends by timeout's SIGTERM (124) or, should that not end it, its SIGKILL (137).
+case "$RC" in 124 | 137) fail "four ends of turn did not end within $E2E_RUN_LIMIT s" ;; esac
 expect_rc 0
 expect_in_file "$LOG" "[DIPLOMACY] audience with player"
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
