@@ -60,9 +60,9 @@ uint32_t Ring_Used() { return (m_write_pos - m_read_pos) & RING_MASK; }
 void Rotate(const char *folder)
 {
     char previous[600], current[600], fresh[600];
-    STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt");
-    STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt");
-    STU_GRAF_Join(fresh, sizeof fresh, folder, "tolva_log_new.txt");
+    if (!STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt")) return;
+    if (!STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt")) return;
+    if (!STU_GRAF_Join(fresh, sizeof fresh, folder, "tolva_log_new.txt")) return;
     remove(previous);
     rename(current, previous);
     rename(fresh, current);
