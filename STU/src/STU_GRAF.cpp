@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "STU_File.h"
+#include "STU_INI.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
 
@@ -233,6 +234,10 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
     if (path == nullptr || buffer == nullptr || size <= 0) return 0;
     FILE *file = stu_fopen_regular(path, "r");
     if (file == nullptr) return 0;
+    if (!STU_INI_Stream_Fits(file)) {
+        fclose(file);
+        return 0;
+    }
     char line[STU_LINE_MAX];
     int in_section = 0;
     int result = 0;
@@ -476,10 +481,8 @@ int STU_GRAF_User_Folder_State(char *reason, int size)
     struct stat info;
     if (stat(folder, &info) != 0) return errno == ENOENT ? 1 : unusable(strerror(errno));
     if (!S_ISDIR(info.st_mode)) return unusable("it is not a folder");
-    DIR *dir = opendir(folder);
-    if (dir == nullptr) return unusable(strerror(errno));
-    closedir(dir);
-    // Listing a folder needs the right to read it; opening a file in it, the right to search it.
+    // The user's files are opened by their names, which needs the right to search the folder
+    // (reaching "." inside it does); listing it is needed only for a name in another case.
     char inside[GRAF_PATH_MAX];
     if (!STU_GRAF_Join(inside, sizeof inside, folder, ".")) return unusable("its name is longer than a path may be");
     if (stat(inside, &info) != 0) return unusable(strerror(errno));
@@ -675,7 +678,11 @@ int STU_GRAF_Make_Backup_Folder(const char *name, char *made, int size)
     if (made != nullptr && size > 0) made[0] = '\0';
     if (m_profile == GRAF_PROFILE_WINDOWLESS || name == nullptr || name[0] == '\0' || made == nullptr) return 0;
     char folder[GRAF_PATH_MAX];
-    if (User_Data_Folder(folder, sizeof folder) != 1) return 0;
+    if (User_Data_Folder(folder, sizeof folder) != 1) {
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no backup folder made: the user-data folder is %s",
+                STU_GRAF_User_Data_Dir_Name()[0] != '\0' ? "too long for a path" : "not known");
+        return 0;
+    }
     STU_GRAF_Make_Path(folder);
     char taken[GRAF_PATH_MAX] = "";
     const char *taken_by = "";

@@ -185,7 +185,7 @@ TEST(Ini, FileThereButUnusableIsNamedForWhatItIs)
     Write_Text(dir / "plain.ini", "[Video]\n");
     Write_Text(dir / "full.ini", "[Video]\n");
     std::filesystem::resize_file(dir / "full.ini", STU_INI_FILE_MAX);
-    Write_Text(dir / "large.ini", "[Video]\nscale_mode = fit_nearest\n");
+    Write_Text(dir / "large.ini", "[Paths]\ngame_data = /elsewhere\n[Video]\nscale_mode = fit_nearest\n");
     std::filesystem::resize_file(dir / "large.ini", 100u << 20);
     std::filesystem::create_directories(dir / "folder.ini");
     ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
@@ -214,6 +214,7 @@ TEST(Ini, FileThereButUnusableIsNamedForWhatItIs)
     char value[64];
     EXPECT_EQ(STU_GRAF_Read_Ini_Value((dir / "large.ini").c_str(), "Video", "scale_mode", value, sizeof value), 0)
         << "a file too large is not read either";
+    EXPECT_EQ(STU_GRAF_Read_Game_Data_From_Ini((dir / "large.ini").c_str(), value, sizeof value), 0);
     alarm(0);
 }
 
