@@ -1,9 +1,12 @@
 #include "Settings_Ini.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_INI.h"
 #include "STU_Log.h"
@@ -49,49 +52,69 @@ Settings_Ini_Location g_settings_config;
 
 namespace {
 
-int m_program_from_env = 0;
-int m_config_created = 0;
-int m_config_create_failed = 0;
-const char *m_chosen = nullptr;
+struct Settings_Ini_State {
+    int program_from_env;
+    int program_too_long;  // the program folder is known, but a path to Tolva.ini in it would be too long
+    int config_too_long;
+    int config_created;
+    char create_failure[2 * GRAF_PATH_MAX + 256];  // why the config folder's file could not be made
+    const char *chosen;
+};
+Settings_Ini_State m_state;
 
 void Clear_Location(Settings_Ini_Location *location) { memset(location, 0, sizeof *location); }
 
 void Update_Location(Settings_Ini_Location *location)
 {
-    location->add_result =
-        STU_INI_Add_Missing(location->path, g_settings_schema, SETTINGS_SCHEMA_ROWS, location->backup_path,
-                            sizeof location->backup_path, &location->added_count);
+    location->add_result = STU_INI_Add_Missing(
+        location->path, g_settings_schema, SETTINGS_SCHEMA_ROWS, location->backup_path, sizeof location->backup_path,
+        &location->added_count, location->add_failure, sizeof location->add_failure);
     const char *slash = strrchr(location->path, '/');
-    size_t folder_length = slash ? (size_t)(slash - location->path) + 1 : 0;
-    snprintf(location->example_path, sizeof location->example_path, "%.*sTolva_example.ini", (int)folder_length,
-             location->path);
+    const int folder_length = slash ? (int)(slash - location->path) + 1 : 0;
+    const int length = snprintf(location->example_path, sizeof location->example_path, "%.*sTolva_example.ini",
+                                folder_length, location->path);
+    if (length < 0 || length >= (int)sizeof location->example_path) {
+        location->example_path[0] = '\0';
+        location->example_result = -1;
+        snprintf(location->example_failure, sizeof location->example_failure,
+                 "its path beside %s would be longer than %d characters", location->path, GRAF_PATH_MAX - 1);
+        return;
+    }
     char *example =
         STU_INI_Compose(g_settings_example_header, g_settings_schema, SETTINGS_SCHEMA_ROWS, 0, STU_INI_Native_Eol());
     location->example_result = example ? STU_INI_Write_If_Different(location->example_path, example) : -1;
+    if (location->example_result == -1)
+        snprintf(location->example_failure, sizeof location->example_failure, "%s",
+                 example ? STU_File_Last_Failure() : "out of memory");
     free(example);
 }
 
 void Log_Location_Results(const Settings_Ini_Location *location)
 {
-    if (location->add_result == 1)
+    if (location->add_result == 1) {
         STU_LOG(SEV_INFO, LC_TOLVA, "settings: added %d new setting(s) to %s, commented out; the file as it was is %s",
                 location->added_count, location->path, location->backup_path);
-    else if (location->add_result == -1)
+    } else if (location->add_result == -1) {
         STU_LOG(SEV_WARN, LC_TOLVA,
                 "settings: could not add the new settings to %s (could not read it, back it up, or write it); it is "
                 "unchanged",
                 location->path);
+        if (location->add_failure[0] != '\0')
+            STU_LOG(SEV_WARN, LC_TOLVA, "settings: the new settings were not added to %s: %s", location->path,
+                    location->add_failure);
+    }
     if (location->example_result == 1)
         STU_LOG(SEV_INFO, LC_TOLVA, "settings: wrote %s", location->example_path);
     else if (location->example_result == -1)
-        STU_LOG(SEV_WARN, LC_TOLVA, "settings: could not write %s", location->example_path);
+        STU_LOG(SEV_WARN, LC_TOLVA, "settings: could not write %s (%s)",
+                location->example_path[0] ? location->example_path : "Tolva_example.ini", location->example_failure);
 }
 
 void Find_File(Settings_Ini_Location *location)
 {
-    const int state = STU_INI_File_Exists(location->path);
-    location->exists = state == 1;
-    location->not_regular = state == -1;
+    const int state = STU_INI_File_Exists(location->path, location->reason, sizeof location->reason);
+    location->exists = state == STU_INI_FILE_USABLE;
+    location->unusable = state == STU_INI_FILE_UNUSABLE;
 }
 
 // The two locations, their paths and whether their files exist; nothing is written.
@@ -99,47 +122,83 @@ void Find_Locations(char *config_folder, int config_folder_size)
 {
     Clear_Location(&g_settings_program);
     Clear_Location(&g_settings_config);
-    m_program_from_env = 0;
-    m_config_created = 0;
-    m_config_create_failed = 0;
-    m_chosen = nullptr;
+    m_state = {};
 
-    char folder[GRAF_PATH_MAX];
     const char *env_program = getenv("TOLVA_PROGRAM_DIR");
-    bool have_program = false;
+    char folder[GRAF_PATH_MAX];
+    const char *program_folder = nullptr;
     if (env_program != nullptr && env_program[0] != '\0') {
-        size_t length = strlen(env_program);
-        bool ends = env_program[length - 1] == '/' || env_program[length - 1] == '\\';
-        snprintf(folder, sizeof folder, "%s%s", env_program, ends ? "" : "/");
-        m_program_from_env = 1;
-        have_program = true;
-    } else {
-        have_program = STU_GRAF_Executable_Dir(folder, sizeof folder) == 1;
+        program_folder = env_program;
+        m_state.program_from_env = 1;
+    } else if (STU_GRAF_Executable_Dir(folder, sizeof folder) == 1) {
+        program_folder = folder;
     }
-    if (have_program) {
-        STU_GRAF_Join(g_settings_program.path, sizeof g_settings_program.path, folder, "Tolva.ini");
-        Find_File(&g_settings_program);
+    if (program_folder != nullptr) {
+        if (STU_GRAF_Join(g_settings_program.path, sizeof g_settings_program.path, program_folder, "Tolva.ini"))
+            Find_File(&g_settings_program);
+        else
+            m_state.program_too_long = 1;
     }
 
     config_folder[0] = '\0';
-    if (STU_GRAF_User_Config_Dir(config_folder, config_folder_size)) {
-        STU_GRAF_Join(g_settings_config.path, sizeof g_settings_config.path, config_folder, "Tolva.ini");
-        if (strcmp(g_settings_config.path, g_settings_program.path) == 0)
-            Clear_Location(&g_settings_config);
-        else
-            Find_File(&g_settings_config);
-    }
+    const int config_known = STU_GRAF_User_Config_Dir(config_folder, config_folder_size);
+    if (config_known == 1 &&
+        !STU_GRAF_Join(g_settings_config.path, sizeof g_settings_config.path, config_folder, "Tolva.ini"))
+        m_state.config_too_long = 1;
+    else if (config_known == STU_GRAF_PATH_TOO_LONG)
+        m_state.config_too_long = 1;
+    if (g_settings_config.path[0] == '\0') return;
+    if (strcmp(g_settings_config.path, g_settings_program.path) == 0)
+        Clear_Location(&g_settings_config);
+    else
+        Find_File(&g_settings_config);
 }
 
 const char *Choose_Location(void)
 {
     if (g_settings_program.exists)
-        m_chosen = g_settings_program.path;
+        m_state.chosen = g_settings_program.path;
     else if (g_settings_config.exists)
-        m_chosen = g_settings_config.path;
+        m_state.chosen = g_settings_config.path;
     else
-        m_chosen = nullptr;
-    return m_chosen;
+        m_state.chosen = nullptr;
+    return m_state.chosen;
+}
+
+// The config folder's file, every setting commented out; why not, in the state, when it cannot be made.
+void Create_Config_File(const char *config_folder)
+{
+    char *text = STU_INI_Compose(g_settings_header, g_settings_schema, SETTINGS_SCHEMA_ROWS, 1, "\n");
+    errno = 0;
+    if (!STU_GRAF_Make_Path(config_folder)) {
+        const int error = errno;
+        snprintf(m_state.create_failure, sizeof m_state.create_failure, "the folder \"%s\" cannot be made (%s)",
+                 config_folder, error != 0 ? strerror(error) : "something else has its name");
+    } else if (text == nullptr) {
+        snprintf(m_state.create_failure, sizeof m_state.create_failure, "out of memory");
+    } else if (STU_INI_Write_If_Different(g_settings_config.path, text) == 1) {
+        g_settings_config.exists = 1;
+        m_state.config_created = 1;
+    } else {
+        snprintf(m_state.create_failure, sizeof m_state.create_failure, "%s", STU_File_Last_Failure());
+    }
+    free(text);
+}
+
+void Tell_Unusable(const Settings_Ini_Location *location)
+{
+    STU_LOG(SEV_WARN, LC_TOLVA, "settings: %s cannot be used (%s); it is left as it is", location->path,
+            location->reason);
+    // The config folder's file stands unused behind the program folder's anyway: only the log says it.
+    if (location == &g_settings_config && m_state.chosen == g_settings_program.path) return;
+    if (m_state.chosen != nullptr)
+        fprintf(stderr, "Tolva: the settings file '%s' cannot be used (%s); it is left as it is, and '%s' is used.\n",
+                location->path, location->reason, m_state.chosen);
+    else
+        fprintf(stderr,
+                "Tolva: the settings file '%s' cannot be used (%s); it is left as it is, and every setting takes its "
+                "default.\n",
+                location->path, location->reason);
 }
 
 }  // namespace
@@ -156,48 +215,56 @@ const char *Settings_Ini_Startup(void)
     char config_folder[GRAF_PATH_MAX];
     Find_Locations(config_folder, sizeof config_folder);
 
-    if (!g_settings_program.exists && !g_settings_config.exists && !g_settings_config.not_regular &&
-        g_settings_config.path[0] != '\0') {
-        char *text = STU_INI_Compose(g_settings_header, g_settings_schema, SETTINGS_SCHEMA_ROWS, 1, "\n");
-        STU_GRAF_Make_Path(config_folder);
-        if (text != nullptr && STU_INI_Write_If_Different(g_settings_config.path, text) == 1) {
-            g_settings_config.exists = 1;
-            m_config_created = 1;
-        } else {
-            m_config_create_failed = 1;
-        }
-        free(text);
-    }
+    // An entry of that name that cannot be used is the user's still: never created over.
+    if (!g_settings_program.exists && !g_settings_config.exists && !g_settings_config.unusable &&
+        g_settings_config.path[0] != '\0')
+        Create_Config_File(config_folder);
 
     if (g_settings_program.exists) Update_Location(&g_settings_program);
     if (g_settings_config.exists) Update_Location(&g_settings_config);
     return Choose_Location();
 }
 
-const char *Settings_Ini_Path(void) { return m_chosen; }
+const char *Settings_Ini_Path(void) { return m_state.chosen; }
 
 void Settings_Ini_Log(void)
 {
-    for (const Settings_Ini_Location *location : {&g_settings_program, &g_settings_config}) {
-        if (location->not_regular)
-            STU_LOG(SEV_WARN, LC_TOLVA,
-                    "settings: %s is not a regular file (a folder, a pipe or a device); it is not read",
-                    location->path);
-    }
-    if (m_chosen == nullptr) {
+    if (m_state.program_too_long)
         STU_LOG(SEV_WARN, LC_TOLVA,
-                "settings: no Tolva.ini (looked for %s and %s, and could not create the second) -- using the defaults",
-                g_settings_program.path[0] ? g_settings_program.path : "(program folder unknown)",
-                g_settings_config.path[0] ? g_settings_config.path : "(config folder unknown)");
-    } else if (m_chosen == g_settings_program.path) {
+                "settings: Tolva.ini is not looked for next to the program: its path would be longer than the %d "
+                "characters a path may have",
+                GRAF_PATH_MAX - 1);
+    if (m_state.config_too_long)
+        STU_LOG(SEV_WARN, LC_TOLVA,
+                "settings: Tolva.ini is not looked for in the config folder: its path would be longer than the %d "
+                "characters a path may have",
+                GRAF_PATH_MAX - 1);
+    for (const Settings_Ini_Location *location : {&g_settings_program, &g_settings_config})
+        if (location->unusable) Tell_Unusable(location);
+    if (m_state.create_failure[0] != '\0')
+        STU_LOG(SEV_WARN, LC_TOLVA, "settings: could not create %s: %s", g_settings_config.path,
+                m_state.create_failure);
+    if (m_state.chosen == nullptr) {
+        if (g_settings_program.unusable || g_settings_config.unusable)
+            STU_LOG(SEV_WARN, LC_TOLVA, "settings: no Tolva.ini that can be used -- using the defaults");
+        else
+            STU_LOG(SEV_WARN, LC_TOLVA,
+                    "settings: no Tolva.ini (looked for %s and %s, and could not create the second) -- using the "
+                    "defaults",
+                    g_settings_program.path[0] ? g_settings_program.path : "(program folder unknown)",
+                    g_settings_config.path[0] ? g_settings_config.path : "(config folder unknown)");
+    } else if (m_state.chosen == g_settings_program.path) {
         STU_LOG(SEV_INFO, LC_TOLVA, "settings: using %s (%s)", g_settings_program.path,
-                m_program_from_env ? "next to the program, TOLVA_PROGRAM_DIR" : "next to the program");
+                m_state.program_from_env ? "next to the program, TOLVA_PROGRAM_DIR" : "next to the program");
         if (g_settings_config.exists)
             STU_LOG(SEV_INFO, LC_TOLVA, "settings: %s is not used while %s exists", g_settings_config.path,
                     g_settings_program.path);
-    } else if (m_config_created) {
+    } else if (m_state.config_created) {
         STU_LOG(SEV_INFO, LC_TOLVA, "settings: using %s (config folder; created, every setting at its default)",
                 g_settings_config.path);
+    } else if (g_settings_program.unusable) {
+        STU_LOG(SEV_INFO, LC_TOLVA, "settings: using %s (config folder; %s cannot be used)", g_settings_config.path,
+                g_settings_program.path);
     } else {
         STU_LOG(SEV_INFO, LC_TOLVA, "settings: using %s (config folder; there is no %s)", g_settings_config.path,
                 g_settings_program.path[0] ? g_settings_program.path : "Tolva.ini next to the program");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "STU_GRAF.h"
 #include "STU_INI.h"
 
 constexpr int SETTINGS_SCHEMA_ROWS = 4;
@@ -12,14 +13,20 @@ extern const char *const g_settings_header;
 extern const char *const g_settings_example_header;
 
 struct Settings_Ini_Location {
-    char path[1024];
+    char path[GRAF_PATH_MAX];  // empty when the folder is unknown, or too long for the path
     int32_t exists;
-    int32_t not_regular;  // a folder, a pipe or a device stands there: not read, not replaced
+    // An entry is there that is not read and never replaced: unreadable, a link to nothing, a
+    // folder, a pipe or a device, or too large; why, in reason.
+    int32_t unusable;
+    char reason[256];
     int32_t add_result;
     int32_t added_count;
-    char backup_path[1024];
-    char example_path[1024];
+    char backup_path[GRAF_PATH_MAX];
+    char example_path[GRAF_PATH_MAX];
     int32_t example_result;
+    // Why adding the settings or writing the example failed.
+    char add_failure[2 * GRAF_PATH_MAX + 256];
+    char example_failure[2 * GRAF_PATH_MAX + 256];
 };
 
 extern Settings_Ini_Location g_settings_program;
@@ -31,4 +38,6 @@ const char *Settings_Ini_Path(void);
 // The file Settings_Ini_Startup would choose among those that exist now, without creating or
 // changing any; for tools that must see what the program sees.
 const char *Settings_Ini_Find(void);
+// Writes the messages about the choice and both locations into the log; a settings file that is
+// there but cannot be used is also said on standard error, where the player sees it at once.
 void Settings_Ini_Log(void);

@@ -18,6 +18,7 @@
 #include "Replay.h"
 #include "SOUND.h"
 #include "STU_BRAK.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_INI.h"
 #include "STU_Log.h"
@@ -268,9 +269,7 @@ int Tolva_Save_Dir_From_Ini(const char *settings, char *out, int size)
     // Relative to the folder of the settings file that names it, not to wherever the program runs.
     char folder[GRAF_PATH_MAX];
     snprintf(folder, sizeof folder, "%.*s", (int)(slash - settings + 1), settings);
-    if (strlen(folder) + strlen(value) >= (size_t)size) return 0;
-    STU_GRAF_Join(out, size, folder, value);
-    return 1;
+    return STU_GRAF_Join(out, size, folder, value);
 }
 
 void Field_Log_Callback(FILE *stream, int x, int y)
@@ -358,7 +357,9 @@ int Tolva_Main(int argc, char **argv)
 
     STU_GRAF_Set_Settings_Ini(settings);
     STU_GRAF_Init(GRAF_PROFILE_PLAYER);
-    char save_dir[GRAF_PATH_MAX];
+    // Room for any save_dir a settings file can name (its folder and one line), so that one too long
+    // for the paths in it is refused by its whole name rather than passed over.
+    char save_dir[GRAF_PATH_MAX + STU_LINE_MAX];
     if (Tolva_Save_Dir_From_Ini(settings, save_dir, sizeof save_dir)) STU_GRAF_Set_User_Data_Dir(save_dir);
 
     Check_Command_Line_Parameters_(argc, argv);

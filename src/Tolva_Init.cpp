@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <unistd.h>
 
 #include "Dialog_Boxes.h"
 #include "EMM.h"
@@ -136,14 +138,55 @@ int Tolva_Preflight_Game_Data(void)
     return 1;
 }
 
+namespace {
+
+// False, with the player told, when the user-data folder itself cannot be opened: none of the
+// user's files can then be read, and none is copied into it.
+bool User_Folder_Usable(void)
+{
+    char reason[256];
+    if (STU_GRAF_User_Folder_State(reason, sizeof reason) != -1) return true;
+    const char *folder = STU_GRAF_User_Data_Dir_Name();
+    STU_LOG(SEV_ERROR, LC_GENERAL,
+            "the user-data folder \"%s\" cannot be opened (%s): the saved games, RAROZ.SET and CONFIG.KEL in it are "
+            "not read, and nothing is copied into it",
+            folder, reason);
+    std::string text = std::string("Your Tolva data folder cannot be opened:\n\n'") + folder + "'\n\n(" + reason +
+                       ")\n\nYour saved games and settings in it are not read, and nothing is\ncopied into it. "
+                       "Check its permissions (see the log for details).";
+    Platform_Show_Error("Tolva - Unreadable Data Folder", text.c_str());
+    return false;
+}
+
+void Tell_Paths_Too_Long(const char *names)
+{
+    const char *folder = STU_GRAF_User_Data_Dir_Name();
+    std::string text = std::string("Your Tolva data folder's name is too long:\n\n'") + folder + "'\n\nThe paths of " +
+                       names + " in it would be longer than the " + std::to_string(GRAF_PATH_MAX - 1) +
+                       " characters a path may have, so these files are not read or written.\nChoose a shorter "
+                       "folder (Tolva.ini [Paths] save_dir).";
+    Platform_Show_Error("Tolva - Data Folder Name Too Long", text.c_str());
+}
+
+void Add_To_List(char *list, size_t size, const char *name)
+{
+    size_t used = strlen(list);
+    snprintf(list + used, size - used, "%s%s", used > 0 ? ", " : "", name);
+}
+
+}  // namespace
+
 void Tolva_Seed_User_Files(void)
 {
+    if (!User_Folder_Usable()) return;
     char unreadable[256] = "";
+    char too_long[256] = "";
     for (const char *name : m_user_files) {
-        if (STU_GRAF_Seed_User_File(name) != STU_GRAF_SEED_UNREADABLE) continue;
-        size_t used = strlen(unreadable);
-        snprintf(unreadable + used, sizeof unreadable - used, "%s%s", used > 0 ? ", " : "", name);
+        const int seeded = STU_GRAF_Seed_User_File(name);
+        if (seeded == STU_GRAF_SEED_UNREADABLE) Add_To_List(unreadable, sizeof unreadable, name);
+        if (seeded == STU_GRAF_SEED_PATH_TOO_LONG) Add_To_List(too_long, sizeof too_long, name);
     }
+    if (too_long[0] != '\0') Tell_Paths_Too_Long(too_long);
     if (unreadable[0] == '\0') return;
     char folder[GRAF_PATH_MAX] = "";
     STU_GRAF_User_Data_Dir(folder, sizeof folder);
@@ -157,14 +200,29 @@ void Tolva_Seed_User_Files(void)
 
 void Tolva_Reseed_User_Files(void)
 {
-    char backup[64];
+    char wanted[64];
     time_t now = time(nullptr);
     struct tm local;
-    if (localtime_r(&now, &local) == nullptr || strftime(backup, sizeof backup, "backup-%Y%m%d-%H%M%S", &local) == 0)
-        snprintf(backup, sizeof backup, "backup");
+    if (localtime_r(&now, &local) == nullptr || strftime(wanted, sizeof wanted, "backup-%Y%m%d-%H%M%S", &local) == 0)
+        snprintf(wanted, sizeof wanted, "backup");
+    if (!User_Folder_Usable()) return;
+    // The folder is made new for this run: no copy ever goes where a link of that name leads.
+    char backup[96] = "";
+    if (!STU_GRAF_Make_Backup_Folder(wanted, backup, sizeof backup)) {
+        fprintf(stderr,
+                "Tolva: --orig-files re-copied nothing: no backup folder could be made in your Tolva data\n       "
+                "folder for the copies there (the log says why).\n");
+        return;
+    }
+    if (strcmp(backup, wanted) != 0)
+        fprintf(stderr, "Tolva: '%s' is already in your Tolva data folder; the backups go to '%s/' instead.\n", wanted,
+                backup);
     int count = 0;
     for (const char *name : m_user_files)
         if (STU_GRAF_Backup_And_Reseed_User_File(name, backup)) count++;
+    // Nothing was there to set aside: no empty folder is left behind.
+    char made[GRAF_PATH_MAX];
+    if (STU_GRAF_User_Path(backup, made, sizeof made) == 1) rmdir(made);
     STU_LOG(SEV_INFO, LC_GENERAL, "--orig-files: re-copied %d file(s) from originals (prior copies backed up to %s/)",
             count, backup);
     fprintf(stderr,

@@ -2,6 +2,7 @@
 // same folder and a rename, so a failed or interrupted write never leaves a half file.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -13,7 +14,8 @@
 // It is always a file the write creates: whatever stands under its name (a leftover file, a link,
 // a pipe) is removed, never opened, and while a folder holds the name another one is taken. The
 // folder is synced after the rename, so that the new name outlasts a power cut.
-constexpr size_t STU_ATOMIC_PATH_MAX = 4096;
+// The system's own limit, as for every path the program opens (GRAF_PATH_MAX).
+constexpr size_t STU_ATOMIC_PATH_MAX = PATH_MAX;
 struct STU_Atomic_Write {
     char target[STU_ATOMIC_PATH_MAX];
     char temp[STU_ATOMIC_PATH_MAX + 40];

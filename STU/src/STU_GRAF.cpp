@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "STU_File.h"
+#include "STU_INI.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
 
@@ -18,7 +20,10 @@ int m_search_count = 0;
 int m_search_generation = 0;
 int m_profile = GRAF_PROFILE_PLAYER;
 char m_settings_path[GRAF_PATH_MAX] = "";
-char m_user_data_override[GRAF_PATH_MAX] = "";
+// Kept whole: a save_dir too long for any path in it is refused by name, never cut to another.
+std::string m_user_data_override;
+// The last name STU_GRAF_User_Data_Dir_Name gave.
+std::string m_user_data_name;
 char m_app_dir_name[GRAF_PATH_MAX] = "";
 int m_app_dir_logged = 0;
 
@@ -31,25 +36,41 @@ bool Ends_With_Separator(const char *text)
 bool Has_Separator(const char *text) { return strchr(text, '/') != nullptr || strchr(text, '\\') != nullptr; }
 
 // Per-user folder: the XDG variable when set and non-empty, else HOME + fallback; then the
-// application folder name and '/'.
-int User_Folder(const char *xdg_variable, const char *home_fallback, char *buffer, int size)
+// application folder name and '/'. Empty when neither variable is set.
+std::string User_Folder_Name(const char *xdg_variable, const char *home_fallback)
 {
-    if (buffer == nullptr || size <= 0) return 0;
+    std::string name;
     const char *base = getenv(xdg_variable);
-    char joined[GRAF_PATH_MAX];
     if (base != nullptr && base[0] != '\0') {
-        snprintf(joined, sizeof joined, "%s", base);
+        name = base;
     } else {
         const char *home = getenv("HOME");
-        if (home == nullptr || home[0] == '\0') return 0;
-        snprintf(joined, sizeof joined, "%s%s", home, home_fallback);
+        if (home == nullptr || home[0] == '\0') return "";
+        name = std::string(home) + home_fallback;
     }
-    int length = snprintf(buffer, (size_t)size, "%s/%s/", joined, STU_GRAF_App_Dir_Name());
-    if (length < 0 || length >= size) {
-        buffer[0] = '\0';
-        return 0;
-    }
+    return name + "/" + STU_GRAF_App_Dir_Name() + "/";
+}
+
+// 1 and the folder in buffer; 0 for none; STU_GRAF_PATH_TOO_LONG, buffer emptied, when it does not fit.
+int Folder_Into(const std::string &name, char *buffer, int size)
+{
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    if (name.empty()) return 0;
+    if (name.size() >= (size_t)size) return STU_GRAF_PATH_TOO_LONG;
+    memcpy(buffer, name.c_str(), name.size() + 1);
     return 1;
+}
+
+int User_Folder(const char *xdg_variable, const char *home_fallback, char *buffer, int size)
+{
+    return Folder_Into(User_Folder_Name(xdg_variable, home_fallback), buffer, size);
+}
+
+std::string User_Data_Folder_Name(void)
+{
+    if (!m_user_data_override.empty()) return m_user_data_override;
+    return User_Folder_Name("XDG_DATA_HOME", "/.local/share");
 }
 
 bool Is_Directory(const char *path)
@@ -61,26 +82,27 @@ bool Is_Directory(const char *path)
 bool Folder_Has_Fonts(const char *folder)
 {
     char path[GRAF_PATH_MAX];
-    STU_GRAF_Join(path, sizeof path, folder, "FONTS.LBX");
+    if (!STU_GRAF_Join(path, sizeof path, folder, "FONTS.LBX")) return false;
     FILE *file = stu_fopen_ci_regular(path, "rb");
     if (file == nullptr) return false;
     fclose(file);
     return true;
 }
 
-bool User_Data_Folder(char *folder, int size) { return STU_GRAF_User_Data_Dir(folder, size) == 1; }
+int User_Data_Folder(char *folder, int size) { return STU_GRAF_User_Data_Dir(folder, size); }
 
 }  // namespace
 
-void STU_GRAF_Join(char *out, int size, const char *folder, const char *name)
+int STU_GRAF_Join(char *out, int size, const char *folder, const char *name)
 {
-    if (out == nullptr || size <= 0) return;
+    if (out == nullptr || size <= 0) return 0;
     if (folder == nullptr) folder = "";
     if (name == nullptr) name = "";
     const char *separator = (folder[0] == '\0' || Ends_With_Separator(folder)) ? "" : "/";
-    if (folder[0] == '\0') separator = "";
     int length = snprintf(out, (size_t)size, "%s%s%s", folder, separator, name);
-    if (length >= size) out[size - 1] = '\0';
+    if (length >= 0 && length < size) return 1;
+    out[0] = '\0';
+    return 0;
 }
 
 const char *STU_GRAF_App_Dir_Name(void)
@@ -152,19 +174,19 @@ void STU_GRAF_Init(int profile)
 
     if (profile == GRAF_PROFILE_PLAYER) {
         char folder[GRAF_PATH_MAX];
-        if (STU_GRAF_User_Cache_Dir(folder, sizeof folder)) STU_GRAF_Add_Search_Dir(folder);
+        if (STU_GRAF_User_Cache_Dir(folder, sizeof folder) == 1) STU_GRAF_Add_Search_Dir(folder);
 
         char ini_path[GRAF_PATH_MAX] = "";
         if (m_settings_path[0] != '\0') {
             snprintf(ini_path, sizeof ini_path, "%s", m_settings_path);
-        } else if (STU_GRAF_User_Config_Dir(folder, sizeof folder)) {
+        } else if (STU_GRAF_User_Config_Dir(folder, sizeof folder) == 1) {
             STU_GRAF_Join(ini_path, sizeof ini_path, folder, "Tolva.ini");
         }
         char game_data[GRAF_PATH_MAX];
         if (ini_path[0] != '\0' && STU_GRAF_Read_Game_Data_From_Ini(ini_path, game_data, sizeof game_data))
             STU_GRAF_Add_Search_Dir(game_data);
 
-        if (STU_GRAF_Executable_Dir(folder, sizeof folder)) STU_GRAF_Add_Search_Dir(folder);
+        if (STU_GRAF_Executable_Dir(folder, sizeof folder) == 1) STU_GRAF_Add_Search_Dir(folder);
 
         static const char *const relative[] = {"assets", "../assets", "../../assets"};
         static const char *const under_home[] = {"%s/GOG Games/Velmora", "%s/Games/Velmora",
@@ -212,6 +234,10 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
     if (path == nullptr || buffer == nullptr || size <= 0) return 0;
     FILE *file = stu_fopen_regular(path, "r");
     if (file == nullptr) return 0;
+    if (!STU_INI_Stream_Fits(file)) {
+        fclose(file);
+        return 0;
+    }
     char line[STU_LINE_MAX];
     int in_section = 0;
     int result = 0;
@@ -312,8 +338,13 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode)
                 file = Open_Asset_At(name, mode, &refused);
             } else {
                 char path[GRAF_PATH_MAX];
-                STU_GRAF_Join(path, sizeof path, m_search_dirs[i], name);
-                file = Open_Asset_At(path, mode, &refused);
+                if (STU_GRAF_Join(path, sizeof path, m_search_dirs[i], name)) {
+                    file = Open_Asset_At(path, mode, &refused);
+                } else {
+                    STU_LOG(SEV_WARN, LC_GENERAL,
+                            "STU_GRAF: '%s' is not looked for in '%s': the path would be longer than %d characters",
+                            name, m_search_dirs[i], GRAF_PATH_MAX - 1);
+                }
             }
         }
         if (file == nullptr && m_asset_failure_error == 0)
@@ -333,23 +364,21 @@ const char *STU_GRAF_Asset_Failure_Path(void) { return m_asset_failure_path; }
 void STU_GRAF_Set_User_Data_Dir(const char *folder)
 {
     if (folder == nullptr || folder[0] == '\0') {
-        m_user_data_override[0] = '\0';
+        m_user_data_override.clear();
         return;
     }
-    snprintf(m_user_data_override, sizeof m_user_data_override - 1, "%s", folder);
-    if (!Ends_With_Separator(m_user_data_override)) strcat(m_user_data_override, "/");
+    m_user_data_override = folder;
+    if (!Ends_With_Separator(folder)) m_user_data_override += "/";
     STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir overridden to \"%s\" (Tolva.ini [Paths] save_dir)",
-            m_user_data_override);
+            m_user_data_override.c_str());
 }
 
-int STU_GRAF_User_Data_Dir(char *buffer, int size)
+int STU_GRAF_User_Data_Dir(char *buffer, int size) { return Folder_Into(User_Data_Folder_Name(), buffer, size); }
+
+const char *STU_GRAF_User_Data_Dir_Name(void)
 {
-    if (buffer == nullptr || size <= 0) return 0;
-    if (m_user_data_override[0] != '\0') {
-        int length = snprintf(buffer, (size_t)size, "%s", m_user_data_override);
-        return length < size ? 1 : 0;
-    }
-    return User_Folder("XDG_DATA_HOME", "/.local/share", buffer, size);
+    m_user_data_name = User_Data_Folder_Name();
+    return m_user_data_name.c_str();
 }
 
 int STU_GRAF_User_Config_Dir(char *buffer, int size)
@@ -360,9 +389,9 @@ int STU_GRAF_User_Cache_Dir(char *buffer, int size) { return User_Folder("XDG_CA
 
 int STU_GRAF_User_State_Dir(char *buffer, int size)
 {
-    if (!User_Folder("XDG_STATE_HOME", "/.local/state", buffer, size)) return 0;
-    STU_GRAF_Make_Path(buffer);
-    return 1;
+    const int known = User_Folder("XDG_STATE_HOME", "/.local/state", buffer, size);
+    if (known == 1) STU_GRAF_Make_Path(buffer);
+    return known;
 }
 
 int STU_GRAF_Executable_Dir(char *buffer, int size)
@@ -408,14 +437,55 @@ int STU_GRAF_Make_Path(const char *folder)
     return make_level(path);
 }
 
-int STU_GRAF_User_Path(const char *name, char *buffer, int size)
+namespace {
+
+// The path of a user file: 1 and the path; 0 and the bare name when no user-data folder is known;
+// STU_GRAF_PATH_TOO_LONG, path emptied and errno ENAMETOOLONG, when it would not fit (an ERROR
+// naming the folder unless quiet).
+int User_File_Path(const char *name, char *path, int size, bool quiet)
 {
+    if (name == nullptr) name = "";
     char folder[GRAF_PATH_MAX];
-    if (m_profile == GRAF_PROFILE_WINDOWLESS || !User_Data_Folder(folder, sizeof folder)) {
-        snprintf(buffer, (size_t)size, "%s", name ? name : "");
-        return 0;
-    }
-    STU_GRAF_Join(buffer, size, folder, name ? name : "");
+    const int known = m_profile == GRAF_PROFILE_WINDOWLESS ? 0 : User_Data_Folder(folder, sizeof folder);
+    if (known == 0 && STU_GRAF_Join(path, size, "", name)) return 0;
+    if (known == 1 && STU_GRAF_Join(path, size, folder, name)) return 1;
+    if (size > 0) path[0] = '\0';
+    if (!quiet)
+        STU_LOG(SEV_ERROR, LC_STU_GRAF,
+                "STU_GRAF: '%s' is not used: its path in the user-data folder \"%s\" would be longer than the %d "
+                "characters a path may have",
+                name, STU_GRAF_User_Data_Dir_Name(), GRAF_PATH_MAX - 1);
+    errno = ENAMETOOLONG;
+    return STU_GRAF_PATH_TOO_LONG;
+}
+
+}  // namespace
+
+int STU_GRAF_User_Path(const char *name, char *buffer, int size) { return User_File_Path(name, buffer, size, false); }
+
+int STU_GRAF_User_Folder_State(char *reason, int size)
+{
+    if (reason != nullptr && size > 0) reason[0] = '\0';
+    auto unusable = [&](const char *why) {
+        if (reason != nullptr && size > 0) snprintf(reason, (size_t)size, "%s", why);
+        return -1;
+    };
+    if (m_profile == GRAF_PROFILE_WINDOWLESS) return 0;
+    char folder[GRAF_PATH_MAX];
+    const int known = User_Data_Folder(folder, sizeof folder);
+    if (known == STU_GRAF_PATH_TOO_LONG) return unusable("its name is longer than a path may be");
+    if (known == 0) return 0;
+    // Without its trailing '/', a file under the folder's name shows as what it is.
+    size_t length = strlen(folder);
+    while (length > 1 && folder[length - 1] == '/') folder[--length] = '\0';
+    struct stat info;
+    if (stat(folder, &info) != 0) return errno == ENOENT ? 1 : unusable(strerror(errno));
+    if (!S_ISDIR(info.st_mode)) return unusable("it is not a folder");
+    // The user's files are opened by their names, which needs the right to search the folder
+    // (reaching "." inside it does); listing it is needed only for a name in another case.
+    char inside[GRAF_PATH_MAX];
+    if (!STU_GRAF_Join(inside, sizeof inside, folder, ".")) return unusable("its name is longer than a path may be");
+    if (stat(inside, &info) != 0) return unusable(strerror(errno));
     return 1;
 }
 
@@ -443,14 +513,15 @@ FILE *Open_User(const char *name, const char *mode, bool quiet)
     if (name == nullptr || mode == nullptr) return nullptr;
     if (Has_Separator(name)) return Open_User_At(name, mode, quiet);
     if (m_profile == GRAF_PROFILE_WINDOWLESS) return stu_fopen_ci_regular(name, mode);
-    char folder[GRAF_PATH_MAX];
-    if (!User_Data_Folder(folder, sizeof folder)) {
+    char path[GRAF_PATH_MAX];
+    const int where = User_File_Path(name, path, sizeof path, quiet);
+    if (where == STU_GRAF_PATH_TOO_LONG) return nullptr;
+    if (where == 0) {
         if (!quiet) STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no user-data dir; opening '%s' in CWD", name);
         return Open_User_At(name, mode, quiet);
     }
-    if (strchr("wWaA", mode[0]) != nullptr) STU_GRAF_Make_Path(folder);
-    char path[GRAF_PATH_MAX];
-    STU_GRAF_Join(path, sizeof path, folder, name);
+    char folder[GRAF_PATH_MAX];
+    if (strchr("wWaA", mode[0]) != nullptr && User_Data_Folder(folder, sizeof folder) == 1) STU_GRAF_Make_Path(folder);
     return Open_User_At(path, mode, quiet);
 }
 
@@ -545,7 +616,11 @@ int STU_GRAF_User_File_State(const char *name, char *reason, int size)
     if (reason != nullptr && size > 0) reason[0] = '\0';
     if (name == nullptr) return 0;
     char path[GRAF_PATH_MAX];
-    STU_GRAF_User_Path(name, path, sizeof path);
+    if (User_File_Path(name, path, sizeof path, true) == STU_GRAF_PATH_TOO_LONG) {
+        if (reason != nullptr && size > 0)
+            snprintf(reason, (size_t)size, "its path would be longer than %d characters", GRAF_PATH_MAX - 1);
+        return -1;
+    }
     return Path_State(path, reason, size);
 }
 
@@ -553,10 +628,10 @@ int STU_GRAF_Seed_User_File(const char *name)
 {
     if (m_profile == GRAF_PROFILE_WINDOWLESS) return 1;
     char folder[GRAF_PATH_MAX];
-    if (name == nullptr || !User_Data_Folder(folder, sizeof folder)) return 0;
-    STU_GRAF_Make_Path(folder);
+    if (name == nullptr || User_Data_Folder(folder, sizeof folder) == 0) return 0;
     char path[GRAF_PATH_MAX];
-    STU_GRAF_Join(path, sizeof path, folder, name);
+    if (User_File_Path(name, path, sizeof path, false) != 1) return STU_GRAF_SEED_PATH_TOO_LONG;
+    STU_GRAF_Make_Path(folder);
     char reason[256];
     int state = Path_State(path, reason, sizeof reason);
     if (state == 1) return 1;
@@ -598,11 +673,64 @@ int STU_GRAF_Seed_User_File(const char *name)
     return 1;
 }
 
+int STU_GRAF_Make_Backup_Folder(const char *name, char *made, int size)
+{
+    if (made != nullptr && size > 0) made[0] = '\0';
+    if (m_profile == GRAF_PROFILE_WINDOWLESS || name == nullptr || name[0] == '\0' || made == nullptr) return 0;
+    char folder[GRAF_PATH_MAX];
+    if (User_Data_Folder(folder, sizeof folder) != 1) {
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no backup folder made: the user-data folder is %s",
+                STU_GRAF_User_Data_Dir_Name()[0] != '\0' ? "too long for a path" : "not known");
+        return 0;
+    }
+    STU_GRAF_Make_Path(folder);
+    char taken[GRAF_PATH_MAX] = "";
+    const char *taken_by = "";
+    for (int n = 1; n <= 99; n++) {
+        char candidate[GRAF_PATH_MAX], path[GRAF_PATH_MAX];
+        const int length = n == 1 ? snprintf(candidate, sizeof candidate, "%s", name)
+                                  : snprintf(candidate, sizeof candidate, "%s-%d", name, n);
+        if (length < 0 || length >= size || length >= (int)sizeof candidate ||
+            !STU_GRAF_Join(path, sizeof path, folder, candidate)) {
+            STU_LOG(SEV_WARN, LC_GENERAL,
+                    "STU_GRAF: no backup folder made: \"%s\" in \"%s\" would be longer than a path may be", candidate,
+                    folder);
+            return 0;
+        }
+        // mkdir makes the folder new or fails: whatever has the name, a link above all, is left alone.
+        if (mkdir(path, 0777) == 0) {
+            snprintf(made, (size_t)size, "%s", candidate);
+            if (taken[0] != '\0')
+                STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: \"%s\" is already there (%s); the backups go to \"%s\"", taken,
+                        taken_by, path);
+            return 1;
+        }
+        if (errno != EEXIST) {
+            STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot create the backup folder \"%s\" (%s)", path,
+                    strerror(errno));
+            return 0;
+        }
+        if (taken[0] == '\0') {
+            snprintf(taken, sizeof taken, "%s", path);
+            struct stat info;
+            taken_by = lstat(path, &info) != 0 ? "something of that name"
+                       : S_ISLNK(info.st_mode) ? "a link"
+                       : S_ISDIR(info.st_mode) ? "a folder"
+                                               : "a file";
+        }
+    }
+    STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no backup folder made: \"%s\" and the 98 names after it are taken", taken);
+    return 0;
+}
+
 int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_name)
 {
-    if (m_profile == GRAF_PROFILE_WINDOWLESS || name == nullptr || backup_name == nullptr) return 0;
+    if (m_profile == GRAF_PROFILE_WINDOWLESS || name == nullptr || backup_name == nullptr || backup_name[0] == '\0')
+        return 0;
     char folder[GRAF_PATH_MAX];
-    if (!User_Data_Folder(folder, sizeof folder)) return 0;
+    if (User_Data_Folder(folder, sizeof folder) == 0) return 0;
+    char path[GRAF_PATH_MAX];
+    if (User_File_Path(name, path, sizeof path, false) != 1) return 0;
     FILE *original = STU_GRAF_Open_Asset(name, "rb");
     if (original == nullptr) {
         int error = errno;
@@ -615,8 +743,6 @@ int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_na
     Warn_If_Empty_Original(original, name);
 
     STU_GRAF_Make_Path(folder);
-    char path[GRAF_PATH_MAX];
-    STU_GRAF_Join(path, sizeof path, folder, name);
     if (Path_State(path, nullptr, 0) == -1) {
         // There but unreadable (or no regular file): it cannot be backed up, so it stays.
         STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot back up '%s'", name);
@@ -626,10 +752,14 @@ int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_na
     FILE *existing = stu_fopen_ci_regular(path, "rb");
     if (existing != nullptr) {
         char backup_folder[GRAF_PATH_MAX], backup_path[GRAF_PATH_MAX];
-        STU_GRAF_Join(backup_folder, sizeof backup_folder, folder, backup_name);
-        STU_GRAF_Make_Path(backup_folder);
-        STU_GRAF_Join(backup_path, sizeof backup_path, backup_folder, name);
-        int backed_up = STU_Copy_Stream_Atomic(existing, backup_path);
+        // The copy goes into a folder of that name itself: one not there is made new, and a link
+        // of that name is never followed to wherever it leads.
+        struct stat info;
+        const bool named = STU_GRAF_Join(backup_folder, sizeof backup_folder, folder, backup_name) &&
+                           STU_GRAF_Join(backup_path, sizeof backup_path, backup_folder, name);
+        const bool made = named && (mkdir(backup_folder, 0777) == 0 || errno == EEXIST);
+        const bool own_folder = made && lstat(backup_folder, &info) == 0 && S_ISDIR(info.st_mode);
+        int backed_up = own_folder ? STU_Copy_Stream_Atomic(existing, backup_path) : STU_COPY_CANNOT_CREATE;
         fclose(existing);
         if (backed_up != STU_COPY_OK) {
             // The user's copy is never overwritten unless a backup of it exists.

@@ -2,6 +2,7 @@
 // case-insensitive open, and seeding the user's writable copies from the installation.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 
 #include "STU_Compat.h"
@@ -9,7 +10,10 @@
 constexpr int GRAF_PROFILE_PLAYER = 0;
 constexpr int GRAF_PROFILE_WINDOWLESS = 1;
 constexpr int GRAF_MAX_SEARCH_DIRS = 8;
-constexpr int GRAF_PATH_MAX = 1024;
+// A path the program opens holds at most GRAF_PATH_MAX - 1 characters, the system's own limit: one
+// that would be longer is refused, never cut to another name.
+constexpr int GRAF_PATH_MAX = PATH_MAX;
+constexpr int STU_GRAF_PATH_TOO_LONG = -1;
 
 void STU_GRAF_Init(int profile);
 void STU_GRAF_Reset(void);
@@ -31,17 +35,28 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode);
 const char *STU_GRAF_Asset_Failure_Path(void);
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder);
+// The per-user folders, each ending in '/': 1 and the folder; 0 when none is known (no XDG variable
+// and no HOME); STU_GRAF_PATH_TOO_LONG, the buffer emptied, when its name does not fit in size.
 int STU_GRAF_User_Data_Dir(char *buffer, int size);
 int STU_GRAF_User_Config_Dir(char *buffer, int size);
 int STU_GRAF_User_Cache_Dir(char *buffer, int size);
 int STU_GRAF_User_State_Dir(char *buffer, int size);
+// The user-data folder's name, whole however long it is, for messages; "" when none is known.
+const char *STU_GRAF_User_Data_Dir_Name(void);
+// The user-data folder itself: 1 when it can be opened and searched, or is not there yet (it is
+// made when a file is written); 0 when none is known; -1 when it is there but cannot be opened, is
+// no folder, or its name is too long for a path (why, in reason).
+int STU_GRAF_User_Folder_State(char *reason, int size);
 int STU_GRAF_Executable_Dir(char *buffer, int size);
 int STU_GRAF_Make_Path(const char *folder);
 
 FILE *STU_GRAF_Open_User(const char *name, const char *mode);
 int STU_GRAF_User_DIR(const char *name, char *found_name);
 long STU_GRAF_User_LOF(const char *name);
-// Full path of a user file (user-data folder + name, or the bare name); 1 when a folder is known.
+// Full path of a user file: 1 and user-data folder + name; 0 and the bare name when no folder is
+// known; STU_GRAF_PATH_TOO_LONG, the buffer emptied and an ERROR naming the folder logged, when the
+// path would not fit in size. Open_User and the seeding refuse such a file the same way (errno
+// ENAMETOOLONG).
 int STU_GRAF_User_Path(const char *name, char *buffer, int size);
 
 // The user's copy of a file (any case): 1 when it opens for reading, 0 when there is none, -1 when
@@ -49,15 +64,25 @@ int STU_GRAF_User_Path(const char *name, char *buffer, int size);
 int STU_GRAF_User_File_State(const char *name, char *reason, int size);
 
 // 1 when the user's copy is there or was copied from the installation; 0 when it could not be;
-// STU_GRAF_SEED_UNREADABLE (logged) when the user's copy exists but cannot be read: it is left alone.
+// STU_GRAF_SEED_UNREADABLE (logged) when the user's copy exists but cannot be read: it is left alone;
+// STU_GRAF_SEED_PATH_TOO_LONG (logged) when its path in the user-data folder would be too long.
 constexpr int STU_GRAF_SEED_UNREADABLE = -1;
+constexpr int STU_GRAF_SEED_PATH_TOO_LONG = -2;
 int STU_GRAF_Seed_User_File(const char *name);
+// Makes a new folder in the user-data folder for the copies that re-seeding sets aside: named name,
+// or name-2 to name-99 when something (a folder, a file, a link) already has the name, which is
+// never followed or written into; the name taken is said at WARN. 1 with the name made in made.
+int STU_GRAF_Make_Backup_Folder(const char *name, char *made, int size);
+// Sets the user's copy aside into the folder backup_name of the user-data folder, which must be a
+// folder itself, not a link (STU_GRAF_Make_Backup_Folder makes it; one not there is made new), then
+// copies the installation's over it. The user's copy is never overwritten unless set aside.
 int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_name);
 
 int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size);
 const char *STU_GRAF_First_Game_Data_Dir(const char *const *list);
 
-// Joins folder and name with one '/', cut to size - 1 characters.
-void STU_GRAF_Join(char *out, int size, const char *folder, const char *name);
+// Joins folder and name with one '/': 1 when the whole path fits in size - 1 characters; 0, out
+// emptied, when it does not (a path is never cut to a shorter name).
+int STU_GRAF_Join(char *out, int size, const char *folder, const char *name);
 // The application folder name: "Tolva" or an accepted TOLVA_APP_DIR.
 const char *STU_GRAF_App_Dir_Name(void);

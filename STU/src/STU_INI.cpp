@@ -1,11 +1,14 @@
 #include "STU_INI.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "STU_File.h"
@@ -120,13 +123,47 @@ void Append_Row_Block(Ini_Text *t, const Settings_Schema *row, bool commented, c
 
 bool Ends_With_Newline(const Ini_Text *t) { return t->length > 0 && t->text[t->length - 1] == '\n'; }
 
-int File_State(const char *path)
+// The size of an open regular file, -1 when it cannot be told.
+long long Stream_Size(FILE *file)
 {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return (long long)info.st_size;
+}
+
+void Say_Too_Large(char *reason, size_t reason_size, long long size)
+{
+    if (reason != nullptr && reason_size > 0)
+        snprintf(reason, reason_size, "%lld bytes, more than the %zu a settings file may hold", size, STU_INI_FILE_MAX);
+}
+
+int File_State(const char *path, char *reason, size_t reason_size)
+{
+    if (reason != nullptr && reason_size > 0) reason[0] = '\0';
     errno = 0;
     FILE *file = stu_fopen_regular(path, "rb");
-    if (file == nullptr) return errno == STU_NOT_REGULAR ? -1 : 0;
+    if (file == nullptr) {
+        const int error = errno;
+        if (stu_open_error_is_absence(error)) return STU_INI_FILE_ABSENT;
+        if (reason != nullptr && reason_size > 0)
+            snprintf(reason, reason_size, "%s",
+                     error == STU_NOT_REGULAR ? stu_entry_kind_text(path) : stu_open_error_text(error));
+        return STU_INI_FILE_UNUSABLE;
+    }
+    const long long size = Stream_Size(file);
     fclose(file);
-    return 1;
+    if (size > (long long)STU_INI_FILE_MAX) {
+        Say_Too_Large(reason, reason_size, size);
+        return STU_INI_FILE_UNUSABLE;
+    }
+    return STU_INI_FILE_USABLE;
+}
+
+// Nothing at all of that name, not even a link that leads nowhere.
+bool Name_Is_Free(const char *path)
+{
+    struct stat info;
+    return lstat(path, &info) != 0 && errno == ENOENT;
 }
 
 // "<stem>_backup_<time>[_n]<extension>", the first name that does not exist.
@@ -151,7 +188,7 @@ bool Backup_Name(const char *path, char *out, size_t size)
         else
             length = snprintf(out, size, "%.*s_backup_%s_%d%s", (int)stem_length, path, stamp, n, extension);
         if (length < 0 || (size_t)length >= size) return false;
-        if (File_State(out) == 0) return true;
+        if (Name_Is_Free(out)) return true;
     }
     return false;
 }
@@ -198,10 +235,17 @@ void STU_INI_Text_Free(Ini_Text *t)
 
 const char *STU_INI_Native_Eol(void) { return "\n"; }
 
-int STU_INI_File_Exists(const char *path)
+int STU_INI_File_Exists(const char *path, char *reason, size_t reason_size)
 {
-    if (path == nullptr || path[0] == '\0') return 0;
-    return File_State(path);
+    if (reason != nullptr && reason_size > 0) reason[0] = '\0';
+    if (path == nullptr || path[0] == '\0') return STU_INI_FILE_ABSENT;
+    return File_State(path, reason, reason_size);
+}
+
+int STU_INI_Stream_Fits(FILE *file)
+{
+    const long long size = file != nullptr ? Stream_Size(file) : -1;
+    return size >= 0 && size <= (long long)STU_INI_FILE_MAX;
 }
 
 int STU_INI_Text_Has_Key(const char *text, const char *section, const char *key)
@@ -259,13 +303,33 @@ int STU_INI_Write_If_Different(const char *path, const char *text)
 }
 
 int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int rows, char *backup_out, size_t backup_size,
-                        int *count_out)
+                        int *count_out, char *reason, size_t reason_size)
 {
     if (count_out) *count_out = 0;
     if (backup_out && backup_size) backup_out[0] = '\0';
+    if (reason && reason_size) reason[0] = '\0';
+    auto fail = [&](const char *why, const char *detail) {
+        if (reason && reason_size) snprintf(reason, reason_size, "%s%s", why, detail);
+        return -1;
+    };
     if (path == nullptr || schema == nullptr) return -1;
     std::vector<unsigned char> bytes;
-    if (!STU_Read_File(path, bytes)) return -1;
+    errno = 0;
+    FILE *file = stu_fopen_regular(path, "rb");
+    if (file == nullptr)
+        return fail("it cannot be read: ",
+                    errno == STU_NOT_REGULAR ? stu_entry_kind_text(path) : stu_open_error_text(errno));
+    // One byte past the limit tells a file too large without reading all of it; such a file is
+    // left whole rather than completed, or backed up, from its first part.
+    const long long size = Stream_Size(file);
+    const int read = STU_Read_Stream_At_Most(file, bytes, STU_INI_FILE_MAX + 1);
+    fclose(file);
+    if (!read) return fail("reading it failed", "");
+    if (bytes.size() > STU_INI_FILE_MAX) {
+        char too_large[128];
+        Say_Too_Large(too_large, sizeof too_large, size);
+        return fail("it is ", too_large);
+    }
     std::string old_text(bytes.begin(), bytes.end());
     const char *text = old_text.c_str();
     const char *line_end = old_text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
@@ -333,21 +397,22 @@ int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int row
     }
     if (t.failed) {
         STU_INI_Text_Free(&t);
-        return -1;
+        return fail("out of memory", "");
     }
 
-    char backup[2048];
+    char backup[PATH_MAX];
     if (!Backup_Name(path, backup, sizeof backup) || (backup_out && strlen(backup) >= backup_size)) {
         STU_INI_Text_Free(&t);
-        return -1;
+        return fail("no name is free for its backup", "");
     }
     // The backup is written first and removed only if the new text could not be put in place;
     // the new text replaces the file by a rename, so the file is never half written.
     if (!STU_Write_File_Atomic(backup, old_text.data(), old_text.size())) {
         STU_INI_Text_Free(&t);
-        return -1;
+        return fail("its backup could not be written: ", STU_File_Last_Failure());
     }
     if (!STU_Write_File_Atomic(path, t.text, t.length)) {
+        fail("", STU_File_Last_Failure());
         remove(backup);
         STU_INI_Text_Free(&t);
         return -1;
@@ -363,6 +428,10 @@ int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *k
     if (path == nullptr || section == nullptr || key == nullptr || buffer == nullptr || size <= 0) return 0;
     FILE *file = stu_fopen_ci_regular(path, "r");
     if (file == nullptr) return 0;
+    if (!STU_INI_Stream_Fits(file)) {
+        fclose(file);
+        return 0;
+    }
     char line[STU_LINE_MAX];
     bool in_section = false;
     int found = 0;

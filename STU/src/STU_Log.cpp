@@ -42,9 +42,11 @@ static_assert(Categories_In_Order(), "log categories out of order");
 
 int m_threshold = 0;
 int m_category_on[LOG_CATEGORY_COUNT] = {};
-char m_base_dir[512] = "";
-char m_log_dir[512] = "";
-char m_log_path[600] = "";
+// Paths are whole or not at all: a folder too long for them sends the log to the current folder.
+char m_base_dir[GRAF_PATH_MAX] = "";
+bool m_base_dir_too_long = false;
+char m_log_dir[GRAF_PATH_MAX] = "";
+char m_log_path[GRAF_PATH_MAX] = "";
 FILE *m_file = nullptr;
 int m_file_fd = -1;
 
@@ -68,10 +70,11 @@ void Rotate_One(const char *from, const char *to)
 // is not there has nothing to move; a folder under the oldest name is never removed.
 void Rotate(const char *folder)
 {
-    char previous[600], current[600], fresh[600];
-    STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt");
-    STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt");
-    STU_GRAF_Join(fresh, sizeof fresh, folder, "tolva_log_new.txt");
+    char previous[GRAF_PATH_MAX], current[GRAF_PATH_MAX], fresh[GRAF_PATH_MAX];
+    // A folder too long for the names is not rotated: its files cannot be named whole.
+    if (!STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt")) return;
+    if (!STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt")) return;
+    if (!STU_GRAF_Join(fresh, sizeof fresh, folder, "tolva_log_new.txt")) return;
     if (unlink(previous) != 0 && errno != ENOENT)
         fprintf(stderr, "STU_LOG: log rotation: cannot remove '%s' (%s)\n", previous, strerror(errno));
     Rotate_One(current, previous);
@@ -226,7 +229,7 @@ void Log_Crash_Handler(int signal_number)
 // elsewhere). 0 on success, else why it failed (errno).
 int Open_Log_File(const char *folder)
 {
-    STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, "tolva_log_new.txt");
+    if (!STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, "tolva_log_new.txt")) return ENAMETOOLONG;
     int fd = STU_Create_New_File(m_log_path);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0) {
@@ -253,11 +256,15 @@ bool Folder_In_The_Way(const char *path)
 
 void STU_Log_Set_Base_Dir(const char *folder)
 {
+    m_base_dir_too_long = false;
     if (folder == nullptr || folder[0] == '\0') {
         m_base_dir[0] = '\0';
         return;
     }
-    snprintf(m_base_dir, sizeof m_base_dir, "%s", folder);
+    if (snprintf(m_base_dir, sizeof m_base_dir, "%s", folder) >= (int)sizeof m_base_dir) {
+        m_base_dir[0] = '\0';
+        m_base_dir_too_long = true;
+    }
 }
 
 void STU_Log_Startup(const char *settings_path)
@@ -282,12 +289,18 @@ void STU_Log_Startup(const char *settings_path)
     const char *env_dir = getenv("TOLVA_LOG_DIR");
     const char *folder = (env_dir != nullptr && env_dir[0] != '\0') ? env_dir : m_base_dir;
     if (strcmp(folder, ".") == 0) folder = "";
-    snprintf(m_log_dir, sizeof m_log_dir, "%s", folder);
+    if ((folder == m_base_dir && m_base_dir_too_long) ||
+        snprintf(m_log_dir, sizeof m_log_dir, "%s", folder) >= (int)sizeof m_log_dir) {
+        fprintf(stderr, "STU_LOG: the log folder's path is longer than a path may be; using CWD\n");
+        m_log_dir[0] = '\0';
+    }
 
     Rotate(m_log_dir);
     int error = Open_Log_File(m_log_dir);
     if (m_file == nullptr && m_log_dir[0] != '\0') {
-        if (Folder_In_The_Way(m_log_path))
+        if (error == ENAMETOOLONG)
+            fprintf(stderr, "STU_LOG: log dir '%s' too long for the log's name; using CWD\n", m_log_dir);
+        else if (Folder_In_The_Way(m_log_path))
             fprintf(stderr, "STU_LOG: a folder stands under the log's name '%s'; using CWD\n", m_log_path);
         else
             fprintf(stderr, "STU_LOG: log dir '%s' not writable; using CWD\n", m_log_dir);

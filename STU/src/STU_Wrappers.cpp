@@ -1,6 +1,7 @@
 #include "STU_Wrappers.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -205,7 +206,7 @@ namespace {
 // The entry of the folder of path whose name is path's last component without regard to case.
 bool Find_Without_Case(const char *path, char *found, size_t found_size)
 {
-    char folder[512];
+    char folder[PATH_MAX];
     const char *name = path;
     const char *slash = strrchr(path, '/');
     if (slash != nullptr) {
@@ -244,7 +245,7 @@ FILE *stu_fopen_ci(const char *path, const char *mode)
     if (path == nullptr || mode == nullptr) return nullptr;
     FILE *file = fopen(path, mode);
     if (file != nullptr) return file;
-    char found[512];
+    char found[PATH_MAX];
     if (!Find_Without_Case(path, found, sizeof found)) return nullptr;
     return fopen(found, mode);
 }
@@ -279,7 +280,7 @@ FILE *stu_fopen_ci_regular(const char *path, const char *mode)
     errno = 0;
     FILE *file = stu_fopen_regular(path, mode);
     if (file != nullptr || errno != ENOENT) return file;
-    char found[512];
+    char found[PATH_MAX];
     if (!Find_Without_Case(path, found, sizeof found)) {
         errno = ENOENT;
         return nullptr;
@@ -296,4 +297,15 @@ const char *stu_open_error_text(int error)
     case STU_NOT_REGULAR: return "not a regular file";
     default: return strerror(error);
     }
+}
+
+const char *stu_entry_kind_text(const char *path)
+{
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0) return "not a regular file";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a named pipe";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "not a regular file";
 }

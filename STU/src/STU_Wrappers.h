@@ -59,3 +59,6 @@ bool stu_open_error_is_absence(int error);
 // Why an entry that is there could not be opened, in words for a message ("Permission denied",
 // "a link to a file that does not exist").
 const char *stu_open_error_text(int error);
+// What stands at path (its links followed) when it is not a regular file, in words for a message:
+// "a folder", "a named pipe", "a device", "a socket"; "not a regular file" when it cannot be told.
+const char *stu_entry_kind_text(const char *path);

@@ -20,7 +20,7 @@ constexpr int CAPTURE_WIDTH = 320;
 constexpr int CAPTURE_HEIGHT = 200;
 
 std::atomic<int> m_active{0};
-char m_folder[512] = "";
+char m_folder[GRAF_PATH_MAX] = "";
 int m_fps = 60;
 FILE *m_video = nullptr;
 FILE *m_audio = nullptr;
@@ -41,10 +41,11 @@ uint64_t (*m_clock)(void) = nullptr;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
 
+// Empty when the path would be too long: no file is ever opened under a cut name.
 std::string Join(const char *name)
 {
     char path[GRAF_PATH_MAX];
-    STU_GRAF_Join(path, sizeof path, m_folder, name);
+    if (!STU_GRAF_Join(path, sizeof path, m_folder, name)) return "";
     return path;
 }
 
@@ -146,6 +147,14 @@ int Platform_Capture_Start(const char *folder, int fps)
     }
     if (folder == nullptr || folder[0] == '\0') {
         std::fprintf(stderr, "[capture] no output directory given\n");
+        return 1;
+    }
+    // Every file of the capture must have its whole path; the longest name decides.
+    char longest[GRAF_PATH_MAX];
+    if (!STU_GRAF_Join(longest, sizeof longest, folder, "capture_info.txt")) {
+        std::fprintf(stderr,
+                     "[capture] the folder '%s' is too long: its files' paths would be longer than %d characters\n",
+                     folder, GRAF_PATH_MAX - 1);
         return 1;
     }
     std::snprintf(m_folder, sizeof(m_folder), "%s", folder);

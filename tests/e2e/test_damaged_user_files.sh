@@ -14,7 +14,7 @@ mkfifo "$USER_DIR/RAROZ.SET" "$CONFIG_DIR/Tolva.ini" "$USER_DIR/SAVE1.GAM"
 mkdir "$USER_DIR/SAVE2.GAM"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/load_screen.txt"
 expect_rc 0
-expect_in_file "$LOG" "settings: $CONFIG_DIR/Tolva.ini is not a regular file (a folder, a pipe or a device); it is not read"
+expect_in_file "$LOG" "settings: $CONFIG_DIR/Tolva.ini cannot be used (a named pipe); it is left as it is"
 expect_in_file "$LOG" "RAROZ.SET exists but cannot be read (it is not a regular file); the default settings are used"
 for save in SAVE1.GAM SAVE2.GAM; do
   expect_in_file "$LOG" "\"$USER_DIR/$save\" exists but cannot be read (it is not a regular file)"

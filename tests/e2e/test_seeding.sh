@@ -49,3 +49,28 @@ grep -q "\[WARN \].*STU_GRAF: 'SAVE1.GAM' not seeded: the installation's copy \"
   "$LOG" || fail "no WARN naming the unreadable SAVE1.GAM and why"
 expect_not_in_file "$LOG" "nothing to seed for 'SAVE1.GAM'"
 pass "empty installation files are seeded and said; an unreadable one is named with the reason"
+
+# --orig-files makes its backup folder new: a link standing under the name the clock gives (here
+# under every name of the run's next ten minutes, the run limit) is never followed, and the copies
+# go to a folder of the next free name, which is said.
+chmod 600 "$TOLVA_DATA_DIR/SAVE1.GAM"
+run_tolva ZOLAN --headless
+expect_rc 0
+printf 'played since' >"$USER_DIR/SAVE2.GAM"
+mkdir -p "$E2E_TMP/elsewhere"
+now=$(date +%s)
+for second in $(seq 0 600); do
+  ln -s "$E2E_TMP/elsewhere" "$USER_DIR/$(date -d "@$((now + second))" +backup-%Y%m%d-%H%M%S)"
+done
+run_tolva ZOLAN --headless --orig-files
+expect_rc 0
+[ -z "$(ls -A "$E2E_TMP/elsewhere")" ] || fail "copies went where a link of the backup folder's name leads: $(ls -A "$E2E_TMP/elsewhere")"
+backup=$(sed -n "s/^Tolva: 'backup-[0-9-]*' is already in your Tolva data folder; the backups go to '\(backup-[0-9]*-[0-9]*-2\)\/' instead\.$/\1/p" "$ERR")
+[ -n "$backup" ] || fail "no message naming the backup folder taken instead: $(cat "$ERR")"
+[ -d "$USER_DIR/$backup" ] && [ ! -L "$USER_DIR/$backup" ] || fail "$backup is not a folder of its own"
+[ "$(cat "$USER_DIR/$backup/SAVE2.GAM")" = "played since" ] || fail "$backup does not hold the user's copy"
+cmp -s "$USER_DIR/SAVE2.GAM" "$TOLVA_DATA_DIR/SAVE2.GAM" || fail "--orig-files did not re-copy SAVE2.GAM"
+grep -q "\[WARN \].*STU_GRAF: \"$USER_DIR/${backup%-2}\" is already there (a link); the backups go to \"$USER_DIR/$backup\"" "$LOG" ||
+  fail "no WARN naming the link and the folder taken instead"
+expect_in_file "$ERR" "were backed up to '$backup/' in your Tolva"
+pass "--orig-files never writes through a link at its backup folder's name"

@@ -2,7 +2,7 @@
 # User files that exist but cannot be read (here: no read permission, the program run without the
 # privilege to ignore that) are the user's still: a start neither seeds over them nor rewrites
 # them; the log names each with the reason, standard error says it, and the game goes on without
-# them.
+# them. A user folder that cannot be opened is named the same way, as the folder it is.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -35,3 +35,23 @@ expect_in_file "$ERR" "CONFIG.KEL, RAROZ.SET, SAVE1.GAM"
 expect_in_file "$LOG" "Main_Menu_Find_Saved_Games: no saved game in SAVE1.GAM"
 ls "$USER_DIR"/*.tmp >/dev/null 2>&1 && fail "temporary files left behind"
 pass "unreadable SAVE1.GAM, RAROZ.SET and CONFIG.KEL are left alone and reported"
+
+# The user folder itself cannot be opened: it is named with the reason, instead of its saves being
+# taken for absent and its files for ones that could not be copied; nothing in it changes.
+for name in $FILES; do chmod 600 "$USER_DIR/$name"; done
+before=$(ls -l --time-style=+%s "$USER_DIR"; md5sum "$USER_DIR"/*)
+chmod 000 "$USER_DIR"
+rm -f "$LOG"
+run_tolva_without_override ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+chmod 700 "$USER_DIR"
+expect_rc 0
+[ "$(ls -l --time-style=+%s "$USER_DIR"; md5sum "$USER_DIR"/*)" = "$before" ] || fail "the user folder changed"
+expect_in_file "$ERR" "Tolva - Unreadable Data Folder: Your Tolva data folder cannot be opened:"
+expect_in_file "$ERR" "'$USER_DIR/'"
+expect_in_file "$ERR" "(Permission denied)"
+expect_not_in_file "$ERR" "could not copy"
+grep -q "\[ERROR\].*the user-data folder \"$USER_DIR/\" cannot be opened (Permission denied)" "$LOG" ||
+  fail "no ERROR naming the user folder and why"
+expect_in_file "$LOG" "Main_Menu_Find_Saved_Games: the saved games cannot be looked for: the user-data folder \"$USER_DIR/\" cannot be opened (Permission denied)"
+expect_not_in_file "$LOG" "no saved game in"
+pass "an unreadable user folder is named with the reason and left as it is"

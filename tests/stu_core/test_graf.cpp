@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -241,10 +242,10 @@ TEST(Graf, UserFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
     std::string pipe = folder + "/RAROZ.SET";
     std::vector<unsigned char> bytes;
     EXPECT_EQ(STU_Read_File(pipe.c_str(), bytes), 0);
-    EXPECT_EQ(STU_INI_File_Exists(pipe.c_str()), -1);
-    EXPECT_EQ(STU_INI_File_Exists((folder + "/SAVE3.GAM").c_str()), -1);
-    EXPECT_EQ(STU_INI_File_Exists((folder + "/save5.gam").c_str()), 1);
-    EXPECT_EQ(STU_INI_File_Exists((folder + "/SAVE6.GAM").c_str()), 0);
+    EXPECT_EQ(STU_INI_File_Exists(pipe.c_str(), nullptr, 0), -1);
+    EXPECT_EQ(STU_INI_File_Exists((folder + "/SAVE3.GAM").c_str(), nullptr, 0), -1);
+    EXPECT_EQ(STU_INI_File_Exists((folder + "/save5.gam").c_str(), nullptr, 0), 1);
+    EXPECT_EQ(STU_INI_File_Exists((folder + "/SAVE6.GAM").c_str(), nullptr, 0), 0);
     char value[64];
     EXPECT_EQ(STU_GRAF_Read_Ini_Value(pipe.c_str(), "Video", "scale_mode", value, sizeof value), 0);
     // Writing is not refused: the program writes through a temporary file and a rename.
@@ -416,6 +417,169 @@ TEST(Graf, LinksToNothingAreNamedNotTakenForAbsent)
               "/SAVE1.GAM\" is there but cannot be read (a link to a file that does not exist)"})
         EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
     EXPECT_EQ(text.find("'WIZARDS.LBX' not found on any search path"), std::string::npos) << text;
+}
+
+// A path is whole or refused: the join says which, and never hands on a shorter name.
+TEST(Graf, JoinGivesTheWholePathOrNone)
+{
+    struct Case {
+        const char *folder, *name, *joined;
+        int whole;
+    } cases[] = {
+        {"a", "b", "a/b", 1},
+        {"a/", "b", "a/b", 1},
+        {"", "b", "b", 1},
+        {"folder/123", "SAVE", "folder/123/SAVE", 1},  // 15 characters and the terminator: it just fits
+        {"folder/123", "SAVE1", "", 0},
+        {"folder/1234567890", "SAVE1.GAM", "", 0},
+    };
+    for (const Case &c : cases) {
+        char out[16] = "left over";
+        EXPECT_EQ(STU_GRAF_Join(out, sizeof out, c.folder, c.name), c.whole) << c.folder << " " << c.name;
+        EXPECT_STREQ(out, c.joined) << c.folder << " " << c.name;
+    }
+}
+
+namespace {
+
+// A folder name of exactly length characters under base, in pieces a folder name may have.
+std::string Long_Folder(const std::string &base, size_t length)
+{
+    std::string folder = base;
+    while (folder.size() < length) folder += folder.size() % 200 == 0 && folder.back() != '/' ? '/' : 'd';
+    if (folder.back() == '/') folder.back() = 'd';
+    return folder;
+}
+
+}  // namespace
+
+// A user folder of 1,019 characters holds every user file under its own whole name: none is cut
+// to a shorter name that another file shares.
+TEST(Graf, LongUserFolderKeepsEveryNameWhole)
+{
+    Graf_Env env;
+    const std::string data_home = Long_Folder(env.home.path, 1019 - strlen("/Tolva/"));
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    const std::string folder = data_home + "/Tolva/";
+    ASSERT_EQ(folder.size(), 1019u);
+    for (const char *name : {"CONFIG.KEL", "RAROZ.SET", "SAVE1.GAM"})
+        Write_Text(env.home / ("install/" + std::string(name)), name);
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir((env.home / "install").c_str());
+    for (const char *name : {"CONFIG.KEL", "RAROZ.SET", "SAVE1.GAM"})
+        EXPECT_EQ(STU_GRAF_Seed_User_File(name), 1) << name;
+    FILE *save = STU_GRAF_Open_User("SAVE9.GAM", "wb");
+    ASSERT_NE(save, nullptr);
+    fclose(save);
+    char path[GRAF_PATH_MAX];
+    ASSERT_EQ(STU_GRAF_User_Path("SAVE2.GAM", path, sizeof path), 1);
+    EXPECT_EQ(path, folder + "SAVE2.GAM");
+
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"CONFIG.KEL", "RAROZ.SET", "SAVE1.GAM", "SAVE9.GAM"}));
+    EXPECT_EQ(Read_Text(folder + "SAVE1.GAM"), "SAVE1.GAM");
+    unsetenv("XDG_DATA_HOME");
+}
+
+// A user-data folder too long for the paths of its files: each file is refused and the folder
+// named, never opened under a cut name nor in the current folder instead. One too long to be a
+// folder at all is given by its whole name and refused the same way.
+TEST(Graf, UserFolderTooLongForItsFilesIsRefusedByName)
+{
+    Graf_Env env;
+    Log_Capture log;
+    const std::string fits = Long_Folder(env.home.path, GRAF_PATH_MAX - 6 - strlen("/Tolva/"));
+    setenv("XDG_DATA_HOME", fits.c_str(), 1);
+    const std::string folder = fits + "/Tolva/";
+    char path[GRAF_PATH_MAX] = "left over";
+    ASSERT_EQ(STU_GRAF_User_Data_Dir(path, sizeof path), 1);
+    EXPECT_EQ(path, folder);
+    EXPECT_EQ(STU_GRAF_User_Path("SAVE1.GAM", path, sizeof path), STU_GRAF_PATH_TOO_LONG);
+    EXPECT_STREQ(path, "");
+    errno = 0;
+    EXPECT_EQ(STU_GRAF_Open_User("SAVE1.GAM", "wb"), nullptr);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_EQ(STU_GRAF_Seed_User_File("SAVE1.GAM"), STU_GRAF_SEED_PATH_TOO_LONG);
+    EXPECT_EQ(STU_GRAF_User_File_State("SAVE1.GAM", nullptr, 0), -1);
+
+    const std::string beyond = Long_Folder(env.home.path, GRAF_PATH_MAX + 100);
+    setenv("XDG_DATA_HOME", beyond.c_str(), 1);
+    EXPECT_EQ(STU_GRAF_User_Data_Dir(path, sizeof path), STU_GRAF_PATH_TOO_LONG);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(STU_GRAF_User_Data_Dir_Name(), beyond + "/Tolva/");
+    char reason[256];
+    EXPECT_EQ(STU_GRAF_User_Folder_State(reason, sizeof reason), -1);
+    EXPECT_STREQ(reason, "its name is longer than a path may be");
+    EXPECT_EQ(STU_GRAF_Open_User("RAROZ.SET", "wb"), nullptr);
+    EXPECT_EQ(STU_GRAF_Seed_User_File("RAROZ.SET"), STU_GRAF_SEED_PATH_TOO_LONG);
+    unsetenv("XDG_DATA_HOME");
+
+    for (const char *name : {"SAVE1.GAM", "RAROZ.SET"})
+        EXPECT_FALSE(std::filesystem::exists(env.home / name)) << name << " was opened in the current folder";
+    const std::string text = log.Finish();
+    const std::string said =
+        "STU_GRAF: 'SAVE1.GAM' is not used: its path in the user-data folder \"" + fits.substr(0, 300);
+    EXPECT_NE(text.find(said), std::string::npos) << text.substr(0, 2000);
+}
+
+// The user-data folder itself, when it cannot be opened, is named with the reason.
+TEST(Graf, UserFolderThatCannotBeOpenedIsNamedWithTheReason)
+{
+    Graf_Env env;
+    const std::string folder = env.home / ".local/share/Tolva";
+    char reason[256];
+    EXPECT_EQ(STU_GRAF_User_Folder_State(reason, sizeof reason), 1) << "not there yet: it is made when needed";
+    Write_Text(folder, "a file where the folder should be");
+    EXPECT_EQ(STU_GRAF_User_Folder_State(reason, sizeof reason), -1);
+    EXPECT_STREQ(reason, "it is not a folder");
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(STU_GRAF_User_Folder_State(reason, sizeof reason), 1);
+    if (geteuid() != 0) {
+        std::filesystem::permissions(folder, std::filesystem::perms::none);
+        EXPECT_EQ(STU_GRAF_User_Folder_State(reason, sizeof reason), -1);
+        EXPECT_STREQ(reason, strerror(EACCES));
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
+    unsetenv("HOME");
+    EXPECT_EQ(STU_GRAF_User_Folder_State(reason, sizeof reason), 0) << "no folder known";
+}
+
+// The copies that re-seeding sets aside go into a folder made new: a link standing under the
+// backup folder's name is never followed to wherever it leads; another name is taken, and said.
+TEST(Graf, BackupFolderIsMadeNewAndALinkUnderItsNameIsNeverFollowed)
+{
+    Graf_Env env;
+    Write_Text(env.home / "install/SAVE1.GAM", "original");
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir((env.home / "install").c_str());
+    const std::string user = env.home / ".local/share/Tolva/", elsewhere = env.home / "elsewhere";
+    Write_Text(user + "SAVE1.GAM", "mine");
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_symlink(elsewhere, user + "backup-1");
+    Log_Capture log;
+
+    EXPECT_EQ(STU_GRAF_Backup_And_Reseed_User_File("SAVE1.GAM", "backup-1"), 0);
+    EXPECT_EQ(Read_Text(user + "SAVE1.GAM"), "mine") << "overwritten without a backup";
+
+    char made[64];
+    ASSERT_EQ(STU_GRAF_Make_Backup_Folder("backup-1", made, sizeof made), 1);
+    EXPECT_STREQ(made, "backup-1-2");
+    EXPECT_TRUE(std::filesystem::is_directory(user + made) && !std::filesystem::is_symlink(user + made));
+    EXPECT_EQ(STU_GRAF_Backup_And_Reseed_User_File("SAVE1.GAM", made), 1);
+    EXPECT_EQ(Read_Text(user + "SAVE1.GAM"), "original");
+    EXPECT_EQ(Read_Text(user + made + "/SAVE1.GAM"), "mine");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "a copy went where the link leads";
+    EXPECT_EQ(std::filesystem::read_symlink(user + "backup-1"), elsewhere);
+
+    ASSERT_EQ(STU_GRAF_Make_Backup_Folder("backup-2", made, sizeof made), 1);
+    EXPECT_STREQ(made, "backup-2") << "a free name is taken as it is";
+    const std::string text = log.Finish();
+    const std::string said =
+        "STU_GRAF: \"" + user + "backup-1\" is already there (a link); the backups go to \"" + user + "backup-1-2\"";
+    EXPECT_NE(text.find(said), std::string::npos) << text;
 }
 
 TEST(Compat, FlagsMismatchesAndSkipsExclusions)

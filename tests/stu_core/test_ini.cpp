@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "STU_GRAF.h"
 #include "STU_INI.h"
@@ -17,13 +21,16 @@ const Settings_Schema schema[] = {
 };
 constexpr int rows = 4;
 
-int Add(const std::string &path, int *count = nullptr, std::string *backup = nullptr)
+int Add(const std::string &path, int *count = nullptr, std::string *backup = nullptr, std::string *why = nullptr)
 {
     char backup_path[1024];
+    char reason[512];
     int added = 0;
-    int result = STU_INI_Add_Missing(path.c_str(), schema, rows, backup_path, sizeof backup_path, &added);
+    int result =
+        STU_INI_Add_Missing(path.c_str(), schema, rows, backup_path, sizeof backup_path, &added, reason, sizeof reason);
     if (count) *count = added;
     if (backup) *backup = backup_path;
+    if (why) *why = reason;
     return result;
 }
 
@@ -167,4 +174,63 @@ TEST(Ini, OverlongLineIsIgnoredWholeNotReadInPieces)
     EXPECT_STREQ(value, "4:3");
     char folder[1024];
     EXPECT_EQ(STU_GRAF_Read_Game_Data_From_Ini(path.c_str(), folder, sizeof folder), 0);
+}
+
+// A settings file that is there but cannot be used is told apart from an absent one (which the
+// program would create over it) and named for what it is; a pipe is not waited on.
+TEST(Ini, FileThereButUnusableIsNamedForWhatItIs)
+{
+    Test_Temp_Dir dir;
+    alarm(60);  // a wait on a pipe ends the test run instead of holding it for ever
+    Write_Text(dir / "plain.ini", "[Video]\n");
+    Write_Text(dir / "full.ini", "[Video]\n");
+    std::filesystem::resize_file(dir / "full.ini", STU_INI_FILE_MAX);
+    Write_Text(dir / "large.ini", "[Paths]\ngame_data = /elsewhere\n[Video]\nscale_mode = fit_nearest\n");
+    std::filesystem::resize_file(dir / "large.ini", 100u << 20);
+    std::filesystem::create_directories(dir / "folder.ini");
+    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "moved/away.ini", dir / "dangling.ini");
+    std::filesystem::create_symlink("loop.ini", dir / "loop.ini");
+    struct Case {
+        const char *name;
+        int state;
+        std::string reason;
+    } cases[] = {
+        {"absent.ini", STU_INI_FILE_ABSENT, ""},
+        {"plain.ini", STU_INI_FILE_USABLE, ""},
+        {"full.ini", STU_INI_FILE_USABLE, ""},
+        {"large.ini", STU_INI_FILE_UNUSABLE, "104857600 bytes, more than the 1048576 a settings file may hold"},
+        {"folder.ini", STU_INI_FILE_UNUSABLE, "a folder"},
+        {"pipe.ini", STU_INI_FILE_UNUSABLE, "a named pipe"},
+        {"dangling.ini", STU_INI_FILE_UNUSABLE, "a link to a file that does not exist"},
+        {"loop.ini", STU_INI_FILE_UNUSABLE, strerror(ELOOP)},
+        {"absent/Tolva.ini", STU_INI_FILE_ABSENT, ""},
+    };
+    for (const Case &c : cases) {
+        char reason[256] = "left over";
+        EXPECT_EQ(STU_INI_File_Exists((dir / c.name).c_str(), reason, sizeof reason), c.state) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
+    }
+    char value[64];
+    EXPECT_EQ(STU_GRAF_Read_Ini_Value((dir / "large.ini").c_str(), "Video", "scale_mode", value, sizeof value), 0)
+        << "a file too large is not read either";
+    EXPECT_EQ(STU_GRAF_Read_Game_Data_From_Ini((dir / "large.ini").c_str(), value, sizeof value), 0);
+    alarm(0);
+}
+
+// A settings file too large for one is never completed from its first part: it is refused, named
+// with its size, and left whole, and no partial backup is made.
+TEST(Ini, AddMissingRefusesAFileTooLargeAndKeepsItWhole)
+{
+    Test_Temp_Dir dir;
+    std::string path = dir / "Tolva.ini";
+    Write_Text(path, "[Video]\nscale_mode = fit_nearest\n");
+    const uintmax_t size = 100u << 20;
+    std::filesystem::resize_file(path, size);
+    std::string why;
+    EXPECT_EQ(Add(path, nullptr, nullptr, &why), -1);
+    EXPECT_EQ(why, "it is 104857600 bytes, more than the 1048576 a settings file may hold");
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename(), "Tolva.ini") << "left beside it: " << entry.path();
 }

@@ -35,7 +35,8 @@ void Standin_Fail(const std::string &what)
 static std::string Joined(const std::string &folder, const std::string &name)
 {
     char path[GRAF_PATH_MAX];
-    STU_GRAF_Join(path, sizeof path, folder.c_str(), name.c_str());
+    if (!STU_GRAF_Join(path, sizeof path, folder.c_str(), name.c_str()))
+        Standin_Fail("the path of " + name + " in " + folder + " would be too long");
     return path;
 }
 

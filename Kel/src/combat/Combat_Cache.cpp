@@ -23,11 +23,8 @@ int Combat_Cache_Path(char *buffer, int size)
     buffer[0] = '\0';
     char folder[GRAF_PATH_MAX] = "";
     if (!STU_GRAF_User_Data_Dir(folder, sizeof folder) || folder[0] == '\0') return 0;
-    STU_GRAF_Join(buffer, size, folder, COMBAT_CACHE_FILE);
-    // The join cuts what does not fit, and a cut path names another file.
-    if ((int)strlen(buffer) < size - 1) return 1;
-    buffer[0] = '\0';
-    return 0;
+    // A path that does not fit is refused, never cut to another file's name.
+    return STU_GRAF_Join(buffer, size, folder, COMBAT_CACHE_FILE);
 }
 
 int16_t Combat_Cache_Write(void)

@@ -85,7 +85,16 @@ void Main_Menu_Find_Saved_Games(void)
             save_game_slots[save_game_count++] = (int16_t)n;
     }
     load_flag = save_game_count > 0 ? 1 : 0;
-    if (absent[0] != '\0') STU_LOG(SEV_INFO, LC_MAINMENU, "Main_Menu_Find_Saved_Games: no saved game in %s", absent);
+    if (absent[0] == '\0') return;
+    // Slots in a folder that cannot be opened are not known to be empty: the folder is named instead.
+    char reason[256];
+    if (STU_GRAF_User_Folder_State(reason, sizeof reason) == -1)
+        STU_LOG(SEV_WARN, LC_MAINMENU,
+                "Main_Menu_Find_Saved_Games: the saved games cannot be looked for: the user-data folder \"%s\" cannot "
+                "be opened (%s)",
+                STU_GRAF_User_Data_Dir_Name(), reason);
+    else
+        STU_LOG(SEV_INFO, LC_MAINMENU, "Main_Menu_Find_Saved_Games: no saved game in %s", absent);
 }
 
 void Main_Menu_Add_Entry_Fields(void)

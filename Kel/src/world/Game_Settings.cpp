@@ -63,7 +63,10 @@ int Adopt_Stream(FILE *file, const char *where)
 bool Move_Aside(char *aside, size_t size)
 {
     char path[GRAF_PATH_MAX];
-    STU_GRAF_User_Path("RAROZ.SET", path, sizeof path);
+    if (STU_GRAF_User_Path("RAROZ.SET", path, sizeof path) == STU_GRAF_PATH_TOO_LONG) {
+        snprintf(aside, size, "its path would be too long");
+        return false;
+    }
     char stamp[32];
     time_t now = time(nullptr);
     struct tm local;
@@ -216,9 +219,12 @@ void Set_Default_Game_Settings(void)
 int Write_MAGIC_SET_User(void)
 {
     char path[GRAF_PATH_MAX];
-    STU_GRAF_User_Path("RAROZ.SET", path, sizeof path);
+    if (STU_GRAF_User_Path("RAROZ.SET", path, sizeof path) == STU_GRAF_PATH_TOO_LONG) {
+        STU_LOG(SEV_ERROR, LC_LOADSAVE, "RAROZ.SET is not written: its path in the user-data folder is too long");
+        return 0;
+    }
     char folder[GRAF_PATH_MAX];
-    if (STU_GRAF_User_Data_Dir(folder, sizeof folder)) STU_GRAF_Make_Path(folder);
+    if (STU_GRAF_User_Data_Dir(folder, sizeof folder) == 1) STU_GRAF_Make_Path(folder);
     char reason[256];
     if (STU_GRAF_User_File_State("RAROZ.SET", reason, sizeof reason) == -1) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "\"%s\" exists but cannot be read (%s); it is not written over", path, reason);

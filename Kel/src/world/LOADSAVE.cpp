@@ -346,7 +346,13 @@ int16_t Save_SAVE_GAM(int16_t slot)
     }
     Save_Game_File_Name(slot, file_name, (int)sizeof(file_name));
     char path[GRAF_PATH_MAX];
-    STU_GRAF_User_Path(file_name, path, (int)sizeof(path));
+    if (STU_GRAF_User_Path(file_name, path, (int)sizeof(path)) == STU_GRAF_PATH_TOO_LONG) {
+        // Never saved under a cut name, where it could take another slot's place.
+        STU_LOG(SEV_ERROR, LC_LOADSAVE,
+                "Save_SAVE_GAM() did not write \"%s\": its path in the user-data folder is too long", file_name);
+        LOADSAVE_Warn_Player("The game could not be saved: the name of your Tolva data folder is too long.");
+        return 0;
+    }
     char reason[256];
     if (STU_GRAF_User_File_State(file_name, reason, sizeof reason) == -1) {
         // A saved game that cannot be read is still the player's: it is never written over.

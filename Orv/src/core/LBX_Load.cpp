@@ -530,7 +530,7 @@ bool LBX_Archive_Where(const char *base, char *out, size_t size)
     int count = STU_GRAF_Search_Dir_Count();
     for (int i = 0; i < count; ++i) {
         char path[GRAF_PATH_MAX];
-        STU_GRAF_Join(path, sizeof path, STU_GRAF_Search_Dir(i), file_name);
+        if (!STU_GRAF_Join(path, sizeof path, STU_GRAF_Search_Dir(i), file_name)) continue;
         errno = 0;
         FILE *file = stu_fopen_ci_regular(path, "rb");
         int error = errno;

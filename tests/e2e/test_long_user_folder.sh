@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A path is whole or refused. A user folder of 1,019 characters keeps every user file under its own
+# name through seeding, the settings and a save; one too long for the paths in it is named on
+# standard error and in the log, and no file is made under a cut name or in the current folder.
+source "$(dirname "$0")/lib.sh"
+use_standin_data
+
+# A folder name of exactly $2 characters under $1, in pieces a folder name may have.
+long_folder() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+folder, length = sys.argv[1], int(sys.argv[2])
+while len(folder) < length:
+    folder += "/" if len(folder) % 200 == 0 and not folder.endswith("/") else "d"
+print(folder[:-1] + "d" if folder.endswith("/") else folder)
+PY
+}
+mkdir -p "$E2E_TMP/cwd"
+cd "$E2E_TMP/cwd"
+
+export XDG_DATA_HOME
+XDG_DATA_HOME=$(long_folder "$E2E_TMP/fits/" $((1019 - 7)))
+USER_DIR="$XDG_DATA_HOME/Tolva"
+[ "${#USER_DIR}" -eq 1018 ] || fail "the user folder is ${#USER_DIR} characters, not 1,019 with its '/'"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "key q" >"$E2E_TMP/quit.txt"
+run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+expect_rc 0
+[ "$(ls "$USER_DIR" | tr '\n' ' ')" = "CONFIG.KEL RAROZ.SET SAVE1.GAM SAVE9.GAM " ] ||
+  fail "the user folder holds other names than the user files': $(ls "$USER_DIR" | tr '\n' ' ')"
+cmp -s "$USER_DIR/SAVE1.GAM" "$TOLVA_DATA_DIR/SAVE1.GAM" || fail "SAVE1.GAM was not seeded whole"
+# Continue, then Quit from the game's load screen: SAVE9.GAM is written under its own name.
+touch -d 2000-01-01 "$USER_DIR/SAVE9.GAM"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "key c" "wait_screen Main_Screen 10s" "wait 10f" "key g" \
+  "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 3f" "key q" \
+  >"$E2E_TMP/continue_quit.txt"
+run_tolva ZOLAN --headless --scenario "$E2E_TMP/continue_quit.txt"
+expect_rc 0
+[ "$(stat -c %Y "$USER_DIR/SAVE9.GAM")" -gt "$(date -d 2000-01-02 +%s)" ] || fail "SAVE9.GAM was not written"
+[ "$(ls "$USER_DIR" | tr '\n' ' ')" = "CONFIG.KEL RAROZ.SET SAVE1.GAM SAVE9.GAM " ] ||
+  fail "saving made other names: $(ls "$USER_DIR" | tr '\n' ' ')"
+[ -z "$(ls -A "$E2E_TMP/cwd")" ] || fail "files in the current folder: $(ls -A "$E2E_TMP/cwd")"
+pass "a user folder of 1,019 characters keeps every user file under its own name"
+
+# A user folder whose files' paths would pass the 4,095 characters a path may have.
+XDG_DATA_HOME=$(long_folder "$E2E_TMP/beyond/" $((4090 - 7)))
+USER_DIR="$XDG_DATA_HOME/Tolva/"
+run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+expect_rc 0
+expect_in_file "$ERR" "Tolva - Data Folder Name Too Long: Your Tolva data folder's name is too long:"
+expect_in_file "$ERR" "'$USER_DIR'"
+expect_in_file "$ERR" "The paths of CONFIG.KEL, RAROZ.SET, SAVE1.GAM, SAVE2.GAM, SAVE3.GAM"
+grep -q "\[ERROR\].*STU_GRAF: 'SAVE1.GAM' is not used: its path in the user-data folder \"${USER_DIR:0:300}" "$LOG" ||
+  fail "no ERROR naming SAVE1.GAM and the folder"
+expect_not_in_file "$ERR" "could not copy"
+made=$(cd "$E2E_TMP" && find . \( -path ./gamedata -o -path ./fits \) -prune -o -type f \( -name 'SAV*' -o -name 'CON*' -o -name 'RAR*' \) -print)
+[ -z "$made" ] || fail "user files made under other names: $made"
+[ -z "$(ls -A "$E2E_TMP/cwd")" ] || fail "files in the current folder: $(ls -A "$E2E_TMP/cwd")"
+pass "a user folder too long for its files' paths is named and no file is made under a cut name"
