@@ -65,16 +65,6 @@ bool Write_Target(const char *path, bool follow_links, char *target, size_t size
     return false;
 }
 
-const char *Kind_Of(mode_t mode)
-{
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISLNK(mode)) return "a symbolic link";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "a file";
-}
-
 // A leftover under the temporary's own name is what an interrupted write left, or something put
 // in its way. It is removed, never opened: a link would carry the write to its target and a pipe
 // would block it. A folder is left standing; the caller then takes another name.
@@ -84,7 +74,7 @@ void Remove_Leftover(const char *temp)
     if (lstat(temp, &info) != 0 || S_ISDIR(info.st_mode)) return;
     if (unlink(temp) != 0) return;
     STU_LOG(S_ISREG(info.st_mode) ? SEV_INFO : SEV_WARN, LC_STU_FIO, "removed the leftover \"%s\" (%s)", temp,
-            Kind_Of(info.st_mode));
+            stu_mode_kind_text(info.st_mode));
 }
 
 // Creates a new file under the name, never opening one that stands there already, whatever it is.
@@ -180,7 +170,7 @@ int Create_Temporary(STU_Atomic_Write *write)
     struct stat info;
     char why[sizeof write->temp + 128];
     snprintf(why, sizeof why, "%s is in the way there, and the %d other names tried up to \"%s\" are taken too",
-             lstat(first, &info) == 0 ? Kind_Of(info.st_mode) : "something", TEMP_NAME_TRIES, write->temp);
+             lstat(first, &info) == 0 ? stu_mode_kind_text(info.st_mode) : "something", TEMP_NAME_TRIES, write->temp);
     Note_Text("creating", first, why);
     return -1;
 }

@@ -713,10 +713,7 @@ int STU_GRAF_Make_Backup_Folder(const char *name, char *made, int size)
         if (taken[0] == '\0') {
             snprintf(taken, sizeof taken, "%s", path);
             struct stat info;
-            taken_by = lstat(path, &info) != 0 ? "something of that name"
-                       : S_ISLNK(info.st_mode) ? "a link"
-                       : S_ISDIR(info.st_mode) ? "a folder"
-                                               : "a file";
+            taken_by = lstat(path, &info) != 0 ? "something of that name" : stu_mode_kind_text(info.st_mode);
         }
     }
     STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no backup folder made: \"%s\" and the 98 names after it are taken", taken);

@@ -299,13 +299,19 @@ const char *stu_open_error_text(int error)
     }
 }
 
+const char *stu_mode_kind_text(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a file";
+}
+
 const char *stu_entry_kind_text(const char *path)
 {
     struct stat info;
-    if (path == nullptr || stat(path, &info) != 0) return "not a regular file";
-    if (S_ISDIR(info.st_mode)) return "a folder";
-    if (S_ISFIFO(info.st_mode)) return "a named pipe";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
-    if (S_ISSOCK(info.st_mode)) return "a socket";
-    return "not a regular file";
+    if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode)) return "not a regular file";
+    return stu_mode_kind_text(info.st_mode);
 }

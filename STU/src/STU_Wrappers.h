@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <sys/types.h>
 
 extern uint32_t stack_garbage_state;
 
@@ -59,6 +60,9 @@ bool stu_open_error_is_absence(int error);
 // Why an entry that is there could not be opened, in words for a message ("Permission denied",
 // "a link to a file that does not exist").
 const char *stu_open_error_text(int error);
+// What an entry of this mode is, in words for a message: "a folder", "a symbolic link", "a named
+// pipe", "a socket", "a device", or "a file".
+const char *stu_mode_kind_text(mode_t mode);
 // What stands at path (its links followed) when it is not a regular file, in words for a message:
 // "a folder", "a named pipe", "a device", "a socket"; "not a regular file" when it cannot be told.
 const char *stu_entry_kind_text(const char *path);

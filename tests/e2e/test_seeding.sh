@@ -70,7 +70,7 @@ backup=$(sed -n "s/^Tolva: 'backup-[0-9-]*' is already in your Tolva data folder
 [ -d "$USER_DIR/$backup" ] && [ ! -L "$USER_DIR/$backup" ] || fail "$backup is not a folder of its own"
 [ "$(cat "$USER_DIR/$backup/SAVE2.GAM")" = "played since" ] || fail "$backup does not hold the user's copy"
 cmp -s "$USER_DIR/SAVE2.GAM" "$TOLVA_DATA_DIR/SAVE2.GAM" || fail "--orig-files did not re-copy SAVE2.GAM"
-grep -q "\[WARN \].*STU_GRAF: \"$USER_DIR/${backup%-2}\" is already there (a link); the backups go to \"$USER_DIR/$backup\"" "$LOG" ||
+grep -q "\[WARN \].*STU_GRAF: \"$USER_DIR/${backup%-2}\" is already there (a symbolic link); the backups go to \"$USER_DIR/$backup\"" "$LOG" ||
   fail "no WARN naming the link and the folder taken instead"
 expect_in_file "$ERR" "were backed up to '$backup/' in your Tolva"
 pass "--orig-files never writes through a link at its backup folder's name"

@@ -577,8 +577,9 @@ TEST(Graf, BackupFolderIsMadeNewAndALinkUnderItsNameIsNeverFollowed)
     ASSERT_EQ(STU_GRAF_Make_Backup_Folder("backup-2", made, sizeof made), 1);
     EXPECT_STREQ(made, "backup-2") << "a free name is taken as it is";
     const std::string text = log.Finish();
-    const std::string said =
-        "STU_GRAF: \"" + user + "backup-1\" is already there (a link); the backups go to \"" + user + "backup-1-2\"";
+    const std::string said = "STU_GRAF: \"" + user +
+                             "backup-1\" is already there (a symbolic link); the backups go to \"" + user +
+                             "backup-1-2\"";
     EXPECT_NE(text.find(said), std::string::npos) << text;
 }
 
