@@ -158,6 +158,24 @@ run_soak_world() {
   keep_run_files
 }
 
+# RAROZ.SET as the program writes it on a first run (the stand-in early game continued, then quit
+# through the load screen), then with each setting word WORD given its VALUE: WORD VALUE ... .
+first_run_settings() {
+  mkdir -p "$USER_DIR"
+  cp "$TOLVA_DATA_DIR/SAVE1.GAM" "$USER_DIR/SAVE9.GAM"
+  run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/resume_then_quit.txt"
+  expect_rc 0
+  [ -f "$USER_DIR/RAROZ.SET" ] || fail "no RAROZ.SET written by the first run"
+  python3 - "$USER_DIR/RAROZ.SET" "$@" <<'PY'
+import struct, sys
+path, pairs = sys.argv[1], [int(a) for a in sys.argv[2:]]
+settings = bytearray(open(path, "rb").read())
+for word, value in zip(pairs[::2], pairs[1::2]):
+    struct.pack_into("<H", settings, 2 * word, value)
+open(path, "wb").write(settings)
+PY
+}
+
 # Waits until the game started in the background as PID logs MARK; when it ends first or does not
 # log it within E2E_RUN_LIMIT, stops it and fails with WHY (default: the mark never logged).
 wait_for_log() {
@@ -176,6 +194,24 @@ wait_for_log() {
 # Sends SIGNAL to the game started in the background as PID (the game itself when PID is the
 # timeout that runs it).
 signal_tolva() { kill -s "$2" "$(pgrep -P "$1" -x tolva || echo "$1")"; }
+
+# Runs tolva with the given arguments in the background and sends it SIGNAL once its log holds
+# MARK (failing with WHY when it never does); sets RC, OUT and ERR as run_tolva does.
+run_tolva_until_log() {
+  local mark="$1" signal="$2" why="$3"
+  shift 3
+  OUT="$E2E_TMP/stdout"
+  ERR="$E2E_TMP/stderr"
+  set +e
+  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR" &
+  local pid=$!
+  wait_for_log "$pid" "$mark" "$why"
+  signal_tolva "$pid" "$signal"
+  wait "$pid"
+  RC=$?
+  set -e
+  keep_run_files
+}
 
 expect_rc() { [ "$RC" -eq "$1" ] || { cat "$ERR" >&2; fail "exit code $RC, expected $1"; }; }
 expect_in_file() { grep -qF -- "$2" "$1" || fail "'$2' not found in $1"; }

@@ -339,6 +339,41 @@ def park_human_units(save):
     return human
 
 
+def spend_human_moves(save):
+    """Leaves every unit of the human in `save` with no moves left and finished, the last one on
+    patrol, as a turn whose units have all moved ends; returns their indices."""
+    count = struct.unpack_from("<h", save, UNIT_COUNT)[0]
+    human = [i for i in range(count) if save[unit(i) + UNIT_OWNER] == 0]
+    for i in human:
+        save[unit(i) + UNIT_MOVES] = 0
+        save[unit(i) + UNIT_FINISHED] = 1
+        save[unit(i) + UNIT_STATUS] = 1 if i == human[-1] else 0
+    return human
+
+
+def check_human_new_turn(before, save):
+    """Asserts that `save` holds every unit the human has in `before`, each with its new turn's
+    moves: all of them, and finished only where its orders keep it busy (patrol, road building,
+    casting)."""
+    count = struct.unpack_from("<h", save, UNIT_COUNT)[0]
+    human = [units(save)[i] for i in range(count) if save[unit(i) + UNIT_OWNER] == 0]
+    assert len(human) == sum(1 for u in units(before) if u[UNIT_OWNER] == 0), "a unit of the human was lost or added"
+    for u in human:
+        status, moves, most, finished = u[UNIT_STATUS], u[UNIT_MOVES], u[UNIT_MOVES_MAX], u[UNIT_FINISHED]
+        assert moves == most > 0, f"type {u[UNIT_TYPE]}: {moves} of {most} moves"
+        assert finished == (1 if status in (1, 2, 6) else 0), f"type {u[UNIT_TYPE]}: status {status}, finished {finished}"
+
+
+def spell_table(path):
+    """The spell records of the SPELLDAT.LBX at `path`: a function giving spell s's record and one
+    giving its parameter word (the summoned unit type, the enchantment slot)."""
+    lbx = open(path, "rb").read()
+    entry = struct.unpack_from("<I", lbx, 8)[0]
+    size = struct.unpack_from("<H", lbx, entry + 2)[0]
+    record = lambda s: lbx[entry + 4 + size * s:entry + 4 + size * (s + 1)]
+    return record, lambda s: struct.unpack_from("<h", record(s), 32)[0]
+
+
 def add_neutral_east_of_moved_stack(original, moved):
     """Finds the units that moved between two saves and adds, to `original`, a neutral unit of the
     first one's type on the square east of where it stood. Returns the new save and the moved units'

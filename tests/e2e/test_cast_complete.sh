@@ -11,30 +11,16 @@
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
-mkdir -p "$USER_DIR"
-cp "$TOLVA_DATA_DIR/SAVE1.GAM" "$USER_DIR/SAVE9.GAM"
-run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/resume_then_quit.txt"
-expect_rc 0
-[ -f "$USER_DIR/RAROZ.SET" ] || fail "no RAROZ.SET written by the first run"
-python3 - "$USER_DIR/RAROZ.SET" <<'PY'
-import sys
-path = sys.argv[1]
-data = bytearray(open(path, "rb").read())
-data[28:30] = b"\0\0"  # Spell Book Ordering off: the book goes by realm, by spell number within one
-open(path, "wb").write(data)
-PY
+# Spell Book Ordering (word 14) off: the book goes by realm, by spell number within one.
+first_run_settings 14 0
 
 book_fixture() {  # $1: casting skill left; writes SAVE9.GAM and $E2E_TMP/book.gam; sets S G S_TYPE G_SLOT
   python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$USER_DIR/SAVE9.GAM" "$E2E_TMP/sg" "$1" <<'PY'
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
-lbx = open(sys.argv[2], "rb").read()
+spell, param = save_layout.spell_table(sys.argv[2])
 skill = int(sys.argv[5])
-entry = struct.unpack_from("<I", lbx, 8)[0]
-count, size = struct.unpack_from("<HH", lbx, entry)
-spell = lambda s: lbx[entry + 4 + size * s:entry + 4 + size * (s + 1)]
-param = lambda s: struct.unpack_from("<h", spell(s), 32)[0]
 # Nature, Sorcery or Life: no rival's Tranquility or Life Force can stop them; the book lists the
 # realm's spells by number, so S < G puts S on line 0 and G on line 1.
 pair = next(((s, g) for realm in (0, 1, 3) for s in range(realm * 40 + 1, realm * 40 + 41)
@@ -104,11 +90,7 @@ python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$USER_DIR/
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
-lbx = open(sys.argv[2], "rb").read()
-entry = struct.unpack_from("<I", lbx, 8)[0]
-count, size = struct.unpack_from("<HH", lbx, entry)
-spell = lambda s: lbx[entry + 4 + size * s:entry + 4 + size * (s + 1)]
-param = lambda s: struct.unpack_from("<h", spell(s), 32)[0]
+spell, param = save_layout.spell_table(sys.argv[2])
 # Nature and Sorcery spells: no rival's Tranquility or Life Force can stop them.
 s = next(s for s in range(1, 81) if spell(s)[21] == 0 and 35 <= param(s) < 198)
 g = next(g for g in range(1, 81) if spell(g)[21] == 9 and 0 <= param(g) < 24)

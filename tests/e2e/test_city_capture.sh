@@ -8,18 +8,8 @@
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
-# A first run writes the settings; "Raze City" is then switched on.
-mkdir -p "$USER_DIR"
-cp "$TOLVA_DATA_DIR/SAVE1.GAM" "$USER_DIR/SAVE9.GAM"
-run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/resume_then_quit.txt"
-expect_rc 0
-[ -f "$USER_DIR/RAROZ.SET" ] || fail "no RAROZ.SET written by the first run"
-python3 - "$USER_DIR/RAROZ.SET" <<'PY'
-import struct, sys
-settings = bytearray(open(sys.argv[1], "rb").read())
-struct.pack_into("<H", settings, 14, 1)  # "Raze City"
-open(sys.argv[1], "wb").write(settings)
-PY
+# A first run writes the settings; "Raze City" (word 7) is then switched on.
+first_run_settings 7 1
 
 # town POPULATION OUT: the stand-in early game with Holt east of the human's first unit, which is
 # left free to move while every other unit of the human is parked.

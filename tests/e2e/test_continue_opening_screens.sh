@@ -13,21 +13,12 @@ python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$FIXTURE" 
 import struct, sys
 import save_layout as L
 save = bytearray(open(sys.argv[1], "rb").read())
-lbx = open(sys.argv[2], "rb").read()
-entry = struct.unpack_from("<I", lbx, 8)[0]
-count, size = struct.unpack_from("<HH", lbx, entry)
-spell = lambda s: lbx[entry + 4 + size * s:entry + 4 + size * (s + 1)]
-param = lambda s: struct.unpack_from("<h", spell(s), 32)[0]
+spell, param = L.spell_table(sys.argv[2])
 # A Nature or Sorcery summoning: no rival's Tranquility or Life Force can stop it.
 s = next(s for s in range(1, 81) if spell(s)[21] == 0 and 35 <= param(s) < 198)
 struct.pack_into("<h", save, L.TURN, 3)
-units = struct.unpack_from("<h", save, L.UNIT_COUNT)[0]
-human = [i for i in range(units) if save[L.unit(i) + L.UNIT_OWNER] == 0]
+human = L.spend_human_moves(save)
 assert len(human) >= 3, human
-for i in human:
-    save[L.unit(i) + L.UNIT_MOVES] = 0
-    save[L.unit(i) + L.UNIT_FINISHED] = 1
-    save[L.unit(i) + L.UNIT_STATUS] = 1 if i == human[-1] else 0
 cities = struct.unpack_from("<h", save, L.CITY_COUNT)[0]
 built = [i for i in range(cities) if save[L.city(i) + L.CITY_OWNER] == 0]
 assert built, "the stand-in early game has no human city"
@@ -54,15 +45,8 @@ printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 100000f"
 end_turn_then() {
   local signal="$1"
   rm -rf "$USER_DIR" "$LOG_DIR"
-  set +e
-  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/end_turn.txt" \
-    >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
-  local pid=$!
-  wait_for_log "$pid" "has completed the construction of" "the building's notice never came"
-  signal_tolva "$pid" "$signal"
-  wait "$pid"
-  RC=$?
-  set -e
+  run_tolva_until_log "has completed the construction of" "$signal" "the building's notice never came" \
+    ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/end_turn.txt"
 }
 
 # SAVE9.GAM is the fixture's turn 4 as the human starts it, the spell paid and not cast.
@@ -72,20 +56,14 @@ import struct, sys
 import save_layout as L
 before, save = (open(p, "rb").read() for p in sys.argv[1:3])
 assert struct.unpack_from("<h", save, L.TURN)[0] == 4, "SAVE9.GAM is of turn %d" % struct.unpack_from("<h", save, L.TURN)[0]
-count = struct.unpack_from("<h", save, L.UNIT_COUNT)[0]
-human = [L.units(save)[i] for i in range(count) if save[L.unit(i) + L.UNIT_OWNER] == 0]
-assert len(human) == sum(1 for u in L.units(before) if u[L.UNIT_OWNER] == 0), "a unit of the human was lost or added"
-for u in human:
-    status, moves, most, finished = u[L.UNIT_STATUS], u[L.UNIT_MOVES], u[L.UNIT_MOVES_MAX], u[L.UNIT_FINISHED]
-    assert moves == most > 0, f"type {u[L.UNIT_TYPE]}: {moves} of {most} moves"
-    assert finished == (1 if status in (1, 2, 6) else 0), f"type {u[L.UNIT_TYPE]}: status {status}, finished {finished}"
+L.check_human_new_turn(before, save)
 casting = struct.unpack_from("<hhh", save, L.player(0) + L.PLAYER_CASTING)
 assert casting[0] == 0 and casting[2] == int(sys.argv[3]), f"the spell is not paid and waiting: {casting}"
 PY
 }
 
 end_turn_then TERM
-[ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC after the quit in the building's notice"; }
+[ "$RC" -eq 0 ] || { cat "$ERR" >&2; fail "exit code $RC after the quit in the building's notice"; }
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "is not saved"
 expect_not_in_file "$LOG" "[CAST] player=0 spell=$S "
@@ -141,16 +119,9 @@ open(sys.argv[2], "wb").write(save)
 PY
 FIXTURE="$E2E_TMP/research.gam"
 rm -rf "$USER_DIR" "$LOG_DIR"
-set +e
-timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/end_turn.txt" \
-  >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
-pid=$!
-wait_for_log "$pid" "[RESEARCH] slot=0 field=" "the research choice never came"
-signal_tolva "$pid" TERM
-wait "$pid"
-RC=$?
-set -e
-[ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC after the quit in the world turn"; }
+run_tolva_until_log "[RESEARCH] slot=0 field=" TERM "the research choice never came" \
+  ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/end_turn.txt"
+[ "$RC" -eq 0 ] || { cat "$ERR" >&2; fail "exit code $RC after the quit in the world turn"; }
 expect_in_file "$LOG" "[RESEARCH] chosen slot="
 expect_in_file "$LOG" "Do_Autosave: quit requested; the game of turn 4 is not saved"
 cmp -s "$TOLVA_DATA_DIR/SAVE9.GAM" "$USER_DIR/SAVE9.GAM" || fail "the continue game changed after a quit in the world turn"

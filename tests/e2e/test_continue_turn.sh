@@ -14,13 +14,8 @@ import struct, sys
 import save_layout as L
 save = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<h", save, L.TURN, 3)
-count = struct.unpack_from("<h", save, L.UNIT_COUNT)[0]
-human = [i for i in range(count) if save[L.unit(i) + L.UNIT_OWNER] == 0]
+human = L.spend_human_moves(save)
 assert len(human) >= 3, human
-for i in human:
-    save[L.unit(i) + L.UNIT_MOVES] = 0
-    save[L.unit(i) + L.UNIT_FINISHED] = 1
-    save[L.unit(i) + L.UNIT_STATUS] = 1 if i == human[-1] else 0
 open(sys.argv[2], "wb").write(save)
 PY
 
@@ -35,13 +30,7 @@ import struct, sys
 import save_layout as L
 before, save = (open(p, "rb").read() for p in sys.argv[1:3])
 assert struct.unpack_from("<h", save, L.TURN)[0] == 4, "SAVE9.GAM is not the turn-4 autosave"
-count = struct.unpack_from("<h", save, L.UNIT_COUNT)[0]
-human = [L.units(save)[i] for i in range(count) if save[L.unit(i) + L.UNIT_OWNER] == 0]
-assert len(human) == sum(1 for u in L.units(before) if u[L.UNIT_OWNER] == 0), "a unit of the human was lost"
-for u in human:
-    status, moves, most, finished = u[L.UNIT_STATUS], u[L.UNIT_MOVES], u[L.UNIT_MOVES_MAX], u[L.UNIT_FINISHED]
-    assert moves == most > 0, f"type {u[L.UNIT_TYPE]}: {moves} of {most} moves"
-    assert finished == (1 if status in (1, 2, 6) else 0), f"type {u[L.UNIT_TYPE]}: status {status}, finished {finished}"
+L.check_human_new_turn(before, save)
 PY
 pass "the turn-4 autosave holds every unit of the human with its new turn's moves"
 

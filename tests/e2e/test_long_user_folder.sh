@@ -30,10 +30,7 @@ expect_rc 0
 cmp -s "$USER_DIR/SAVE1.GAM" "$TOLVA_DATA_DIR/SAVE1.GAM" || fail "SAVE1.GAM was not seeded whole"
 # Continue, then Quit from the game's load screen: SAVE9.GAM is written under its own name.
 touch -d 2000-01-01 "$USER_DIR/SAVE9.GAM"
-printf '%s\n' "wait_screen Main_Menu_Screen 10s" "key c" "wait_screen Main_Screen 10s" "wait 10f" "key g" \
-  "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 3f" "key q" \
-  >"$E2E_TMP/continue_quit.txt"
-run_tolva ZOLAN --headless --scenario "$E2E_TMP/continue_quit.txt"
+run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/resume_then_quit.txt"
 expect_rc 0
 [ "$(stat -c %Y "$USER_DIR/SAVE9.GAM")" -gt "$(date -d 2000-01-02 +%s)" ] || fail "SAVE9.GAM was not written"
 [ "$(ls "$USER_DIR" | tr '\n' ' ')" = "CONFIG.KEL RAROZ.SET SAVE1.GAM SAVE9.GAM " ] ||

@@ -17,16 +17,8 @@ wait 5f
 move 161 101
 wait 60s
 EOF
-set +e
-timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt" >"$E2E_TMP/stdout" \
-  2>"$E2E_TMP/stderr" &
-pid=$!
-wait_for_log "$pid" "move (161, 101)" "the spellbook never waited"
-signal_tolva "$pid" TERM
-wait "$pid"
-RC=$?
-set -e
-[ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC after SIGTERM in the spellbook"; }
+run_tolva_until_log "move (161, 101)" TERM "the spellbook never waited" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt"
+[ "$RC" -eq 0 ] || { cat "$ERR" >&2; fail "exit code $RC after SIGTERM in the spellbook"; }
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "[FATAL"
 expect_not_in_file "$LOG" "Scenario complete"

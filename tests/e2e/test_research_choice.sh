@@ -8,18 +8,7 @@ source "$(dirname "$0")/lib.sh"
 use_standin_data
 
 # RAROZ.SET as the program writes it on a first run, with "Spell Animations" (word 15) off.
-mkdir -p "$USER_DIR"
-cp "$TOLVA_DATA_DIR/SAVE1.GAM" "$USER_DIR/SAVE9.GAM"
-run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/resume_then_quit.txt"
-expect_rc 0
-[ -f "$USER_DIR/RAROZ.SET" ] || fail "no RAROZ.SET written by the first run"
-python3 - "$USER_DIR/RAROZ.SET" <<'PY'
-import sys
-path = sys.argv[1]
-data = bytearray(open(path, "rb").read())
-data[30:32] = b"\0\0"
-open(path, "wb").write(data)
-PY
+first_run_settings 15 0
 
 python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$USER_DIR/SAVE9.GAM" "$E2E_TMP/x" <<'PY'
 import struct, sys

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 #include "Allocate.h"
 #include "File_Size_Limit.h"
@@ -125,6 +126,33 @@ void Write_All(const std::string &path, const std::vector<uint8_t> &bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()), (std::streamsize)bytes.size());
+}
+
+// Saves the live world to slot 3 (the file at path), clears it and loads the file back, which is
+// left as it was written; the log of the load in text.
+void Reload_Slot_3(const std::string &path, std::string *text)
+{
+    ASSERT_EQ(Save_SAVE_GAM(3), 1);
+    std::vector<uint8_t> file = Read_All(path);
+    World_Clear();
+    Log_Capture log;
+    ASSERT_EQ(Load_SAVE_GAM(3), 1) << Load_SAVE_GAM_Refusal();
+    *text = log.Finish();
+    EXPECT_EQ(Read_All(path), file);
+}
+
+// Every line is in the log text, each said at WARN.
+void Expect_Warned(const std::string &text, std::initializer_list<const char *> lines)
+{
+    for (const char *line : lines) {
+        const size_t at = text.find(line);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << line << "\n" << text;
+            continue;
+        }
+        const size_t line_start = text.rfind('\n', at);
+        EXPECT_NE(text.substr(line_start + 1, at - line_start).find("[WARN ]"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
@@ -288,13 +316,8 @@ TEST_F(World_Test, UnitFieldsOffTheMapAreRepairedOnLoading)
     Unit_Record &dead = _UNITS[6];  // a dead unit is left for the next compaction
     dead.owner_idx = -1;
     dead.dst_wx = 255;
-    ASSERT_EQ(Save_SAVE_GAM(3), 1);
-    std::vector<uint8_t> file = Read_All(User_Path("SAVE4.GAM"));
-    World_Clear();
-    Log_Capture log;
-    ASSERT_EQ(Load_SAVE_GAM(3), 1) << Load_SAVE_GAM_Refusal();
-    std::string text = log.Finish();
-    EXPECT_EQ(Read_All(User_Path("SAVE4.GAM")), file);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(Reload_Slot_3(User_Path("SAVE4.GAM"), &text));
     EXPECT_EQ(_UNITS[1].Rd_From_X, 20);
     EXPECT_EQ(_UNITS[1].Rd_From_Y, 10);
     EXPECT_EQ(_UNITS[1].Rd_Constr_Left, 2);
@@ -303,17 +326,12 @@ TEST_F(World_Test, UnitFieldsOffTheMapAreRepairedOnLoading)
     EXPECT_EQ(_UNITS[2].Level, 8);
     EXPECT_EQ(_UNITS[2].Rd_Constr_Left, -1);
     EXPECT_EQ(_UNITS[6].dst_wx, 255);
-    for (const char *line :
-         {"saved game: unit 1 builds a road from (255,255), off the map; the road starts at its square (20,10)",
-          "saved game: unit 2 goes to (200,7), off the map; it stays at (30,12)",
-          "saved game: unit 2 has road turns -7; it builds no road",
-          "saved game: unit 2 has level 100, expected 0..8; level 8 is used",
-          "Load_SAVE_GAM() repaired 2 record(s) of \"SAVE4.GAM\""}) {
-        size_t at = text.find(line);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << text;
-        size_t line_start = text.rfind('\n', at);
-        EXPECT_NE(text.substr(line_start + 1, at - line_start).find("[WARN ]"), std::string::npos) << line;
-    }
+    Expect_Warned(
+        text, {"saved game: unit 1 builds a road from (255,255), off the map; the road starts at its square (20,10)",
+               "saved game: unit 2 goes to (200,7), off the map; it stays at (30,12)",
+               "saved game: unit 2 has road turns -7; it builds no road",
+               "saved game: unit 2 has level 100, expected 0..8; level 8 is used",
+               "Load_SAVE_GAM() repaired 2 record(s) of \"SAVE4.GAM\""});
 }
 
 // The rules take size class 0 for an outpost. A city with people stored with it is loaded with the
@@ -331,26 +349,16 @@ TEST_F(World_Test, ATownStoredAsAnOutpostLoadsWithTheSizeClassOfItsPeople)
         _CITIES[i].size = cases[i].size;
     }
     for (int i = 0; i < _units; i++) _UNITS[i].owner_idx = -1;  // no unit to repair
-    ASSERT_EQ(Save_SAVE_GAM(3), 1);
-    std::vector<uint8_t> file = Read_All(User_Path("SAVE4.GAM"));
-    World_Clear();
-    Log_Capture log;
-    ASSERT_EQ(Load_SAVE_GAM(3), 1) << Load_SAVE_GAM_Refusal();
-    std::string text = log.Finish();
-    EXPECT_EQ(Read_All(User_Path("SAVE4.GAM")), file);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(Reload_Slot_3(User_Path("SAVE4.GAM"), &text));
     for (int i = 0; i < _cities; i++) {
         EXPECT_EQ(_CITIES[i].size, cases[i].loaded) << "city " << i;
         EXPECT_EQ(_CITIES[i].population, cases[i].population) << "city " << i;
     }
-    for (const char *line :
-         {"saved game: city 0 (Town0) has 2 people but size class 0, an outpost's; size class 1 is used",
-          "saved game: city 3 (Town3) has 25 people but size class 0, an outpost's; size class 5 is used",
-          "Load_SAVE_GAM() repaired 4 record(s) of \"SAVE4.GAM\""}) {
-        size_t at = text.find(line);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << text;
-        size_t line_start = text.rfind('\n', at);
-        EXPECT_NE(text.substr(line_start + 1, at - line_start).find("[WARN ]"), std::string::npos) << line;
-    }
+    Expect_Warned(text,
+                  {"saved game: city 0 (Town0) has 2 people but size class 0, an outpost's; size class 1 is used",
+                   "saved game: city 3 (Town3) has 25 people but size class 0, an outpost's; size class 5 is used",
+                   "Load_SAVE_GAM() repaired 4 record(s) of \"SAVE4.GAM\""});
     EXPECT_EQ(text.find("saved game: city 4"), std::string::npos) << text;
 }
 
