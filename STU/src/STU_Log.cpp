@@ -303,7 +303,7 @@ void STU_Log_Startup(const char *settings_path)
         else if (Folder_In_The_Way(m_log_path))
             fprintf(stderr, "STU_LOG: a folder stands under the log's name '%s'; using CWD\n", m_log_path);
         else
-            fprintf(stderr, "STU_LOG: log dir '%s' not writable; using CWD\n", m_log_dir);
+            fprintf(stderr, "STU_LOG: log dir '%s' not writable (%s); using CWD\n", m_log_dir, strerror(error));
         m_log_dir[0] = '\0';
         Rotate(m_log_dir);
         error = Open_Log_File(m_log_dir);

@@ -108,7 +108,8 @@ TEST(Log, UnwritableFolderFallsBackToCurrentDirectory)
     STU_Log_Shutdown();
     unsetenv("TOLVA_LOG_DIR");
     std::filesystem::current_path(cwd);
-    EXPECT_NE(err.find("STU_LOG: log dir '/proc/no-such-folder' not writable; using CWD"), std::string::npos);
+    EXPECT_NE(err.find("STU_LOG: log dir '/proc/no-such-folder' not writable (No such file or directory); using CWD"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "tolva_log_new.txt"));
 }
 
