@@ -180,7 +180,8 @@ void STU_GRAF_Init(int profile)
         if (m_settings_path[0] != '\0') {
             snprintf(ini_path, sizeof ini_path, "%s", m_settings_path);
         } else if (STU_GRAF_User_Config_Dir(folder, sizeof folder) == 1) {
-            STU_GRAF_Join(ini_path, sizeof ini_path, folder, "Tolva.ini");
+            // A path too long to be named whole stays empty: no settings file is read then.
+            (void)STU_GRAF_Join(ini_path, sizeof ini_path, folder, "Tolva.ini");
         }
         char game_data[GRAF_PATH_MAX];
         if (ini_path[0] != '\0' && STU_GRAF_Read_Game_Data_From_Ini(ini_path, game_data, sizeof game_data))

@@ -83,6 +83,6 @@ const char *STU_GRAF_First_Game_Data_Dir(const char *const *list);
 
 // Joins folder and name with one '/': 1 when the whole path fits in size - 1 characters; 0, out
 // emptied, when it does not (a path is never cut to a shorter name).
-int STU_GRAF_Join(char *out, int size, const char *folder, const char *name);
+[[nodiscard]] int STU_GRAF_Join(char *out, int size, const char *folder, const char *name);
 // The application folder name: "Tolva" or an accepted TOLVA_APP_DIR.
 const char *STU_GRAF_App_Dir_Name(void);
