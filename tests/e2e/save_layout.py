@@ -374,6 +374,23 @@ def spell_table(path):
     return record, lambda s: struct.unpack_from("<h", record(s), 32)[0]
 
 
+def unstoppable_summoning(spell, param):
+    """A summoning spell of `spell_table`'s records that no rival's Tranquility or Life Force can
+    stop (Nature or Sorcery): its index."""
+    return next(s for s in range(1, 81) if spell(s)[21] == 0 and 35 <= param(s) < 198)
+
+
+def nearly_pay_human_spell(save, s):
+    """Sets the human of `save` casting spell `s` with one mana of its cost left, which the world
+    turn pays from the human's skill and mana; no rival holds Suppress Magic."""
+    for p in range(1, 6):
+        save[player(p) + PLAYER_GLOBALS + 5] = 0
+    human = player(0)
+    struct.pack_into("<hhh", save, human + PLAYER_CASTING, 1, 100, s)
+    struct.pack_into("<h", save, human + PLAYER_SKILL_LEFT, 100)
+    struct.pack_into("<h", save, human + PLAYER_MANA, 5000)
+
+
 def add_neutral_east_of_moved_stack(original, moved):
     """Finds the units that moved between two saves and adds, to `original`, a neutral unit of the
     first one's type on the square east of where it stood. Returns the new save and the moved units'

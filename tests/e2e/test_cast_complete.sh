@@ -91,17 +91,11 @@ import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
 spell, param = save_layout.spell_table(sys.argv[2])
-# Nature and Sorcery spells: no rival's Tranquility or Life Force can stop them.
-s = next(s for s in range(1, 81) if spell(s)[21] == 0 and 35 <= param(s) < 198)
+s = save_layout.unstoppable_summoning(spell, param)
+# A Nature or Sorcery global enchantment: nothing of a rival stops it either.
 g = next(g for g in range(1, 81) if spell(g)[21] == 9 and 0 <= param(g) < 24)
 save_layout.park_human_units(save)
-for p in range(1, 6):  # no rival's Suppress Magic
-    save[save_layout.player(p) + save_layout.PLAYER_GLOBALS + 5] = 0
-human = save_layout.player(0)
-# One mana left to pay, which the world turn pays.
-struct.pack_into("<hhh", save, human + save_layout.PLAYER_CASTING, 1, 100, s)
-struct.pack_into("<h", save, human + save_layout.PLAYER_SKILL_LEFT, 100)
-struct.pack_into("<h", save, human + save_layout.PLAYER_MANA, 5000)
+save_layout.nearly_pay_human_spell(save, s)
 open(sys.argv[3], "wb").write(save)
 open(sys.argv[4], "w").write("%d %d %d %d\n" % (s, param(s), g, param(g)))
 PY

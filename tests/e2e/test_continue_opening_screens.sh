@@ -14,8 +14,7 @@ import struct, sys
 import save_layout as L
 save = bytearray(open(sys.argv[1], "rb").read())
 spell, param = L.spell_table(sys.argv[2])
-# A Nature or Sorcery summoning: no rival's Tranquility or Life Force can stop it.
-s = next(s for s in range(1, 81) if spell(s)[21] == 0 and 35 <= param(s) < 198)
+s = L.unstoppable_summoning(spell, param)
 struct.pack_into("<h", save, L.TURN, 3)
 human = L.spend_human_moves(save)
 assert len(human) >= 3, human
@@ -27,12 +26,7 @@ for i in built:
     save[at + L.CITY_BUILDINGS + 5] = 0xFF  # not built
     struct.pack_into("<h", save, at + L.CITY_CONSTRUCTION, 5)
     struct.pack_into("<h", save, at + L.CITY_PROD_ACCU, 10000)
-for p in range(1, 6):  # no rival's Suppress Magic
-    save[L.player(p) + L.PLAYER_GLOBALS + 5] = 0
-player = L.player(0)
-struct.pack_into("<hhh", save, player + L.PLAYER_CASTING, 1, 100, s)
-struct.pack_into("<h", save, player + L.PLAYER_SKILL_LEFT, 100)
-struct.pack_into("<h", save, player + L.PLAYER_MANA, 5000)
+L.nearly_pay_human_spell(save, s)
 open(sys.argv[3], "wb").write(save)
 open(sys.argv[4], "w").write("%d %d\n" % (s, param(s)))
 PY
