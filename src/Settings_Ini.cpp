@@ -102,6 +102,16 @@ void Log_Location_Results(const Settings_Ini_Location *location)
         if (location->add_failure[0] != '\0')
             STU_LOG(SEV_WARN, LC_TOLVA, "settings: the new settings were not added to %s: %s", location->path,
                     location->add_failure);
+    } else if (location->add_result == STU_INI_ADD_TOO_LARGE) {
+        STU_LOG(SEV_WARN, LC_TOLVA, "settings: the new settings were not added to %s: %s; it is left as it is",
+                location->path, location->add_failure);
+        // Said on every start until the file has room; of a file that stands unused behind the
+        // program folder's, only the log says it.
+        if (location == &g_settings_program || m_state.chosen != g_settings_program.path)
+            fprintf(stderr,
+                    "Tolva: the new settings were not added to the settings file '%s': %s; it is left as it is, and "
+                    "its settings are used.\n",
+                    location->path, location->add_failure);
     }
     if (location->example_result == 1)
         STU_LOG(SEV_INFO, LC_TOLVA, "settings: wrote %s", location->example_path);

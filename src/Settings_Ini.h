@@ -19,6 +19,7 @@ struct Settings_Ini_Location {
     // folder, a pipe or a device, or too large; why, in reason.
     int32_t unusable;
     char reason[256];
+    // 1 added, 0 nothing missing, -1 failed, STU_INI_ADD_TOO_LARGE left as it is for want of room.
     int32_t add_result;
     int32_t added_count;
     char backup_path[GRAF_PATH_MAX];
@@ -39,5 +40,6 @@ const char *Settings_Ini_Path(void);
 // changing any; for tools that must see what the program sees.
 const char *Settings_Ini_Find(void);
 // Writes the messages about the choice and both locations into the log; a settings file that is
-// there but cannot be used is also said on standard error, where the player sees it at once.
+// there but cannot be used, or that had no room for the new settings, is also said on standard
+// error, where the player sees it at once.
 void Settings_Ini_Log(void);

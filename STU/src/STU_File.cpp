@@ -345,9 +345,14 @@ int STU_Read_Line(FILE *file, char *line, size_t size, int *too_long)
 {
     if (too_long) *too_long = 0;
     if (file == nullptr || line == nullptr || size < 2) return 0;
-    if (fgets(line, (int)size, file) == nullptr) return 0;
-    size_t length = strlen(line);
-    if (length == 0 || line[length - 1] == '\n' || length < size - 1) return 1;
+    // Byte by byte, not fgets: with a NUL byte in the line, the length fgets leaves gives no sign
+    // of where the line ended, and its tail would read as a line of its own.
+    size_t length = 0;
+    int c = 0;
+    while (length < size - 1 && c != '\n' && (c = getc(file)) != EOF) line[length++] = (char)c;
+    if (length == 0) return 0;
+    line[length] = '\0';
+    if (line[length - 1] == '\n' || length < size - 1) return 1;
     // The buffer is full without a line end: the line either ends right here or goes on.
     int next = getc(file);
     if (next == EOF || next == '\n') return 1;

@@ -46,10 +46,10 @@ void Trim_Span(const char *text, size_t *start, size_t *end)
     while (*end > *start && (text[*end - 1] == ' ' || text[*end - 1] == '\t')) (*end)--;
 }
 
-std::vector<Line_Info> Classify(const char *text)
+// The file's text by its length: a NUL byte is part of the line it stands in, never its end.
+std::vector<Line_Info> Classify(const char *text, size_t length)
 {
     std::vector<Line_Info> lines;
-    size_t length = strlen(text);
     size_t pos = 0;
     while (pos < length) {
         Line_Info info{};
@@ -122,6 +122,18 @@ void Append_Row_Block(Ini_Text *t, const Settings_Schema *row, bool commented, c
 }
 
 bool Ends_With_Newline(const Ini_Text *t) { return t->length > 0 && t->text[t->length - 1] == '\n'; }
+
+bool Has_Key(const std::vector<Line_Info> &lines, const char *text, const char *section, const char *key)
+{
+    bool in_section = false;
+    for (const Line_Info &line : lines) {
+        if (line.kind == LINE_SECTION)
+            in_section = Equal_No_Case(text + line.name_start, line.name_length, section);
+        else if (line.kind == LINE_KEY && in_section && Equal_No_Case(text + line.name_start, line.name_length, key))
+            return true;
+    }
+    return false;
+}
 
 // The size of an open regular file, -1 when it cannot be told.
 long long Stream_Size(FILE *file)
@@ -251,14 +263,7 @@ int STU_INI_Stream_Fits(FILE *file)
 int STU_INI_Text_Has_Key(const char *text, const char *section, const char *key)
 {
     if (text == nullptr || section == nullptr || key == nullptr) return 0;
-    bool in_section = false;
-    for (const Line_Info &line : Classify(text)) {
-        if (line.kind == LINE_SECTION)
-            in_section = Equal_No_Case(text + line.name_start, line.name_length, section);
-        else if (line.kind == LINE_KEY && in_section && Equal_No_Case(text + line.name_start, line.name_length, key))
-            return 1;
-    }
-    return 0;
+    return Has_Key(Classify(text, strlen(text)), text, section, key) ? 1 : 0;
 }
 
 char *STU_INI_Compose(const char *header, const Settings_Schema *schema, int rows, int comment_all,
@@ -334,10 +339,10 @@ int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int row
     const char *text = old_text.c_str();
     const char *line_end = old_text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
 
-    std::vector<Line_Info> lines = Classify(text);
+    std::vector<Line_Info> lines = Classify(text, old_text.size());
     std::vector<int> missing;
     for (int r = 0; r < rows; r++)
-        if (!STU_INI_Text_Has_Key(text, schema[r].section, schema[r].key)) missing.push_back(r);
+        if (!Has_Key(lines, text, schema[r].section, schema[r].key)) missing.push_back(r);
     if (missing.empty()) return 0;
 
     // For each missing row: the insertion point in the last occurrence of its section, or none.
@@ -398,6 +403,16 @@ int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int row
     if (t.failed) {
         STU_INI_Text_Free(&t);
         return fail("out of memory", "");
+    }
+    // The reader refuses a file past the limit: completed past it, the file would lose every
+    // setting it holds, in this run and every later one. It is then left as it is, not backed up.
+    if (t.length > STU_INI_FILE_MAX) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size,
+                     "with them it would hold %zu bytes, more than the %zu a settings file may hold", t.length,
+                     STU_INI_FILE_MAX);
+        STU_INI_Text_Free(&t);
+        return STU_INI_ADD_TOO_LARGE;
     }
 
     char backup[PATH_MAX];

@@ -47,6 +47,9 @@ char *STU_INI_Compose(const char *header, const Settings_Schema *schema, int row
 int STU_INI_Write_If_Different(const char *path, const char *text);
 // 1 when missing settings were added (count and backup path out), 0 when none was missing, -1 when
 // the file could not be read, backed up or written (why, in reason): the file is then unchanged.
+// STU_INI_ADD_TOO_LARGE when the file completed would hold more than STU_INI_FILE_MAX bytes: nothing
+// is written, no backup made, and the reason gives the size it would have had.
+constexpr int STU_INI_ADD_TOO_LARGE = -2;
 int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int rows, char *backup_out, size_t backup_size,
                         int *count_out, char *reason, size_t reason_size);
 const char *STU_INI_Native_Eol(void);

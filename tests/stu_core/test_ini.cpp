@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "STU_GRAF.h"
 #include "STU_INI.h"
@@ -166,10 +169,14 @@ TEST(Ini, OverlongLineIsIgnoredWholeNotReadInPieces)
     auto hiding = [](const std::string &tail) { return "note = " + std::string(1023 - 7, 'x') + tail + "\n"; };
     std::string fits = "aspect_ratio = 4:3";
     fits += std::string(1023 - fits.size(), ' ');  // exactly 1,023 bytes before the line end
+    // A NUL byte early in a long line does not end it either.
+    std::string nul_early = hiding("startup_window = windowed");
+    nul_early[7] = '\0';
     Write_Text(path, "[Paths]\n" + hiding("game_data = /elsewhere") + "[Video]\n" + hiding("scale_mode = fit_nearest") +
-                         fits + "\r\n");
+                         nul_early + fits + "\r\n");
     char value[64];
     EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "scale_mode", value, sizeof value), 0);
+    EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "startup_window", value, sizeof value), 0);
     ASSERT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "aspect_ratio", value, sizeof value), 1);
     EXPECT_STREQ(value, "4:3");
     char folder[1024];
@@ -233,4 +240,99 @@ TEST(Ini, AddMissingRefusesAFileTooLargeAndKeepsItWhole)
     EXPECT_EQ(std::filesystem::file_size(path), size);
     for (const auto &entry : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(entry.path().filename(), "Tolva.ini") << "left beside it: " << entry.path();
+}
+
+namespace {
+
+// Exactly size bytes of comment lines, none over a line's limit.
+std::string Comment_Lines(size_t size)
+{
+    std::string text;
+    while (text.size() < size) {
+        size_t length = std::min<size_t>(size - text.size(), 1000);
+        text += length == 1 ? "\n" : ";" + std::string(length - 2, 'x') + "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> Files_In(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+}
+
+}  // namespace
+
+// The reader refuses a file past the limit, so the missing settings are added only while the file
+// stays within it; otherwise it is left byte for byte, no backup is made, the size it would have
+// had is said, and its settings read as before.
+TEST(Ini, AddMissingNeverTakesTheFileOverTheLimit)
+{
+    const std::string settings = "[Video]\nscale_mode = fit_nearest\n";
+    Test_Temp_Dir measure;
+    Write_Text(measure / "Tolva.ini", settings);
+    ASSERT_EQ(Add(measure / "Tolva.ini"), 1);
+    const size_t growth = Read_Text(measure / "Tolva.ini").size() - settings.size();
+
+    struct Case {
+        size_t size;
+        int result;
+    } cases[] = {
+        {STU_INI_FILE_MAX - growth, 1},  // completed, it holds exactly the limit
+        {STU_INI_FILE_MAX - growth + 1, STU_INI_ADD_TOO_LARGE},
+        {STU_INI_FILE_MAX - 1, STU_INI_ADD_TOO_LARGE},
+        {STU_INI_FILE_MAX, STU_INI_ADD_TOO_LARGE},
+    };
+    for (const Case &c : cases) {
+        Test_Temp_Dir dir;
+        const std::string path = dir / "Tolva.ini";
+        const std::string old_text = Comment_Lines(c.size - settings.size()) + settings;
+        ASSERT_EQ(old_text.size(), c.size);
+        Write_Text(path, old_text);
+        std::string why;
+        EXPECT_EQ(Add(path, nullptr, nullptr, &why), c.result) << c.size;
+        const std::string text = Read_Text(path);
+        if (c.result == 1) {
+            EXPECT_EQ(text.size(), STU_INI_FILE_MAX);
+            EXPECT_EQ(text.compare(0, old_text.size(), old_text), 0);
+            EXPECT_EQ(Files_In(dir.path).size(), 2u) << "the file and its backup";
+        } else {
+            EXPECT_EQ(text, old_text) << c.size;
+            EXPECT_EQ(why, "with them it would hold " + std::to_string(c.size + growth) +
+                               " bytes, more than the 1048576 a settings file may hold");
+            EXPECT_EQ(Files_In(dir.path), std::vector<std::string>{"Tolva.ini"}) << "no backup of a file left as it is";
+        }
+        char value[64] = "";
+        EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "scale_mode", value, sizeof value), 1) << c.size;
+        EXPECT_STREQ(value, "fit_nearest");
+    }
+}
+
+// A NUL byte belongs to the line it stands in: the lines after it are seen, and new settings go
+// after the whole line, every byte of the file before them kept.
+TEST(Ini, AddMissingKeepsALineWithANulWhole)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string old_text;
+        int result;
+        std::string added;
+    } cases[] = {
+        {"[Video]\nscale_mode = fit_nearest\nnote = a\0b = c"s, 1,
+         "\n\n; startup_window: how.\n; startup_window = fullscreen\n\n; aspect_ratio: shape.\n; aspect_ratio = 16:10\n"
+         "\n[Paths]\n\n; game_data: the folder.\n; game_data = /home/you/Games/Velmora\n"},
+        {"[Paths]\ngame_data = /x\0y\n[Video]\nstartup_window = windowed\nscale_mode = fit_nearest\naspect_ratio = 4:3"s,
+         0, ""},
+    };
+    for (const Case &c : cases) {
+        Test_Temp_Dir dir;
+        const std::string path = dir / "Tolva.ini";
+        Write_Text(path, c.old_text);
+        EXPECT_EQ(Add(path), c.result);
+        EXPECT_EQ(Read_Text(path), c.old_text + c.added);
+        char value[64] = "";
+        EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "scale_mode", value, sizeof value), 1);
+        EXPECT_STREQ(value, "fit_nearest");
+    }
 }
