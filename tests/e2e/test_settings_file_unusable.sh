@@ -3,7 +3,8 @@
 # more than 1 MiB) is the user's still: it is never replaced, completed or backed up, it is named
 # with the reason in the log and on standard error, and the run goes on with the defaults (or the
 # config folder's file, when the unusable one is next to the program). A config folder in which
-# the file cannot be made is named with the reason too.
+# the file cannot be made is named with the reason too. A usable file with no room under the limit
+# for the settings it lacks keeps its settings and is not completed.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -89,3 +90,29 @@ grep -q "\[WARN \].*settings: could not create $INI: creating \".*\" failed: Per
   fail "no WARN saying why Tolva.ini could not be made: $(grep "settings:" "$LOG")"
 expect_in_file "$LOG" "and could not create the second) -- using the defaults"
 pass "a read-only config folder is named with the reason"
+
+# A Tolva.ini the reader accepts but with too little room under its limit for the settings it
+# lacks is left as it is, not completed past what the reader accepts: its settings apply on this
+# start and every later one, and why nothing was added is said.
+reset_config
+python3 -c '
+import sys
+text = "[Video]\nscale_mode = fit_nearest\n"
+notes = 1048000 - len(text)
+while notes > 0:
+    line = min(notes, 1000)
+    text = (";" + "x" * (line - 2) + "\n" if line > 1 else "\n") + text
+    notes -= line
+open(sys.argv[1], "w").write(text)' "$INI"
+before=$(entry_state "$INI")
+for start in first second; do
+  run_tolva ZOLAN --headless
+  expect_rc 0
+  expect_in_file "$LOG" "scale_mode = fit_nearest (fit_nearest)"
+  [ "$(entry_state "$INI")" = "$before" ] || fail "Tolva.ini was changed on the $start start"
+  grep -q "\[WARN \].*settings: the new settings were not added to $INI: with them it would hold [0-9]* bytes, more than the 1048576 a settings file may hold; it is left as it is" "$LOG" ||
+    fail "no WARN saying why the new settings were not added: $(grep "settings:" "$LOG")"
+  expect_in_file "$ERR" "Tolva: the new settings were not added to the settings file '$INI': with them it would hold"
+done
+! ls "$CONFIG_DIR"/Tolva_backup_* >/dev/null 2>&1 || fail "a backup was made of a file left as it is"
+pass "a Tolva.ini with no room for the new settings is left as it is and keeps its settings"
