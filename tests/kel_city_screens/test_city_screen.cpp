@@ -1,7 +1,7 @@
 // The city screen: the population figure and growth, the production coins, the icon spacing of the
 // resource rows, the farmers a click on the population row leaves, when Buy is offered, the
 // enchantment pages, and the screen run through keys and clicks: farmers, buying, changing the
-// product, selling back one building a turn and leaving by the garrison.
+// product, selling back one building a turn, a garrison of the city's own units and leaving by it.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,7 +18,9 @@
 #include "cities/screens/Cityscape_Draw.h"
 #include "cities/screens/Production_Screen.h"
 #include "overland/Game_Resources.h"
+#include "overland/Stack_Selection.h"
 #include "shell/Graphics_Cache.h"
+#include "shell/Map_Window.h"
 #include "shell/Screen_Control.h"
 #include "world/City_Economy.h"
 #include "world/Unit_Record.h"
@@ -364,6 +366,39 @@ TEST_F(City_Screen_Test, GarrisonClickLeavesWithTheCitysUnitsSelected)
     ASSERT_EQ(_unit_stack_count, 1);
     EXPECT_EQ(_unit_stack[0].unit_idx, unit);
     EXPECT_EQ(all_units_moved, 0);
+}
+
+// A stack selected elsewhere on the map (as a continued game leaves it) is not the city's: the
+// garrison shows the units in the city and nothing else.
+TEST_F(City_Screen_Test, TheGarrisonIsTheCitysOwnUnitsWhateverWasSelectedBefore)
+{
+    Build_Unit(0, 40, 30, 30, 0);
+    Build_Unit(0, 40, 30, 30, 0);
+    Select_Unit_Stack(0, &_map_x, &_map_y, 0, 30, 30);
+    ASSERT_EQ(_unit_stack_count, 2);
+    std::vector<int16_t> garrison;
+    bool stayed = false;
+    Then([&] {
+        for (int16_t i = 0; i < _unit_stack_count; ++i) garrison.push_back(_unit_stack[i].unit_idx);
+    });
+    Then([] {});
+    Script_Click_At(CITY_GARRISON_X + 5, CITY_GARRISON_Y + 5);  // an empty garrison: nothing
+    Then([&] { stayed = true; });
+    Script_Key('o');
+    City_Screen();
+    EXPECT_TRUE(garrison.empty()) << garrison.size() << " units listed";
+    EXPECT_TRUE(stayed) << "a click on the empty garrison left the screen";
+
+    const int16_t own = Build_Unit(0, 40, City().wx, City().wy, City().wp);
+    Select_Unit_Stack(0, &_map_x, &_map_y, 0, 30, 30);
+    garrison.clear();
+    current_screen = scr_City_Screen;
+    Then([&] {
+        for (int16_t i = 0; i < _unit_stack_count; ++i) garrison.push_back(_unit_stack[i].unit_idx);
+    });
+    Script_Key('o');
+    City_Screen();
+    EXPECT_EQ(garrison, std::vector<int16_t>{own});
 }
 
 TEST_F(City_Screen_Test, SellingWhatTheProductNeedsWarnsThenBuildsHousing)

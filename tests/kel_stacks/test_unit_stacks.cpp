@@ -1,5 +1,5 @@
-// The active stack: selection, special actions, which units move, the next stack with moves,
-// melding and purifying.
+// The active stack: selection (none on a square without the player's units, what is left after
+// disbanding), special actions, which units move, the next stack with moves, melding and purifying.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +10,9 @@
 #include "Stacks_Fixture.h"
 #include "Test_Temp_Dir.h"
 #include "overland/Stack_Selection.h"
+#include "overland/Unit_View_Popup.h"
 #include "random.h"
+#include "shell/Map_Window.h"
 #include "world/Square_Queries.h"
 #include "world/Wizard_Economy.h"
 
@@ -283,6 +285,65 @@ TEST_F(UnitStacks, BuildAndSortTheStackOnASquare)
     for (int i = 0; i < 8; i++) Unit(T_FOOT, 0, 10, 10);
     Build_Unit_Stack(0, 0, 10, 10);
     EXPECT_EQ(_unit_stack_count, MAX_STACK) << "an overfull square still gives at most 9";
+}
+
+TEST_F(UnitStacks, ASquareWithoutThePlayersUnitsLeavesNoStack)
+{
+    const int16_t foot = Unit(T_FOOT, 0, 10, 10);
+    const int16_t strong = Unit(T_STRONG, 0, 10, 10);
+    Unit(T_FOOT, 1, 20, 20);  // another player's
+    struct Case {
+        const char *what;
+        int16_t wp, wx, wy;
+    } cases[] = {
+        {"another player's units", 0, 20, 20},
+        {"no units", 0, 30, 5},
+        {"the player's units on the other plane", 1, 10, 10},
+    };
+    for (const Case &c : cases) {
+        map_x = 4;
+        map_y = 5;
+        ASSERT_EQ(Select_Unit_Stack(0, &map_x, &map_y, 0, 10, 10), 2);
+        ASSERT_EQ(_unit, strong);
+        reset_active_stack = 0;
+        const int16_t shown_x = map_x, shown_y = map_y;
+        EXPECT_EQ(Select_Unit_Stack(0, &map_x, &map_y, c.wp, c.wx, c.wy), 0) << c.what;
+        EXPECT_EQ(_unit_stack_count, 0) << c.what << ": the stack chosen before is not put back";
+        EXPECT_EQ(reset_active_stack, 1) << c.what;
+        EXPECT_EQ(_unit, strong) << c.what << ": nothing else changes";
+        EXPECT_EQ(map_x, shown_x) << c.what;
+        EXPECT_EQ(map_y, shown_y) << c.what;
+    }
+    EXPECT_EQ(_UNITS[foot].owner_idx, 0);
+}
+
+// Disbanding from the statistics window selects what is left on the unit's square.
+TEST_F(UnitStacks, DisbandingSelectsWhatIsLeftOnTheSquare)
+{
+    const int16_t pair_a = Unit(T_FOOT, 0, 10, 10);
+    const int16_t pair_b = Unit(T_STRONG, 0, 10, 10);
+    const int16_t alone = Unit(T_FOOT, 0, 30, 10);
+    const int16_t elsewhere = Unit(T_FOOT, 0, 40, 10);
+
+    Select_Unit_Stack(0, &_map_x, &_map_y, 0, 10, 10);
+    Unit_View_Dismiss_Unit(pair_b);
+    EXPECT_EQ(_UNITS[pair_b].owner_idx, -1);
+    ASSERT_EQ(_unit_stack_count, 1);
+    EXPECT_EQ(_unit_stack[0].unit_idx, pair_a);
+    EXPECT_EQ(_unit, pair_a);
+
+    // The last unit of the selected stack: no stack and no current unit are left.
+    Select_Unit_Stack(0, &_map_x, &_map_y, 0, 30, 10);
+    Unit_View_Dismiss_Unit(alone);
+    EXPECT_EQ(_unit_stack_count, 0);
+    EXPECT_EQ(_unit, -1);
+
+    // A lone unit away from the selection (its window opened from a list): the square is left
+    // empty and the current unit, still in the game, stays.
+    Select_Unit_Stack(0, &_map_x, &_map_y, 0, 10, 10);
+    Unit_View_Dismiss_Unit(elsewhere);
+    EXPECT_EQ(_unit_stack_count, 0);
+    EXPECT_EQ(_unit, pair_a);
 }
 
 TEST_F(UnitStacks, EveryChangeOfTheCurrentUnitIsLogged)

@@ -80,13 +80,10 @@ void Sort_Unit_Stack(void)
 int16_t Select_Unit_Stack(int16_t player_idx, int16_t *map_x, int16_t *map_y, int16_t wp, int16_t wx, int16_t wy)
 {
     reset_active_stack = 1;
-    const int16_t saved_count = _unit_stack_count;
-    Unit_Stack_Entry saved[MAX_STACK];
-    for (int i = 0; i < MAX_STACK; i++) saved[i] = _unit_stack[i];
+    // A square without the player's units leaves the stack empty: the stack selected before
+    // stands elsewhere and must not be taken for this square's.
     Build_Unit_Stack(player_idx, wp, wx, wy);
     if (_unit_stack_count == 0) {
-        _unit_stack_count = saved_count;
-        for (int i = 0; i < MAX_STACK; i++) _unit_stack[i] = saved[i];
         return 0;
     }
     Sort_Unit_Stack();

@@ -27,6 +27,7 @@
 #include "world/Battle_Unit.h"
 #include "world/Player_Record.h"
 #include "world/Unit_Record.h"
+#include "world/Unit_Stack.h"
 #include "world/Unit_Stacks.h"
 #include "world/Unit_Type_Record.h"
 
@@ -43,6 +44,15 @@ constexpr int16_t WINDOW_WIDTH = 217, WINDOW_HEIGHT = 184;
 constexpr int16_t BOX_PICTURE_WIDTH = 282;
 
 bool Hit(int16_t input, int16_t field) { return field != NO_FIELD && input == field; }
+
+// A unit taken out of the game is never the current unit: with no stack left to take its place
+// there is none.
+void Forget_Current_Unit_If_Gone(void)
+{
+    if (_unit < 0 || _unit >= _units) return;
+    const int8_t owner_idx = _UNITS[_unit].owner_idx;
+    if (owner_idx < 0 || owner_idx >= NUM_PLAYERS) Set_Current_Unit(-1);
+}
 
 // After the block was given back (an item pop-up or a removal used it): the work memory and the
 // portrait or figure again, and the list rebuilt.
@@ -111,6 +121,16 @@ void Unit_View_Dismiss_Question(int16_t unit_idx, char *text, int size)
         const char *type_name = unit.type < NUM_UNIT_TYPES ? _unit_type_names[unit.type] : "";
         snprintf(text, (size_t)size, "Do you wish to disband the unit of \x02%s\x01?", type_name);
     }
+}
+
+void Unit_View_Dismiss_Unit(int16_t unit_idx)
+{
+    const Unit_Record &unit = _UNITS[unit_idx];
+    const int16_t owner = unit.owner_idx, wx = unit.wx, wy = unit.wy, wp = unit.wp;
+    Dismiss_Unit(unit_idx);
+    if (Select_Unit_Stack(owner, &_map_x, &_map_y, wp, wx, wy) == 0) Forget_Current_Unit_If_Gone();
+    Set_Unit_Draw_Priority();
+    Reset_Stack_Draw_Priority();
 }
 
 void Unit_Statistics_Popup_Do_Draw(void)
@@ -229,6 +249,7 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
             if (flag == SPECIALS_FLAG_PLAIN || flag == SPECIALS_FLAG_ITEM_SLOT || flag == NO_FIELD) break;
             if (UV_Remove_Unit_Enchantment(unit_idx, (uint32_t)flag, GUI_String_1) == 1) {
                 leave = true;
+                Forget_Current_Unit_If_Gone();
                 WIZ_NextIdleStack(HUMAN_PLAYER_IDX, &_map_x, &_map_y, &_map_plane);
             } else {
                 Load_Battle_Unit(unit_idx, global_battle_unit);
@@ -243,13 +264,8 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
         if (!leave && !redrawn && Hit(input, unitview_dismiss_button)) {
             Unit_View_Dismiss_Question(unit_idx, GUI_String_1, UV_MESSAGE_SIZE);
             if (Confirmation_Box(GUI_String_1) == 1) {
-                const Unit_Record &unit = _UNITS[unit_idx];
-                int16_t owner = unit.owner_idx, wx = unit.wx, wy = unit.wy, wp = unit.wp;
                 STU_LOG(SEV_INFO, LC_KEL_SCR, "Unit_Statistics_Popup: unit %d dismissed", unit_idx);
-                Dismiss_Unit(unit_idx);
-                Select_Unit_Stack(owner, &_map_x, &_map_y, wp, wx, wy);
-                Set_Unit_Draw_Priority();
-                Reset_Stack_Draw_Priority();
+                Unit_View_Dismiss_Unit(unit_idx);
                 leave = true;
             }
             Assign_Auto_Function(Unit_Statistics_Popup_Do_Draw, 1);

@@ -19,5 +19,8 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
 void Unit_Statistics_Popup_Do_Draw(void);
 // The disband or dismiss question of the window, within size bytes.
 void Unit_View_Dismiss_Question(int16_t unit_idx, char *text, int size);
+// Disbands the unit and selects what remains of its stack; an emptied square leaves no stack and,
+// when the unit was the current one, no current unit.
+void Unit_View_Dismiss_Unit(int16_t unit_idx);
 // After the list changed: the first row stays unless it now lies at or past the end.
 int16_t Unit_View_Keep_First_Row(int16_t first, int16_t count);

@@ -80,7 +80,8 @@ void Alchemy_Popup_Draw(void)
     Print_Integer_Right((int16_t)(m_x + 130), (int16_t)(m_y + 26), power);
     Print((int16_t)(m_x + 142), (int16_t)(m_y + 26), "PP");
     m_cycle = (int16_t)((m_cycle + (m_alchemy_conversion_direction == 1 ? 1 : 7)) % 8);
-    if (m_pictures.bar != nullptr && m_alchemy_arrowbar_pos > ALCHEMY_BAR_START) {
+    // The bar is drawn at every position: at the start its window still shows its first columns.
+    if (m_pictures.bar != nullptr) {
         Set_Window((int16_t)(m_x + 50), (int16_t)(m_y + 25), (int16_t)(m_x + 50 + m_alchemy_arrowbar_pos),
                    (int16_t)(m_y + 32));
         Clipped_Draw((int16_t)(m_x + 2 + m_cycle), (int16_t)(m_y + 25), m_pictures.bar);
