@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "Fields.h"
 #include "Mouse.h"
+#include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
 #include "sdl2_PFL.h"
@@ -19,8 +21,8 @@
 
 namespace {
 
-constexpr int LINE_MAX_CHARS = 511;
-constexpr int PATH_MAX_CHARS = 511;
+// Room for a keyword and a whole path: an include names any file a path can.
+constexpr int LINE_MAX_CHARS = GRAF_PATH_MAX + 63;
 constexpr int TYPE_MAX_CHARS = 127;
 
 Automation_Action m_actions[AUTOMATION_ACTIONS_MAX];
@@ -29,15 +31,15 @@ int m_next_action = 0;
 Alias_Point m_alias_points[AUTOMATION_ALIAS_MAX];
 int m_alias_count = 0;
 int m_alias_loaded = 0;
-char m_alias_path[512] = "tools/fields/alias_points.fwv";
+char m_alias_path[GRAF_PATH_MAX] = "tools/fields/alias_points.fwv";
 Scenario_Variable m_variables[AUTOMATION_VARIABLES_MAX];
 int m_variable_count = 0;
 
 // Why the last load failed, or where the last scenario was cut; told on standard error too.
-char m_load_error[700] = "";
+char m_load_error[2 * GRAF_PATH_MAX + 256] = "";
 int m_add_refused = 0;
 int m_cut = 0;
-char m_cut_at[600] = "";
+char m_cut_at[GRAF_PATH_MAX + 16] = "";
 
 int m_active = 0;
 int m_plain_wait = 0;
@@ -184,18 +186,19 @@ int Parse_Line(const char *path, int line_number, char *line, int depth)
 {
     const char *arg = nullptr;
     if ((arg = Keyword_Argument(line, "include ")) != nullptr) {
-        char joined[PATH_MAX_CHARS + 2];
         while (*arg == ' ' || *arg == '\t') ++arg;
         const char *slash = std::strrchr(path, '/');
         const char *backslash = std::strrchr(path, '\\');
         if (backslash != nullptr && (slash == nullptr || backslash > slash)) slash = backslash;
         bool absolute = arg[0] == '/' || arg[0] == '\\' || (arg[0] != '\0' && arg[1] == ':');
-        size_t folder = slash != nullptr ? (size_t)(slash - path + 1) : 0;
-        if (absolute || folder == 0 || folder + std::strlen(arg) > PATH_MAX_CHARS) {
-            std::snprintf(joined, sizeof(joined), "%s", arg);
-        } else {
-            std::memcpy(joined, path, folder);
-            std::snprintf(joined + folder, sizeof(joined) - folder, "%s", arg);
+        // Relative to the including file's folder; a path that would not be whole is refused.
+        const std::string folder = absolute || slash == nullptr ? "" : std::string(path, (size_t)(slash - path + 1));
+        char joined[GRAF_PATH_MAX];
+        if (!STU_GRAF_Join(joined, sizeof(joined), folder.c_str(), arg)) {
+            AD_LOG(SEV_INFO, "%s:%d: include path too long: %s", path, line_number, arg);
+            Set_Load_Error("%s:%d: the path of include %s would be longer than the %d characters a path may have", path,
+                           line_number, arg, GRAF_PATH_MAX - 1);
+            return 1;
         }
         return Parse_File(joined, depth + 1);
     }
@@ -364,7 +367,8 @@ int Parse_File(const char *path, int depth)
     while (std::fgets(line, sizeof(line), file) != nullptr) {
         ++line_number;
         size_t length = std::strlen(line);
-        if (length > 0 && line[length - 1] != '\n' && !std::feof(file)) {
+        const bool cut = length > 0 && line[length - 1] != '\n' && !std::feof(file);
+        if (cut) {
             // A longer line is read in pieces of the buffer's size; the rest is dropped.
             int c = 0;
             while ((c = std::fgetc(file)) != EOF && c != '\n') {
@@ -380,6 +384,13 @@ int Parse_File(const char *path, int depth)
         }
         if (m_action_count >= AUTOMATION_ACTIONS_MAX) {
             Note_Cut(path, line_number);
+            break;
+        }
+        if (cut && Keyword_Argument(line, "include ") != nullptr) {
+            // The file it names would be another one's.
+            AD_LOG(SEV_INFO, "%s:%d: include line too long", path, line_number);
+            Set_Load_Error("%s:%d: the include line is longer than %d characters", path, line_number, LINE_MAX_CHARS);
+            result = 1;
             break;
         }
         m_add_refused = 0;
@@ -708,8 +719,15 @@ void Automation_Driver_Register_Turn_Wait_Callback(void (*callback)(int waiting)
 void Automation_Driver_Set_Alias_Points_Path(const char *path)
 {
     if (path == nullptr) return;
-    std::snprintf(m_alias_path, sizeof(m_alias_path), "%s", path);
     m_alias_loaded = 0;
+    if (std::strlen(path) < sizeof(m_alias_path)) {
+        std::snprintf(m_alias_path, sizeof(m_alias_path), "%s", path);
+        return;
+    }
+    // Never read under a cut name: no table then.
+    AD_LOG(SEV_ERROR, "alias points table not used: its name is longer than the %d characters a path may have: %s",
+           GRAF_PATH_MAX - 1, path);
+    m_alias_path[0] = '\0';
 }
 
 int Automation_Action_Count(void) { return m_action_count; }

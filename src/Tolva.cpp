@@ -36,7 +36,7 @@
 #include "world/LOADER.h"
 #include "world/LOADSAVE.h"
 
-char tolva_load_file[260];
+char tolva_load_file[GRAF_PATH_MAX];
 int32_t tolva_load_flag = 0;
 int32_t continue_flag = 0;
 
@@ -164,18 +164,16 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
         } else if (strcmp(arg, "--load") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --load flag detected", __FILE__, __LINE__);
             const char *name = argv[++i];
-            // A bare name is a file of the current folder, as for --scenario and --record: the
-            // loader takes a name without a folder from the user-data folder.
-            const char *folder = strchr(name, '/') == nullptr ? "./" : "";
             size_t length = strlen(name);
-            size_t longest = sizeof tolva_load_file - 1 - strlen(folder);
-            if (length > longest) {
-                // The name buffer holds 259 characters; a longer name is refused rather than cut,
-                // since a cut name would load some other file.
-                STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --load name of %zu bytes is too long (at most %zu); ignored",
-                        length, longest);
-                fprintf(stderr, "Tolva: the --load file name is too long (%zu bytes, at most %zu); ignored\n", length,
-                        longest);
+            char path[GRAF_PATH_MAX];
+            if (!Tolva_Load_Path(name, path, sizeof path)) {
+                STU_LOG(
+                    SEV_ERROR, LC_TOLVA,
+                    "[Tolva] CLI: --load ignored: the name is longer than the %d characters a path may have: \"%s\"",
+                    GRAF_PATH_MAX - 1, name);
+                fprintf(stderr,
+                        "Tolva: --load \"%s\" ignored: the name is longer than the %d characters a path may have\n",
+                        name, GRAF_PATH_MAX - 1);
                 continue;
             }
             // A device or a pipe is no saved game, and reading one could go on without end.
@@ -186,7 +184,7 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
                 STU_Log_Flush_All();
                 exit(1);
             }
-            snprintf(tolva_load_file, sizeof tolva_load_file, "%s%s", folder, name);
+            snprintf(tolva_load_file, sizeof tolva_load_file, "%s", path);
             tolva_load_flag = 1;
             STU_LOG(SEV_INFO, LC_TOLVA, "[Tolva] CLI: --load \"%s\"", tolva_load_file);
             STU_LOG(SEV_INFO, LC_LOADSAVE,
@@ -251,6 +249,13 @@ int Replay_Outcome(void)
 static void Tolva_Quit_Requested(void) { quit_game_flag = 1; }
 
 int Tolva_Headless(void) { return m_headless; }
+
+int Tolva_Load_Path(const char *name, char *out, int size)
+{
+    // A bare name is a file of the current folder, as for --scenario and --record: the loader
+    // takes a name without a folder from the user-data folder.
+    return STU_GRAF_Join(out, size, strchr(name, '/') == nullptr ? "." : "", name);
+}
 
 int Tolva_Save_Dir_From_Ini(const char *settings, char *out, int size)
 {

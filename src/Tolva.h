@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
-extern char tolva_load_file[260];
+#include "STU_GRAF.h"
+
+// The saved game --load names, whole (Tolva_Load_Path).
+extern char tolva_load_file[GRAF_PATH_MAX];
 extern int32_t tolva_load_flag;
 extern int32_t continue_flag;
 extern const char *g_tst_patch_scenario;
@@ -24,6 +27,9 @@ int Tolva_Preflight_Game_Data(void);
 void Tolva_Seed_User_Files(void);
 void Tolva_Reseed_User_Files(void);
 void Tolva_Check_Data_Compat(void);
+// The file --load names as the loader opens it (a bare name is one of the current folder): 1 when
+// the whole path fits in size - 1 characters; 0, out emptied, when it does not.
+[[nodiscard]] int Tolva_Load_Path(const char *name, char *out, int size);
 // The [Paths] save_dir of the settings file: 1 and the folder when set; a relative one is taken
 // relative to the settings file's folder.
 int Tolva_Save_Dir_From_Ini(const char *settings, char *out, int size);

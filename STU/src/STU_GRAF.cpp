@@ -204,7 +204,9 @@ void STU_GRAF_Init(int profile)
         const char *home = getenv("HOME");
         if (home != nullptr) {
             for (const char *pattern : under_home) {
-                snprintf(candidates[count], GRAF_PATH_MAX, pattern, home);
+                // A folder whose name a path cannot hold is no candidate, never a cut one.
+                const int length = snprintf(candidates[count], GRAF_PATH_MAX, pattern, home);
+                if (length < 0 || length >= GRAF_PATH_MAX) continue;
                 list[count] = candidates[count];
                 count++;
             }

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "STU_File.h"
+#include "STU_GRAF.h"
+#include "STU_Log.h"
 #include "sdl2_PFL.h"
 
 namespace {
@@ -13,7 +15,7 @@ int m_active = 0;
 int m_closed = 0;
 FILE *m_file = nullptr;
 char m_buffer[65536];
-char m_path[1024] = "";
+char m_path[GRAF_PATH_MAX] = "";
 STU_Atomic_Write m_out;
 // One capture: all zero when it starts.
 struct Capture_State {
@@ -49,6 +51,12 @@ int Input_Metrics_Init(const char *path, const char *backend, const char *video_
         return 0;
     }
     const char *file_path = (path != nullptr && path[0] != '\0') ? path : IM_DEFAULT_FILE;
+    if (std::strlen(file_path) >= sizeof(m_path)) {
+        STU_LOG(SEV_ERROR, LC_PFL,
+                "input metrics are not written: the name is longer than the %d characters a path may have: \"%s\"",
+                GRAF_PATH_MAX - 1, file_path);
+        return -1;
+    }
     // Written under a temporary name and renamed when closed, so no half file ever carries the name.
     FILE *file = STU_Atomic_Begin(file_path, &m_out);
     if (file == nullptr) {

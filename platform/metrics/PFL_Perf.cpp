@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "STU_File.h"
+#include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "sdl2_PFL.h"
 #include "sdl2_Video.h"
@@ -31,7 +32,7 @@ int m_active = 0;
 int m_closed = 0;
 FILE *m_file = nullptr;
 char m_file_buffer[65536];
-char m_path[1024] = "";
+char m_path[GRAF_PATH_MAX] = "";
 STU_Atomic_Write m_out;
 Perf_Record *m_records = nullptr;
 Perf_Open_Zone m_stack[PERF_MAX_STACK];
@@ -195,11 +196,16 @@ int Perf_Init(const char *backend, const char *build)
         return 0;
     }
     // The profile and the input metrics never share a file: when they would, the profile
-    // takes the metrics path with ".perf.fwv" appended.
-    std::snprintf(m_path, sizeof(m_path), "%s", path);
+    // takes the metrics path with ".perf.fwv" appended. A name is whole or not used.
     const char *metrics_path = Env_Path("TOLVA_INPUT_METRICS", "tolva_input_metrics.fwv");
-    if (metrics_path != nullptr && std::strcmp(metrics_path, path) == 0) {
-        std::snprintf(m_path, sizeof(m_path), "%s.perf.fwv", path);
+    const char *suffix = metrics_path != nullptr && std::strcmp(metrics_path, path) == 0 ? ".perf.fwv" : "";
+    const int length = std::snprintf(m_path, sizeof(m_path), "%s%s", path, suffix);
+    if (length < 0 || (size_t)length >= sizeof(m_path)) {
+        m_path[0] = '\0';
+        STU_LOG(SEV_ERROR, LC_PFL,
+                "[PERF] no profile is written: its name is longer than the %d characters a path may have: \"%s%s\"",
+                GRAF_PATH_MAX - 1, path, suffix);
+        return -1;
     }
     m_records = (Perf_Record *)std::malloc(sizeof(Perf_Record) * PERF_MAX_RECORDS);
     if (m_records == nullptr) {
@@ -207,6 +213,7 @@ int Perf_Init(const char *backend, const char *build)
     }
     m_file = STU_Atomic_Begin(m_path, &m_out);
     if (m_file == nullptr) {
+        STU_LOG(SEV_ERROR, LC_PFL, "[PERF] no profile is written: %s", STU_File_Last_Failure());
         std::free(m_records);
         m_records = nullptr;
         return -1;

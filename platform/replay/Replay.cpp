@@ -1,10 +1,12 @@
 #include "Replay.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "Platform_Services.h"
+#include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
 #include "sdl2_PFL.h"
@@ -12,6 +14,8 @@
 #include "sdl2_Viewport.h"
 
 #define REPLAY_LOG(...) STU_Log_Write_At(SEV_INFO, LC_REPLAY, "platform/replay/Replay", __LINE__, __func__, __VA_ARGS__)
+#define REPLAY_ERROR(...)                                                                                              \
+    STU_Log_Write_At(SEV_ERROR, LC_REPLAY, "platform/replay/Replay", __LINE__, __func__, __VA_ARGS__)
 
 namespace {
 
@@ -57,7 +61,7 @@ int m_play_clock_started = 0;
 // The first frame's timestamp: a recording's clock starts before the program's start-up and the
 // playback's at the first event pass, so the playback runs from that frame on.
 uint64_t m_play_clock_offset = 0;
-char m_play_path[REPLAY_PATH_MAX] = "";
+char m_play_path[GRAF_PATH_MAX] = "";
 Replay_Frame m_peek = {};
 Replay_Run m_play_run;
 
@@ -65,7 +69,7 @@ uint64_t (*m_clock)(void) = nullptr;
 uint64_t m_demo_idle_start = 0;
 Replay_Result m_last_result = {};
 const char *m_start_error = "";
-// The start error of a file that could not be opened, with the reason.
+// The start error of a file that could not be opened, or whose log could not be named, with the reason.
 char m_open_error[160] = "";
 int m_exit_handler_registered = 0;
 
@@ -78,10 +82,26 @@ void Run_Reset(Replay_Run &run) { run = Replay_Run{-1, -1, -1, 255, 0, 0, 0}; }
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
-FILE *Open_Log(const char *path, const char *kind)
+// Why a replay file or its log beside it cannot have its whole name; null when both fit.
+const char *Name_Too_Long(const char *path, const char *kind, char *log_name, int size)
 {
-    char name[REPLAY_PATH_MAX];
-    Replay_Log_Name(path, kind, name, sizeof name);
+    static char why[96];
+    if (strlen(path) >= (size_t)GRAF_PATH_MAX) {
+        snprintf(why, sizeof why, "its name is longer than the %d characters a path may have", GRAF_PATH_MAX - 1);
+        return why;
+    }
+    if (!Replay_Log_Name(path, kind, log_name, size)) {
+        snprintf(why, sizeof why,
+                 "the name of its log beside it would be longer than the %d characters a path may have",
+                 GRAF_PATH_MAX - 1);
+        return why;
+    }
+    return nullptr;
+}
+
+// name: the log's whole name (Replay_Log_Name).
+FILE *Open_Log(const char *path, const char *name, const char *kind)
+{
     FILE *log = fopen(name, "w");
     char stamp[32] = "";
     time_t now = time(nullptr);
@@ -193,14 +213,16 @@ void Record_Exit_Handler(void)
 
 }  // namespace
 
-void Replay_Log_Name(const char *path, const char *kind, char *out, int out_size)
+int Replay_Log_Name(const char *path, const char *kind, char *out, int out_size)
 {
+    if (out == nullptr || out_size <= 0) return 0;
     const char *slash = strrchr(path, '/');
     const char *dot = strrchr(slash != nullptr ? slash + 1 : path, '.');
-    if (dot != nullptr)
-        snprintf(out, (size_t)out_size, "%.*s-%s.log", (int)(dot - path), path, kind);
-    else
-        snprintf(out, (size_t)out_size, "%s-%s.log", path, kind);
+    const int stem = dot != nullptr ? (int)(dot - path) : (int)strlen(path);
+    const int length = snprintf(out, (size_t)out_size, "%.*s-%s.log", stem, path, kind);
+    if (length >= 0 && length < out_size) return 1;
+    out[0] = '\0';
+    return 0;
 }
 
 void Platform_Replay_Set_Clock(uint64_t (*clock)(void)) { m_clock = clock; }
@@ -222,11 +244,30 @@ void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream,
 
 // ---------------------------------------------------------------- recording
 
+namespace {
+
+// A recording that does not start is said in the log and on standard error, with its whole name.
+int Refuse_Recording(const char *path, const char *why)
+{
+    REPLAY_ERROR("REPLAY: recording not started (%s): %s", why, path);
+    fprintf(stderr, "Tolva: recording %s not started: %s\n", path, why);
+    return -1;
+}
+
+}  // namespace
+
 int Platform_Record_Start(const char *path)
 {
     if (m_recording || m_playing || path == nullptr) return -1;
+    // Never a file or a log under a cut name.
+    char log_name[GRAF_PATH_MAX];
+    if (const char *why = Name_Too_Long(path, "RECORD", log_name, sizeof log_name)) return Refuse_Recording(path, why);
     FILE *file = fopen(path, "w+b");
-    if (file == nullptr) return -1;
+    if (file == nullptr) {
+        char why[128];
+        snprintf(why, sizeof why, "it cannot be opened for writing (%s)", strerror(errno));
+        return Refuse_Recording(path, why);
+    }
     uint32_t seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
     fprintf(file, "%s\n", REPLAY_MAGIC);
     fprintf(file, "# random_seed=%u\n", seed);
@@ -241,7 +282,7 @@ int Platform_Record_Start(const char *path)
     m_record_previous_t = 0;
     Run_Reset(m_record_run);
     m_recording = 1;
-    m_record_log = Open_Log(path, "RECORD");
+    m_record_log = Open_Log(path, log_name, "RECORD");
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
         m_exit_handler_registered = 1;
@@ -314,6 +355,13 @@ int Platform_Replay_Start(const char *path)
         m_start_error = "a recording or playback is already running";
         return -1;
     }
+    char log_name[GRAF_PATH_MAX];
+    if (const char *why = Name_Too_Long(path, "REPLAY", log_name, sizeof log_name)) {
+        REPLAY_LOG("REPLAY: not played (%s): %s", why, path);
+        snprintf(m_open_error, sizeof m_open_error, "%s", why);
+        m_start_error = m_open_error;
+        return -1;
+    }
     snprintf(m_play_path, sizeof m_play_path, "%s", path);
     // A folder or a device never ends like a file does, and a pipe may wait for a writer for ever.
     errno = 0;
@@ -366,7 +414,7 @@ int Platform_Replay_Start(const char *path)
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
     m_playing = 1;
-    m_play_log = Open_Log(path, "REPLAY");
+    m_play_log = Open_Log(path, log_name, "REPLAY");
     Run_Reset(m_play_run);
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
@@ -485,7 +533,7 @@ void Platform_Replay_Stop(void)
     m_play_clock_started = 0;
     m_peek = Replay_Frame{};
     if (m_play_path[0] != '\0') {
-        char path[REPLAY_PATH_MAX];
+        char path[GRAF_PATH_MAX];
         snprintf(path, sizeof path, "%s", m_play_path);
         m_play_path[0] = '\0';
         Compare_Logs(path, played, count, &m_last_result);
@@ -534,10 +582,14 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, Replay_Resul
 {
     bool stopped_short = played < count;
     *result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0};
-    char record_name[REPLAY_PATH_MAX];
-    char replay_name[REPLAY_PATH_MAX];
-    Replay_Log_Name(path, "RECORD", record_name, sizeof record_name);
-    Replay_Log_Name(path, "REPLAY", replay_name, sizeof replay_name);
+    char record_name[GRAF_PATH_MAX];
+    char replay_name[GRAF_PATH_MAX];
+    if (!Replay_Log_Name(path, "RECORD", record_name, sizeof record_name) ||
+        !Replay_Log_Name(path, "REPLAY", replay_name, sizeof replay_name)) {
+        REPLAY_LOG("COMPARE: the names of the logs would be longer than the %d characters a path may have: %s",
+                   GRAF_PATH_MAX - 1, path);
+        return -1;
+    }
     FILE *record = fopen(record_name, "r");
     if (record == nullptr) {
         REPLAY_LOG("COMPARE: cannot open %s", record_name);

@@ -9,13 +9,14 @@ constexpr const char *REPLAY_MAGIC = "# Tolva Replay v2";
 constexpr int REPLAY_MAGIC_LENGTH = 17;
 constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
 constexpr uint64_t DEMO_IDLE_MS = 30000;
-constexpr int REPLAY_PATH_MAX = 512;
 
 // Start-up's way of filling Platform_Services' random-seed pair and field log, right after the
 // platform has started; each call sets only its own members of the installed table.
 void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t seed));
 void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y));
 
+// Starts recording into path, its readable log beside it; -1 when it cannot: a refusal (a name
+// too long for a path, a file that cannot be made) is said in the log and on standard error.
 int Platform_Record_Start(const char *path);
 void Platform_Record_Stop(void);
 int Platform_Record_Active(void);
@@ -61,8 +62,9 @@ void Platform_Demo_Reset_Idle_Timer(void);
 int Platform_Demo_Idle_Expired(uint64_t milliseconds);
 
 // The name of a replay file's readable log: the path without its extension, then "-" kind
-// ".log". Only a "." in the last path component starts an extension.
-void Replay_Log_Name(const char *path, const char *kind, char *out, int out_size);
+// ".log". Only a "." in the last path component starts an extension. 1 when the whole name fits
+// in out_size - 1 characters; 0, out emptied, when it does not (a name is never cut).
+[[nodiscard]] int Replay_Log_Name(const char *path, const char *kind, char *out, int out_size);
 
 // Test seam: the layer's millisecond clock (null restores Platform_Get_Millies). Kept apart from
 // Platform_Services like Platform_Set_Clock: only a test swaps it, and without the other clocks.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Automation_Driver.h"
+#include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 #include "sdl2_PFL.h"
 #include "shell/Screen_Control.h"
@@ -147,6 +148,35 @@ TEST_F(Automation, IncludesAreRelativeAndStopAtDepthEight)
     EXPECT_EQ(Automation_Action_Count(), 1);
     EXPECT_NE(Automation_Driver_Load_Scenario((dir / "missing.txt").c_str()), 0);
     EXPECT_NE(Load("empty.txt", "# nothing\n"), 0);
+}
+
+// An include is opened under its whole path beside the file that names it, however long the
+// folder; one whose path would be too long, or whose line was cut, is refused.
+TEST_F(Automation, IncludesKeepTheirWholePath)
+{
+    const std::string folder = Long_Folder(dir.path, 600);
+    Write_Text(folder + "/sub/inner.txt", "key a\nkey b\n");
+    Write_Text(folder + "/outer.txt", "include sub/inner.txt\n");
+    EXPECT_EQ(Automation_Driver_Load_Scenario((folder + "/outer.txt").c_str()), 0);
+    EXPECT_EQ(Automation_Action_Count(), 2);
+
+    const std::string limit = std::to_string(GRAF_PATH_MAX - 1);
+    const std::string far = std::string(GRAF_PATH_MAX - 600, 'x');
+    const std::string cut = std::string(GRAF_PATH_MAX + 100, 'x');
+    struct Case {
+        std::string text, error;
+    } cases[] = {
+        {"key a\ninclude " + far + "\n",
+         ":2: the path of include " + far + " would be longer than the " + limit + " characters a path may have"},
+        {"include " + cut + "\n",
+         ":1: the include line is longer than " + std::to_string(GRAF_PATH_MAX + 63) + " characters"},
+    };
+    for (const Case &c : cases) {
+        const std::string path = folder + "/refused.txt";
+        Write_Text(path, c.text);
+        EXPECT_NE(Automation_Driver_Load_Scenario(path.c_str()), 0);
+        EXPECT_EQ(Automation_Driver_Load_Error(), path + c.error);
+    }
 }
 
 TEST_F(Automation, VariablesExpandInTypedText)

@@ -3,11 +3,13 @@
 source "$(dirname "$0")/lib.sh"
 
 use_standin_data
-long=$(printf 'x%.0s' $(seq 1 300))
+# One character more than a path may have: refused, its whole name on standard error.
+long=$(printf 'x%.0s' $(seq 1 4094))
 run_tolva ZOLAN --headless --load "$long"
 expect_rc 0
-expect_in_file "$ERR" "the --load file name is too long (300 bytes, at most 257); ignored"
-grep -q "\[ERROR\].*--load name of 300 bytes is too long" "$LOG" || fail "no ERROR line for the long --load name"
+expect_in_file "$ERR" "Tolva: --load \"$long\" ignored: the name is longer than the 4095 characters a path may have"
+grep -q "\[ERROR\].*--load ignored: the name is longer than the 4095 characters a path may have" "$LOG" ||
+  fail "no ERROR line for the long --load name"
 expect_not_in_file "$LOG" "ASSIGN tolva_load_file"
 pass "an over-long --load name is refused"
 

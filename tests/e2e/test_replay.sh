@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A headless run driven by a scenario and recorded with --record replays on its own with
 # --replay to a perfect match of the two state-change logs (the recorded key ends the replayed
-# run too); a file of another format is refused; --demo plays DEMO.KPZ of the current folder.
+# run too), the file and its logs under their whole names in a folder of over 600 characters; a
+# file of another format is refused; --demo plays DEMO.KPZ of the current folder.
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -10,10 +11,13 @@ use_standin_data
 mkdir -p "$CONFIG_DIR"
 printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
 
-# The folder name holds a dot: the logs still go beside the replay file.
-RUN="$E2E_TMP/run.1"
+# The folder name holds a dot: the logs still go beside the replay file. Its name is longer than
+# any fixed buffer short of the system's limit.
+LONG=$(printf 'd%.0s' {1..200})
+RUN="$E2E_TMP/$LONG/$LONG/$LONG/run.1"
 mkdir -p "$RUN"
 REC="$RUN/game.rpl"
+[ "${#REC}" -gt 600 ] || fail "the replay file's name is only ${#REC} characters"
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 5f" "key q" > "$E2E_TMP/scenario.txt"
 run_tolva ZOLAN --headless --record "$REC" --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
@@ -24,14 +28,15 @@ lines=$(grep -cv '^#' "$REC" || true)
 [ -n "$header_count" ] && [ "$header_count" -gt 0 ] || fail "frame_count is '$header_count'"
 [ "$header_count" -eq "$lines" ] || fail "frame_count $header_count but $lines frame lines"
 grep -q '^# frame_count=.\{10\}$' "$REC" || fail "frame_count is not padded to 10 characters"
-[ -f "$RUN/game-RECORD.log" ] || fail "no RECORD log beside the replay file"
+[ -f "$RUN/game-RECORD.log" ] || fail "no RECORD log beside the replay file: $(ls "$RUN")"
 expect_in_file "$LOG" "REPLAY: recording started -> $REC"
 expect_in_file "$LOG" "REPLAY: recording stopped. $header_count frames captured."
 pass "recording of $header_count frames"
 
 run_tolva ZOLAN --headless --replay "$REC"
 expect_rc 0
-[ -f "$RUN/game-REPLAY.log" ] || fail "no REPLAY log beside the replay file"
+[ -f "$RUN/game-REPLAY.log" ] || fail "no REPLAY log beside the replay file: $(ls "$RUN")"
+[ "$(ls "$RUN" | tr '\n' ' ')" = "game-RECORD.log game-REPLAY.log game.rpl " ] || fail "other names made: $(ls "$RUN")"
 expect_in_file "$LOG" "REPLAY: playback started <- $REC  ($header_count frames"
 expect_in_file "$LOG" "========== REPLAY LOG COMPARISON =========="
 grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Input_Metrics.h"
+#include "Log_Capture.h"
 #include "PFL_Perf.h"
+#include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 
 namespace {
@@ -142,6 +145,61 @@ TEST(Profiler, ZonesAndNeverTheMetricsFile)
     FILE *shared = std::fopen(metrics.c_str(), "r");
     EXPECT_EQ(shared, nullptr) << "nothing wrote the metrics path";
     if (shared != nullptr) std::fclose(shared);
+}
+
+// The profile and the input metrics are written under their whole names up to the longest path;
+// a longer one is refused with its name, and nothing is made under a cut name.
+TEST(Profiler, FileNamesAreWholeOrRefused)
+{
+    Test_Temp_Dir dir;
+    const std::string limit = std::to_string(GRAF_PATH_MAX - 1);
+    const std::string folder = Long_Folder(dir.path, 1100);
+    // With ".perf.fwv" after it, the metrics file's name is one character too long.
+    const std::string crowded = Long_Folder(dir.path + "/c", GRAF_PATH_MAX - 15);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(crowded);
+    struct Case {
+        const char *name;
+        std::string perf, metrics, written;  // written: "" when refused
+    };
+    const Case cases[] = {
+        {"its own long name", folder + "/perf.fwv", "", folder + "/perf.fwv"},
+        {"beside the metrics file", "0", folder + "/shared.fwv", folder + "/shared.fwv.perf.fwv"},
+        {"beside the metrics file, one character too long", "0", crowded + "/m.fwv", ""},
+    };
+    for (const Case &c : cases) {
+        Log_Capture log;
+        setenv("TOLVA_PERF", c.perf.c_str(), 1);
+        if (c.metrics.empty())
+            unsetenv("TOLVA_INPUT_METRICS");
+        else
+            setenv("TOLVA_INPUT_METRICS", c.metrics.c_str(), 1);
+        EXPECT_EQ(Perf_Init("SDL2", "Release"), c.written.empty() ? -1 : 0) << c.name;
+        EXPECT_EQ(Perf_Path(), c.written) << c.name;
+        Perf_Shutdown();
+        unsetenv("TOLVA_PERF");
+        unsetenv("TOLVA_INPUT_METRICS");
+        const std::string text = log.Finish();
+        if (!c.written.empty()) {
+            EXPECT_EQ(Read_Text(c.written).rfind("#meta backend=SDL2", 0), 0u) << c.name;
+        } else {
+            // The reason comes first: a log line holds at most LOG_LINE_MAX characters.
+            EXPECT_NE(text.find("[PERF] no profile is written: its name is longer than the " + limit +
+                                " characters a path may have: \"" + c.metrics.substr(0, 300)),
+                      std::string::npos)
+                << text;
+            EXPECT_TRUE(std::filesystem::is_empty(crowded)) << c.name;
+        }
+    }
+
+    const std::string metrics = folder + "/metrics.fwv";
+    ASSERT_EQ(Input_Metrics_Init(metrics.c_str(), "SDL2", "", 1, 60), 0);
+    EXPECT_EQ(Input_Metrics_Path(), metrics);
+    Input_Metrics_Shutdown();
+    EXPECT_EQ(Read_Text(metrics).rfind("#meta backend=SDL2", 0), 0u);
+    const std::string beyond = crowded + "/metrics-of-a-name-too-long.fwv";
+    EXPECT_EQ(Input_Metrics_Init(beyond.c_str(), "SDL2", "", 1, 60), -1);
+    EXPECT_TRUE(std::filesystem::is_empty(crowded));
 }
 
 }  // namespace

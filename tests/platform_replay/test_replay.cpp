@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Platform_Services.h"
 #include "Replay.h"
+#include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 #include "sdl2_PFL.h"
 
@@ -341,22 +343,84 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
     EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "none.rpl").c_str()), -1);
 }
 
-TEST(Replay_Log_Name, OnlyTheLastComponentsExtensionGoes)
+TEST(Replay_Log_Name, OnlyTheLastComponentsExtensionGoesAndTheNameIsWhole)
 {
+    // "game-RECORD.log" after the folder and its '/': 16 characters.
+    const std::string fits = Long_Folder("/tmp", GRAF_PATH_MAX - 1 - 16);
+    const std::string beyond = fits + "d";
     struct Case {
-        const char *path, *name;
+        std::string path, name;
     };
     const Case cases[] = {
         {"game.rpl", "game-RECORD.log"},
         {"/tmp/run.x1/game.rpl", "/tmp/run.x1/game-RECORD.log"},
         {"/tmp/run.x1/game", "/tmp/run.x1/game-RECORD.log"},
         {"plain", "plain-RECORD.log"},
+        {Long_Folder("/tmp", 498) + "/game.rpl", Long_Folder("/tmp", 498) + "/game-RECORD.log"},
+        {fits + "/game.rpl", fits + "/game-RECORD.log"},
+        {beyond + "/game.rpl", ""},
+        {beyond + "/game", ""},
     };
     for (const Case &c : cases) {
-        char out[REPLAY_PATH_MAX];
-        Replay_Log_Name(c.path, "RECORD", out, sizeof out);
-        EXPECT_STREQ(out, c.name) << c.path;
+        char out[GRAF_PATH_MAX] = "left over";
+        EXPECT_EQ(Replay_Log_Name(c.path.c_str(), "RECORD", out, sizeof out), c.name.empty() ? 0 : 1) << c.path;
+        EXPECT_EQ(out, c.name) << c.path;
     }
+}
+
+// A recording in a folder of 600 characters keeps its file and both logs under their whole names,
+// and its playback compares with it.
+TEST_F(Replay, RecordingAndPlaybackInALongFolder)
+{
+    const std::string folder = Long_Folder(dir.path, 600) + "/run.1";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/game.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Frame(10, 20, 0);
+    Frame(150, 90, 1);
+    Platform_Record_Stop();
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    while (Replay_Inject_Frame() == 1) {
+    }
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"game-RECORD.log", "game-REPLAY.log", "game.rpl"}));
+}
+
+// A replay file or a log whose whole name a path cannot hold is refused, said with its name, and
+// nothing is made under a cut name.
+TEST_F(Replay, NamesTooLongAreRefused)
+{
+    const std::string limit = std::to_string(GRAF_PATH_MAX - 1);
+    // The file's name fits exactly; its log's ("-RECORD.log" for ".rpl") does not.
+    const std::string folder = Long_Folder(dir.path, GRAF_PATH_MAX - 1 - 6);
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string path, why;
+    };
+    const Case cases[] = {
+        {folder + "/g.rpl",
+         "the name of its log beside it would be longer than the " + limit + " characters a path may have"},
+        {folder + "/game.rpl", "its name is longer than the " + limit + " characters a path may have"},
+    };
+    for (const Case &c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Platform_Record_Start(c.path.c_str()), -1) << c.path;
+        EXPECT_EQ(Platform_Record_Active(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Tolva: recording " + c.path + " not started: " + c.why + "\n");
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.path;
+    }
+    // The file is there, but its log could not be named.
+    Write_Text(cases[0].path, "# Tolva Replay v2\n# frame_count=1\n0,0,0,1,1,0,0,0\n");
+    for (const Case &c : cases) {
+        EXPECT_EQ(Platform_Replay_Start(c.path.c_str()), -1) << c.path;
+        EXPECT_EQ(Platform_Replay_Start_Error(), c.why);
+        EXPECT_EQ(Platform_Replay_Compare_Logs(c.path.c_str()), -1);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(Replay, RecordingIsFinishedWhenTheProgramExits)

@@ -440,19 +440,6 @@ TEST(Graf, JoinGivesTheWholePathOrNone)
     }
 }
 
-namespace {
-
-// A folder name of exactly length characters under base, in pieces a folder name may have.
-std::string Long_Folder(const std::string &base, size_t length)
-{
-    std::string folder = base;
-    while (folder.size() < length) folder += folder.size() % 200 == 0 && folder.back() != '/' ? '/' : 'd';
-    if (folder.back() == '/') folder.back() = 'd';
-    return folder;
-}
-
-}  // namespace
-
 // A user folder of 1,019 characters holds every user file under its own whole name: none is cut
 // to a shorter name that another file shares.
 TEST(Graf, LongUserFolderKeepsEveryNameWhole)

@@ -32,6 +32,16 @@ struct Test_Temp_Dir {
     std::string operator/(const std::string &name) const { return path + "/" + name; }
 };
 
+// A folder name of exactly length characters under base, in pieces a folder name may have (none
+// longer than 200 characters); the folder is not made.
+inline std::string Long_Folder(const std::string &base, size_t length)
+{
+    std::string folder = base;
+    while (folder.size() < length) folder += folder.size() % 200 == 0 && folder.back() != '/' ? '/' : 'd';
+    if (folder.back() == '/') folder.back() = 'd';
+    return folder;
+}
+
 inline void Write_Text(const std::string &path, const std::string &text)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -402,8 +402,13 @@ int16_t Load_SAVE_GAM(int16_t slot)
             g_load_save_gam_name_override != nullptr ? g_load_save_gam_name_override : "(null)");
     char file_name[GRAF_PATH_MAX];
     if (g_load_save_gam_name_override != nullptr) {
-        snprintf(file_name, sizeof(file_name), "%s", g_load_save_gam_name_override);
+        const char *name = g_load_save_gam_name_override;
         g_load_save_gam_name_override = nullptr;
+        // Never a cut name, which could open another file.
+        if (strlen(name) >= sizeof(file_name))
+            return Refuse_Load("Load_SAVE_GAM() refused a name longer than the %d characters a path may have: \"%s\"",
+                               (int)sizeof(file_name) - 1, name);
+        snprintf(file_name, sizeof(file_name), "%s", name);
     } else {
         Save_Game_File_Name(slot, file_name, (int)sizeof(file_name));
     }
