@@ -262,7 +262,11 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
         result = Battle_Resolution(attacker_idx, defender, units, count, &item_count, items);
     }
 
-    const bool city_battle = environ == cenv_City && City_Index_Live(environ_idx);
+    // Creatures that ruined the city have removed it, and its index may now name the next city: the
+    // steps below act only on the city that still stands on the battle square.
+    const bool city_battle = environ == cenv_City && City_Index_Live(environ_idx) &&
+                             _CITIES[environ_idx].wx == _combat_wx && _CITIES[environ_idx].wy == _combat_wy &&
+                             _CITIES[environ_idx].wp == _combat_wp;
     bool destroy = false;
     const bool neutral_creatures = attacker_idx == NEUTRAL_PLAYER_IDX && count > 0 && Fantastic(units[0]);
     if (result == 1) {
