@@ -136,10 +136,12 @@ void City_Losses(int16_t winner, int16_t city_idx)
     if (attacker_won) building_chance += attacker == NEUTRAL_PLAYER_IDX ? 50 : 10;
     if (building_chance > CITY_BUILDING_CHANCE_MAX) building_chance = CITY_BUILDING_CHANCE_MAX;
     memset(combat_results_lost_buildings, 0, sizeof(combat_results_lost_buildings));
+    // A city the raiders ruined has left the table, its messages with it; its index now names the next
+    // city.
     if (_active_battle_unit != RAMPAGE_RUINS) {
         Apply_Damage_To_City(city_idx, (int16_t)lost, (int16_t)building_chance, combat_results_lost_buildings);
+        if (winner != _combat_defender_player) City_Drop_Building_Complete_Messages(city_idx);
     }
-    if (winner != _combat_defender_player) City_Delete_Building_Complete_Messages(city_idx);
     int16_t buildings = 0;
     for (int16_t b : combat_results_lost_buildings) buildings += b > 0 ? 1 : 0;
     combat_results_buildings_lost = buildings;
