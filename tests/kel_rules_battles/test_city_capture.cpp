@@ -120,8 +120,11 @@ TEST_F(CityCapture, ATownOfTwoIsKeptThroughTheTurnAndAnOutpostIsDestroyedUnasked
         ASSERT_EQ(_cities, 2);
         EXPECT_EQ(_CITIES[city].owner_idx, HUMAN_PLAYER_IDX);
         // The battle may cost the town a person, never its size class: one is still a hamlet.
-        if (!c.guarded) EXPECT_EQ(_CITIES[city].population, 2);
-        EXPECT_GE(_CITIES[city].population, 1);
+        if (c.guarded) {
+            EXPECT_GE(_CITIES[city].population, 1);
+        } else {
+            EXPECT_EQ(_CITIES[city].population, 2);
+        }
         EXPECT_EQ(_CITIES[city].size, 1) << "a hamlet";
 
         Next_Turn_Calc();
