@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The continue game is written before the turn's opening screens. A turn-3 game whose human units
-# have all moved, whose cities finish a building and whose summoning spell is one mana from paid
-# ends its turn; while the building's notice waits for the player the game is asked to quit (as a
-# closed window asks), or is killed. Either way SAVE9.GAM is the turn-4 game: every unit of the
-# human with its new turn's moves, the spell paid and not yet cast. Continue from it casts the
-# spell once, as the turn begins: its unit stands at the summoning point.
+# have all moved, whose two towns each finish a building and whose summoning spell is one mana from
+# paid ends its turn; while the first building's notice waits for the player the game is asked to
+# quit (as a closed window asks), or is killed. After the quit the second notice is not shown.
+# Either way SAVE9.GAM is the turn-4 game: every unit of the human with its new turn's moves, both
+# buildings standing, the spell paid and not yet cast. Continue from it casts the spell once, as
+# the turn begins: its unit stands at the summoning point.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -20,7 +21,8 @@ human = L.spend_human_moves(save)
 assert len(human) >= 3, human
 cities = struct.unpack_from("<h", save, L.CITY_COUNT)[0]
 built = [i for i in range(cities) if save[L.city(i) + L.CITY_OWNER] == 0]
-assert built, "the stand-in early game has no human city"
+towns = [i for i in built if save[L.city(i) + L.CITY_POPULATION] > 0]
+assert len(towns) >= 2, "the stand-in early game has not two human towns: %s" % towns
 for i in built:
     at = L.city(i)
     save[at + L.CITY_BUILDINGS + 5] = 0xFF  # not built
@@ -43,7 +45,8 @@ end_turn_then() {
     ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/end_turn.txt"
 }
 
-# SAVE9.GAM is the fixture's turn 4 as the human starts it, the spell paid and not cast.
+# SAVE9.GAM is the fixture's turn 4 as the human starts it, each town's building standing (a notice
+# was due for each), the spell paid and not cast.
 check_turn_4() {
   python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" "$S" <<'PY' || fail "$1: the continue game is not the human's turn 4"
 import struct, sys
@@ -51,6 +54,10 @@ import save_layout as L
 before, save = (open(p, "rb").read() for p in sys.argv[1:3])
 assert struct.unpack_from("<h", save, L.TURN)[0] == 4, "SAVE9.GAM is of turn %d" % struct.unpack_from("<h", save, L.TURN)[0]
 L.check_human_new_turn(before, save)
+towns = [i for i in range(struct.unpack_from("<h", before, L.CITY_COUNT)[0])
+         if before[L.city(i) + L.CITY_OWNER] == 0 and before[L.city(i) + L.CITY_POPULATION] > 0]
+unbuilt = [i for i in towns if struct.unpack_from("b", save, L.city(i) + L.CITY_BUILDINGS + 5)[0] < 0]
+assert not unbuilt, "towns %s did not finish their building" % unbuilt
 casting = struct.unpack_from("<hhh", save, L.player(0) + L.PLAYER_CASTING)
 assert casting[0] == 0 and casting[2] == int(sys.argv[3]), f"the spell is not paid and waiting: {casting}"
 PY
@@ -61,8 +68,10 @@ end_turn_then TERM
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "is not saved"
 expect_not_in_file "$LOG" "[CAST] player=0 spell=$S "
+notices=$(grep -F "[BOX] Notify2: " "$LOG" | grep -cF "has completed the construction of" || true)
+[ "$notices" -eq 1 ] || fail "$notices building notices shown; after a quit in the first no other is shown"
 check_turn_4 "a quit in the building's notice"
-pass "a quit in the building's notice keeps the human's turn 4 in the continue game"
+pass "a quit in the first of two building notices keeps the human's turn 4 in the continue game and shows no second notice"
 
 end_turn_then KILL
 [ "$RC" -ne 0 ] || fail "the game was not killed"

@@ -118,6 +118,32 @@ TEST_F(CombatEntry, AnEmptyCityIsTakenWithItsShareOfGold)
     EXPECT_EQ(combat_results_gold, 200);
 }
 
+// Creatures that ruin the city they took leave it a lair; the city after it in the table, which
+// takes its index, is not destroyed in its place.
+TEST_F(CombatEntry, RaidersThatRuinAnOutpostLeaveTheNextCityStanding)
+{
+    int ruined = 0;
+    for (uint32_t seed = 1; seed < 40 && ruined < 3; seed++) {
+        SetUp();
+        const int16_t outpost = City(1, 0, 0);
+        const int16_t next = City(1, 4, 1);
+        _CITIES[next].wx = (uint8_t)(_combat_wx + 10);
+        std::vector<int16_t> raiders = Troops(NEUTRAL_PLAYER_IDX, 2);
+        _unit_type_table[BATTLE_FOOT_TYPE].Abilities |= UA_FANTASTIC;
+        _combat_environ = cenv_City;
+        _combat_environ_idx = outpost;
+        Set_Random_Seed(seed);
+        EXPECT_EQ(Combat(NEUTRAL_PLAYER_IDX, 1, 2, raiders.data()), 1);
+        ASSERT_EQ(_cities, 1) << "seed " << seed;
+        EXPECT_EQ(_CITIES[0].wx, _combat_wx + 10) << "seed " << seed << ": the other city is gone";
+        EXPECT_EQ(_CITIES[0].population, 4);
+        if (_LAIRS[0].Intact == 1) ruined++;
+        TearDown();
+    }
+    EXPECT_GT(ruined, 0) << "no seed ruined the outpost";
+    SetUp();
+}
+
 TEST_F(CombatEntry, AFailedAttackOnTheFortressCityCostsSixtyOnAnotherCityTwenty)
 {
     struct Case {

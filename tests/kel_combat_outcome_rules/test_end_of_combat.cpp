@@ -1,6 +1,7 @@
 // The end of combat and flight: items of fallen heroes, the undead, experience and fame, and the
 // fleeing units with their loss message.
 #include "Outcome_Fixture.h"
+#include "cities/Building_Complete_Messages.h"
 #include "combat/End_Of_Combat.h"
 #include "combat/Retreat.h"
 #include "combat/Strategic_Combat.h"
@@ -57,6 +58,34 @@ TEST_F(EndOfCombat, NobodyWinningMakesNoZombiesGainsNoFameAndCostsTheAttackerAPo
     EXPECT_EQ(_players[0].fame, 29) << "the attacker of a battle nobody won loses a point of fame";
     EXPECT_EQ(_players[1].fame, 30);
     EXPECT_EQ(GUI_Multipurpose_Int, -1);
+}
+
+// A city taken in battle leaves its notices behind; the other cities' notices keep their cities, as
+// the taken one stays in the table.
+TEST_F(EndOfCombat, ATakenCitysBuildingNoticesGoAndTheOthersKeepTheirCities)
+{
+    const int16_t taken = City(1, 4, 1);
+    const int16_t other = City(1, 4, 1);
+    _CITIES[other].wx = (uint8_t)(_combat_wx + 10);
+    MSG_Building_Complete[0] = {(uint8_t)other, 7};
+    MSG_Building_Complete[1] = {(uint8_t)taken, 5};
+    MSG_Building_Complete[2] = {(uint8_t)other, 9};
+    g_bldg_msg_ctr = 3;
+    _combat_environ = cenv_City;
+    _combat_environ_idx = taken;
+    Loaded(0);
+    int16_t items[COMBAT_ITEM_LIST_MAX], count = 0;
+    End_Of_Combat(0, &count, items, crc_Auto_Won);
+    ASSERT_EQ(_cities, 2);
+    ASSERT_EQ(g_bldg_msg_ctr, 2);
+    // The record is packed: its fields are read into values before they are compared.
+    const int left[2][2] = {{MSG_Building_Complete[0].city_idx, MSG_Building_Complete[0].bldg_idx},
+                            {MSG_Building_Complete[1].city_idx, MSG_Building_Complete[1].bldg_idx}};
+    EXPECT_EQ(left[0][0], other);
+    EXPECT_EQ(left[0][1], 7);
+    EXPECT_EQ(left[1][0], other);
+    EXPECT_EQ(left[1][1], 9);
+    g_bldg_msg_ctr = 0;
 }
 
 TEST_F(EndOfCombat, TheUndeadRiseOnlyUntilTheWinnersArmyHoldsNine)

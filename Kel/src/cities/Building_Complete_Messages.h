@@ -17,5 +17,8 @@ static_assert(sizeof(Msg_Building_Complete) == 3);
 extern Msg_Building_Complete MSG_Building_Complete[MSG_BUILDING_COMPLETE_MAX];
 extern int8_t g_bldg_msg_ctr;
 
+// Drops the messages of a city that stays in the table (taken by another player); every other
+// message keeps its city.
+void City_Drop_Building_Complete_Messages(int16_t city_idx);
 // Drops the messages of a city leaving the table and lowers the city index of later cities' ones.
 void City_Delete_Building_Complete_Messages(int16_t city_idx);

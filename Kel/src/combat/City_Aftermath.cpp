@@ -2,8 +2,12 @@
 
 #include "STU_Log.h"
 #include "cities/City_Records.h"
+#include "combat/Combat_Entry.h"
 #include "combat/Combat_Results.h"
+#include "combat/Combat_Services.h"
 #include "combat/Combat_Tables.h"
+#include "combat/End_Of_Combat.h"
+#include "player/Treasury.h"
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
@@ -11,10 +15,12 @@
 #include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
 #include "world/City_Record_Operations.h"
+#include "world/Game_Settings.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
 #include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Record.h"
 #include "world/Unit_Type_Record.h"
@@ -43,7 +49,43 @@ int16_t Personality_Raze_Chance(const Player_Record &wizard, int16_t owner)
 
 int Unit_Type_Cost(int type) { return type >= 0 && type < NUM_UNIT_TYPES ? _unit_type_table[type].cost : 0; }
 
+// A wizard's gold falls by the amount, not below 0.
+void Gold_Fall(int16_t player_idx, int16_t amount)
+{
+    if (!Wizard_Index_Valid(player_idx) || amount <= 0) return;
+    const int gold = _players[player_idx].gold_reserve - amount;
+    _players[player_idx].gold_reserve = (int16_t)(gold < 0 ? 0 : gold);
+}
+
 }  // namespace
+
+void Captured_City_Raze_Fame_And_Gold(int16_t captor, int16_t defender, int16_t city_idx)
+{
+    destroy_combat_city = 0;
+    if (!City_Index_Live(city_idx)) return;
+    const City_Record &city = _CITIES[city_idx];
+    const int16_t owner = city.owner_idx;
+    if (Wizard_Index_Valid(defender)) Combat_Fame_Change(defender, -city.size);
+    if (city.population == 0) {
+        destroy_combat_city = 1;
+    } else if (captor == HUMAN_PLAYER_IDX) {
+        if (magic_set.words[GS_RAZE_CITY] != 0 &&
+            Combat_Raze_City_Prompt("Do you wish to completely destroy this city?") == 0) {
+            destroy_combat_city = 1;
+        }
+    } else if (Wizard_Index_Valid(captor)) {
+        destroy_combat_city = Raze_Check(captor, city_idx);
+    }
+    combat_results_gold = City_Gold(city_idx);
+    if (Wizard_Index_Valid(owner)) Gold_Fall(defender, combat_results_gold);
+    if (destroy_combat_city == 0) {
+        if (city.size > 2) Combat_Fame_Change(captor, city.size - 2);
+    } else {
+        Combat_Fame_Change(captor, -city.size);
+        combat_results_gold = Saturate_I16(combat_results_gold + City_Building_Value(city_idx));
+    }
+    if (Wizard_Index_Valid(captor)) Player_Add_Gold(captor, combat_results_gold);
+}
 
 int16_t Raze_Check(int16_t player_idx, int16_t city_idx)
 {

@@ -13,7 +13,6 @@
 #include "heroes/Item_Making.h"
 #include "player/Diplomacy_Tables.h"
 #include "player/Relations.h"
-#include "player/Treasury.h"
 #include "player/Treaties.h"
 #include "player/Winner.h"
 #include "random.h"
@@ -63,22 +62,6 @@ void Orders_Off(int16_t count, const int16_t *units)
 bool Fantastic(int16_t unit_idx)
 {
     return Unit_Index_Live(unit_idx) && (_unit_type_table[_UNITS[unit_idx].type].Abilities & UA_FANTASTIC) != 0;
-}
-
-void Fame_Change(int16_t player, int delta)
-{
-    if (!Player_Index_Valid(player)) return;
-    int fame = (uint16_t)_players[player].fame + delta;
-    fame = fame < 0 ? 0 : fame > 65535 ? 65535 : fame;
-    _players[player].fame = (int16_t)(uint16_t)fame;
-    if (player == HUMAN_PLAYER_IDX) GUI_Multipurpose_Int = (int16_t)(GUI_Multipurpose_Int + delta);
-}
-
-void Gold_Fall(int16_t player, int16_t amount)
-{
-    if (!Player_Index_Valid(player) || amount <= 0) return;
-    const int gold = _players[player].gold_reserve - amount;
-    _players[player].gold_reserve = (int16_t)(gold < 0 ? 0 : gold);
 }
 
 int16_t Battle_Resolution(int16_t attacker_idx, int16_t defender, int16_t *units, int16_t count, int16_t *item_count,
@@ -165,36 +148,11 @@ void Combat_City_Capture(int16_t count, int16_t *units)
 {
     const int16_t city_idx = _combat_environ_idx;
     if (count < 1 || !Unit_Index_Live(units[0]) || !City_Index_Live(city_idx)) return;
-    City_Record &city = _CITIES[city_idx];
     const int16_t attacker = _UNITS[units[0]].owner_idx;
-    const int16_t defender = city.owner_idx;
+    const int16_t defender = _CITIES[city_idx].owner_idx;
     Combat_Main_Screen_Backdrop();
     GUI_Multipurpose_Int = 0;
-    if (Wizard_Index_Valid(defender)) Fame_Change(defender, -city.size);
-    destroy_combat_city = 0;
-    if (city.population == 0) {
-        destroy_combat_city = 1;
-    } else if (attacker == HUMAN_PLAYER_IDX) {
-        if (magic_set.words[GS_RAZE_CITY] != 0 &&
-            Combat_Raze_City_Prompt("Do you wish to completely destroy this city?") == 0) {
-            destroy_combat_city = 1;
-        }
-    } else if (Wizard_Index_Valid(attacker)) {
-        destroy_combat_city = Raze_Check(attacker, city_idx);
-    }
-    if (destroy_combat_city == 0) {
-        if (Wizard_Index_Valid(attacker) && city.size > 2) Fame_Change(attacker, city.size - 2);
-        combat_results_gold = City_Gold(city_idx);
-        if (Wizard_Index_Valid(attacker)) Player_Add_Gold(attacker, combat_results_gold);
-        if (Wizard_Index_Valid(defender)) Gold_Fall(defender, combat_results_gold);
-    } else {
-        if (Wizard_Index_Valid(attacker)) Fame_Change(attacker, -city.size);
-        combat_results_gold = City_Gold(city_idx);
-        if (Wizard_Index_Valid(defender)) Gold_Fall(defender, combat_results_gold);
-        const int total = combat_results_gold + City_Building_Value(city_idx);
-        combat_results_gold = (int16_t)(total > 32767 ? 32767 : total);
-        if (Wizard_Index_Valid(attacker)) Player_Add_Gold(attacker, combat_results_gold);
-    }
+    Captured_City_Raze_Fame_And_Gold(attacker, defender, city_idx);
     Combat_Tables_Reset();
     _active_battle_unit = -1;
     if (attacker == NEUTRAL_PLAYER_IDX && Fantastic(units[0])) {
@@ -304,7 +262,11 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
         result = Battle_Resolution(attacker_idx, defender, units, count, &item_count, items);
     }
 
-    const bool city_battle = environ == cenv_City && City_Index_Live(environ_idx);
+    // Creatures that ruined the city have removed it, and its index may now name the next city: the
+    // steps below act only on the city that still stands on the battle square.
+    const bool city_battle = environ == cenv_City && City_Index_Live(environ_idx) &&
+                             _CITIES[environ_idx].wx == _combat_wx && _CITIES[environ_idx].wy == _combat_wy &&
+                             _CITIES[environ_idx].wp == _combat_wp;
     bool destroy = false;
     const bool neutral_creatures = attacker_idx == NEUTRAL_PLAYER_IDX && count > 0 && Fantastic(units[0]);
     if (result == 1) {

@@ -15,18 +15,17 @@
 #include "combat/Retreat.h"
 #include "combat/Strategic_Combat.h"
 #include "player/Relations.h"
-#include "player/Treasury.h"
 #include "player/Winner.h"
 #include "random.h"
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/Battlefield.h"
 #include "world/City_Record.h"
-#include "world/Game_Settings.h"
 #include "world/Items.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
 #include "world/Record_Indices.h"
+#include "world/Saturate.h"
 #include "world/Stack_Movement.h"
 #include "world/Unit_Death.h"
 #include "world/Unit_Record.h"
@@ -45,27 +44,6 @@ constexpr int16_t REASON_CITY_ATTACKED = 8;
 constexpr int CITY_BUILDING_CHANCE_MAX = 75;
 constexpr int CITY_POPULATION_CHANCE_MAX = 50;
 constexpr uint16_t FAME_MAX = 65535;
-
-// Fame is an unsigned word: it stops at 0 and at its top.
-void Fame_Change(int16_t player, int delta)
-{
-    if (!Player_Index_Valid(player)) return;
-    int fame = (uint16_t)_players[player].fame;
-    fame += delta;
-    fame = fame < 0 ? 0 : fame > FAME_MAX ? FAME_MAX : fame;
-    _players[player].fame = (int16_t)(uint16_t)fame;
-    if (player == HUMAN_PLAYER_IDX) {
-        const int shown = GUI_Multipurpose_Int + delta;
-        GUI_Multipurpose_Int = (int16_t)(shown > 32767 ? 32767 : shown < -32768 ? -32768 : shown);
-    }
-}
-
-void Gold_Fall(int16_t player, int16_t amount)
-{
-    if (!Player_Index_Valid(player) || amount <= 0) return;
-    const int gold = _players[player].gold_reserve - amount;
-    _players[player].gold_reserve = (int16_t)(gold < 0 ? 0 : gold);
-}
 
 int16_t Other_Side(int16_t owner)
 {
@@ -123,39 +101,6 @@ void Raise_The_Dead(int16_t winner, int &army, int &pool, int &risen, int &zombi
     }
 }
 
-// The captured city: destroyed or kept, its gold and fame. Only when the attacker won it.
-void City_Taken(int16_t winner, int16_t city_idx)
-{
-    City_Record &city = _CITIES[city_idx];
-    const int16_t defender = _combat_defender_player;
-    if (Wizard_Index_Valid(defender) && defender != NEUTRAL_PLAYER_IDX) Fame_Change(defender, -city.size);
-    if (city.population == 0) {
-        destroy_combat_city = 1;
-    } else if (winner == HUMAN_PLAYER_IDX) {
-        if (magic_set.words[GS_RAZE_CITY] != 0 &&
-            Combat_Raze_City_Prompt("Do you wish to completely destroy this city?") == 0) {
-            destroy_combat_city = 1;
-        }
-    } else if (winner >= 1 && winner < _num_players && winner < NUM_PLAYERS) {
-        destroy_combat_city = Raze_Check(winner, city_idx);
-    }
-    const int16_t owner = city.owner_idx;
-    if (destroy_combat_city == 0) {
-        const int gain = city.size - 2;
-        if (gain > 0) Fame_Change(winner, gain);
-        combat_results_gold = City_Gold(city_idx);
-        if (Wizard_Index_Valid(winner)) Player_Add_Gold(winner, combat_results_gold);
-        if (Wizard_Index_Valid(owner)) Gold_Fall(defender, combat_results_gold);
-    } else {
-        Fame_Change(winner, -city.size);
-        combat_results_gold = City_Gold(city_idx);
-        if (Wizard_Index_Valid(owner)) Gold_Fall(defender, combat_results_gold);
-        const int total = combat_results_gold + City_Building_Value(city_idx);
-        combat_results_gold = (int16_t)(total > 32767 ? 32767 : total);
-        if (Wizard_Index_Valid(winner)) Player_Add_Gold(winner, combat_results_gold);
-    }
-}
-
 // People and buildings the battle cost the city.
 void City_Losses(int16_t winner, int16_t city_idx)
 {
@@ -191,10 +136,12 @@ void City_Losses(int16_t winner, int16_t city_idx)
     if (attacker_won) building_chance += attacker == NEUTRAL_PLAYER_IDX ? 50 : 10;
     if (building_chance > CITY_BUILDING_CHANCE_MAX) building_chance = CITY_BUILDING_CHANCE_MAX;
     memset(combat_results_lost_buildings, 0, sizeof(combat_results_lost_buildings));
+    // A city the raiders ruined has left the table, its messages with it; its index now names the next
+    // city.
     if (_active_battle_unit != RAMPAGE_RUINS) {
         Apply_Damage_To_City(city_idx, (int16_t)lost, (int16_t)building_chance, combat_results_lost_buildings);
+        if (winner != _combat_defender_player) City_Drop_Building_Complete_Messages(city_idx);
     }
-    if (winner != _combat_defender_player) City_Delete_Building_Complete_Messages(city_idx);
     int16_t buildings = 0;
     for (int16_t b : combat_results_lost_buildings) buildings += b > 0 ? 1 : 0;
     combat_results_buildings_lost = buildings;
@@ -228,7 +175,7 @@ void Unit_Gone(Battle_Unit_Record &bu, int16_t winner, int16_t *item_count, int1
             }
             item = -1;
         }
-        if (bu.owner_idx != winner) Fame_Change(owner, -((unit.Level + 1) / 2));
+        if (bu.owner_idx != winner) Combat_Fame_Change(owner, -((unit.Level + 1) / 2));
     }
     const bool undead = (unit.mutations & UM_UNDEAD) != 0;
     Kill_Unit(bu.unit_idx, (bu.Status == bus_Destroyed || undead) ? kum_Hero_Leaves : kum_Plain);
@@ -275,6 +222,16 @@ void Undead_Messages(int16_t winner, int risen, int zombies)
 }
 
 }  // namespace
+
+void Combat_Fame_Change(int16_t player_idx, int delta)
+{
+    if (!Player_Index_Valid(player_idx)) return;
+    int fame = (uint16_t)_players[player_idx].fame;
+    fame += delta;
+    fame = fame < 0 ? 0 : fame > FAME_MAX ? FAME_MAX : fame;
+    _players[player_idx].fame = (int16_t)(uint16_t)fame;
+    if (player_idx == HUMAN_PLAYER_IDX) GUI_Multipurpose_Int = Saturate_I16(GUI_Multipurpose_Int + delta);
+}
 
 void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int16_t code)
 {
@@ -349,7 +306,9 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
 
     if (city_battle) {
         const int16_t city_idx = _combat_environ_idx;
-        if (winner == attacker && winner != COMBAT_NOBODY) City_Taken(winner, city_idx);
+        if (winner == attacker && winner != COMBAT_NOBODY) {
+            Captured_City_Raze_Fame_And_Gold(winner, _combat_defender_player, city_idx);
+        }
         if (_CITIES[city_idx].population > 0) City_Losses(winner, city_idx);
     }
 
@@ -401,11 +360,11 @@ void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int1
     }
     // A battle nobody won (-1) still costs the attacker a point of fame; it gains nobody any.
     if (winner != NEUTRAL_PLAYER_IDX && pool > COMBAT_FAME_POOL_FLOOR) {
-        if (winner >= 0 && winner < NEUTRAL_PLAYER_IDX) Fame_Change(winner, 1);
+        if (winner >= 0 && winner < NEUTRAL_PLAYER_IDX) Combat_Fame_Change(winner, 1);
         const int16_t loser = winner == attacker ? defender : attacker;
-        if (Player_Index_Valid(loser) && (uint16_t)_players[loser].fame >= 21) Fame_Change(loser, -1);
+        if (Player_Index_Valid(loser) && (uint16_t)_players[loser].fame >= 21) Combat_Fame_Change(loser, -1);
     }
-    if (big_kill && Player_Index_Valid(winner)) Fame_Change(winner, big_kill);
+    if (big_kill && Player_Index_Valid(winner)) Combat_Fame_Change(winner, big_kill);
     if (human) Combat_Show_Results();
     if (Player_Index_Valid(winner)) {
         for (int i = 0; i < _combat_total_unit_count; i++) {

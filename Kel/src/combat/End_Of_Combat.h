@@ -22,6 +22,9 @@ constexpr int COMBAT_ARMY_MAX = 9;
 // Writes the battle's outcome into the world. item_list holds COMBAT_ITEM_LIST_MAX entries; code is
 // the outcome for the results scroll (Combat_Result_Code).
 void End_Of_Combat(int16_t winner, int16_t *item_count, int16_t *item_list, int16_t code);
+// A battle's change of a player's fame, an unsigned word that stops at 0 and at its top; the human's
+// change also moves GUI_Multipurpose_Int, the change the results scroll shows.
+void Combat_Fame_Change(int16_t player_idx, int delta);
 // Mana Leak of either side drains its victims' mana and ammunition and their wizard's mana.
 void Apply_Mana_Leak(void);
 // In a city battle every fighting attacker within the city block adds 1 to _combat_city_damage.
