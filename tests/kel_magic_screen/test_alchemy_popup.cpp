@@ -1,5 +1,6 @@
 // The alchemy pop-up's bar, drawn from pictures of the test's own: at its start position the
-// bar's first columns show between the window's edges and the star stands at its end.
+// bar's first columns show between the window's edges and the star stands at its end; for mana
+// to gold the bar is mirrored; a bar too large for its bitmap is left out.
 #include <cstdio>
 #include <vector>
 
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int16_t X = 80, Y = 60;
-constexpr uint8_t POPUP_COLOUR = 11, BAR_COLOUR = 37, STAR_COLOUR = 99;
+constexpr uint8_t POPUP_COLOUR = 11, BAR_COLOUR = 37, STAR_COLOUR = 99, RIGHT_COLOUR = 52;
 constexpr int BAR_WIDTH = 56, BAR_HEIGHT = 7;
 
 Bytes Solid(int width, int height, uint8_t colour)
@@ -33,24 +34,29 @@ protected:
         Screen_Test::SetUp();
         quit_game_flag = 0;
         g_headless_unattended = 0;
-        // RAROZ.LBX of the test's own ahead of the stand-in installation: entries 52 to 59 are the
-        // pop-up's pictures, each a solid colour.
+        Write_Archive(Solid(BAR_WIDTH, BAR_HEIGHT, BAR_COLOUR));
+        STU_GRAF_Reset();
+        STU_GRAF_Add_Search_Dir(user.path.c_str());
+        STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
+        Allocate_First_Block(_screen_seg, 1);
+        m_alchemy_conversion_direction = 1;
+        _players[HUMAN_PLAYER_IDX].gold_reserve = 500;
+        _players[HUMAN_PLAYER_IDX].mana_reserve = 500;
+    }
+    // RAROZ.LBX of the test's own ahead of the stand-in installation: entries 52 to 59 are the
+    // pop-up's pictures, each a solid colour but the bar.
+    void Write_Archive(const Bytes &bar)
+    {
         std::vector<Bytes> entries(60, Solid(1, 1, 1));
         entries[52] = Solid(170, 66, POPUP_COLOUR);
-        entries[57] = Solid(BAR_WIDTH, BAR_HEIGHT, BAR_COLOUR);
+        entries[57] = bar;
         entries[58] = Solid(1, 1, STAR_COLOUR);
         Bytes archive = LBX_Writer_Archive(entries);
         FILE *file = fopen(User_Path("RAROZ.LBX").c_str(), "wb");
         ASSERT_NE(file, nullptr);
         fwrite(archive.data(), 1, archive.size(), file);
         fclose(file);
-        STU_GRAF_Reset();
-        STU_GRAF_Add_Search_Dir(user.path.c_str());
-        STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
         LBX_Close();
-        Allocate_First_Block(_screen_seg, 1);
-        m_alchemy_conversion_direction = 1;
-        _players[HUMAN_PLAYER_IDX].gold_reserve = 500;
     }
     void TearDown() override
     {
@@ -58,6 +64,7 @@ protected:
         Screen_Test::TearDown();
     }
     static uint8_t Shown(int x, int y) { return draw_page[y * SCREEN_WIDTH + x]; }
+    static uint8_t On_Screen(int x, int y) { return current_video_page[y * SCREEN_WIDTH + x]; }
 };
 
 TEST_F(AlchemyPopup, AtItsStartTheBarShowsItsFirstColumnsUnderTheStar)
@@ -80,6 +87,74 @@ TEST_F(AlchemyPopup, AtItsStartTheBarShowsItsFirstColumnsUnderTheStar)
     EXPECT_EQ(star, STAR_COLOUR);
     EXPECT_NE(past_window, BAR_COLOUR) << "the window ends at x + 50 + bar";
     EXPECT_NE(left_of_window, BAR_COLOUR) << "the window starts at x + 50";
+}
+
+// The bar's left half in BAR_COLOUR and its right half in RIGHT_COLOUR, moved to its end. Shown
+// unmirrored, page column x + 50 + k carries bar column k - c, c being the arrows' offset 0 to 7:
+// column k = 8 lies in the left half and k = 40 in the right half whatever c is; mirrored, the other way round.
+TEST_F(AlchemyPopup, ForManaToGoldTheBarIsMirrored)
+{
+    Bytes pixels((size_t)BAR_WIDTH * BAR_HEIGHT);
+    for (int y = 0; y < BAR_HEIGHT; y++)
+        for (int x = 0; x < BAR_WIDTH; x++)
+            pixels[(size_t)y * BAR_WIDTH + x] = x < BAR_WIDTH / 2 ? BAR_COLOUR : RIGHT_COLOUR;
+    Write_Archive(Picture_Writer_Animation(BAR_WIDTH, BAR_HEIGHT,
+                                           {Picture_Writer_Columns(BAR_WIDTH, BAR_HEIGHT, pixels, false)}));
+    struct Case {
+        int16_t direction;
+        uint8_t at_8, at_40;
+    };
+    for (const Case &c : {Case{1, BAR_COLOUR, RIGHT_COLOUR}, Case{0, RIGHT_COLOUR, BAR_COLOUR}}) {
+        SCOPED_TRACE(c.direction == 1 ? "gold to mana" : "mana to gold");
+        m_alchemy_conversion_direction = c.direction;
+        Script() = Poll_Script{};
+        Allocate_First_Block(_screen_seg, 1);
+        std::vector<uint8_t> at_8, at_40;
+        uint8_t star_at_end = 0;
+        Click_At(X + 50 + 55, Y + 28);  // the bar's right end
+        Wait(3);
+        Then([&] {
+            for (int y = Y + 26; y < Y + 25 + BAR_HEIGHT; y++) {
+                at_8.push_back(On_Screen(X + 50 + 8, y));
+                at_40.push_back(On_Screen(X + 50 + 40, y));
+            }
+            star_at_end = On_Screen(X + ALCHEMY_BAR_END + 47, Y + 25);
+        });
+        Press(27);
+        Alchemy_Popup(X, Y);
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(star_at_end, STAR_COLOUR);
+        EXPECT_EQ(at_8, std::vector<uint8_t>(BAR_HEIGHT - 1, c.at_8));
+        EXPECT_EQ(at_40, std::vector<uint8_t>(BAR_HEIGHT - 1, c.at_40));
+    }
+}
+
+// The bar's bitmap holds 40 paragraphs: a picture of 52 x 12 = 624 pixels fills it and is drawn,
+// one of 25 x 25 = 625 is refused and the pop-up goes on without it.
+TEST_F(AlchemyPopup, ABarTooLargeForItsBitmapIsLeftOut)
+{
+    ASSERT_EQ(ALCHEMY_BAR_BITMAP_PARAGRAPHS * 16, 16 + 52 * 12);
+    struct Case {
+        int width, height;
+        bool drawn;
+    };
+    for (const Case &c : {Case{52, 12, true}, Case{25, 25, false}}) {
+        SCOPED_TRACE(c.width);
+        Write_Archive(Solid(c.width, c.height, BAR_COLOUR));
+        Script() = Poll_Script{};
+        Allocate_First_Block(_screen_seg, 1);
+        uint8_t shown = 0, star = 0;
+        Wait(2);
+        Then([&] {
+            shown = On_Screen(X + 50 + 1, Y + 25);
+            star = On_Screen(X + ALCHEMY_BAR_START + 47, Y + 25);
+        });
+        Press(27);
+        Alchemy_Popup(X, Y);
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(shown == BAR_COLOUR, c.drawn);
+        EXPECT_EQ(star, STAR_COLOUR);
+    }
 }
 
 }  // namespace
