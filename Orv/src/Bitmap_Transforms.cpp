@@ -1,6 +1,5 @@
 #include "Bitmap_Transforms.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -233,11 +232,16 @@ void Vanish_Bitmap(uint8_t *bitmap, int16_t percent)
 
 void Flip_Bitmap(uint8_t *bitmap)
 {
-    // Pixels lie column by column: mirroring left to right exchanges whole columns. Reversing
-    // runs of width bytes would mirror only a bitmap stored by rows.
-    const int w = Width(bitmap), h = Height(bitmap);
-    for (int left = 0, right = w - 1; left < right; ++left, --right)
-        std::swap_ranges(Column(bitmap, left), Column(bitmap, left) + h, Column(bitmap, right));
+    int w = Width(bitmap), h = Height(bitmap);
+    uint8_t *p = Pixels(bitmap);
+    for (int i = 0; i < h; ++i) {
+        uint8_t *a = p + (ptrdiff_t)i * w, *b = a + w - 1;
+        while (a < b) {
+            uint8_t t = *a;
+            *a++ = *b;
+            *b-- = t;
+        }
+    }
 }
 
 void Shear_Bitmap_Y(int16_t x1, int16_t shift1, int16_t x2, int16_t shift2, uint8_t *bitmap)

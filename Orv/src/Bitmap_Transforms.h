@@ -19,7 +19,6 @@ void Outline_Bitmap_Pixels(uint8_t *bitmap, uint8_t color);
 void Outline_Bitmap_Pixels_No_Glass(uint8_t *bitmap, uint8_t color);
 void Bitmap_Aura_Pixels(uint8_t *bitmap, uint8_t color, const uint8_t *colors8);
 void Vanish_Bitmap(uint8_t *bitmap, int16_t percent);
-// Mirrors left to right.
 void Flip_Bitmap(uint8_t *bitmap);
 void Shear_Bitmap_Y(int16_t x1, int16_t shift1, int16_t x2, int16_t shift2, uint8_t *bitmap);
 void Shear_Array_Bitmap_Y(const int8_t *offsets, uint8_t *bitmap);

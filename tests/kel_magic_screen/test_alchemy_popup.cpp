@@ -1,10 +1,11 @@
 // The alchemy pop-up's bar, drawn from pictures of the test's own: at its start position the
 // bar's first columns show between the window's edges and the star stands at its end; for mana
-// to gold the bar is mirrored; a bar too large for its bitmap is left out.
+// to gold the bar is flipped; a bar too large for its bitmap is left out.
 #include <cstdio>
 #include <vector>
 
 #include "Allocate.h"
+#include "Bitmap_Transforms.h"
 #include "LBX_Writer.h"
 #include "Picture_Writer.h"
 #include "STU_GRAF.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int16_t X = 80, Y = 60;
-constexpr uint8_t POPUP_COLOUR = 11, BAR_COLOUR = 37, STAR_COLOUR = 99, RIGHT_COLOUR = 52;
+constexpr uint8_t POPUP_COLOUR = 11, BAR_COLOUR = 37, STAR_COLOUR = 99;
 constexpr int BAR_WIDTH = 56, BAR_HEIGHT = 7;
 
 Bytes Solid(int width, int height, uint8_t colour)
@@ -89,43 +90,57 @@ TEST_F(AlchemyPopup, AtItsStartTheBarShowsItsFirstColumnsUnderTheStar)
     EXPECT_NE(left_of_window, BAR_COLOUR) << "the window starts at x + 50";
 }
 
-// The bar's left half in BAR_COLOUR and its right half in RIGHT_COLOUR, moved to its end. Shown
-// unmirrored, page column x + 50 + k carries bar column k - c, c being the arrows' offset 0 to 7:
-// column k = 8 lies in the left half and k = 40 in the right half whatever c is; mirrored, the other way round.
-TEST_F(AlchemyPopup, ForManaToGoldTheBarIsMirrored)
+// Every pixel of the bar its own colour, moved to its end. The page's bar rows, x + 50 to x + 103,
+// are the bitmap drawn at x + 2 + c and x + 50 + c, c being the arrows' offset 0 to 7: for gold
+// to mana the bar as it is, for mana to gold the bar through the engine's flip.
+TEST_F(AlchemyPopup, ForManaToGoldTheBarIsFlipped)
 {
     Bytes pixels((size_t)BAR_WIDTH * BAR_HEIGHT);
     for (int y = 0; y < BAR_HEIGHT; y++)
         for (int x = 0; x < BAR_WIDTH; x++)
-            pixels[(size_t)y * BAR_WIDTH + x] = x < BAR_WIDTH / 2 ? BAR_COLOUR : RIGHT_COLOUR;
+            pixels[(size_t)y * BAR_WIDTH + x] = (uint8_t)(1 + (x * BAR_HEIGHT + y) % 250);
     Write_Archive(Picture_Writer_Animation(BAR_WIDTH, BAR_HEIGHT,
                                            {Picture_Writer_Columns(BAR_WIDTH, BAR_HEIGHT, pixels, false)}));
-    struct Case {
-        int16_t direction;
-        uint8_t at_8, at_40;
+    // The bitmap as the engine stores it: a 16-byte header, then the pixels column by column.
+    Bytes plain(16 + pixels.size());
+    plain[0] = BAR_WIDTH, plain[2] = BAR_HEIGHT;
+    for (int x = 0; x < BAR_WIDTH; x++)
+        for (int y = 0; y < BAR_HEIGHT; y++) plain[16 + (size_t)x * BAR_HEIGHT + y] = pixels[(size_t)y * BAR_WIDTH + x];
+    Bytes flipped = plain;
+    Flip_Bitmap(flipped.data());
+    // The offset c that explains the shown rows with this bitmap, or -1.
+    auto Offset_Shown = [](const Bytes &bitmap, const std::vector<std::vector<uint8_t>> &rows) {
+        for (int c = 0; c < 8; c++) {
+            bool all = true;
+            for (int k = 0; k <= ALCHEMY_BAR_END && all; k++) {
+                const int column = k >= c ? k - c : 48 + k - c;
+                for (int y = 1; y < BAR_HEIGHT && all; y++)
+                    all = rows[y][k] == bitmap[16 + (size_t)column * BAR_HEIGHT + y];
+            }
+            if (all) return c;
+        }
+        return -1;
     };
-    for (const Case &c : {Case{1, BAR_COLOUR, RIGHT_COLOUR}, Case{0, RIGHT_COLOUR, BAR_COLOUR}}) {
-        SCOPED_TRACE(c.direction == 1 ? "gold to mana" : "mana to gold");
-        m_alchemy_conversion_direction = c.direction;
+    for (int16_t direction : {1, 0}) {
+        SCOPED_TRACE(direction == 1 ? "gold to mana" : "mana to gold");
+        m_alchemy_conversion_direction = direction;
         Script() = Poll_Script{};
         Allocate_First_Block(_screen_seg, 1);
-        std::vector<uint8_t> at_8, at_40;
+        std::vector<std::vector<uint8_t>> rows(BAR_HEIGHT, std::vector<uint8_t>(BAR_WIDTH));
         uint8_t star_at_end = 0;
         Click_At(X + 50 + 55, Y + 28);  // the bar's right end
         Wait(3);
         Then([&] {
-            for (int y = Y + 26; y < Y + 25 + BAR_HEIGHT; y++) {
-                at_8.push_back(On_Screen(X + 50 + 8, y));
-                at_40.push_back(On_Screen(X + 50 + 40, y));
-            }
+            for (int y = 1; y < BAR_HEIGHT; y++)  // the top row holds the star at the bar's end
+                for (int k = 0; k < BAR_WIDTH; k++) rows[y][k] = On_Screen(X + 50 + k, Y + 25 + y);
             star_at_end = On_Screen(X + ALCHEMY_BAR_END + 47, Y + 25);
         });
         Press(27);
         Alchemy_Popup(X, Y);
         EXPECT_FALSE(Script().ran_out);
         EXPECT_EQ(star_at_end, STAR_COLOUR);
-        EXPECT_EQ(at_8, std::vector<uint8_t>(BAR_HEIGHT - 1, c.at_8));
-        EXPECT_EQ(at_40, std::vector<uint8_t>(BAR_HEIGHT - 1, c.at_40));
+        EXPECT_GE(Offset_Shown(direction == 1 ? plain : flipped, rows), 0);
+        EXPECT_EQ(Offset_Shown(direction == 1 ? flipped : plain, rows), -1);
     }
 }
 

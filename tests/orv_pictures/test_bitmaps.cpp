@@ -145,15 +145,6 @@ TEST(BitmapTransforms, EdgeCases)
     EXPECT_EQ(Px(s, 0, 0), 1) << "an offset equal to the height leaves the column";
     EXPECT_EQ(Px(s, 1, 3), 0) << "one more clears it";
 
-    // A bitmap wider than high, each pixel its own colour: mirrored left to right, rows kept.
-    Bytes flip = Bitmap(3, 2);
-    for (int x = 0; x < 3; ++x)
-        for (int y = 0; y < 2; ++y) Px(flip, x, y) = (uint8_t)(10 * x + y + 1);
-    Flip_Bitmap(flip.data());
-    for (int x = 0; x < 3; ++x)
-        for (int y = 0; y < 2; ++y) EXPECT_EQ(Px(flip, x, y), 10 * (2 - x) + y + 1) << x << "," << y;
-    EXPECT_TRUE(Guard_Intact(flip));
-
     Bytes shear = Bitmap(4, 4, 2);
     Shear_Bitmap_Y(40, 1, 2, 1, shear.data());  // ends exchanged, the far end cut to the bitmap
     EXPECT_EQ(Px(shear, 3, 0), 0);

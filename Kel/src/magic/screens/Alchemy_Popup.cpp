@@ -39,8 +39,7 @@ struct Alchemy_Pictures {
     uint8_t *power_to_gold;
 };
 Alchemy_Pictures m_pictures = {};
-// The bar rendered from its picture, mirrored for mana to gold so that its arrows point the way
-// they move.
+// The bar rendered from its picture, through the engine's flip for mana to gold.
 uint8_t *m_bar_bitmap = nullptr;
 
 struct Alchemy_Fields {
