@@ -2,13 +2,17 @@
 
 #include <cstring>
 
+#include "Allocate.h"
 #include "Animation.h"
+#include "Bitmap_Transforms.h"
 #include "Fields.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
 #include "Help.h"
 #include "Input.h"
 #include "LBX_Pictures.h"
+#include "Picture_Fit.h"
+#include "Pictures.h"
 #include "SOUND.h"
 #include "STU_Log.h"
 #include "Video.h"
@@ -35,6 +39,8 @@ struct Alchemy_Pictures {
     uint8_t *power_to_gold;
 };
 Alchemy_Pictures m_pictures = {};
+// The bar rendered from its picture, through the engine's flip for mana to gold.
+uint8_t *m_bar_bitmap = nullptr;
 
 struct Alchemy_Fields {
     int16_t bar, cancel, ok, arrow, popup, screen, esc;
@@ -81,11 +87,13 @@ void Alchemy_Popup_Draw(void)
     Print((int16_t)(m_x + 142), (int16_t)(m_y + 26), "PP");
     m_cycle = (int16_t)((m_cycle + (m_alchemy_conversion_direction == 1 ? 1 : 7)) % 8);
     // The bar is drawn at every position: at the start its window still shows its first columns.
-    if (m_pictures.bar != nullptr) {
+    if (m_bar_bitmap != nullptr && Picture_Fits(m_pictures.bar, ALCHEMY_BAR_BITMAP_PARAGRAPHS * 16)) {
+        Draw_Picture_To_Bitmap(m_pictures.bar, m_bar_bitmap);
+        if (m_alchemy_conversion_direction == 0) Flip_Bitmap(m_bar_bitmap);
         Set_Window((int16_t)(m_x + 50), (int16_t)(m_y + 25), (int16_t)(m_x + 50 + m_alchemy_arrowbar_pos),
                    (int16_t)(m_y + 32));
-        Clipped_Draw((int16_t)(m_x + 2 + m_cycle), (int16_t)(m_y + 25), m_pictures.bar);
-        Clipped_Draw((int16_t)(m_x + 50 + m_cycle), (int16_t)(m_y + 25), m_pictures.bar);
+        Draw_Picture_Windowed((int16_t)(m_x + 2 + m_cycle), (int16_t)(m_y + 25), m_bar_bitmap);
+        Draw_Picture_Windowed((int16_t)(m_x + 50 + m_cycle), (int16_t)(m_y + 25), m_bar_bitmap);
         Reset_Window();
     }
     if (m_pictures.star != nullptr)
@@ -113,6 +121,7 @@ void Alchemy_Popup(int16_t x, int16_t y)
     m_alchemy_arrowbar_pos = ALCHEMY_BAR_START;
     m_alchemy_amount = 0;
     Set_Alchemy_Screen_Help_List();
+    m_bar_bitmap = Allocate_Next_Block(_screen_seg, ALCHEMY_BAR_BITMAP_PARAGRAPHS);
     m_pictures = {};
     m_pictures.popup = LBX_Reload_Next_Picture("RAROZ", 52, _screen_seg);
     m_pictures.cancel = LBX_Reload_Next_Picture("RAROZ", 53, _screen_seg);
