@@ -160,7 +160,8 @@ void Remove_Leftovers(const char *target)
         const long process = Process_Number(entry->d_name + prefix.size(), '.', &after);
         const char *end = nullptr;
         if (process <= 0 || Process_Number(after, '\0', &end) <= 0) continue;
-        std::string path = base == target ? std::string(entry->d_name) : std::string(folder) + "/" + entry->d_name;
+        // Named as the write named it: the target's own way to its folder, then the entry.
+        std::string path = std::string(target, (size_t)(base - target)) + entry->d_name;
         const bool ended =
             process == (long)getpid() ? !In_Progress(path) : kill((pid_t)process, 0) != 0 && errno == ESRCH;
         if (ended) leftovers.push_back(path);

@@ -205,6 +205,26 @@ TEST(STU_Atomic_Write, CleansNumberedTemporariesOfEndedProcesses)
     alarm(0);
 }
 
+// A write of this process still in progress (a file written through the whole run, as the
+// metrics are) is no leftover: another write to the same file takes the next name, and each lands.
+TEST(STU_Atomic_Write, AWriteInProgressOfThisProcessIsNoLeftover)
+{
+    Test_Temp_Dir dir;
+    const std::string target = dir / "user/SAVE9.GAM";
+    Write_Text(target, "old");
+    STU_Atomic_Write first;
+    FILE *file = STU_Atomic_Begin(target.c_str(), &first);
+    ASSERT_NE(file, nullptr) << STU_File_Last_Failure();
+    EXPECT_EQ(std::string(first.temp), Numbered(target, (long)getpid(), 1));
+    fputs("first", file);
+    EXPECT_EQ(STU_Write_File_Atomic(target.c_str(), "second", 6), 1) << STU_File_Last_Failure();
+    EXPECT_EQ(Read_Text(target), "second");
+    EXPECT_TRUE(fs::exists(first.temp));
+    EXPECT_EQ(STU_Atomic_Finish(&first, 0), 1) << STU_File_Last_Failure();
+    EXPECT_EQ(Read_Text(target), "first");
+    Expect_No_Temporary(dir);
+}
+
 // When every name tried is taken, the failure names what stands in the way under the first one,
 // not only the last name tried.
 TEST(STU_Atomic_Write, NamesTheFolderInTheWayWhenEveryNameIsTaken)
