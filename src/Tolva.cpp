@@ -353,6 +353,11 @@ int Tolva_Main(int argc, char **argv)
     // in play lost and nothing said. Ignored, the write fails with EFBIG as on a full disk, and
     // the writer names the failure and keeps the old file. First, before anything writes.
     signal(SIGXFSZ, SIG_IGN);
+    // Without a window a failed write is said on standard error too, from the first one on (the
+    // settings file's, before the log starts): the log may be what cannot be written.
+    for (int i = 1; i < argc; i++)
+        if (strcmp(argv[i], "--offscreen") == 0 || strcmp(argv[i], "--headless") == 0)
+            STU_File_Say_Failures_On_Stderr(1);
     Platform_Install_Quit_Signals();
     const char *settings = Settings_Ini_Startup();
     Start_Log(settings);

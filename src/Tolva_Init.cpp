@@ -17,6 +17,7 @@
 #include "Platform.h"
 #include "Release.h"
 #include "STU_Compat.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
@@ -162,7 +163,9 @@ void Tell_Paths_Too_Long(const char *names)
 {
     const char *folder = STU_GRAF_User_Data_Dir_Name();
     std::string text = std::string("Your Tolva data folder's name is too long:\n\n'") + folder + "'\n\nThe paths of " +
-                       names + " in it would be longer than the " + std::to_string(GRAF_PATH_MAX - 1) +
+                       names + " in it, with the " + std::to_string(STU_ATOMIC_TEMP_SUFFIX_MAX) +
+                       " characters a name grows by while its file is written,\nwould be longer than the " +
+                       std::to_string(GRAF_PATH_MAX - 1) +
                        " characters a path may have, so these files are not read or written.\nChoose a shorter "
                        "folder (Tolva.ini [Paths] save_dir).";
     Platform_Show_Error("Tolva - Data Folder Name Too Long", text.c_str());

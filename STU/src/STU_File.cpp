@@ -17,13 +17,22 @@
 
 namespace {
 
-char m_last_failure[3 * STU_ATOMIC_PATH_MAX + 256] = "";
+// Whole, however long the names in it.
+std::string m_last_failure;
+// The path the write in progress was asked for, named with a failure said on standard error.
+std::string m_writing;
+int m_say_on_stderr = 0;
+STU_File_Sync m_sync = nullptr;
 
 void Note_Text(const char *step, const char *file, const char *why)
 {
-    snprintf(m_last_failure, sizeof m_last_failure, "%s \"%s\" failed: %s", step, file, why);
-    STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure);
+    m_last_failure = std::string(step) + " \"" + file + "\" failed: " + why;
+    STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure.c_str());
+    if (m_say_on_stderr)
+        fprintf(stderr, "Tolva: could not write \"%s\": %s\n", m_writing.c_str(), m_last_failure.c_str());
 }
+
+int Sync(int fd) { return m_sync != nullptr ? m_sync(fd) : fsync(fd); }
 
 void Note_Failure(const char *step, const char *file, int error) { Note_Text(step, file, strerror(error)); }
 
@@ -65,9 +74,9 @@ bool Write_Target(const char *path, bool follow_links, char *target, size_t size
     return false;
 }
 
-// A leftover under the temporary's own name is what an interrupted write left, or something put
-// in its way. It is removed, never opened: a link would carry the write to its target and a pipe
-// would block it. A folder is left standing; the caller then takes another name.
+// A leftover is what an interrupted write left, or something put in its way. It is removed, never
+// opened: a link would carry the write to its target and a pipe would block it. A folder is left
+// standing; a write then takes another name.
 void Remove_Leftover(const char *temp)
 {
     struct stat info;
@@ -103,6 +112,7 @@ long Process_Number(const char *text, char end, const char **after)
 {
     long number = 0;
     const char *p = text;
+    if (*p == '0') return 0;  // never a name of ours: it would name one number twice
     for (; *p >= '0' && *p <= '9'; p++) {
         number = number * 10 + (*p - '0');
         if (number > INT_MAX) return 0;
@@ -112,11 +122,31 @@ long Process_Number(const char *text, char end, const char **after)
     return number;
 }
 
-// "<target>.tmp.<process>.<n>" is the name a write takes while "<target>.tmp" is in the way: an
-// interrupted one leaves it under a name that no later process tries. Those of this process and of
-// processes no longer running are removed as "<target>.tmp" is; a running process's are its own
-// writes in progress.
-void Remove_Numbered_Leftovers(const char *target)
+// The temporaries of this process's writes in progress: the only ones under its number that are
+// not leftovers (another process that had the number before has ended).
+std::vector<std::string> m_in_progress;
+
+bool In_Progress(const std::string &temp)
+{
+    for (const std::string &name : m_in_progress)
+        if (name == temp) return true;
+    return false;
+}
+
+void End_Of_Write(const char *temp)
+{
+    for (size_t i = 0; i < m_in_progress.size(); i++)
+        if (m_in_progress[i] == temp) {
+            m_in_progress.erase(m_in_progress.begin() + (long)i);
+            return;
+        }
+}
+
+// "<target>.tmp.<process>.<n>" left by a write that is over: one of a process no longer running, or
+// of this process and not in progress, is removed, whatever it is. A running process's are its
+// writes in progress and stay. "<target>.tmp", the name of older builds, may be a write in progress
+// of one of them that still runs, and stays too.
+void Remove_Leftovers(const char *target)
 {
     char folder[STU_ATOMIC_PATH_MAX];
     const char *base = Split_Folder(target, folder, sizeof folder);
@@ -130,35 +160,36 @@ void Remove_Numbered_Leftovers(const char *target)
         const long process = Process_Number(entry->d_name + prefix.size(), '.', &after);
         const char *end = nullptr;
         if (process <= 0 || Process_Number(after, '\0', &end) <= 0) continue;
-        if (process != (long)getpid() && !(kill((pid_t)process, 0) != 0 && errno == ESRCH)) continue;
-        leftovers.push_back(base == target ? std::string(entry->d_name) : std::string(folder) + "/" + entry->d_name);
+        // Named as the write named it: the target's own way to its folder, then the entry.
+        std::string path = std::string(target, (size_t)(base - target)) + entry->d_name;
+        const bool ended =
+            process == (long)getpid() ? !In_Progress(path) : kill((pid_t)process, 0) != 0 && errno == ESRCH;
+        if (ended) leftovers.push_back(path);
     }
     closedir(dir);
     for (const std::string &leftover : leftovers) Remove_Leftover(leftover.c_str());
 }
 
 // The temporary lies beside the target, so that the rename never crosses file systems. Its name
-// is "<target>.tmp"; while that name is taken by something that cannot be removed (a folder, a
-// file made in between), "<target>.tmp.<process>.<n>" is tried, a few times. A failure is noted.
+// is "<target>.tmp.<process>.<n>" with the first n from 1 whose name is free: a name is taken only
+// by something that cannot be removed (a folder), by a write of this process to the same target,
+// or by a process of the same number elsewhere (another pid namespace). A failure is noted.
 constexpr int TEMP_NAME_TRIES = 16;
+static_assert(TEMP_NAME_TRIES <= 99, "n has at most the 2 digits STU_ATOMIC_TEMP_SUFFIX_MAX counts");
 
 int Create_Temporary(STU_Atomic_Write *write)
 {
-    Remove_Numbered_Leftovers(write->target);
-    snprintf(write->temp, sizeof write->temp, "%s.tmp", write->target);
-    int fd = STU_Create_New_File(write->temp);
-    if (fd >= 0) return fd;
-    if (!Name_Taken(errno)) {
-        Note_Failure("creating", write->temp, errno);
-        return -1;
-    }
+    Remove_Leftovers(write->target);
     char first[sizeof write->temp];
-    snprintf(first, sizeof first, "%s", write->temp);
     for (int n = 1; n <= TEMP_NAME_TRIES; n++) {
-        snprintf(write->temp, sizeof write->temp, "%s.tmp.%ld.%d", write->target, (long)getpid(), n);
-        fd = Create_New(write->temp);
+        snprintf(write->temp, sizeof write->temp, "%s.tmp.%u.%d", write->target, (unsigned)getpid(), n);
+        if (n == 1) snprintf(first, sizeof first, "%s", write->temp);
+        int fd = Create_New(write->temp);
         if (fd >= 0) {
-            STU_LOG(SEV_WARN, LC_STU_FIO, "\"%s\" is in the way; writing through \"%s\" instead", first, write->temp);
+            if (n > 1)
+                STU_LOG(SEV_WARN, LC_STU_FIO, "\"%s\" is in the way; writing through \"%s\" instead", first,
+                        write->temp);
+            m_in_progress.push_back(write->temp);
             return fd;
         }
         if (!Name_Taken(errno)) {
@@ -170,9 +201,17 @@ int Create_Temporary(STU_Atomic_Write *write)
     struct stat info;
     char why[sizeof write->temp + 128];
     snprintf(why, sizeof why, "%s is in the way there, and the %d other names tried up to \"%s\" are taken too",
-             lstat(first, &info) == 0 ? stu_mode_kind_text(info.st_mode) : "something", TEMP_NAME_TRIES, write->temp);
+             lstat(first, &info) == 0 ? stu_mode_kind_text(info.st_mode) : "something", TEMP_NAME_TRIES - 1,
+             write->temp);
     Note_Text("creating", first, why);
     return -1;
+}
+
+// Removes the temporary of a write that failed.
+void Drop_Temporary(const char *temp)
+{
+    remove(temp);
+    End_Of_Write(temp);
 }
 
 // The rename is a change of the folder: until the folder itself is synced, a power cut may leave
@@ -182,7 +221,7 @@ void Sync_Folder_Of(const char *target)
     char folder[STU_ATOMIC_PATH_MAX];
     Split_Folder(target, folder, sizeof folder);
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int error = fd < 0 ? errno : (fsync(fd) != 0 ? errno : 0);
+    int error = fd < 0 ? errno : (Sync(fd) != 0 ? errno : 0);
     if (fd >= 0) close(fd);
     if (error == 0 || error == EINVAL) return;
     STU_LOG(SEV_WARN, LC_STU_FIO,
@@ -209,7 +248,8 @@ FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
     if (write == nullptr) return nullptr;
     write->file = nullptr;
     write->target[0] = write->temp[0] = '\0';
-    m_last_failure[0] = '\0';
+    m_last_failure.clear();
+    m_writing = path != nullptr ? path : "";
     if (path == nullptr || !Write_Target(path, follow_links, write->target, sizeof write->target)) return nullptr;
     int fd = Create_Temporary(write);
     if (fd < 0) return nullptr;
@@ -217,7 +257,7 @@ FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
     if (write->file == nullptr) {
         int error = errno;
         close(fd);
-        remove(write->temp);
+        Drop_Temporary(write->temp);
         Note_Failure("creating", write->temp, error);
     }
     return write->file;
@@ -249,21 +289,22 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
     int error = write_error;
     if (fflush(file) != 0 && step == nullptr) step = "writing", error = errno;
     if (step == nullptr && ferror(file)) step = "writing", error = EIO;
-    if (step == nullptr && fsync(fileno(file)) != 0) step = "syncing", error = errno;
+    if (step == nullptr && Sync(fileno(file)) != 0) step = "syncing", error = errno;
     if (fclose(file) != 0 && step == nullptr) step = "closing", error = errno;
     if (step != nullptr) {
+        Drop_Temporary(write->temp);
         Note_Failure(step, write->temp, error);
-        remove(write->temp);
         return 0;
     }
     if (rename(write->temp, write->target) != 0) {
         error = errno;
+        Drop_Temporary(write->temp);
         char both[sizeof write->temp + sizeof write->target + 8];
         snprintf(both, sizeof both, "%s\" to \"%s", write->temp, write->target);
         Note_Failure("renaming", both, error);
-        remove(write->temp);
         return 0;
     }
+    End_Of_Write(write->temp);
     Sync_Folder_Of(write->target);
     return 1;
 }
@@ -287,27 +328,32 @@ int STU_Copy_Stream_Atomic(FILE *source, const char *path)
     char block[4096];
     int error = 0;
     for (;;) {
+        errno = 0;
         size_t got = fread(block, 1, sizeof block, source);
+        if (got < sizeof block && ferror(source)) {
+            const int read_error = errno != 0 ? errno : EIO;
+            fclose(file);
+            Drop_Temporary(write.temp);
+            Note_Failure("reading the source of", path, read_error);
+            return STU_COPY_SHORT_WRITE;
+        }
         errno = 0;
         if (got > 0 && fwrite(block, 1, got, file) != got) {
             error = errno != 0 ? errno : EIO;
             break;
         }
-        if (got < sizeof block) {
-            if (ferror(source)) {
-                fclose(file);
-                remove(write.temp);
-                snprintf(m_last_failure, sizeof m_last_failure, "reading the source of \"%s\" failed", path);
-                STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure);
-                return STU_COPY_SHORT_WRITE;
-            }
-            break;
-        }
+        if (got < sizeof block) break;
     }
     return STU_Atomic_Finish(&write, error) ? STU_COPY_OK : STU_COPY_SHORT_WRITE;
 }
 
-const char *STU_File_Last_Failure(void) { return m_last_failure; }
+const char *STU_File_Last_Failure(void) { return m_last_failure.c_str(); }
+
+void STU_File_Say_Failures_On_Stderr(int on) { m_say_on_stderr = on != 0; }
+
+int STU_File_Says_Failures_On_Stderr(void) { return m_say_on_stderr; }
+
+void STU_File_Set_Sync(STU_File_Sync sync) { m_sync = sync; }
 
 int STU_Read_Stream_At_Most(FILE *stream, std::vector<unsigned char> &out, size_t limit)
 {

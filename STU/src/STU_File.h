@@ -10,15 +10,22 @@
 
 // Where a write lands: path, or, when path is a symbolic link, the file at the end of its chain of
 // links. The link stays a link and its target gets the new content, as an editor writes it.
-// The temporary "<target>.tmp" lies beside the target, so the rename never crosses file systems.
-// It is always a file the write creates: whatever stands under its name (a leftover file, a link,
-// a pipe) is removed, never opened, and while a folder holds the name another one is taken. The
-// folder is synced after the rename, so that the new name outlasts a power cut.
+// The temporary lies beside the target, so the rename never crosses file systems, and is the
+// write's own: "<target>.tmp.<process>.<n>", which no other running process writes, so that two
+// programs writing one file (two games on one user folder) never take or remove each other's.
+// It is always a file the write creates, never one that stands there (a link, a pipe); while
+// something holds the name, the next n is taken. A temporary is removed as a leftover only once
+// the write that made it is over: another process's when that process has ended. The folder is
+// synced after the rename, so that the new name outlasts a power cut.
 // The system's own limit, as for every path the program opens (GRAF_PATH_MAX).
 constexpr size_t STU_ATOMIC_PATH_MAX = PATH_MAX;
+// The most characters the temporary's name adds to the target's: ".tmp.", a process id of up to
+// 10 digits, '.' and n of up to 2. A folder in which the files written do not fit with it is
+// refused by its name.
+constexpr size_t STU_ATOMIC_TEMP_SUFFIX_MAX = 5 + 10 + 1 + 2;
 struct STU_Atomic_Write {
     char target[STU_ATOMIC_PATH_MAX];
-    char temp[STU_ATOMIC_PATH_MAX + 40];
+    char temp[STU_ATOMIC_PATH_MAX + STU_ATOMIC_TEMP_SUFFIX_MAX];
     FILE *file;
 };
 
@@ -39,8 +46,8 @@ int STU_Write_File_Atomic(const char *path, const void *data, size_t size);
 // never written through, so that the write never reaches a file elsewhere.
 int STU_Replace_File_Atomic(const char *path, const void *data, size_t size);
 
-// Creates path new for writing, as the temporaries are created: whatever stands under the name
-// and is not a folder (a leftover file, a link, a pipe) is removed, never opened. A descriptor,
+// Creates path new for writing, for a file of one program's own (the log): whatever stands under
+// the name and is not a folder (a leftover file, a link, a pipe) is removed, never opened. A descriptor,
 // or -1 with errno (EEXIST while a folder, or something that could not be removed, holds the name).
 int STU_Create_New_File(const char *path);
 
@@ -49,10 +56,20 @@ int STU_Create_New_File(const char *path);
 // a block or the finishing failed (path is then untouched).
 enum STU_Copy_Result { STU_COPY_OK = 1, STU_COPY_CANNOT_CREATE = 0, STU_COPY_SHORT_WRITE = -1 };
 int STU_Copy_Stream_Atomic(FILE *source, const char *path);
-// Which step of the last failed atomic write or copy failed and why ("writing \"<path>.tmp\"
+// Which step of the last failed atomic write or copy failed and why ("writing \"<temporary>\"
 // failed: No space left on device"; following the link, creating, writing, syncing, closing or
-// renaming); empty after a success. Also logged at ERROR when it happens.
+// renaming); empty after a success. Also logged at ERROR when it happens, and, once failures are
+// said on standard error (a run without a window), said there with the file written.
 const char *STU_File_Last_Failure(void);
+// On (1) from the start of a run without a window, whose standard error is where its failures are
+// said: the log may be what cannot be written.
+void STU_File_Say_Failures_On_Stderr(int on);
+int STU_File_Says_Failures_On_Stderr(void);
+
+// The sync of the temporary and of the folder after the rename go through this (fsync unless a
+// test sets its own; nullptr restores fsync).
+using STU_File_Sync = int (*)(int fd);
+void STU_File_Set_Sync(STU_File_Sync sync);
 
 // Reads a whole file into out. 1 on success; 0 when it cannot be opened or read, or is not a
 // regular file (a device or a pipe could feed bytes without end). At most STU_READ_LIMIT bytes

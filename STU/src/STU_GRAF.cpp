@@ -444,20 +444,23 @@ namespace {
 
 // The path of a user file: 1 and the path; 0 and the bare name when no user-data folder is known;
 // STU_GRAF_PATH_TOO_LONG, path emptied and errno ENAMETOOLONG, when it would not fit (an ERROR
-// naming the folder unless quiet).
+// naming the folder unless quiet). It fits with the name of the temporary it is written through,
+// so that a file that is read can also be written.
+constexpr int USER_PATH_ROOM = GRAF_PATH_MAX - (int)STU_ATOMIC_TEMP_SUFFIX_MAX;
+
 int User_File_Path(const char *name, char *path, int size, bool quiet)
 {
     if (name == nullptr) name = "";
     char folder[GRAF_PATH_MAX];
     const int known = m_profile == GRAF_PROFILE_WINDOWLESS ? 0 : User_Data_Folder(folder, sizeof folder);
     if (known == 0 && STU_GRAF_Join(path, size, "", name)) return 0;
-    if (known == 1 && STU_GRAF_Join(path, size, folder, name)) return 1;
+    if (known == 1 && STU_GRAF_Join(path, size < USER_PATH_ROOM ? size : USER_PATH_ROOM, folder, name)) return 1;
     if (size > 0) path[0] = '\0';
     if (!quiet)
         STU_LOG(SEV_ERROR, LC_STU_GRAF,
-                "STU_GRAF: '%s' is not used: its path in the user-data folder \"%s\" would be longer than the %d "
-                "characters a path may have",
-                name, STU_GRAF_User_Data_Dir_Name(), GRAF_PATH_MAX - 1);
+                "STU_GRAF: '%s' is not used: its path in the user-data folder \"%s\", with the %d characters its "
+                "temporary name adds while it is written, would be longer than the %d characters a path may have",
+                name, STU_GRAF_User_Data_Dir_Name(), (int)STU_ATOMIC_TEMP_SUFFIX_MAX, GRAF_PATH_MAX - 1);
     errno = ENAMETOOLONG;
     return STU_GRAF_PATH_TOO_LONG;
 }
@@ -621,7 +624,8 @@ int STU_GRAF_User_File_State(const char *name, char *reason, int size)
     char path[GRAF_PATH_MAX];
     if (User_File_Path(name, path, sizeof path, true) == STU_GRAF_PATH_TOO_LONG) {
         if (reason != nullptr && size > 0)
-            snprintf(reason, (size_t)size, "its path would be longer than %d characters", GRAF_PATH_MAX - 1);
+            snprintf(reason, (size_t)size, "its path, with its temporary name's %d characters, would be longer than %d",
+                     (int)STU_ATOMIC_TEMP_SUFFIX_MAX, GRAF_PATH_MAX - 1);
         return -1;
     }
     return Path_State(path, reason, size);
@@ -667,9 +671,11 @@ int STU_GRAF_Seed_User_File(const char *name)
             STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot create user copy of '%s'", name);
         else
             STU_LOG(SEV_ERROR, LC_GENERAL, "STU_GRAF: short write seeding '%s'", name);
-        // Said where the player sees it at once: the game runs on, but without this file.
-        fprintf(stderr, "Tolva: could not copy %s from your Velmora data into your Tolva data folder '%s'\n", name,
-                folder);
+        // Said where the player sees it at once: the game runs on, but without this file. A run
+        // without a window has had the writer say it there.
+        if (!STU_File_Says_Failures_On_Stderr())
+            fprintf(stderr, "Tolva: could not copy %s from your Velmora data into your Tolva data folder '%s'\n", name,
+                    folder);
         return 0;
     }
     STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: seeded user copy of '%s'", name);

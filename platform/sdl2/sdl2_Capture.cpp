@@ -71,8 +71,9 @@ void Write_Info(void)
         n += std::snprintf(text + n, sizeof(text) - (size_t)n, "audio_file=\n");
     }
     std::string path = Join("capture_info.txt");
-    if (!STU_Write_File_Atomic(path.c_str(), text, (size_t)n)) {
-        std::fprintf(stderr, "[capture] cannot open '%s' for writing\n", path.c_str());
+    // A run without a window has had the writer say the failure on standard error.
+    if (!STU_Write_File_Atomic(path.c_str(), text, (size_t)n) && !STU_File_Says_Failures_On_Stderr()) {
+        std::fprintf(stderr, "[capture] could not write '%s': %s\n", path.c_str(), STU_File_Last_Failure());
     }
 }
 

@@ -38,9 +38,12 @@ expect_rc 0
 [ -z "$(ls -A "$E2E_TMP/cwd")" ] || fail "files in the current folder: $(ls -A "$E2E_TMP/cwd")"
 pass "a user folder of 1,019 characters keeps every user file under its own name"
 
-# A user folder whose files' paths would pass the 4,095 characters a path may have.
-XDG_DATA_HOME=$(long_folder "$E2E_TMP/beyond/" $((4090 - 7)))
+# A user folder whose files' paths, with the name of the temporary each is written through, would
+# pass the 4,095 characters a path may have: one of 4,083 characters, in which the names themselves
+# would still fit.
+XDG_DATA_HOME=$(long_folder "$E2E_TMP/beyond/" $((4083 - 7)))
 USER_DIR="$XDG_DATA_HOME/Tolva/"
+[ "${#USER_DIR}" -eq 4083 ] || fail "the user folder is ${#USER_DIR} characters, not 4,083"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
 expect_rc 0
 expect_in_file "$ERR" "Tolva - Data Folder Name Too Long: Your Tolva data folder's name is too long:"
@@ -49,6 +52,7 @@ expect_in_file "$ERR" "The paths of CONFIG.KEL, RAROZ.SET, SAVE1.GAM, SAVE2.GAM,
 grep -q "\[ERROR\].*STU_GRAF: 'SAVE1.GAM' is not used: its path in the user-data folder \"${USER_DIR:0:300}" "$LOG" ||
   fail "no ERROR naming SAVE1.GAM and the folder"
 expect_not_in_file "$ERR" "could not copy"
+expect_not_in_file "$ERR" "could not write"
 made=$(cd "$E2E_TMP" && find . \( -path ./gamedata -o -path ./fits \) -prune -o -type f \( -name 'SAV*' -o -name 'CON*' -o -name 'RAR*' \) -print)
 [ -z "$made" ] || fail "user files made under other names: $made"
 [ -z "$(ls -A "$E2E_TMP/cwd")" ] || fail "files in the current folder: $(ls -A "$E2E_TMP/cwd")"

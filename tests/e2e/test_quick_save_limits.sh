@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A quick save (F10) at the file system's limits. The new SAVE9.GAM takes its name by a rename, and
-# the folder is synced after it, so that a power cut keeps the new name. Under a file size limit
-# smaller than a saved game (ulimit -f 100) the write fails as on a full disk, with its reason: the
-# game goes on, the SAVE9.GAM before it is kept whole, and the program is not ended by SIGXFSZ
-# (exit code 153).
+# the folder is synced after it, so that a power cut keeps the new name (seen here under strace
+# where tracing is allowed; the writer's unit test checks it everywhere). Under a file size limit
+# smaller than a saved game (ulimit -f 100) the write fails as on a full disk, with its reason, in
+# the log and, the run being headless, on standard error: the game goes on, the SAVE9.GAM before it
+# is kept whole, and the program is not ended by SIGXFSZ (exit code 153). Under ulimit -f 8, which
+# stops the log too, standard error still names the file and the reason.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -44,7 +46,7 @@ trace, folder = sys.argv[1], sys.argv[2]
 renamed = False
 folder_fds = set()
 for line in open(trace):
-    if re.search(r'rename(at2?)?\(.*"%s/SAVE9\.GAM\.tmp".*"%s/SAVE9\.GAM"' % (re.escape(folder), re.escape(folder)), line) \
+    if re.search(r'rename(at2?)?\(.*"%s/SAVE9\.GAM\.tmp\.[0-9]+\.[0-9]+".*"%s/SAVE9\.GAM"' % (re.escape(folder), re.escape(folder)), line) \
             and re.search(r"= 0$", line.strip()):
         renamed = True
         continue
@@ -82,8 +84,28 @@ RUN_WRAP=()
 [ "$RC" -ne 153 ] || fail "the program was ended by SIGXFSZ"
 expect_rc 0
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
-expect_in_file "$LOG" "Save_SAVE_GAM() could not save to \"$USER_DIR/SAVE9.GAM\" (writing \"$USER_DIR/SAVE9.GAM.tmp\" failed: File too large); the game was not saved"
+expect_in_file "$LOG" "Save_SAVE_GAM() could not save to \"$USER_DIR/SAVE9.GAM\" (writing \"$USER_DIR/SAVE9.GAM.tmp."
+expect_in_file "$LOG" "\" failed: File too large); the game was not saved"
 cmp -s "$USER_DIR/SAVE9.GAM" "$E2E_TMP/before.gam" || fail "SAVE9.GAM was not kept as it was"
 left=$(ls "$USER_DIR" | grep -E '\.tmp' || true)
 [ -z "$left" ] || fail "temporary files left behind: $left"
+# Said once on standard error, with the file and the reason.
+expect_said_once() {
+  grep -F "could not write" "$ERR" >"$E2E_TMP/said" || true
+  [ "$(wc -l <"$E2E_TMP/said")" -eq 1 ] || fail "not one failed write on standard error: $(cat "$ERR")"
+  grep -qF "Tolva: could not write \"$USER_DIR/SAVE9.GAM\": writing \"$USER_DIR/SAVE9.GAM.tmp." "$E2E_TMP/said" &&
+    grep -qF "failed: File too large" "$E2E_TMP/said" || fail "standard error does not name SAVE9.GAM and why: $(cat "$ERR")"
+}
+expect_said_once
 pass "F10 under a file size limit names the failure, keeps SAVE9.GAM and the game goes on"
+
+# ulimit -f 8: 8,192 bytes, which the log passes too.
+RUN_WRAP=(bash -c 'ulimit -f 8 && exec "$@"' file-size-limit)
+run_tolva ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/f10.txt"
+RUN_WRAP=()
+[ "$RC" -ne 153 ] || fail "the program was ended by SIGXFSZ"
+expect_rc 0
+cmp -s "$USER_DIR/SAVE9.GAM" "$E2E_TMP/before.gam" || fail "SAVE9.GAM was not kept as it was"
+[ "$(stat -c %s "$LOG")" -le 8192 ] || fail "the log passed the limit: the case is not the one of a log that stops"
+expect_said_once
+pass "F10 under a file size limit that stops the log too is said on standard error"

@@ -10,7 +10,7 @@ expect_rc 0
 cmp -s "$USER_DIR/SAVE2.GAM" "$TOLVA_DATA_DIR/SAVE2.GAM" || fail "SAVE2.GAM not seeded"
 [ -f "$USER_DIR/RAROZ.SET" ] || fail "RAROZ.SET missing after start-up"
 [ "$(stat -c %s "$USER_DIR/RAROZ.SET")" -eq 466 ] || fail "RAROZ.SET is not 466 bytes"
-ls "$USER_DIR"/*.tmp >/dev/null 2>&1 && fail "temporary files left behind"
+ls "$USER_DIR"/*.tmp* >/dev/null 2>&1 && fail "temporary files left behind"
 expect_in_file "$LOG" "STU_GRAF: seeded user copy of 'SAVE2.GAM'"
 pass "first run seeds the user files"
 

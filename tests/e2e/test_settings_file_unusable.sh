@@ -89,6 +89,10 @@ expect_rc 0
 grep -q "\[WARN \].*settings: could not create $INI: creating \".*\" failed: Permission denied" "$LOG" ||
   fail "no WARN saying why Tolva.ini could not be made: $(grep "settings:" "$LOG")"
 expect_in_file "$LOG" "and could not create the second) -- using the defaults"
+# A headless run says the failed write on standard error too, once, with the reason.
+[ "$(grep -cF "Tolva: could not write \"$INI\": creating \"$INI.tmp." "$ERR")" -eq 1 ] &&
+  grep -F "could not write \"$INI\"" "$ERR" | grep -qF "failed: Permission denied" ||
+  fail "Tolva.ini's failed write is not said once on standard error: $(cat "$ERR")"
 pass "a read-only config folder is named with the reason"
 
 # A Tolva.ini the reader accepts but with too little room under its limit for the settings it

@@ -33,7 +33,7 @@ expect_not_in_file "$LOG" "seeded user copy"
 expect_in_file "$ERR" "These files in your Tolva data folder exist but cannot be read:"
 expect_in_file "$ERR" "CONFIG.KEL, RAROZ.SET, SAVE1.GAM"
 expect_in_file "$LOG" "Main_Menu_Find_Saved_Games: no saved game in SAVE1.GAM"
-ls "$USER_DIR"/*.tmp >/dev/null 2>&1 && fail "temporary files left behind"
+ls "$USER_DIR"/*.tmp* >/dev/null 2>&1 && fail "temporary files left behind"
 pass "unreadable SAVE1.GAM, RAROZ.SET and CONFIG.KEL are left alone and reported"
 
 # The user folder itself cannot be opened: it is named with the reason, instead of its saves being
@@ -50,6 +50,9 @@ expect_in_file "$ERR" "Tolva - Unreadable Data Folder: Your Tolva data folder ca
 expect_in_file "$ERR" "'$USER_DIR/'"
 expect_in_file "$ERR" "(Permission denied)"
 expect_not_in_file "$ERR" "could not copy"
+# No copy is tried (only RAROZ.SET, the game's own settings, is written, and said when it fails).
+expect_not_in_file "$ERR" "could not write \"$USER_DIR/CONFIG.KEL\""
+expect_not_in_file "$ERR" "could not write \"$USER_DIR/SAVE1.GAM\""
 grep -q "\[ERROR\].*the user-data folder \"$USER_DIR/\" cannot be opened (Permission denied)" "$LOG" ||
   fail "no ERROR naming the user folder and why"
 expect_in_file "$LOG" "Main_Menu_Find_Saved_Games: the saved games cannot be looked for: the user-data folder \"$USER_DIR/\" cannot be opened (Permission denied)"

@@ -44,7 +44,7 @@ expect_in_file "$LOG" "Settings_Screen: OK, but RAROZ.SET could not be written; 
 grep -q "\[ERROR\].*Settings_Screen: OK, but RAROZ.SET could not be written" "$LOG" || fail "the failure is not an ERROR"
 expect_not_in_file "$LOG" "Settings_Screen: OK; RAROZ.SET written"
 cmp -s "$SET" "$E2E_TMP/before.set" || fail "RAROZ.SET changed in a read-only folder"
-ls "$USER_DIR"/*.tmp >/dev/null 2>&1 && fail "temporary files left behind"
+ls "$USER_DIR"/*.tmp* >/dev/null 2>&1 && fail "temporary files left behind"
 pass "settings that cannot be written are reported and the old file kept"
 
 # A 467-byte RAROZ.SET is moved aside under a name of its own, and the log names it.
@@ -85,12 +85,16 @@ mkdir -p "$E2E_TMP/elsewhere"
 [ ! -e "$E2E_TMP/elsewhere/saves" ] || fail "save_dir taken from the current folder"
 pass "a relative save_dir is relative to Tolva.ini"
 
-# A first start whose user folder cannot be written says so on standard error.
+# A first start whose user folder cannot be written says so on standard error, once for each file,
+# with the reason.
 rm -rf "$CONFIG_DIR/saves"
 mkdir -p "$CONFIG_DIR/saves"
 chmod a-w "$CONFIG_DIR/saves"
 run_without_override ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
 chmod u+w "$CONFIG_DIR/saves"
 expect_rc 0
-expect_in_file "$ERR" "Tolva: could not copy CONFIG.KEL from your Velmora data into your Tolva data folder '$CONFIG_DIR/saves/'"
+expect_in_file "$ERR" "Tolva: could not write \"$CONFIG_DIR/saves/CONFIG.KEL\": creating \"$CONFIG_DIR/saves/CONFIG.KEL.tmp."
+[ "$(grep -cF "could not write \"$CONFIG_DIR/saves/CONFIG.KEL\"" "$ERR")" -eq 1 ] || fail "CONFIG.KEL not said once: $(cat "$ERR")"
+grep -F "could not write \"$CONFIG_DIR/saves/CONFIG.KEL\"" "$ERR" | grep -qF "failed: Permission denied" ||
+  fail "no reason given: $(cat "$ERR")"
 pass "a failed first copy is said on standard error"

@@ -18,7 +18,7 @@ gen() {
   set -e
   [ "$rc" -eq 0 ] || { cat "$E2E_TMP/gen.err" >&2; fail "tolva_worldgen exited $rc for seed $1"; }
   [ "$(stat -c %s "$7")" -eq 123300 ] || fail "$7 is not a 123,300-byte saved game"
-  [ ! -e "$7.tmp" ] || fail "the temporary file of $7 was left behind"
+  ! compgen -G "$7.tmp*" >/dev/null || fail "the temporary file of $7 was left behind: $(compgen -G "$7.tmp*")"
   cp "$LOG" "$7.log"
 }
 

@@ -252,11 +252,12 @@ TEST_F(World_Test, FailedSaveReportsTheWriteAndLeavesTheOldFileAlone)
     EXPECT_EQ(Read_All(User_Path("SAVE2.GAM")), old_bytes);
     EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST + 1], 0);
     EXPECT_EQ(text.find("failed to open"), std::string::npos) << text;
-    std::string step = "writing \"" + User_Path("SAVE2.GAM.tmp") + "\" failed: File too large";
+    const std::string temp = User_Path("SAVE2.GAM") + ".tmp." + std::to_string(getpid()) + ".1";
+    std::string step = "writing \"" + temp + "\" failed: File too large";
     EXPECT_NE(text.find("Save_SAVE_GAM() could not save to \"" + User_Path("SAVE2.GAM") + "\" (" + step + ")"),
               std::string::npos)
         << text;
-    EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE2.GAM.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 // A saved game that exists but cannot be read is never written over (here a link to itself,

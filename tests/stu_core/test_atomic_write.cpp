@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "File_Size_Limit.h"
+#include "Log_Capture.h"
 #include "STU_File.h"
 #include "Test_Temp_Dir.h"
 
@@ -18,11 +21,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// No "*.tmp" left in any folder of the test.
+// No temporary ("<target>.tmp..." or an older build's "<target>.tmp") left in any folder of the test.
 void Expect_No_Temporary(const Test_Temp_Dir &dir)
 {
     for (const auto &entry : fs::recursive_directory_iterator(dir.path))
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+std::vector<std::string> Names_In(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The number of a process that has ended (its number is not given out again at once).
+long Ended_Process(void)
+{
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return (long)child;
+}
+
+// The temporary "<target>.tmp.<process>.<n>".
+std::string Numbered(const std::string &target, long process, int n)
+{
+    return target + ".tmp." + std::to_string(process) + "." + std::to_string(n);
 }
 
 }  // namespace
@@ -99,21 +126,27 @@ TEST(STU_Atomic_Write, RefusesLinksThatLeadToNoRegularFile)
     Expect_No_Temporary(dir);
 }
 
-// Whatever stands under the temporary's name is never opened: a leftover link would send the
+// Whatever stands under a temporary's name is never opened: a leftover link would send the
 // content to a file elsewhere and make the target a link to it, a pipe would block the write for
-// ever. A link, a pipe or a file there is removed; a folder stays, and another name is taken.
+// ever. Under this process's own name (left by an earlier process of the same number) a link, a
+// pipe or a file is removed; a folder stays, and the next name is taken. "<target>.tmp", the name
+// older builds wrote through, is left as it is: it may be such a build's write in progress.
 TEST(STU_Atomic_Write, NeverOpensWhatStandsUnderTheTemporaryName)
 {
     alarm(60);  // a wait on a pipe ends the test run instead of holding it for ever
     Test_Temp_Dir dir;
     fs::create_directories(dir / "user");
+    const std::string user = dir / "user";
+    const long self = (long)getpid();
     Write_Text(dir / "outside/victim", "kept");
     Write_Text(dir / "user/SAVE1.GAM", "old");
     Write_Text(dir / "user/SAVE2.GAM", "old");
-    fs::create_symlink(dir / "outside/victim", dir / "user/SAVE1.GAM.tmp");
-    ASSERT_EQ(mkfifo((dir / "user/SAVE9.GAM.tmp").c_str(), 0644), 0);
-    Write_Text(dir / "user/SAVE2.GAM.tmp", "half a save");
-    fs::create_directories(dir / "user/RAROZ.SET.tmp/inside");
+    fs::create_symlink(dir / "outside/victim", Numbered(user + "/SAVE1.GAM", self, 1));
+    ASSERT_EQ(mkfifo(Numbered(user + "/SAVE9.GAM", self, 1).c_str(), 0644), 0);
+    Write_Text(Numbered(user + "/SAVE2.GAM", self, 1), "half a save");
+    fs::create_directories(Numbered(user + "/RAROZ.SET", self, 1) + "/inside");
+    fs::create_symlink(dir / "outside/victim", dir / "user/SAVE2.GAM.tmp");
+    ASSERT_EQ(mkfifo((dir / "user/RAROZ.SET.tmp").c_str(), 0644), 0);
     for (const char *name : {"SAVE1.GAM", "SAVE9.GAM", "SAVE2.GAM", "RAROZ.SET"}) {
         std::string path = dir / (std::string("user/") + name);
         EXPECT_EQ(STU_Write_File_Atomic(path.c_str(), "new", 3), 1) << name << ": " << STU_File_Last_Failure();
@@ -121,89 +154,93 @@ TEST(STU_Atomic_Write, NeverOpensWhatStandsUnderTheTemporaryName)
         EXPECT_EQ(Read_Text(path), "new") << name;
     }
     EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
-    EXPECT_TRUE(fs::is_directory(dir / "user/RAROZ.SET.tmp/inside"));
+    EXPECT_TRUE(fs::is_directory(Numbered(user + "/RAROZ.SET", self, 1) + "/inside"));
+    EXPECT_TRUE(fs::is_symlink(dir / "user/SAVE2.GAM.tmp"));
+    EXPECT_TRUE(fs::is_fifo(dir / "user/RAROZ.SET.tmp"));
     // A copy takes its temporary the same way.
     FILE *source = tmpfile();
     ASSERT_NE(source, nullptr);
     fputs("copied", source);
     rewind(source);
-    fs::create_symlink(dir / "outside/victim", dir / "user/SAVE1.GAM.tmp");
+    fs::create_symlink(dir / "outside/victim", Numbered(user + "/SAVE1.GAM", self, 1));
     EXPECT_EQ(STU_Copy_Stream_Atomic(source, (dir / "user/SAVE1.GAM").c_str()), STU_COPY_OK);
     fclose(source);
     EXPECT_EQ(Read_Text(dir / "user/SAVE1.GAM"), "copied");
     EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
-    // Nothing of the writes is left: only the folder that stood in the way.
-    std::vector<std::string> left;
-    for (const auto &entry : fs::directory_iterator(dir / "user")) left.push_back(entry.path().filename());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"RAROZ.SET", "RAROZ.SET.tmp", "SAVE1.GAM", "SAVE2.GAM", "SAVE9.GAM"}));
+    // Nothing of the writes is left: only the folder that stood in the way and the older names.
+    std::vector<std::string> kept = {
+        "RAROZ.SET", "RAROZ.SET.tmp", fs::path(Numbered(user + "/RAROZ.SET", self, 1)).filename(),
+        "SAVE1.GAM", "SAVE2.GAM",     "SAVE2.GAM.tmp",
+        "SAVE9.GAM"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Names_In(user), kept);
     alarm(0);
 }
 
-namespace {
-
-// The number of a process that has ended (its number is not given out again at once).
-long Ended_Process(void)
-{
-    pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return (long)child;
-}
-
-std::string Numbered(const std::string &temp, long process, int n)
-{
-    return temp + "." + std::to_string(process) + "." + std::to_string(n);
-}
-
-}  // namespace
-
-// A write that found "<target>.tmp" in the way went through "<target>.tmp.<process>.<n>"; one
-// interrupted there is cleaned up by a later write as "<target>.tmp" is, whatever it is, unless
-// its process still runs (then it is that process's write in progress). A folder stays.
+// A write interrupted in "<target>.tmp.<process>.<n>" is cleaned up by a later write, whatever it
+// is, once its process has ended, or when it is this process's and no write of its is in
+// progress there. Another running process's is its write in progress and stays; a folder stays.
 TEST(STU_Atomic_Write, CleansNumberedTemporariesOfEndedProcesses)
 {
     alarm(60);
     Test_Temp_Dir dir;
     Write_Text(dir / "outside/victim", "kept");
-    const std::string temp = dir / "user/SAVE9.GAM.tmp";
+    const std::string target = dir / "user/SAVE9.GAM";
     const long ended = Ended_Process(), running = (long)getppid(), self = (long)getpid();
-    Write_Text(Numbered(temp, ended, 1), "half a save");
-    fs::create_symlink(dir / "outside/victim", Numbered(temp, ended, 2));
-    ASSERT_EQ(mkfifo(Numbered(temp, self, 1).c_str(), 0644), 0);
-    Write_Text(Numbered(temp, running, 1), "another run's write");
-    fs::create_directories(Numbered(temp, ended, 3));
-    Write_Text(temp + ".7.1.x", "not a temporary of ours");
-    EXPECT_EQ(STU_Write_File_Atomic((dir / "user/SAVE9.GAM").c_str(), "new", 3), 1) << STU_File_Last_Failure();
-    EXPECT_EQ(Read_Text(dir / "user/SAVE9.GAM"), "new");
+    Write_Text(Numbered(target, ended, 1), "half a save");
+    fs::create_symlink(dir / "outside/victim", Numbered(target, ended, 2));
+    ASSERT_EQ(mkfifo(Numbered(target, self, 1).c_str(), 0644), 0);
+    Write_Text(Numbered(target, running, 1), "another run's write");
+    fs::create_directories(Numbered(target, ended, 3));
+    Write_Text(target + ".tmp.7.1.x", "not a temporary of ours");
+    Write_Text(target + ".tmp.0" + std::to_string(ended) + ".1", "not a name of ours either");
+    EXPECT_EQ(STU_Write_File_Atomic(target.c_str(), "new", 3), 1) << STU_File_Last_Failure();
+    EXPECT_EQ(Read_Text(target), "new");
     EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
-    std::vector<std::string> left;
-    for (const auto &entry : fs::directory_iterator(dir / "user")) left.push_back(entry.path().filename());
-    std::sort(left.begin(), left.end());
-    std::vector<std::string> kept = {"SAVE9.GAM", fs::path(Numbered(temp, ended, 3)).filename(),
-                                     fs::path(Numbered(temp, running, 1)).filename(), "SAVE9.GAM.tmp.7.1.x"};
+    std::vector<std::string> kept = {"SAVE9.GAM", fs::path(Numbered(target, ended, 3)).filename(),
+                                     fs::path(Numbered(target, running, 1)).filename(), "SAVE9.GAM.tmp.7.1.x",
+                                     "SAVE9.GAM.tmp.0" + std::to_string(ended) + ".1"};
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(left, kept);
+    EXPECT_EQ(Names_In(dir / "user"), kept);
     alarm(0);
 }
 
-// When "<target>.tmp" and every other name tried are taken, the failure names what stands in the
-// way under the temporary's own name, not only the last name tried.
+// A write of this process still in progress (a file written through the whole run, as the
+// metrics are) is no leftover: another write to the same file takes the next name, and each lands.
+TEST(STU_Atomic_Write, AWriteInProgressOfThisProcessIsNoLeftover)
+{
+    Test_Temp_Dir dir;
+    const std::string target = dir / "user/SAVE9.GAM";
+    Write_Text(target, "old");
+    STU_Atomic_Write first;
+    FILE *file = STU_Atomic_Begin(target.c_str(), &first);
+    ASSERT_NE(file, nullptr) << STU_File_Last_Failure();
+    EXPECT_EQ(std::string(first.temp), Numbered(target, (long)getpid(), 1));
+    fputs("first", file);
+    EXPECT_EQ(STU_Write_File_Atomic(target.c_str(), "second", 6), 1) << STU_File_Last_Failure();
+    EXPECT_EQ(Read_Text(target), "second");
+    EXPECT_TRUE(fs::exists(first.temp));
+    EXPECT_EQ(STU_Atomic_Finish(&first, 0), 1) << STU_File_Last_Failure();
+    EXPECT_EQ(Read_Text(target), "first");
+    Expect_No_Temporary(dir);
+}
+
+// When every name tried is taken, the failure names what stands in the way under the first one,
+// not only the last name tried.
 TEST(STU_Atomic_Write, NamesTheFolderInTheWayWhenEveryNameIsTaken)
 {
     Test_Temp_Dir dir;
-    const std::string temp = dir / "user/RAROZ.SET.tmp";
-    fs::create_directories(temp);
-    for (int n = 1; n <= 16; n++) fs::create_directories(Numbered(temp, (long)getpid(), n));
-    Write_Text(dir / "user/RAROZ.SET", "old");
-    EXPECT_EQ(STU_Write_File_Atomic((dir / "user/RAROZ.SET").c_str(), "new", 3), 0);
-    EXPECT_EQ(Read_Text(dir / "user/RAROZ.SET"), "old");
+    const std::string target = dir / "user/RAROZ.SET";
+    const long self = (long)getpid();
+    for (int n = 1; n <= 16; n++) fs::create_directories(Numbered(target, self, n));
+    Write_Text(target, "old");
+    EXPECT_EQ(STU_Write_File_Atomic(target.c_str(), "new", 3), 0);
+    EXPECT_EQ(Read_Text(target), "old");
     std::string failure = STU_File_Last_Failure();
-    EXPECT_EQ(failure.find("creating \"" + temp +
-                           "\" failed: a folder is in the way there, and the 16 other names "
+    EXPECT_EQ(failure.find("creating \"" + Numbered(target, self, 1) +
+                           "\" failed: a folder is in the way there, and the 15 other names "
                            "tried up to \"" +
-                           Numbered(temp, (long)getpid(), 16) + "\" are taken too"),
+                           Numbered(target, self, 16) + "\" are taken too"),
               0u)
         << failure;
 }
@@ -230,4 +267,186 @@ TEST(STU_Atomic_Write, AReplacedFileNeverGoesThroughALink)
     EXPECT_TRUE(fs::is_directory(dir / "user/folder/inside"));
     Expect_No_Temporary(dir);
     alarm(0);
+}
+
+// Two programs writing one file at once (two games on one user folder, each saving again and
+// again): every write of each succeeds, and the file read between the writes is always one
+// writer's content whole. Processes, not threads: each has its own number in its temporaries.
+TEST(STU_Atomic_Write, TwoProcessesWritingOneFileBothSucceed)
+{
+    alarm(120);
+    Test_Temp_Dir dir;
+    const std::string target = dir / "user/SAVE9.GAM";
+    // Of other sizes and bytes, so that a file made of both, or cut, shows.
+    const std::string payloads[2] = {std::string(24000, 'A'), std::string(17000, 'B')};
+    Write_Text(target, payloads[0]);
+    constexpr int WRITES = 200;
+    pid_t writers[2];
+    for (int w = 0; w < 2; w++) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] != 0) continue;
+        int failed = 0, torn = 0;
+        for (int i = 0; i < WRITES; i++) {
+            if (STU_Write_File_Atomic(target.c_str(), payloads[w].data(), payloads[w].size()) != 1) failed++;
+            const std::string back = Read_Text(target);
+            if (back != payloads[0] && back != payloads[1]) torn++;
+        }
+        _exit((failed > 15 ? 15 : failed) * 16 + (torn > 15 ? 15 : torn));
+    }
+    // The parent reads too, as a third game loading the file would, until both writers are done.
+    int torn = 0, running = 2, outcome[2] = {-1, -1};
+    while (running > 0) {
+        const std::string back = Read_Text(target);
+        if (back != payloads[0] && back != payloads[1]) torn++;
+        for (int w = 0; w < 2; w++) {
+            int status = 0;
+            if (outcome[w] != -1 || waitpid(writers[w], &status, WNOHANG) != writers[w]) continue;
+            outcome[w] = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + status;
+            running--;
+        }
+    }
+    for (int w = 0; w < 2; w++)
+        EXPECT_EQ(outcome[w], 0) << "writer " << w << ": " << outcome[w] / 16 << " failed writes, " << outcome[w] % 16
+                                 << " reads not whole (at most 15 counted)";
+    EXPECT_EQ(torn, 0);
+    const std::string last = Read_Text(target);
+    EXPECT_TRUE(last == payloads[0] || last == payloads[1]);
+    Expect_No_Temporary(dir);
+    alarm(0);
+}
+
+namespace {
+
+// What the writer's syncs saw: a folder or a file, its inode, and the target's inode then.
+struct Sync_Seen {
+    bool folder;
+    ino_t inode;
+    ino_t target_inode;
+};
+std::vector<Sync_Seen> m_syncs;
+std::string m_sync_target;
+int m_file_sync_error = 0, m_folder_sync_error = 0;
+
+int Record_Sync(int fd)
+{
+    struct stat info, target;
+    if (fstat(fd, &info) != 0) return -1;
+    const ino_t target_inode = stat(m_sync_target.c_str(), &target) == 0 ? target.st_ino : 0;
+    m_syncs.push_back({S_ISDIR(info.st_mode), info.st_ino, target_inode});
+    const int error = S_ISDIR(info.st_mode) ? m_folder_sync_error : m_file_sync_error;
+    if (error == 0) return fsync(fd);
+    errno = error;
+    return -1;
+}
+
+}  // namespace
+
+// The new content is synced before the rename, and the folder after it: the folder of the target
+// is opened and synced once the name already holds the new file, so that the name outlasts a power
+// cut. A sync that fails is the write's failure for the file; for the folder, the file is written
+// and the log says it may not outlast a power cut (a file system that cannot sync a folder, EINVAL,
+// is left to itself).
+TEST(STU_Atomic_Write, SyncsTheFolderAfterTheRename)
+{
+    Test_Temp_Dir dir;
+    m_sync_target = dir / "user/SAVE9.GAM";
+    struct stat folder;
+    Write_Text(m_sync_target, "old");
+    ASSERT_EQ(stat((dir / "user").c_str(), &folder), 0);
+    STU_File_Set_Sync(Record_Sync);
+    struct Case {
+        int file_error, folder_error, written;
+        const char *said;
+    } cases[] = {
+        {0, 0, 1, nullptr}, {0, EINVAL, 1, nullptr}, {0, EIO, 1, "syncing the folder"}, {EIO, 0, 0, "syncing \""}};
+    for (const Case &c : cases) {
+        for (bool copy : {false, true}) {
+            const std::string row =
+                std::to_string(c.file_error) + "/" + std::to_string(c.folder_error) + (copy ? " copy" : " write");
+            Write_Text(m_sync_target, "old");
+            m_syncs.clear();
+            m_file_sync_error = c.file_error;
+            m_folder_sync_error = c.folder_error;
+            Log_Capture log;
+            int written = 0;
+            if (copy) {
+                FILE *source = tmpfile();
+                ASSERT_NE(source, nullptr);
+                fputs("new", source);
+                rewind(source);
+                written = STU_Copy_Stream_Atomic(source, m_sync_target.c_str()) == STU_COPY_OK;
+                fclose(source);
+            } else {
+                written = STU_Write_File_Atomic(m_sync_target.c_str(), "new", 3);
+            }
+            const std::string text = log.Finish();
+            EXPECT_EQ(written, c.written) << row;
+            EXPECT_EQ(Read_Text(m_sync_target), c.written ? "new" : "old") << row;
+            if (c.said != nullptr) {
+                EXPECT_NE(text.find(c.said), std::string::npos) << row << ": " << text;
+            } else {
+                EXPECT_EQ(text.find("syncing"), std::string::npos) << row << ": " << text;
+            }
+            if (!c.written) {
+                ASSERT_EQ(m_syncs.size(), 1u) << row;
+                EXPECT_FALSE(m_syncs[0].folder) << row;
+                continue;
+            }
+            ASSERT_EQ(m_syncs.size(), 2u) << row;
+            // The temporary's content, before it has the name; then the folder, once it has it.
+            EXPECT_FALSE(m_syncs[0].folder) << row;
+            EXPECT_NE(m_syncs[0].target_inode, m_syncs[0].inode) << row;
+            EXPECT_TRUE(m_syncs[1].folder) << row;
+            EXPECT_EQ(m_syncs[1].inode, folder.st_ino) << row;
+            EXPECT_EQ(m_syncs[1].target_inode, m_syncs[0].inode) << row;
+        }
+    }
+    STU_File_Set_Sync(nullptr);
+    m_file_sync_error = m_folder_sync_error = 0;
+    Expect_No_Temporary(dir);
+}
+
+// A run without a window says a failed write on standard error, once, with the file asked for and
+// the writer's reason, whichever step failed (the log may be what cannot be written); with a
+// window the log alone has it.
+TEST(STU_Atomic_Write, FailuresAreSaidOnStandardErrorWhenAsked)
+{
+    Test_Temp_Dir dir;
+    fs::create_directories(dir / "user/folder");
+    fs::create_symlink(dir / "missing", dir / "user/dangling");
+    Write_Text(dir / "user/SAVE9.GAM", "old");
+    const std::string big(64 * 1024, 'x');
+    // Only the last row's data passes the file size limit.
+    struct Case {
+        std::string path;
+        bool replace;
+        size_t size;
+        std::string step;
+    } cases[] = {
+        {dir / "user/dangling", false, 3, "following the link \"" + dir / "user/dangling"},
+        {dir / "nowhere/SAVE1.GAM", false, 3, "creating \"" + Numbered(dir / "nowhere/SAVE1.GAM", getpid(), 1)},
+        {dir / "user/folder", true, 3, "renaming \"" + Numbered(dir / "user/folder", getpid(), 1)},
+        {dir / "user/SAVE9.GAM", false, big.size(), "writing \"" + Numbered(dir / "user/SAVE9.GAM", getpid(), 1)}};
+    for (int say : {1, 0}) {
+        STU_File_Say_Failures_On_Stderr(say);
+        EXPECT_EQ(STU_File_Says_Failures_On_Stderr(), say);
+        for (const Case &c : cases) {
+            testing::internal::CaptureStderr();
+            int written = 0;
+            {
+                File_Size_Limit limit(16 * 1024);  // room for the log, not for the data
+                ASSERT_TRUE(limit.Set());
+                written = c.replace ? STU_Replace_File_Atomic(c.path.c_str(), big.data(), c.size)
+                                    : STU_Write_File_Atomic(c.path.c_str(), big.data(), c.size);
+            }
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(written, 0) << c.path;
+            const std::string failure = STU_File_Last_Failure();
+            EXPECT_EQ(failure.find(c.step), 0u) << failure;
+            EXPECT_EQ(said, say ? "Tolva: could not write \"" + c.path + "\": " + failure + "\n" : "") << c.path;
+        }
+    }
+    EXPECT_EQ(Read_Text(dir / "user/SAVE9.GAM"), "old");
+    Expect_No_Temporary(dir);
 }

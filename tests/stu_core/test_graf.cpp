@@ -175,7 +175,8 @@ TEST(Graf, SeedingNeverOverwritesAndReseedingBacksUp)
     Write_Text(env.home / ".local/share/Tolva/blocked", "a file where the backup folder should go");
     EXPECT_EQ(STU_GRAF_Backup_And_Reseed_User_File("SAVE1.GAM", "blocked"), 0);
     EXPECT_EQ(Read_Text(user), "precious");
-    EXPECT_FALSE(std::filesystem::exists(user + ".tmp"));
+    for (const auto &entry : std::filesystem::directory_iterator(env.home / ".local/share/Tolva"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // A user copy that exists but cannot be read is the user's still: never seeded over, and said.
@@ -509,6 +510,34 @@ TEST(Graf, UserFolderTooLongForItsFilesIsRefusedByName)
     const std::string said =
         "STU_GRAF: 'SAVE1.GAM' is not used: its path in the user-data folder \"" + fits.substr(0, 300);
     EXPECT_NE(text.find(said), std::string::npos) << text.substr(0, 2000);
+}
+
+// A user file is written through a temporary whose name is up to STU_ATOMIC_TEMP_SUFFIX_MAX
+// characters longer than its own: a folder in which the file's name fits but the temporary's does
+// not (4,081 to 4,085 characters for CONFIG.KEL) is refused by its name up front, rather than every
+// copy and save failing there. At the last length that leaves room, the file is written.
+TEST(Graf, UserFolderWithoutRoomForTheTemporaryIsRefused)
+{
+    Graf_Env env;
+    const size_t last = GRAF_PATH_MAX - 1 - STU_ATOMIC_TEMP_SUFFIX_MAX - strlen("CONFIG.KEL");
+    for (size_t length : {last, last + 1, (size_t)4081, (size_t)4085}) {
+        const std::string data_home = Long_Folder(env.home.path, length - strlen("/Tolva/"));
+        setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+        char folder[GRAF_PATH_MAX], path[GRAF_PATH_MAX];
+        ASSERT_EQ(STU_GRAF_User_Data_Dir(folder, sizeof folder), 1);
+        ASSERT_EQ(strlen(folder), length);
+        const int where = STU_GRAF_User_Path("CONFIG.KEL", path, sizeof path);
+        if (length > last) {
+            EXPECT_EQ(where, STU_GRAF_PATH_TOO_LONG) << length;
+            EXPECT_EQ(STU_GRAF_User_File_State("CONFIG.KEL", nullptr, 0), -1) << length;
+            continue;
+        }
+        ASSERT_EQ(where, 1);
+        ASSERT_TRUE(STU_GRAF_Make_Path(folder));
+        EXPECT_EQ(STU_Write_File_Atomic(path, "new", 3), 1) << STU_File_Last_Failure();
+        EXPECT_EQ(Read_Text(path), "new");
+    }
+    unsetenv("XDG_DATA_HOME");
 }
 
 // The user-data folder itself, when it cannot be opened, is named with the reason.

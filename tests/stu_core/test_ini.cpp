@@ -141,7 +141,8 @@ TEST(Ini, WriteIfDifferent)
     EXPECT_EQ(STU_INI_Write_If_Different(path.c_str(), "b\n"), 1);
     EXPECT_EQ(Read_Text(path), "b\n");
     EXPECT_EQ(STU_INI_Write_If_Different(nullptr, "b"), -1);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(Ini, ReadValueCutsComments)
