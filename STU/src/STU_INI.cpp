@@ -179,8 +179,11 @@ bool Name_Is_Free(const char *path)
 }
 
 // "<stem>_backup_<time>[_n]<extension>", the first name that does not exist.
-bool Backup_Name(const char *path, char *out, size_t size)
+// A free name for the backup of path, beside it. false when the names are too long for a path
+// (too_long set) or all 99 are taken.
+bool Backup_Name(const char *path, char *out, size_t size, bool *too_long)
 {
+    *too_long = false;
     char stamp[32];
     time_t now = time(nullptr);
     struct tm local;
@@ -199,7 +202,10 @@ bool Backup_Name(const char *path, char *out, size_t size)
             length = snprintf(out, size, "%.*s_backup_%s%s", (int)stem_length, path, stamp, extension);
         else
             length = snprintf(out, size, "%.*s_backup_%s_%d%s", (int)stem_length, path, stamp, n, extension);
-        if (length < 0 || (size_t)length >= size) return false;
+        if (length < 0 || (size_t)length >= size) {
+            *too_long = true;
+            return false;
+        }
         if (Name_Is_Free(out)) return true;
     }
     return false;
@@ -416,9 +422,14 @@ int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int row
     }
 
     char backup[PATH_MAX];
-    if (!Backup_Name(path, backup, sizeof backup) || (backup_out && strlen(backup) >= backup_size)) {
+    bool too_long = false;
+    const bool named = Backup_Name(path, backup, sizeof backup, &too_long);
+    if (named && backup_out && strlen(backup) >= backup_size) too_long = true;
+    if (!named || too_long) {
         STU_INI_Text_Free(&t);
-        return fail("no name is free for its backup", "");
+        return fail(too_long ? "the name of its backup would be longer than a path may be"
+                             : "no name is free for its backup",
+                    "");
     }
     // The backup is written first and removed only if the new text could not be put in place;
     // the new text replaces the file by a rename, so the file is never half written.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Input_Metrics.h"
 #include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
@@ -197,7 +198,7 @@ int Perf_Init(const char *backend, const char *build)
     }
     // The profile and the input metrics never share a file: when they would, the profile
     // takes the metrics path with ".perf.fwv" appended. A name is whole or not used.
-    const char *metrics_path = Env_Path("TOLVA_INPUT_METRICS", "tolva_input_metrics.fwv");
+    const char *metrics_path = Env_Path("TOLVA_INPUT_METRICS", IM_DEFAULT_FILE);
     const char *suffix = metrics_path != nullptr && std::strcmp(metrics_path, path) == 0 ? ".perf.fwv" : "";
     const int length = std::snprintf(m_path, sizeof(m_path), "%s%s", path, suffix);
     if (length < 0 || (size_t)length >= sizeof(m_path)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +131,24 @@ TEST(Ini, FailedAddLeavesFileUnchanged)
         EXPECT_EQ(Read_Text(path), "[Video]\n");
     }
     std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+}
+
+// A settings file whose name fits a path but whose backup's name would not: named for that, and
+// left as it is.
+TEST(Ini, ABackupNameTooLongIsSaidAsSuch)
+{
+    Test_Temp_Dir dir;
+    const std::string path = Long_Folder(dir.path, PATH_MAX - 16) + "/Tolva.ini";
+    ASSERT_LT(path.size(), (size_t)PATH_MAX);
+    Write_Text(path, "[Video]\n");
+    char backup[PATH_MAX];
+    char reason[512] = "";
+    int added = 0;
+    EXPECT_EQ(STU_INI_Add_Missing(path.c_str(), schema, rows, backup, sizeof backup, &added, reason, sizeof reason),
+              -1);
+    EXPECT_NE(std::string(reason).find("the name of its backup would be longer than a path may be"), std::string::npos)
+        << reason;
+    EXPECT_EQ(Read_Text(path), "[Video]\n");
 }
 
 TEST(Ini, WriteIfDifferent)
