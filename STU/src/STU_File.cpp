@@ -253,6 +253,10 @@ FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
     if (path == nullptr || !Write_Target(path, follow_links, write->target, sizeof write->target)) return nullptr;
     int fd = Create_Temporary(write);
     if (fd < 0) return nullptr;
+    // The new file keeps the permissions of the one it replaces: a save the user made private
+    // stays private. A new target takes the default the temporary was made with.
+    struct stat old_file;
+    if (stat(write->target, &old_file) == 0 && S_ISREG(old_file.st_mode)) (void)fchmod(fd, old_file.st_mode & 07777);
     write->file = fdopen(fd, "wb");
     if (write->file == nullptr) {
         int error = errno;

@@ -96,6 +96,25 @@ TEST(STU_Atomic_Write, WritesThroughLinksToTheirTarget)
 
 // A link that leads nowhere, round in a loop or to something that is no regular file is not a
 // place to write: the write fails, says why, and leaves the link as it was.
+// The replacing file keeps the permissions of the one it replaces; a new file takes the default.
+TEST(STU_Atomic_Write, KeepsThePermissionsOfTheFileItReplaces)
+{
+    Test_Temp_Dir dir;
+    const std::string save = dir / "SAVE1.GAM", fresh = dir / "SAVE2.GAM";
+    ASSERT_EQ(STU_Write_File_Atomic(save.c_str(), "old", 3), 1);
+    ASSERT_EQ(chmod(save.c_str(), 0600), 0);
+    ASSERT_EQ(STU_Write_File_Atomic(save.c_str(), "new", 3), 1);
+    ASSERT_EQ(STU_Write_File_Atomic(fresh.c_str(), "new", 3), 1);
+    struct stat kept, made;
+    ASSERT_EQ(stat(save.c_str(), &kept), 0);
+    ASSERT_EQ(stat(fresh.c_str(), &made), 0);
+    EXPECT_EQ(kept.st_mode & 07777, 0600u);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(made.st_mode & 07777, 0666u & ~mask);
+    Expect_No_Temporary(dir);
+}
+
 TEST(STU_Atomic_Write, RefusesLinksThatLeadToNoRegularFile)
 {
     Test_Temp_Dir dir;
