@@ -244,11 +244,18 @@ void Settings_Ini_Log(void)
                 "settings: Tolva.ini is not looked for next to the program: its path would be longer than the %d "
                 "characters a path may have",
                 GRAF_PATH_MAX - 1);
-    if (m_state.config_too_long)
+    if (m_state.config_too_long) {
         STU_LOG(SEV_WARN, LC_TOLVA,
-                "settings: Tolva.ini is not looked for in the config folder: its path would be longer than the %d "
-                "characters a path may have",
-                GRAF_PATH_MAX - 1);
+                "settings: Tolva.ini is not looked for in the config folder \"%s\": its path would be longer than the "
+                "%d characters a path may have",
+                STU_GRAF_User_Config_Dir_Name(), GRAF_PATH_MAX - 1);
+        // Behind the program folder's file in use, the config folder's does not count.
+        if (m_state.chosen == nullptr)
+            fprintf(stderr,
+                    "Tolva: Tolva.ini is not looked for in the config folder '%s': its path would be longer than the "
+                    "%d characters a path may have; every setting takes its default.\n",
+                    STU_GRAF_User_Config_Dir_Name(), GRAF_PATH_MAX - 1);
+    }
     for (const Settings_Ini_Location *location : {&g_settings_program, &g_settings_config})
         if (location->unusable) Tell_Unusable(location);
     if (m_state.create_failure[0] != '\0')
@@ -262,7 +269,9 @@ void Settings_Ini_Log(void)
                     "settings: no Tolva.ini (looked for %s and %s, and could not create the second) -- using the "
                     "defaults",
                     g_settings_program.path[0] ? g_settings_program.path : "(program folder unknown)",
-                    g_settings_config.path[0] ? g_settings_config.path : "(config folder unknown)");
+                    g_settings_config.path[0] ? g_settings_config.path
+                    : m_state.config_too_long ? "(config folder too long for a path)"
+                                              : "(config folder unknown)");
     } else if (m_state.chosen == g_settings_program.path) {
         STU_LOG(SEV_INFO, LC_TOLVA, "settings: using %s (%s)", g_settings_program.path,
                 m_state.program_from_env ? "next to the program, TOLVA_PROGRAM_DIR" : "next to the program");

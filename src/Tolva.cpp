@@ -98,15 +98,19 @@ void Start_Log(const char *settings)
         snprintf(unusable, sizeof unusable, "%s", folder);
         folder[0] = '\0';
     }
-    if (folder[0] == '\0' && !STU_GRAF_User_State_Dir(folder, sizeof folder)) folder[0] = '\0';
+    if (folder[0] != '\0')
+        STU_Log_Set_Base_Dir(folder);
+    else
+        STU_Log_Use_State_Dir();
+    // Where the state folder cannot hold the log either, the log says so and where it went.
+    const char *state = STU_GRAF_User_State_Dir_Name();
     if (unusable[0] != '\0')
         fprintf(stderr, "Tolva: cannot create the log folder '%s' (Tolva.ini [Paths] log_dir); logging to '%s'\n",
-                unusable, folder[0] ? folder : ".");
-    STU_Log_Set_Base_Dir(folder[0] ? folder : nullptr);
+                unusable, state[0] ? state : ".");
     STU_Log_Startup(settings);
     if (unusable[0] != '\0')
         STU_LOG(SEV_WARN, LC_TOLVA, "cannot create the log folder \"%s\" ([Paths] log_dir of %s); logging to \"%s\"",
-                unusable, settings, folder[0] ? folder : ".");
+                unusable, settings, state[0] ? state : ".");
     Settings_Ini_Log();
 }
 

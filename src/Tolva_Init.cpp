@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Dialog_Boxes.h"
@@ -143,6 +144,16 @@ namespace {
 
 // False, with the player told, when the user-data folder itself cannot be opened: none of the
 // user's files can then be read, and none is copied into it.
+// A name too long for a path, or with a part longer than a folder's name may be: no permission
+// helps there, a shorter folder does.
+bool User_Folder_Name_Too_Long(void)
+{
+    char folder[GRAF_PATH_MAX];
+    if (STU_GRAF_User_Data_Dir(folder, sizeof folder) == STU_GRAF_PATH_TOO_LONG) return true;
+    struct stat info;
+    return stat(folder, &info) != 0 && errno == ENAMETOOLONG;
+}
+
 bool User_Folder_Usable(void)
 {
     char reason[256];
@@ -152,10 +163,15 @@ bool User_Folder_Usable(void)
             "the user-data folder \"%s\" cannot be opened (%s): the saved games, RAROZ.SET and CONFIG.KEL in it are "
             "not read, and nothing is copied into it",
             folder, reason);
-    std::string text = std::string("Your Tolva data folder cannot be opened:\n\n'") + folder + "'\n\n(" + reason +
-                       ")\n\nYour saved games and settings in it are not read, and nothing is\ncopied into it. "
-                       "Check its permissions (see the log for details).";
-    Platform_Show_Error("Tolva - Unreadable Data Folder", text.c_str());
+    const bool too_long = User_Folder_Name_Too_Long();
+    std::string text = std::string(too_long ? "Your Tolva data folder's name is too long:\n\n'"
+                                            : "Your Tolva data folder cannot be opened:\n\n'") +
+                       folder + "'\n\n(" + reason +
+                       ")\n\nYour saved games and settings in it are not read, and nothing is\ncopied into it. " +
+                       (too_long ? "Choose a shorter folder (Tolva.ini [Paths] save_dir)."
+                                 : "Check its permissions (see the log for details).");
+    Platform_Show_Error(too_long ? "Tolva - Data Folder Name Too Long" : "Tolva - Unreadable Data Folder",
+                        text.c_str());
     return false;
 }
 

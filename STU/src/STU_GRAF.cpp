@@ -22,8 +22,10 @@ int m_profile = GRAF_PROFILE_PLAYER;
 char m_settings_path[GRAF_PATH_MAX] = "";
 // Kept whole: a save_dir too long for any path in it is refused by name, never cut to another.
 std::string m_user_data_override;
-// The last name STU_GRAF_User_Data_Dir_Name gave.
+// The last names STU_GRAF_User_Data_Dir_Name, _Config_Dir_Name and _State_Dir_Name gave.
 std::string m_user_data_name;
+std::string m_user_config_name;
+std::string m_user_state_name;
 char m_app_dir_name[GRAF_PATH_MAX] = "";
 int m_app_dir_logged = 0;
 
@@ -384,6 +386,18 @@ const char *STU_GRAF_User_Data_Dir_Name(void)
     return m_user_data_name.c_str();
 }
 
+const char *STU_GRAF_User_Config_Dir_Name(void)
+{
+    m_user_config_name = User_Folder_Name("XDG_CONFIG_HOME", "/.config");
+    return m_user_config_name.c_str();
+}
+
+const char *STU_GRAF_User_State_Dir_Name(void)
+{
+    m_user_state_name = User_Folder_Name("XDG_STATE_HOME", "/.local/state");
+    return m_user_state_name.c_str();
+}
+
 int STU_GRAF_User_Config_Dir(char *buffer, int size)
 {
     return User_Folder("XDG_CONFIG_HOME", "/.config", buffer, size);
@@ -667,15 +681,16 @@ int STU_GRAF_Seed_User_File(const char *name)
     int result = STU_Copy_Stream_Atomic(original, path);
     fclose(original);
     if (result != STU_COPY_OK) {
+        const char *why = STU_File_Last_Failure();
         if (result == STU_COPY_CANNOT_CREATE)
-            STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot create user copy of '%s'", name);
+            STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot create user copy of '%s' (%s)", name, why);
         else
-            STU_LOG(SEV_ERROR, LC_GENERAL, "STU_GRAF: short write seeding '%s'", name);
+            STU_LOG(SEV_ERROR, LC_GENERAL, "STU_GRAF: short write seeding '%s' (%s)", name, why);
         // Said where the player sees it at once: the game runs on, but without this file. A run
         // without a window has had the writer say it there.
         if (!STU_File_Says_Failures_On_Stderr())
-            fprintf(stderr, "Tolva: could not copy %s from your Velmora data into your Tolva data folder '%s'\n", name,
-                    folder);
+            fprintf(stderr, "Tolva: could not copy %s from your Velmora data into your Tolva data folder '%s' (%s)\n",
+                    name, folder, why);
         return 0;
     }
     STU_LOG(SEV_INFO, LC_GENERAL, "STU_GRAF: seeded user copy of '%s'", name);

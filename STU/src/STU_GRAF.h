@@ -41,8 +41,11 @@ int STU_GRAF_User_Data_Dir(char *buffer, int size);
 int STU_GRAF_User_Config_Dir(char *buffer, int size);
 int STU_GRAF_User_Cache_Dir(char *buffer, int size);
 int STU_GRAF_User_State_Dir(char *buffer, int size);
-// The user-data folder's name, whole however long it is, for messages; "" when none is known.
+// The user-data, config and state folders' names, whole however long they are, for messages and
+// for the log's folder; "" when none is known.
 const char *STU_GRAF_User_Data_Dir_Name(void);
+const char *STU_GRAF_User_Config_Dir_Name(void);
+const char *STU_GRAF_User_State_Dir_Name(void);
 // The user-data folder itself: 1 when it can be opened and searched, or is not there yet (it is
 // made when a file is written); 0 when none is known; -1 when it is there but cannot be opened, is
 // no folder, or its name is too long for a path (why, in reason).

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "STU_File.h"
 #include "STU_GRAF.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int CATEGORY_DISPLAY_WIDTH = 23;
+static_assert(LOG_LINE_MAX >= 3 * GRAF_PATH_MAX + 1024, "a log line holds three whole paths and its words");
 constexpr uint32_t RING_MASK = LOG_RING_SIZE - 1;
 constexpr uint32_t PUMP_LIMIT = 65536;
 
@@ -42,9 +45,11 @@ static_assert(Categories_In_Order(), "log categories out of order");
 
 int m_threshold = 0;
 int m_category_on[LOG_CATEGORY_COUNT] = {};
+// The folder the program chose for the log, whole however long; and why it cannot hold the log
+// before anything is tried there ("" when nothing is known against it).
+std::string m_base_dir;
+std::string m_base_dir_problem;
 // Paths are whole or not at all: a folder too long for them sends the log to the current folder.
-char m_base_dir[GRAF_PATH_MAX] = "";
-bool m_base_dir_too_long = false;
 char m_log_dir[GRAF_PATH_MAX] = "";
 char m_log_path[GRAF_PATH_MAX] = "";
 FILE *m_file = nullptr;
@@ -58,25 +63,46 @@ unsigned long m_dropped = 0;
 int m_exit_handler_registered = 0;
 int m_signal_handlers_installed = 0;
 
+// What the start said on standard error while the log was not open, for the log once it is.
+std::vector<std::string> m_startup_notes;
+
 uint32_t Ring_Used() { return (m_write_pos - m_read_pos) & RING_MASK; }
+
+// Said on standard error now, and in the log once it is open.
+__attribute__((format(printf, 1, 2))) void Tell(const char *format, ...)
+{
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int length = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? (size_t)length : 0, '\0');
+    if (length > 0) vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    fprintf(stderr, "STU_LOG: %s\n", text.c_str());
+    m_startup_notes.push_back(std::move(text));
+}
+
+// Where the log goes when its folder cannot hold it.
+std::string Current_Folder_Text()
+{
+    char here[GRAF_PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) return "the current folder";
+    return std::string("the current folder '") + here + "'";
+}
 
 void Rotate_One(const char *from, const char *to)
 {
     if (rename(from, to) == 0 || errno == ENOENT) return;
-    fprintf(stderr, "STU_LOG: log rotation: cannot rename '%s' to '%s' (%s)\n", from, to, strerror(errno));
+    Tell("log rotation: cannot rename '%s' to '%s' (%s)", from, to, strerror(errno));
 }
 
 // The log is not open yet: what goes wrong in the rotation is said on standard error. A name that
 // is not there has nothing to move; a folder under the oldest name is never removed.
-void Rotate(const char *folder)
+void Rotate(const char *previous, const char *current, const char *fresh)
 {
-    char previous[GRAF_PATH_MAX], current[GRAF_PATH_MAX], fresh[GRAF_PATH_MAX];
-    // A folder too long for the names is not rotated: its files cannot be named whole.
-    if (!STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt")) return;
-    if (!STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt")) return;
-    if (!STU_GRAF_Join(fresh, sizeof fresh, folder, "tolva_log_new.txt")) return;
     if (unlink(previous) != 0 && errno != ENOENT)
-        fprintf(stderr, "STU_LOG: log rotation: cannot remove '%s' (%s)\n", previous, strerror(errno));
+        Tell("log rotation: cannot remove '%s' (%s)", previous, strerror(errno));
     Rotate_One(current, previous);
     Rotate_One(fresh, current);
 }
@@ -227,9 +253,8 @@ void Log_Crash_Handler(int signal_number)
 // The log is created new, as a temporary is: whatever stands under its name after the rotation is
 // removed, never opened (a pipe would hold the start, a link would carry the log to a file
 // elsewhere). 0 on success, else why it failed (errno).
-int Open_Log_File(const char *folder)
+int Open_Log_File(void)
 {
-    if (!STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, "tolva_log_new.txt")) return ENAMETOOLONG;
     int fd = STU_Create_New_File(m_log_path);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0) {
@@ -246,25 +271,87 @@ int Open_Log_File(const char *folder)
     return error;
 }
 
+// The last run's log is still under the new log's name: the rotation could not move it away.
+constexpr int LAST_LOG_KEPT = -1;
+
+// Rotates the logs in folder ("" for the current folder) and creates the new log there. 0 when it
+// is open; otherwise errno of the failure, or LAST_LOG_KEPT: the last run's log, perhaps the one
+// that holds a crash, is never removed to make room for the new one.
+int Open_In(const char *folder)
+{
+    char previous[GRAF_PATH_MAX], current[GRAF_PATH_MAX];
+    // A folder too long for any of the names is not rotated: its files cannot be named whole.
+    if (!STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt") ||
+        !STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt") ||
+        !STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, "tolva_log_new.txt"))
+        return ENAMETOOLONG;
+    Rotate(previous, current, m_log_path);
+    struct stat info;
+    if (lstat(m_log_path, &info) == 0 && S_ISREG(info.st_mode)) return LAST_LOG_KEPT;
+    return Open_Log_File();
+}
+
 bool Folder_In_The_Way(const char *path)
 {
     struct stat info;
     return lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Why the log cannot be created in m_log_dir, for a message.
+std::string Open_Failure(int error)
+{
+    const std::string in =
+        m_log_dir[0] != '\0' ? "the log folder '" + std::string(m_log_dir) + "'" : "the current folder";
+    if (error == LAST_LOG_KEPT)
+        return std::string("the last run's log '") + m_log_path + "' could not be moved away and is kept";
+    if (error == ENAMETOOLONG) return in + " is too long for the log's names";
+    if (Folder_In_The_Way(m_log_path)) return std::string("a folder stands under the log's name '") + m_log_path + "'";
+    return "the log cannot be created in " + in + " (" + strerror(error) + ")";
+}
+
+// Why folder cannot hold the log, before anything is tried there; "" when it stands as a folder.
+// make: the program's own choice of folder, made here with the folders above it when it is not
+// there; a folder that TOLVA_LOG_DIR names is only looked at. The first level in the way is named.
+std::string Folder_Problem(const char *folder, bool make)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::string named = "'" + path + "'";
+    for (size_t end = 1; end <= path.size(); end++) {
+        if (end < path.size() && path[end] != '/') continue;
+        const std::string level = path.substr(0, end);
+        // A level above the folder is named: it is where the trouble is.
+        const std::string above = level == path ? "" : "'" + level + "' ";
+        struct stat info;
+        if (stat(level.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) continue;
+            const std::string kind = std::string("is ") + stu_mode_kind_text(info.st_mode) + ", not a folder";
+            if (above.empty()) return named + " " + kind;
+            return named + (make ? " cannot be created: " : " cannot be reached: ") + above + kind;
+        }
+        if (errno != ENOENT) return named + " cannot be reached (" + strerror(errno) + ")";
+        if (!make) return named + " does not exist";
+        if (mkdir(level.c_str(), 0777) == 0 || errno == EEXIST) continue;
+        const std::string why = strerror(errno);
+        if (above.empty()) return named + " cannot be created (" + why + ")";
+        return named + " cannot be created: " + above + "cannot be made (" + why + ")";
+    }
+    return "";
+}
+
 }  // namespace
 
 void STU_Log_Set_Base_Dir(const char *folder)
 {
-    m_base_dir_too_long = false;
-    if (folder == nullptr || folder[0] == '\0') {
-        m_base_dir[0] = '\0';
-        return;
-    }
-    if (snprintf(m_base_dir, sizeof m_base_dir, "%s", folder) >= (int)sizeof m_base_dir) {
-        m_base_dir[0] = '\0';
-        m_base_dir_too_long = true;
-    }
+    m_base_dir = folder != nullptr ? folder : "";
+    m_base_dir_problem.clear();
+}
+
+void STU_Log_Use_State_Dir(void)
+{
+    STU_Log_Set_Base_Dir(STU_GRAF_User_State_Dir_Name());
+    if (m_base_dir.empty())
+        m_base_dir_problem = "no per-user state folder is known (XDG_STATE_HOME and HOME are not set)";
 }
 
 void STU_Log_Startup(const char *settings_path)
@@ -279,6 +366,7 @@ void STU_Log_Startup(const char *settings_path)
     m_write_pos = 0;
     m_read_pos = 0;
     m_dropped = 0;
+    m_startup_notes.clear();
 
     m_threshold = 0;
     for (int c = 0; c < LOG_CATEGORY_COUNT; c++) m_category_on[c] = 1;
@@ -287,30 +375,34 @@ void STU_Log_Startup(const char *settings_path)
     Read_Logging_Section(settings_path);
 
     const char *env_dir = getenv("TOLVA_LOG_DIR");
-    const char *folder = (env_dir != nullptr && env_dir[0] != '\0') ? env_dir : m_base_dir;
-    if (strcmp(folder, ".") == 0) folder = "";
-    if ((folder == m_base_dir && m_base_dir_too_long) ||
-        snprintf(m_log_dir, sizeof m_log_dir, "%s", folder) >= (int)sizeof m_log_dir) {
-        fprintf(stderr, "STU_LOG: the log folder's path is longer than a path may be; using CWD\n");
+    const bool from_env = env_dir != nullptr && env_dir[0] != '\0';
+    const std::string folder = from_env ? env_dir : m_base_dir;
+    std::string problem = from_env ? "" : m_base_dir_problem;
+    m_log_dir[0] = '\0';
+    if (problem.empty() && !folder.empty() && folder != ".") {
+        const std::string label = from_env ? "TOLVA_LOG_DIR's log folder " : "the log folder ";
+        if (snprintf(m_log_dir, sizeof m_log_dir, "%s", folder.c_str()) >= (int)sizeof m_log_dir)
+            problem = label + "'" + folder + "' is longer than the " + std::to_string(GRAF_PATH_MAX - 1) +
+                      " characters a path may have";
+        else if (const std::string why = Folder_Problem(m_log_dir, !from_env); !why.empty())
+            problem = label + why;
+    }
+    if (!problem.empty()) {
+        Tell("%s; logging to %s", problem.c_str(), Current_Folder_Text().c_str());
         m_log_dir[0] = '\0';
     }
 
-    Rotate(m_log_dir);
-    int error = Open_Log_File(m_log_dir);
+    int error = Open_In(m_log_dir);
     if (m_file == nullptr && m_log_dir[0] != '\0') {
-        if (error == ENAMETOOLONG)
-            fprintf(stderr, "STU_LOG: log dir '%s' too long for the log's name; using CWD\n", m_log_dir);
-        else if (Folder_In_The_Way(m_log_path))
-            fprintf(stderr, "STU_LOG: a folder stands under the log's name '%s'; using CWD\n", m_log_path);
-        else
-            fprintf(stderr, "STU_LOG: log dir '%s' not writable (%s); using CWD\n", m_log_dir, strerror(error));
+        Tell("%s; logging to %s", Open_Failure(error).c_str(), Current_Folder_Text().c_str());
         m_log_dir[0] = '\0';
-        Rotate(m_log_dir);
-        error = Open_Log_File(m_log_dir);
+        error = Open_In(m_log_dir);
     }
-    if (m_file == nullptr)
-        fprintf(stderr, "STU_LOG: failed to open '%s' for writing (%s)\n", m_log_path,
-                Folder_In_The_Way(m_log_path) ? "a folder stands under that name" : strerror(error));
+    if (m_file == nullptr) Tell("%s; no log is written", Open_Failure(error).c_str());
+    if (m_file != nullptr)
+        for (const std::string &note : m_startup_notes)
+            STU_Log_Write_At(SEV_WARN, LC_STU_LOG, __FILE__, __LINE__, __func__, "%s", note.c_str());
+    m_startup_notes.clear();
 
     if (!m_exit_handler_registered) {
         m_exit_handler_registered = 1;
@@ -353,14 +445,41 @@ int STU_Log_Write_At_V(int severity, int category, const char *file, int line, c
         for (const char *p = file; *p; p++)
             if (*p == '/' || *p == '\\') base = p + 1;
     }
-    char text[LOG_LINE_MAX];
-    int prefix = snprintf(text, sizeof text, "[%s] [%s] [%-*s] %s:%d %s: ", stamp, m_severity_names[severity],
-                          CATEGORY_DISPLAY_WIDTH, m_category_keys[category], base, line, function ? function : "");
-    if (prefix < 0 || prefix >= LOG_LINE_MAX) return 0;
-    int body = vsnprintf(text + prefix, sizeof text - prefix, format ? format : "", args);
-    if (body < 0) return 0;
+    // Most lines fit the short buffer; a longer one is formed again in one of its own size.
+    char short_text[1024];
+    int prefix =
+        snprintf(short_text, sizeof short_text, "[%s] [%s] [%-*s] %s:%d %s: ", stamp, m_severity_names[severity],
+                 CATEGORY_DISPLAY_WIDTH, m_category_keys[category], base, line, function ? function : "");
+    if (prefix < 0 || prefix >= (int)sizeof short_text) return 0;
+    va_list again;
+    va_copy(again, args);
+    int body = vsnprintf(short_text + prefix, sizeof short_text - prefix, format ? format : "", args);
+    if (body < 0) {
+        va_end(again);
+        return 0;
+    }
+    char *text = short_text;
+    std::vector<char> long_text;
+    if ((size_t)prefix + (size_t)body >= sizeof short_text) {
+        long_text.resize((size_t)prefix + (size_t)body + 1);
+        memcpy(long_text.data(), short_text, (size_t)prefix);
+        vsnprintf(long_text.data() + prefix, (size_t)body + 1, format ? format : "", again);
+        text = long_text.data();
+    }
+    va_end(again);
     size_t length = strlen(text);
-    if (length > LOG_LINE_MAX - 2) length = LOG_LINE_MAX - 2;
+    constexpr size_t room = LOG_LINE_MAX - 2;  // the line end follows
+    if (length > room) {
+        // Its start and its end are kept: the end of a message holds the reason.
+        char marker[64];
+        const int widest = snprintf(marker, sizeof marker, " [... %zu bytes left out ...] ", length);
+        const size_t keep = room - (size_t)widest;
+        const int marked = snprintf(marker, sizeof marker, " [... %zu bytes left out ...] ", length - keep);
+        const size_t head = keep / 2, tail = keep - head;
+        memmove(text + head + marked, text + length - tail, tail);
+        memcpy(text + head, marker, (size_t)marked);
+        length = head + (size_t)marked + tail;
+    }
     text[length++] = '\n';
 
     uint32_t free_space = (LOG_RING_SIZE - 1) - Ring_Used();

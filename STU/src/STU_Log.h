@@ -79,10 +79,22 @@ enum Log_Category : int {
 constexpr int LOG_CATEGORY_COUNT = 0 LOG_CATEGORY_TABLE(LOG_CATEGORY_ONE);
 #undef LOG_CATEGORY_ONE
 static_assert(LOG_CATEGORY_COUNT == 51, "the log has 51 categories");
-constexpr int LOG_LINE_MAX = 1024;
+// A line holds three whole paths and the words around them (a failed rename names the file, its
+// temporary and its target), its line end included; a longer one keeps its start and its end, the
+// middle left out and said, so that the reason at the end of a message is never lost.
+constexpr int LOG_LINE_MAX = 16384;
 constexpr uint32_t LOG_RING_SIZE = 1u << 24;
 
+// The log's folder (TOLVA_LOG_DIR, when set, comes first), made when it is not there; nullptr or
+// "" for the current folder.
 void STU_Log_Set_Base_Dir(const char *folder);
+// The per-user state folder as the log's folder. None known, or a name too long for a path, leaves
+// the log in the current folder.
+void STU_Log_Use_State_Dir(void);
+// Rotates the logs and opens the new one. Whatever keeps the log from its folder (a folder that
+// cannot be made or is a file, a name too long for a path, a last log the rotation could not move
+// away, which is never removed) sends it to the current folder, said on standard error and, once
+// the log is open, in it.
 void STU_Log_Startup(const char *settings_path);
 int STU_Log_Write_At(int severity, int category, const char *file, int line, const char *function, const char *format,
                      ...) __attribute__((format(printf, 6, 7)));

@@ -12,6 +12,20 @@ for name in tolva_log_new.txt tolva_log_current.txt tolva_log_previous.txt; do
 done
 pass "three runs leave three log files"
 
+# Folders under the two older names block the rotation: the last run's log, which may hold a
+# crash, is kept, and the new log goes to the current folder, said on standard error and in it.
+last_log=$(cat "$LOG")
+rm "$LOG_DIR/tolva_log_current.txt" "$LOG_DIR/tolva_log_previous.txt"
+mkdir -p "$LOG_DIR/tolva_log_current.txt/kept" "$LOG_DIR/tolva_log_previous.txt/kept" "$E2E_TMP/cwd"
+(cd "$E2E_TMP/cwd" && run_tolva ZOLAN --headless && expect_rc 0)
+[ "$(cat "$LOG")" = "$last_log" ] || fail "the last run's log was not kept as it was"
+said="the last run's log '$LOG' could not be moved away and is kept; logging to the current folder '$E2E_TMP/cwd'"
+expect_in_file "$E2E_TMP/stderr" "STU_LOG: $said"
+expect_in_file "$E2E_TMP/cwd/tolva_log_new.txt" "$said"
+expect_in_file "$E2E_TMP/cwd/tolva_log_new.txt" "Main_Menu"
+rm -rf "$LOG_DIR/tolva_log_current.txt" "$LOG_DIR/tolva_log_previous.txt" "$E2E_TMP/cwd"
+pass "a rotation blocked by folders keeps the last log and logs to the current folder"
+
 ini="$CONFIG_DIR/Tolva.ini"
 example="$CONFIG_DIR/Tolva_example.ini"
 [ -f "$ini" ] || fail "Tolva.ini not created"

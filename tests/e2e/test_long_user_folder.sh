@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A path is whole or refused. A user folder of 1,019 characters keeps every user file under its own
 # name through seeding, the settings and a save; one too long for the paths in it is named on
-# standard error and in the log, and no file is made under a cut name or in the current folder.
+# standard error and in the log, and no file is made under a cut name or in the current folder
+# (only the log, whose own state folder is too long there).
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -40,12 +41,19 @@ pass "a user folder of 1,019 characters keeps every user file under its own name
 
 # A user folder whose files' paths, with the name of the temporary each is written through, would
 # pass the 4,095 characters a path may have: one of 4,083 characters, in which the names themselves
-# would still fit.
+# would still fit. In the same run, a state folder too long for a path sends the log to the current
+# folder, and says so.
 XDG_DATA_HOME=$(long_folder "$E2E_TMP/beyond/" $((4083 - 7)))
 USER_DIR="$XDG_DATA_HOME/Tolva/"
 [ "${#USER_DIR}" -eq 4083 ] || fail "the user folder is ${#USER_DIR} characters, not 4,083"
-run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+XDG_STATE_HOME=$(long_folder "$E2E_TMP/state-beyond/" 4100) run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
 expect_rc 0
+LOG="$E2E_TMP/cwd/tolva_log_new.txt"
+said="the log folder '$(long_folder "$E2E_TMP/state-beyond/" 4100)/Tolva/' is longer than the 4095 characters a path may have; logging to the current folder '$E2E_TMP/cwd'"
+expect_in_file "$ERR" "STU_LOG: $said"
+expect_in_file "$LOG" "$said"
+[ "$(ls -A "$E2E_TMP/cwd")" = "tolva_log_new.txt" ] || fail "files in the current folder: $(ls -A "$E2E_TMP/cwd")"
+expect_not_in_file "$LOG" "exists but cannot be read"
 expect_in_file "$ERR" "Tolva - Data Folder Name Too Long: Your Tolva data folder's name is too long:"
 expect_in_file "$ERR" "'$USER_DIR'"
 expect_in_file "$ERR" "The paths of CONFIG.KEL, RAROZ.SET, SAVE1.GAM, SAVE2.GAM, SAVE3.GAM"
@@ -55,5 +63,5 @@ expect_not_in_file "$ERR" "could not copy"
 expect_not_in_file "$ERR" "could not write"
 made=$(cd "$E2E_TMP" && find . \( -path ./gamedata -o -path ./fits \) -prune -o -type f \( -name 'SAV*' -o -name 'CON*' -o -name 'RAR*' \) -print)
 [ -z "$made" ] || fail "user files made under other names: $made"
-[ -z "$(ls -A "$E2E_TMP/cwd")" ] || fail "files in the current folder: $(ls -A "$E2E_TMP/cwd")"
 pass "a user folder too long for its files' paths is named and no file is made under a cut name"
+pass "a state folder too long for a path sends the log to the current folder, said on standard error and in the log"

@@ -1,13 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "Resident_Size.h"
+#include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "Test_Temp_Dir.h"
 
@@ -49,14 +54,33 @@ TEST(Log, LineFormatAndOutOfRangeValues)
     EXPECT_EQ(text[21], ']');
 }
 
-TEST(Log, LongMessageIsOneLineOf1023Bytes)
+// A line holds a failed rename's three whole paths and its reason; a longer one is one line still,
+// which keeps its start and its end (where the reason is) and says how much was left out.
+TEST(Log, ALineHoldsThreeWholePathsAndALongerOneKeepsItsEnd)
 {
     Log_Run log;
-    std::string big(5000, 'x');
-    STU_LOG(SEV_INFO, LC_GENERAL, "%s", big.c_str());
+    const std::string path = "/" + std::string(4094, 'p');
+    STU_LOG(SEV_ERROR, LC_GENERAL,
+            "could not save to \"%s\" (renaming \"%s.tmp\" to \"%s\" failed: No space left on device)", path.c_str(),
+            path.c_str(), path.c_str());
+    const std::string whole = "could not save to \"" + path + "\" (renaming \"" + path + ".tmp\" to \"" + path +
+                              "\" failed: No space left on device)\n";
     std::string text = log.Text();
-    EXPECT_EQ(text.size(), 1023u);
-    EXPECT_EQ(text.back(), '\n');
+    ASSERT_GE(text.size(), whole.size());
+    EXPECT_EQ(text.substr(text.size() - whole.size()), whole);
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+
+    STU_Log_Shutdown();
+    STU_Log_Startup(log.ini.c_str());
+    STU_LOG(SEV_INFO, LC_GENERAL, "start %s the reason", std::string(100000, 'x').c_str());
+    text = log.Text();
+    EXPECT_LE(text.size(), (size_t)LOG_LINE_MAX - 1);
+    EXPECT_GE(text.size(), (size_t)LOG_LINE_MAX - 8);
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+    EXPECT_NE(text.find(" TestBody: start xxx"), std::string::npos);
+    EXPECT_NE(text.find("x [... "), std::string::npos);
+    EXPECT_NE(text.find(" bytes left out ...] xxx"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 16), "xxxx the reason\n");
 }
 
 TEST(Log, LoggingSectionSwitchesThresholdAndCategories)
@@ -96,34 +120,73 @@ TEST(Log, RotationKeepsTwoEarlierRuns)
     EXPECT_NE(Read_Text(dir / "tolva_log_previous.txt").find("run 1"), std::string::npos);
 }
 
-TEST(Log, UnwritableFolderFallsBackToCurrentDirectory)
+namespace {
+
+// Starts the log in a child process, its standard error into err_path: a start held for ever (a
+// pipe opened) fails the test that tried it instead of ending the test binary, and what the start
+// changes (the current folder, the environment, the log's folder) stays in the child. "" when the
+// child ended well within 30 s; otherwise what became of it.
+std::string Start_In_Child(const std::function<void()> &start, const std::string &err_path)
 {
-    Test_Temp_Dir dir;
-    std::string cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    setenv("TOLVA_LOG_DIR", "/proc/no-such-folder", 1);
-    testing::internal::CaptureStderr();
-    STU_Log_Startup(nullptr);
-    std::string err = testing::internal::GetCapturedStderr();
-    STU_Log_Shutdown();
-    unsetenv("TOLVA_LOG_DIR");
-    std::filesystem::current_path(cwd);
-    EXPECT_NE(err.find("STU_LOG: log dir '/proc/no-such-folder' not writable (No such file or directory); using CWD"),
-              std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(dir / "tolva_log_new.txt"));
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) return "no child process";
+    if (child == 0) {
+        const int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(3);
+        start();
+        _exit(0);
+    }
+    for (int tenth = 0; tenth < 300; tenth++) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+            if (WIFSIGNALED(status)) return "the start ended by signal " + std::to_string(WTERMSIG(status));
+            return "the start exited with " + std::to_string(WEXITSTATUS(status));
+        }
+        usleep(100000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return "the start was held for 30 s";
 }
 
-// With folders under the two older logs' names the rotation fails, and says so; whatever then
-// stands under the new log's name is never opened: a pipe would hold the start, a link would
-// write the log into a file outside the log folder. The log is a new file in the folder; a folder
-// under its name sends the log to the current directory, with the reason.
-TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpened)
+// What a regular file holds; a pipe left standing is never opened (the test would wait on it).
+std::string Read_Regular(const std::string &path)
 {
-    alarm(60);  // a wait on a pipe ends the test run instead of holding it for ever
-    enum Kind { PIPE, LINK, FOLDER };
-    for (Kind kind : {PIPE, LINK, FOLDER}) {
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) return "(not a regular file)";
+    return Read_Text(path);
+}
+
+// One run's start of the log in the child: in the current folder cwd, with what set() chose.
+std::function<void()> Start_Run(const std::string &cwd, const std::function<void()> &set)
+{
+    return [cwd, set] {
+        if (chdir(cwd.c_str()) != 0) _exit(4);
+        unsetenv("TOLVA_LOG_DIR");
+        set();
+        STU_Log_Startup(nullptr);
+        STU_LOG(SEV_INFO, LC_GENERAL, "this run");
+        STU_Log_Shutdown();
+    };
+}
+
+}  // namespace
+
+// With folders under the two older logs' names the rotation fails, and says so. Whatever then
+// stands under the new log's name is never opened: a pipe would hold the start, a link would write
+// the log into a file outside the log folder; they are removed and the log made new in the folder.
+// A folder there, or the last run's log that could not be moved away (never removed: it may hold
+// a crash), sends the new log to the current folder, said on standard error and in that log; when
+// the current folder holds the log and is blocked as well, no log is written, and that is said.
+TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpenedAndTheLastLogIsKept)
+{
+    enum Kind { PIPE, LINK, FOLDER, LAST_LOG, LAST_LOG_IN_CURRENT_FOLDER };
+    for (Kind kind : {PIPE, LINK, FOLDER, LAST_LOG, LAST_LOG_IN_CURRENT_FOLDER}) {
         Test_Temp_Dir dir, cwd_dir;
-        const std::string folder = dir / "logs", fresh = folder + "/tolva_log_new.txt";
+        const bool in_cwd = kind == LAST_LOG_IN_CURRENT_FOLDER;
+        const std::string folder = in_cwd ? cwd_dir.path : dir / "logs", fresh = folder + "/tolva_log_new.txt";
         const std::string current = folder + "/tolva_log_current.txt", previous = folder + "/tolva_log_previous.txt";
         std::filesystem::create_directories(current + "/kept");
         std::filesystem::create_directories(previous + "/kept");
@@ -133,38 +196,102 @@ TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpened)
         }
         if (kind == LINK) std::filesystem::create_symlink(dir / "outside/victim", fresh);
         if (kind == FOLDER) std::filesystem::create_directories(fresh + "/kept");
-        const std::string cwd = std::filesystem::current_path();
-        std::filesystem::current_path(cwd_dir.path);
-        setenv("TOLVA_LOG_DIR", folder.c_str(), 1);
-        testing::internal::CaptureStderr();
-        STU_Log_Startup(nullptr);
-        STU_LOG(SEV_INFO, LC_GENERAL, "this run");
-        std::string err = testing::internal::GetCapturedStderr();
-        STU_Log_Shutdown();
-        unsetenv("TOLVA_LOG_DIR");
-        std::filesystem::current_path(cwd);
-        const std::string log = kind == FOLDER ? cwd_dir / "tolva_log_new.txt" : fresh;
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log))) << kind;
-        EXPECT_NE(Read_Text(log).find("this run"), std::string::npos) << kind;
-        EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept") << kind;
+        if (kind == LAST_LOG || in_cwd) Write_Text(fresh, "the last run, which crashed\n");
+        const std::string err_path = dir / "stderr.txt";
+        EXPECT_EQ(
+            Start_In_Child(Start_Run(cwd_dir.path, [&] { setenv("TOLVA_LOG_DIR", folder.c_str(), 1); }), err_path), "")
+            << kind;
+        const std::string err = Read_Text(err_path);
         EXPECT_NE(err.find("STU_LOG: log rotation: cannot remove '" + previous + "' (Is a directory)"),
                   std::string::npos)
             << kind << err;
         EXPECT_NE(err.find("STU_LOG: log rotation: cannot rename '" + fresh + "' to '" + current + "'"),
                   std::string::npos)
             << kind << err;
-        for (const std::string &kept : {current, previous, fresh}) {
-            if (kind == FOLDER || kept != fresh) {
-                EXPECT_TRUE(std::filesystem::is_directory(kept + "/kept")) << kind;
-            }
+        for (const std::string &kept : {current, previous}) EXPECT_TRUE(std::filesystem::is_directory(kept + "/kept"));
+        EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept") << kind;
+        const std::string moved = "; logging to the current folder '" + cwd_dir.path + "'";
+        if (kind == PIPE || kind == LINK) {
+            EXPECT_NE(Read_Regular(fresh).find("this run"), std::string::npos) << kind;
+            continue;
         }
         if (kind == FOLDER) {
-            EXPECT_NE(err.find("STU_LOG: a folder stands under the log's name '" + fresh + "'; using CWD"),
-                      std::string::npos)
-                << err;
+            EXPECT_TRUE(std::filesystem::is_directory(fresh + "/kept"));
+        } else {
+            EXPECT_EQ(Read_Regular(fresh), "the last run, which crashed\n") << kind;
         }
+        const std::string said = kind == FOLDER ? "a folder stands under the log's name '" + fresh + "'" + moved
+                                 : in_cwd
+                                     ? "the last run's log 'tolva_log_new.txt' could not be moved away and "
+                                       "is kept; no log is written"
+                                     : "the last run's log '" + fresh + "' could not be moved away and is kept" + moved;
+        EXPECT_NE(err.find("STU_LOG: " + said + "\n"), std::string::npos) << kind << err;
+        if (in_cwd) continue;
+        const std::string log = Read_Text(cwd_dir / "tolva_log_new.txt");
+        EXPECT_NE(log.find("[WARN ] [STU_LOG                ] "), std::string::npos) << log;
+        EXPECT_NE(log.find(": " + said + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("this run"), std::string::npos) << log;
     }
-    alarm(0);
+}
+
+// Where the log's folder cannot hold it, the log goes to the current folder, and the first lines on
+// standard error and in that log say why: the true reason, named before anything is tried there
+// (so no rotation line is said of a file named as the folder).
+TEST(Log, AFolderThatCannotHoldTheLogIsNamedWithTheTrueReason)
+{
+    Test_Temp_Dir dir;
+    Write_Text(dir / "file", "not a folder");
+    const std::string too_long = dir / std::string(GRAF_PATH_MAX, 'd');
+    struct Case {
+        std::function<void()> set;
+        std::string said;
+    } cases[] = {
+        {[&] { setenv("TOLVA_LOG_DIR", (dir / "file").c_str(), 1); },
+         "TOLVA_LOG_DIR's log folder '" + dir / "file" + "' is a file, not a folder"},
+        {[&] { setenv("TOLVA_LOG_DIR", (dir / "none").c_str(), 1); },
+         "TOLVA_LOG_DIR's log folder '" + dir / "none" + "' does not exist"},
+        {[&] { STU_Log_Set_Base_Dir((dir / "file/logs").c_str()); }, "the log folder '" + dir / "file/logs" +
+                                                                         "' cannot be created: '" + dir / "file" +
+                                                                         "' is a file, not a folder"},
+        {[&] { STU_Log_Set_Base_Dir(too_long.c_str()); },
+         "the log folder '" + too_long + "' is longer than the 4095 characters a path may have"},
+        {[&] {
+             setenv("XDG_STATE_HOME", too_long.c_str(), 1);
+             STU_Log_Use_State_Dir();
+         },
+         "the log folder '" + too_long + "/Tolva/' is longer than the 4095 characters a path may have"},
+        {[&] {
+             unsetenv("XDG_STATE_HOME");
+             unsetenv("HOME");
+             STU_Log_Use_State_Dir();
+         },
+         "no per-user state folder is known (XDG_STATE_HOME and HOME are not set)"},
+    };
+    for (const Case &c : cases) {
+        Test_Temp_Dir cwd;
+        ASSERT_EQ(Start_In_Child(Start_Run(cwd.path, c.set), dir / "stderr.txt"), "") << c.said;
+        const std::string said = c.said + "; logging to the current folder '" + cwd.path + "'";
+        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "STU_LOG: " + said + "\n");
+        const std::string log = Read_Text(cwd / "tolva_log_new.txt");
+        const std::string first = log.substr(0, log.find('\n') + 1);
+        EXPECT_NE(first.find("] [WARN ] [STU_LOG                ] "), std::string::npos) << log;
+        EXPECT_NE(first.find(": " + said + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("this run"), std::string::npos) << c.said;
+    }
+}
+
+// The log's own folder, the state folder above all, is made with the folders above it, silently.
+TEST(Log, TheStateFolderIsTheLogsFolderMadeWhenNotThere)
+{
+    Test_Temp_Dir dir, cwd;
+    const auto set = [&] {
+        setenv("XDG_STATE_HOME", (dir / "a/b/state").c_str(), 1);
+        STU_Log_Use_State_Dir();
+    };
+    ASSERT_EQ(Start_In_Child(Start_Run(cwd.path, set), dir / "stderr.txt"), "");
+    EXPECT_EQ(Read_Text(dir / "stderr.txt"), "");
+    EXPECT_NE(Read_Text(dir / "a/b/state/Tolva/tolva_log_new.txt").find("this run"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(cwd / "tolva_log_new.txt"));
 }
 
 // A [Logging] line over 1,023 bytes is ignored whole, with a line saying so.

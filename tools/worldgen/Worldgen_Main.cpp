@@ -49,9 +49,7 @@ int Usage(const char *why)
 
 void Start_Log(void)
 {
-    char folder[GRAF_PATH_MAX] = "";
-    if (!STU_GRAF_User_State_Dir(folder, sizeof folder)) folder[0] = '\0';
-    STU_Log_Set_Base_Dir(folder[0] ? folder : nullptr);
+    STU_Log_Use_State_Dir();
     STU_Log_Startup(Settings_Ini_Find());
 }
 

@@ -247,7 +247,8 @@ int Write_MAGIC_SET_User(void)
     uint8_t bytes[GAME_SETTINGS_SIZE];
     Game_Settings_To_Bytes(&magic_set, bytes);
     if (!STU_Write_File_Atomic(path, bytes, sizeof bytes)) {
-        STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\"", path);
+        STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\" (%s)", path,
+                STU_File_Last_Failure());
         return 0;
     }
     return 1;
@@ -287,7 +288,8 @@ int Write_MAGIC_SET(void)
     uint8_t bytes[GAME_SETTINGS_SIZE];
     Game_Settings_To_Bytes(&magic_set, bytes);
     if (!STU_Write_File_Atomic("RAROZ.SET", bytes, sizeof bytes)) {
-        STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"RAROZ.SET\" in the current folder");
+        STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"RAROZ.SET\" in the current folder (%s)",
+                STU_File_Last_Failure());
         return 0;
     }
     return 1;
@@ -299,7 +301,11 @@ void Load_MAGIC_SET(void)
     bool write_back = true;
     std::vector<unsigned char> file_bytes;
     char reason[256];
-    int state = STU_GRAF_User_File_State("RAROZ.SET", reason, sizeof reason);
+    // A path too long to be named is said as such (User_Path logs it), never as a file that exists.
+    char path[GRAF_PATH_MAX];
+    const bool too_long = STU_GRAF_User_Path("RAROZ.SET", path, sizeof path) == STU_GRAF_PATH_TOO_LONG;
+    if (too_long) write_back = false;
+    int state = too_long ? 0 : STU_GRAF_User_File_State("RAROZ.SET", reason, sizeof reason);
     FILE *file = state == 1 ? STU_GRAF_Open_User("RAROZ.SET", "rb") : nullptr;
     if (state == -1) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE,
