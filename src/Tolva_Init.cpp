@@ -54,17 +54,19 @@ int Asset_Error(const char *name)
     return 0;
 }
 
-void Add_Name(char *list, size_t size, const char *name)
+// A list of names, and of paths with their reasons, grows with what it holds: a long data folder
+// never cuts the path or the reason after it.
+void Add_Name(std::string &list, const std::string &name)
 {
-    if (list[0] != '\0') strncat(list, ", ", size - strlen(list) - 1);
-    strncat(list, name, size - strlen(list) - 1);
+    if (!list.empty()) list += ", ";
+    list += name;
 }
 
-void Add_Line(char *lines, size_t size, const char *label, const char *list)
+void Add_Line(std::string &lines, const char *label, const std::string &list)
 {
-    if (list[0] == '\0') return;
-    size_t used = strlen(lines);
-    snprintf(lines + used, size - used, "%s: %s\n\n", label, list);
+    if (list.empty()) return;
+    lines += label;
+    lines += ": " + list + "\n\n";
 }
 
 int Driver_Number(uint16_t code)
@@ -92,51 +94,44 @@ bool Driver_Known(uint16_t code) { return code == 0 || Driver_Number(code) != 0;
 
 int Tolva_Preflight_Game_Data(void)
 {
-    char missing[512] = "";
-    char not_regular[512] = "";
-    char unreadable[1024] = "";
+    std::string missing, not_regular, unreadable;
     auto check = [&](const char *name) {
         int error = Asset_Error(name);
         if (error == 0) return;
         if (error == ENOENT) {
-            Add_Name(missing, sizeof missing, name);
+            Add_Name(missing, name);
         } else if (error == STU_NOT_REGULAR) {
-            Add_Name(not_regular, sizeof not_regular, name);
+            Add_Name(not_regular, name);
         } else {
-            char named[GRAF_PATH_MAX + 128];
-            snprintf(named, sizeof named, "%s (%s)", STU_GRAF_Asset_Failure_Path(), stu_open_error_text(error));
-            Add_Name(unreadable, sizeof unreadable, named);
+            Add_Name(unreadable, std::string(STU_GRAF_Asset_Failure_Path()) + " (" + stu_open_error_text(error) + ")");
         }
     };
     for (const char *name : m_indispensable) check(name);
     for (const char *name : m_before_main_menu) check(name);
-    if (missing[0] == '\0' && not_regular[0] == '\0' && unreadable[0] == '\0') return 0;
+    if (missing.empty() && not_regular.empty() && unreadable.empty()) return 0;
 
-    if (missing[0] != '\0') STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: missing game data: %s", missing);
-    if (not_regular[0] != '\0')
-        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is not a regular file: %s", not_regular);
-    if (unreadable[0] != '\0')
-        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is there but cannot be read: %s", unreadable);
-    char lines[2200] = "";
-    Add_Line(lines, sizeof lines, "Missing", missing);
-    Add_Line(lines, sizeof lines, "Not a regular file (a pipe, a device or a folder)", not_regular);
-    Add_Line(lines, sizeof lines, "There but cannot be read", unreadable);
-    char text[2800];
-    if (missing[0] != '\0') {
-        snprintf(text, sizeof text,
-                 "Tolva could not find your Velmora game data.\n\n%sCopy every .LBX file from your original\n"
-                 "Velmora v1.31 installation into the same folder as\nthe Tolva executable (or set the TOLVA_DATA_DIR "
-                 "environment\nvariable to point at them).\n\nSee PLAYING.md for details.",
-                 lines);
-        Platform_Show_Error("Tolva - Missing Game Data", text);
+    if (!missing.empty()) STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: missing game data: %s", missing.c_str());
+    if (!not_regular.empty())
+        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is not a regular file: %s", not_regular.c_str());
+    if (!unreadable.empty())
+        STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is there but cannot be read: %s", unreadable.c_str());
+    std::string lines;
+    Add_Line(lines, "Missing", missing);
+    Add_Line(lines, "Not a regular file (a pipe, a device or a folder)", not_regular);
+    Add_Line(lines, "There but cannot be read", unreadable);
+    if (!missing.empty()) {
+        const std::string text = "Tolva could not find your Velmora game data.\n\n" + lines +
+                                 "Copy every .LBX file from your original\nVelmora v1.31 installation into the same "
+                                 "folder as\nthe Tolva executable (or set the TOLVA_DATA_DIR environment\nvariable to "
+                                 "point at them).\n\nSee PLAYING.md for details.";
+        Platform_Show_Error("Tolva - Missing Game Data", text.c_str());
         return 1;
     }
     // Every file is there: copying the installation again is not what they need.
-    snprintf(text, sizeof text,
-             "Tolva found your Velmora game data, but cannot read all of it.\n\n%sEach of these must be a regular "
-             "file that you may read, in a folder\nyou may open (the log says more).\n\nSee PLAYING.md for details.",
-             lines);
-    Platform_Show_Error("Tolva - Unreadable Game Data", text);
+    const std::string text = "Tolva found your Velmora game data, but cannot read all of it.\n\n" + lines +
+                             "Each of these must be a regular file that you may read, in a folder\nyou may open (the "
+                             "log says more).\n\nSee PLAYING.md for details.";
+    Platform_Show_Error("Tolva - Unreadable Game Data", text.c_str());
     return 1;
 }
 

@@ -62,3 +62,17 @@ expect_in_file "$ERR" "Tolva - Unreadable Game Data"
 expect_in_file "$ERR" "There but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (a link to a file that does not exist)"
 expect_not_in_file "$ERR" "Missing"
 pass "a FONTS.LBX that links to nothing is named as such"
+
+# In a data folder of some 1,200 characters, the unreadable archive's whole path and its reason
+# are both said: the list of what cannot be read grows with its names.
+long_data="$E2E_TMP/long-data"
+while [ "${#long_data}" -lt 1200 ]; do long_data="$long_data/abcdefghijklmnopqrstuvwxyz0123456789"; done
+mkdir -p "$long_data"
+mv "$TOLVA_DATA_DIR"/* "$long_data/"
+export TOLVA_DATA_DIR="$long_data"
+run_tolva ZOLAN --headless
+expect_rc 1
+expect_in_file "$ERR" "There but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (a link to a file that does not exist)"
+grep -qF "cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (a link to a file that does not exist)" "$LOG" \
+  || fail "the log's ERROR line lost the path or its reason"
+pass "in a long data folder the unreadable archive keeps its whole path and reason"
