@@ -320,7 +320,7 @@ TEST_F(Standin_Tables_Test, TheSpellsTheRulesNameCarryTheirTypeAndParameter)
         EXPECT_LT((int8_t)spell_data_table[s].Eligibility, 0) << "spell " << s << " is cast in battle only";
     }
     for (int s : {91, 115}) EXPECT_GT(+spell_data_table[s].Param_Bytes[0], 0) << "spell " << s << " strikes";
-    EXPECT_EQ(+spell_data_table[111].Param_Words[0], 190);
+    EXPECT_EQ(+spell_data_table[111].type, 0) << "spell 111 summons the creature drawn as one figure";
     EXPECT_EQ(+spell_data_table[43].type, 0);
     // The island carries units over the sea; the battle keeps every unit of its type out, so that type
     // is a summoned one no city builds and none of the world's guards, and not the node-melding spirit.

@@ -1,10 +1,13 @@
-// The stand-in installation's spells with the built-in unit types: every creature a new world sets
-// to guard a node, a tower or a lair stands on the battlefield when its site is attacked, and the
-// ships every city builds fight a battle at sea.
+// The stand-in installation's spells with the built-in unit types: every summoning spell bears the
+// name of the creature it calls, a creature of the spell's own realm; every creature a new world
+// sets to guard a node, a tower or a lair stands on the battlefield when its site is attacked, and
+// the ships every city builds fight a battle at sea.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <set>
+#include <string>
 
 #include "Combat_Test.h"
 #include "Standin_Data.h"
@@ -13,12 +16,15 @@
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Tables.h"
 #include "random.h"
+#include "world/City_Record.h"
 #include "world/LOADER.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Map_Square_Record.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
+#include "world/Spell_Ids.h"
 #include "world/Unit_Type_Ids.h"
+#include "world/Unit_Type_Record.h"
 #include "worldgen/Lairs.h"
 
 namespace {
@@ -102,6 +108,28 @@ TEST_F(Standin_Guardians, EveryGuardianTypeFightsForItsNode)
         EXPECT_EQ(fighting, 2);
         EXPECT_EQ(defender_on_floating_island, 0);
     }
+}
+
+// The spellbook names what a summoning spell brings: the spell's name is the summoned type's name,
+// and a colour realm's spell calls a creature of that realm (spell 43 its island).
+TEST_F(Standin_Guardians, EachSummoningSpellIsNamedForTheCreatureOfItsRealmItCalls)
+{
+    Unit_Type_Table_Reset();
+    int summons = 0;
+    for (int spell = 1; spell < NUM_SPELLS; spell++) {
+        const Spell_Data_Record &record = spell_data_table[spell];
+        if (record.type != st_Summoning) continue;
+        summons++;
+        const int type = record.Param_Words[0];
+        SCOPED_TRACE("spell " + std::to_string(spell) + ", unit type " + std::to_string(type));
+        ASSERT_GE(type, ut_Nature_Creature_1);
+        ASSERT_LT(type, NUM_UNIT_TYPES);
+        EXPECT_EQ(std::string(record.name, strnlen(record.name, sizeof record.name)), _unit_type_names[type]);
+        if (record.magic_realm < REALM_ARCANE && spell != spl_Floating_Island) {
+            EXPECT_EQ(_unit_type_table[type].race, rt_Nature + record.magic_realm);
+        }
+    }
+    EXPECT_GT(summons, 30);
 }
 
 // A warship attacks a galley with spearmen aboard on the open sea: both ships fight, and the

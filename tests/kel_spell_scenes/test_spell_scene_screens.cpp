@@ -119,4 +119,31 @@ TEST_F(SpellSceneScreens, TheSummonedLineStandsOnTheScenesPanel)
     EXPECT_EQ(most->first, panel);
 }
 
+// The line naming who cast the city spell is written on the city scene's panel, not on the map
+// below it: while the scene waits for the click that ends it (shown at once, without its growing
+// picture), the colour most common along the line is the panel's own.
+TEST_F(SpellSceneScreens, TheCastLineStandsOnTheCityScenesPanel)
+{
+    g_headless_unattended = 0;
+    magic_set.words[GS_SPELL_ANIMATIONS] = 0;
+    std::map<uint8_t, int> line;
+    uint8_t panel = 0;
+    for (int k = 0; k < 4; k++) {
+        Then([&] {
+            const uint8_t *page = video_page_buffer[draw_page_num];
+            panel = page[40 * 320 + 56];  // the panel's corner, left of the city's name
+            line.clear();
+            for (int y = 164; y <= 173; y++)
+                for (int x = 70; x <= 250; x++) line[page[y * 320 + x]]++;
+        });
+    }
+    Then([] { Click(160, 100); });
+    Then([] { Release(); });
+    City_Enchantment_Anim_1__WIP(0, spl_Move_Fortress, 0);
+    City_Enchantment_Anim_2__WIP(0, spl_Move_Fortress);
+    ASSERT_FALSE(line.empty());
+    const auto most = std::max_element(line.begin(), line.end(), [](auto a, auto b) { return a.second < b.second; });
+    EXPECT_EQ(most->first, panel);
+}
+
 }  // namespace

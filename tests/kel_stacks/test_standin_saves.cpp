@@ -1,5 +1,6 @@
-// The stand-in saves stand at the start of the human's turn, and the early game's go-to stack on
-// his fortress walks out of the explored land to the unmet wizard's units.
+// The stand-in saves stand at the start of the human's turn with every unit of his on a square he
+// has explored, and the early game's go-to stack on his fortress walks out of the explored land to
+// the unmet wizard's units.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,6 +38,25 @@ TEST_F(StackMovementStandin, BothSavesStartTheHumansTurn)
             }
         }
         EXPECT_GT(human, 0) << save;
+    }
+}
+
+// Where the player finds his units, ships at sea among them, he sees the land: no unit of his
+// stands on a square he has not explored, in the games and in the fixtures.
+TEST_F(StackMovementStandin, EveryUnitOfTheHumanStandsOnExploredLand)
+{
+    for (const char *save : {"SAVE1.GAM", "SAVE9.GAM", "fixtures/CAPITAL_UNITS.GAM", "fixtures/TWENTY_CITIES.GAM",
+                             "fixtures/PER_TURN_ENCHANTMENTS.GAM", "fixtures/COMBAT_CASTING.GAM"}) {
+        ASSERT_TRUE(Load(save)) << save << " under " TOLVA_BINARY_DIR "/standin";
+        int ships = 0;
+        for (int i = 0; i < _units; i++) {
+            const Unit_Record &u = _UNITS[i];
+            if (u.owner_idx != 0) continue;
+            if (_unit_type_table[u.type].Move_Flags & MV_SAILING) ships++;
+            EXPECT_NE(_square_explored[World_Square_Index(u.wx, u.wy, u.wp)], 0)
+                << save << " unit " << i << " of type " << (int)u.type << " at " << (int)u.wx << "," << (int)u.wy;
+        }
+        EXPECT_GT(ships, 0) << save << ": the human has a ship";
     }
 }
 

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "Standin.h"
 #include "Standin_Text.h"
 
@@ -53,12 +55,28 @@ void Write_RAROZ_LBX(const std::string &folder)
         for (int k = 0; k < 3; ++k)
             entries[(size_t)(33 + realm * 3 + k)] = Standin_Thing(8, 24, realm_colours[realm], realm_letters[realm]);
     entries[51] = Standin_Thing(42, 42, 7, "X");
-    entries[52] = Labelled(165, 66, 22, "");
+    {
+        // The alchemy pop-up, drawn 5 pixels left of the pop-up's corner: light numbers on a dark
+        // body, and the track the bar runs along (the corner's x + 50 to x + 103, rows 25 to 31), a
+        // black groove with a light rim above, below and at its end ("GP" ends just left of it).
+        Standin_Frame popup = Standin_Label(165, 66, 19, 26, "", 15);
+        popup.Fill_Rect(55, 24, 109, 32, 26);
+        popup.Fill_Rect(55, 25, 108, 31, 16);
+        entries[52] = Standin_Picture({popup});
+    }
     entries[53] = Standin_Word_Button(50, 14, 46, "Cancel", 1);
     entries[54] = Standin_Word_Button(50, 14, 46, "OK", 1);
     entries[55] = Standin_Thing(24, 14, 45, ">");
     entries[56] = Standin_Thing(24, 14, 45, "<");
-    entries[57] = Standin_Thing(55, 7, 201, "");
+    {
+        // The bar: arrows pointing right every 8 pixels, which the pop-up moves a pixel a frame
+        // (and draws mirrored for mana to gold).
+        Standin_Frame bar(55, 7, 201);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 55; ++x)
+                if ((x + std::abs(y - 3)) % 8 < 2) bar.pixels[(size_t)y * 55 + x] = 45;
+        entries[57] = Standin_Picture({bar});
+    }
     entries[58] = Standin_Thing(7, 7, 14, "");
     entries[59] = Labelled(40, 12, 123, "Gold", 1);
     static const uint8_t banner_colours[5] = {172, 216, 123, 201, 211};

@@ -23,9 +23,11 @@ void Write_RELOAD_LBX(const std::string &folder)
     entries[0] = Labelled(320, 200, 20, "Historian");
     entries[1] = Labelled(280, 180, 21, "Astrologer");
     entries[2] = Labelled(320, 200, 22, "Map");
-    static const uint8_t flag_colours[6] = {200, 120, 160, 45, 28, 8};
-    for (int flag = 0; flag < 6; ++flag)
-        entries[(size_t)(3 + flag)] = Standin_Thing(8, 8, flag_colours[flag], flag == 5 ? "N" : std::to_string(flag));
+    // Each flag is filled with the colour the cartographer's map draws its owner's cities with
+    // (banners 0 to 4, then the neutral player's), so the legend matches a city to its owner; the
+    // legend prints the owner's name beside the flag.
+    static const uint8_t flag_colours[6] = {172, 216, 123, 201, 179, 16};
+    for (int flag = 0; flag < 6; ++flag) entries[(size_t)(3 + flag)] = Standin_Thing(8, 8, flag_colours[flag], "");
     // The sites' pictures fit the corner of the entry box (57 by 45), each with its site's word.
     static const char *const sites[11] = {"Tower",  "Chaos", "Nature", "Sorcery", "Cave",  "Dungeon",
                                           "Temple", "Keep",  "Lair",   "Ruins",   "Fallen"};

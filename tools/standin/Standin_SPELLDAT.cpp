@@ -1,13 +1,21 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "STU_LE.h"
 #include "Standin.h"
+#include "world/City_Record.h"
+#include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Type_Ids.h"
+#include "world/Unit_Type_Record.h"
 
 // 215 spells of 36 bytes, numbered as the game numbers spells: record 0 is no spell, then forty to
 // each of the five colour realms (spell = realm x 40 + rank + 1, ten to a rarity band), then the
 // arcane spells from 201; 213 and 214 close the table. The spells the rules name by number are
 // designed one by one below; the others are invented in a cycle (the first eight of a realm summon a
-// creature). Costs grow with the rank and the realm.
+// creature). Costs grow with the rank and the realm. Every summoning spell bears the name of the
+// creature it calls, as the built-in unit table names it, so the spellbook says what comes.
 namespace {
 
 const char *const Realm_Words[5][8] = {
@@ -48,9 +56,12 @@ constexpr uint32_t NO_ROLLS = 0x0010;
 // (types 4 and 22, and the strikes of spells 109, 115 and 119). The computer wizards weigh unit
 // enchantments, city enchantments and attacks by the AI codes 6, 8 and 9; KEEP_CODE keeps the
 // spell's own code, so the codes 16, 35, 59 and 81 stay on researchable spells. A null name keeps
-// the invented one. The battle keeps every unit of the type that spell 43 raises off the field as
-// the island itself, so spell 43 raises the built-in table's island, a sailing transport that no
-// other spell summons, no lair, node or tower is guarded by and no city builds.
+// the invented one. A colour realm's summoning spells call the creatures of their realm (see
+// Realm_Creature), so their rows give no unit type. The battle keeps every unit of the type that
+// spell 43 raises off the field as the island itself, so spell 43 raises the built-in table's
+// island, a sailing transport that no other spell summons, no lair, node or tower is guarded by and
+// no city builds. Spell 201 calls the first summoned type, which the rules take as the bound of
+// the unit levels and the first creature figure.
 struct Designed_Spell {
     int spell;
     const char *name;
@@ -79,25 +90,25 @@ const Designed_Spell Designed_Spells[] = {
     {22, "Stone Gaze", 12, C, 0, K},            {24, "Ironbark", 1, B, 0x1000, 6},
     {25, "Thorn Storm", 4, O, Damage(10), 9},   {26, "Groundshake", 5, O, 0, 9},
     {28, "Tower Walk", 5, O, 0, 8},             {29, "Rich Harvest", 2, O, 17, 8},
-    {30, "Moss Guardian", 0, C, ut_Nature_Creature_9, K},
+    {30, nullptr, 0, C, 0, K},
     {31, "Rootblood", 1, B, 0x40, 6},           {33, "Tangleroot", 10, C, 24, K},
     {34, "Wild Watch", 9, O, 7, K},
     {35, "Storm Call", 10, C, 18, K},           {37, "Stone Gate", 2, O, 15, 8},
     {38, "Verdant Rule", 9, O, 9, K},           {40, "Deep Roots", 9, O, 8, K},
     // Sorcery
     {41, "Spellshield", 1, B, 0x40000, 6},      {42, "Unweave", 18, C, 0, K},
-    {43, "Drifting Isle", 0, O, ut_Floating_Island, K},
-    {44, "Wind Cloak", 1, B, 0x2, 6},           {45, "Mist Sprite", 0, C, ut_Sorcery_Creature_9, K},
+    {43, nullptr, 0, O, ut_Floating_Island, K},
+    {44, "Wind Cloak", 1, B, 0x2, 6},           {45, nullptr, 0, C, 0, K},
     {46, "Befuddle", 13, C, 0x2, K},            {47, "Homeward", 5, B, 0, K},
     {48, "Counterweave", 10, C, 20, K},         {50, "Glass Shards", 22, C, Damage(6), K},
     {51, nullptr, 1, B, 0, 6},                  {52, "Unmake Area", 19, B, 0, K},
     {53, "Spin Head", 13, C, 0x1, K},           {54, "Runelock", 1, B, 0x4000, 6},
     {55, "Swift Roads", 5, O, 0, 6},            {56, "Skyward", 1, B, 0x20000, 6},
     {57, "Sea Breath", 9, O, 4, K},             {58, "Spell Shatter", 6, O, 4, 9},
-    {59, "Veil of Stars", 9, O, 3, K},          {60, "Storm Wyrm", 0, C, ut_Chaos_Creature_9, K},
+    {59, "Veil of Stars", 9, O, 3, K},          {60, nullptr, 0, C, 0, K},
     {61, "Unbinding", 20, O, 0, K},             {62, "Vanish", 1, B, 0x8000, 6},
     {63, "Wind Stride", 1, B, 0x10000, 6},      {64, "Banishment", 12, C, 0, K},
-    {66, "Air Spirit", 0, C, ut_Life_Creature_9, K},
+    {66, nullptr, 0, C, 0, K},
     {67, "Mass Fade", 10, C, 22, K},            {68, "Stillness", 5, O, 0, 9},
     {69, "Null Skin", 1, B, 0x80000, 6},        {72, "Ward Weaving", 5, O, 0, 8},
     {73, "Mind Leash", 13, C, 0x2000, K},       {74, "Mana Bleed", 10, C, 26, K},
@@ -109,7 +120,7 @@ const Designed_Spell Designed_Spells[] = {
     {83, "Fire Dart", 22, C, Damage(5), K},     {85, "Blight", 5, O, 0, 9},
     {86, "Wild Edge", 1, B, 0x200000, 6},       {87, "Fire Wall", 2, O, 0, 8},
     {88, "Brittle Blade", 13, C, 0x10, K},      {89, "Twist Flesh", 5, C, 0, K},
-    {90, "Fire Imp", 0, C, ut_Demon, K},        {91, "Rift Bolt", 22, C, Damage(6, 0, NO_ROLLS), K},
+    {90, nullptr, 0, C, 0, K},                  {91, "Rift Bolt", 22, C, Damage(6, 0, NO_ROLLS), K},
     {93, "Wild Channels", 5, B, 0, 6},          {94, "Flame Edge", 1, B, 0x100000, 6},
     {96, "Fire Lash", 22, C, Damage(5), K},     {98, "Fire Mount", 5, O, 0, 9},
     {99, "Burning Aura", 1, B, 0x1, 6},         {102, "Charged Arms", 10, C, 10, K},
@@ -157,7 +168,7 @@ const Designed_Spell Designed_Spells[] = {
     {196, "Plague Curse", 3, O, 5, 9},          {197, "Dark Zeal", 9, O, 0, K},
     {198, "Evil Sign", 9, O, 1, K},             {199, "Doom Wish", 5, O, 0, K},
     // Arcane
-    {201, "Bind Lesser", 0, O, ut_Nature_Creature_1, K},
+    {201, nullptr, 0, O, ut_Nature_Creature_1, K},
     {203, "Gather Point", 2, O, 0, K},          {204, "Disperse", 19, B, 0, K},
     {205, "Call Back", 5, C, 0, K},             {206, "Vigil", 9, O, 22, K},
     {207, "Forge Trinket", 11, O, 0, K},        {208, "Hero's Call", 5, O, 0, K},
@@ -179,18 +190,41 @@ bool Is_Computer_Summon(int index)
     return false;
 }
 
-// The unit view draws the creature that spell 111 names as a single figure, whatever its count.
-uint32_t Single_Figure_Spell_Parameter(int index, uint32_t parameter)
-{
-    return index == spl_Chaos_Very_Rare_1 ? (uint32_t)ut_Sorcery_Creature_8 : parameter;
-}
-
 const Designed_Spell *Designed(int index)
 {
     for (const Designed_Spell &row : Designed_Spells) {
         if (row.spell == index) return &row;
     }
     return nullptr;
+}
+
+// The type byte of a spell: its designed type, else the invented one (arcane spells are special).
+int Type_Of(int index)
+{
+    if (const Designed_Spell *row = Designed(index)) return row->type;
+    if (index >= FIRST_ARCANE_SPELL) return 5;
+    int k = Spell_Rank(index);
+    return k < 8 || Is_Computer_Summon(index) ? 0 : Cycled_Types[k % 13];
+}
+
+// The creature a colour realm's summoning spell calls: the realm's creatures of the built-in table
+// (its race, not the island, not spell 201's) in type order, spread over the realm's summoning
+// spells in spell order, so rarer spells call stronger creatures. A realm with more summoning
+// spells than creatures has some spells call the same creature.
+int Realm_Creature(int index)
+{
+    const int realm = Spell_Realm(index);
+    std::vector<int> creatures;
+    for (int type = ut_Nature_Creature_1 + 1; type < NUM_UNIT_TYPES; ++type)
+        if (_unit_type_table[type].race == rt_Nature + realm && type != ut_Floating_Island) creatures.push_back(type);
+    std::vector<int> spells;
+    for (int spell = realm * SPELLS_PER_REALM + 1; spell <= (realm + 1) * SPELLS_PER_REALM; ++spell)
+        if (Type_Of(spell) == st_Summoning && spell != spl_Floating_Island) spells.push_back(spell);
+    if (creatures.empty()) Standin_Fail(Standin_Numbered("no creature of realm ", realm) + " to summon");
+    size_t at = 0;
+    while (at < spells.size() && spells[at] != index) ++at;
+    if (at == spells.size()) Standin_Fail(Standin_Numbered("spell ", index) + " summons no creature of its realm");
+    return creatures[at * creatures.size() / spells.size()];
 }
 
 // The book section of a type: 0 special, 1 summoning, 2 enchantment, 3 city, 4 unit, 5 combat.
@@ -244,20 +278,13 @@ Bytes Spell_Record(int index)
     int realm = index < FIRST_ARCANE_SPELL ? Spell_Realm(index) : sbr_Arcane;
     int k = index < FIRST_ARCANE_SPELL ? Spell_Rank(index) : index - FIRST_ARCANE_SPELL;
     std::string name;
-    int type;
+    int type = Type_Of(index);
     uint32_t parameter;
     if (realm == sbr_Arcane) {
         name = Arcane_Names[k % 12];
-        type = 5;
         parameter = (uint32_t)k;
-    } else if (k < 8 || Is_Computer_Summon(index)) {
-        name = k < 8 ? std::string(Realm_Words[realm][k]) + " Beast"
-                     : std::string(Realm_Words[realm][k % 8]) + " " + Spell_Nouns[(k - 8) / 8 % 5];
-        type = 0;
-        parameter = ut_Nature_Creature_1 + (uint32_t)((realm * 8 + k % 8) % 44);
     } else {
-        name = std::string(Realm_Words[realm][k % 8]) + " " + Spell_Nouns[(k - 8) / 8 % 5];
-        type = Cycled_Types[k % 13];
+        name = std::string(Realm_Words[realm][k % 8]) + " " + Spell_Nouns[std::max(0, k - 8) / 8 % 5];
         switch (type) {
         case 1: parameter = 1u << (k % 16); break;
         case 4: parameter = (uint32_t)(k % 24); break;
@@ -270,11 +297,13 @@ Bytes Spell_Record(int index)
     int ai_group = index % 91;
     if (const Designed_Spell *row = Designed(index)) {
         if (row->name != nullptr) name = row->name;
-        type = row->type;
         place = row->place;
         parameter = row->parameter;
         if (row->ai_group != KEEP_CODE) ai_group = row->ai_group;
     }
+    if (type == st_Summoning && realm != sbr_Arcane && index != spl_Floating_Island)
+        parameter = (uint32_t)Realm_Creature(index);
+    if (type == st_Summoning) name = _unit_type_names[parameter];
     Put_Name(r, 0, 19, name);
     r[19] = (uint8_t)ai_group;
     r[21] = (uint8_t)type;
@@ -294,7 +323,7 @@ Bytes Spell_Record(int index)
     LE_Put_I16(r.data() + 26, (int16_t)casting);
     LE_Put_I16(r.data() + 28, (int16_t)research);
     LE_Put_I16(r.data() + 30, (int16_t)((k % 12) - 2));
-    LE_Put_U32(r.data() + 32, Single_Figure_Spell_Parameter(index, parameter));
+    LE_Put_U32(r.data() + 32, parameter);
     return r;
 }
 

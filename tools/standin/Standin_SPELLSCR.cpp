@@ -108,8 +108,9 @@ void Write_SPELLSCR_LBX(const std::string &folder)
     // The Target Wizard screen: 71 its cancel button, 72 its panel for Spell Blast (0 for the others).
     archive.Add(Standin_Word_Button(40, 14, 46, "Cancel", 1));
     archive.Add(Standin_Picture({Standin_Label(230, 180, 21, 17, "Blast whom?", 15, 4)}));
-    // The city scene's panel: the name band above, the cityscape's place, the caster's line below.
-    Standin_Frame city(216, 125, 20);
+    // The city scene's panel, drawn at (53, 38): the name band above, the cityscape's place, and
+    // below it the band of the caster's line, which the scene prints 10 rows high from row 164.
+    Standin_Frame city(216, 141, 20);
     city.Fill_Rect(5, 27, 210, 122, 0);
     archive.Add(Standin_Picture({city}));
     Standin_Write_Archive(folder, archive);

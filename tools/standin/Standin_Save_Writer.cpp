@@ -88,6 +88,11 @@ void Put_Text(char *field, size_t width, const char *text)
     memcpy(field, text, length < width ? length : width - 1);
 }
 
+// The human has explored his land from the sea west of its coast, where his trireme lies (column 9),
+// to column 31, rows 8 to 23 of the first plane.
+constexpr int EXPLORED_WEST = 8;
+constexpr int16_t TRIREME_X = 9, TRIREME_Y = 15;
+
 void Make_Map(void)
 {
     for (int wp = 0; wp < NUM_PLANES; wp++) {
@@ -101,7 +106,7 @@ void Make_Map(void)
                 }
                 _world_maps[square] = terrain;
                 _landmasses[square] = land ? (uint8_t)(1 + wp) : 0;
-                _square_explored[square] = (wp == 0 && wx >= 12 && wx < 32 && wy >= 8 && wy < 24) ? 15 : 0;
+                _square_explored[square] = (wp == 0 && wx >= EXPLORED_WEST && wx < 32 && wy >= 8 && wy < 24) ? 15 : 0;
                 _map_square_terrain_specials[square] = (land && (wx * 7 + wy) % 23 == 0) ? (uint8_t)(1 + (wx % 9)) : 0;
                 _map_square_flags[square] = 0;
             }
@@ -282,7 +287,7 @@ void Make_Units(int16_t turn)
     human.Heroes[0].Items[1] = 1;
     human.Vault_Items[0] = 2;
     _HEROES2[0][ht_Hero_4].Level = -20;
-    Add_Unit(ut_Trireme, 0, 9, 15, 0);  // a trireme at sea
+    Add_Unit(ut_Trireme, 0, TRIREME_X, TRIREME_Y, 0);  // a trireme at sea
     Add_Unit(ut_Beastmen_Spearmen, 1, 40, 25, 0);
     Add_Unit(ut_Beastmen_Settlers, 1, 41, 25, 0);
     Add_Unit(ut_Dark_Elf_Spearmen, 2, 30, 20, 1);
