@@ -229,10 +229,10 @@ SCREENS = {
     # The learned spell revealed on its page of the big book: its name, cost and description.
     "spell_learned": [("text", "name", 24, 64, 80, 72), ("text", "cost and description", 24, 76, 152, 92)],
     "lair_box": [
-        ("text", "question", 134, 62, 240, 118),
-        ("inside", "box", 69, 56, 251, 165, (134, 62, 240, 118)),
-        ("text", "No", 87, 148, 144, 158),
-        ("text", "Yes", 170, 148, 227, 158),
+        ("text", "question", 134, 66, 240, 122),
+        ("inside", "box", 69, 60, 251, 169, (134, 66, 240, 122)),
+        ("text", "No", 87, 152, 144, 162),
+        ("text", "Yes", 170, 152, 227, 162),
     ],
 }
 
@@ -282,7 +282,7 @@ READ = {
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
     "spellbook": ((20, 10, 300, 45), 3, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
-    "lair_box": ((70, 56, 250, 165), 6, "Lair You have found a monster lair. Scouts have spotted a Sorcery Beast 1 "
+    "lair_box": ((70, 60, 250, 169), 6, "Lair You have found a monster lair. Scouts have spotted a Glimmer "
                  "within the monster lair. Do you wish to enter? No Yes"),
     "enemy_outpost": ((60, 0, 319, 99), 11, "Outpost of Greywick Barbarian Units No Report"),
     "item_view": ((30, 12, 110, 28), 6, "Dawnblade"),

@@ -118,6 +118,18 @@ TEST_F(CombatWindowsPanel, EachSideIsNamedInItsBannersColoursOverAShadowOfTheOut
     EXPECT_LT((human.x1 + human.x2) / 2, 282);
 }
 
+// The unit display names the scanned unit in the small face, centred in its box from x 250 to
+// 318: every built-in unit type's name, the summoned creatures' too, stands between the borders.
+TEST_F(CombatWindowsPanel, EveryUnitTypesNameFitsBetweenTheUnitDisplaysBorders)
+{
+    Set_Font_Style(0, 15, 15, 15);
+    for (int type = 0; type < NUM_UNIT_TYPES; type++) {
+        const int16_t width = Get_String_Width(_unit_type_names[type]);
+        EXPECT_GT(284 - width / 2, 250) << _unit_type_names[type];
+        EXPECT_LT(284 - width / 2 + width - 1, 318) << _unit_type_names[type];
+    }
+}
+
 TEST_F(CombatDrawPanel, TheActiveUnitsFigureWearsItsOwnersBannerCentredInItsBoxAndAnInvisibleKindIsOutlined)
 {
     Battle_Unit_Record &bu = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 12, 10);

@@ -111,25 +111,43 @@ TEST_F(Standin_Guardians, EveryGuardianTypeFightsForItsNode)
 }
 
 // The spellbook names what a summoning spell brings: the spell's name is the summoned type's name,
-// and a colour realm's spell calls a creature of that realm (spell 43 its island).
+// a colour realm's spell calls a creature of that realm (spell 43 its island), and no two spells
+// call the same creature or share a name. The creatures the rules name by number carry their own
+// names and realms: the Demon of Chaos, which the Chaos battle summon calls too, and the Zombie of
+// Death.
 TEST_F(Standin_Guardians, EachSummoningSpellIsNamedForTheCreatureOfItsRealmItCalls)
 {
     Unit_Type_Table_Reset();
     int summons = 0;
+    std::set<int> types;
+    std::set<std::string> names;
     for (int spell = 1; spell < NUM_SPELLS; spell++) {
         const Spell_Data_Record &record = spell_data_table[spell];
         if (record.type != st_Summoning) continue;
         summons++;
         const int type = record.Param_Words[0];
+        const std::string name(record.name, strnlen(record.name, sizeof record.name));
         SCOPED_TRACE("spell " + std::to_string(spell) + ", unit type " + std::to_string(type));
         ASSERT_GE(type, ut_Nature_Creature_1);
         ASSERT_LT(type, NUM_UNIT_TYPES);
-        EXPECT_EQ(std::string(record.name, strnlen(record.name, sizeof record.name)), _unit_type_names[type]);
+        EXPECT_EQ(name, _unit_type_names[type]);
         if (record.magic_realm < REALM_ARCANE && spell != spl_Floating_Island) {
             EXPECT_EQ(_unit_type_table[type].race, rt_Nature + record.magic_realm);
         }
+        EXPECT_TRUE(types.insert(type).second) << "another spell calls this type";
+        EXPECT_TRUE(names.insert(name).second) << "another spell is named " << name;
     }
     EXPECT_GT(summons, 30);
+    std::set<std::string> creature_names;
+    for (int type = ut_Nature_Creature_1; type < NUM_UNIT_TYPES; type++) {
+        EXPECT_TRUE(creature_names.insert(_unit_type_names[type]).second)
+            << "two creatures are named " << _unit_type_names[type];
+    }
+    EXPECT_STREQ(_unit_type_names[ut_Demon], "Demon");
+    EXPECT_EQ(_unit_type_table[ut_Demon].race, rt_Chaos);
+    EXPECT_STREQ(_unit_type_names[ut_Zombie], "Zombie");
+    EXPECT_EQ(_unit_type_table[ut_Zombie].race, rt_Death);
+    EXPECT_TRUE(types.count(ut_Demon)) << "the Chaos battle summon calls the Demon";
 }
 
 // A warship attacks a galley with spearmen aboard on the open sea: both ships fight, and the

@@ -3,6 +3,7 @@
 
 #include "Standin.h"
 #include "Standin_Text.h"
+#include "world/Unit_Type_Record.h"
 
 // The pictures of the information screens and the end of the game: the hall of fame and score
 // (HALOFAM), the wizards' laboratories (WIZLAB), the conquest, lose and win scenes, the Spell Of
@@ -171,10 +172,11 @@ void Write_CMBTFX_LBX(const std::string &folder)
 void Write_MONSTER_LBX(const std::string &folder)
 {
     Standin_Archive archive{"MONSTER", {}, {}};
-    // Creatures from spell 201's type on, then the champion, hero, item and undead figures.
+    // Creatures from spell 201's type on, each labelled with its name so the summoning and rising
+    // scenes say what came, then the champion, hero, item and undead figures.
     static const char *const specials[4] = {"Cmp", "Hero", "Item", "Undd"};
     for (int entry = 0; entry < 48; ++entry) {
-        const std::string word = entry < 44 ? Standin_Numbered("M", entry) : specials[entry - 44];
+        const std::string word = entry < 44 ? _unit_type_names[NUM_SUMMONED_TYPE_FIRST + entry] : specials[entry - 44];
         archive.Add(Labelled(60, 60, (uint8_t)(48 + 4 * (entry % 40)), word, 1));
     }
     Standin_Write_Archive(folder, archive);

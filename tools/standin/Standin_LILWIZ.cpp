@@ -2,7 +2,8 @@
 #include "Standin_Text.h"
 
 // The rivals' gems on the magic screen: entry portrait x 5 + banner, the banner's colour with the
-// portrait's number.
+// portrait's number. The colours are those the magic screen writes each banner's enchantments in
+// (banner 4 in 211, where the map draws its cities in 179), so a gem matches its wizard's lines.
 void Write_LILWIZ_LBX(const std::string &folder)
 {
     static const uint8_t banner_colours[5] = {172, 216, 123, 201, 211};

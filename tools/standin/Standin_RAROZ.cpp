@@ -79,6 +79,7 @@ void Write_RAROZ_LBX(const std::string &folder)
     }
     entries[58] = Standin_Thing(7, 7, 14, "");
     entries[59] = Labelled(40, 12, 123, "Gold", 1);
+    // In the colours the gems and the enchantment lines of the same screen wear.
     static const uint8_t banner_colours[5] = {172, 216, 123, 201, 211};
     static const char *const treaty_letters[3] = {"W", "A", "X"};
     for (int banner = 0; banner < 5; ++banner)

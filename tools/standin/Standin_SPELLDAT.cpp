@@ -57,11 +57,12 @@ constexpr uint32_t NO_ROLLS = 0x0010;
 // enchantments, city enchantments and attacks by the AI codes 6, 8 and 9; KEEP_CODE keeps the
 // spell's own code, so the codes 16, 35, 59 and 81 stay on researchable spells. A null name keeps
 // the invented one. A colour realm's summoning spells call the creatures of their realm (see
-// Realm_Creature), so their rows give no unit type. The battle keeps every unit of the type that
-// spell 43 raises off the field as the island itself, so spell 43 raises the built-in table's
-// island, a sailing transport that no other spell summons, no lair, node or tower is guarded by and
-// no city builds. Spell 201 calls the first summoned type, which the rules take as the bound of
-// the unit levels and the first creature figure.
+// Realm_Creature), so their rows give no unit type, except the battle summon 90, which calls the
+// Demon, the Chaos creature a unit's demon summoning brings. The battle keeps every unit of the
+// type that spell 43 raises off the field as the island itself, so spell 43 raises the built-in
+// table's island, a sailing transport that no other spell summons, no lair, node or tower is
+// guarded by and no city builds. Spell 201 calls the first summoned type, which the rules take as
+// the bound of the unit levels and the first creature figure.
 struct Designed_Spell {
     int spell;
     const char *name;
@@ -120,7 +121,7 @@ const Designed_Spell Designed_Spells[] = {
     {83, "Fire Dart", 22, C, Damage(5), K},     {85, "Blight", 5, O, 0, 9},
     {86, "Wild Edge", 1, B, 0x200000, 6},       {87, "Fire Wall", 2, O, 0, 8},
     {88, "Brittle Blade", 13, C, 0x10, K},      {89, "Twist Flesh", 5, C, 0, K},
-    {90, nullptr, 0, C, 0, K},                  {91, "Rift Bolt", 22, C, Damage(6, 0, NO_ROLLS), K},
+    {90, nullptr, 0, C, ut_Demon, K},            {91, "Rift Bolt", 22, C, Damage(6, 0, NO_ROLLS), K},
     {93, "Wild Channels", 5, B, 0, 6},          {94, "Flame Edge", 1, B, 0x100000, 6},
     {96, "Fire Lash", 22, C, Damage(5), K},     {98, "Fire Mount", 5, O, 0, 9},
     {99, "Burning Aura", 1, B, 0x1, 6},         {102, "Charged Arms", 10, C, 10, K},
@@ -207,24 +208,40 @@ int Type_Of(int index)
     return k < 8 || Is_Computer_Summon(index) ? 0 : Cycled_Types[k % 13];
 }
 
+// The unit type a designed summoning spell names itself (the island, the Demon, spell 201's), or 0.
+int Pinned_Creature(int index)
+{
+    const Designed_Spell *row = Designed(index);
+    return row != nullptr && row->type == st_Summoning ? (int)row->parameter : 0;
+}
+
 // The creature a colour realm's summoning spell calls: the realm's creatures of the built-in table
-// (its race, not the island, not spell 201's) in type order, spread over the realm's summoning
-// spells in spell order, so rarer spells call stronger creatures. A realm with more summoning
-// spells than creatures has some spells call the same creature.
+// (its race) that no spell names itself, weakest first (by price, then type), spread over the
+// realm's other summoning spells in spell order from the weakest to the strongest, so rarer spells
+// call stronger creatures and no two spells call the same one.
 int Realm_Creature(int index)
 {
     const int realm = Spell_Realm(index);
+    std::vector<int> pinned;
+    for (int spell = 1; spell < NUM_SPELLS; ++spell)
+        if (Pinned_Creature(spell) != 0) pinned.push_back(Pinned_Creature(spell));
     std::vector<int> creatures;
-    for (int type = ut_Nature_Creature_1 + 1; type < NUM_UNIT_TYPES; ++type)
-        if (_unit_type_table[type].race == rt_Nature + realm && type != ut_Floating_Island) creatures.push_back(type);
+    for (int type = NUM_SUMMONED_TYPE_FIRST; type < NUM_UNIT_TYPES; ++type)
+        if (_unit_type_table[type].race == rt_Nature + realm &&
+            std::find(pinned.begin(), pinned.end(), type) == pinned.end())
+            creatures.push_back(type);
+    std::stable_sort(creatures.begin(), creatures.end(),
+                     [](int a, int b) { return _unit_type_table[a].cost < _unit_type_table[b].cost; });
     std::vector<int> spells;
     for (int spell = realm * SPELLS_PER_REALM + 1; spell <= (realm + 1) * SPELLS_PER_REALM; ++spell)
-        if (Type_Of(spell) == st_Summoning && spell != spl_Floating_Island) spells.push_back(spell);
-    if (creatures.empty()) Standin_Fail(Standin_Numbered("no creature of realm ", realm) + " to summon");
+        if (Type_Of(spell) == st_Summoning && Pinned_Creature(spell) == 0) spells.push_back(spell);
+    if (creatures.size() < spells.size())
+        Standin_Fail(Standin_Numbered("realm ", realm) + Standin_Numbered(" has ", (int)creatures.size()) +
+                     Standin_Numbered(" creatures for ", (int)spells.size()) + " summoning spells");
     size_t at = 0;
     while (at < spells.size() && spells[at] != index) ++at;
     if (at == spells.size()) Standin_Fail(Standin_Numbered("spell ", index) + " summons no creature of its realm");
-    return creatures[at * creatures.size() / spells.size()];
+    return spells.size() == 1 ? creatures[0] : creatures[at * (creatures.size() - 1) / (spells.size() - 1)];
 }
 
 // The book section of a type: 0 special, 1 summoning, 2 enchantment, 3 city, 4 unit, 5 combat.
@@ -301,8 +318,7 @@ Bytes Spell_Record(int index)
         parameter = row->parameter;
         if (row->ai_group != KEEP_CODE) ai_group = row->ai_group;
     }
-    if (type == st_Summoning && realm != sbr_Arcane && index != spl_Floating_Island)
-        parameter = (uint32_t)Realm_Creature(index);
+    if (type == st_Summoning && Pinned_Creature(index) == 0) parameter = (uint32_t)Realm_Creature(index);
     if (type == st_Summoning) name = _unit_type_names[parameter];
     Put_Name(r, 0, 19, name);
     r[19] = (uint8_t)ai_group;

@@ -348,7 +348,10 @@ void Make_Features(void)
             continue;
         }
         lair.Intact = 1;
-        lair.guard1_unit_type = (uint8_t)(ut_Nature_Creature_1 + i % 40);
+        // Guards are creatures that fight: the island, a transport, stays out of every battle.
+        int guard = ut_Nature_Creature_1 + i % 40;
+        if (_unit_type_table[guard].Transport != 0) guard++;
+        lair.guard1_unit_type = (uint8_t)guard;
         lair.guard1_count = (uint8_t)(17 * (1 + i % 3));
         lair.Loot_Gold = (int16_t)(50 + 10 * (i % 10));
         lair.Loot_Mana = (int16_t)(20 * (i % 5));

@@ -27,6 +27,7 @@
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
+#include "world/Unit_Type_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 int16_t _combat_caster_idx = 0;
@@ -34,7 +35,6 @@ int16_t _combat_caster_idx = 0;
 namespace {
 
 constexpr int16_t ORDER_CAST_ITEM_SPELL = 107;
-constexpr int16_t DEMON_TYPE = 169;
 constexpr uint16_t SUMMONINGS_MASK = 0x1800;
 constexpr int SUMMONINGS_SHIFT = 11;
 constexpr int16_t COUNTER_MAGIC_PAIR = 10;
@@ -444,7 +444,7 @@ void Summon_Demon(int16_t battle_unit_idx)
         return;
     }
     const int16_t owner = caster.owner_idx;
-    if (!Create_Unit(DEMON_TYPE, owner, 0, 0, COMBAT_GONE_PLANE, UNIT_SOURCE_UNCAPPED)) return;
+    if (!Create_Unit(ut_Demon, owner, 0, 0, COMBAT_GONE_PLANE, UNIT_SOURCE_UNCAPPED)) return;
     const int16_t unit = (int16_t)(_units - 1);
     caster.Attribs_1 =
         (uint16_t)((caster.Attribs_1 & ~SUMMONINGS_MASK) | (uint16_t)((summonings - 1) << SUMMONINGS_SHIFT));

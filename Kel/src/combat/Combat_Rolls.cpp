@@ -7,14 +7,14 @@
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 #include "world/Unit_Record.h"
+#include "world/Unit_Type_Ids.h"
 #include "world/Unit_Type_Record.h"
 
 namespace {
 
-// The combat summoning spells whose parameter names the unit type they conjure, and the demon's type.
+// The combat summoning spells whose parameter names the unit type they conjure.
 constexpr int16_t SUMMONING_SPELLS[] = {spl_Nature_Rare_10, spl_Sorcery_Common_5, spl_Sorcery_Uncommon_10,
                                         spl_Sorcery_Rare_6, spl_Chaos_Common_10};
-constexpr int16_t DEMON_UNIT_TYPE = 169;
 
 }  // namespace
 
@@ -129,7 +129,7 @@ int16_t Battle_Unit_Is_Summoned_Creature(const Battle_Unit_Record *bu)
         return 0;
     }
     const int16_t type = _UNITS[bu->unit_idx].type;
-    if (type == DEMON_UNIT_TYPE) {
+    if (type == ut_Demon) {
         return 1;
     }
     if (spell_data_table == nullptr) {

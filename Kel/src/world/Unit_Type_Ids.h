@@ -3,9 +3,10 @@
 // heroes, 24..33 the champions, 34 the hero that Incarnation brings; a hero type with a book realm
 // joins only a wizard with books of that realm. The other types follow the built-in table: four
 // ships and engines, each race's units from its first type on, and the summoned creatures from
-// 154, named by realm and rank where no rule names them. Floating_Island is the built-in table's
-// island, a sailing transport in a Sorcery creature's slot: the rules find the island as the type
-// that the island spell summons, never by this number.
+// 154. A creature that no rule names is named by its realm and numbered within that realm in type
+// order; the rules name the Demon (a Chaos creature) and the Zombie (a Death creature) by number.
+// Floating_Island is the built-in table's island, a sailing transport in a Sorcery creature's slot:
+// the rules find the island as the type that the island spell summons, never by this number.
 #pragma once
 
 #include <cstdint>
@@ -181,42 +182,42 @@ constexpr int NO_BOOK_REALM = -1;
     X(Nature_Creature_2,     159) \
     X(Sorcery_Creature_2,    160) \
     X(Chaos_Creature_2,      161) \
-    X(Life_Creature_2,       162) \
+    X(Nature_Creature_3,     162) \
     X(Death_Creature_2,      163) \
-    X(Nature_Creature_3,     164) \
+    X(Nature_Creature_4,     164) \
     X(Floating_Island,       165) \
     X(Chaos_Creature_3,      166) \
-    X(Life_Creature_3,       167) \
+    X(Life_Creature_2,       167) \
     X(Death_Creature_3,      168) \
     X(Demon,                 169) \
-    X(Sorcery_Creature_4,    170) \
+    X(Sorcery_Creature_3,    170) \
     X(Chaos_Creature_4,      171) \
-    X(Life_Creature_4,       172) \
+    X(Nature_Creature_5,     172) \
     X(Death_Creature_4,      173) \
     X(Zombie,                174) \
-    X(Sorcery_Creature_5,    175) \
+    X(Sorcery_Creature_4,    175) \
     X(Chaos_Creature_5,      176) \
-    X(Life_Creature_5,       177) \
+    X(Nature_Creature_6,     177) \
     X(Death_Creature_5,      178) \
-    X(Nature_Creature_6,     179) \
-    X(Sorcery_Creature_6,    180) \
+    X(Nature_Creature_7,     179) \
+    X(Nature_Creature_8,     180) \
     X(Chaos_Creature_6,      181) \
-    X(Life_Creature_6,       182) \
+    X(Life_Creature_3,       182) \
     X(Death_Creature_6,      183) \
-    X(Nature_Creature_7,     184) \
-    X(Sorcery_Creature_7,    185) \
+    X(Nature_Creature_9,     184) \
+    X(Sorcery_Creature_5,    185) \
     X(Chaos_Creature_7,      186) \
-    X(Life_Creature_7,       187) \
+    X(Nature_Creature_10,    187) \
     X(Death_Creature_7,      188) \
-    X(Nature_Creature_8,     189) \
-    X(Sorcery_Creature_8,    190) \
+    X(Nature_Creature_11,    189) \
+    X(Sorcery_Creature_6,    190) \
     X(Chaos_Creature_8,      191) \
-    X(Life_Creature_8,       192) \
+    X(Life_Creature_4,       192) \
     X(Death_Creature_8,      193) \
-    X(Nature_Creature_9,     194) \
-    X(Sorcery_Creature_9,    195) \
+    X(Nature_Creature_12,    194) \
+    X(Sorcery_Creature_7,    195) \
     X(Chaos_Creature_9,      196) \
-    X(Life_Creature_9,       197)
+    X(Life_Creature_5,       197)
 // clang-format on
 
 enum Hero_Type_Id : int16_t {

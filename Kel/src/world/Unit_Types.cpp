@@ -1,11 +1,12 @@
 // The built-in unit type table. The DOS game's figures are not part of this program's sources; the
 // table is composed from the fixed frame that the rules rely on (heroes 0..34, four generic ships and
-// engines, each race's own kinds from its first type on, summoned creatures 154..197 by realm, one of
-// them the island) with plain values per kind.
+// engines, each race's own kinds from its first type on, summoned creatures 154..197, one of them the
+// island) with plain values per kind, and creatures of our own by realm and rank.
 #include <cstdio>
 #include <cstring>
 
 #include "world/ALLOC.h"
+#include "world/City_Record.h"
 #include "world/Unit_Type_Ids.h"
 #include "world/Unit_Type_Record.h"
 
@@ -52,7 +53,97 @@ static const int16_t m_race_first_type[15] = {
     ut_Barbarian_Spearmen, ut_Beastmen_Spearmen, ut_Dark_Elf_Spearmen, ut_Draconian_Spearmen, ut_Dwarven_Spearmen,
     ut_Gnoll_Spearmen,     ut_Halfling_Spearmen, ut_High_Elf_Spearmen, ut_High_Men_Spearmen,  ut_Klackon_Spearmen,
     ut_Lizardman_Spearmen, ut_Nomad_Spearmen,    ut_Orc_Spearmen,      ut_Troll_Spearmen,     ut_Nature_Creature_1};
-static const char *const m_realm_names[5] = {"Nature", "Sorcery", "Chaos", "Life", "Death"};
+
+// The summoned creatures 154..197 in type order, each with its realm (its race byte) and its rank,
+// which sets its strength and price; the odd ranks fly. Each realm holds creatures enough, ranks
+// from 0 up, for every summoning spell of the stand-in's book to call one of its own (Nature 11
+// and spell 201's first type, Sorcery 6 and the island, Chaos 10 with the Demon, Life 4, Death 7
+// with the Zombie, as weak as the dead it rises from). The island's row gives only its slot: the
+// island is a kind of its own. Names stay short enough for the battlefield's unit box (68 pixels
+// in the small face).
+struct Creature_Row {
+    int16_t type;
+    const char *name;
+    uint8_t realm;
+    uint8_t rank;
+};
+
+// clang-format off
+static constexpr Creature_Row m_creatures[] = {
+    {ut_Nature_Creature_1, "Mossling", rt_Nature, 0},
+    {ut_Sorcery_Creature_1, "Glimmer", rt_Sorcery, 0},
+    {ut_Chaos_Creature_1, "Cinder Imp", rt_Chaos, 0},
+    {ut_Life_Creature_1, "Candle Wisp", rt_Life, 0},
+    {ut_Death_Creature_1, "Bone Rat", rt_Death, 0},
+    {ut_Nature_Creature_2, "Thornwing", rt_Nature, 1},
+    {ut_Sorcery_Creature_2, "Mist Moth", rt_Sorcery, 1},
+    {ut_Chaos_Creature_2, "Ash Bat", rt_Chaos, 1},
+    {ut_Nature_Creature_3, "Seed Kite", rt_Nature, 1},
+    {ut_Death_Creature_2, "Grave Crow", rt_Death, 1},
+    {ut_Nature_Creature_4, "Bramble Boar", rt_Nature, 2},
+    {ut_Floating_Island, nullptr, rt_Sorcery, 0},
+    {ut_Chaos_Creature_3, "Slag Crawler", rt_Chaos, 2},
+    {ut_Life_Creature_2, "Halo Lion", rt_Life, 2},
+    {ut_Death_Creature_3, "Tomb Jackal", rt_Death, 2},
+    {ut_Demon, "Demon", rt_Chaos, 3},
+    {ut_Sorcery_Creature_3, "Gale Serpent", rt_Sorcery, 3},
+    {ut_Chaos_Creature_4, "Ember Hawk", rt_Chaos, 3},
+    {ut_Nature_Creature_5, "Hornet Swarm", rt_Nature, 3},
+    {ut_Death_Creature_4, "Wailing Shade", rt_Death, 3},
+    {ut_Zombie, "Zombie", rt_Death, 0},
+    {ut_Sorcery_Creature_4, "Mirror Knight", rt_Sorcery, 4},
+    {ut_Chaos_Creature_5, "Lava Brute", rt_Chaos, 4},
+    {ut_Nature_Creature_6, "Stone Tusk", rt_Nature, 4},
+    {ut_Death_Creature_5, "Barrow Ogre", rt_Death, 4},
+    {ut_Nature_Creature_7, "Briar Owl", rt_Nature, 5},
+    {ut_Nature_Creature_8, "Vine Wyvern", rt_Nature, 5},
+    {ut_Chaos_Creature_6, "Fire Manta", rt_Chaos, 5},
+    {ut_Life_Creature_3, "Dawn Heron", rt_Life, 5},
+    {ut_Death_Creature_6, "Night Harpy", rt_Death, 5},
+    {ut_Nature_Creature_9, "Oak Warden", rt_Nature, 6},
+    {ut_Sorcery_Creature_5, "Tide Golem", rt_Sorcery, 6},
+    {ut_Chaos_Creature_7, "Rift Horror", rt_Chaos, 6},
+    {ut_Nature_Creature_10, "Mire Lurker", rt_Nature, 6},
+    {ut_Death_Creature_7, "Bone Tyrant", rt_Death, 6},
+    {ut_Nature_Creature_11, "Sky Stag", rt_Nature, 7},
+    {ut_Sorcery_Creature_6, "Storm Ray", rt_Sorcery, 7},
+    {ut_Chaos_Creature_8, "Inferno Wing", rt_Chaos, 7},
+    {ut_Life_Creature_4, "Sun Griffin", rt_Life, 7},
+    {ut_Death_Creature_8, "Dread Wing", rt_Death, 7},
+    {ut_Nature_Creature_12, "Mountain Hulk", rt_Nature, 8},
+    {ut_Sorcery_Creature_7, "Rune Titan", rt_Sorcery, 8},
+    {ut_Chaos_Creature_9, "Magma Titan", rt_Chaos, 8},
+    {ut_Life_Creature_5, "Vow Keeper", rt_Life, 8},
+};
+// clang-format on
+constexpr int NUM_CREATURE_ROWS = (int)(sizeof(m_creatures) / sizeof(m_creatures[0]));
+
+// A creature id that no rule names carries its realm's word: "Nature_Creature_3" is of rt_Nature.
+constexpr bool Id_Names_Realm(const char *id, uint8_t realm)
+{
+    constexpr const char *words[5] = {"Nature_", "Sorcery_", "Chaos_", "Life_", "Death_"};
+    const char *word = words[realm - rt_Nature];
+    int at = 0;
+    while (word[at] != '\0' && id[at] == word[at]) at++;
+    return word[at] == '\0';
+}
+
+constexpr bool Creature_Rows_Fit(void)
+{
+    if (NUM_CREATURE_ROWS != NUM_UNIT_TYPES - ut_Nature_Creature_1) return false;
+    for (int row = 0; row < NUM_CREATURE_ROWS; row++) {
+        const Creature_Row &creature = m_creatures[row];
+        if (creature.type != ut_Nature_Creature_1 + row) return false;
+        if (creature.realm < rt_Nature || creature.realm > rt_Death) return false;
+        const bool named_by_rules =
+            creature.type == ut_Demon || creature.type == ut_Zombie || creature.type == ut_Floating_Island;
+        if (!named_by_rules && !Id_Names_Realm(UNIT_TYPE_ID_NAMES[creature.type], creature.realm)) return false;
+    }
+    return m_creatures[ut_Demon - ut_Nature_Creature_1].realm == rt_Chaos &&
+           m_creatures[ut_Zombie - ut_Nature_Creature_1].realm == rt_Death &&
+           m_creatures[ut_Floating_Island - ut_Nature_Creature_1].realm == rt_Sorcery;
+}
+static_assert(Creature_Rows_Fit(), "one creature row per type from 154 on, in type order, of the realm its id names");
 
 // The island the island spell raises: it carries units over the sea and does not fight. A type with
 // a transport capacity guards no lair, node or tower, and the battle keeps the island off the field.
@@ -116,9 +207,8 @@ void Unit_Type_Table_Reset(void)
             Set_Kind(type, kind, kind.name, (uint8_t)race);
         }
     }
-    for (int type = m_race_first_type[14]; type < NUM_UNIT_TYPES; type++) {
-        int realm = (type - m_race_first_type[14]) % 5;
-        int rank = (type - m_race_first_type[14]) / 5;
+    for (const Creature_Row &row : m_creatures) {
+        const int rank = row.rank;
         Unit_Kind creature = {"",
                               (int8_t)(4 + 2 * rank),
                               0,
@@ -133,12 +223,12 @@ void Unit_Type_Table_Reset(void)
                               UA_FANTASTIC,
                               0,
                               0};
-        // Short enough for the battlefield's unit box (68 pixels in the small face).
-        snprintf(name, sizeof(name), "%s Beast %d", m_realm_names[realm], rank + 1);
-        Set_Kind(type, creature, name, (uint8_t)(16 + realm));
+        if (row.type == ut_Floating_Island) {
+            Set_Kind(row.type, m_island_kind, m_island_kind.name, row.realm);
+        } else {
+            Set_Kind(row.type, creature, row.name, row.realm);
+        }
     }
-    Set_Kind(ut_Floating_Island, m_island_kind, m_island_kind.name,
-             (uint8_t)(16 + (ut_Floating_Island - m_race_first_type[14]) % 5));
 }
 
 static struct Unit_Type_Table_Init {
