@@ -116,7 +116,7 @@ TEST_F(EndOfCombat, TheUndeadRiseOnlyUntilTheWinnersArmyHoldsNine)
 
 TEST_F(EndOfCombat, NewZombiesKeepTheFallensRaceAndShareTheExperience)
 {
-    Unit_Type_Record &zombie = _unit_type_table[ZOMBIE_UNIT_TYPE];
+    Unit_Type_Record &zombie = _unit_type_table[ut_Zombie];
     zombie.race = rt_Death;
     zombie.Figures = 6;
     struct Case {
@@ -141,7 +141,7 @@ TEST_F(EndOfCombat, NewZombiesKeepTheFallensRaceAndShareTheExperience)
         EXPECT_EQ(_UNITS[survivor].XP, c.xp) << c.own_fallen << " own, " << c.enemy_fallen << " enemy";
         for (size_t k = 0; k < fallen.size(); k++) {
             const Battle_Unit_Record &bu = battle_units[k + 1];
-            EXPECT_EQ(_UNITS[fallen[k]].type, ZOMBIE_UNIT_TYPE);
+            EXPECT_EQ(_UNITS[fallen[k]].type, ut_Zombie);
             EXPECT_EQ(_UNITS[fallen[k]].owner_idx, 0);
             EXPECT_EQ(bu.race, rt_Barbarian) << "the battle unit keeps the fallen unit's race";
             EXPECT_EQ(bu.Max_Figures, 6);

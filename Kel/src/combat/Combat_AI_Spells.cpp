@@ -31,7 +31,6 @@ namespace {
 
 constexpr int16_t LAST_WIZARD_CASTER = COMBAT_CASTER_WIZARD + NUM_PLAYERS - 2;  // 24: player 4
 constexpr int16_t COMBAT_ONLY_PLACE = 1;  // casting-place code of spells never cast in battle
-constexpr int16_t CREATURE_REALM_RACE = 16;
 constexpr int16_t NO_ENEMY = -100;
 constexpr uint16_t KEPT_CURSES = BUC_HASTE | BUC_CREATURE_BINDING | BUC_POSESSION;
 
@@ -407,8 +406,8 @@ int16_t AI_Build_Castable_Combat_Spell_List(int16_t caster, int16_t *list, int16
     }
     if (unit_caster && (battle_units[caster].Attribs_1 & (UI_CASTER_20 | UI_CASTER_40))) {
         const int16_t race = battle_units[caster].race;
-        if (race >= CREATURE_REALM_RACE && race < CREATURE_REALM_RACE + REALM_ARCANE) {
-            const int16_t first = (int16_t)((race - CREATURE_REALM_RACE) * SPELLS_PER_REALM + 1);
+        if (race >= rt_Nature && race < rt_Nature + REALM_ARCANE) {  // the creatures' races follow the realms
+            const int16_t first = (int16_t)((race - rt_Nature) * SPELLS_PER_REALM + 1);
             for (int16_t spell = first; spell < first + SPELLS_PER_REALM; spell++) {
                 if (Castable_In_Battle(spell) && spell_data_table[spell].casting_cost <= mana)
                     count = Add(list, count, spell);

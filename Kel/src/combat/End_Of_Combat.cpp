@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr uint8_t REALM_RACE = 20;
 constexpr uint8_t ORDINARY_RACES = 15;
 constexpr int16_t EXPERIENCED_TYPE = 34;
 constexpr int16_t BIG_KILL_COST = 600;
@@ -73,7 +72,7 @@ void Raise_The_Dead(int16_t winner, int &army, int &pool, int &risen, int &zombi
         if (!Unit_Index_Live(bu.unit_idx)) continue;
         Unit_Record &unit = _UNITS[bu.unit_idx];
         const int slot = Overland_Hero_Slot(bu);
-        if (bu.owner_idx != winner && bu.Status == bus_Drained && bu.race != REALM_RACE && slot == -1) {
+        if (bu.owner_idx != winner && bu.Status == bus_Drained && bu.race != rt_Death && slot == -1) {
             bu.Cur_Figures = bu.Max_Figures;
             bu.Front_Figure_Damage = 0;
             Move_To_Battle_Square(unit);
@@ -84,14 +83,14 @@ void Raise_The_Dead(int16_t winner, int &army, int &pool, int &risen, int &zombi
             risen++, army++, pool += 2;
         } else if (mastery && bu.Status == bus_Dead && bu.race < ORDINARY_RACES && slot == -1) {
             const bool own = bu.owner_idx == winner;
-            unit.type = (uint8_t)ZOMBIE_UNIT_TYPE;
+            unit.type = (uint8_t)ut_Zombie;
             unit.XP = 0;
             unit.Level = 0;
             unit.Damage = 0;
             unit.owner_idx = (int8_t)winner;
             Move_To_Battle_Square(unit);
             // The battle unit keeps the fallen unit's race, so the zombie shares the battle's experience.
-            bu.Cur_Figures = bu.Max_Figures = _unit_type_table[ZOMBIE_UNIT_TYPE].Figures;
+            bu.Cur_Figures = bu.Max_Figures = _unit_type_table[ut_Zombie].Figures;
             bu.Front_Figure_Damage = 0;
             bu.owner_idx = (int8_t)winner;
             bu.Status = bus_Fighting;
@@ -203,7 +202,7 @@ void Undead_Messages(int16_t winner, int risen, int zombies)
         snprintf(GUI_NearMsgString, sizeof GUI_NearMsgString, "%d%s been transformed into zombies.", zombies,
                  zombies == 1 ? " unit has" : " units have");
         STU_LOG(SEV_INFO, LC_COMBAT, "%s", GUI_NearMsgString);
-        Combat_Undead_Animation(ZOMBIE_UNIT_TYPE);
+        Combat_Undead_Animation(ut_Zombie);
     }
     if (risen > 0) {
         const char *serve = risen == 1 ? " unit rises from the dead to serve " : " units rise from the dead to serve ";

@@ -12,8 +12,6 @@
 constexpr int16_t COMBAT_NOBODY = -1;
 // Experience and fame: a battle fought for a pool above this moves fame.
 constexpr int16_t COMBAT_FAME_POOL_FLOOR = 7;
-// The unit type zombies become.
-constexpr int16_t ZOMBIE_UNIT_TYPE = 174;
 // The overland owner that marks a unit the winning attacker left on its summoning square.
 constexpr int8_t COMBAT_OWNER_AT_SUMMONING_SQUARE = 100;
 // The winner's army is not raised or reinforced beyond this many units.
