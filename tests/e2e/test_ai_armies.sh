@@ -10,7 +10,8 @@ source "$(dirname "$0")/lib.sh"
 use_standin_data
 
 TURNS="${TOLVA_ARMIES_TURNS:-150}"
-run_soak_world 9 "$TURNS" --seed 52 --landsize 1 --magic 1 --difficulty 4 --opponents 4 --wizard 0 --race 8 --banner 0
+# A world in which neutral towns share land with the wizards' cities, as raids need.
+run_soak_world 9 "$TURNS" --seed 53 --landsize 1 --magic 1 --difficulty 4 --opponents 4 --wizard 0 --race 8 --banner 0
 expect_rc 0
 for bad in "[INTEGRITY]" "Near Allocation too large"; do
   expect_not_in_file "$LOG" "$bad"
