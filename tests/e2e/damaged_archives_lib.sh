@@ -307,19 +307,19 @@ CMBGRASC.LBX battle_myrror_grass battle
 CMBDESRC.LBX battle_myrror_desert battle
 CMBMOUNC.LBX battle_myrror_mountain battle
 CMBTUNDC.LBX battle_myrror_tundra battle
-FIGURES1.LBX battle_figures1 battle
-FIGURES2.LBX battle_figures2 battle
-FIGURES4.LBX battle_figures4 battle
-FIGURES5.LBX battle_figures5 battle
-FIGURES6.LBX battle_figures6 battle
-FIGURES7.LBX battle_figures7 battle
-FIGURES8.LBX battle_figures8 battle
-FIGURES9.LBX battle_figures9 battle
-FIGURE10.LBX battle_figures10 battle
-FIGURE11.LBX battle_figures11 battle
-FIGURE12.LBX battle_figures12 battle
-FIGURE13.LBX battle_figures13 battle
-FIGURE14.LBX battle_figures14 battle
+FIGURES1.LBX battle_desert battle
+FIGURES2.LBX battle_desert battle
+FIGURES4.LBX battle_mountain battle
+FIGURES5.LBX battle_mountain battle
+FIGURES6.LBX battle_tundra battle
+FIGURES7.LBX battle_tundra battle
+FIGURES8.LBX battle_myrror_grass battle
+FIGURES9.LBX battle_myrror_grass battle
+FIGURE10.LBX battle_myrror_desert battle
+FIGURE11.LBX battle_myrror_desert battle
+FIGURE12.LBX battle_myrror_mountain battle
+FIGURE13.LBX battle_myrror_mountain battle
+FIGURE14.LBX battle_myrror_tundra battle
 CMBTSND.LBX battle_melee window
 WALLRISE.LBX battle_wall window
 '
@@ -562,11 +562,13 @@ PY
   scenario_data natures_cures "$E2E_TMP/SPELLDAT.LBX"
 }
 
-# battle_save NAME TILE PLANE TYPE [PYTHON]: the save of a battle: the resumed stack of
-# COMBAT_CASTING.GAM attacks the neutral unit east of it, on the given terrain tile and plane, the
-# neutral unit of the given type (-1: as it is); PYTHON changes it further.
+# battle_save NAME TILE PLANE TYPES [PYTHON]: the save of a battle: the resumed stack of
+# COMBAT_CASTING.GAM attacks the neutral unit east of it, on the given terrain tile and plane; with
+# TYPES (unit types, as "1, 16"; - for none) the neutral unit is of the first type and units of the
+# others stand with it. PYTHON changes it further.
 battle_save() {
-  local name=$1 tile=$2 plane=$3 type=$4
+  local name=$1 tile=$2 plane=$3 types=$4
+  [ "$types" != - ] || types=
   patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/$name.gam" "
 home = square(L.unit(i16(L.CURRENT_UNIT)))
 neutral = units[-1]
@@ -576,30 +578,35 @@ for u in stack + [neutral]:
 ready = stack
 set_tile(save[stack[0] + L.UNIT_WX], save[stack[0] + L.UNIT_WY], $plane, 162)  # grassland
 set_tile(save[neutral + L.UNIT_WX], save[neutral + L.UNIT_WY], $plane, $tile)
-if $type >= 0:
-    save[neutral + L.UNIT_TYPE] = $type
+for k, unit_type in enumerate([$types]):
+    at = L.unit(len(units) + k - 1)
+    if k > 0:
+        save[at:at + L.UNIT_SIZE] = save[neutral:neutral + L.UNIT_SIZE]
+        put16(L.UNIT_COUNT, len(units) + k)
+    save[at + L.UNIT_TYPE] = unit_type
 ${5:-}"
 }
-# battle_scenario NAME TILE PLANE TYPE: that battle, headless, ended once the combat screen shows.
+# battle_scenario NAME TILE PLANE TYPES: that battle, headless, ended once the combat screen shows.
 battle_scenario() {
   battle_save "$@"
   scenario "$1" "ZOLAN --headless --continue" "$SAVES/$1.gam" "${MAIN[@]}" "right" \
     "wait_screen Combat_Screen 10s" "${QUIT[@]}"
 }
 
+# A unit type's figures are in FIGURES<n> (FIGURE<n> from 10) for n = type / 15 + 1: the type that
+# reads FIGURES<n> (the battle scenario's own units read FIGURES3).
+figures_type() { echo $((($1 - 1) * 15 + 1)); }
 setup_battle() {
-  # Tiles: 162 grassland, 165 desert, 164 mountain, 167 tundra.
-  battle_scenario battle 162 0 -1
-  battle_scenario battle_desert 165 0 -1
-  battle_scenario battle_mountain 164 0 -1
-  battle_scenario battle_tundra 167 0 -1
-  battle_scenario battle_myrror_grass 162 1 -1
-  battle_scenario battle_myrror_desert 165 1 -1
-  battle_scenario battle_myrror_mountain 164 1 -1
-  battle_scenario battle_myrror_tundra 167 1 -1
-  # A unit type's figures are in FIGURES<n> (FIGURE<n> from 10) for n = type / 15 + 1.
-  local n
-  for n in 1 2 4 5 6 7 8 9 10 11 12 13 14; do battle_scenario "battle_figures$n" 162 0 $(((n - 1) * 15 + 1)); done
+  # Tiles: 162 grassland, 165 desert, 164 mountain, 167 tundra. Each battle beyond the first holds
+  # neutral units whose figures are in two more figure archives.
+  battle_scenario battle 162 0 -
+  battle_scenario battle_desert 165 0 "$(figures_type 1), $(figures_type 2)"
+  battle_scenario battle_mountain 164 0 "$(figures_type 4), $(figures_type 5)"
+  battle_scenario battle_tundra 167 0 "$(figures_type 6), $(figures_type 7)"
+  battle_scenario battle_myrror_grass 162 1 "$(figures_type 8), $(figures_type 9)"
+  battle_scenario battle_myrror_desert 165 1 "$(figures_type 10), $(figures_type 11)"
+  battle_scenario battle_myrror_mountain 164 1 "$(figures_type 12), $(figures_type 13)"
+  battle_scenario battle_myrror_tundra 167 1 "$(figures_type 14)"
 }
 
 # Battles in a window, where the game reads what it only shows: the melee sound of the first blow
@@ -607,7 +614,7 @@ setup_battle() {
 # driver as with any other), and the stone wall rising from Wall of Stone cast from the combat book.
 setup_window() {
   # The stack attacks the neutral unit and Auto fights the battle: the first blow struck sounds.
-  battle_save battle_melee 162 0 -1
+  battle_save battle_melee 162 0 -
   scenario battle_melee "ZOLAN --continue" "$SAVES/battle_melee.gam" "${MAIN[@]}" "right" \
     "wait_screen Combat_Screen 10s" "wait 5f" "key a" "wait_screen Main_Screen 30s" "${QUIT[@]}"
   scenario_window battle_melee
