@@ -66,7 +66,7 @@ scenario_data() {
 # One run: DAMAGE SCENARIO ARCHIVE..., the archives damaged so. Prints a line for a run that did not
 # end as it should, and appends "DAMAGE SCENARIO ARCHIVE... : EXIT NAMED ENTRY REFUSED" to
 # $E2E_TMP/results: the archive and entry the archive error names (- for none), and 1 when the
-# picture loader refused that entry. The run's folder ($E2E_TMP/runs/SCENARIO-DAMAGE-ARCHIVE-COUNT)
+# picture loader refused that entry; and the run's time to $E2E_TMP/times (TOLVA_E2E_KEEP keeps both). The run's folder ($E2E_TMP/runs/SCENARIO-DAMAGE-ARCHIVE-COUNT)
 # is removed after a run that ended as it should, unless DAMAGE_KEEP_RUNS is set.
 cat > "$E2E_TMP/run_one.sh" <<'SH'
 set -u
@@ -87,6 +87,7 @@ if [ -f "$SCENARIO_DIR/$name.fixture" ]; then
   cp "$fixture" "$dir/user/Tolva/SAVE9.GAM"
 fi
 read -r -a args < "$SCENARIO_DIR/$name.args"
+started=${EPOCHREALTIME/./}
 # A window's run goes to the display run_plan gives it.
 display=()
 if [ -n "${DAMAGE_DISPLAY:-}" ]; then display=(env "DISPLAY=$DAMAGE_DISPLAY"); fi
@@ -97,6 +98,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   timeout -k 10 "$E2E_RUN_LIMIT" "${display[@]}" "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" \
   >"$dir/out" 2>"$dir/err"
 rc=$?
+ended=${EPOCHREALTIME/./}
 what="${archives[*]} ($damage) in scenario $name"
 # The archive error's first line: "<BASE>.LBX [entry <n>]  <what went wrong>".
 named=- entry=- refused=0
@@ -127,6 +129,7 @@ else
   echo "BAD $what: exit $rc: $(grep -vE "^\[RNG" "$dir/err" | tail -c 300 | tr '\n' ' ')"
 fi
 echo "$damage $name ${archives[*]} : $rc $named $entry $refused" >> "$E2E_TMP/results"
+echo "$(((ended - started) / 1000)) ms: $damage $name ${archives[*]}" >> "$E2E_TMP/times"
 [ "$ok" -eq 0 ] || [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
 SH
 export E2E_TMP STANDIN SCENARIO_DIR TOLVA_BIN
