@@ -63,17 +63,17 @@ scenario_data() {
   cp "$@" "$SCENARIO_DIR/$name.data/"
 }
 
-# One run: DAMAGE SCENARIO ARCHIVE..., the archives damaged so. Prints a line for a run that did not
-# end as it should, and appends "DAMAGE SCENARIO ARCHIVE... : EXIT NAMED ENTRY REFUSED" to
-# $E2E_TMP/results: the archive and entry the archive error names (- for none), and 1 when the
-# picture loader refused that entry; and the run's time to $E2E_TMP/times (TOLVA_E2E_KEEP keeps both). The run's folder ($E2E_TMP/runs/SCENARIO-DAMAGE-ARCHIVE-COUNT)
-# is removed after a run that ended as it should, unless DAMAGE_KEEP_RUNS is set.
+# One run: ARCHIVES DAMAGE SCENARIO, ARCHIVES an archive or several joined by "+", each damaged so.
+# Prints a line for a run that did not end as it should; appends "DAMAGE SCENARIO ARCHIVES EXIT NAMED
+# ENTRY REFUSED" to $E2E_TMP/results (the archive and entry the archive error names, - for none, and
+# 1 when the picture loader refused that entry) and the run's time to $E2E_TMP/times (TOLVA_E2E_KEEP
+# keeps both). The run's folder ($E2E_TMP/runs/ARCHIVES-SCENARIO-DAMAGE) is removed after a run that
+# ended as it should, unless DAMAGE_KEEP_RUNS is set.
 cat > "$E2E_TMP/run_one.sh" <<'SH'
 set -u
-damage=$1 name=$2
-shift 2
-archives=("$@")
-dir="$E2E_TMP/runs/$name-$damage-$1-$#"
+joined=$1 damage=$2 name=$3
+IFS=+ read -r -a archives <<< "$joined"
+dir="$E2E_TMP/runs/$joined-$name-$damage"
 mkdir -p "$dir/data" "$dir/home" "$dir/program" "$dir/user/Tolva"
 ln -s "$STANDIN"/* "$dir/data/"
 if [ -d "$SCENARIO_DIR/$name.data" ]; then ln -sf "$SCENARIO_DIR/$name.data"/* "$dir/data/"; fi
@@ -128,8 +128,8 @@ elif [ "$rc" -eq 0 ]; then
 else
   echo "BAD $what: exit $rc: $(grep -vE "^\[RNG" "$dir/err" | tail -c 300 | tr '\n' ' ')"
 fi
-echo "$damage $name ${archives[*]} : $rc $named $entry $refused" >> "$E2E_TMP/results"
-echo "$(((ended - started) / 1000)) ms: $damage $name ${archives[*]}" >> "$E2E_TMP/times"
+echo "$damage $name $joined $rc $named $entry $refused" >> "$E2E_TMP/results"
+echo "$(((ended - started) / 1000)) ms: $damage $name $joined" >> "$E2E_TMP/times"
 [ "$ok" -eq 0 ] || [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
 SH
 export E2E_TMP STANDIN SCENARIO_DIR TOLVA_BIN
@@ -180,6 +180,15 @@ run_plan() {
   wait "${servers[@]}" 2>/dev/null || true
 }
 
+# The huge runs of several archives that the archive error of one of them ended, without it (results
+# lines in, plan lines out).
+huge_again() {
+  awk '$1 == "huge" && $3 ~ /[+]/ && $4 == 1 && $5 != "-" {
+    n = split($3, archives, "+"); line = ""
+    for (i = 1; i <= n; i++) if (archives[i] != $5) line = line (line == "" ? "" : "+") archives[i]
+    print line, "huge", $2 }'
+}
+
 # run_damaged_archive_group GROUP: the group's scenarios set up, then the damages of each of its
 # cases, DAMAGE_JOBS at once.
 run_damaged_archive_group() {
@@ -191,10 +200,11 @@ run_damaged_archive_group() {
   : > "$E2E_TMP/bad"
   : > "$E2E_TMP/results"
   # First the cut and offset damages of every case, and the huge pictures of each scenario at once.
-  damaged_archive_cases "$group" | awk '{print "cut", $2, $1; print "offset", $2, $1}' > "$E2E_TMP/plan"
+  damaged_archive_cases "$group" | awk '{print $1, "cut", $2; print $1, "offset", $2}' > "$E2E_TMP/plan"
   { damaged_archive_cases "$group"; sweep_cases "$group"; } | while read -r archive name; do
     [ ! -f "$E2E_TMP/damaged/$archive-$name.huge" ] || echo "$name $archive"
-  done | awk '{runs[$1] = runs[$1] " " $2} END {for (name in runs) print "huge", name runs[name]}' >> "$E2E_TMP/plan"
+  done | awk '{runs[$1] = runs[$1] (runs[$1] == "" ? "" : "+") $2} END {for (name in runs) print runs[name], "huge", name}' \
+    >> "$E2E_TMP/plan"
   [ -s "$E2E_TMP/plan" ] || fail "no cases in group $group"
   local runs
   runs=$(wc -l < "$E2E_TMP/plan")
@@ -204,25 +214,23 @@ run_damaged_archive_group() {
   damaged_archive_cases "$group" | while read -r archive name; do
     [ -f "$E2E_TMP/damaged/$archive-$name.frame" ] || continue
     local cut offset
-    cut=$(grep -m 1 "^cut $name $archive : " "$E2E_TMP/results" | awk '{print $6, $7}')
-    offset=$(grep -m 1 "^offset $name $archive : " "$E2E_TMP/results" | awk '{print $6, $7, $8}')
+    cut=$(awk -v name="$name" -v archive="$archive" '$1 == "cut" && $2 == name && $3 == archive {print $5, $6}' \
+      "$E2E_TMP/results")
+    offset=$(awk -v name="$name" -v archive="$archive" '$1 == "offset" && $2 == name && $3 == archive {print $5, $6, $7}' \
+      "$E2E_TMP/results")
     if [ "$offset" = "$cut 1" ] && grep -qw "${cut#* }" "$E2E_TMP/damaged/$archive-$name.pictures"; then
       echo "$archive in $name: the frame damage ends where the offset damage did" >> "$E2E_TMP/folded"
     else
-      echo "frame $name $archive"
+      echo "$archive frame $name"
     fi
   done > "$E2E_TMP/plan"
-  awk '$1 == "huge" && $(NF - 3) == 1 && $(NF - 2) != "-" && NF > 8 {
-    line = "huge " $2; for (i = 3; i < NF - 4; i++) if ($i != $(NF - 2)) line = line " " $i; print line }' \
-    "$E2E_TMP/results" >> "$E2E_TMP/plan"
+  huge_again < "$E2E_TMP/results" >> "$E2E_TMP/plan"
   while [ -s "$E2E_TMP/plan" ]; do
     runs=$((runs + $(wc -l < "$E2E_TMP/plan")))
     local before
     before=$(wc -l < "$E2E_TMP/results")
     run_plan "$E2E_TMP/plan"
-    tail -n +$((before + 1)) "$E2E_TMP/results" | awk '$1 == "huge" && $(NF - 3) == 1 && $(NF - 2) != "-" && NF > 8 {
-      line = "huge " $2; for (i = 3; i < NF - 4; i++) if ($i != $(NF - 2)) line = line " " $i; print line }' \
-      > "$E2E_TMP/plan"
+    tail -n +$((before + 1)) "$E2E_TMP/results" | huge_again > "$E2E_TMP/plan"
   done
   if [ -s "$E2E_TMP/bad" ]; then
     head -n 40 "$E2E_TMP/bad" >&2
