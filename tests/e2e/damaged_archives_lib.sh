@@ -88,9 +88,18 @@ if [ -f "$SCENARIO_DIR/$name.fixture" ]; then
 fi
 read -r -a args < "$SCENARIO_DIR/$name.args"
 started=${EPOCHREALTIME/./}
-# A window's run goes to the display run_plan gives it.
+# A window's run takes a display of DAMAGE_DISPLAYS no other run holds (run_plan starts as many
+# as runs go at once), and holds it to its end.
 display=()
-if [ -n "${DAMAGE_DISPLAY:-}" ]; then display=(env "DISPLAY=$DAMAGE_DISPLAY"); fi
+for candidate in ${DAMAGE_DISPLAYS:-}; do
+  exec {lock}>"$E2E_TMP/display$candidate.lock"
+  if flock -n "$lock"; then
+    display=(env "DISPLAY=$candidate")
+    break
+  fi
+  exec {lock}>&-
+done
+[ -z "${DAMAGE_DISPLAYS:-}" ] || [ "${#display[@]}" -gt 0 ] || { echo "BAD $joined ($damage) in scenario $name: no free display"; exit 0; }
 # A fatal exit leaves what it holds to the system: leak checks of these exits would only cost time.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
@@ -145,7 +154,7 @@ check_every_archive_covered() {
   [ "${#missing[@]}" -eq 0 ] || fail "archives with no damaged-archive case: ${missing[*]}"
 }
 
-# run_plan FILE: the runs FILE lists ("DAMAGE SCENARIO ARCHIVE..."), DAMAGE_JOBS at once; a window
+# run_plan FILE: the runs FILE lists ("ARCHIVES DAMAGE SCENARIO"), DAMAGE_JOBS at once; a window
 # group's runs each on a virtual display of its own. Appends what did not end as it should to
 # $E2E_TMP/bad.
 run_plan() {
@@ -157,6 +166,7 @@ run_plan() {
   # Each run a display of its own: the scenarios' clicks move the display's one pointer, which a
   # second window on it would move as well.
   command -v Xvfb >/dev/null 2>&1 || skip_or_fail "Xvfb missing"
+  command -v flock >/dev/null 2>&1 || skip_or_fail "flock missing"
   local displays=() servers=() i
   for ((i = 0; i < DAMAGE_JOBS; i++)); do
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display$i" 2>/dev/null &
@@ -168,14 +178,7 @@ run_plan() {
     [ -s "$E2E_TMP/display$i" ] || fail "the virtual display $i did not start"
     displays+=(":$(head -n 1 "$E2E_TMP/display$i")")
   done
-  # Run k of the plan goes to display k mod DAMAGE_JOBS, each display's runs one after another.
-  local lanes=()
-  for ((i = 0; i < DAMAGE_JOBS; i++)); do
-    awk -v jobs="$DAMAGE_JOBS" -v i="$i" '(NR - 1) % jobs == i' "$1" |
-      DAMAGE_DISPLAY="${displays[$i]}" xargs -L 1 bash "$E2E_TMP/run_one.sh" >> "$E2E_TMP/bad" &
-    lanes+=($!)
-  done
-  wait "${lanes[@]}"
+  DAMAGE_DISPLAYS="${displays[*]}" xargs -P "$DAMAGE_JOBS" -L 1 bash "$E2E_TMP/run_one.sh" < "$1" >> "$E2E_TMP/bad"
   kill "${servers[@]}" 2>/dev/null || true
   wait "${servers[@]}" 2>/dev/null || true
 }
