@@ -109,25 +109,27 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 rc=$?
 ended=${EPOCHREALTIME/./}
 what="${archives[*]} ($damage) in scenario $name"
+# What the run printed and logged, read by the shell itself: a program for each look would cost
+# more than the look.
+errors='' log=''
+IFS= read -r -d '' errors < "$dir/err"
+[ ! -f "$dir/state/Tolva/tolva_log_new.txt" ] || IFS= read -r -d '' log < "$dir/state/Tolva/tolva_log_new.txt"
 # The archive error's first line: "<BASE>.LBX [entry <n>]  <what went wrong>".
-named=- entry=- refused=0
-error=$(grep -m 1 -E "^[A-Z0-9_]+\.LBX \[entry -?[0-9]+\] " "$dir/err")
-if [ -n "$error" ]; then
-  named=${error%% *}
-  entry=${error#*\[entry }
-  entry=${entry%%\]*}
+named=- entry=- refused=0 error=''
+if [[ "$errors" =~ (^|$'\n')(([A-Z0-9_]+\.LBX) \[entry (-?[0-9]+)\] [^$'\n']*) ]]; then
+  error=${BASH_REMATCH[2]} named=${BASH_REMATCH[3]} entry=${BASH_REMATCH[4]}
   [[ " ${archives[*]} " == *" $named "* ]] || named=-
 fi
 # The picture loader's refusal names the entry and its length in the log.
-if [ "$named" != - ] && grep -qE " ${named//./\\.} entry $entry \([0-9]+ bytes\): " "$dir/state/Tolva/tolva_log_new.txt" 2>/dev/null; then
+if [ "$named" != - ] && [[ "$log" =~ \ ${named//./\\.}\ entry\ $entry\ \([0-9]+\ bytes\):\  ]]; then
   refused=1
 fi
 ok=0
-if grep -qE "Sanitizer|runtime error" "$dir/err"; then
+if [[ "$errors" == *Sanitizer* || "$errors" == *"runtime error"* ]]; then
   echo "BAD $what: a sanitizer report: $(grep -m 3 -E "Sanitizer|runtime error|#[0-9] " "$dir/err" | tr '\n' ' ')"
 elif [ "$rc" -eq 0 ] && [ "$damage" = cut ]; then
   echo "NOT READ $what: the run ended without reading it"
-elif [ "$rc" -eq 1 ] && [ "$damage" = cut ] && [ "$named" != - ] && [[ "$error" == *"]  has been corrupted." ]]; then
+elif [ "$rc" -eq 1 ] && [ "$damage" = cut ] && [ "$named" != - ] && [[ "$error" =~ \]\ +has\ been\ corrupted\. ]]; then
   ok=1
 elif [ "$rc" -eq 1 ] && [ "$damage" != cut ] && [ "$named" != - ]; then
   ok=1
