@@ -339,8 +339,8 @@ FIGURE14.LBX battle_myrror_tundra battle
 CMBTSND.LBX battle_melee window
 WALLRISE.LBX battle_wall window
 '
-# Archives whose pictures are drawn in a scenario beyond the one that first reads them: the picture
-# damages run there too. "ARCHIVE SCENARIO GROUP".
+# Archives whose pictures are drawn in a scenario beyond the one that first reads them: the huge
+# pictures run there too. "ARCHIVE SCENARIO GROUP".
 SWEEP_CASES='
 CITYSCAP.LBX city_screen start
 '
