@@ -20,6 +20,11 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_AUDIODRIVER=dummy
+# The tests call Python by the interpreter's own path: a version manager's shim in its place
+# (pyenv's) costs half a second a call, and the end-to-end scripts make hundreds of calls.
+mkdir -p build-check/python
+ln -sfn "$(python3 -c 'import os, sys; print(os.path.realpath(sys.executable))')" build-check/python/python3
+export PATH="$PWD/build-check/python:$PATH"
 # The compiler cache stays outside the clone (ccache's own folder unless CCACHE_DIR says
 # otherwise); paths below the clone are cached relative to it, so another clone hits it too.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"

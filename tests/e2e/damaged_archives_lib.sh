@@ -1,25 +1,35 @@
 # Every archive the game reads, read damaged. Sourced by the test_damaged_archives_*.sh scripts,
 # each of which runs one group of cases (so that ctest spreads the groups over its jobs):
 #   source damaged_archives_lib.sh; run_damaged_archive_group GROUP
-# A case is an archive and the scenario that reaches its first read. Each case runs twice. Cut
-# short half-way, the archive's header no longer fits the file: the run must exit 1 with the
-# archive error naming the archive on standard error ("... has been corrupted."). That line proves
-# the scenario reached the archive; a run that exits 0 never read it and fails the test. With
-# every entry's offset moved half-way into the entry, the header fits and the loaders get the
-# wrong bytes: the run either exits 1 with an archive error naming the archive, or refuses or
-# survives them and goes on to its end. Two more damages reach the pictures where they are drawn,
-# every picture of the archive at once: each 65,535 x 65,535 pixels (huge), and each on current
-# frame 32,767 (frame); a run either refuses them or goes on to its end, as with the wrong offsets.
-# They run for an archive that holds pictures, in the case's scenario and in the scenarios
-# SWEEP_CASES adds where its pictures are drawn later than they are read. A signal, a time-out
-# or a sanitizer report fails any run.
+# A case is an archive and the scenario that reaches its first read. Cut short half-way, the
+# archive's header no longer fits the file: the run must exit 1 with the archive error naming the
+# archive on standard error ("... has been corrupted."). That line proves the scenario reached the
+# archive; a run that exits 0 never read it and fails the test. With every entry's offset moved
+# half-way into the entry (offset), the header fits and the loaders get the wrong bytes: the run
+# either exits 1 with an archive error naming the archive, or refuses or survives them and goes on
+# to its end. Two more damages reach the pictures of an archive that holds them, every picture at
+# once: each on current frame 32,767 (frame), and each 65,535 x 65,535 pixels (huge); a run
+# either refuses them with the archive error or goes on to its end, as with the wrong offsets. A
+# signal, a time-out or a sanitizer report fails any run.
+#
+# What a run cannot add is not run again:
+# - The huge pictures are drawn, not refused, so the game goes on after each: one run of a
+#   scenario holds every archive of its cases damaged so, and of SWEEP_CASES, the scenarios that
+#   draw an archive's pictures later than it is first read. A run ended by the archive error of one
+#   of them runs again without it.
+# - The picture loader refuses a picture stored on a frame past its last (tests/orv_lbx), so a
+#   frame run ends at the archive's first picture load. Where the cut and the offset runs both end
+#   at the same entry, the offset run in the picture loader's refusal of a picture the frame damage
+#   marks, the archive's first read is that load through that check, and the frame run would end
+#   there again: it runs only where that is not so (and never for SWEEP_CASES, whose scenarios load
+#   the archive first as the case's does).
 #
 # Runs share nothing: each has its own data folder (links to the stand-in installation but for
-# the damaged archive) and its own home, user, log and program folders, and ends at the first
-# read of the damaged archive. TOLVA_DAMAGE_JOBS sets the runs at once (default 2, at most nproc).
-# Every archive of the stand-in installation has a case; the start group checks that, so a new
-# archive cannot be left out. What the game reads only while a window shows it (the melee sounds,
-# a rising wall) has its cases in the window group, run one after another on a virtual display.
+# the damaged archives) and its own home, user, log and program folders. TOLVA_DAMAGE_JOBS sets the
+# runs at once (default 2, at most nproc). Every archive of the stand-in installation has a case;
+# the start group checks that, so a new archive cannot be left out. What the game reads only while
+# a window shows it (the melee sounds, a rising wall) has its cases in the window group, each run on
+# a virtual display of its own.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 STANDIN="${TOLVA_STANDIN_DIR:?TOLVA_STANDIN_DIR must name the stand-in installation}"
@@ -53,48 +63,85 @@ scenario_data() {
   cp "$@" "$SCENARIO_DIR/$name.data/"
 }
 
-# One run: ARCHIVE DAMAGE SCENARIO. Prints a line for a run that did not end as it should. The run's
-# folder ($E2E_TMP/runs/ARCHIVE-SCENARIO-DAMAGE) is removed after a run that ended as it should,
-# unless DAMAGE_KEEP_RUNS is set.
+# One run: ARCHIVES DAMAGE SCENARIO, ARCHIVES an archive or several joined by "+", each damaged so.
+# Prints a line for a run that did not end as it should; appends "DAMAGE SCENARIO ARCHIVES EXIT NAMED
+# ENTRY REFUSED" to $E2E_TMP/results (the archive and entry the archive error names, - for none, and
+# 1 when the picture loader refused that entry) and the run's time to $E2E_TMP/times (TOLVA_E2E_KEEP
+# keeps both). The run's folder ($E2E_TMP/runs/ARCHIVES-SCENARIO-DAMAGE) is removed after a run that
+# ended as it should, unless DAMAGE_KEEP_RUNS is set.
 cat > "$E2E_TMP/run_one.sh" <<'SH'
 set -u
-archive=$1 damage=$2 name=$3
-dir="$E2E_TMP/runs/$archive-$name-$damage"
+joined=$1 damage=$2 name=$3
+IFS=+ read -r -a archives <<< "$joined"
+dir="$E2E_TMP/runs/$joined-$name-$damage"
 mkdir -p "$dir/data" "$dir/home" "$dir/program" "$dir/user/Tolva"
 ln -s "$STANDIN"/* "$dir/data/"
-if [ -d "$SCENARIO_DIR/$name.data" ]; then
-  for file in "$SCENARIO_DIR/$name.data"/*; do ln -sf "$file" "$dir/data/"; done
-fi
-rm -f "$dir/data/$archive"
-cp "$E2E_TMP/damaged/$archive-$name.$damage" "$dir/data/$archive"
+if [ -d "$SCENARIO_DIR/$name.data" ]; then ln -sf "$SCENARIO_DIR/$name.data"/* "$dir/data/"; fi
+for archive in "${archives[@]}"; do ln -sf "$E2E_TMP/damaged/$archive-$name.$damage" "$dir/data/$archive"; done
 if [ -f "$SCENARIO_DIR/$name.ini" ]; then
   mkdir -p "$dir/config/Tolva"
   cp "$SCENARIO_DIR/$name.ini" "$dir/config/Tolva/Tolva.ini"
 fi
-[ ! -f "$SCENARIO_DIR/$name.fixture" ] || cp "$(cat "$SCENARIO_DIR/$name.fixture")" "$dir/user/Tolva/SAVE9.GAM"
+if [ -f "$SCENARIO_DIR/$name.fixture" ]; then
+  read -r fixture < "$SCENARIO_DIR/$name.fixture"
+  cp "$fixture" "$dir/user/Tolva/SAVE9.GAM"
+fi
 read -r -a args < "$SCENARIO_DIR/$name.args"
+started=${EPOCHREALTIME/./}
+# A window's run takes a display of DAMAGE_DISPLAYS no other run holds (run_plan starts as many
+# as runs go at once), and holds it to its end.
+display=()
+for candidate in ${DAMAGE_DISPLAYS:-}; do
+  exec {lock}>"$E2E_TMP/display$candidate.lock"
+  if flock -n "$lock"; then
+    display=(env "DISPLAY=$candidate")
+    break
+  fi
+  exec {lock}>&-
+done
+[ -z "${DAMAGE_DISPLAYS:-}" ] || [ "${#display[@]}" -gt 0 ] || { echo "BAD $joined ($damage) in scenario $name: no free display"; exit 0; }
 # A fatal exit leaves what it holds to the system: leak checks of these exits would only cost time.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STATE_HOME="$dir/state" \
   XDG_CACHE_HOME="$dir/cache" TOLVA_PROGRAM_DIR="$dir/program" TOLVA_DATA_DIR="$dir/data" \
-  timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" >"$dir/out" 2>"$dir/err"
+  timeout -k 10 "$E2E_RUN_LIMIT" "${display[@]}" "$TOLVA_BIN" "${args[@]}" --scenario "$SCENARIO_DIR/$name.txt" \
+  >"$dir/out" 2>"$dir/err"
 rc=$?
-base=${archive%.LBX}
-what="$archive ($damage) in scenario $name"
-if grep -qE "Sanitizer|runtime error" "$dir/err"; then
+ended=${EPOCHREALTIME/./}
+what="${archives[*]} ($damage) in scenario $name"
+# What the run printed and logged, read by the shell itself: a program for each look would cost
+# more than the look.
+errors='' log=''
+IFS= read -r -d '' errors < "$dir/err"
+[ ! -f "$dir/state/Tolva/tolva_log_new.txt" ] || IFS= read -r -d '' log < "$dir/state/Tolva/tolva_log_new.txt"
+# The archive error's first line: "<BASE>.LBX [entry <n>]  <what went wrong>".
+named=- entry=- refused=0 error=''
+if [[ "$errors" =~ (^|$'\n')(([A-Z0-9_]+\.LBX) \[entry (-?[0-9]+)\] [^$'\n']*) ]]; then
+  error=${BASH_REMATCH[2]} named=${BASH_REMATCH[3]} entry=${BASH_REMATCH[4]}
+  [[ " ${archives[*]} " == *" $named "* ]] || named=-
+fi
+# The picture loader's refusal names the entry and its length in the log.
+if [ "$named" != - ] && [[ "$log" =~ \ ${named//./\\.}\ entry\ $entry\ \([0-9]+\ bytes\):\  ]]; then
+  refused=1
+fi
+ok=0
+if [[ "$errors" == *Sanitizer* || "$errors" == *"runtime error"* ]]; then
   echo "BAD $what: a sanitizer report: $(grep -m 3 -E "Sanitizer|runtime error|#[0-9] " "$dir/err" | tr '\n' ' ')"
 elif [ "$rc" -eq 0 ] && [ "$damage" = cut ]; then
   echo "NOT READ $what: the run ended without reading it"
-elif [ "$rc" -eq 1 ] && [ "$damage" = cut ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] +has been corrupted\." "$dir/err"; then
-  [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
-elif [ "$rc" -eq 1 ] && [ "$damage" != cut ] && grep -qE "^$base\.LBX \[entry -?[0-9]+\] " "$dir/err"; then
-  [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
+elif [ "$rc" -eq 1 ] && [ "$damage" = cut ] && [ "$named" != - ] && [[ "$error" =~ \]\ +has\ been\ corrupted\. ]]; then
+  ok=1
+elif [ "$rc" -eq 1 ] && [ "$damage" != cut ] && [ "$named" != - ]; then
+  ok=1
 elif [ "$rc" -eq 0 ]; then
   # the wrong bytes were refused or used without harm, and the game went on
-  [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
+  ok=1
 else
   echo "BAD $what: exit $rc: $(grep -vE "^\[RNG" "$dir/err" | tail -c 300 | tr '\n' ' ')"
 fi
+echo "$damage $name $joined $rc $named $entry $refused" >> "$E2E_TMP/results"
+echo "$(((ended - started) / 1000)) ms: $damage $name $joined" >> "$E2E_TMP/times"
+[ "$ok" -eq 0 ] || [ -n "${DAMAGE_KEEP_RUNS:-}" ] || rm -rf "$dir"
 SH
 export E2E_TMP STANDIN SCENARIO_DIR TOLVA_BIN
 
@@ -109,36 +156,94 @@ check_every_archive_covered() {
   [ "${#missing[@]}" -eq 0 ] || fail "archives with no damaged-archive case: ${missing[*]}"
 }
 
-# run_damaged_archive_group GROUP: the group's scenarios set up, then both damages of each of its
+# run_plan FILE: the runs FILE lists ("ARCHIVES DAMAGE SCENARIO"), DAMAGE_JOBS at once; a window
+# group's runs each on a virtual display of its own. Appends what did not end as it should to
+# $E2E_TMP/bad.
+run_plan() {
+  [ -s "$1" ] || return 0
+  if [ "$group" != window ]; then
+    xargs -P "$DAMAGE_JOBS" -L 1 bash "$E2E_TMP/run_one.sh" < "$1" >> "$E2E_TMP/bad"
+    return 0
+  fi
+  # Each run a display of its own: the scenarios' clicks move the display's one pointer, which a
+  # second window on it would move as well.
+  command -v Xvfb >/dev/null 2>&1 || skip_or_fail "Xvfb missing"
+  command -v flock >/dev/null 2>&1 || skip_or_fail "flock missing"
+  local displays=() servers=() i
+  for ((i = 0; i < DAMAGE_JOBS; i++)); do
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display$i" 2>/dev/null &
+    servers+=($!)
+  done
+  for ((i = 0; i < DAMAGE_JOBS; i++)); do
+    local tries=0
+    until [ -s "$E2E_TMP/display$i" ] || [ "$tries" -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
+    [ -s "$E2E_TMP/display$i" ] || fail "the virtual display $i did not start"
+    displays+=(":$(head -n 1 "$E2E_TMP/display$i")")
+  done
+  DAMAGE_DISPLAYS="${displays[*]}" xargs -P "$DAMAGE_JOBS" -L 1 bash "$E2E_TMP/run_one.sh" < "$1" >> "$E2E_TMP/bad"
+  kill "${servers[@]}" 2>/dev/null || true
+  wait "${servers[@]}" 2>/dev/null || true
+}
+
+# The huge runs of several archives that the archive error of one of them ended, without it (results
+# lines in, plan lines out).
+huge_again() {
+  awk '$1 == "huge" && $3 ~ /[+]/ && $4 == 1 && $5 != "-" {
+    n = split($3, archives, "+"); line = ""
+    for (i = 1; i <= n; i++) if (archives[i] != $5) line = line (line == "" ? "" : "+") archives[i]
+    print line, "huge", $2 }'
+}
+
+# run_damaged_archive_group GROUP: the group's scenarios set up, then the damages of each of its
 # cases, DAMAGE_JOBS at once.
 run_damaged_archive_group() {
-  local group=$1
+  group=$1
   [ "$group" != start ] || check_every_archive_covered
   "setup_$group"
   apply_patches
   { damaged_archive_cases "$group"; sweep_cases "$group"; } | make_damaged_copies
+  : > "$E2E_TMP/bad"
+  : > "$E2E_TMP/results"
+  # First the cut and offset damages of every case, and the huge pictures of each scenario at once.
   damaged_archive_cases "$group" | awk '{print $1, "cut", $2; print $1, "offset", $2}' > "$E2E_TMP/plan"
-  # The picture damages of the archives that hold pictures.
   { damaged_archive_cases "$group"; sweep_cases "$group"; } | while read -r archive name; do
-    for damage in huge frame; do
-      [ ! -f "$E2E_TMP/damaged/$archive-$name.$damage" ] || echo "$archive $damage $name"
-    done
-  done >> "$E2E_TMP/plan"
+    [ ! -f "$E2E_TMP/damaged/$archive-$name.huge" ] || echo "$name $archive"
+  done | awk '{runs[$1] = runs[$1] (runs[$1] == "" ? "" : "+") $2} END {for (name in runs) print runs[name], "huge", name}' \
+    >> "$E2E_TMP/plan"
   [ -s "$E2E_TMP/plan" ] || fail "no cases in group $group"
-  local display=() jobs=$DAMAGE_JOBS
-  if [ "$group" = window ]; then
-    # One virtual display for the group, its runs one at a time: the scenarios' clicks move the
-    # display's one pointer, which a second window on it would move as well.
-    command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
-    display=(xvfb-run -a -s "-screen 0 1024x768x24")
-    jobs=1
-  fi
-  "${display[@]}" xargs -P "$jobs" -L 1 bash "$E2E_TMP/run_one.sh" < "$E2E_TMP/plan" > "$E2E_TMP/bad"
+  local runs
+  runs=$(wc -l < "$E2E_TMP/plan")
+  run_plan "$E2E_TMP/plan"
+  # Then the frame damages whose end is not known, and the huge runs again without an archive that
+  # ended one.
+  damaged_archive_cases "$group" | while read -r archive name; do
+    [ -f "$E2E_TMP/damaged/$archive-$name.frame" ] || continue
+    local cut offset
+    cut=$(awk -v name="$name" -v archive="$archive" '$1 == "cut" && $2 == name && $3 == archive {print $5, $6}' \
+      "$E2E_TMP/results")
+    offset=$(awk -v name="$name" -v archive="$archive" '$1 == "offset" && $2 == name && $3 == archive {print $5, $6, $7}' \
+      "$E2E_TMP/results")
+    if [ "$offset" = "$cut 1" ] && grep -qw "${cut#* }" "$E2E_TMP/damaged/$archive-$name.pictures"; then
+      echo "$archive in $name: the frame damage ends where the offset damage did" >> "$E2E_TMP/folded"
+    else
+      echo "$archive frame $name"
+    fi
+  done > "$E2E_TMP/plan"
+  huge_again < "$E2E_TMP/results" >> "$E2E_TMP/plan"
+  while [ -s "$E2E_TMP/plan" ]; do
+    runs=$((runs + $(wc -l < "$E2E_TMP/plan")))
+    local before
+    before=$(wc -l < "$E2E_TMP/results")
+    run_plan "$E2E_TMP/plan"
+    tail -n +$((before + 1)) "$E2E_TMP/results" | huge_again > "$E2E_TMP/plan"
+  done
   if [ -s "$E2E_TMP/bad" ]; then
     head -n 40 "$E2E_TMP/bad" >&2
-    fail "$(wc -l < "$E2E_TMP/bad") of $(wc -l < "$E2E_TMP/plan") damaged-archive runs did not end as they should"
+    fail "$(wc -l < "$E2E_TMP/bad") of $runs damaged-archive runs did not end as they should"
   fi
-  pass "$(damaged_archive_cases "$group" | awk '{print $1}' | tr '\n' ' ')cut short end with the archive error naming them; with wrong entry offsets they are refused or survived"
+  local folded=0
+  [ ! -f "$E2E_TMP/folded" ] || folded=$(wc -l < "$E2E_TMP/folded")
+  pass "$(damaged_archive_cases "$group" | awk '{print $1}' | tr '\n' ' ')cut short end with the archive error naming them; with wrong entry offsets, and their pictures huge or on a frame past their last, they are refused or survived ($runs runs; $folded frame damages end where the offset damage did)"
 }
 
 # ---- the cases: "ARCHIVE SCENARIO GROUP", each archive with the cheapest scenario that reads it ----
@@ -218,24 +323,24 @@ CMBGRASC.LBX battle_myrror_grass battle
 CMBDESRC.LBX battle_myrror_desert battle
 CMBMOUNC.LBX battle_myrror_mountain battle
 CMBTUNDC.LBX battle_myrror_tundra battle
-FIGURES1.LBX battle_figures1 battle
-FIGURES2.LBX battle_figures2 battle
-FIGURES4.LBX battle_figures4 battle
-FIGURES5.LBX battle_figures5 battle
-FIGURES6.LBX battle_figures6 battle
-FIGURES7.LBX battle_figures7 battle
-FIGURES8.LBX battle_figures8 battle
-FIGURES9.LBX battle_figures9 battle
-FIGURE10.LBX battle_figures10 battle
-FIGURE11.LBX battle_figures11 battle
-FIGURE12.LBX battle_figures12 battle
-FIGURE13.LBX battle_figures13 battle
-FIGURE14.LBX battle_figures14 battle
+FIGURES1.LBX battle_desert battle
+FIGURES2.LBX battle_desert battle
+FIGURES4.LBX battle_mountain battle
+FIGURES5.LBX battle_mountain battle
+FIGURES6.LBX battle_tundra battle
+FIGURES7.LBX battle_tundra battle
+FIGURES8.LBX battle_myrror_grass battle
+FIGURES9.LBX battle_myrror_grass battle
+FIGURE10.LBX battle_myrror_desert battle
+FIGURE11.LBX battle_myrror_desert battle
+FIGURE12.LBX battle_myrror_mountain battle
+FIGURE13.LBX battle_myrror_mountain battle
+FIGURE14.LBX battle_myrror_tundra battle
 CMBTSND.LBX battle_melee window
 WALLRISE.LBX battle_wall window
 '
-# Archives whose pictures are drawn in a scenario beyond the one that first reads them: the picture
-# damages run there too. "ARCHIVE SCENARIO GROUP".
+# Archives whose pictures are drawn in a scenario beyond the one that first reads them: the huge
+# pictures run there too. "ARCHIVE SCENARIO GROUP".
 SWEEP_CASES='
 CITYSCAP.LBX city_screen start
 '
@@ -295,7 +400,8 @@ PY
 # short half-way, and with every entry starting half-way into itself, so that the header still fits
 # the file and each entry read holds the wrong bytes; and, for an archive that holds pictures (an
 # entry of the animation form whose frame offsets lie in order within it), every such picture
-# 65,535 x 65,535 pixels, and every such picture on current frame 32,767.
+# 65,535 x 65,535 pixels, and every such picture on current frame 32,767, with the list of those
+# entries (.pictures).
 make_damaged_copies() {
   mkdir -p "$E2E_TMP/damaged"
   while read -r archive name; do
@@ -322,18 +428,19 @@ for line in sys.stdin:
         frame_offsets = struct.unpack_from("<%dI" % (frames + 1), data, start + 18)
         if frame_offsets[0] >= table_end and frame_offsets[-1] <= end - start and \
                 all(a < b for a, b in zip(frame_offsets, frame_offsets[1:])):
-            pictures.append(start)
+            pictures.append(entry)
     damaged = bytearray(data)
     for entry in range(count):
         struct.pack_into("<I", damaged, 8 + 4 * entry, (offsets[entry] + offsets[entry + 1]) // 2)
     open(target + ".offset", "wb").write(damaged)
     if pictures:
         huge, frame = bytearray(data), bytearray(data)
-        for start in pictures:
-            struct.pack_into("<HH", huge, start, 0xFFFF, 0xFFFF)
-            struct.pack_into("<H", frame, start + 4, 0x7FFF)
+        for entry in pictures:
+            struct.pack_into("<HH", huge, offsets[entry], 0xFFFF, 0xFFFF)
+            struct.pack_into("<H", frame, offsets[entry] + 4, 0x7FFF)
         open(target + ".huge", "wb").write(huge)
         open(target + ".frame", "wb").write(frame)
+        open(target + ".pictures", "w").write(" ".join(map(str, pictures)) + "\n")
 '
 }
 
@@ -471,11 +578,13 @@ PY
   scenario_data natures_cures "$E2E_TMP/SPELLDAT.LBX"
 }
 
-# battle_save NAME TILE PLANE TYPE [PYTHON]: the save of a battle: the resumed stack of
-# COMBAT_CASTING.GAM attacks the neutral unit east of it, on the given terrain tile and plane, the
-# neutral unit of the given type (-1: as it is); PYTHON changes it further.
+# battle_save NAME TILE PLANE TYPES [PYTHON]: the save of a battle: the resumed stack of
+# COMBAT_CASTING.GAM attacks the neutral unit east of it, on the given terrain tile and plane; with
+# TYPES (unit types, as "1, 16"; - for none) the neutral unit is of the first type and units of the
+# others stand with it. PYTHON changes it further.
 battle_save() {
-  local name=$1 tile=$2 plane=$3 type=$4
+  local name=$1 tile=$2 plane=$3 types=$4
+  [ "$types" != - ] || types=
   patch_save "$FIXTURES/COMBAT_CASTING.GAM" "$SAVES/$name.gam" "
 home = square(L.unit(i16(L.CURRENT_UNIT)))
 neutral = units[-1]
@@ -485,30 +594,35 @@ for u in stack + [neutral]:
 ready = stack
 set_tile(save[stack[0] + L.UNIT_WX], save[stack[0] + L.UNIT_WY], $plane, 162)  # grassland
 set_tile(save[neutral + L.UNIT_WX], save[neutral + L.UNIT_WY], $plane, $tile)
-if $type >= 0:
-    save[neutral + L.UNIT_TYPE] = $type
+for k, unit_type in enumerate([$types]):
+    at = L.unit(len(units) + k - 1)
+    if k > 0:
+        save[at:at + L.UNIT_SIZE] = save[neutral:neutral + L.UNIT_SIZE]
+        put16(L.UNIT_COUNT, len(units) + k)
+    save[at + L.UNIT_TYPE] = unit_type
 ${5:-}"
 }
-# battle_scenario NAME TILE PLANE TYPE: that battle, headless, ended once the combat screen shows.
+# battle_scenario NAME TILE PLANE TYPES: that battle, headless, ended once the combat screen shows.
 battle_scenario() {
   battle_save "$@"
   scenario "$1" "ZOLAN --headless --continue" "$SAVES/$1.gam" "${MAIN[@]}" "right" \
     "wait_screen Combat_Screen 10s" "${QUIT[@]}"
 }
 
+# A unit type's figures are in FIGURES<n> (FIGURE<n> from 10) for n = type / 15 + 1: the type that
+# reads FIGURES<n> (the battle scenario's own units read FIGURES3).
+figures_type() { echo $((($1 - 1) * 15 + 1)); }
 setup_battle() {
-  # Tiles: 162 grassland, 165 desert, 164 mountain, 167 tundra.
-  battle_scenario battle 162 0 -1
-  battle_scenario battle_desert 165 0 -1
-  battle_scenario battle_mountain 164 0 -1
-  battle_scenario battle_tundra 167 0 -1
-  battle_scenario battle_myrror_grass 162 1 -1
-  battle_scenario battle_myrror_desert 165 1 -1
-  battle_scenario battle_myrror_mountain 164 1 -1
-  battle_scenario battle_myrror_tundra 167 1 -1
-  # A unit type's figures are in FIGURES<n> (FIGURE<n> from 10) for n = type / 15 + 1.
-  local n
-  for n in 1 2 4 5 6 7 8 9 10 11 12 13 14; do battle_scenario "battle_figures$n" 162 0 $(((n - 1) * 15 + 1)); done
+  # Tiles: 162 grassland, 165 desert, 164 mountain, 167 tundra. Each battle beyond the first holds
+  # neutral units whose figures are in two more figure archives.
+  battle_scenario battle 162 0 -
+  battle_scenario battle_desert 165 0 "$(figures_type 1), $(figures_type 2)"
+  battle_scenario battle_mountain 164 0 "$(figures_type 4), $(figures_type 5)"
+  battle_scenario battle_tundra 167 0 "$(figures_type 6), $(figures_type 7)"
+  battle_scenario battle_myrror_grass 162 1 "$(figures_type 8), $(figures_type 9)"
+  battle_scenario battle_myrror_desert 165 1 "$(figures_type 10), $(figures_type 11)"
+  battle_scenario battle_myrror_mountain 164 1 "$(figures_type 12), $(figures_type 13)"
+  battle_scenario battle_myrror_tundra 167 1 "$(figures_type 14)"
 }
 
 # Battles in a window, where the game reads what it only shows: the melee sound of the first blow
@@ -516,7 +630,7 @@ setup_battle() {
 # driver as with any other), and the stone wall rising from Wall of Stone cast from the combat book.
 setup_window() {
   # The stack attacks the neutral unit and Auto fights the battle: the first blow struck sounds.
-  battle_save battle_melee 162 0 -1
+  battle_save battle_melee 162 0 -
   scenario battle_melee "ZOLAN --continue" "$SAVES/battle_melee.gam" "${MAIN[@]}" "right" \
     "wait_screen Combat_Screen 10s" "wait 5f" "key a" "wait_screen Main_Screen 30s" "${QUIT[@]}"
   scenario_window battle_melee

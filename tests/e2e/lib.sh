@@ -36,6 +36,9 @@ export XDG_STATE_HOME="$E2E_TMP/xdg-state"
 export XDG_CACHE_HOME="$E2E_TMP/xdg-cache"
 export TOLVA_PROGRAM_DIR="$E2E_TMP/program"
 export SDL_AUDIODRIVER=dummy
+# The sound font's loader (fluidsynth, at every start) runs OpenMP threads, which by default spin
+# after their work, taking a core from the runs beside them: they wait passively instead.
+export OMP_WAIT_POLICY=passive
 # Headless runs skip the waits between frames (a script that measures real time unsets it).
 export TOLVA_SIMULATED_CLOCK="${TOLVA_SIMULATED_CLOCK-1}"
 # Under the sanitizers: leaks kept by system libraries (D-Bus in a window) are not ours.

@@ -58,10 +58,12 @@ run_tolva ZOLAN --headless
 expect_rc 0
 printf 'played since' >"$USER_DIR/SAVE2.GAM"
 mkdir -p "$E2E_TMP/elsewhere"
-now=$(date +%s)
-for second in $(seq 0 600); do
-  ln -s "$E2E_TMP/elsewhere" "$USER_DIR/$(date -d "@$((now + second))" +backup-%Y%m%d-%H%M%S)"
-done
+python3 - "$E2E_TMP/elsewhere" "$USER_DIR" <<'PY'
+import os, sys, time
+now = int(time.time())
+for second in range(601):
+    os.symlink(sys.argv[1], os.path.join(sys.argv[2], time.strftime("backup-%Y%m%d-%H%M%S", time.localtime(now + second))))
+PY
 run_tolva ZOLAN --headless --orig-files
 expect_rc 0
 [ -z "$(ls -A "$E2E_TMP/elsewhere")" ] || fail "copies went where a link of the backup folder's name leads: $(ls -A "$E2E_TMP/elsewhere")"
