@@ -359,9 +359,10 @@ int Tolva_Main(int argc, char **argv)
     signal(SIGXFSZ, SIG_IGN);
     // Without a window a failed write is said on standard error too, from the first one on (the
     // settings file's, before the log starts): the log may be what cannot be written.
-    for (int i = 1; i < argc; i++)
-        if (strcmp(argv[i], "--offscreen") == 0 || strcmp(argv[i], "--headless") == 0)
-            STU_File_Say_Failures_On_Stderr(1);
+    bool headless = false;
+    for (int i = 1; i < argc && !headless; i++)
+        headless = strcmp(argv[i], "--offscreen") == 0 || strcmp(argv[i], "--headless") == 0;
+    STU_File_Say_Failures_On_Stderr(headless ? 1 : 0);
     Platform_Install_Quit_Signals();
     const char *settings = Settings_Ini_Startup();
     Start_Log(settings);
@@ -378,20 +379,17 @@ int Tolva_Main(int argc, char **argv)
 
     Check_Command_Line_Parameters_(argc, argv);
 
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--offscreen") == 0 || strcmp(argv[i], "--headless") == 0) {
-            static char assignment[] = "SDL_VIDEODRIVER=dummy";
-            stu_putenv(assignment);
-            m_headless = 1;
-            Platform_Set_Headless(1);
-            STU_LOG(SEV_INFO, LC_TOLVA, "[offscreen] SDL video driver set to offscreen");
-            // Test runs skip the waits between frames; a window always runs on the real clock.
-            const char *simulated = getenv("TOLVA_SIMULATED_CLOCK");
-            if (simulated != nullptr && strcmp(simulated, "1") == 0) {
-                Platform_Set_Simulated_Clock(1);
-                STU_LOG(SEV_INFO, LC_TOLVA, "[offscreen] simulated clock: waits pass at once");
-            }
-            break;
+    if (headless) {
+        static char assignment[] = "SDL_VIDEODRIVER=dummy";
+        stu_putenv(assignment);
+        m_headless = 1;
+        Platform_Set_Headless(1);
+        STU_LOG(SEV_INFO, LC_TOLVA, "[offscreen] SDL video driver set to offscreen");
+        // Test runs skip the waits between frames; a window always runs on the real clock.
+        const char *simulated = getenv("TOLVA_SIMULATED_CLOCK");
+        if (simulated != nullptr && strcmp(simulated, "1") == 0) {
+            Platform_Set_Simulated_Clock(1);
+            STU_LOG(SEV_INFO, LC_TOLVA, "[offscreen] simulated clock: waits pass at once");
         }
     }
 
