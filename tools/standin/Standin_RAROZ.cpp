@@ -69,12 +69,16 @@ void Write_RAROZ_LBX(const std::string &folder)
     entries[55] = Standin_Thing(24, 14, 45, ">");
     entries[56] = Standin_Thing(24, 14, 45, "<");
     {
-        // The bar: arrows pointing right every 8 pixels, which the pop-up moves a pixel a frame
-        // (and draws mirrored for mana to gold).
-        Standin_Frame bar(55, 7, 201);
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 55; ++x)
-                if ((x + std::abs(y - 3)) % 8 < 2) bar.pixels[(size_t)y * 55 + x] = 45;
+        // The bar: arrows pointing right every 8 pixels, which the pop-up moves a pixel a frame.
+        // For mana to gold the pop-up flips it with Flip_Bitmap, which reverses runs of width
+        // bytes of a bitmap stored by columns: 56 wide and 7 high, each run is 8 whole columns,
+        // mirrored and turned upside down, so arrows 8 apart and the same above and below their
+        // middle row come out pointing left, each where its mirror image stands.
+        constexpr int BAR_WIDTH = 56, BAR_HEIGHT = 7;
+        Standin_Frame bar(BAR_WIDTH, BAR_HEIGHT, 201);
+        for (int y = 0; y < BAR_HEIGHT; ++y)
+            for (int x = 0; x < BAR_WIDTH; ++x)
+                if ((x + std::abs(y - 3)) % 8 < 2) bar.pixels[(size_t)y * BAR_WIDTH + x] = 45;
         entries[57] = Standin_Picture({bar});
     }
     entries[58] = Standin_Thing(7, 7, 14, "");
