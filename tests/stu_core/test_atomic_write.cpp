@@ -94,8 +94,6 @@ TEST(STU_Atomic_Write, WritesThroughLinksToTheirTarget)
     Expect_No_Temporary(dir);
 }
 
-// A link that leads nowhere, round in a loop or to something that is no regular file is not a
-// place to write: the write fails, says why, and leaves the link as it was.
 // The replacing file keeps the permissions of the one it replaces; a new file takes the default.
 TEST(STU_Atomic_Write, KeepsThePermissionsOfTheFileItReplaces)
 {
@@ -115,6 +113,8 @@ TEST(STU_Atomic_Write, KeepsThePermissionsOfTheFileItReplaces)
     Expect_No_Temporary(dir);
 }
 
+// A link that leads nowhere, round in a loop or to something that is no regular file is not a
+// place to write: the write fails, says why, and leaves the link as it was.
 TEST(STU_Atomic_Write, RefusesLinksThatLeadToNoRegularFile)
 {
     Test_Temp_Dir dir;
