@@ -146,6 +146,9 @@ def check_wizards(img, mastery_cost):
         skill = (i16(img, player(p, SL.PLAYER_NOMINAL_SKILL)), i32(img, player(p, SL.PLAYER_CASTING_SKILL)))
         if skill != skill_from_books(bk, retorts[ARCHMAGE]):
             fail('%s: casting skill and points %s, books %s' % (who, skill, bk))
+        if i16(img, player(p, SL.PLAYER_SKILL_LEFT)) != skill[0]:
+            fail('%s: skill left for the first turn %d, casting skill %d' %
+                 (who, i16(img, player(p, SL.PLAYER_SKILL_LEFT)), skill[0]))
         if tuple(img[SL.PLAYER_POWER_SHARES.slice(SL.player(p))]) != (34, 33, 33):
             fail('%s: shares %s' % (who, tuple(img[SL.PLAYER_POWER_SHARES.slice(SL.player(p))])))
         if i16(img, player(p, SL.PLAYER_TAX_RATE)) != 2:

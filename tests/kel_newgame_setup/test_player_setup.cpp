@@ -1,10 +1,12 @@
 // The players' first values of a new game: casting skill, shares, characters, relations, gold.
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 #include "World_Fixture.h"
 #include "newgame/New_Game_Resets.h"
 #include "newgame/Player_Setup.h"
+#include "player/Magic_Power.h"
 #include "player/Report_Queues.h"
 #include "random.h"
 #include "world/Events_Record.h"
@@ -359,4 +361,39 @@ TEST_F(NewGame_Players, SameSeedSameGame)
     std::vector<uint8_t> c = run(100);
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a == c);
+}
+
+TEST_F(NewGame_Players, FirstTurnPaysTheSpellFromTheStartingSkill)
+{
+    // Every wizard of a new game casts on its first turn with its whole casting skill: the turn's
+    // casting step pays the smallest of mana, skill and cost left.
+    struct Case {
+        int16_t mana, cost;
+    };
+    const Case cases[5] = {
+        {15, 100},   // the mana is the smallest
+        {200, 100},  // the skill is the smallest
+        {200, 12},   // the cost is the smallest
+        {50, 300},   // skill again, for a wizard with less of it
+        {0, 50},     // no mana, no progress
+    };
+    Make_Game(5, 1);
+    Init_Runtime();
+    int16_t skill[5];
+    for (int p = 0; p < 5; p++) {
+        skill[p] = _players[p].Nominal_Skill;
+        ASSERT_GT(skill[p], 0) << p;
+        EXPECT_EQ(_players[p].Skill_Left, skill[p]) << p;
+        _players[p].mana_reserve = cases[p].mana;
+        _players[p].casting_spell_idx = spl_Earth_Gate;
+        _players[p].casting_cost_remaining = cases[p].cost;
+    }
+    All_Players_Apply_Spell_Casting();
+    for (int p = 0; p < 5; p++) {
+        const Case &c = cases[p];
+        int16_t paid = std::min({c.mana, skill[p], c.cost});
+        EXPECT_EQ(_players[p].mana_reserve, c.mana - paid) << p;
+        EXPECT_EQ(_players[p].casting_cost_remaining, c.cost - paid) << p;
+        EXPECT_EQ(_players[p].Skill_Left, skill[p]) << p;
+    }
 }

@@ -1,16 +1,21 @@
-// Switching off an enchantment that keeps units on the water: warnings, who drowns, and the
-// units that depend on a wind walker.
+// Switching off an enchantment that keeps units on the water: warnings, who drowns, the units that
+// depend on a wind walker, and the current unit after the statistics window drowned it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Poll_Script.h"
+#include "Screen_Fixture.h"
 #include "World_Builder.h"
 #include "World_Fixture.h"
+#include "overland/Main_Screen.h"
 #include "overland/Unit_Enchantment_Removal.h"
+#include "overland/Unit_View_Panel.h"
 #include "world/ALLOC.h"
 #include "world/Map_Square_Record.h"
+#include "world/Unit_Stack.h"
 #include "world/Water_Carrying.h"
 
 namespace {
@@ -32,6 +37,26 @@ int16_t Answer(const char *text)
 const char DIES[] = "  This unit will die if the spell is removed!";
 const char ALL_DIE[] = "  This unit and other units will die if the spell is removed!";
 
+// Grassland with one ocean square, the four kinds of unit and no unit yet.
+void Make_Sea_And_Types(void)
+{
+    for (int sq = 0; sq < NUM_PLANES * WORLD_SIZE; sq++) _world_maps[sq] = tt_Grasslands;
+    _world_maps[World_Square_Index(SEA_X, SEA_Y, 0)] = tt_Ocean;
+    Unit_Type_Table_Reset();
+    struct {
+        int16_t type;
+        uint16_t moves;
+        uint8_t transport;
+    } kinds[] = {{WALKER, MV_FOOT, 0}, {SWIMMER, MV_SWIMMING, 0}, {FLYER, MV_FLYING, 0}, {SHIP, MV_SAILING, 3}};
+    for (auto &k : kinds) {
+        Unit_Type_Record &t = _unit_type_table[k.type];
+        t.Move_Flags = k.moves;
+        t.Transport = k.transport;
+        t.Abilities = 0;
+    }
+    _units = 0;
+}
+
 class Unit_View_Removal : public World_Test {
 protected:
     char message[UV_REMOVAL_MESSAGE_SIZE];
@@ -39,21 +64,7 @@ protected:
     void SetUp() override
     {
         World_Test::SetUp();
-        for (int sq = 0; sq < NUM_PLANES * WORLD_SIZE; sq++) _world_maps[sq] = tt_Grasslands;
-        _world_maps[World_Square_Index(SEA_X, SEA_Y, 0)] = tt_Ocean;
-        Unit_Type_Table_Reset();
-        struct {
-            int16_t type;
-            uint16_t moves;
-            uint8_t transport;
-        } kinds[] = {{WALKER, MV_FOOT, 0}, {SWIMMER, MV_SWIMMING, 0}, {FLYER, MV_FLYING, 0}, {SHIP, MV_SAILING, 3}};
-        for (auto &k : kinds) {
-            Unit_Type_Record &t = _unit_type_table[k.type];
-            t.Move_Flags = k.moves;
-            t.Transport = k.transport;
-            t.Abilities = 0;
-        }
-        _units = 0;
+        Make_Sea_And_Types();
         g_question.clear();
         g_asked = 0;
         g_answer = 1;
@@ -198,6 +209,45 @@ TEST_F(Unit_View_Removal, DrowningCheck)
     walker = Unit(WALKER, 0, false);
     IDK_Drown_Units(walker);
     EXPECT_TRUE(Alive(walker));
+}
+
+// The statistics window on the stand-in pictures, driven as the player drives it.
+class Unit_View_Removal_Window : public Screen_Test {
+protected:
+    void SetUp() override
+    {
+        Screen_Test::SetUp();
+        Make_Sea_And_Types();
+        _current_player_idx = HUMAN_PLAYER_IDX;
+    }
+    void TearDown() override
+    {
+        Unit_Type_Table_Reset();
+        Screen_Test::TearDown();
+    }
+};
+
+// The human's last unit drowns when its Flight is switched off at sea: with no stack left to take
+// its place there is no current unit, and nothing goes on naming the dead one.
+TEST_F(Unit_View_Removal_Window, DrowningTheLastUnitLeavesNoCurrentUnit)
+{
+    // The window at (31, 6) lists the specials from (39, 114), one row each 17 pixels; a row's
+    // text lies from 19 to 93 right of it and from 5 to 13 below its top.
+    constexpr int16_t FLIGHT_ROW = 1;  // below the level row
+    const int16_t flyer = Build_Unit(HUMAN_PLAYER_IDX, WALKER, SEA_X, SEA_Y, 0, {.enchantments = UE_FLIGHT});
+    Set_Current_Unit(flyer);
+    ASSERT_EQ(_unit, flyer);
+
+    Wait(2);
+    Then([] { EXPECT_EQ(uv_specials_fields_ability_flags[FLIGHT_ROW], (int32_t)UE_FLIGHT) << "the row clicked"; });
+    Click_At(39 + 19 + 20, (int16_t)(114 + 17 * FLIGHT_ROW + 9));
+    Wait(2);
+    Press('y');  // yes to turning the spell off, warned that the unit dies
+    Main_Unit_Statistics_Window(flyer, 0, 0, 0, 0);
+
+    EXPECT_FALSE(Script().ran_out) << "the window stayed open";
+    EXPECT_EQ(_UNITS[flyer].owner_idx, -1) << "the walker drowned";
+    EXPECT_EQ(_unit, -1);
 }
 
 }  // namespace

@@ -187,6 +187,9 @@ void Init_Players(void)
             wizard.spell_casting_skill++;
             wizard.Nominal_Skill = Player_Base_Casting_Skill((int16_t)p);
         }
+        // The first turn casts from the skill a turn's end leaves: the base skill, nothing charged in
+        // advance.
+        wizard.Skill_Left = Player_Base_Casting_Skill((int16_t)p);
 
         wizard.research_cost_remaining = 0;
         wizard.mana_reserve = 0;
