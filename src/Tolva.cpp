@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -353,16 +352,14 @@ int KEL_main(int argc, char **argv)
 
 int Tolva_Main(int argc, char **argv)
 {
-    // A write past the file size limit (ulimit -f) would end the program by SIGXFSZ, with the game
-    // in play lost and nothing said. Ignored, the write fails with EFBIG as on a full disk, and
-    // the writer names the failure and keeps the old file. First, before anything writes.
-    signal(SIGXFSZ, SIG_IGN);
     // Without a window a failed write is said on standard error too, from the first one on (the
-    // settings file's, before the log starts): the log may be what cannot be written.
+    // settings file's, before the log starts): the log may be what cannot be written. A write past
+    // the file size limit fails as on a full disk, with the game in play kept. First, before
+    // anything writes.
     bool headless = false;
     for (int i = 1; i < argc && !headless; i++)
         headless = strcmp(argv[i], "--offscreen") == 0 || strcmp(argv[i], "--headless") == 0;
-    STU_File_Say_Failures_On_Stderr(headless ? 1 : 0);
+    STU_File_Start_Program(headless ? 1 : 0);
     Platform_Install_Quit_Signals();
     const char *settings = Settings_Ini_Startup();
     Start_Log(settings);

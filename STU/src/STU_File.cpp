@@ -357,6 +357,12 @@ void STU_File_Say_Failures_On_Stderr(int on) { m_say_on_stderr = on != 0; }
 
 int STU_File_Says_Failures_On_Stderr(void) { return m_say_on_stderr; }
 
+void STU_File_Start_Program(int say_failures_on_stderr)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    STU_File_Say_Failures_On_Stderr(say_failures_on_stderr);
+}
+
 void STU_File_Set_Sync(STU_File_Sync sync) { m_sync = sync; }
 
 int STU_Read_Stream_At_Most(FILE *stream, std::vector<unsigned char> &out, size_t limit)

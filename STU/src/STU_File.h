@@ -65,6 +65,11 @@ const char *STU_File_Last_Failure(void);
 // said: the log may be what cannot be written.
 void STU_File_Say_Failures_On_Stderr(int on);
 int STU_File_Says_Failures_On_Stderr(void);
+// The first step of every program that writes files (the game and its tools), before anything
+// is written: a write past the file size limit (ulimit -f) fails with EFBIG, as on a full disk,
+// and is reported by its writer, instead of ending the program by SIGXFSZ with nothing said and
+// the temporary left; failures are said on standard error when say_failures_on_stderr is 1.
+void STU_File_Start_Program(int say_failures_on_stderr);
 
 // The sync of the temporary and of the folder after the rename go through this (fsync unless a
 // test sets its own; nullptr restores fsync).

@@ -220,6 +220,18 @@ expect_rc() { [ "$RC" -eq "$1" ] || { cat "$ERR" >&2; fail "exit code $RC, expec
 expect_in_file() { grep -qF -- "$2" "$1" || fail "'$2' not found in $1"; }
 expect_not_in_file() { ! grep -qF -- "$2" "$1" || fail "'$2' unexpectedly found in $1"; }
 
+# A tool's run that could not write FILE (its exit status RC, its standard error in ERR_FILE) ended by
+# itself with a failure status, not by SIGXFSZ (153), said FILE with REASON on one line of standard
+# error, and left no temporary beside FILE.
+expect_write_failure_said() {
+  local rc="$1" err="$2" file="$3" reason="$4"
+  [ "$rc" -ne 0 ] || fail "the write of $file failed, yet the exit status is 0"
+  [ "$rc" -ne 153 ] || fail "the write of $file ended the program by SIGXFSZ"
+  grep -F -- "\"$file\"" "$err" | grep -qF -- "$reason" ||
+    { cat "$err" >&2; fail "standard error does not say \"$file\" with \"$reason\""; }
+  ! compgen -G "$file.tmp.*" >/dev/null || fail "a temporary of $file was left: $(compgen -G "$file.tmp.*")"
+}
+
 # The stand-in ARMYLIST.LBX is not the v1.31 file: it is flagged in a warning, and a stand-in run
 # logs no error at all. Fails on any error or any other flagged file.
 expect_only_standin_compat_warning() {

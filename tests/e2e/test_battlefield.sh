@@ -15,6 +15,25 @@ SAVE="$TOLVA_DATA_DIR/SAVE9.GAM"
 "$TOOL" --load "$SAVE" --x 20 --y 15 --plane 0 --attacker 5 --out "$E2E_TMP/two.txt" || fail "the second run failed"
 cmp -s "$E2E_TMP/one.txt" "$E2E_TMP/two.txt" || fail "two runs for one square differ"
 
+# refused_out LIMIT OUT REASON: a run under the file size limit LIMIT (none when empty) that cannot
+# write OUT says OUT with REASON, fails and leaves no temporary. As root a read-only folder is
+# writable: a folder under a regular file stands for a folder that cannot be written.
+refused_out() {
+  set +e
+  (
+    if [ -n "$1" ]; then ulimit -f "$1"; fi
+    exec "$TOOL" --load "$SAVE" --x 20 --y 15 --plane 0 --attacker 5 --out "$2"
+  ) 2>"$E2E_TMP/refused.err"
+  local rc=$?
+  set -e
+  expect_write_failure_said "$rc" "$E2E_TMP/refused.err" "$2" "$3"
+}
+refused_out 1 "$E2E_TMP/limited.txt" "File too large"
+refused_out "" "$E2E_TMP/missing/out.txt" "No such file or directory"
+refused_out "" "$E2E_TMP/one.txt/out.txt" "Not a directory"
+refused_out "" "$E2E_TMP/$(printf 'n%.0s' $(seq 300)).txt" "File name too long"
+pass "an output past the file size limit, in a missing folder, under a file or of too long a name is refused with its reason"
+
 # City squares of the save (city bytes 15..17 x, y, plane; 20 population).
 python3 - "$SAVE" >"$E2E_TMP/cities.txt" <<'PY'
 import struct, sys

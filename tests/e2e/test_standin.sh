@@ -28,10 +28,34 @@ pass "SPELLDAT.LBX begins with its count and AD FE; entry 0 is 215 x 36"
 
 [ "$(stat -c %s "$E2E_TMP/one/CONFIG.KEL")" -ge 18 ] || fail "CONFIG.KEL shorter than 18 bytes"
 
-# A generator that cannot write its folder fails loudly.
+# A generator that cannot make its folder fails loudly, naming the folder and why (as root a
+# read-only folder is writable: a folder under a regular file stands for one that cannot be made).
+while IFS='|' read -r folder reason; do
+  set +e
+  "$GEN" "$folder" 2>"$E2E_TMP/gen_err"
+  rc=$?
+  set -e
+  [ "$rc" -ne 0 ] || fail "generator succeeded on the unwritable folder $folder"
+  grep -F "\"$folder\"" "$E2E_TMP/gen_err" | grep -qF "$reason" ||
+    { cat "$E2E_TMP/gen_err" >&2; fail "no \"$folder\" with \"$reason\" on standard error"; }
+done <<FOLDERS
+/proc/no-such-place|No such file or directory
+$E2E_TMP/one/CONFIG.KEL/inner|Not a directory
+FOLDERS
+pass "unwritable folder is an error, said with its reason"
+
+# An archive past the file size limit is said with its file and reason; the run fails and leaves
+# no temporary.
 set +e
-"$GEN" /proc/no-such-place 2>"$E2E_TMP/gen_err"
+(
+  ulimit -f 100
+  exec "$GEN" "$E2E_TMP/limited"
+) 2>"$E2E_TMP/limited.err"
 rc=$?
 set -e
-[ "$rc" -ne 0 ] || fail "generator succeeded on an unwritable folder"
-pass "unwritable folder is an error"
+[ "$rc" -ne 0 ] || fail "the generator succeeded past the file size limit"
+[ "$rc" -ne 153 ] || fail "the generator was ended by SIGXFSZ"
+grep -F "could not write \"$E2E_TMP/limited/" "$E2E_TMP/limited.err" | grep -qF "File too large" ||
+  { cat "$E2E_TMP/limited.err" >&2; fail "no file under $E2E_TMP/limited said with its reason"; }
+[ -z "$(find "$E2E_TMP/limited" -name '*.tmp.*')" ] || fail "temporaries were left: $(find "$E2E_TMP/limited" -name '*.tmp.*')"
+pass "an archive past the file size limit is refused with its reason"

@@ -79,3 +79,17 @@ set -e
 [ "$rc" -ne 0 ] || fail "a land size of 3 was taken"
 [ ! -e "$E2E_TMP/bad.gam" ] || fail "a refused run wrote a file"
 pass "an out-of-range argument is refused"
+
+# A saved game past the file size limit (100 KiB of its 123,300 bytes) is said with its file and
+# reason; the run fails and leaves no temporary and no saved game.
+set +e
+(
+  ulimit -f 100
+  exec "$WORLDGEN" --seed 1 --landsize 0 --magic 1 --difficulty 2 --opponents 1 --wizard 4 --race 5 --banner 2 \
+    --out "$E2E_TMP/limited.gam"
+) >/dev/null 2>"$E2E_TMP/limited.err"
+rc=$?
+set -e
+expect_write_failure_said "$rc" "$E2E_TMP/limited.err" "$E2E_TMP/limited.gam" "File too large"
+[ ! -e "$E2E_TMP/limited.gam" ] || fail "a saved game cut at the file size limit was left"
+pass "a saved game past the file size limit is refused with its reason"

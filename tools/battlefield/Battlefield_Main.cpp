@@ -85,6 +85,8 @@ template <typename T> std::vector<int> Cells(const T *grid) { return std::vector
 
 int main(int argc, char **argv)
 {
+    // A tool without a window: a write that fails is said on standard error by its writer.
+    STU_File_Start_Program(1);
     const char *save = nullptr;
     const char *out_path = nullptr;
     long x = -1, y = -1, plane = -1;
@@ -181,8 +183,8 @@ int main(int argc, char **argv)
                 std::to_string(bu.Grid_X) + " " + std::to_string(bu.Grid_Y) + " status " + std::to_string(bu.Status) +
                 "\n";
     }
+    // A failure has been said on standard error, with the file and the reason, by the writer.
     const int written = STU_Write_File_Atomic(out_path, text.data(), text.size());
-    if (!written) fprintf(stderr, "tolva_battlefield: cannot write %s\n", out_path);
     STU_LOG(written ? SEV_INFO : SEV_ERROR, LC_TOLVA, "tolva_battlefield: %s %s", written ? "wrote" : "could not write",
             out_path);
     STU_Log_Shutdown();

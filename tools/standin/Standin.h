@@ -38,7 +38,12 @@ inline std::string Standin_Numbered(const char *prefix, long long value)
 // Validates the archive with the program's loaders in a staging folder, then moves it into
 // folder. Ends the generator with a message when anything differs.
 void Standin_Write_Archive(const std::string &folder, const Standin_Archive &archive);
+// Writes folder/name through a temporary and a rename; a failed write, said on standard error by
+// the writer with the file and the reason, ends the generator.
 void Standin_Write_File(const std::string &folder, const std::string &name, const Bytes &bytes);
+// Makes folder and the folders above it; one that cannot be made ends the generator, named with
+// the reason.
+void Standin_Make_Folder(const std::string &folder);
 [[noreturn]] void Standin_Fail(const std::string &what);
 
 // ---- encoders ----

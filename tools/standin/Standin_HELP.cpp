@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -239,7 +240,7 @@ std::vector<Spell_Data_Record> Read_Written_Spells(const std::string &folder)
 {
     const std::string path = folder + "/SPELLDAT.LBX";
     FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) Standin_Fail("cannot read " + path + " for the spells' help");
+    if (file == nullptr) Standin_Fail("cannot read \"" + path + "\" for the spells' help: " + strerror(errno));
     Bytes bytes;
     uint8_t chunk[4096];
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);

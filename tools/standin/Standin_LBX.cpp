@@ -1,5 +1,7 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +45,26 @@ static std::string Joined(const std::string &folder, const std::string &name)
 void Standin_Write_File(const std::string &folder, const std::string &name, const Bytes &bytes)
 {
     std::string path = Joined(folder, name);
-    if (!STU_Write_File_Atomic(path.c_str(), bytes.data(), bytes.size())) Standin_Fail("cannot write " + path);
+    // The writer has said the failure on standard error, with the file and the reason.
+    if (!STU_Write_File_Atomic(path.c_str(), bytes.data(), bytes.size())) exit(1);
+}
+
+void Standin_Make_Folder(const std::string &folder)
+{
+    // Level by level, so that the level that cannot be made is the one named, with its own reason.
+    // A level that stands already is passed: one that is no folder fails the level below it.
+    size_t end = 0;
+    do {
+        end = folder.find('/', end + 1);
+        const std::string level = folder.substr(0, end);
+        if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+            const int error = errno;
+            Standin_Fail("cannot create the folder \"" + level + "\": " + strerror(error));
+        }
+    } while (end != std::string::npos);
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        Standin_Fail("cannot create the folder \"" + folder + "\": something that is no folder stands there");
 }
 
 namespace {
@@ -73,7 +94,7 @@ void Read_Back_Records(const std::string &name, int16_t entry, const Bytes &expe
 void Standin_Write_Archive(const std::string &folder, const Standin_Archive &archive)
 {
     std::string staging = Joined(folder, ".staging");
-    STU_GRAF_Make_Path(staging.c_str());
+    Standin_Make_Folder(staging);
     std::string file_name = archive.name + ".LBX";
     Standin_Write_File(staging, file_name, LBX_Writer_Archive(archive.entries));
 
@@ -105,7 +126,8 @@ void Standin_Write_Archive(const std::string &folder, const Standin_Archive &arc
 
     std::string from = Joined(staging, file_name);
     std::string to = Joined(folder, file_name);
-    if (rename(from.c_str(), to.c_str()) != 0) Standin_Fail("cannot move " + from + " into place");
+    if (rename(from.c_str(), to.c_str()) != 0)
+        Standin_Fail("cannot move \"" + from + "\" to \"" + to + "\": " + strerror(errno));
     rmdir(staging.c_str());
 }
 

@@ -1,9 +1,7 @@
 // tolva_standin FOLDER: writes the stand-in installation into FOLDER (created if needed).
-#include <sys/stat.h>
-
 #include <cstdio>
 
-#include "STU_GRAF.h"
+#include "STU_File.h"
 #include "Standin.h"
 #include "Standin_Overland.h"
 
@@ -13,10 +11,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: tolva_standin FOLDER\n");
         return 2;
     }
+    // A write that fails is said on standard error by its writer.
+    STU_File_Start_Program(1);
     std::string folder = argv[1];
-    STU_GRAF_Make_Path(folder.c_str());
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Standin_Fail("cannot create " + folder);
+    Standin_Make_Folder(folder);
 
     // One line per archive or user file.
     Write_FONTS_LBX(folder);

@@ -690,7 +690,7 @@ void Write_Saved_Games(const std::string &folder)
     Write_One_Save(folder, "SAVE1.GAM", 1);
     Write_One_Save(folder, "SAVE9.GAM", 40);
     std::string fixtures = folder + "/fixtures";
-    STU_GRAF_Make_Path(fixtures.c_str());
+    Standin_Make_Folder(fixtures);
     Write_One_Save(fixtures, "CAPITAL_UNITS.GAM", 40, Add_Capital_Fixture_Units);
     Write_One_Save(fixtures, "CAPITAL_HOUSING.GAM", 40, Make_Capital_Housing_Fixture);
     Write_One_Save(fixtures, "ENEMY_OUTPOST.GAM", 40, Make_Enemy_Outpost_Fixture);

@@ -53,21 +53,20 @@ void Start_Log(void)
     STU_Log_Startup(Settings_Ini_Find());
 }
 
+// A failure has been said on standard error, with the file and the reason, by the writer.
 int Write_Image(const char *path)
 {
     std::vector<uint8_t> image(SAVE_GAM_SIZE);
     Save_Game_Write_Image(image.data());
-    if (!STU_Write_File_Atomic(path, image.data(), image.size())) {
-        fprintf(stderr, "tolva_worldgen: cannot write %s: %s\n", path, STU_File_Last_Failure());
-        return 0;
-    }
-    return 1;
+    return STU_Write_File_Atomic(path, image.data(), image.size());
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    // A tool without a window: a write that fails is said on standard error by its writer.
+    STU_File_Start_Program(1);
     Option options[] = {
         {"--seed", 1, 0x7FFFFFFFL, 0, false}, {"--landsize", 0, 2, 0, false},  {"--magic", 0, 2, 0, false},
         {"--difficulty", 0, 4, 0, false},     {"--opponents", 1, 4, 0, false}, {"--wizard", 0, 13, 0, false},
