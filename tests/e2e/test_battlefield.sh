@@ -34,6 +34,16 @@ refused_out "" "$E2E_TMP/one.txt/out.txt" "Not a directory"
 refused_out "" "$E2E_TMP/$(printf 'n%.0s' $(seq 300)).txt" "File name too long"
 pass "an output past the file size limit, in a missing folder, under a file or of too long a name is refused with its reason"
 
+# A save that cannot be read is named with its reason.
+for load in "$E2E_TMP/no-such.gam:No such file or directory" "$E2E_TMP:it is not a regular file"; do
+  if "$TOOL" --load "${load%%:*}" --x 20 --y 15 --plane 0 --out "$E2E_TMP/unread.txt" 2>"$E2E_TMP/unread.err"; then
+    fail "a save that cannot be read was taken: ${load%%:*}"
+  fi
+  grep -qF "cannot read \"${load%%:*}\": ${load#*:}" "$E2E_TMP/unread.err" ||
+    { cat "$E2E_TMP/unread.err" >&2; fail "no reason for the unreadable save ${load%%:*}"; }
+done
+pass "a save that cannot be read is named with its reason"
+
 # City squares of the save (city bytes 15..17 x, y, plane; 20 population).
 python3 - "$SAVE" >"$E2E_TMP/cities.txt" <<'PY'
 import struct, sys

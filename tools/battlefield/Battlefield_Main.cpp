@@ -54,10 +54,16 @@ bool Load_Save(const char *path)
 {
     std::vector<unsigned char> image;
     FILE *stream = fopen(path, "rb");
-    const int read = stream ? STU_Read_Stream_At_Most(stream, image, SAVE_GAM_SIZE + 1) : 0;
-    if (stream) fclose(stream);
+    if (stream == nullptr) {
+        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, strerror(errno));
+        return false;
+    }
+    const int read = STU_Read_Stream_At_Most(stream, image, SAVE_GAM_SIZE + 1);
+    const int error = ferror(stream) ? errno : 0;
+    fclose(stream);
     if (!read) {
-        fprintf(stderr, "tolva_battlefield: cannot read %s\n", path);
+        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path,
+                error != 0 ? strerror(error) : "it is not a regular file");
         return false;
     }
     char reason[256];

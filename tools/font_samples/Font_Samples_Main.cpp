@@ -89,6 +89,8 @@ bool Write_Sample(const std::string &path, const uint8_t *page, const std::vecto
 
 int main(int argc, char **argv)
 {
+    // A tool without a window: a write that fails is said on standard error by its writer.
+    STU_File_Start_Program(1);
     if (argc != 6) return Fail("usage: tolva_font_samples FONTS_LBX COMBINATIONS OUT_DIR SCALE TEXT");
     std::vector<unsigned char> lbx;
     if (!STU_Read_File(argv[1], lbx)) return Fail(std::string("cannot read ") + argv[1]);
