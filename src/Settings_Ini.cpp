@@ -55,6 +55,7 @@ namespace {
 
 struct Settings_Ini_State {
     int program_from_env;
+    size_t program_from_env_length;
     int program_too_long;  // the program folder is known, but a path to Tolva.ini in it would be too long
     int config_too_long;
     int config_created;
@@ -142,6 +143,7 @@ void Find_Locations(char *config_folder, int config_folder_size)
     if (env_program != nullptr && env_program[0] != '\0') {
         program_folder = env_program;
         m_state.program_from_env = 1;
+        m_state.program_from_env_length = strlen(env_program);
     } else if (STU_GRAF_Executable_Dir(folder, sizeof folder) == 1) {
         program_folder = folder;
     }
@@ -260,14 +262,15 @@ const char *Settings_Ini_Path(void) { return m_state.chosen; }
 void Settings_Ini_Log(void)
 {
     if (m_state.program_too_long && m_state.program_from_env) {
+        const size_t length = m_state.program_from_env_length;
         STU_LOG(SEV_WARN, LC_TOLVA,
-                "settings: TOLVA_PROGRAM_DIR is too long: the path of Tolva.ini in it would be longer than the %d "
-                "characters a path may have; Tolva.ini is not looked for there",
-                GRAF_PATH_MAX - 1);
+                "settings: TOLVA_PROGRAM_DIR is too long (%zu characters): the path of Tolva.ini in it would be longer "
+                "than the %d characters a path may have; Tolva.ini is not looked for there",
+                length, GRAF_PATH_MAX - 1);
         fprintf(stderr,
-                "Tolva: TOLVA_PROGRAM_DIR is too long: the path of Tolva.ini in it would be longer than the %d "
-                "characters a path may have; Tolva.ini is not looked for there.\n",
-                GRAF_PATH_MAX - 1);
+                "Tolva: TOLVA_PROGRAM_DIR is too long (%zu characters): the path of Tolva.ini in it would be longer "
+                "than the %d characters a path may have; Tolva.ini is not looked for there.\n",
+                length, GRAF_PATH_MAX - 1);
     } else if (m_state.program_too_long) {
         STU_LOG(SEV_WARN, LC_TOLVA,
                 "settings: Tolva.ini is not looked for next to the program: its path would be longer than the %d "

@@ -67,7 +67,8 @@ TEST(Settings_Lines, TolvaProgramDirTooLongIsSaid)
 {
     Test_Temp_Dir dir;
     const std::string said = Start_With(dir, Long_Folder(dir.path, GRAF_PATH_MAX - 5), "");
-    EXPECT_EQ(said, "Tolva: TOLVA_PROGRAM_DIR is too long: the path of Tolva.ini in it would be longer than the " +
+    EXPECT_EQ(said, "Tolva: TOLVA_PROGRAM_DIR is too long (" + std::to_string(GRAF_PATH_MAX - 5) +
+                        " characters): the path of Tolva.ini in it would be longer than the " +
                         std::to_string(GRAF_PATH_MAX - 1) +
                         " characters a path may have; Tolva.ini is not looked for there.\n");
     EXPECT_EQ(Settings_Ini_Path(), dir / "config/Tolva/Tolva.ini");
