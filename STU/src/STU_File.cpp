@@ -426,6 +426,7 @@ int STU_Read_Line(FILE *file, char *line, size_t size, int *refused)
 
 const char *STU_Line_Refusal_Text(int refused)
 {
-    static const std::string too_long = "is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold";
+    static const std::string too_long =
+        "is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold";
     return refused == STU_LINE_HOLDS_NUL ? "holds a NUL byte" : too_long.c_str();
 }

@@ -464,8 +464,8 @@ int STU_GRAF_Make_Path(const char *folder)
         return 0;
     }
     if (strlen(folder) >= GRAF_PATH_MAX) {
-        m_make_path_failure = "its name is longer than the " + std::to_string(GRAF_PATH_MAX - 1) +
-                              " characters a path may have";
+        m_make_path_failure =
+            "its name is longer than the " + std::to_string(GRAF_PATH_MAX - 1) + " characters a path may have";
         errno = ENAMETOOLONG;
         return 0;
     }
@@ -477,7 +477,8 @@ int STU_GRAF_Make_Path(const char *folder)
     // The first level that could not be made is the cause: the levels below it fail only for want
     // of it ("No such file or directory").
     std::string first_failure;
-    auto make_level = [&first_failure](const char *level) -> int {
+    int first_error = 0;
+    auto make_level = [&first_failure, &first_error](const char *level) -> int {
         if (mkdir(level, 0777) == 0) return 1;
         const int error = errno;
         std::string why;
@@ -491,8 +492,10 @@ int STU_GRAF_Make_Path(const char *folder)
         } else {
             why = std::string("making \"") + level + "\" failed: " + strerror(error);
         }
-        if (first_failure.empty()) first_failure = why;
-        errno = error;
+        if (first_failure.empty()) {
+            first_failure = why;
+            first_error = error;
+        }
         return 0;
     };
     for (size_t i = 1; i < length; i++) {
@@ -505,6 +508,7 @@ int STU_GRAF_Make_Path(const char *folder)
     }
     if (make_level(path)) return 1;
     m_make_path_failure = first_failure;
+    errno = first_error;
     return 0;
 }
 
@@ -524,8 +528,7 @@ int STU_GRAF_Make_User_Data_Folder(void)
         m_user_folder_said = folder;
         STU_LOG(SEV_ERROR, LC_STU_GRAF, "your Tolva data folder \"%s\" cannot be made: %s", folder,
                 m_make_path_failure.c_str());
-        fprintf(stderr, "Tolva: your Tolva data folder '%s' cannot be made: %s\n", folder,
-                m_make_path_failure.c_str());
+        fprintf(stderr, "Tolva: your Tolva data folder '%s' cannot be made: %s\n", folder, m_make_path_failure.c_str());
     }
     return 0;
 }

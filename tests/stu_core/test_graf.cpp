@@ -218,24 +218,28 @@ TEST(Graf, MakePathNamesTheFolderThatCouldNotBeMadeAndWhy)
     Write_Text(env.home / "file", "x");
     std::filesystem::create_symlink(env.home / "nowhere/at/all", env.home / "gone");
     std::filesystem::create_directories(env.home / "read-only");
-    std::filesystem::permissions(env.home / "read-only", std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(env.home / "read-only",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     struct Case {
         std::string folder, failure;
+        int error;               // errno after the failure (0: not checked)
         bool needs_permissions;  // fails only where permissions hold, for root too without its override
     } cases[] = {
-        {env.home / "file/a/b", "\"" + (env.home / "file") + "\" is a file, not a folder", false},
-        {env.home / "gone/Tolva/", "\"" + (env.home / "gone") + "\" is a symbolic link, not a folder", false},
-        {env.home / "read-only/a/b", "making \"" + (env.home / "read-only/a") + "\" failed: Permission denied", true},
+        {env.home / "file/a/b", "\"" + (env.home / "file") + "\" is a file, not a folder", EEXIST, false},
+        {env.home / "gone/Tolva/", "\"" + (env.home / "gone") + "\" is a symbolic link, not a folder", EEXIST, false},
+        {env.home / "read-only/a/b", "making \"" + (env.home / "read-only/a") + "\" failed: Permission denied", EACCES,
+         true},
         {Long_Folder(env.home.path, GRAF_PATH_MAX),
-         "its name is longer than the " + std::to_string(GRAF_PATH_MAX - 1) + " characters a path may have", false},
-        {"", "no folder was named", false},
+         "its name is longer than the " + std::to_string(GRAF_PATH_MAX - 1) + " characters a path may have",
+         ENAMETOOLONG, false},
+        {"", "no folder was named", 0, false},
     };
     for (const Case &c : cases) {
         const std::string err = env.home / "err";
         const int ran = Run_Without_Override(
             [&] {
                 if (STU_GRAF_Make_Path(c.folder.c_str()) != 0) _exit(4);
+                if (c.error != 0 && errno != c.error) _exit(5);
                 fprintf(stderr, "%s", STU_GRAF_Make_Path_Failure());
             },
             err);
@@ -262,8 +266,8 @@ TEST(Graf, UserFolderThatCannotBeMadeIsSaidOnceWithTheReason)
     STU_GRAF_Reset();
     STU_GRAF_Add_Search_Dir((env.home / "install").c_str());
     std::filesystem::create_directories(env.home / "read-only");
-    std::filesystem::permissions(env.home / "read-only", std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(env.home / "read-only",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     setenv("XDG_DATA_HOME", (env.home / "read-only/share").c_str(), 1);
     STU_File_Say_Failures_On_Stderr(1);
     const std::string err = env.home / "err";

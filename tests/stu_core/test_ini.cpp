@@ -217,28 +217,28 @@ TEST(Ini, LinesAreWholeUpToTheLongestPathAndANulRefusesItsLine)
     const std::string save_dir = Long_Folder("/saves", 1100);
     const std::string game_data = Long_Folder("/games", GRAF_PATH_MAX - 1);
     const std::string too_long = std::string(STU_LINE_MAX, 'x');
-    Write_Text(path, "[Paths]\n"
-                     "save_dir = " + save_dir + "\n"
-                     "game_data = \"" + game_data + "\"\n"
-                     "log_dir = /logs\0/elsewhere\n"s
-                     "[Video]\n"
-                     "scale_mode = fit_nearest\0\n"s
-                     "startup_window = windowed\n"
-                     "aspect\0_ratio = 4:3\n"s
-                     "; " + too_long + "\n"
-                     "  note = " + too_long + "\n"
-                     "[" + too_long + "]\n");
+    const std::string text_lines[] = {"[Paths]",
+                                      "save_dir = " + save_dir,
+                                      "game_data = \"" + game_data + "\"",
+                                      "log_dir = /logs\0/elsewhere"s,
+                                      "[Video]",
+                                      "scale_mode = fit_nearest\0"s,
+                                      "startup_window = windowed",
+                                      "aspect\0_ratio = 4:3"s,
+                                      "; " + too_long,
+                                      "  note = " + too_long,
+                                      "[" + too_long + "]"};
+    std::string text;
+    for (const std::string &line : text_lines) text += line + "\n";
+    Write_Text(path, text);
     std::vector<char> value(STU_LINE_MAX);
     ASSERT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Paths", "save_dir", value.data(), (int)value.size()), 1);
     EXPECT_EQ(value.data(), save_dir);
     char folder[GRAF_PATH_MAX];
     ASSERT_EQ(STU_GRAF_Read_Game_Data_From_Ini(path.c_str(), folder, sizeof folder), 1);
     EXPECT_EQ(folder, game_data);
-    for (const char *refused : {"log_dir", "scale_mode"})
-        EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), refused[0] == 'l' ? "Paths" : "Video", refused, value.data(),
-                                          (int)value.size()),
-                  0)
-            << refused;
+    EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Paths", "log_dir", value.data(), (int)value.size()), 0);
+    EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "scale_mode", value.data(), (int)value.size()), 0);
     ASSERT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "startup_window", value.data(), (int)value.size()), 1);
     EXPECT_STREQ(value.data(), "windowed");
 
