@@ -21,8 +21,6 @@
 
 namespace {
 
-// Room for a keyword and a whole path: an include names any file a path can.
-constexpr int LINE_MAX_CHARS = GRAF_PATH_MAX + 63;
 constexpr int TYPE_MAX_CHARS = 127;
 
 Automation_Action m_actions[AUTOMATION_ACTIONS_MAX];
@@ -117,26 +115,6 @@ int Resolve_Target(const char *text, int16_t *x, int16_t *y)
     return 1;
 }
 
-void Load_Alias_Points(void)
-{
-    m_alias_count = 0;
-    m_alias_loaded = 1;
-    FILE *file = stu_fopen_ci_regular(m_alias_path, "r");
-    if (file == nullptr) {
-        AD_LOG(SEV_INFO, "No alias points table at %s (named clicks won't resolve)", m_alias_path);
-        return;
-    }
-    char line[256];
-    while (m_alias_count < AUTOMATION_ALIAS_MAX && std::fgets(line, sizeof(line), file) != nullptr) {
-        Alias_Point point = {};
-        if (std::sscanf(line, "%127s %hd %hd", point.name, &point.x, &point.y) != 3) continue;
-        if (std::strchr(point.name, '.') == nullptr) continue;
-        m_alias_points[m_alias_count++] = point;
-    }
-    std::fclose(file);
-    AD_LOG(SEV_INFO, "Loaded %d alias points from %s", m_alias_count, m_alias_path);
-}
-
 __attribute__((format(printf, 1, 2))) void Set_Load_Error(const char *format, ...)
 {
     if (m_load_error[0] != '\0') return;  // the first failure is the cause
@@ -144,6 +122,56 @@ __attribute__((format(printf, 1, 2))) void Set_Load_Error(const char *format, ..
     va_start(args, format);
     std::vsnprintf(m_load_error, sizeof(m_load_error), format, args);
     va_end(args);
+}
+
+// One line, without its line end, whole however long: a line is never read in pieces, whose tail
+// would count as a line of its own. 0 at the end of the file.
+int Read_Whole_Line(FILE *file, std::string &line)
+{
+    line.clear();
+    int c = 0;
+    while ((c = std::getc(file)) != EOF && c != '\n') line += (char)c;
+    return c != EOF || !line.empty();
+}
+
+// A NUL byte would end the line's text there, and what follows it would be dropped unseen: such a
+// line is an error of its file, named with its line, never taken as the text before the NUL.
+bool Refuse_Nul_Line(const std::string &line, const char *path, int line_number)
+{
+    if (line.find('\0') == std::string::npos) return false;
+    AD_LOG(SEV_ERROR, "%s:%d: the line holds a NUL byte", path, line_number);
+    Set_Load_Error("%s:%d: the line holds a NUL byte", path, line_number);
+    return true;
+}
+
+// 0 when the table was read or is not there; 1 when a line of it cannot be read (why, in the load error).
+int Load_Alias_Points(void)
+{
+    m_alias_count = 0;
+    m_alias_loaded = 1;
+    FILE *file = stu_fopen_ci_regular(m_alias_path, "r");
+    if (file == nullptr) {
+        AD_LOG(SEV_INFO, "No alias points table at %s (named clicks won't resolve)", m_alias_path);
+        return 0;
+    }
+    std::string line;
+    int line_number = 0;
+    while (m_alias_count < AUTOMATION_ALIAS_MAX && Read_Whole_Line(file, line)) {
+        ++line_number;
+        if (Refuse_Nul_Line(line, m_alias_path, line_number)) {
+            std::fclose(file);
+            m_alias_count = 0;
+            m_alias_loaded = 0;  // read again at the next load, mended or not
+            return 1;
+        }
+        Alias_Point point = {};
+        if (std::sscanf(line.c_str(), "%127s %hd %hd", point.name, &point.x, &point.y) != 3) continue;
+        if (std::strchr(point.name, '.') == nullptr) continue;
+        m_alias_points[m_alias_count++] = point;
+    }
+    std::fclose(file);
+    AD_LOG(SEV_INFO, "Loaded %d alias points from %s", m_alias_count, m_alias_path);
+    return 0;
 }
 
 void Note_Cut(const char *path, int line_number)
@@ -361,19 +389,16 @@ int Parse_File(const char *path, int depth)
         Set_Load_Error("could not open %s (%s)", path, reason);
         return 1;
     }
-    char line[LINE_MAX_CHARS + 2];
+    std::string whole;
     int line_number = 0;
     int result = 0;
-    while (std::fgets(line, sizeof(line), file) != nullptr) {
+    while (Read_Whole_Line(file, whole)) {
         ++line_number;
-        size_t length = std::strlen(line);
-        const bool cut = length > 0 && line[length - 1] != '\n' && !std::feof(file);
-        if (cut) {
-            // A longer line is read in pieces of the buffer's size; the rest is dropped.
-            int c = 0;
-            while ((c = std::fgetc(file)) != EOF && c != '\n') {
-            }
+        if (Refuse_Nul_Line(whole, path, line_number)) {
+            result = 1;
+            break;
         }
+        char *line = whole.data();
         Trim_In_Place(line);
         if (line[0] == '\0' || line[0] == '#') continue;
         char *comment = std::strchr(line, '#');
@@ -384,13 +409,6 @@ int Parse_File(const char *path, int depth)
         }
         if (m_action_count >= AUTOMATION_ACTIONS_MAX) {
             Note_Cut(path, line_number);
-            break;
-        }
-        if (cut && Keyword_Argument(line, "include ") != nullptr) {
-            // The file it names would be another one's.
-            AD_LOG(SEV_INFO, "%s:%d: include line too long", path, line_number);
-            Set_Load_Error("%s:%d: the include line is longer than %d characters", path, line_number, LINE_MAX_CHARS);
-            result = 1;
             break;
         }
         m_add_refused = 0;
@@ -648,16 +666,16 @@ void Automation_Expand_Variables(const char *text, char *out, int out_size)
 
 int Automation_Driver_Load_Scenario(const char *path)
 {
-    if (!m_alias_loaded) Load_Alias_Points();
+    m_load_error[0] = '\0';
+    const int alias_result = m_alias_loaded ? 0 : Load_Alias_Points();
     Automation_Driver_Shutdown();
     m_variable_count = 0;
     Set_Save_Name();
-    m_load_error[0] = '\0';
     m_cut = 0;
     m_cut_at[0] = '\0';
     AD_LOG(SEV_INFO, "Loading scenario: %s", path != nullptr ? path : "");
     if (path == nullptr) return 1;
-    int result = Parse_File(path, 0);
+    int result = alias_result != 0 ? alias_result : Parse_File(path, 0);
     if (result == 0 && m_action_count == 0) {
         AD_LOG(SEV_INFO, "Scenario is empty");
         Set_Load_Error("the scenario is empty (no line holds an action)");

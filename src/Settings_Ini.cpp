@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "STU_File.h"
 #include "STU_GRAF.h"
@@ -54,11 +55,13 @@ namespace {
 
 struct Settings_Ini_State {
     int program_from_env;
+    size_t program_from_env_length;
     int program_too_long;  // the program folder is known, but a path to Tolva.ini in it would be too long
     int config_too_long;
     int config_created;
     char create_failure[2 * GRAF_PATH_MAX + 256];  // why the config folder's file could not be made
     const char *chosen;
+    std::vector<STU_INI_Refused_Line> refused_lines;  // of the chosen file, as it is after the start
 };
 Settings_Ini_State m_state;
 
@@ -140,6 +143,7 @@ void Find_Locations(char *config_folder, int config_folder_size)
     if (env_program != nullptr && env_program[0] != '\0') {
         program_folder = env_program;
         m_state.program_from_env = 1;
+        m_state.program_from_env_length = strlen(env_program);
     } else if (STU_GRAF_Executable_Dir(folder, sizeof folder) == 1) {
         program_folder = folder;
     }
@@ -179,11 +183,9 @@ const char *Choose_Location(void)
 void Create_Config_File(const char *config_folder)
 {
     char *text = STU_INI_Compose(g_settings_header, g_settings_schema, SETTINGS_SCHEMA_ROWS, 1, "\n");
-    errno = 0;
     if (!STU_GRAF_Make_Path(config_folder)) {
-        const int error = errno;
-        snprintf(m_state.create_failure, sizeof m_state.create_failure, "the folder \"%s\" cannot be made (%s)",
-                 config_folder, error != 0 ? strerror(error) : "something else has its name");
+        snprintf(m_state.create_failure, sizeof m_state.create_failure, "the folder \"%s\" cannot be made: %s",
+                 config_folder, STU_GRAF_Make_Path_Failure());
     } else if (text == nullptr) {
         snprintf(m_state.create_failure, sizeof m_state.create_failure, "out of memory");
     } else if (STU_INI_Write_If_Different(g_settings_config.path, text) == 1) {
@@ -193,6 +195,24 @@ void Create_Config_File(const char *config_folder)
         snprintf(m_state.create_failure, sizeof m_state.create_failure, "%s", STU_File_Last_Failure());
     }
     free(text);
+}
+
+// A line that no reader applies is said with its setting, on standard error where the player sees
+// it at once: the setting then takes its default, never a value cut short.
+void Tell_Refused_Line(const STU_INI_Refused_Line &line)
+{
+    const char *why = STU_Line_Refusal_Text(line.why);
+    if (line.key.empty()) {
+        STU_LOG(SEV_WARN, LC_TOLVA, "settings: line %d of %s %s; it is ignored", line.number, m_state.chosen, why);
+        fprintf(stderr, "Tolva: line %d of the settings file '%s' %s; it is ignored.\n", line.number, m_state.chosen,
+                why);
+        return;
+    }
+    STU_LOG(SEV_WARN, LC_TOLVA, "settings: line %d of %s %s; the setting on it, %s, is ignored and takes its default",
+            line.number, m_state.chosen, why, line.key.c_str());
+    fprintf(stderr,
+            "Tolva: line %d of the settings file '%s' %s; the setting on it, %s, is ignored and takes its default.\n",
+            line.number, m_state.chosen, why, line.key.c_str());
 }
 
 void Tell_Unusable(const Settings_Ini_Location *location)
@@ -232,18 +252,31 @@ const char *Settings_Ini_Startup(void)
 
     if (g_settings_program.exists) Update_Location(&g_settings_program);
     if (g_settings_config.exists) Update_Location(&g_settings_config);
-    return Choose_Location();
+    const char *chosen = Choose_Location();
+    if (chosen != nullptr) m_state.refused_lines = STU_INI_Refused_Lines(chosen);
+    return chosen;
 }
 
 const char *Settings_Ini_Path(void) { return m_state.chosen; }
 
 void Settings_Ini_Log(void)
 {
-    if (m_state.program_too_long)
+    if (m_state.program_too_long && m_state.program_from_env) {
+        const size_t length = m_state.program_from_env_length;
+        STU_LOG(SEV_WARN, LC_TOLVA,
+                "settings: TOLVA_PROGRAM_DIR is too long (%zu characters): the path of Tolva.ini in it would be longer "
+                "than the %d characters a path may have; Tolva.ini is not looked for there",
+                length, GRAF_PATH_MAX - 1);
+        fprintf(stderr,
+                "Tolva: TOLVA_PROGRAM_DIR is too long (%zu characters): the path of Tolva.ini in it would be longer "
+                "than the %d characters a path may have; Tolva.ini is not looked for there.\n",
+                length, GRAF_PATH_MAX - 1);
+    } else if (m_state.program_too_long) {
         STU_LOG(SEV_WARN, LC_TOLVA,
                 "settings: Tolva.ini is not looked for next to the program: its path would be longer than the %d "
                 "characters a path may have",
                 GRAF_PATH_MAX - 1);
+    }
     if (m_state.config_too_long) {
         STU_LOG(SEV_WARN, LC_TOLVA,
                 "settings: Tolva.ini is not looked for in the config folder \"%s\": its path would be longer than the "
@@ -290,4 +323,5 @@ void Settings_Ini_Log(void)
     }
     if (g_settings_program.exists) Log_Location_Results(&g_settings_program);
     if (g_settings_config.exists) Log_Location_Results(&g_settings_config);
+    for (const STU_INI_Refused_Line &line : m_state.refused_lines) Tell_Refused_Line(line);
 }

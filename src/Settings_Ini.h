@@ -40,6 +40,7 @@ const char *Settings_Ini_Path(void);
 // changing any; for tools that must see what the program sees.
 const char *Settings_Ini_Find(void);
 // Writes the messages about the choice and both locations into the log; a settings file that is
-// there but cannot be used, or that had no room for the new settings, is also said on standard
-// error, where the player sees it at once.
+// there but cannot be used, or that had no room for the new settings, a line of it that is ignored
+// (too long, or holding a NUL byte) and a TOLVA_PROGRAM_DIR too long for a path are also said on
+// standard error, where the player sees them at once.
 void Settings_Ini_Log(void);

@@ -88,8 +88,8 @@ void Apply_Video_Settings(void)
 
 void Start_Log(const char *settings)
 {
-    char folder[GRAF_PATH_MAX] = "";
-    char unusable[GRAF_PATH_MAX] = "";
+    char folder[STU_LINE_MAX] = "";
+    char unusable[STU_LINE_MAX] = "";
     if (settings != nullptr && STU_GRAF_Read_Ini_Value(settings, "Paths", "log_dir", folder, sizeof folder) &&
         folder[0] != '\0' && !STU_GRAF_Make_Path(folder)) {
         // A log_dir that cannot be made gives way to the state folder, never to wherever the
@@ -264,7 +264,8 @@ int Tolva_Save_Dir_From_Ini(const char *settings, char *out, int size)
 {
     if (out == nullptr || size <= 0) return 0;
     out[0] = '\0';
-    char value[GRAF_PATH_MAX];
+    // A line's room: the value is whole, and one too long for a path is refused by its whole name.
+    char value[STU_LINE_MAX];
     if (settings == nullptr || !STU_GRAF_Read_Ini_Value(settings, "Paths", "save_dir", value, sizeof value) ||
         value[0] == '\0')
         return 0;

@@ -397,28 +397,42 @@ int STU_Read_File(const char *path, std::vector<unsigned char> &out)
     return ok;
 }
 
-int STU_Read_Line(FILE *file, char *line, size_t size, int *too_long)
+int STU_Read_Line(FILE *file, char *line, size_t size, int *refused)
 {
-    if (too_long) *too_long = 0;
+    if (refused) *refused = 0;
     if (file == nullptr || line == nullptr || size < 2) return 0;
     // Byte by byte, not fgets: with a NUL byte in the line, the length fgets leaves gives no sign
     // of where the line ended, and its tail would read as a line of its own.
     size_t length = 0;
     int c = 0;
-    while (length < size - 1 && c != '\n' && (c = getc(file)) != EOF) line[length++] = (char)c;
+    bool nul = false;
+    while (length < size - 1 && c != '\n' && (c = getc(file)) != EOF) {
+        nul = nul || c == '\0';
+        line[length++] = (char)c;
+    }
     if (length == 0) return 0;
     line[length] = '\0';
-    if (line[length - 1] == '\n' || length < size - 1) return 1;
-    // The buffer is full without a line end: the line either ends right here or goes on.
-    int next = getc(file);
-    if (next == EOF || next == '\n') return 1;
-    if (next == '\r') {
-        int after = getc(file);
-        if (after == EOF || after == '\n') return 1;
-        next = after;
+    int why = 0;
+    if (line[length - 1] != '\n' && length == size - 1) {
+        // The buffer is full without a line end: the line either ends right here or goes on.
+        int next = getc(file);
+        if (next == '\r') {
+            int after = getc(file);
+            next = after == '\n' ? EOF : after;
+        }
+        if (next != EOF && next != '\n') {
+            why = STU_LINE_TOO_LONG;
+            while (next != EOF && next != '\n') next = getc(file);
+        }
     }
-    while (next != EOF && next != '\n') next = getc(file);
-    line[0] = '\0';
-    if (too_long) *too_long = 1;
+    if (why == 0 && nul) why = STU_LINE_HOLDS_NUL;
+    if (refused) *refused = why;
     return 1;
+}
+
+const char *STU_Line_Refusal_Text(int refused)
+{
+    static const std::string too_long =
+        "is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold";
+    return refused == STU_LINE_HOLDS_NUL ? "holds a NUL byte" : too_long.c_str();
 }

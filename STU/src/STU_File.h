@@ -86,10 +86,18 @@ int STU_Read_Stream(FILE *stream, std::vector<unsigned char> &out);
 // one byte, so that out.size() == limit tells a file too large without reading all of it.
 int STU_Read_Stream_At_Most(FILE *stream, std::vector<unsigned char> &out, size_t limit);
 
-// Settings files are read line by line in buffers of this size: a line of more than 1,023 bytes
-// (its line end not counted) is one line too long, never several shorter ones.
-constexpr size_t STU_LINE_MAX = 1024;
+// Settings files are read line by line in buffers of this size: room for a whole path (PATH_MAX - 1
+// bytes, in quotes) with its key, the blanks around '=' and a comment after it. A longer line (its
+// line end not counted) is one line too long, never several shorter ones.
+constexpr size_t STU_LINE_MAX = PATH_MAX + 1024;
 
-// Reads one line, with its line end, into line. A line that does not fit in size - 1 bytes is
-// read to its end and reported through too_long (1) with line empty. 0 at the end of the file.
-int STU_Read_Line(FILE *file, char *line, size_t size, int *too_long);
+// Why STU_Read_Line refused a line: too long for the buffer, or holding a NUL byte, which would
+// end its text early (a value cut there would be applied as another one).
+enum STU_Line_Refusal { STU_LINE_TOO_LONG = 1, STU_LINE_HOLDS_NUL = 2 };
+// Reads one line, with its line end, into line. A line that does not fit in size - 1 bytes, or that
+// holds a NUL byte, is read to its end and reported through refused (0 when read), line then
+// holding only what fitted of its start, for naming it. 0 at the end of the file.
+int STU_Read_Line(FILE *file, char *line, size_t size, int *refused);
+// What a refused line is, for messages: "is longer than the N bytes a line may hold" or "holds a NUL
+// byte" (N of STU_LINE_MAX).
+const char *STU_Line_Refusal_Text(int refused);

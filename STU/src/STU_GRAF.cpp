@@ -27,6 +27,9 @@ std::string m_user_data_name;
 std::string m_user_config_name;
 std::string m_user_state_name;
 char m_app_dir_name[GRAF_PATH_MAX] = "";
+// Why the last STU_GRAF_Make_Path failed, and the user-data folder whose failure was last said.
+std::string m_make_path_failure;
+std::string m_user_folder_said;
 int m_app_dir_logged = 0;
 
 bool Ends_With_Separator(const char *text)
@@ -34,6 +37,9 @@ bool Ends_With_Separator(const char *text)
     size_t length = strlen(text);
     return length > 0 && (text[length - 1] == '/' || text[length - 1] == '\\');
 }
+
+// The installation's files have DOS names: 8 characters, '.' and 3.
+constexpr size_t DATA_FILE_NAME_MAX = 12;
 
 bool Has_Separator(const char *text) { return strchr(text, '/') != nullptr || strchr(text, '\\') != nullptr; }
 
@@ -144,7 +150,9 @@ void STU_GRAF_Add_Search_Dir(const char *folder)
         return;
     }
     if (strlen(folder) >= GRAF_PATH_MAX) {
-        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: search dir too long, ignoring");
+        STU_LOG(SEV_WARN, LC_GENERAL,
+                "STU_GRAF: a search folder of %zu characters is longer than the %d a path may have; ignored",
+                strlen(folder), GRAF_PATH_MAX - 1);
         return;
     }
     snprintf(m_search_dirs[m_search_count++], GRAF_PATH_MAX, "%s", folder);
@@ -172,7 +180,22 @@ void STU_GRAF_Init(int profile)
     m_profile = profile;
 
     const char *env_data = getenv("TOLVA_DATA_DIR");
-    if (env_data != nullptr && env_data[0] != '\0') STU_GRAF_Add_Search_Dir(env_data);
+    if (env_data != nullptr && env_data[0] != '\0') {
+        if (strlen(env_data) + 1 + DATA_FILE_NAME_MAX < (size_t)GRAF_PATH_MAX) {
+            STU_GRAF_Add_Search_Dir(env_data);
+        } else {
+            // Said where the player sees it: otherwise only the game data would be missing, and
+            // setting TOLVA_DATA_DIR the advice.
+            STU_LOG(SEV_WARN, LC_GENERAL,
+                    "STU_GRAF: TOLVA_DATA_DIR is too long (%zu characters): the paths of the game files in it would "
+                    "be longer than the %d characters a path may have; it is not searched",
+                    strlen(env_data), GRAF_PATH_MAX - 1);
+            fprintf(stderr,
+                    "Tolva: TOLVA_DATA_DIR is too long (%zu characters): the paths of the game files in it would be "
+                    "longer than the %d characters a path may have; it is not searched.\n",
+                    strlen(env_data), GRAF_PATH_MAX - 1);
+        }
+    }
 
     if (profile == GRAF_PROFILE_PLAYER) {
         char folder[GRAF_PATH_MAX];
@@ -247,12 +270,11 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
     int in_section = 0;
     int result = 0;
     int number = 0;
-    int too_long = 0;
-    while (STU_Read_Line(file, line, sizeof line, &too_long)) {
+    int refused = 0;
+    while (STU_Read_Line(file, line, sizeof line, &refused)) {
         number++;
-        if (too_long) {
-            STU_LOG(SEV_WARN, LC_STU_GRAF, "%s: line %d is longer than %d bytes; ignored", path, number,
-                    (int)STU_LINE_MAX - 1);
+        if (refused) {
+            STU_LOG(SEV_WARN, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
             continue;
         }
         char *p = line;
@@ -285,6 +307,15 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
         if (length > 0 && (int)length < size) {
             memcpy(buffer, value, length + 1);
             result = 1;
+        } else if (length > 0) {
+            // Never searched under a cut name.
+            STU_LOG(SEV_WARN, LC_STU_GRAF,
+                    "%s: line %d: game_data is longer than the %d characters a path may have; it is ignored", path,
+                    number, size - 1);
+            fprintf(stderr,
+                    "Tolva: line %d of the settings file '%s': game_data is longer than the %d characters a path may "
+                    "have; it is ignored.\n",
+                    number, path, size - 1);
         }
         break;
     }
@@ -427,19 +458,43 @@ int STU_GRAF_Executable_Dir(char *buffer, int size)
 
 int STU_GRAF_Make_Path(const char *folder)
 {
-    if (folder == nullptr || folder[0] == '\0' || strlen(folder) >= GRAF_PATH_MAX) return 0;
+    m_make_path_failure.clear();
+    if (folder == nullptr || folder[0] == '\0') {
+        m_make_path_failure = "no folder was named";
+        return 0;
+    }
+    if (strlen(folder) >= GRAF_PATH_MAX) {
+        m_make_path_failure =
+            "its name is longer than the " + std::to_string(GRAF_PATH_MAX - 1) + " characters a path may have";
+        errno = ENAMETOOLONG;
+        return 0;
+    }
     char path[GRAF_PATH_MAX];
     snprintf(path, sizeof path, "%s", folder);
     size_t length = strlen(path);
     while (length > 1 && (path[length - 1] == '/' || path[length - 1] == '\\')) path[--length] = '\0';
 
-    auto make_level = [](const char *level) -> int {
+    // The first level that could not be made is the cause: the levels below it fail only for want
+    // of it ("No such file or directory").
+    std::string first_failure;
+    int first_error = 0;
+    auto make_level = [&first_failure, &first_error](const char *level) -> int {
         if (mkdir(level, 0777) == 0) return 1;
-        if (errno == EEXIST) {
+        const int error = errno;
+        std::string why;
+        if (error == EEXIST) {
             if (Is_Directory(level)) return 1;
+            struct stat info;
+            why = std::string("\"") + level + "\" is " +
+                  (lstat(level, &info) == 0 ? stu_mode_kind_text(info.st_mode) : "something") + ", not a folder";
             STU_LOG(SEV_ERROR, LC_STU_GRAF,
                     "cannot create directory \"%s\": a non-directory of that name already exists", level);
-            return 0;
+        } else {
+            why = std::string("making \"") + level + "\" failed: " + strerror(error);
+        }
+        if (first_failure.empty()) {
+            first_failure = why;
+            first_error = error;
         }
         return 0;
     };
@@ -451,7 +506,31 @@ int STU_GRAF_Make_Path(const char *folder)
         make_level(path);
         path[i] = saved;
     }
-    return make_level(path);
+    if (make_level(path)) return 1;
+    m_make_path_failure = first_failure;
+    errno = first_error;
+    return 0;
+}
+
+const char *STU_GRAF_Make_Path_Failure(void) { return m_make_path_failure.c_str(); }
+
+int STU_GRAF_Make_User_Data_Folder(void)
+{
+    if (m_profile == GRAF_PROFILE_WINDOWLESS) return 1;
+    char folder[GRAF_PATH_MAX];
+    const int known = User_Data_Folder(folder, sizeof folder);
+    if (known == 0) return 1;
+    if (known != 1) return 0;  // a name too long for a path is told where it is found
+    if (STU_GRAF_Make_Path(folder)) return 1;
+    // Said once for each folder: every write into it fails after this, and would name only its own
+    // file and "No such file or directory".
+    if (m_user_folder_said != folder) {
+        m_user_folder_said = folder;
+        STU_LOG(SEV_ERROR, LC_STU_GRAF, "your Tolva data folder \"%s\" cannot be made: %s", folder,
+                m_make_path_failure.c_str());
+        fprintf(stderr, "Tolva: your Tolva data folder '%s' cannot be made: %s\n", folder, m_make_path_failure.c_str());
+    }
+    return 0;
 }
 
 namespace {
@@ -540,8 +619,7 @@ FILE *Open_User(const char *name, const char *mode, bool quiet)
         if (!quiet) STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no user-data dir; opening '%s' in CWD", name);
         return Open_User_At(name, mode, quiet);
     }
-    char folder[GRAF_PATH_MAX];
-    if (strchr("wWaA", mode[0]) != nullptr && User_Data_Folder(folder, sizeof folder) == 1) STU_GRAF_Make_Path(folder);
+    if (strchr("wWaA", mode[0]) != nullptr) STU_GRAF_Make_User_Data_Folder();
     return Open_User_At(path, mode, quiet);
 }
 
@@ -652,7 +730,8 @@ int STU_GRAF_Seed_User_File(const char *name)
     if (name == nullptr || User_Data_Folder(folder, sizeof folder) == 0) return 0;
     char path[GRAF_PATH_MAX];
     if (User_File_Path(name, path, sizeof path, false) != 1) return STU_GRAF_SEED_PATH_TOO_LONG;
-    STU_GRAF_Make_Path(folder);
+    // Nothing can be copied into a folder that is not there; why it is not is said once.
+    if (!STU_GRAF_Make_User_Data_Folder()) return 0;
     char reason[256];
     int state = Path_State(path, reason, sizeof reason);
     if (state == 1) return 1;
@@ -707,7 +786,7 @@ int STU_GRAF_Make_Backup_Folder(const char *name, char *made, int size)
                 STU_GRAF_User_Data_Dir_Name()[0] != '\0' ? "too long for a path" : "not known");
         return 0;
     }
-    STU_GRAF_Make_Path(folder);
+    STU_GRAF_Make_User_Data_Folder();
     char taken[GRAF_PATH_MAX] = "";
     const char *taken_by = "";
     for (int n = 1; n <= 99; n++) {
@@ -763,7 +842,7 @@ int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_na
     }
     Warn_If_Empty_Original(original, name);
 
-    STU_GRAF_Make_Path(folder);
+    STU_GRAF_Make_User_Data_Folder();
     if (Path_State(path, nullptr, 0) == -1) {
         // There but unreadable (or no regular file): it cannot be backed up, so it stays.
         STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot back up '%s'", name);

@@ -51,7 +51,16 @@ const char *STU_GRAF_User_State_Dir_Name(void);
 // no folder, or its name is too long for a path (why, in reason).
 int STU_GRAF_User_Folder_State(char *reason, int size);
 int STU_GRAF_Executable_Dir(char *buffer, int size);
+// Makes folder and the folders above it that are missing: 1 when folder is a folder at the end; 0
+// otherwise, with STU_GRAF_Make_Path_Failure() naming the first folder that could not be made and
+// why ("making \"/a/b\" failed: Permission denied"), and errno its error (EEXIST for one that is
+// not a folder): the folders below it fail only for want of it.
 int STU_GRAF_Make_Path(const char *folder);
+const char *STU_GRAF_Make_Path_Failure(void);
+// Makes the user-data folder: 1 when it is there (or none is known, or none is used). When it
+// cannot be made, which folder could not be and why is said once for that folder, on standard
+// error and in the log: every write into it would fail only with "No such file or directory".
+int STU_GRAF_Make_User_Data_Folder(void);
 
 FILE *STU_GRAF_Open_User(const char *name, const char *mode);
 int STU_GRAF_User_DIR(const char *name, char *found_name);

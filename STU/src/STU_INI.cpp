@@ -462,7 +462,7 @@ int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *k
     bool in_section = false;
     int found = 0;
     int number = 0;
-    int too_long = 0;
+    int refused = 0;
     auto trim = [](char *s) {
         char *start = s;
         while (*start && strchr(" \t\r\n", *start)) start++;
@@ -470,11 +470,10 @@ int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *k
         size_t length = strlen(s);
         while (length > 0 && strchr(" \t\r\n", s[length - 1])) s[--length] = '\0';
     };
-    while (STU_Read_Line(file, line, sizeof line, &too_long)) {
+    while (STU_Read_Line(file, line, sizeof line, &refused)) {
         number++;
-        if (too_long) {
-            STU_LOG(SEV_WARN, LC_STU_GRAF, "%s: line %d is longer than %d bytes; ignored", path, number,
-                    (int)STU_LINE_MAX - 1);
+        if (refused) {
+            STU_LOG(SEV_WARN, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
             continue;
         }
         trim(line);
@@ -504,4 +503,39 @@ int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *k
     }
     fclose(file);
     return found;
+}
+
+std::vector<STU_INI_Refused_Line> STU_INI_Refused_Lines(const char *path)
+{
+    constexpr size_t KEY_SHOWN_MAX = 63;
+    std::vector<STU_INI_Refused_Line> refused_lines;
+    if (path == nullptr) return refused_lines;
+    FILE *file = stu_fopen_ci_regular(path, "r");
+    if (file == nullptr) return refused_lines;
+    if (!STU_INI_Stream_Fits(file)) {
+        fclose(file);
+        return refused_lines;
+    }
+    std::vector<char> line(STU_LINE_MAX);
+    int number = 0;
+    int refused = 0;
+    while (STU_Read_Line(file, line.data(), line.size(), &refused)) {
+        number++;
+        if (refused == 0) continue;
+        // What fitted of the line, up to a NUL byte in it: enough to see a comment or the key.
+        const char *text = line.data();
+        while (*text == ' ' || *text == '\t') text++;
+        if (*text == ';' || *text == '#') continue;
+        std::string key;
+        const char *equals = *text == '[' ? nullptr : strchr(text, '=');
+        if (equals != nullptr) {
+            size_t length = (size_t)(equals - text);
+            while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) length--;
+            // A key as long as a line is no setting's: it is not shown.
+            if (length <= KEY_SHOWN_MAX) key.assign(text, length);
+        }
+        refused_lines.push_back({number, refused, key});
+    }
+    fclose(file);
+    return refused_lines;
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct Settings_Schema {
     const char *section;
@@ -53,5 +55,16 @@ constexpr int STU_INI_ADD_TOO_LARGE = -2;
 int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int rows, char *backup_out, size_t backup_size,
                         int *count_out, char *reason, size_t reason_size);
 const char *STU_INI_Native_Eol(void);
+
+// A line of a settings file that no reader applies (STU_Read_Line refuses it): its number, why
+// (STU_LINE_TOO_LONG or STU_LINE_HOLDS_NUL) and the key of the setting on it, "" when it shows none.
+// Comment lines are left out: nothing on them would be applied either way.
+struct STU_INI_Refused_Line {
+    int number;
+    int why;
+    std::string key;
+};
+// Every such line of the settings file at path, in order; none for a file that cannot be read.
+std::vector<STU_INI_Refused_Line> STU_INI_Refused_Lines(const char *path);
 
 int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *key, char *buffer, int size);

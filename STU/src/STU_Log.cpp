@@ -183,12 +183,12 @@ void Read_Logging_Section(const char *settings_path)
     char line[STU_LINE_MAX];
     int inside = 0;
     int number = 0;
-    int too_long = 0;
-    while (STU_Read_Line(file, line, sizeof line, &too_long)) {
+    int refused = 0;
+    while (STU_Read_Line(file, line, sizeof line, &refused)) {
         number++;
-        if (too_long) {
-            STU_LOG(SEV_WARN, LC_STU_LOG, "%s: line %d is longer than %d bytes; ignored", settings_path, number,
-                    (int)STU_LINE_MAX - 1);
+        if (refused) {
+            STU_LOG(SEV_WARN, LC_STU_LOG, "%s: line %d %s; ignored", settings_path, number,
+                    STU_Line_Refusal_Text(refused));
             continue;
         }
         Trim(line);

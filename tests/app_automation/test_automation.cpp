@@ -151,7 +151,7 @@ TEST_F(Automation, IncludesAreRelativeAndStopAtDepthEight)
 }
 
 // An include is opened under its whole path beside the file that names it, however long the
-// folder; one whose path would be too long, or whose line was cut, is refused.
+// folder; one whose path would be too long is refused by its whole name, the line read whole.
 TEST_F(Automation, IncludesKeepTheirWholePath)
 {
     const std::string folder = Long_Folder(dir.path, 600);
@@ -169,7 +169,7 @@ TEST_F(Automation, IncludesKeepTheirWholePath)
         {"key a\ninclude " + far + "\n",
          ":2: the path of include " + far + " would be longer than the " + limit + " characters a path may have"},
         {"include " + cut + "\n",
-         ":1: the include line is longer than " + std::to_string(GRAF_PATH_MAX + 63) + " characters"},
+         ":1: the path of include " + cut + " would be longer than the " + limit + " characters a path may have"},
     };
     for (const Case &c : cases) {
         const std::string path = folder + "/refused.txt";
@@ -177,6 +177,42 @@ TEST_F(Automation, IncludesKeepTheirWholePath)
         EXPECT_NE(Automation_Driver_Load_Scenario(path.c_str()), 0);
         EXPECT_EQ(Automation_Driver_Load_Error(), path + c.error);
     }
+}
+
+// A line is read whole however long, and one holding a NUL byte is an error naming its file and
+// line: never a line cut at the NUL, nor one whose rest swallows the line after it.
+TEST_F(Automation, ALineWithANulByteIsAnErrorNamingIt)
+{
+    using namespace std::string_literals;
+    const std::string typed(GRAF_PATH_MAX * 2, 'a');
+    ASSERT_EQ(Load("long.txt", "type " + typed + "\nkey b\n"), 0);
+    EXPECT_EQ(Automation_Action_Count(), 128) << "the typed text's 127 characters, and the line after it";
+    EXPECT_EQ(Automation_Action_At(127)->character, 'b');
+
+    Write_Text(dir / "inner.txt", "key a\n");
+    struct Case {
+        std::string file, text, error;
+    } cases[] = {
+        {"nul.txt", "key a\nkey b\0junk\nkey c\n"s, ":2: the line holds a NUL byte"},
+        {"include.txt", "include inner.txt\0junk\n"s, ":1: the line holds a NUL byte"},
+        {"last.txt", "key a\n\0"s, ":2: the line holds a NUL byte"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_NE(Load(c.file, c.text), 0) << c.file;
+        EXPECT_EQ(Automation_Driver_Active(), 0) << c.file;
+        EXPECT_EQ(Automation_Driver_Load_Error(), (dir / c.file) + c.error) << c.file;
+    }
+
+    // The same in the alias points table, which every load reads until it is mended.
+    Write_Text(dir / "alias.fwv", "PoC.Ask 30 46\nMain.Map\0 100 60\n"s);
+    Automation_Driver_Set_Alias_Points_Path((dir / "alias.fwv").c_str());
+    for (int load = 0; load < 2; load++) {
+        EXPECT_NE(Load("good.txt", "key a\n"), 0);
+        EXPECT_EQ(Automation_Driver_Load_Error(), (dir / "alias.fwv") + ":2: the line holds a NUL byte");
+    }
+    Write_Text(dir / "alias.fwv", "PoC.Ask 30 46\nMain.Map 100 60\n");
+    EXPECT_EQ(Load("good.txt", "click Main.Map\n"), 0);
+    EXPECT_EQ(Automation_Alias_Count(), 2);
 }
 
 TEST_F(Automation, VariablesExpandInTypedText)

@@ -27,3 +27,11 @@ cp "$installed/FONTS.LBX" "$HOME/Games/Velmora/"
 printf '[Paths]\ngame_data = %s\n' "$E2E_TMP/none" > "$TOLVA_PROGRAM_DIR/Tolva.ini"
 [ "$("$HELPER")" = "$HOME/Games/Velmora" ] || fail "the program folder's Tolva.ini did not win, or the usual folders were not searched"
 pass "Tolva.ini and the usual installation folders, in the program's order"
+
+# A TOLVA_DATA_DIR too long for the paths in it is said on standard error, and not printed.
+too_long="$E2E_TMP/too-long"
+while [ "${#too_long}" -lt 4200 ]; do too_long="$too_long/abcdefghijklmnopqrstuvwxyz0123456789"; done
+set +e; found=$(TOLVA_DATA_DIR="$too_long" "$HELPER" 2>"$E2E_TMP/err"); set -e
+[ "$found" != "$too_long" ] || fail "the too long TOLVA_DATA_DIR was printed"
+expect_in_file "$E2E_TMP/err" "Tolva: TOLVA_DATA_DIR is too long (${#too_long} characters)"
+pass "a TOLVA_DATA_DIR too long for a path is said, not printed"

@@ -2,7 +2,8 @@
 # A path is whole or refused. A user folder of 1,019 characters keeps every user file under its own
 # name through seeding, the settings and a save; one too long for the paths in it is named on
 # standard error and in the log, and no file is made under a cut name or in the current folder
-# (only the log, whose own state folder is too long there).
+# (only the log, whose own state folder is too long there). One that cannot be made is named with
+# the folder that could not be made and why.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -65,3 +66,18 @@ made=$(cd "$E2E_TMP" && find . \( -path ./gamedata -o -path ./fits \) -prune -o 
 [ -z "$made" ] || fail "user files made under other names: $made"
 pass "a user folder too long for its files' paths is named and no file is made under a cut name"
 pass "a state folder too long for a path sends the log to the current folder, said on standard error and in the log"
+
+# A user folder in a read-only folder cannot be made: which folder could not be made, and why, is
+# said once on standard error and in the log, beside the writes that then fail.
+mkdir -p "$E2E_TMP/read-only"
+chmod 555 "$E2E_TMP/read-only"
+XDG_DATA_HOME="$E2E_TMP/read-only/share" run_tolva_without_override ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+chmod 755 "$E2E_TMP/read-only"
+expect_rc 0
+LOG="$LOG_DIR/tolva_log_new.txt"
+why="cannot be made: making \"$E2E_TMP/read-only/share\" failed: Permission denied"
+[ "$(grep -cF "Tolva: your Tolva data folder '$E2E_TMP/read-only/share/Tolva/' $why" "$ERR")" -eq 1 ] ||
+  fail "the folder that could not be made is not said once with why: $(cat "$ERR")"
+grep -F "your Tolva data folder \"$E2E_TMP/read-only/share/Tolva/\" $why" "$LOG" | grep -qF "[ERROR]" ||
+  fail "the log does not say which folder could not be made and why"
+pass "a user folder that cannot be made is said once, with the folder and why"

@@ -76,3 +76,16 @@ expect_in_file "$ERR" "There but cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (a li
 grep -qF "cannot be read: $TOLVA_DATA_DIR/FONTS.LBX (a link to a file that does not exist)" "$LOG" \
   || fail "the log's ERROR line lost the path or its reason"
 pass "in a long data folder the unreadable archive keeps its whole path and reason"
+
+# A TOLVA_DATA_DIR, or TOLVA_PROGRAM_DIR, too long for the paths of the files in it is said by its
+# name on standard error and in the log; the game data is then only missing.
+too_long="$E2E_TMP/too-long"
+while [ "${#too_long}" -lt 4200 ]; do too_long="$too_long/abcdefghijklmnopqrstuvwxyz0123456789"; done
+TOLVA_DATA_DIR="$too_long" TOLVA_PROGRAM_DIR="$too_long" run_tolva ZOLAN --headless
+expect_rc 1
+expect_in_file "$ERR" "Tolva: TOLVA_DATA_DIR is too long (${#too_long} characters): the paths of the game files in it would be longer than the 4095 characters a path may have; it is not searched."
+expect_in_file "$ERR" "Tolva: TOLVA_PROGRAM_DIR is too long (${#too_long} characters): the path of Tolva.ini in it would be longer than the 4095 characters a path may have; Tolva.ini is not looked for there."
+expect_in_file "$ERR" "Tolva - Missing Game Data"
+grep -q "\[WARN \].*TOLVA_DATA_DIR is too long" "$LOG" && grep -q "\[WARN \].*TOLVA_PROGRAM_DIR is too long" "$LOG" ||
+  fail "the log does not name TOLVA_DATA_DIR and TOLVA_PROGRAM_DIR as too long"
+pass "a TOLVA_DATA_DIR and a TOLVA_PROGRAM_DIR too long for a path are said by name"

@@ -120,3 +120,19 @@ for start in first second; do
 done
 ! ls "$CONFIG_DIR"/Tolva_backup_* >/dev/null 2>&1 || fail "a backup was made of a file left as it is"
 pass "a Tolva.ini with no room for the new settings is left as it is and keeps its settings"
+
+# A setting is applied whole or said: a save_dir of 1,100 characters takes the user's files, and a
+# line holding a NUL byte is named on standard error with its file and line, its setting left at its
+# default rather than cut at the NUL.
+reset_config
+save_dir="$E2E_TMP/saves"
+while [ "${#save_dir}" -lt 1100 ]; do save_dir="$save_dir/abcdefghijklmnopqrstuvwxyz0123456789"; done
+printf '[Paths]\nsave_dir = %s\n; game_data = /x\n[Video]\n; startup_window = fullscreen\nscale_mode = fit_nearest\0/x\naspect_ratio = 4:3\n' \
+  "$save_dir" >"$INI"
+run_tolva ZOLAN --headless
+expect_rc 0
+[ -f "$save_dir/SAVE1.GAM" ] || fail "the save_dir of ${#save_dir} characters was not used"
+expect_in_file "$ERR" "Tolva: line 6 of the settings file '$INI' holds a NUL byte; the setting on it, scale_mode, is ignored and takes its default."
+expect_in_file "$LOG" "scale_mode = integer (default), aspect_ratio = 4:3 (4:3)"
+grep -q "\[WARN \].*settings: line 6 of $INI holds a NUL byte" "$LOG" || fail "the log does not name the line with the NUL byte"
+pass "a save_dir of 1,100 characters is used whole, and a line with a NUL byte is named and not applied"

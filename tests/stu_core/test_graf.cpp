@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "STU_INI.h"
 #include "STU_SHA256.h"
 #include "STU_Wrappers.h"
+#include "Test_Requirements.h"
 #include "Test_Temp_Dir.h"
 
 namespace {
@@ -43,6 +48,34 @@ struct Graf_Env {
         STU_GRAF_Reset();
     }
 };
+
+// Runs body in a child process without root's power to write past permissions (as a user runs
+// the game), its standard error into the file err. 1 when the child ran body to its end, 0 when it
+// could not drop that power, -1 when it failed otherwise.
+int Run_Without_Override(const std::function<void()> &body, const std::string &err)
+{
+    fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0) {
+            __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2] = {};
+            if (syscall(SYS_capget, &header, data) != 0) _exit(2);
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+                data[cap / 32].effective &= ~(1u << (cap % 32));
+                data[cap / 32].permitted &= ~(1u << (cap % 32));
+            }
+            if (syscall(SYS_capset, &header, data) != 0) _exit(2);
+        }
+        if (freopen(err.c_str(), "w", stderr) == nullptr) _exit(3);
+        body();
+        fflush(stderr);
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status) == 0 ? 1 : WEXITSTATUS(status) == 2 ? 0 : -1;
+}
 
 std::string Digest_Of(const std::string &text)
 {
@@ -74,6 +107,32 @@ TEST(Graf, SearchPathOrder)
 
     STU_GRAF_Init(GRAF_PROFILE_WINDOWLESS);
     EXPECT_EQ(STU_GRAF_Search_Dir_Count(), 2);
+}
+
+// A TOLVA_DATA_DIR too long for the paths of the game files in it is not searched, and said on
+// standard error: otherwise the game data would only be missing, and setting it the advice.
+TEST(Graf, TolvaDataDirTooLongForItsFilesIsSaid)
+{
+    Graf_Env env;
+    const size_t longest = GRAF_PATH_MAX - 1 - strlen("/FONTS123.LBX");
+    struct Case {
+        size_t length;
+        bool searched;
+    } cases[] = {{longest, true}, {longest + 1, false}, {GRAF_PATH_MAX + 100, false}};
+    for (const Case &c : cases) {
+        const std::string folder = Long_Folder(env.home.path, c.length);
+        setenv("TOLVA_DATA_DIR", folder.c_str(), 1);
+        testing::internal::CaptureStderr();
+        STU_GRAF_Init(GRAF_PROFILE_WINDOWLESS);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(STU_GRAF_Search_Dir(0) == folder, c.searched) << c.length;
+        EXPECT_EQ(said, c.searched ? ""
+                                   : "Tolva: TOLVA_DATA_DIR is too long (" + std::to_string(c.length) +
+                                         " characters): the paths of the game files in it would be longer than the " +
+                                         std::to_string(GRAF_PATH_MAX - 1) +
+                                         " characters a path may have; it is not searched.\n")
+            << c.length;
+    }
 }
 
 TEST(Graf, NinthSearchFolderIsRefused)
@@ -149,6 +208,84 @@ TEST(Graf, MakePathRefusesAFileInTheWay)
     Write_Text(env.home / "file", "x");
     EXPECT_EQ(STU_GRAF_Make_Path((env.home / "file").c_str()), 0);
     EXPECT_EQ(STU_GRAF_Make_Path(""), 0);
+}
+
+// A folder that cannot be made is named by the first folder of its path that could not be, with
+// why: the folders below it fail only for want of it.
+TEST(Graf, MakePathNamesTheFolderThatCouldNotBeMadeAndWhy)
+{
+    Graf_Env env;
+    Write_Text(env.home / "file", "x");
+    std::filesystem::create_symlink(env.home / "nowhere/at/all", env.home / "gone");
+    std::filesystem::create_directories(env.home / "read-only");
+    std::filesystem::permissions(env.home / "read-only",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        std::string folder, failure;
+        int error;               // errno after the failure (0: not checked)
+        bool needs_permissions;  // fails only where permissions hold, for root too without its override
+    } cases[] = {
+        {env.home / "file/a/b", "\"" + (env.home / "file") + "\" is a file, not a folder", EEXIST, false},
+        {env.home / "gone/Tolva/", "\"" + (env.home / "gone") + "\" is a symbolic link, not a folder", EEXIST, false},
+        {env.home / "read-only/a/b", "making \"" + (env.home / "read-only/a") + "\" failed: Permission denied", EACCES,
+         true},
+        {Long_Folder(env.home.path, GRAF_PATH_MAX),
+         "its name is longer than the " + std::to_string(GRAF_PATH_MAX - 1) + " characters a path may have",
+         ENAMETOOLONG, false},
+        {"", "no folder was named", 0, false},
+    };
+    for (const Case &c : cases) {
+        const std::string err = env.home / "err";
+        const int ran = Run_Without_Override(
+            [&] {
+                if (STU_GRAF_Make_Path(c.folder.c_str()) != 0) _exit(4);
+                if (c.error != 0 && errno != c.error) _exit(5);
+                fprintf(stderr, "%s", STU_GRAF_Make_Path_Failure());
+            },
+            err);
+        if (ran == 0) TOLVA_SKIP_OR_FAIL("cannot drop root's permission override here");
+        EXPECT_EQ(ran, 1) << c.folder;
+        EXPECT_EQ(Read_Text(err), c.failure) << c.folder;
+        if (!c.needs_permissions) {
+            EXPECT_EQ(STU_GRAF_Make_Path(c.folder.c_str()), 0) << c.folder;
+            EXPECT_EQ(STU_GRAF_Make_Path_Failure(), c.failure) << c.folder;
+        }
+    }
+    EXPECT_EQ(STU_GRAF_Make_Path((env.home / "new/a/b").c_str()), 1);
+    EXPECT_STREQ(STU_GRAF_Make_Path_Failure(), "");
+    std::filesystem::permissions(env.home / "read-only", std::filesystem::perms::owner_all);
+}
+
+// A user-data folder that cannot be made (its parent read-only) is said once, with the folder that
+// could not be made and why, however many files are then seeded, opened or written into it; no
+// copy of the installation's files is tried.
+TEST(Graf, UserFolderThatCannotBeMadeIsSaidOnceWithTheReason)
+{
+    Graf_Env env;
+    Write_Text(env.home / "install/SAVE1.GAM", "original");
+    STU_GRAF_Reset();
+    STU_GRAF_Add_Search_Dir((env.home / "install").c_str());
+    std::filesystem::create_directories(env.home / "read-only");
+    std::filesystem::permissions(env.home / "read-only",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    setenv("XDG_DATA_HOME", (env.home / "read-only/share").c_str(), 1);
+    STU_File_Say_Failures_On_Stderr(1);
+    const std::string err = env.home / "err";
+    const int ran = Run_Without_Override(
+        [] {
+            if (STU_GRAF_Seed_User_File("SAVE1.GAM") != 0 || STU_GRAF_Seed_User_File("SAVE1.GAM") != 0) _exit(4);
+            if (STU_GRAF_Open_User("RAROZ.SET", "wb") != nullptr) _exit(5);
+            if (STU_GRAF_Make_User_Data_Folder() != 0) _exit(6);
+        },
+        err);
+    STU_File_Say_Failures_On_Stderr(0);
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::permissions(env.home / "read-only", std::filesystem::perms::owner_all);
+    if (ran == 0) TOLVA_SKIP_OR_FAIL("cannot drop root's permission override here");
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(Read_Text(err), "Tolva: your Tolva data folder '" + (env.home / "read-only/share/Tolva/") +
+                                  "' cannot be made: making \"" + (env.home / "read-only/share") +
+                                  "\" failed: Permission denied\n");
 }
 
 TEST(Graf, SeedingNeverOverwritesAndReseedingBacksUp)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_INI.h"
 #include "Test_Temp_Dir.h"
@@ -181,14 +182,15 @@ TEST(Ini, ReadValueCutsComments)
     EXPECT_STREQ(tiny, "fit");
 }
 
-// A line over 1,023 bytes is one line, ignored whole: its tail never reads as another key.
+// A line over STU_LINE_MAX - 1 bytes is one line, ignored whole: its tail never reads as another key.
 TEST(Ini, OverlongLineIsIgnoredWholeNotReadInPieces)
 {
     Test_Temp_Dir dir;
     std::string path = dir / "Tolva.ini";
-    auto hiding = [](const std::string &tail) { return "note = " + std::string(1023 - 7, 'x') + tail + "\n"; };
+    const size_t longest = STU_LINE_MAX - 1;
+    auto hiding = [&](const std::string &tail) { return "note = " + std::string(longest - 7, 'x') + tail + "\n"; };
     std::string fits = "aspect_ratio = 4:3";
-    fits += std::string(1023 - fits.size(), ' ');  // exactly 1,023 bytes before the line end
+    fits += std::string(longest - fits.size(), ' ');  // exactly the longest line before the line end
     // A NUL byte early in a long line does not end it either.
     std::string nul_early = hiding("startup_window = windowed");
     nul_early[7] = '\0';
@@ -199,8 +201,67 @@ TEST(Ini, OverlongLineIsIgnoredWholeNotReadInPieces)
     EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "startup_window", value, sizeof value), 0);
     ASSERT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "aspect_ratio", value, sizeof value), 1);
     EXPECT_STREQ(value, "4:3");
-    char folder[1024];
+    char folder[GRAF_PATH_MAX];
     EXPECT_EQ(STU_GRAF_Read_Game_Data_From_Ini(path.c_str(), folder, sizeof folder), 0);
+}
+
+// A line holds a whole path with its key: a save_dir of 1,100 characters and a quoted game_data as
+// long as a path may be are read whole. A line with a NUL byte is refused whole, never applied as
+// the text before the NUL, and the line after it is read as itself. Every line no reader applies is
+// listed with its setting, for saying it; comment lines are not.
+TEST(Ini, LinesAreWholeUpToTheLongestPathAndANulRefusesItsLine)
+{
+    using namespace std::string_literals;
+    Test_Temp_Dir dir;
+    const std::string path = dir / "Tolva.ini";
+    const std::string save_dir = Long_Folder("/saves", 1100);
+    const std::string game_data = Long_Folder("/games", GRAF_PATH_MAX - 1);
+    const std::string too_long = std::string(STU_LINE_MAX, 'x');
+    const std::string text_lines[] = {"[Paths]",
+                                      "save_dir = " + save_dir,
+                                      "game_data = \"" + game_data + "\"",
+                                      "log_dir = /logs\0/elsewhere"s,
+                                      "[Video]",
+                                      "scale_mode = fit_nearest\0"s,
+                                      "startup_window = windowed",
+                                      "aspect\0_ratio = 4:3"s,
+                                      "; " + too_long,
+                                      "  note = " + too_long,
+                                      "[" + too_long + "]"};
+    std::string text;
+    for (const std::string &line : text_lines) text += line + "\n";
+    Write_Text(path, text);
+    std::vector<char> value(STU_LINE_MAX);
+    ASSERT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Paths", "save_dir", value.data(), (int)value.size()), 1);
+    EXPECT_EQ(value.data(), save_dir);
+    char folder[GRAF_PATH_MAX];
+    ASSERT_EQ(STU_GRAF_Read_Game_Data_From_Ini(path.c_str(), folder, sizeof folder), 1);
+    EXPECT_EQ(folder, game_data);
+    EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Paths", "log_dir", value.data(), (int)value.size()), 0);
+    EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "scale_mode", value.data(), (int)value.size()), 0);
+    ASSERT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "startup_window", value.data(), (int)value.size()), 1);
+    EXPECT_STREQ(value.data(), "windowed");
+
+    struct Line {
+        int number;
+        int why;
+        std::string key;
+    };
+    const std::vector<Line> expected = {{4, STU_LINE_HOLDS_NUL, "log_dir"},
+                                        {6, STU_LINE_HOLDS_NUL, "scale_mode"},
+                                        {8, STU_LINE_HOLDS_NUL, ""},
+                                        {10, STU_LINE_TOO_LONG, "note"},
+                                        {11, STU_LINE_TOO_LONG, ""}};
+    const std::vector<STU_INI_Refused_Line> lines = STU_INI_Refused_Lines(path.c_str());
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); i++) {
+        EXPECT_EQ(lines[i].number, expected[i].number) << i;
+        EXPECT_EQ(lines[i].why, expected[i].why) << i;
+        EXPECT_EQ(lines[i].key, expected[i].key) << i;
+    }
+    EXPECT_STREQ(STU_Line_Refusal_Text(STU_LINE_HOLDS_NUL), "holds a NUL byte");
+    EXPECT_EQ(STU_Line_Refusal_Text(STU_LINE_TOO_LONG),
+              "is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold");
 }
 
 // A settings file that is there but cannot be used is told apart from an absent one (which the

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Resident_Size.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "Test_Temp_Dir.h"
@@ -294,13 +295,21 @@ TEST(Log, TheStateFolderIsTheLogsFolderMadeWhenNotThere)
     EXPECT_FALSE(std::filesystem::exists(cwd / "tolva_log_new.txt"));
 }
 
-// A [Logging] line over 1,023 bytes is ignored whole, with a line saying so.
+// A [Logging] line too long for a line, or holding a NUL byte, is ignored whole, with a line saying so.
 TEST(Log, OverlongSettingsLineIsIgnoredWhole)
 {
-    std::string tail = "severity_threshold = FATAL";
-    Log_Run log("[Logging]\nnote = " + std::string(1022 - 7, 'x') + tail + "\n");
-    EXPECT_EQ(STU_Log_Get_Severity_Threshold(), SEV_TRACE);
-    EXPECT_NE(log.Text().find("line 2 is longer than 1023 bytes; ignored"), std::string::npos);
+    using namespace std::string_literals;
+    const std::string tail = "severity_threshold = FATAL";
+    const std::string cases[][2] = {
+        {"note = " + std::string(STU_LINE_MAX - 2 - 7, 'x') + tail + "\n",
+         "line 2 is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold; ignored"},
+        {tail + "\0junk\n"s, "line 2 holds a NUL byte; ignored"},
+    };
+    for (const auto &c : cases) {
+        Log_Run log("[Logging]\n" + c[0]);
+        EXPECT_EQ(STU_Log_Get_Severity_Threshold(), SEV_TRACE);
+        EXPECT_NE(log.Text().find(c[1]), std::string::npos) << c[1];
+    }
 }
 
 namespace {
