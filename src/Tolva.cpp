@@ -134,7 +134,15 @@ void Turn_Wait(int waiting)
     wait_for_input_unattended_frames = unattended ? (int16_t)HEADLESS_UNATTENDED_FRAMES : 0;
 }
 
-// Returns 1 when a --scenario or --replay file cannot be used: the run is then refused.
+// A --replay or --demo file that cannot be played refuses the run, said with its name and why.
+int Refuse_Playback(const char *kind, const char *path)
+{
+    STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --%s %s not played: %s", kind, path, Platform_Replay_Start_Error());
+    fprintf(stderr, "Tolva: %s %s not played: %s\n", kind, path, Platform_Replay_Start_Error());
+    return 1;
+}
+
+// Returns 1 when a --scenario, --replay or --demo file cannot be used: the run is then refused.
 int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fps)
 {
     int refused = 0;
@@ -153,14 +161,10 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
         } else if (strcmp(arg, "--replay") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --replay flag detected", __FILE__, __LINE__);
             const char *path = argv[++i];
-            if (Platform_Replay_Start(path) == 0) {
+            if (Platform_Replay_Start(path) == 0)
                 m_replay_path = path;
-            } else {
-                STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --replay %s not played: %s", path,
-                        Platform_Replay_Start_Error());
-                fprintf(stderr, "Tolva: replay %s not played: %s\n", path, Platform_Replay_Start_Error());
-                refused = 1;
-            }
+            else
+                refused = Refuse_Playback("replay", path);
         } else if (strcmp(arg, "--continue") == 0) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --continue flag detected", __FILE__, __LINE__);
             continue_flag = 1;
@@ -202,10 +206,8 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
             STU_LOG(SEV_INFO, LC_TOLVA, "[Tolva] CLI: --patch \"%s\"", g_tst_patch_scenario);
         } else if (strcmp(arg, "--demo") == 0) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --demo flag detected", __FILE__, __LINE__);
-            if (has_next && argv[i + 1][0] != '-')
-                Platform_Replay_Start(argv[++i]);
-            else
-                Platform_Replay_Start("DEMO.KPZ");
+            const char *path = has_next && argv[i + 1][0] != '-' ? argv[++i] : DEMO_FILE_NAME;
+            if (Platform_Replay_Start(path) != 0) refused = Refuse_Playback("demo", path);
         } else if (strcmp(arg, "--scenario") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --scenario flag detected", __FILE__, __LINE__);
             // A failed load has said why, in the log and on standard error.
@@ -447,7 +449,13 @@ int Tolva_Main(int argc, char **argv)
         return 1;
     }
 
-    if (capture_dir != nullptr && Platform_Capture_Start(capture_dir, capture_fps) == 0) atexit(Platform_Capture_Stop);
+    bool capture_failed = false;
+    if (capture_dir != nullptr) {
+        if (Platform_Capture_Start(capture_dir, capture_fps) == 0)
+            atexit(Platform_Capture_Stop);
+        else
+            capture_failed = true;
+    }
 
     KEL_main(argc, argv);
 
@@ -455,6 +463,11 @@ int Tolva_Main(int argc, char **argv)
     if (Platform_Replay_Active()) Platform_Replay_Stop();
     Automation_Driver_Shutdown();
     int status = Replay_Outcome();
+    // Stopped here rather than at exit, so that its last writes count for the exit status.
+    if (Platform_Capture_Active()) Platform_Capture_Stop();
+    // Each failure has been said where it happened.
+    if (status == 0 && (Platform_Record_Failed() || capture_failed || Platform_Capture_Failed()))
+        status = TOLVA_EXIT_NOT_WRITTEN;
     Shutdown_Platform();
     STU_Log_Shutdown();
     return status;

@@ -15,6 +15,10 @@ extern const char *g_tst_patch_scenario;
 extern const char *g_load_save_gam_name_override;
 extern uint16_t config_kel[10];
 
+// The exit status of a run whose recording or capture could not be written whole, or not made at
+// all (0 is a normal end, 1 missing game data, an unusable or failed replay or another fatal end).
+constexpr int TOLVA_EXIT_NOT_WRITTEN = 4;
+
 int Tolva_Main(int argc, char **argv);
 int KEL_main(int argc, char **argv);
 void Field_Log_Callback(FILE *stream, int x, int y);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -435,4 +436,111 @@ const char *STU_Line_Refusal_Text(int refused)
     static const std::string too_long =
         "is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold";
     return refused == STU_LINE_HOLDS_NUL ? "holds a NUL byte" : too_long.c_str();
+}
+
+namespace {
+
+// Said once: the pieces after the first failure are not written, so nothing else fails.
+int Stream_Noted(STU_Stream *stream, const char *step, const char *why)
+{
+    if (!stream->failure.empty()) return 0;
+    const std::string &file = stream->written.empty() ? stream->name : stream->written;
+    stream->failure = std::string(step) + " \"" + file + "\" failed: " + why;
+    STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", stream->failure.c_str());
+    if (m_say_on_stderr)
+        fprintf(stderr, "Tolva: could not write \"%s\": %s\n", stream->name.c_str(), stream->failure.c_str());
+    return 0;
+}
+
+// errno of the stdio call that failed; a stream may record an error without one.
+const char *Stream_Reason(void) { return strerror(errno != 0 ? errno : EIO); }
+
+bool Stream_Open(const STU_Stream *stream)
+{
+    return stream != nullptr && stream->file != nullptr && stream->failure.empty();
+}
+
+}  // namespace
+
+void STU_Stream_Attach(STU_Stream *stream, FILE *file, const char *name, const char *written)
+{
+    if (stream == nullptr) return;
+    stream->file = file;
+    stream->name = name != nullptr ? name : "";
+    stream->written = written != nullptr ? written : "";
+    stream->failure.clear();
+}
+
+int STU_Stream_Vprintf(STU_Stream *stream, const char *format, va_list args)
+{
+    if (!Stream_Open(stream)) return 0;
+    errno = 0;
+    if (vfprintf(stream->file, format, args) < 0 || ferror(stream->file))
+        return Stream_Noted(stream, "writing", Stream_Reason());
+    return 1;
+}
+
+int STU_Stream_Printf(STU_Stream *stream, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int whole = STU_Stream_Vprintf(stream, format, args);
+    va_end(args);
+    return whole;
+}
+
+int STU_Stream_Write(STU_Stream *stream, const void *data, size_t size)
+{
+    if (!Stream_Open(stream)) return 0;
+    errno = 0;
+    if ((size > 0 && fwrite(data, 1, size, stream->file) != size) || ferror(stream->file))
+        return Stream_Noted(stream, "writing", Stream_Reason());
+    return 1;
+}
+
+int STU_Stream_Check(STU_Stream *stream)
+{
+    if (!Stream_Open(stream)) return 0;
+    return ferror(stream->file) ? Stream_Noted(stream, "writing", Stream_Reason()) : 1;
+}
+
+int STU_Stream_Fail(STU_Stream *stream, const char *step, const char *why)
+{
+    return stream != nullptr ? Stream_Noted(stream, step, why) : 0;
+}
+
+int STU_Stream_Flush(STU_Stream *stream)
+{
+    if (!Stream_Open(stream)) return 0;
+    errno = 0;
+    return fflush(stream->file) != 0 || ferror(stream->file) ? Stream_Noted(stream, "writing", Stream_Reason()) : 1;
+}
+
+int STU_Stream_Close(STU_Stream *stream)
+{
+    if (stream == nullptr || stream->file == nullptr) return 0;
+    int whole = STU_Stream_Flush(stream);
+    errno = 0;
+    if (fclose(stream->file) != 0 && whole) whole = Stream_Noted(stream, "closing", Stream_Reason());
+    stream->file = nullptr;
+    return whole;
+}
+
+int STU_Stream_Finish_Atomic(STU_Stream *stream, STU_Atomic_Write *write)
+{
+    if (stream == nullptr || write == nullptr || write->file == nullptr) return 0;
+    // The last pieces leave with the flush: a failure there is the stream's own.
+    STU_Stream_Flush(stream);
+    stream->file = nullptr;
+    if (!stream->failure.empty()) {
+        fclose(write->file);
+        write->file = nullptr;
+        Drop_Temporary(write->temp);
+        return 0;
+    }
+    // The sync, the close and the rename fail as any whole-file write's, named by the stream's file.
+    m_writing = stream->name;
+    if (STU_Atomic_Finish(write, 0)) return 1;
+    stream->failure = m_last_failure;
+    return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -101,3 +102,32 @@ int STU_Read_Line(FILE *file, char *line, size_t size, int *refused);
 // What a refused line is, for messages: "is longer than the N bytes a line may hold" or "holds a NUL
 // byte" (N of STU_LINE_MAX).
 const char *STU_Line_Refusal_Text(int refused);
+
+// A file written piece by piece while the program runs (a recording and its logs, a capture, a
+// table of measurements) through a stdio stream the caller opened. Each piece, the flush and the
+// close are checked. The first failure is said once, as a failed whole-file write is: logged at
+// ERROR and, while failures are said on standard error, there ("Tolva: could not write
+// \"<name>\": writing \"<written>\" failed: <reason>"). Nothing is written after it.
+struct STU_Stream {
+    FILE *file = nullptr;
+    std::string name;     // the file the user knows
+    std::string written;  // the file the bytes go to (a temporary), named in the failure
+    std::string failure;  // the first failure; empty while the file is whole
+};
+// written: null when the bytes go to name itself.
+void STU_Stream_Attach(STU_Stream *stream, FILE *file, const char *name, const char *written);
+// Each returns 1 while the file is whole, 0 once a piece failed (the pieces after it are not tried).
+int STU_Stream_Printf(STU_Stream *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
+int STU_Stream_Vprintf(STU_Stream *stream, const char *format, va_list args) __attribute__((format(printf, 2, 0)));
+int STU_Stream_Write(STU_Stream *stream, const void *data, size_t size);
+// After pieces written to stream->file by someone else (a callback): the stream's error flag.
+int STU_Stream_Check(STU_Stream *stream);
+// A failure the caller found itself (a seek, a read back, a write on another thread): step as
+// "seeking in", why as strerror's text.
+int STU_Stream_Fail(STU_Stream *stream, const char *step, const char *why);
+int STU_Stream_Flush(STU_Stream *stream);
+// Flushes and closes the stream (fclose): 1 when the file is whole. Detached either way.
+int STU_Stream_Close(STU_Stream *stream);
+// For a stream of STU_Atomic_Begin: a whole file is finished (it takes its name; a failure there
+// is said once as above); a file that failed is dropped with its temporary, its failure said already.
+int STU_Stream_Finish_Atomic(STU_Stream *stream, STU_Atomic_Write *write);

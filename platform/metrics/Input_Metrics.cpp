@@ -13,10 +13,11 @@ namespace {
 
 int m_active = 0;
 int m_closed = 0;
-FILE *m_file = nullptr;
 char m_buffer[65536];
 char m_path[GRAF_PATH_MAX] = "";
 STU_Atomic_Write m_out;
+// The writes to the temporary: the first that fails is said, and the file is never given its name.
+STU_Stream m_file;
 // One capture: all zero when it starts.
 struct Capture_State {
     uint64_t rows;
@@ -63,15 +64,16 @@ int Input_Metrics_Init(const char *path, const char *backend, const char *video_
         return -1;
     }
     std::setvbuf(file, m_buffer, _IOFBF, sizeof(m_buffer));
-    m_file = file;
+    STU_Stream_Attach(&m_file, file, file_path, m_out.temp);
     std::snprintf(m_path, sizeof(m_path), "%s", file_path);
-    std::fprintf(file, "#meta backend=%s video_driver=%s scale=%d refresh=%d flush_ms=%u\n",
-                 backend != nullptr ? backend : "?",
-                 (video_driver != nullptr && video_driver[0] != '\0') ? video_driver : "?", scale < 1 ? 1 : scale,
-                 refresh < 0 ? 0 : refresh, IM_FLUSH_MS);
-    std::fprintf(file, "#units t_ms,dt_ms,block_ms,max_gap_ms=milliseconds  dx,dy,ptr=game_px  reason=present_cause\n");
-    std::fprintf(file, "%10s %10s %7s %8s %6s %8s %5s %5s %6s %6s  %-11s\n", "idx", "t_ms", "dt_ms", "block_ms",
-                 "ticks", "max_gap", "dx", "dy", "ptr_x", "ptr_y", "reason");
+    STU_Stream_Printf(&m_file, "#meta backend=%s video_driver=%s scale=%d refresh=%d flush_ms=%u\n",
+                      backend != nullptr ? backend : "?",
+                      (video_driver != nullptr && video_driver[0] != '\0') ? video_driver : "?", scale < 1 ? 1 : scale,
+                      refresh < 0 ? 0 : refresh, IM_FLUSH_MS);
+    STU_Stream_Printf(&m_file,
+                      "#units t_ms,dt_ms,block_ms,max_gap_ms=milliseconds  dx,dy,ptr=game_px  reason=present_cause\n");
+    STU_Stream_Printf(&m_file, "%10s %10s %7s %8s %6s %8s %5s %5s %6s %6s  %-11s\n", "idx", "t_ms", "dt_ms", "block_ms",
+                      "ticks", "max_gap", "dx", "dy", "ptr_x", "ptr_y", "reason");
     m_capture = {};
     m_closed = 0;
     m_capture.last_flush_ms = Platform_Get_Millies();
@@ -125,12 +127,12 @@ void Input_Metrics_Note_Viewport(int window_w, int window_h, int drawable_w, int
     if (!m_active || m_capture.capped) {
         return;
     }
-    std::fprintf(m_file,
-                 "#viewport after_idx=%llu window=%dx%d drawable=%dx%d scale_mode=%s aspect_ratio=%s scale=%d "
-                 "rect=%d,%d,%dx%d\n",
-                 (unsigned long long)m_capture.rows, window_w, window_h, drawable_w, drawable_h,
-                 scale_mode != nullptr ? scale_mode : "?", aspect != nullptr ? aspect : "?", scale, rect_x, rect_y,
-                 rect_w, rect_h);
+    STU_Stream_Printf(&m_file,
+                      "#viewport after_idx=%llu window=%dx%d drawable=%dx%d scale_mode=%s aspect_ratio=%s scale=%d "
+                      "rect=%d,%d,%dx%d\n",
+                      (unsigned long long)m_capture.rows, window_w, window_h, drawable_w, drawable_h,
+                      scale_mode != nullptr ? scale_mode : "?", aspect != nullptr ? aspect : "?", scale, rect_x, rect_y,
+                      rect_w, rect_h);
 }
 
 void Input_Metrics_Record_Present(uint64_t before_ms, uint64_t after_ms)
@@ -140,25 +142,25 @@ void Input_Metrics_Record_Present(uint64_t before_ms, uint64_t after_ms)
     }
     if (m_capture.rows >= IM_MAX_ROWS && !m_capture.capped) {
         m_capture.capped = 1;
-        std::fprintf(m_file, "#end capped=1 rows=%llu (IM_MAX_ROWS reached; recording stopped)\n",
-                     (unsigned long long)m_capture.rows);
-        std::fflush(m_file);
+        STU_Stream_Printf(&m_file, "#end capped=1 rows=%llu (IM_MAX_ROWS reached; recording stopped)\n",
+                          (unsigned long long)m_capture.rows);
+        STU_Stream_Flush(&m_file);
     }
     if (!m_capture.capped) {
         uint64_t dt = (m_capture.previous_present_ms == 0 || before_ms < m_capture.previous_present_ms)
                           ? 0
                           : before_ms - m_capture.previous_present_ms;
         uint64_t block = after_ms < before_ms ? 0 : after_ms - before_ms;
-        std::fprintf(m_file, "%10llu %10llu %7u %8u %6u %8u %5d %5d %6d %6d  %-11s\n",
-                     (unsigned long long)(m_capture.rows + 1), (unsigned long long)before_ms, (unsigned)dt,
-                     (unsigned)block, m_window.polls, (unsigned)m_window.max_gap_ms,
-                     Clamp16((int64_t)m_capture.poll_x - m_capture.present_x),
-                     Clamp16((int64_t)m_capture.poll_y - m_capture.present_y), Clamp16(m_capture.poll_x),
-                     Clamp16(m_capture.poll_y), m_reason);
+        STU_Stream_Printf(&m_file, "%10llu %10llu %7u %8u %6u %8u %5d %5d %6d %6d  %-11s\n",
+                          (unsigned long long)(m_capture.rows + 1), (unsigned long long)before_ms, (unsigned)dt,
+                          (unsigned)block, m_window.polls, (unsigned)m_window.max_gap_ms,
+                          Clamp16((int64_t)m_capture.poll_x - m_capture.present_x),
+                          Clamp16((int64_t)m_capture.poll_y - m_capture.present_y), Clamp16(m_capture.poll_x),
+                          Clamp16(m_capture.poll_y), m_reason);
         m_capture.rows += 1;
         uint64_t now = after_ms;
         if (now > m_capture.last_flush_ms && now - m_capture.last_flush_ms > IM_FLUSH_MS - 1) {
-            std::fflush(m_file);
+            STU_Stream_Flush(&m_file);
             m_capture.last_flush_ms = now;
         }
     }
@@ -175,10 +177,9 @@ void Input_Metrics_Shutdown(void)
         return;
     }
     if (!m_capture.capped) {
-        std::fprintf(m_file, "#end rows=%llu\n", (unsigned long long)m_capture.rows);
+        STU_Stream_Printf(&m_file, "#end rows=%llu\n", (unsigned long long)m_capture.rows);
     }
-    m_file = nullptr;
-    STU_Atomic_Finish(&m_out, 0);
+    STU_Stream_Finish_Atomic(&m_file, &m_out);
     m_closed = 1;
     m_active = 0;
 }

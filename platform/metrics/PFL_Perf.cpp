@@ -31,10 +31,11 @@ struct Perf_Open_Zone {
 
 int m_active = 0;
 int m_closed = 0;
-FILE *m_file = nullptr;
 char m_file_buffer[65536];
 char m_path[GRAF_PATH_MAX] = "";
 STU_Atomic_Write m_out;
+// The writes to the temporary: the first that fails is said, and the file is never given its name.
+STU_Stream m_file;
 Perf_Record *m_records = nullptr;
 Perf_Open_Zone m_stack[PERF_MAX_STACK];
 // The counts of one capture: all zero when a capture starts.
@@ -96,24 +97,26 @@ void Write_Rows(void)
     for (uint32_t i = 0; i < m_capture.record_count; ++i) {
         const Perf_Record &r = m_records[i];
         uint64_t self = r.duration_us > r.children_us ? r.duration_us - r.children_us : 0;
-        std::fprintf(m_file, "%10llu %12llu %10llu %10llu %5u  %-40s\n", (unsigned long long)(i + 1),
-                     (unsigned long long)r.start_us, (unsigned long long)r.duration_us, (unsigned long long)self,
-                     r.depth, r.name != nullptr ? r.name : "?");
+        STU_Stream_Printf(&m_file, "%10llu %12llu %10llu %10llu %5u  %-40s\n", (unsigned long long)(i + 1),
+                          (unsigned long long)r.start_us, (unsigned long long)r.duration_us, (unsigned long long)self,
+                          r.depth, r.name != nullptr ? r.name : "?");
     }
     m_capture.record_count = 0;
 }
 
 void Write_Summary(void)
 {
-    std::fprintf(m_file, "#\n");
-    std::fprintf(m_file,
-                 "#summary  per-zone inclusive duration distribution.  p50/p95/p99/max are nearest-rank over\n");
-    std::fprintf(
-        m_file, "#summary  every recorded instance -- NEVER a mean, because the fat tail is the thing players feel.\n");
-    std::fprintf(m_file, "#summary  over_budget = instances whose INCLUSIVE time exceeded the %d ms tick budget.\n",
-                 PERF_BUDGET_MS);
-    std::fprintf(m_file, "#head %6s %11s %12s %13s %10s %10s %10s %10s  %-40s\n", "count", "over_budget", "total_ms",
-                 "self_total_ms", "p50_ms", "p95_ms", "p99_ms", "max_ms", "zone");
+    STU_Stream_Printf(&m_file, "#\n");
+    STU_Stream_Printf(&m_file,
+                      "#summary  per-zone inclusive duration distribution.  p50/p95/p99/max are nearest-rank over\n");
+    STU_Stream_Printf(
+        &m_file,
+        "#summary  every recorded instance -- NEVER a mean, because the fat tail is the thing players feel.\n");
+    STU_Stream_Printf(&m_file,
+                      "#summary  over_budget = instances whose INCLUSIVE time exceeded the %d ms tick budget.\n",
+                      PERF_BUDGET_MS);
+    STU_Stream_Printf(&m_file, "#head %6s %11s %12s %13s %10s %10s %10s %10s  %-40s\n", "count", "over_budget",
+                      "total_ms", "self_total_ms", "p50_ms", "p95_ms", "p99_ms", "max_ms", "zone");
     std::vector<const char *> names;
     bool capped = false;
     for (uint32_t i = 0; i < m_capture.record_count; ++i) {
@@ -158,15 +161,16 @@ void Write_Summary(void)
         double p99 = Perf_Nearest_Rank(durations.data(), n, 99) / 1000.0;
         double max = n > 0 ? durations[n - 1] / 1000.0 : 0.0;
         const char *shown = name != nullptr ? name : "?";
-        std::fprintf(m_file, "#zone %6u %11u %12.3f %13.3f %10.3f %10.3f %10.3f %10.3f  %-40s\n", n, over, total_ms,
-                     self_ms, p50, p95, p99, max, shown);
+        STU_Stream_Printf(&m_file, "#zone %6u %11u %12.3f %13.3f %10.3f %10.3f %10.3f %10.3f  %-40s\n", n, over,
+                          total_ms, self_ms, p50, p95, p99, max, shown);
         STU_LOG(SEV_INFO, LC_PFL,
                 "[PERF] %-44s n=%-5u over_budget=%-4u total=%.1fms self=%.1fms p50=%.3f p95=%.3f p99=%.3f max=%.3f ms",
                 shown, n, over, total_ms, self_ms, p50, p95, p99, max);
     }
     if (capped || names.size() >= PERF_MAX_NAMES) {
-        std::fprintf(m_file, "#note distinct_zone_names hit the PERF_MAX_NAMES cap (%u) -- summary is INCOMPLETE\n",
-                     PERF_MAX_NAMES);
+        STU_Stream_Printf(&m_file,
+                          "#note distinct_zone_names hit the PERF_MAX_NAMES cap (%u) -- summary is INCOMPLETE\n",
+                          PERF_MAX_NAMES);
     }
 }
 
@@ -189,9 +193,11 @@ int Perf_Init(const char *backend, const char *build)
     if (m_active) {
         return 0;
     }
-    const char *path = Env_Path("TOLVA_PERF", PERF_DEFAULT_FILE);
+    const char *variable = "TOLVA_PERF";
+    const char *path = Env_Path(variable, PERF_DEFAULT_FILE);
     if (path == nullptr) {
-        path = Env_Path("TOLVA_INPUT_METRICS", PERF_DEFAULT_FILE);
+        variable = "TOLVA_INPUT_METRICS";
+        path = Env_Path(variable, PERF_DEFAULT_FILE);
     }
     if (path == nullptr) {
         return 0;
@@ -206,20 +212,24 @@ int Perf_Init(const char *backend, const char *build)
         STU_LOG(SEV_ERROR, LC_PFL,
                 "[PERF] no profile is written: its name is longer than the %d characters a path may have: \"%s%s\"",
                 GRAF_PATH_MAX - 1, path, suffix);
+        std::fprintf(
+            stderr, "Tolva: %s%s is longer than the %d characters a path may have: ignored, no profile is written\n",
+            variable, std::strlen(path) < sizeof(m_path) ? " with \".perf.fwv\" added" : "", GRAF_PATH_MAX - 1);
         return -1;
     }
     m_records = (Perf_Record *)std::malloc(sizeof(Perf_Record) * PERF_MAX_RECORDS);
     if (m_records == nullptr) {
         return -1;
     }
-    m_file = STU_Atomic_Begin(m_path, &m_out);
-    if (m_file == nullptr) {
+    FILE *file = STU_Atomic_Begin(m_path, &m_out);
+    if (file == nullptr) {
         STU_LOG(SEV_ERROR, LC_PFL, "[PERF] no profile is written: %s", STU_File_Last_Failure());
         std::free(m_records);
         m_records = nullptr;
         return -1;
     }
-    std::setvbuf(m_file, m_file_buffer, _IOFBF, sizeof(m_file_buffer));
+    std::setvbuf(file, m_file_buffer, _IOFBF, sizeof(m_file_buffer));
+    STU_Stream_Attach(&m_file, file, m_path, m_out.temp);
 #if defined(PERF_INSTRUMENT) && PERF_INSTRUMENT
     const char *instrument = "on";
 #else
@@ -229,17 +239,18 @@ int Perf_Init(const char *backend, const char *build)
     char build_text[16];
     std::snprintf(backend_text, sizeof(backend_text), "%s", backend != nullptr ? backend : "?");
     std::snprintf(build_text, sizeof(build_text), "%s", build != nullptr ? build : "?");
-    std::fprintf(m_file, "#meta backend=%s build=%s perf_instrument=%s clock=Platform_Get_Micros budget_ms=%d\n",
-                 backend_text, build_text, instrument, PERF_BUDGET_MS);
+    STU_Stream_Printf(&m_file, "#meta backend=%s build=%s perf_instrument=%s clock=Platform_Get_Micros budget_ms=%d\n",
+                      backend_text, build_text, instrument, PERF_BUDGET_MS);
     int threshold = STU_Log_Get_Severity_Threshold();
     bool call_trace = threshold == SEV_TRACE && STU_Log_Category_Enabled(LC_CALL_TRACE);
-    std::fprintf(m_file,
-                 "#meta log_severity=%s call_trace=%s  (a capture taken with TRACE or CALL_TRACE on measures the "
-                 "logger, not the game)\n",
-                 STU_Log_Severity_Name(threshold), call_trace ? "ON" : "off");
-    std::fprintf(m_file, "#units t_start_us,dur_us,self_us=microseconds  depth=nesting_level  dur=inclusive  "
-                         "self=dur_minus_direct_children\n");
-    std::fprintf(m_file, "%10s %12s %10s %10s %5s  %-40s\n", "idx", "t_start_us", "dur_us", "self_us", "depth", "zone");
+    STU_Stream_Printf(&m_file,
+                      "#meta log_severity=%s call_trace=%s  (a capture taken with TRACE or CALL_TRACE on measures the "
+                      "logger, not the game)\n",
+                      STU_Log_Severity_Name(threshold), call_trace ? "ON" : "off");
+    STU_Stream_Printf(&m_file, "#units t_start_us,dur_us,self_us=microseconds  depth=nesting_level  dur=inclusive  "
+                               "self=dur_minus_direct_children\n");
+    STU_Stream_Printf(&m_file, "%10s %12s %10s %10s %5s  %-40s\n", "idx", "t_start_us", "dur_us", "self_us", "depth",
+                      "zone");
     m_capture = {};
     m_closed = 0;
     m_active = 1;
@@ -296,15 +307,15 @@ void Perf_Zone_End(void)
         m_stack[m_capture.depth - 1].children_us += duration;
     }
     if (m_capture.record_count >= PERF_MAX_RECORDS) {
-        if (m_file == nullptr) {
+        if (m_file.file == nullptr) {
             m_capture.dropped += 1;
             return;
         }
         m_capture.drains += 1;
-        std::fprintf(m_file,
-                     "#note buffer_full drain=%u at_t_us=%llu (rows around this point include the cost of writing "
-                     "them)\n",
-                     m_capture.drains, (unsigned long long)now);
+        STU_Stream_Printf(&m_file,
+                          "#note buffer_full drain=%u at_t_us=%llu (rows around this point include the cost of writing "
+                          "them)\n",
+                          m_capture.drains, (unsigned long long)now);
         Write_Rows();
     }
     m_records[m_capture.record_count++] =
@@ -325,11 +336,10 @@ void Perf_Shutdown(void)
     m_closed = 1;
     Write_Summary();
     Write_Rows();
-    std::fprintf(m_file, "#end drains=%u dropped=%llu stack_overflows=%llu unbalanced=%llu\n", m_capture.drains,
-                 (unsigned long long)m_capture.dropped, (unsigned long long)m_capture.stack_overflows,
-                 (unsigned long long)m_capture.unbalanced);
-    m_file = nullptr;
-    STU_Atomic_Finish(&m_out, 0);
+    STU_Stream_Printf(&m_file, "#end drains=%u dropped=%llu stack_overflows=%llu unbalanced=%llu\n", m_capture.drains,
+                      (unsigned long long)m_capture.dropped, (unsigned long long)m_capture.stack_overflows,
+                      (unsigned long long)m_capture.unbalanced);
+    STU_Stream_Finish_Atomic(&m_file, &m_out);
     std::free(m_records);
     m_records = nullptr;
 }

@@ -1,11 +1,13 @@
 #include "Replay.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "Platform_Services.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
@@ -44,8 +46,10 @@ struct Replay_Frame {
 };
 
 int m_recording = 0;
-FILE *m_record_file = nullptr;
-FILE *m_record_log = nullptr;
+// The recording's file and its log: once either cannot be written, the recording stops there.
+STU_Stream m_record_file;
+STU_Stream m_record_log;
+int m_record_failed = 0;
 uint32_t m_record_frames = 0;
 uint64_t m_record_start_ms = 0;
 uint64_t m_record_previous_t = 0;
@@ -53,7 +57,8 @@ Replay_Run m_record_run;
 
 int m_playing = 0;
 FILE *m_play_file = nullptr;
-FILE *m_play_log = nullptr;
+// A REPLAY log that cannot be written whole is not compared with its recording.
+STU_Stream m_play_log;
 uint32_t m_play_frame_count = 0;
 uint32_t m_play_next_index = 0;
 uint64_t m_play_clock_start = 0;
@@ -75,8 +80,18 @@ int m_exit_handler_registered = 0;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
 
-// A log that could not be opened sends its lines to standard error.
-FILE *Out(FILE *log) { return log != nullptr ? log : stderr; }
+// A log that could not be opened sends its lines to standard error; one that could not be
+// written further takes no more lines.
+void __attribute__((format(printf, 2, 3))) Log_Printf(STU_Stream &log, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    if (log.file != nullptr)
+        STU_Stream_Vprintf(&log, format, args);
+    else if (log.failure.empty())
+        vfprintf(stderr, format, args);
+    va_end(args);
+}
 
 void Run_Reset(Replay_Run &run) { run = Replay_Run{-1, -1, -1, 255, 0, 0, 0}; }
 
@@ -100,38 +115,31 @@ const char *Name_Too_Long(const char *path, const char *kind, char *log_name, in
 }
 
 // name: the log's whole name (Replay_Log_Name).
-FILE *Open_Log(const char *path, const char *name, const char *kind)
+void Open_Log(STU_Stream &log, const char *path, const char *name, const char *kind)
 {
-    FILE *log = fopen(name, "w");
+    STU_Stream_Attach(&log, fopen(name, "w"), name, nullptr);
     char stamp[32] = "";
     time_t now = time(nullptr);
     struct tm local;
     if (localtime_r(&now, &local) != nullptr) strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    fprintf(Out(log), "# Tolva Replay Log\n# mode=%s  file=%s\n# timestamp=%s\n#\n", kind, path, stamp);
-    return log;
+    Log_Printf(log, "# Tolva Replay Log\n# mode=%s  file=%s\n# timestamp=%s\n#\n", kind, path, stamp);
 }
 
-void Close_Log(FILE *&log)
-{
-    if (log != nullptr) fclose(log);
-    log = nullptr;
-}
-
-void Write_Run_Line(FILE *log, const char *prefix, const Replay_Run &run)
+void Write_Run_Line(STU_Stream &log, const char *prefix, const Replay_Run &run)
 {
     if (run.count == 0) return;
     if (run.count == 1)
-        fprintf(Out(log), "%s  idx=%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (1 frame)\n", prefix, run.first_index, run.x,
-                run.y, run.buttons, run.key_pressed);
+        Log_Printf(log, "%s  idx=%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (1 frame)\n", prefix, run.first_index, run.x,
+                   run.y, run.buttons, run.key_pressed);
     else
-        fprintf(Out(log), "%s  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n", prefix,
-                run.first_index, run.first_index + run.count - 1, run.x, run.y, run.buttons, run.key_pressed,
-                run.count);
+        Log_Printf(log, "%s  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n", prefix,
+                   run.first_index, run.first_index + run.count - 1, run.x, run.y, run.buttons, run.key_pressed,
+                   run.count);
 }
 
 // Returns 1 when the state differs from the run's: the finished run is written and a new one
 // begins at this frame; otherwise the run grows.
-int Track_Run(FILE *log, const char *prefix, Replay_Run &run, uint32_t index, int x, int y, int buttons,
+int Track_Run(STU_Stream &log, const char *prefix, Replay_Run &run, uint32_t index, int x, int y, int buttons,
               int key_pressed, uint32_t packed_key)
 {
     if (run.x == x && run.y == y && run.buttons == buttons && run.key_pressed == (uint8_t)key_pressed &&
@@ -145,10 +153,13 @@ int Track_Run(FILE *log, const char *prefix, Replay_Run &run, uint32_t index, in
     return 1;
 }
 
-void Write_Field(FILE *log, int x, int y)
+void Write_Field(STU_Stream &log, int x, int y)
 {
-    if (platform_services.field_log != nullptr) platform_services.field_log(Out(log), x, y);
-    fputc('\n', Out(log));
+    if (!log.failure.empty()) return;
+    if (platform_services.field_log != nullptr)
+        platform_services.field_log(log.file != nullptr ? log.file : stderr, x, y);
+    if (log.file != nullptr) STU_Stream_Check(&log);
+    Log_Printf(log, "\n");
 }
 
 // ---------------------------------------------------------------- playback frames
@@ -158,15 +169,14 @@ int Peek_Frame(void)
 {
     if (m_peek.valid) return 1;
     if (m_play_next_index >= m_play_frame_count) {
-        fprintf(Out(m_play_log), "PEEK FAIL: frame_index=%u >= frame_count=%u\n", m_play_next_index,
-                m_play_frame_count);
+        Log_Printf(m_play_log, "PEEK FAIL: frame_index=%u >= frame_count=%u\n", m_play_next_index, m_play_frame_count);
         return 0;
     }
     char line[512];
     for (;;) {
         if (fgets(line, sizeof line, m_play_file) == nullptr) {
-            fprintf(Out(m_play_log), "PEEK FAIL: fgets returned NULL (frame_index=%u, ftell=%ld, feof=%d, ferror=%d)\n",
-                    m_play_next_index, ftell(m_play_file), feof(m_play_file), ferror(m_play_file));
+            Log_Printf(m_play_log, "PEEK FAIL: fgets returned NULL (frame_index=%u, ftell=%ld, feof=%d, ferror=%d)\n",
+                       m_play_next_index, ftell(m_play_file), feof(m_play_file), ferror(m_play_file));
             return 0;
         }
         if (line[0] != '#' && line[0] != '\n' && line[0] != '\r') break;
@@ -184,8 +194,8 @@ int Peek_Frame(void)
     int fields = sscanf(line, "%u,%llu,%llu,%d,%d,%d,%d,%u,%u", &index, &timestamp, &delta, &x, &y, &buttons,
                         &key_pressed, &key_count, &packed_key);
     if (fields < 7) {
-        fprintf(Out(m_play_log), "PEEK FAIL: stu_sscanf < 7 on line: %s", line);
-        if (strchr(line, '\n') == nullptr) fputc('\n', Out(m_play_log));
+        Log_Printf(m_play_log, "PEEK FAIL: stu_sscanf < 7 on line: %s", line);
+        if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
         return 0;
     }
     if (fields < 8) key_count = 0;
@@ -251,14 +261,68 @@ int Refuse_Recording(const char *path, const char *why)
 {
     REPLAY_ERROR("REPLAY: recording not started (%s): %s", why, path);
     fprintf(stderr, "Tolva: recording %s not started: %s\n", path, why);
+    m_record_failed = 1;
     return -1;
+}
+
+void Close_Recording(void)
+{
+    STU_Stream_Close(&m_record_file);
+    STU_Stream_Close(&m_record_log);
+    m_recording = 0;
+}
+
+// A recording whose file or log could not be written whole stops at once: the frames after the
+// failure would be lost as well, and a replay of the file cannot match the run. Said in the log
+// and on standard error (the failed write itself has been said as such).
+void Fail_Recording(void)
+{
+    const std::string &why = !m_record_file.failure.empty() ? m_record_file.failure : m_record_log.failure;
+    REPLAY_ERROR("REPLAY: recording failed at frame %u: %s", m_record_frames, why.c_str());
+    fprintf(stderr, "Tolva: recording %s failed at frame %u: %s\n", m_record_file.name.c_str(), m_record_frames,
+            why.c_str());
+    m_record_failed = 1;
+    Close_Recording();
+}
+
+bool Recording_Whole(void) { return m_record_file.failure.empty() && m_record_log.failure.empty(); }
+
+// Writes the final count over the padded header line in place (the blanks keep its length).
+void Write_Frame_Count(void)
+{
+    STU_Stream &out = m_record_file;
+    FILE *file = out.file;
+    if (!STU_Stream_Flush(&out)) return;
+    if (fseek(file, 0, SEEK_SET) != 0) {
+        STU_Stream_Fail(&out, "seeking in", strerror(errno));
+        return;
+    }
+    // The count is on a line of the header: a device that reads without end is not read further.
+    char line[256];
+    long at = 0;
+    for (int lines = 0; lines < REPLAY_HEADER_LINES && fgets(line, sizeof line, file) != nullptr; lines++) {
+        if (strncmp(line, "# frame_count=", 14) == 0) {
+            if (fseek(file, at, SEEK_SET) != 0) {
+                STU_Stream_Fail(&out, "seeking in", strerror(errno));
+                return;
+            }
+            STU_Stream_Printf(&out, "# frame_count=%-10u", m_record_frames);
+            return;
+        }
+        at = ftell(file);
+    }
+    STU_Stream_Fail(&out, "reading back",
+                    ferror(file) ? strerror(errno) : "its \"# frame_count=\" line is gone, the count is not written");
 }
 
 }  // namespace
 
 int Platform_Record_Start(const char *path)
 {
-    if (m_recording || m_playing || path == nullptr) return -1;
+    if (path == nullptr) return -1;
+    m_record_failed = 0;
+    if (m_recording || m_playing)
+        return Refuse_Recording(path, m_recording ? "a recording is running already" : "a playback is running");
     // Never a file or a log under a cut name.
     char log_name[GRAF_PATH_MAX];
     if (const char *why = Name_Too_Long(path, "RECORD", log_name, sizeof log_name)) return Refuse_Recording(path, why);
@@ -268,24 +332,27 @@ int Platform_Record_Start(const char *path)
         snprintf(why, sizeof why, "it cannot be opened for writing (%s)", strerror(errno));
         return Refuse_Recording(path, why);
     }
+    STU_Stream_Attach(&m_record_file, file, path, nullptr);
     uint32_t seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
-    fprintf(file, "%s\n", REPLAY_MAGIC);
-    fprintf(file, "# random_seed=%u\n", seed);
-    fprintf(file, "# screen_scale=%d\n", Platform_Get_Scale());
-    fprintf(file, "# scale_mode=%s\n", Viewport_Scale_Mode_Name(Platform_Video_Scale_Mode()));
-    fprintf(file, "# aspect_ratio=%s\n", Viewport_Aspect_Ratio_Name(Platform_Video_Pixel_Aspect()));
-    fprintf(file, "# frame_count=%-10u\n", 0u);
-    fprintf(file, "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n");
-    m_record_file = file;
+    STU_Stream_Printf(&m_record_file, "%s\n# random_seed=%u\n# screen_scale=%d\n# scale_mode=%s\n# aspect_ratio=%s\n",
+                      REPLAY_MAGIC, seed, Platform_Get_Scale(), Viewport_Scale_Mode_Name(Platform_Video_Scale_Mode()),
+                      Viewport_Aspect_Ratio_Name(Platform_Video_Pixel_Aspect()));
+    STU_Stream_Printf(&m_record_file, "# frame_count=%-10u\n", 0u);
+    STU_Stream_Printf(&m_record_file,
+                      "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n");
     m_record_frames = 0;
     m_record_start_ms = Now();
     m_record_previous_t = 0;
     Run_Reset(m_record_run);
     m_recording = 1;
-    m_record_log = Open_Log(path, log_name, "RECORD");
+    Open_Log(m_record_log, path, log_name, "RECORD");
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
         m_exit_handler_registered = 1;
+    }
+    if (!Recording_Whole()) {
+        Fail_Recording();
+        return -1;
     }
     REPLAY_LOG("REPLAY: recording started -> %s  (random_seed=%u)", path, seed);
     return 0;
@@ -293,7 +360,7 @@ int Platform_Record_Start(const char *path)
 
 void Replay_Capture_Frame(void)
 {
-    if (!m_recording || m_record_file == nullptr) return;
+    if (!m_recording || m_record_file.file == nullptr) return;
     uint64_t t = Now() - m_record_start_ms;
     uint64_t delta = t - m_record_previous_t;
     m_record_previous_t = t;
@@ -304,41 +371,38 @@ void Replay_Capture_Frame(void)
     // Only the latest waiting key press is kept.
     int key_count = Platform_Keyboard_Buffer_Pending_Count() > 0 ? 1 : 0;
     uint32_t packed = key_count ? (uint32_t)Platform_Keyboard_Buffer_Peek_Latest() : 0;
-    fprintf(m_record_file, "%u,%llu,%llu,%d,%d,%d,%d,%d", m_record_frames, (unsigned long long)t,
-            (unsigned long long)delta, x, y, buttons, pressed, key_count);
-    if (key_count) fprintf(m_record_file, ",%u", packed);
-    fputc('\n', m_record_file);
+    STU_Stream_Printf(&m_record_file, "%u,%llu,%llu,%d,%d,%d,%d,%d", m_record_frames, (unsigned long long)t,
+                      (unsigned long long)delta, x, y, buttons, pressed, key_count);
+    if (key_count) STU_Stream_Printf(&m_record_file, ",%u", packed);
+    STU_Stream_Printf(&m_record_file, "\n");
     if (Track_Run(m_record_log, "REC", m_record_run, m_record_frames, x, y, buttons, pressed, packed)) {
-        fprintf(Out(m_record_log), "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%llu",
-                m_record_frames, (unsigned long long)t, x, y, buttons, pressed, packed, (unsigned long long)delta);
+        Log_Printf(m_record_log, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%llu",
+                   m_record_frames, (unsigned long long)t, x, y, buttons, pressed, packed, (unsigned long long)delta);
         Write_Field(m_record_log, x, y);
+    }
+    if (!Recording_Whole()) {
+        Fail_Recording();
+        return;
     }
     m_record_frames++;
 }
 
 void Platform_Record_Stop(void)
 {
-    if (!m_recording || m_record_file == nullptr) return;
-    REPLAY_LOG("REPLAY: recording stopped. %u frames captured.", m_record_frames);
+    if (!m_recording || m_record_file.file == nullptr) return;
     Write_Run_Line(m_record_log, "REC", m_record_run);
-    // The count goes over the padded header line in place; the blanks keep its length.
-    fflush(m_record_file);
-    fseek(m_record_file, 0, SEEK_SET);
-    char line[256];
-    long at = 0;
-    while (fgets(line, sizeof line, m_record_file) != nullptr) {
-        if (strncmp(line, "# frame_count=", 14) == 0) {
-            fseek(m_record_file, at, SEEK_SET);
-            fprintf(m_record_file, "# frame_count=%-10u", m_record_frames);
-            break;
-        }
-        at = ftell(m_record_file);
+    Write_Frame_Count();
+    // Only a recording whose file and log were closed whole has captured its frames.
+    if (m_record_log.file != nullptr) STU_Stream_Close(&m_record_log);
+    if (STU_Stream_Close(&m_record_file) && Recording_Whole()) {
+        REPLAY_LOG("REPLAY: recording stopped. %u frames captured.", m_record_frames);
+        m_recording = 0;
+        return;
     }
-    fclose(m_record_file);
-    m_record_file = nullptr;
-    Close_Log(m_record_log);
-    m_recording = 0;
+    Fail_Recording();
 }
+
+int Platform_Record_Failed(void) { return m_record_failed; }
 
 int Platform_Record_Active(void) { return m_recording; }
 
@@ -414,7 +478,7 @@ int Platform_Replay_Start(const char *path)
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
     m_playing = 1;
-    m_play_log = Open_Log(path, log_name, "REPLAY");
+    Open_Log(m_play_log, path, log_name, "REPLAY");
     Run_Reset(m_play_run);
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
@@ -456,33 +520,32 @@ int Replay_Inject_Frame(void)
     uint32_t packed = frame.key_count ? frame.packed_key : 0;
     if (Track_Run(m_play_log, "PLAY", m_play_run, frame.index, frame.x, frame.y, frame.buttons, frame.key_pressed,
                   packed)) {
-        fprintf(Out(m_play_log), "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  elapsed=%llu",
-                frame.index, frame.timestamp, frame.x, frame.y, frame.buttons, frame.key_pressed, packed, elapsed);
+        Log_Printf(m_play_log, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  elapsed=%llu",
+                   frame.index, frame.timestamp, frame.x, frame.y, frame.buttons, frame.key_pressed, packed, elapsed);
         Write_Field(m_play_log, frame.x, frame.y);
     }
 
     if (frame.buttons != 0)
-        fprintf(Out(m_play_log),
-                "PLAY CLICK  btn=%d at window=(%d,%d) -> game=(%d,%d)  mouse_enabled=%d  "
-                "mouse_interrupt_active=%d\n",
-                frame.buttons, wx, wy, frame.x, frame.y, Platform_Engine_Mouse_Enabled(), 0);
+        Log_Printf(m_play_log,
+                   "PLAY CLICK  btn=%d at window=(%d,%d) -> game=(%d,%d)  mouse_enabled=%d  "
+                   "mouse_interrupt_active=%d\n",
+                   frame.buttons, wx, wy, frame.x, frame.y, Platform_Engine_Mouse_Enabled(), 0);
     Platform_Engine_User_Mouse_Handler((int16_t)frame.buttons, (int16_t)wx, (int16_t)wy);
     if (frame.buttons != 0)
-        fprintf(Out(m_play_log),
-                "PLAY AFTER  pointer=(%d,%d)  platform_frame_mouse_buttons=%d  mouse_buffer_x=%d  "
-                "mouse_buffer_y=%d\n",
-                Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y(), platform_frame_mouse_buttons,
-                Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y());
+        Log_Printf(m_play_log,
+                   "PLAY AFTER  pointer=(%d,%d)  platform_frame_mouse_buttons=%d  mouse_buffer_x=%d  "
+                   "mouse_buffer_y=%d\n",
+                   Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y(), platform_frame_mouse_buttons,
+                   Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y());
 
     if (frame.key_count != 0) {
         int32_t code = (int32_t)(packed & 0xFF);
         int32_t character = (int32_t)((packed >> 8) & 0xFF);
         int32_t modifiers = (int32_t)(packed & 0xFFFF0000u);
-        fprintf(Out(m_play_log),
-                "PLAY KBD_BUF packed=0x%08X  orv_key=%d  char=0x%02X  mod=0x%X  key_pressed_before=%d\n", packed, code,
-                character, (unsigned)modifiers, key_pressed);
+        Log_Printf(m_play_log, "PLAY KBD_BUF packed=0x%08X  orv_key=%d  char=0x%02X  mod=0x%X  key_pressed_before=%d\n",
+                   packed, code, character, (unsigned)modifiers, key_pressed);
         Platform_Keyboard_Buffer_Add_Key_Press(code, modifiers, character);
-        fprintf(Out(m_play_log), "PLAY KBD_BUF DONE  key_pressed_after=%d\n", key_pressed);
+        Log_Printf(m_play_log, "PLAY KBD_BUF DONE  key_pressed_after=%d\n", key_pressed);
     }
     return 1;
 }
@@ -509,8 +572,8 @@ void Settle_Last_Frames(void)
     }
     if (m_play_next_index < m_play_frame_count) return;
     if (settled > 0)
-        fprintf(Out(m_play_log), "PLAY END    %u frames repeat the last state (idx %u..%u)\n", settled, first,
-                first + settled - 1);
+        Log_Printf(m_play_log, "PLAY END    %u frames repeat the last state (idx %u..%u)\n", settled, first,
+                   first + settled - 1);
 }
 
 }  // namespace
@@ -526,7 +589,7 @@ void Platform_Replay_Stop(void)
     m_last_result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0};
     fclose(m_play_file);
     m_play_file = nullptr;
-    Close_Log(m_play_log);
+    if (m_play_log.file != nullptr) STU_Stream_Close(&m_play_log);
     m_playing = 0;
     m_play_frame_count = 0;
     m_play_next_index = 0;
@@ -536,7 +599,12 @@ void Platform_Replay_Stop(void)
         char path[GRAF_PATH_MAX];
         snprintf(path, sizeof path, "%s", m_play_path);
         m_play_path[0] = '\0';
-        Compare_Logs(path, played, count, &m_last_result);
+        // A cut log would compare as a playback that went wrong.
+        if (m_play_log.failure.empty())
+            Compare_Logs(path, played, count, &m_last_result);
+        else
+            REPLAY_ERROR("COMPARE: %s is not compared with its recording: its REPLAY log is not whole (%s)", path,
+                         m_play_log.failure.c_str());
     }
     if (platform_services.replay_stopped != nullptr) platform_services.replay_stopped();
 }

@@ -7,6 +7,8 @@
 
 constexpr const char *REPLAY_MAGIC = "# Tolva Replay v2";
 constexpr int REPLAY_MAGIC_LENGTH = 17;
+// The lines a recording's header has: the magic, five settings and the frame count, the legend.
+constexpr int REPLAY_HEADER_LINES = 7;
 constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
 constexpr uint64_t DEMO_IDLE_MS = 30000;
 
@@ -16,10 +18,15 @@ void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), 
 void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y));
 
 // Starts recording into path, its readable log beside it; -1 when it cannot: a refusal (a name
-// too long for a path, a file that cannot be made) is said in the log and on standard error.
+// too long for a path, a file that cannot be made, a recording or playback running) is said in
+// the log and on standard error.
 int Platform_Record_Start(const char *path);
 void Platform_Record_Stop(void);
 int Platform_Record_Active(void);
+// 1 when the last recording asked for was refused, or stopped because its file or its log could not
+// be written whole (each write, the flush, the frame count at the end and the close are checked):
+// said in the log and on standard error, and the file does not hold the run.
+int Platform_Record_Failed(void);
 
 int Platform_Replay_Start(const char *path);
 void Platform_Replay_Stop(void);

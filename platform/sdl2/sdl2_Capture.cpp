@@ -22,8 +22,8 @@ constexpr int CAPTURE_HEIGHT = 200;
 std::atomic<int> m_active{0};
 char m_folder[GRAF_PATH_MAX] = "";
 int m_fps = 60;
-FILE *m_video = nullptr;
-FILE *m_audio = nullptr;
+STU_Stream m_video;
+STU_Stream m_audio;
 int m_width = CAPTURE_WIDTH;
 int m_height = CAPTURE_HEIGHT;
 uint8_t *m_frame = nullptr;
@@ -37,6 +37,11 @@ uint64_t m_audio_bytes = 0;
 // The audio thread writes the sound file while the main thread may open or close it: every
 // touch of the audio file and its byte count happens under this lock.
 std::mutex m_audio_lock;
+// errno of a failed write of the sound file, set where it happened (possibly the audio thread,
+// which says nothing and writes no more) and said by the main thread, which stops the capture.
+std::atomic<int> m_audio_error{0};
+// 1 once the capture stopped because a file of it could not be written whole.
+int m_failed = 0;
 uint64_t (*m_clock)(void) = nullptr;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
@@ -49,7 +54,8 @@ std::string Join(const char *name)
     return path;
 }
 
-void Write_Info(void)
+// 1 when written; a failure has been said on standard error.
+int Write_Info(void)
 {
     char text[1024];
     int n =
@@ -72,9 +78,10 @@ void Write_Info(void)
     }
     std::string path = Join("capture_info.txt");
     // A run without a window has had the writer say the failure on standard error.
-    if (!STU_Write_File_Atomic(path.c_str(), text, (size_t)n) && !STU_File_Says_Failures_On_Stderr()) {
+    if (STU_Write_File_Atomic(path.c_str(), text, (size_t)n)) return 1;
+    if (!STU_File_Says_Failures_On_Stderr())
         std::fprintf(stderr, "[capture] could not write '%s': %s\n", path.c_str(), STU_File_Last_Failure());
-    }
+    return 0;
 }
 
 void Wav_Header(uint8_t *h, uint32_t audio_bytes)
@@ -95,33 +102,45 @@ void Wav_Header(uint8_t *h, uint32_t audio_bytes)
     LE_Put_U32(h + 40, audio_bytes);
 }
 
+// Caller holds m_audio_lock; any thread. A failure is only noted: saying it is the main thread's.
+void Write_Audio_Locked(const void *data, size_t size)
+{
+    if (m_audio_error.load() != 0) return;
+    errno = 0;
+    if (std::fwrite(data, 1, size, m_audio.file) != size || std::ferror(m_audio.file))
+        m_audio_error.store(errno != 0 ? errno : EIO);
+}
+
 // Caller holds m_audio_lock.
 void Open_Audio_File_Locked(void)
 {
-    if (!m_active.load() || m_audio != nullptr || m_audio_frequency <= 0 || m_audio_channels <= 0 ||
+    if (!m_active.load() || m_audio.file != nullptr || m_audio_frequency <= 0 || m_audio_channels <= 0 ||
         m_audio_bits <= 0) {
         return;
     }
     std::string path = Join("audio.wav");
-    m_audio = stu_fopen_ci(path.c_str(), "wb");
-    if (m_audio == nullptr) {
+    FILE *file = stu_fopen_ci(path.c_str(), "wb");
+    if (file == nullptr) {
         std::fprintf(stderr, "[capture] cannot open '%s' for writing; audio not captured\n", path.c_str());
         return;
     }
+    STU_Stream_Attach(&m_audio, file, path.c_str(), nullptr);
     uint8_t header[44];
     Wav_Header(header, 0);
-    std::fwrite(header, 1, sizeof(header), m_audio);
+    Write_Audio_Locked(header, sizeof header);
     std::fprintf(stderr, "[capture] audio: %d Hz, %d ch, %d bits%s\n", m_audio_frequency, m_audio_channels,
                  m_audio_bits, m_audio_float ? " (float)" : "");
 }
 
-void Append_Frames_Until(uint64_t target)
+// 0 once the video file could not take a frame.
+int Append_Frames_Until(uint64_t target)
 {
     size_t frame_bytes = (size_t)m_width * (size_t)m_height * 3;
     while (m_frames_written < target) {
-        std::fwrite(m_frame, 1, frame_bytes, m_video);
+        if (!STU_Stream_Write(&m_video, m_frame, frame_bytes)) return 0;
         m_frames_written += 1;
     }
+    return 1;
 }
 
 uint64_t Frames_Due(void)
@@ -131,6 +150,58 @@ uint64_t Frames_Due(void)
     return elapsed * (uint64_t)m_fps / 1000;
 }
 
+// Main thread: a failed write of the audio thread, said now. 0 when the sound file is not whole.
+int Audio_Whole(void)
+{
+    int error = m_audio_error.load();
+    if (error == 0) return 1;
+    std::lock_guard<std::mutex> guard(m_audio_lock);
+    STU_Stream_Fail(&m_audio, "writing", std::strerror(error));
+    return 0;
+}
+
+// Caller holds m_audio_lock. The two sizes of the WAV header, known only now, over their places.
+void Fill_Wav_Sizes_Locked(void)
+{
+    FILE *file = m_audio.file;
+    if (!STU_Stream_Flush(&m_audio)) return;
+    uint8_t sizes[4];
+    LE_Put_U32(sizes, (uint32_t)(m_audio_bytes + 36));
+    if (std::fseek(file, 4, SEEK_SET) != 0) {
+        STU_Stream_Fail(&m_audio, "seeking in", std::strerror(errno));
+        return;
+    }
+    if (!STU_Stream_Write(&m_audio, sizes, 4)) return;
+    LE_Put_U32(sizes, (uint32_t)m_audio_bytes);
+    if (std::fseek(file, 40, SEEK_SET) != 0) {
+        STU_Stream_Fail(&m_audio, "seeking in", std::strerror(errno));
+        return;
+    }
+    STU_Stream_Write(&m_audio, sizes, 4);
+}
+
+// The files are closed as they stand; capture is over.
+void Close_Files(void)
+{
+    if (m_video.file != nullptr) STU_Stream_Close(&m_video);
+    std::lock_guard<std::mutex> guard(m_audio_lock);
+    m_active.store(0);
+    if (m_audio.file != nullptr) STU_Stream_Close(&m_audio);
+}
+
+// A capture whose file could not be written whole stops at that failure: what came after it would
+// be lost too. It says that it failed, never that it stopped with its frames.
+void Fail_Capture(const std::string &why)
+{
+    Close_Files();
+    m_failed = 1;
+    std::fprintf(stderr, "[capture] failed: %s; capture stopped, '%s' does not hold it whole\n", why.c_str(), m_folder);
+    std::free(m_frame);
+    m_frame = nullptr;
+}
+
+const std::string &First_Failure(void) { return !m_video.failure.empty() ? m_video.failure : m_audio.failure; }
+
 }  // namespace
 
 void Platform_Capture_Set_Clock(uint64_t (*clock)(void)) { m_clock = clock; }
@@ -138,6 +209,8 @@ void Platform_Capture_Set_Clock(uint64_t (*clock)(void)) { m_clock = clock; }
 int Platform_Capture_Active(void) { return m_active.load(); }
 
 uint64_t Platform_Capture_Frame_Count(void) { return m_frames_written; }
+
+int Platform_Capture_Failed(void) { return m_failed; }
 
 int Platform_Capture_Start(const char *folder, int fps)
 {
@@ -162,11 +235,13 @@ int Platform_Capture_Start(const char *folder, int fps)
     STU_GRAF_Make_Path(m_folder);
     m_fps = fps <= 0 ? 60 : fps;
     std::string video_path = Join("video_rgb24.raw");
-    m_video = stu_fopen_ci(video_path.c_str(), "wb");
-    if (m_video == nullptr) {
+    FILE *video = stu_fopen_ci(video_path.c_str(), "wb");
+    if (video == nullptr) {
         std::fprintf(stderr, "[capture] cannot open '%s' for writing\n", video_path.c_str());
         return 1;
     }
+    STU_Stream_Attach(&m_video, video, video_path.c_str(), nullptr);
+    m_failed = 0;
     std::free(m_frame);
     m_frame = nullptr;
     m_width = CAPTURE_WIDTH;
@@ -176,10 +251,18 @@ int Platform_Capture_Start(const char *folder, int fps)
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
         m_audio_bytes = 0;
+        m_audio_error.store(0);
         m_active.store(1);
         Open_Audio_File_Locked();
     }
-    Write_Info();
+    if (!Audio_Whole()) {
+        Fail_Capture(m_audio.failure);
+        return 1;
+    }
+    if (!Write_Info()) {
+        Fail_Capture(STU_File_Last_Failure());
+        return 1;
+    }
     std::fprintf(stderr, "[capture] started: dir='%s' fps=%d\n", m_folder, m_fps);
     return 0;
 }
@@ -187,7 +270,7 @@ int Platform_Capture_Start(const char *folder, int fps)
 void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, int is_float)
 {
     std::lock_guard<std::mutex> guard(m_audio_lock);
-    if (m_audio != nullptr) {
+    if (m_audio.file != nullptr) {
         return;
     }
     m_audio_frequency = frequency;
@@ -208,10 +291,10 @@ void Platform_Capture_Audio(const uint8_t *data, int length)
         return;
     }
     std::lock_guard<std::mutex> guard(m_audio_lock);
-    if (m_audio == nullptr) {
+    if (m_audio.file == nullptr || m_audio_error.load() != 0) {
         return;
     }
-    std::fwrite(data, 1, (size_t)length, m_audio);
+    Write_Audio_Locked(data, (size_t)length);
     m_audio_bytes += (uint64_t)length;
 }
 
@@ -220,13 +303,18 @@ void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, 
     if (!m_active.load() || pixels == nullptr || palette_rgba == nullptr || width <= 0 || height <= 0) {
         return;
     }
+    if (!Audio_Whole()) {
+        Fail_Capture(m_audio.failure);
+        return;
+    }
     if (m_frame == nullptr) {
         m_width = width;
         m_height = height;
         m_frame = (uint8_t *)std::calloc((size_t)width * (size_t)height, 3);
         if (m_frame == nullptr) {
             std::fprintf(stderr, "[capture] out of memory for the frame buffer; capture stopped\n");
-            m_active.store(0);
+            Close_Files();
+            m_failed = 1;
             return;
         }
     } else if (width != m_width || height != m_height) {
@@ -234,7 +322,10 @@ void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, 
                      m_height, width, height);
         return;
     }
-    Append_Frames_Until(Frames_Due());
+    if (!Append_Frames_Until(Frames_Due())) {
+        Fail_Capture(m_video.failure);
+        return;
+    }
     size_t count = (size_t)width * (size_t)height;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t *c = palette_rgba + pixels[i] * 4;
@@ -249,35 +340,33 @@ void Platform_Capture_Stop(void)
     if (!m_active.load()) {
         return;
     }
-    if (m_video != nullptr && m_frame != nullptr) {
+    int whole = Audio_Whole();
+    if (whole && m_frame != nullptr) {
         uint64_t before = m_frames_written;
-        Append_Frames_Until(Frames_Due());
-        if (m_frames_written == before) {
-            Append_Frames_Until(m_frames_written + 1);
-        }
+        whole = Append_Frames_Until(Frames_Due());
+        if (whole && m_frames_written == before) whole = Append_Frames_Until(m_frames_written + 1);
     }
-    if (m_video != nullptr) {
-        std::fclose(m_video);
-        m_video = nullptr;
-    }
+    if (whole) whole = STU_Stream_Close(&m_video);
     uint64_t audio_bytes;
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
-        m_active.store(0);
-        if (m_audio != nullptr) {
-            uint8_t sizes[4];
-            LE_Put_U32(sizes, (uint32_t)(m_audio_bytes + 36));
-            std::fseek(m_audio, 4, SEEK_SET);
-            std::fwrite(sizes, 1, 4, m_audio);
-            LE_Put_U32(sizes, (uint32_t)m_audio_bytes);
-            std::fseek(m_audio, 40, SEEK_SET);
-            std::fwrite(sizes, 1, 4, m_audio);
-            std::fclose(m_audio);
-            m_audio = nullptr;
+        if (whole && m_audio.file != nullptr) {
+            // A write of the audio thread may have failed since the look above.
+            if (int error = m_audio_error.load()) STU_Stream_Fail(&m_audio, "writing", std::strerror(error));
+            Fill_Wav_Sizes_Locked();
+            whole = STU_Stream_Close(&m_audio);
         }
         audio_bytes = m_audio_bytes;
     }
-    Write_Info();
+    if (!whole) {
+        Fail_Capture(First_Failure());
+        return;
+    }
+    Close_Files();
+    if (!Write_Info()) {
+        Fail_Capture(STU_File_Last_Failure());
+        return;
+    }
     std::fprintf(stderr, "[capture] stopped: %llu frames at %d fps (%.1fs), %llu audio bytes -> '%s'\n",
                  (unsigned long long)m_frames_written, m_fps, (double)m_frames_written / (double)m_fps,
                  (unsigned long long)audio_bytes, m_folder);

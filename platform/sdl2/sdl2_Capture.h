@@ -4,9 +4,14 @@
 
 #include <cstdint>
 
+// 0 when started; 1, said on standard error, when it cannot start.
 int Platform_Capture_Start(const char *folder, int fps);
 void Platform_Capture_Stop(void);
 int Platform_Capture_Active(void);
+// 1 when the capture started last stopped because a file of it could not be written whole (each
+// write of the video and the sound, the WAV header's sizes at the stop, capture_info.txt, each
+// flush and close): said on standard error, "[capture] failed: ...", and never as stopped.
+int Platform_Capture_Failed(void);
 void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, const uint8_t *palette_rgba);
 void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, int is_float);
 // Runs on the mixer's audio thread.

@@ -8,6 +8,7 @@
 
 #include "Input_Metrics.h"
 #include "PFL_Perf.h"
+#include "STU_GRAF.h"
 #include "sdl2_Audio.h"
 #include "sdl2_Log.h"
 #include "sdl2_PFL.h"
@@ -256,6 +257,12 @@ int Startup_Platform(void)
     const char *metrics = std::getenv("TOLVA_INPUT_METRICS");
     if (metrics != nullptr && metrics[0] != '\0' && std::strcmp(metrics, "0") != 0) {
         const char *path = std::strcmp(metrics, "1") == 0 ? IM_DEFAULT_FILE : metrics;
+        // Said by the variable's name: the log's line alone does not reach whoever set it.
+        if (std::strlen(path) >= GRAF_PATH_MAX)
+            std::fprintf(stderr,
+                         "Tolva: TOLVA_INPUT_METRICS is longer than the %d characters a path may have: ignored, no "
+                         "input metrics are written\n",
+                         GRAF_PATH_MAX - 1);
         int scale = Platform_Get_Scale() < 1 ? 1 : Platform_Get_Scale();
         int refresh = 0;
         SDL_DisplayMode mode;

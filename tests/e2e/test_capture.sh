@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A headless windowed run with --capture writes raw RGB frames of what it shows: the engine's
 # test page (shown by the Test screen) in the built-in palette (6-bit components times 4), and a description file.
+# A capture that cannot be written says that it failed and ends the run with exit code 4.
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -87,3 +88,23 @@ tail -1 "$M" | grep -q "^#end rows=$rows$" || fail "metrics end line: $(tail -1 
 head -1 "$P" | grep -q "^#meta backend=SDL2 build=Release perf_instrument=" || fail "profile header"
 tail -1 "$P" | grep -q "^#end drains=0 dropped=0" || fail "profile end line"
 pass "input metrics ($rows rows) and the profile in separate files"
+
+# A full disk under the video's name: every write of it fails. The same run names a
+# TOLVA_INPUT_METRICS longer than a path may be, which neither the metrics nor the profile use.
+[ -c /dev/full ] || skip_or_fail "no /dev/full to stand for a full disk"
+FULL="$E2E_TMP/full"
+mkdir -p "$FULL"
+ln -s /dev/full "$FULL/video_rgb24.raw"
+LONG_METRICS="$E2E_TMP/$(printf 'm%.0s' {1..4200})"
+printf '%s\n' "wait_screen Main_Menu_Screen" "wait 5f" "key q" > "$E2E_TMP/quit.txt"
+TOLVA_INPUT_METRICS="$LONG_METRICS" run_tolva ZOLAN --headless --capture "$FULL" --capture-fps 5 \
+  --scenario "$E2E_TMP/quit.txt"
+expect_rc 4
+VIDEO="$FULL/video_rgb24.raw"
+expect_in_file "$ERR" "Tolva: could not write \"$VIDEO\": writing \"$VIDEO\" failed: No space left on device"
+expect_in_file "$ERR" "[capture] failed: writing \"$VIDEO\" failed: No space left on device; capture stopped, '$FULL' does not hold it whole"
+expect_not_in_file "$ERR" "[capture] stopped:"
+pass "a capture that cannot be written fails the run with exit code 4"
+expect_in_file "$ERR" "Tolva: TOLVA_INPUT_METRICS is longer than the 4095 characters a path may have: ignored, no profile is written"
+expect_in_file "$ERR" "Tolva: TOLVA_INPUT_METRICS is longer than the 4095 characters a path may have: ignored, no input metrics are written"
+pass "a TOLVA_INPUT_METRICS too long is named on standard error"

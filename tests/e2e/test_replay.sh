@@ -2,7 +2,9 @@
 # A headless run driven by a scenario and recorded with --record replays on its own with
 # --replay to a perfect match of the two state-change logs (the recorded key ends the replayed
 # run too), the file and its logs under their whole names in a folder of over 600 characters; a
-# file of another format is refused; --demo plays DEMO.KPZ of the current folder.
+# file of another format is refused; --demo plays DEMO.KPZ of the current folder, and a demo file
+# that is not there is named on standard error; a recording that cannot be written says that it
+# failed and ends the run with exit code 4.
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -63,3 +65,21 @@ expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 expect_in_file "$LOG" "REPLAY: playback started <- DEMO.KPZ"
 [ -f "$DEMO_DIR/DEMO-REPLAY.log" ] || fail "no REPLAY log for the demo"
 pass "--demo plays DEMO.KPZ of the current folder"
+
+run_tolva ZOLAN --headless --demo "$E2E_TMP/no-such-demo.kpz"
+expect_rc 1
+expect_in_file "$ERR" "Tolva: demo $E2E_TMP/no-such-demo.kpz not played: cannot be opened (No such file or directory)"
+pass "a --demo file that is not there is named on standard error and refuses the run"
+
+# A full disk under the recording's name: every write of it fails.
+[ -c /dev/full ] || skip_or_fail "no /dev/full to stand for a full disk"
+FULL="$E2E_TMP/full.rpl"
+ln -s /dev/full "$FULL"
+run_tolva ZOLAN --headless --record "$FULL" --scenario "$E2E_TMP/scenario.txt"
+expect_rc 4
+expect_in_file "$ERR" "Tolva: could not write \"$FULL\": writing \"$FULL\" failed: No space left on device"
+expect_in_file "$ERR" "Tolva: recording $FULL failed at frame "
+[ "$(grep -c "Tolva: could not write" "$ERR")" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
+expect_in_file "$LOG" "REPLAY: recording failed at frame "
+expect_not_in_file "$LOG" "frames captured"
+pass "a recording that cannot be written fails the run with exit code 4"

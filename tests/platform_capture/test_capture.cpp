@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "File_Size_Limit.h"
+#include "STU_File.h"
 #include "STU_LE.h"
 #include "Test_Temp_Dir.h"
 #include "sdl2_Capture.h"
@@ -131,6 +133,67 @@ TEST_F(Capture, AudioBecomesAWaveFileWithSizesFilledAtStop)
         << info;
 }
 
+size_t Count(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    return count;
+}
+
+// A capture whose video or sound cannot be written whole stops at the failure and says that it
+// failed, never that it stopped with its frames; the failed write is said once.
+TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
+{
+    struct Case {
+        const char *name;
+        int frames;        // presented 100 ms apart
+        int audio_bytes;   // fed before the stop
+        rlim_t limit;      // room for what standard error says, not for the capture
+        const char *file;  // the one that cannot take more
+        bool before_stop;
+    };
+    const Case cases[] = {
+        {"the video, mid-run", 20, 0, 1024 * 1024, "video_rgb24.raw", true},
+        {"the sound's last pieces, at the stop", 0, 3000, 1024, "audio.wav", false},
+    };
+    for (const Case &c : cases) {
+        const std::string where = folder + "/" + c.name;
+        Platform_Capture_Set_Audio_Format(c.audio_bytes > 0 ? 22050 : 0, 1, 8, 0);
+        STU_File_Say_Failures_On_Stderr(1);
+        testing::internal::CaptureStderr();
+        int started = -1;
+        int active_before_stop = -1;
+        {
+            File_Size_Limit limit(c.limit);
+            started = Platform_Capture_Start(where.c_str(), 30);
+            for (int i = 0; i < c.frames; i++) {
+                g_now += 100;
+                Platform_Capture_Video_Frame(page, 320, 200, palette);
+            }
+            std::vector<uint8_t> samples((size_t)c.audio_bytes, 0x22);
+            Platform_Capture_Audio(samples.data(), c.audio_bytes);
+            active_before_stop = Platform_Capture_Active();
+            Platform_Capture_Stop();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        STU_File_Say_Failures_On_Stderr(0);
+        EXPECT_EQ(started, 0) << c.name;
+        EXPECT_EQ(active_before_stop, c.before_stop ? 0 : 1) << c.name;
+        EXPECT_EQ(Platform_Capture_Active(), 0) << c.name;
+        EXPECT_EQ(Platform_Capture_Failed(), 1) << c.name;
+        const std::string failure = "writing \"" + where + "/" + c.file + "\" failed: File too large";
+        EXPECT_EQ(Count(said, "Tolva: could not write"), 1u) << c.name << said;
+        EXPECT_NE(said.find("Tolva: could not write \"" + where + "/" + c.file + "\": " + failure + "\n"),
+                  std::string::npos)
+            << c.name << said;
+        EXPECT_NE(
+            said.find("[capture] failed: " + failure + "; capture stopped, '" + where + "' does not hold it whole\n"),
+            std::string::npos)
+            << c.name << said;
+        EXPECT_EQ(said.find("[capture] stopped"), std::string::npos) << c.name << said;
+    }
+}
+
 TEST(Capture_Start, RefusesWithoutAFolder)
 {
     EXPECT_EQ(Platform_Capture_Start(nullptr, 30), 1);
@@ -168,6 +231,41 @@ TEST(Capture_Threads, StoppingNeverRacesTheAudioTap)
     }
     running.store(false);
     tap.join();
+}
+
+// The mixer's thread cannot write the sound file: it says nothing and writes no more; the main
+// thread says the failure at its next frame and stops the capture.
+TEST(Capture_Threads, AFailedWriteOfTheAudioTapIsSaidByTheMainThread)
+{
+    Test_Temp_Dir base;
+    const std::string folder = base / "capture";
+    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+    testing::internal::CaptureStderr();
+    int active_after_tap = -1;
+    {
+        File_Size_Limit limit(64 * 1024);
+        ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
+        std::thread tap([] {
+            uint8_t samples[256] = {};
+            for (int i = 0; i < 1024; ++i) Platform_Capture_Audio(samples, sizeof(samples));
+        });
+        tap.join();
+        active_after_tap = Platform_Capture_Active();
+        uint8_t page[64000] = {};
+        uint8_t palette[1024] = {};
+        Platform_Capture_Video_Frame(page, 320, 200, palette);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(active_after_tap, 1) << "the audio thread stops nothing itself";
+    EXPECT_EQ(Platform_Capture_Active(), 0);
+    EXPECT_EQ(Platform_Capture_Failed(), 1);
+    EXPECT_NE(said.find("[capture] failed: writing \"" + folder + "/audio.wav\" failed: File too large"),
+              std::string::npos)
+        << said;
+    const std::string wav = Read_Text(folder + "/audio.wav");
+    EXPECT_LE(wav.size(), 64u * 1024u);
+    Platform_Capture_Stop();
+    EXPECT_EQ(Platform_Capture_Failed(), 1) << "a stop after the failure changes nothing";
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "File_Size_Limit.h"
 #include "Input_Metrics.h"
 #include "Log_Capture.h"
 #include "PFL_Perf.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 
@@ -161,14 +163,21 @@ TEST(Profiler, FileNamesAreWholeOrRefused)
     struct Case {
         const char *name;
         std::string perf, metrics, written;  // written: "" when refused
+        std::string said;                    // on standard error
     };
+    const std::string too_long =
+        " is longer than the " + limit + " characters a path may have: ignored, no profile is written\n";
     const Case cases[] = {
-        {"its own long name", folder + "/perf.fwv", "", folder + "/perf.fwv"},
-        {"beside the metrics file", "0", folder + "/shared.fwv", folder + "/shared.fwv.perf.fwv"},
-        {"beside the metrics file, one character too long", "0", crowded + "/m.fwv", ""},
+        {"its own long name", folder + "/perf.fwv", "", folder + "/perf.fwv", ""},
+        {"beside the metrics file", "0", folder + "/shared.fwv", folder + "/shared.fwv.perf.fwv", ""},
+        {"beside the metrics file, one character too long", "0", crowded + "/m.fwv", "",
+         "Tolva: TOLVA_INPUT_METRICS with \".perf.fwv\" added" + too_long},
+        {"its own name too long", crowded + "/a-profile-of-a-name-too-long.fwv", "", "",
+         "Tolva: TOLVA_PERF" + too_long},
     };
     for (const Case &c : cases) {
         Log_Capture log;
+        testing::internal::CaptureStderr();
         setenv("TOLVA_PERF", c.perf.c_str(), 1);
         if (c.metrics.empty())
             unsetenv("TOLVA_INPUT_METRICS");
@@ -179,13 +188,15 @@ TEST(Profiler, FileNamesAreWholeOrRefused)
         Perf_Shutdown();
         unsetenv("TOLVA_PERF");
         unsetenv("TOLVA_INPUT_METRICS");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.name;
         const std::string text = log.Finish();
         if (!c.written.empty()) {
             EXPECT_EQ(Read_Text(c.written).rfind("#meta backend=SDL2", 0), 0u) << c.name;
         } else {
             // The reason comes first: a log line holds at most LOG_LINE_MAX characters.
+            const std::string named = c.metrics.empty() ? c.perf : c.metrics;
             EXPECT_NE(text.find("[PERF] no profile is written: its name is longer than the " + limit +
-                                " characters a path may have: \"" + c.metrics.substr(0, 300)),
+                                " characters a path may have: \"" + named.substr(0, 300)),
                       std::string::npos)
                 << text;
             EXPECT_TRUE(std::filesystem::is_empty(crowded)) << c.name;
@@ -200,6 +211,53 @@ TEST(Profiler, FileNamesAreWholeOrRefused)
     const std::string beyond = crowded + "/metrics-of-a-name-too-long.fwv";
     EXPECT_EQ(Input_Metrics_Init(beyond.c_str(), "SDL2", "", 1, 60), -1);
     EXPECT_TRUE(std::filesystem::is_empty(crowded));
+}
+
+// Input metrics and the profile that cannot be written whole: the first failed write is said once,
+// when it happens, by the file's own name (whatever other files were written meanwhile), and the
+// file is never given its name.
+TEST(Metrics_Files, AFailedWriteIsSaidOnceAndNoFileIsMade)
+{
+    Test_Temp_Dir dir;
+    const std::string metrics = dir / "metrics.fwv";
+    const std::string profile = dir / "profile.fwv";
+    STU_File_Say_Failures_On_Stderr(1);
+    testing::internal::CaptureStderr();
+    std::string said_before_the_end;
+    {
+        File_Size_Limit limit(64 * 1024);
+        setenv("TOLVA_PERF", profile.c_str(), 1);
+        ASSERT_EQ(Perf_Init("SDL2", "Release"), 0);
+        unsetenv("TOLVA_PERF");
+        ASSERT_EQ(Input_Metrics_Init(metrics.c_str(), "SDL2", "", 1, 60), 0);
+        for (int i = 0; i < 5000; ++i) {
+            Perf_Zone_Begin("zone");
+            Perf_Zone_End();
+        }
+        // Another file written meanwhile, as a saved game is.
+        ASSERT_EQ(STU_Write_File_Atomic((dir / "other.txt").c_str(), "x", 1), 1);
+        for (uint64_t t = 1000; t < 1000 + 10000 * 600; t += 600) Input_Metrics_Record_Present(t, t + 1);
+        said_before_the_end = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        Input_Metrics_Shutdown();
+        Perf_Shutdown();
+    }
+    const std::string said = said_before_the_end + testing::internal::GetCapturedStderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    for (const std::string &file : {metrics, profile}) {
+        const std::string line = "Tolva: could not write \"" + file + "\": writing \"" + file + ".tmp.";
+        size_t count = 0;
+        for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) count++;
+        EXPECT_EQ(count, 1u) << file << "\n" << said;
+        EXPECT_NE(said.find("failed: File too large\n", said.find(line)), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_NE(said_before_the_end.find("Tolva: could not write \"" + metrics + "\""), std::string::npos)
+        << "said when it fails, not at the end: " << said_before_the_end;
+    EXPECT_EQ(said.find("other.txt"), std::string::npos) << said;
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"other.txt"}) << "no temporary is left";
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "File_Size_Limit.h"
+#include "Log_Capture.h"
 #include "Platform_Services.h"
 #include "Replay.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 #include "sdl2_PFL.h"
@@ -98,6 +101,7 @@ std::vector<std::string> Lines(const std::string &path)
 TEST_F(Replay, RecordingWritesHeaderFramesAndRuns)
 {
     std::string path = Record_Sample();
+    EXPECT_EQ(Platform_Record_Failed(), 0);
     std::vector<std::string> lines = Lines(path);
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "# Tolva Replay v2");
@@ -411,6 +415,7 @@ TEST_F(Replay, NamesTooLongAreRefused)
         EXPECT_EQ(Platform_Record_Active(), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "Tolva: recording " + c.path + " not started: " + c.why + "\n");
+        EXPECT_EQ(Platform_Record_Failed(), 1) << c.path;
         EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.path;
     }
     // The file is there, but its log could not be named.
@@ -435,6 +440,95 @@ TEST_F(Replay, RecordingIsFinishedWhenTheProgramExits)
         },
         testing::ExitedWithCode(3), "");
     EXPECT_EQ(Lines(path)[5], "# frame_count=2         ");
+}
+
+size_t Count(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    return count;
+}
+
+// A recording whose file or log cannot be written whole (a full disk, a file size limit) stops at
+// the failure and says that it failed; the failed write is said once, and no count of frames is
+// claimed for a file that does not hold them.
+TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
+{
+    struct Case {
+        const char *name;
+        int frames;
+        bool changing;       // a state change every frame: the log grows faster than the file
+        const char *failed;  // the file that cannot take more
+        bool before_stop;    // the failure comes during the frames (more than any stream buffer), not at the stop
+    };
+    const Case cases[] = {
+        {"the file, mid-run", 6000, false, "game.rpl", true},
+        {"the file's last pieces, at the stop", 70, false, "game.rpl", false},
+        {"its log, mid-run", 1000, true, "game-RECORD.log", true},
+    };
+    for (const Case &c : cases) {
+        const std::string path = dir / "game.rpl";
+        const std::string failed = dir / c.failed;
+        Log_Capture log;
+        STU_File_Say_Failures_On_Stderr(1);
+        testing::internal::CaptureStderr();
+        int started = -1;
+        int active_after_frames = -1;
+        {
+            File_Size_Limit limit(1024);  // room for what standard error says, not for the run
+            started = Platform_Record_Start(path.c_str());
+            for (int i = 0; i < c.frames; i++) Frame(c.changing ? 100 + i % 200 : 10, 20, 0);
+            active_after_frames = Platform_Record_Active();
+            Platform_Record_Stop();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        STU_File_Say_Failures_On_Stderr(0);
+        const std::string text = log.Finish();
+        EXPECT_EQ(started, 0) << c.name;
+        EXPECT_EQ(active_after_frames, c.before_stop ? 0 : 1) << c.name;
+        EXPECT_EQ(Platform_Record_Active(), 0) << c.name;
+        EXPECT_EQ(Platform_Record_Failed(), 1) << c.name;
+        const std::string failure = "writing \"" + failed + "\" failed: File too large";
+        EXPECT_EQ(Count(said, "Tolva: could not write"), 1u) << c.name << said;
+        EXPECT_NE(said.find("Tolva: could not write \"" + failed + "\": " + failure + "\n"), std::string::npos)
+            << c.name << said;
+        EXPECT_NE(said.find("Tolva: recording " + path + " failed at frame "), std::string::npos) << c.name << said;
+        EXPECT_NE(text.find("REPLAY: recording failed at frame "), std::string::npos) << c.name;
+        EXPECT_NE(text.find(failure), std::string::npos) << c.name;
+        EXPECT_EQ(text.find("frames captured"), std::string::npos) << c.name;
+        const std::vector<std::string> lines = Lines(path);
+        ASSERT_GT(lines.size(), 5u) << c.name;
+        EXPECT_EQ(lines[5], "# frame_count=0         ") << c.name;
+    }
+}
+
+// A playback whose REPLAY log cannot be written whole is not compared with its recording: the cut
+// log would read as a playback gone wrong.
+TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenWholeIsNotCompared)
+{
+    const std::string path = dir / "long.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    for (int i = 0; i < 1000; i++) Frame(100 + i % 200, 20, 0);
+    Platform_Record_Stop();
+    Log_Capture log;
+    testing::internal::CaptureStderr();
+    {
+        File_Size_Limit limit(1024);
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+        while (Replay_Inject_Frame() == 1) {
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    const std::string text = log.Finish();
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_NOT_COMPARED);
+    EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1000u);
+    EXPECT_NE(text.find("COMPARE: " + path +
+                        " is not compared with its recording: its REPLAY log is not whole "
+                        "(writing \"" +
+                        dir / "long-REPLAY.log" + "\" failed: File too large)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("REPLAY LOG COMPARISON"), std::string::npos);
 }
 
 TEST(Demo, IdleTimerStartsOnFirstAskAndExpires)
