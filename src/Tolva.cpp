@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Automation_Driver.h"
 #include "Engine_Services.h"
@@ -89,13 +90,14 @@ void Apply_Video_Settings(void)
 void Start_Log(const char *settings)
 {
     char folder[STU_LINE_MAX] = "";
-    char unusable[STU_LINE_MAX] = "";
+    // Why log_dir cannot hold the log, naming it; "" when it can.
+    std::string unusable;
     if (settings != nullptr && STU_GRAF_Read_Ini_Value(settings, "Paths", "log_dir", folder, sizeof folder) &&
-        folder[0] != '\0' && !STU_GRAF_Make_Path(folder)) {
+        folder[0] != '\0') {
         // A log_dir that cannot be made gives way to the state folder, never to wherever the
         // program happens to run (possibly the game folder).
-        snprintf(unusable, sizeof unusable, "%s", folder);
-        folder[0] = '\0';
+        unusable = STU_Log_Make_Folder(folder);
+        if (!unusable.empty()) folder[0] = '\0';
     }
     if (folder[0] != '\0')
         STU_Log_Set_Base_Dir(folder);
@@ -103,13 +105,13 @@ void Start_Log(const char *settings)
         STU_Log_Use_State_Dir();
     // Where the state folder cannot hold the log either, the log says so and where it went.
     const char *state = STU_GRAF_User_State_Dir_Name();
-    if (unusable[0] != '\0')
-        fprintf(stderr, "Tolva: cannot create the log folder '%s' (Tolva.ini [Paths] log_dir); logging to '%s'\n",
-                unusable, state[0] ? state : ".");
+    if (!unusable.empty())
+        fprintf(stderr, "Tolva: cannot use the log folder of Tolva.ini [Paths] log_dir: %s; logging to '%s'\n",
+                unusable.c_str(), state[0] ? state : ".");
     STU_Log_Startup(settings);
-    if (unusable[0] != '\0')
-        STU_LOG(SEV_WARN, LC_TOLVA, "cannot create the log folder \"%s\" ([Paths] log_dir of %s); logging to \"%s\"",
-                unusable, settings, state[0] ? state : ".");
+    if (!unusable.empty())
+        STU_LOG(SEV_WARN, LC_TOLVA, "cannot use the log folder of [Paths] log_dir in %s: %s; logging to \"%s\"",
+                settings, unusable.c_str(), state[0] ? state : ".");
     Settings_Ini_Log();
 }
 

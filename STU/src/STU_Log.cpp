@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -52,8 +53,12 @@ std::string m_base_dir_problem;
 // Paths are whole or not at all: a folder too long for them sends the log to the current folder.
 char m_log_dir[GRAF_PATH_MAX] = "";
 char m_log_path[GRAF_PATH_MAX] = "";
-FILE *m_file = nullptr;
+// The log files are the stem followed by "_new.txt", "_current.txt" and "_previous.txt".
+std::string m_file_stem = "tolva_log";
 int m_file_fd = -1;
+// A write of the log file failed (a full file system, a file size limit): it has been said, and
+// nothing more is written to the file; the crash path reads it too.
+volatile sig_atomic_t m_write_failed = 0;
 
 char *m_ring = nullptr;
 uint32_t m_write_pos = 0;
@@ -107,12 +112,77 @@ void Rotate(const char *previous, const char *current, const char *fresh)
     Rotate_One(fresh, current);
 }
 
+// The reasons a signal handler may name: strerror may allocate, which a handler must not.
+const char *Reason_In_Handler(int error)
+{
+    switch (error) {
+    case ENOSPC: return "No space left on device";
+    case EFBIG: return "File too large";
+    case EDQUOT: return "Disk quota exceeded";
+    case EIO: return "Input/output error";
+    default: return "the write failed";
+    }
+}
+
+void Say_On_Stderr(const char *text)
+{
+    for (size_t length = strlen(text); length > 0;) {
+        const ssize_t written = write(STDERR_FILENO, text, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        length -= (size_t)written;
+    }
+}
+
+// The log cannot hold what would say it: a failed write of the log file is said on standard
+// error, once. From then on nothing more is written to the file, so that it ends where it failed
+// instead of going on with lines missing. Written with write(2) alone, for the crash path too.
+void Say_Write_Failure(int error, bool in_handler)
+{
+    if (m_write_failed) return;
+    m_write_failed = 1;
+    Say_On_Stderr("Tolva: could not write \"");
+    Say_On_Stderr(m_log_path);
+    Say_On_Stderr("\": ");
+    Say_On_Stderr(in_handler ? Reason_In_Handler(error) : strerror(error));
+    Say_On_Stderr("; nothing more is logged\n");
+}
+
+// Writes all of data to the log file, if it is still written. False when nothing more goes to it.
+bool Write_Log_File(const char *data, size_t length, bool in_handler = false)
+{
+    if (m_file_fd < 0 || m_write_failed) return false;
+    while (length > 0) {
+        const ssize_t written = write(m_file_fd, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            Say_Write_Failure(written < 0 ? errno : EIO, in_handler);
+            return false;
+        }
+        data += written;
+        length -= (size_t)written;
+    }
+    return true;
+}
+
+// Closes the log file; a close that fails may have lost what was written, and is said as a write.
+void Close_Log_File()
+{
+    if (m_file_fd < 0) return;
+    if (close(m_file_fd) != 0 && errno != EINTR) Say_Write_Failure(errno, false);
+    m_file_fd = -1;
+}
+
 void Write_Dropped_Notice()
 {
-    if (m_dropped == 0 || m_file == nullptr) return;
+    if (m_dropped == 0 || m_file_fd < 0) return;
     char stamp[32];
     get_datetime(stamp);
-    fprintf(m_file, "[%s] [LOGGER] %lu messages dropped since last drain\n", stamp, m_dropped);
+    char notice[128];
+    const int length =
+        snprintf(notice, sizeof notice, "[%s] [LOGGER] %lu messages dropped since last drain\n", stamp, m_dropped);
+    Write_Log_File(notice, (size_t)length);
     m_dropped = 0;
 }
 
@@ -128,18 +198,17 @@ void Rewind_Empty_Ring()
 void Drain(uint32_t limit)
 {
     if (m_ring == nullptr) return;
-    if (m_file == nullptr) {
-        m_read_pos = m_write_pos;
-        Rewind_Empty_Ring();
-        return;
-    }
     uint32_t count = Ring_Used();
     if (count > limit) count = limit;
     while (count > 0) {
         uint32_t start = m_read_pos & RING_MASK;
         uint32_t piece = LOG_RING_SIZE - start;
         if (piece > count) piece = count;
-        fwrite(m_ring + start, 1, piece, m_file);
+        // Without a file, or once it cannot be written, what is buffered is discarded.
+        if (!Write_Log_File(m_ring + start, piece)) {
+            m_read_pos = m_write_pos;
+            break;
+        }
         m_read_pos = (m_read_pos + piece) & RING_MASK;
         count -= piece;
     }
@@ -252,23 +321,68 @@ void Log_Crash_Handler(int signal_number)
 
 // The log is created new, as a temporary is: whatever stands under its name after the rotation is
 // removed, never opened (a pipe would hold the start, a link would carry the log to a file
-// elsewhere). 0 on success, else why it failed (errno).
+// elsewhere). 0 on success, else why it failed (errno). It is written with write(2) alone, in the
+// drains' large pieces, so that the crash path's writes never overtake bytes held in a buffer. Its
+// writer holds a lock on it while it runs, which the system lets go when the program ends, however
+// it ends: until then no other start removes it.
 int Open_Log_File(void)
 {
-    int fd = STU_Create_New_File(m_log_path);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        m_file = fdopen(fd, "w");
-        if (m_file == nullptr) {
-            error = errno;
-            close(fd);
+    const int fd = STU_Create_New_File(m_log_path);
+    if (fd < 0) return errno;
+    flock(fd, LOCK_EX | LOCK_NB);
+    m_file_fd = fd;
+    m_write_failed = 0;
+    return 0;
+}
+
+// Whether a running program still writes the log at path (it holds the log's lock).
+bool Log_Still_Written(const char *path)
+{
+    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool held =
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+// The starts of the log in one folder take turns, so that a log that one start finds free is not
+// taken by another before the rotation is over. A start is a few system calls; one that waits
+// more than 3 s for its turn (a start stopped halfway) goes on without it.
+class Folder_Turn {
+public:
+    explicit Folder_Turn(const char *folder)
+        : m_fd(open(folder[0] != '\0' ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        for (int tries = 0; m_fd >= 0 && tries < 300; tries++) {
+            if (flock(m_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+            usleep(10000);
         }
     }
-    m_file_fd = m_file ? fd : -1;
-    // Unbuffered: drains already write in large pieces, and the crash path writes the
-    // descriptor directly, which must never overtake bytes held in a stdio buffer.
-    if (m_file) setvbuf(m_file, nullptr, _IONBF, 0);
-    return error;
+    ~Folder_Turn()
+    {
+        if (m_fd >= 0) close(m_fd);
+    }
+    Folder_Turn(const Folder_Turn &) = delete;
+    Folder_Turn &operator=(const Folder_Turn &) = delete;
+
+private:
+    int m_fd;
+};
+
+// A name of this run's own in folder, "<stem>_<process>.txt" (or "<stem>_<process>_<n>.txt" while
+// that one is taken), for when the rotation would remove a log still written. False when none fits.
+bool Own_Log_Name(const char *folder, char *path, size_t size)
+{
+    for (int n = 1; n < 100; n++) {
+        std::string name = m_file_stem + "_" + std::to_string(getpid());
+        if (n > 1) name += "_" + std::to_string(n);
+        if (!STU_GRAF_Join(path, size, folder, (name + ".txt").c_str())) return false;
+        struct stat info;
+        if (lstat(path, &info) != 0 && errno == ENOENT) return true;
+    }
+    return false;
 }
 
 // The last run's log is still under the new log's name: the rotation could not move it away.
@@ -279,12 +393,21 @@ constexpr int LAST_LOG_KEPT = -1;
 // that holds a crash, is never removed to make room for the new one.
 int Open_In(const char *folder)
 {
+    const Folder_Turn turn(folder);
     char previous[GRAF_PATH_MAX], current[GRAF_PATH_MAX];
     // A folder too long for any of the names is not rotated: its files cannot be named whole.
-    if (!STU_GRAF_Join(previous, sizeof previous, folder, "tolva_log_previous.txt") ||
-        !STU_GRAF_Join(current, sizeof current, folder, "tolva_log_current.txt") ||
-        !STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, "tolva_log_new.txt"))
+    if (!STU_GRAF_Join(previous, sizeof previous, folder, (m_file_stem + "_previous.txt").c_str()) ||
+        !STU_GRAF_Join(current, sizeof current, folder, (m_file_stem + "_current.txt").c_str()) ||
+        !STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, (m_file_stem + "_new.txt").c_str()))
         return ENAMETOOLONG;
+    // The rotation would remove the oldest log while a program still writes it (games started one
+    // after the other on one folder): the names are left as they are.
+    if (Log_Still_Written(previous)) {
+        if (!Own_Log_Name(folder, m_log_path, sizeof m_log_path)) return ENAMETOOLONG;
+        Tell("the log '%s' is still written by a running program, so the logs are not rotated; this run logs to '%s'",
+             previous, m_log_path);
+        return Open_Log_File();
+    }
     Rotate(previous, current, m_log_path);
     struct stat info;
     if (lstat(m_log_path, &info) == 0 && S_ISREG(info.st_mode)) return LAST_LOG_KEPT;
@@ -347,6 +470,10 @@ void STU_Log_Set_Base_Dir(const char *folder)
     m_base_dir_problem.clear();
 }
 
+void STU_Log_Set_File_Stem(const char *stem) { m_file_stem = stem != nullptr && stem[0] != '\0' ? stem : "tolva_log"; }
+
+std::string STU_Log_Make_Folder(const char *folder) { return Folder_Problem(folder, true); }
+
 void STU_Log_Use_State_Dir(void)
 {
     STU_Log_Set_Base_Dir(STU_GRAF_User_State_Dir_Name());
@@ -356,12 +483,7 @@ void STU_Log_Use_State_Dir(void)
 
 void STU_Log_Startup(const char *settings_path)
 {
-    if (m_file != nullptr) {
-        fflush(m_file);
-        fclose(m_file);
-        m_file = nullptr;
-        m_file_fd = -1;
-    }
+    Close_Log_File();
     if (m_ring == nullptr) m_ring = static_cast<char *>(malloc(LOG_RING_SIZE));
     m_write_pos = 0;
     m_read_pos = 0;
@@ -393,13 +515,13 @@ void STU_Log_Startup(const char *settings_path)
     }
 
     int error = Open_In(m_log_dir);
-    if (m_file == nullptr && m_log_dir[0] != '\0') {
+    if (m_file_fd < 0 && m_log_dir[0] != '\0') {
         Tell("%s; logging to %s", Open_Failure(error).c_str(), Current_Folder_Text().c_str());
         m_log_dir[0] = '\0';
         error = Open_In(m_log_dir);
     }
-    if (m_file == nullptr) Tell("%s; no log is written", Open_Failure(error).c_str());
-    if (m_file != nullptr)
+    if (m_file_fd < 0) Tell("%s; no log is written", Open_Failure(error).c_str());
+    if (m_file_fd >= 0)
         for (const std::string &note : m_startup_notes)
             STU_Log_Write_At(SEV_WARN, LC_STU_LOG, __FILE__, __LINE__, __func__, "%s", note.c_str());
     m_startup_notes.clear();
@@ -500,23 +622,19 @@ void STU_Log_Pump(void)
 {
     Write_Dropped_Notice();
     Drain(PUMP_LIMIT);
-    if (m_file) fflush(m_file);
 }
 
 void STU_Log_Flush_All(void)
 {
     Write_Dropped_Notice();
     Drain(LOG_RING_SIZE);
-    if (m_file) fflush(m_file);
 }
 
 void STU_Log_Shutdown(void)
 {
-    if (m_file == nullptr) return;
+    if (m_file_fd < 0) return;
     STU_Log_Flush_All();
-    fclose(m_file);
-    m_file = nullptr;
-    m_file_fd = -1;
+    Close_Log_File();
 }
 
 int STU_Log_Get_Severity_Threshold(void) { return m_threshold; }
@@ -555,23 +673,20 @@ void STU_Log_Release_Crash_Signals(void)
 
 void STU_Log_Crash_Write(const char *text, int length)
 {
-    if (m_file_fd < 0 || length <= 0) return;
-    ssize_t ignored = write(m_file_fd, text, (size_t)length);
-    (void)ignored;
+    if (length > 0) Write_Log_File(text, (size_t)length, true);
 }
 
 void STU_Log_Crash_Drain(void)
 {
     // Only write(2) here: stdio may hold its lock in the interrupted code.
-    if (m_file_fd < 0 || m_ring == nullptr) return;
+    if (m_ring == nullptr) return;
     uint32_t count = Ring_Used();
     while (count > 0) {
         uint32_t start = m_read_pos & RING_MASK;
         uint32_t piece = LOG_RING_SIZE - start;
         if (piece > count) piece = count;
-        ssize_t written = write(m_file_fd, m_ring + start, piece);
-        if (written <= 0) break;
-        m_read_pos = (m_read_pos + (uint32_t)written) & RING_MASK;
-        count -= (uint32_t)written;
+        if (!Write_Log_File(m_ring + start, piece, true)) break;
+        m_read_pos = (m_read_pos + piece) & RING_MASK;
+        count -= piece;
     }
 }

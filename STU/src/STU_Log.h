@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 enum Log_Severity : int {
     SEV_TRACE = 0,
@@ -88,10 +89,22 @@ constexpr uint32_t LOG_RING_SIZE = 1u << 24;
 // The log's folder (TOLVA_LOG_DIR, when set, comes first), made when it is not there; nullptr or
 // "" for the current folder.
 void STU_Log_Set_Base_Dir(const char *folder);
+// Makes folder, with the folders above it, for the log: "" when it stands as a folder; otherwise
+// why it cannot hold the log, naming it ("'<folder>' is a file, not a folder", "'<folder>' cannot
+// be created (Permission denied)").
+std::string STU_Log_Make_Folder(const char *folder);
+// The names of the log files: the stem followed by "_new.txt" (this run), "_current.txt" and
+// "_previous.txt" (the two runs before). "tolva_log", the game's, unless a program of its own
+// (a tool) sets its stem before the start, so that it never rotates away the game's logs.
+void STU_Log_Set_File_Stem(const char *stem);
 // The per-user state folder as the log's folder. None known, or a name too long for a path, leaves
 // the log in the current folder.
 void STU_Log_Use_State_Dir(void);
-// Rotates the logs and opens the new one. Whatever keeps the log from its folder (a folder that
+// Rotates the logs and opens the new one. A log still written by a running program (another
+// game on the same folder) is never removed: when the rotation would remove it, the names are
+// left alone and this run logs under a name of its own, "<stem>_<process>.txt", said on standard
+// error and in the log. A write of the log file that fails is said once on standard error, and
+// nothing more is written to the file. Whatever keeps the log from its folder (a folder that
 // cannot be made or is a file, a name too long for a path, a last log the rotation could not move
 // away, which is never removed) sends it to the current folder, said on standard error and, once
 // the log is open, in it.

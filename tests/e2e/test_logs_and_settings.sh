@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Log rotation over three runs; Tolva.ini created on the first run and completed later.
+# Log rotation over three runs, which the tools leave alone; Tolva.ini created on the first run and
+# completed later.
 source "$(dirname "$0")/lib.sh"
 
 use_standin_data
@@ -11,6 +12,19 @@ for name in tolva_log_new.txt tolva_log_current.txt tolva_log_previous.txt; do
   [ -s "$LOG_DIR/$name" ] || fail "$name missing after three runs"
 done
 pass "three runs leave three log files"
+
+# The tools log under names of their own: however often they run in the game's log folder, the
+# game's logs stay as they were.
+build="${TOLVA_BUILD_DIR:?TOLVA_BUILD_DIR must name the build folder}"
+cat "$LOG_DIR"/tolva_log_{new,current,previous}.txt >"$E2E_TMP/game_logs"
+"$build/tolva_worldgen" --seed 1 --landsize 0 --magic 1 --difficulty 0 --opponents 1 --wizard 0 --race 0 \
+  --banner 0 --out "$E2E_TMP/world.gam" >/dev/null 2>&1 || fail "tolva_worldgen failed"
+"$build/tolva_battlefield" --load "$TOLVA_DATA_DIR/SAVE9.GAM" --x 20 --y 15 --plane 0 --out "$E2E_TMP/field.txt" \
+  >/dev/null 2>&1 || fail "tolva_battlefield failed"
+cat "$LOG_DIR"/tolva_log_{new,current,previous}.txt | cmp -s - "$E2E_TMP/game_logs" || fail "a tool moved the game's logs"
+expect_in_file "$LOG_DIR/tolva_worldgen_log_new.txt" "tolva_worldgen: seed 1"
+[ -s "$LOG_DIR/tolva_battlefield_log_new.txt" ] || fail "tolva_battlefield wrote no log of its own"
+pass "the tools' logs leave the game's logs alone"
 
 # Folders under the two older names block the rotation: the last run's log, which may hold a
 # crash, is kept, and the new log goes to the current folder, said on standard error and in it.

@@ -5,7 +5,8 @@
 # smaller than a saved game (ulimit -f 100) the write fails as on a full disk, with its reason, in
 # the log and, the run being headless, on standard error: the game goes on, the SAVE9.GAM before it
 # is kept whole, and the program is not ended by SIGXFSZ (exit code 153). Under ulimit -f 8, which
-# stops the log too, standard error still names the file and the reason.
+# stops the log too, standard error still names the file and the reason, and says once where the
+# log stopped.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -91,8 +92,9 @@ left=$(ls "$USER_DIR" | grep -E '\.tmp' || true)
 [ -z "$left" ] || fail "temporary files left behind: $left"
 # Said once on standard error, with the file and the reason.
 expect_said_once() {
-  grep -F "could not write" "$ERR" >"$E2E_TMP/said" || true
-  [ "$(wc -l <"$E2E_TMP/said")" -eq 1 ] || fail "not one failed write on standard error: $(cat "$ERR")"
+  grep -F "could not write \"$USER_DIR/SAVE9.GAM\"" "$ERR" >"$E2E_TMP/said" || true
+  [ "$(wc -l <"$E2E_TMP/said")" -eq 1 ] || fail "not one failed write of SAVE9.GAM on standard error: $(cat "$ERR")"
+  [ "$(grep -c "could not write" "$ERR")" -eq "${1:-1}" ] || fail "not ${1:-1} failed writes on standard error: $(cat "$ERR")"
   grep -qF "Tolva: could not write \"$USER_DIR/SAVE9.GAM\": writing \"$USER_DIR/SAVE9.GAM.tmp." "$E2E_TMP/said" &&
     grep -qF "failed: File too large" "$E2E_TMP/said" || fail "standard error does not name SAVE9.GAM and why: $(cat "$ERR")"
 }
@@ -107,5 +109,7 @@ RUN_WRAP=()
 expect_rc 0
 cmp -s "$USER_DIR/SAVE9.GAM" "$E2E_TMP/before.gam" || fail "SAVE9.GAM was not kept as it was"
 [ "$(stat -c %s "$LOG")" -le 8192 ] || fail "the log passed the limit: the case is not the one of a log that stops"
-expect_said_once
-pass "F10 under a file size limit that stops the log too is said on standard error"
+expect_said_once 2
+[ "$(grep -cxF "Tolva: could not write \"$LOG\": File too large; nothing more is logged" "$ERR")" -eq 1 ] ||
+  fail "the log that stopped is not said once on standard error: $(cat "$ERR")"
+pass "F10 under a file size limit that stops the log too is said on standard error, the log's end too"

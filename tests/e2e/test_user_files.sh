@@ -60,21 +60,25 @@ grep -q "\[WARN \].*RAROZ.SET is 467 bytes, not 466: moved aside to \"$USER_DIR/
 [ "$(stat -c %s "$SET")" -eq 466 ] || fail "RAROZ.SET not replaced by the defaults"
 pass "a RAROZ.SET of 467 bytes is kept aside and named in the log"
 
-# A log_dir that does not exist is made; one that cannot be made gives way to the state folder,
-# said on standard error.
+# A log_dir that does not exist is made; one that cannot be made (or is a file) gives way to the
+# state folder, said with the reason on standard error and in the log.
 mkdir -p "$CONFIG_DIR"
 printf '[Paths]\nlog_dir = %s\n' "$E2E_TMP/logs/of/tolva" > "$CONFIG_DIR/Tolva.ini"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
 expect_rc 0
 [ -f "$E2E_TMP/logs/of/tolva/tolva_log_new.txt" ] || fail "log_dir was not created"
-rm -f "$LOG"
-printf '[Paths]\nlog_dir = %s\n' "/proc/no-such/logs" > "$CONFIG_DIR/Tolva.ini"
-run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
-expect_rc 0
-expect_in_file "$ERR" "Tolva: cannot create the log folder '/proc/no-such/logs' (Tolva.ini [Paths] log_dir); logging to '$LOG_DIR/'"
-[ -f "$LOG" ] || fail "the log did not fall back to the state folder"
-expect_in_file "$LOG" "cannot create the log folder \"/proc/no-such/logs\""
-pass "log_dir is made, or the log falls back to the state folder"
+echo "not a folder" >"$E2E_TMP/a-file"
+for case in "/proc/no-such/logs|'/proc/no-such/logs' cannot be created: '/proc/no-such' cannot be made (No such file or directory)" \
+  "$E2E_TMP/a-file|'$E2E_TMP/a-file' is a file, not a folder"; do
+  rm -f "$LOG"
+  printf '[Paths]\nlog_dir = %s\n' "${case%%|*}" > "$CONFIG_DIR/Tolva.ini"
+  run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
+  expect_rc 0
+  expect_in_file "$ERR" "Tolva: cannot use the log folder of Tolva.ini [Paths] log_dir: ${case#*|}; logging to '$LOG_DIR/'"
+  [ -f "$LOG" ] || fail "the log did not fall back to the state folder"
+  expect_in_file "$LOG" "cannot use the log folder of [Paths] log_dir in $CONFIG_DIR/Tolva.ini: ${case#*|}; logging to"
+done
+pass "log_dir is made, or the log falls back to the state folder, said with the reason"
 
 # A relative save_dir is taken relative to the folder of the Tolva.ini that names it, wherever
 # the program runs.

@@ -19,7 +19,7 @@ gen() {
   [ "$rc" -eq 0 ] || { cat "$E2E_TMP/gen.err" >&2; fail "tolva_worldgen exited $rc for seed $1"; }
   [ "$(stat -c %s "$7")" -eq 123300 ] || fail "$7 is not a 123,300-byte saved game"
   ! compgen -G "$7.tmp*" >/dev/null || fail "the temporary file of $7 was left behind: $(compgen -G "$7.tmp*")"
-  cp "$LOG" "$7.log"
+  cp "$LOG_DIR/tolva_worldgen_log_new.txt" "$7.log"
 }
 
 check() {  # check OUT LANDSIZE MAGIC DIFFICULTY OPPONENTS

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Resident_Size.h"
 #include "STU_File.h"
@@ -295,6 +297,217 @@ TEST(Log, TheStateFolderIsTheLogsFolderMadeWhenNotThere)
     EXPECT_FALSE(std::filesystem::exists(cwd / "tolva_log_new.txt"));
 }
 
+namespace {
+
+// How many times text occurs in what.
+size_t Count_Of(const std::string &what, const std::string &text)
+{
+    size_t count = 0;
+    for (size_t at = what.find(text); at != std::string::npos; at = what.find(text, at + 1)) count++;
+    return count;
+}
+
+}  // namespace
+
+// The log file reaches a file size limit (SIGXFSZ ignored, as the game does) at each of its
+// writes: a drain of the event pump, the whole flush, the dropped-messages notice, the shutdown's
+// last drain and the crash path's straight writes. The first failure is said once on standard
+// error with the file and the reason; the file then stays as it was, and later lines are
+// discarded, even once the limit is gone, rather than written after a gap.
+TEST(Log, AWriteOfTheLogFileThatFailsIsSaidOnceAndTheFileStopsThere)
+{
+    enum Step { PUMP, FLUSH, NOTICE, SHUTDOWN, CRASH };
+    for (Step step : {PUMP, FLUSH, NOTICE, SHUTDOWN, CRASH}) {
+        Test_Temp_Dir dir;
+        const std::string log_path = dir / "tolva_log_new.txt";
+        const auto run = [&] {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            signal(SIGXFSZ, SIG_IGN);
+            STU_Log_Startup(nullptr);
+            // Well over what standard error then says, which the limit holds to as well.
+            for (int i = 0; i < 20; i++) STU_LOG(SEV_INFO, LC_GENERAL, "%s", std::string(900, 'b').c_str());
+            STU_LOG(SEV_INFO, LC_GENERAL, "before the limit");
+            STU_Log_Flush_All();
+            struct stat info;
+            if (stat(log_path.c_str(), &info) != 0) _exit(5);
+            struct rlimit limit = {(rlim_t)info.st_size, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(6);
+            const std::string line(900, 'x');
+            if (step == NOTICE)
+                while (STU_LOG(SEV_INFO, LC_GENERAL, "%s", std::string(LOG_LINE_MAX, 'n').c_str()) > 0) {
+                }
+            for (int i = 0; i < 100; i++) STU_LOG(SEV_INFO, LC_GENERAL, "past the limit %d %s", i, line.c_str());
+            if (step == PUMP || step == NOTICE) STU_Log_Pump();
+            if (step == FLUSH) STU_Log_Flush_All();
+            if (step == SHUTDOWN) STU_Log_Shutdown();
+            if (step == CRASH) raise(SIGABRT);
+            limit.rlim_cur = RLIM_INFINITY;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            for (int pass = 0; pass < 3; pass++) {
+                STU_LOG(SEV_INFO, LC_GENERAL, "after the limit");
+                STU_Log_Pump();
+                STU_Log_Flush_All();
+            }
+            STU_Log_Shutdown();
+        };
+        const std::string ended = Start_In_Child(run, dir / "stderr.txt");
+        EXPECT_EQ(ended, step == CRASH ? "the start ended by signal " + std::to_string(SIGABRT) : "") << step;
+        const std::string err = Read_Text(dir / "stderr.txt");
+        const std::string said =
+            "Tolva: could not write \"" + log_path + "\": File too large; nothing more is logged\n";
+        EXPECT_EQ(Count_Of(err, said), 1u) << step << err;
+        EXPECT_EQ(Count_Of(err, "could not write"), 1u) << step << err;
+        const std::string log = Read_Text(log_path);
+        EXPECT_NE(log.find("before the limit\n"), std::string::npos) << step;
+        EXPECT_EQ(log.find("limit", log.find("before the limit") + 16), std::string::npos)
+            << step << log.substr(log.find("before the limit"));
+        EXPECT_EQ(log.back(), '\n') << step;
+    }
+}
+
+namespace {
+
+// A game that holds its log: its log started in a child process, which wrote "game <n>" and
+// waits until released (its pipe closed, by the test or by the test's end) or killed.
+struct Running_Game {
+    pid_t pid = -1;
+    int release = -1;
+};
+
+Running_Game Start_Running_Game(const std::string &folder, int n, const std::vector<Running_Game> &others)
+{
+    int ready[2], release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return {};
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        close(release[1]);
+        for (const Running_Game &other : others) close(other.release);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet < 0 || dup2(quiet, STDERR_FILENO) < 0) _exit(3);
+        setenv("TOLVA_LOG_DIR", folder.c_str(), 1);
+        STU_Log_Startup(nullptr);
+        STU_LOG(SEV_INFO, LC_GENERAL, "game %d", n);
+        STU_Log_Flush_All();
+        char byte = 'r';
+        if (write(ready[1], &byte, 1) != 1) _exit(4);
+        while (read(release[0], &byte, 1) > 0) {
+        }
+        STU_LOG(SEV_INFO, LC_GENERAL, "game %d ends", n);
+        STU_Log_Shutdown();
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char byte = 0;
+    const bool started = child > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!started) {
+        close(release[1]);
+        if (child > 0) waitpid(child, nullptr, 0);
+        return {};
+    }
+    return {child, release[1]};
+}
+
+void End_Running_Game(Running_Game &game, bool crash)
+{
+    if (game.pid < 0) return;
+    if (crash) kill(game.pid, SIGKILL);
+    close(game.release);
+    waitpid(game.pid, nullptr, 0);
+    game = {};
+}
+
+}  // namespace
+
+// Games started one after another on one folder: the fourth start would remove the first game's
+// log while it still writes it. It leaves the three names alone and logs under a name of its own,
+// said on standard error and in that log. Once the first game has ended (killed, or at its end:
+// the system lets its lock go), the next start rotates again.
+TEST(Log, ALogStillWrittenByARunningGameIsNeverRemovedByAnotherStart)
+{
+    for (bool crash : {true, false}) {
+        Test_Temp_Dir dir, cwd;
+        std::vector<Running_Game> games;
+        for (int n = 1; n <= 3; n++) {
+            games.push_back(Start_Running_Game(dir.path, n, games));
+            ASSERT_GT(games.back().pid, 0) << n;
+        }
+        const std::string previous = dir / "tolva_log_previous.txt";
+        const auto start_fourth = [&] {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            STU_LOG(SEV_INFO, LC_GENERAL, "game 4 in %s", STU_Log_File_Path());
+            STU_Log_Shutdown();
+        };
+        EXPECT_EQ(Start_In_Child(start_fourth, dir / "stderr.txt"), "");
+        EXPECT_NE(Read_Text(previous).find("game 1\n"), std::string::npos);
+        EXPECT_NE(Read_Text(dir / "tolva_log_current.txt").find("game 2\n"), std::string::npos);
+        EXPECT_NE(Read_Text(dir / "tolva_log_new.txt").find("game 3\n"), std::string::npos);
+        std::vector<std::string> others;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stderr.txt" && name.find("_new.") == std::string::npos &&
+                name.find("_current.") == std::string::npos && name.find("_previous.") == std::string::npos)
+                others.push_back(name);
+        }
+        ASSERT_EQ(others.size(), 1u) << "the fourth game's log, and nothing else";
+        const std::string own = dir / others[0];
+        EXPECT_EQ(others[0].substr(0, 10), "tolva_log_") << own;
+        EXPECT_EQ(others[0].find_first_not_of("0123456789", 10), others[0].size() - 4) << own;
+        EXPECT_EQ(others[0].substr(others[0].size() - 4), ".txt") << own;
+        const std::string said = "the log '" + previous +
+                                 "' is still written by a running program, so the logs are not rotated; this run "
+                                 "logs to '" +
+                                 own + "'";
+        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "STU_LOG: " + said + "\n");
+        const std::string log = Read_Text(own);
+        EXPECT_NE(log.find("[WARN ] [STU_LOG                ] "), std::string::npos) << log;
+        EXPECT_NE(log.find(": " + said + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("game 4 in " + own + "\n"), std::string::npos) << log;
+
+        End_Running_Game(games[0], crash);
+        EXPECT_EQ(Start_In_Child(Start_Run(cwd.path, [&] { setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1); }),
+                                 dir / "stderr.txt"),
+                  "");
+        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "") << crash;
+        EXPECT_NE(Read_Text(dir / "tolva_log_new.txt").find("this run"), std::string::npos) << crash;
+        EXPECT_NE(Read_Text(dir / "tolva_log_current.txt").find("game 3\n"), std::string::npos) << crash;
+        EXPECT_NE(Read_Text(previous).find("game 2\n"), std::string::npos) << crash;
+        EXPECT_NE(Read_Text(own).find("game 4 in"), std::string::npos) << "a log of its own name stays";
+        for (Running_Game &game : games) End_Running_Game(game, false);
+        // The games still running wrote to the end, under whatever name their log has now.
+        EXPECT_NE(Read_Text(previous).find("game 2 ends\n"), std::string::npos) << crash;
+        EXPECT_NE(Read_Text(dir / "tolva_log_current.txt").find("game 3 ends\n"), std::string::npos) << crash;
+    }
+}
+
+// A program of its own (a tool) names its logs by its own stem: however often it runs in the
+// game's log folder, the game's logs stay as they were.
+TEST(Log, AToolsLogsOfItsOwnNamesLeaveTheGamesLogsAlone)
+{
+    Test_Temp_Dir dir, cwd;
+    const auto set = [&] { setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1); };
+    ASSERT_EQ(Start_In_Child(Start_Run(cwd.path, set), dir / "stderr.txt"), "");
+    const std::string game_log = Read_Text(dir / "tolva_log_new.txt");
+    for (int run = 0; run < 3; run++)
+        ASSERT_EQ(Start_In_Child(Start_Run(cwd.path,
+                                           [&] {
+                                               set();
+                                               STU_Log_Set_File_Stem("tolva_tool_log");
+                                           }),
+                                 dir / "stderr.txt"),
+                  "");
+    EXPECT_EQ(Read_Text(dir / "stderr.txt"), "");
+    EXPECT_EQ(Read_Text(dir / "tolva_log_new.txt"), game_log);
+    EXPECT_FALSE(std::filesystem::exists(dir / "tolva_log_current.txt"));
+    for (const char *name : {"tolva_tool_log_new.txt", "tolva_tool_log_current.txt", "tolva_tool_log_previous.txt"})
+        EXPECT_NE(Read_Text(dir / name).find("this run"), std::string::npos) << name;
+}
+
 // A [Logging] line too long for a line, or holding a NUL byte, is ignored whole, with a line saying so.
 TEST(Log, OverlongSettingsLineIsIgnoredWhole)
 {
@@ -311,10 +524,6 @@ TEST(Log, OverlongSettingsLineIsIgnoredWhole)
         EXPECT_NE(log.Text().find(c[1]), std::string::npos) << c[1];
     }
 }
-
-namespace {
-
-}  // namespace
 
 // A long game logs a few dozen kilobytes a turn, drained at every event pass: 20 MiB of lines so
 // drained keep the resident size within 1 MiB of what the first 2 MiB took.

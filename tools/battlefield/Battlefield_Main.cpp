@@ -46,6 +46,7 @@ bool Number(const char *text, long low, long high, long *value)
 
 void Start_Log(void)
 {
+    STU_Log_Set_File_Stem("tolva_battlefield_log");
     STU_Log_Use_State_Dir();
     STU_Log_Startup(Settings_Ini_Find());
 }

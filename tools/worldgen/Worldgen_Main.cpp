@@ -49,6 +49,7 @@ int Usage(const char *why)
 
 void Start_Log(void)
 {
+    STU_Log_Set_File_Stem("tolva_worldgen_log");
     STU_Log_Use_State_Dir();
     STU_Log_Startup(Settings_Ini_Find());
 }
