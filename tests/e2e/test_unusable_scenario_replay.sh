@@ -13,7 +13,10 @@ mkdir -p "$S/folder.txt"
 : > "$S/empty.txt"
 printf '# only comments\n\n   \n' > "$S/comments.txt"
 printf 'jump\nclick nowhere\nwait forever\n' > "$S/unparsable.txt"
-head -c 3000 /dev/urandom | tr -d '\n#' > "$S/binary.txt"
+# Every byte but NUL, the line end and '#', over and over: one long line of nothing a scenario knows.
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(b for b in range(1, 256) if b not in (10, 35)) * 12)' \
+  > "$S/binary.txt"
+printf 'wait 1f\nwait\0 1f\nwait 1f\n' > "$S/nul.txt"
 printf 'wait 1f\ninclude loop.txt\n' > "$S/loop.txt"
 # name|file|reason on standard error
 cases=(
@@ -23,6 +26,7 @@ cases=(
   "folder|$S/folder.txt|$S/folder.txt is not a regular file"
   "unparsable|$S/unparsable.txt|the scenario is empty"
   "binary|$S/binary.txt|the scenario is empty"
+  "NUL byte|$S/nul.txt|$S/nul.txt:2: the line holds a NUL byte"
   "include loop|$S/loop.txt|include depth exceeded (limit 8)"
   "device|/dev/zero|/dev/zero is not a regular file"
 )
