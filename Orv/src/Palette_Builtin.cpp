@@ -21,10 +21,43 @@ constexpr int HUES[12][3] = {
     {0, 63, 63}, {0, 32, 63}, {0, 0, 63},  {32, 0, 63}, {63, 0, 63}, {63, 0, 32},
 };
 
-// Earth tones for 224..231, metals for the remap codes 232..255.
-constexpr int EARTH[8][3] = {
-    {16, 10, 4}, {24, 15, 7}, {32, 21, 11}, {40, 28, 16}, {46, 35, 22}, {52, 42, 30}, {57, 49, 38}, {61, 56, 47},
+// 224..250 rise in lightness, each a colour of the map: the cartographer draws every colour of
+// the terrain as 224 plus its lightness (r + g + b / 2) / 5, so the stand-in's terrain lands on
+// the places named here. 251..255 stay dark. The screens' words use the range too: the dark end
+// (224 the spell book's pages, 225, 227, 231, 234, 237-241) and 251-255 shadow and outline light
+// inks; 243, 249 and 250 are inks, 244 and 248 the light shadows of dark words.
+constexpr int RAMP[27][3] = {
+    {16, 10, 4},   // 224 the darkest earth
+    {17, 11, 5},   // 225
+    {18, 12, 5},   // 226
+    {19, 12, 6},   // 227
+    {22, 13, 6},   // 228 hills
+    {4, 12, 42},   // 229
+    {4, 14, 41},   // 230 ocean
+    {12, 18, 26},  // 231
+    {4, 22, 6},    // 232 forest
+    {39, 6, 4},    // 233 volcano
+    {7, 23, 17},   // 234
+    {20, 23, 7},   // 235 swamp
+    {0, 25, 27},   // 236 shore
+    {32, 21, 11},  // 237
+    {32, 23, 11},  // 238
+    {32, 24, 14},  // 239
+    {14, 30, 6},   // 240 the second plane's grassland
+    {15, 31, 13},  // 241
+    {14, 39, 12},  // 242 grassland
+    {35, 37, 39},  // 243
+    {30, 42, 25},  // 244
+    {41, 41, 41},  // 245 mountain
+    {32, 44, 63},  // 246 river
+    {63, 36, 62},  // 247 node
+    {58, 46, 29},  // 248 desert
+    {51, 51, 54},  // 249
+    {52, 54, 59},  // 250 tundra
 };
+constexpr int RAMP_FIRST = 224;
+// 251..255, the screens' darkest shadows and outlines under light words.
+constexpr int DARK_SHADOWS[5][3] = {{16, 6, 4}, {15, 5, 3}, {14, 4, 3}, {13, 3, 2}, {12, 3, 2}};
 
 // Recipes of remap tables 1..23: red, green, blue, per cent. Entry 0 is never read. Table 8 fills
 // the battle's unit display and casting banner under their light words: a solid dark blue, with
@@ -137,29 +170,8 @@ constexpr Image Build_Builtin_Palette()
     // green, whose grey is dark beside that ink (an outline as light as the ink closes the small
     // letters into one blot) while as an ink it stands at 4.5:1 on a dark body.
     Put_Color(image, ITEM_NAME_OUTLINE, 0, 40, 0);
-    for (int i = 0; i < 8; ++i) {
-        Put_Color(image, 224 + i, EARTH[i][0], EARTH[i][1], EARTH[i][2]);
-    }
-    // 231 shadows the light inks of lists: the darkest earth.
-    Put_Color(image, 231, 10, 6, 2);
-    for (int i = 0; i < 24; ++i) {
-        int step = i % 8;
-        int kind = i / 8;  // gold, silver, bronze
-        int base = 20 + step * 6;
-        // Bronze: 248-250 light (the screens' inks), 251-255 dark (their shadows and outlines).
-        // Gold (232-239) and the first silvers (240-242) shadow and outline words too: dark.
-        if (kind == 2) base = step < 3 ? 51 + step * 6 : 8 - (step - 3);
-        if (kind == 0) base = 8 + step * 2;
-        if (kind == 1 && step < 3) base = 6 + step * 2;
-        int red = kind == 1 ? base : (base + 8 > 63 ? 63 : base + 8);
-        int green = kind == 0 ? base : (kind == 1 ? base : base * 3 / 4);
-        int blue = kind == 0 ? base / 3 : (kind == 1 ? (base + 4 > 63 ? 63 : base + 4) : base / 2);
-        Put_Color(image, 232 + i, red, green, blue);
-    }
-    // The battle panel's Skill, Mana and Range figures: ink 243 a pale silver over its shadow 227,
-    // a deep earth. A shadow as light as the ink thickens the small letters into blots.
-    Put_Color(image, 243, 52, 52, 56);
-    Put_Color(image, 227, 20, 13, 6);
+    for (int i = 0; i < 27; ++i) Put_Color(image, RAMP_FIRST + i, RAMP[i][0], RAMP[i][1], RAMP[i][2]);
+    for (int i = 0; i < 5; ++i) Put_Color(image, 251 + i, DARK_SHADOWS[i][0], DARK_SHADOWS[i][1], DARK_SHADOWS[i][2]);
 
     // Banner shades: 0 the colour mixed with 40 per cent white, 1 with 20, 2 the colour itself,
     // 3 and 4 darkened to five and four sixths.

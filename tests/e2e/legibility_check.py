@@ -129,6 +129,8 @@ SCREENS = {
         ("text", "upkeep food", 54, 191, 76, 198),
     ],
     "spellbook": [("text", "first spells", 30, 30, 153, 37), ("text", "unit spells", 163, 30, 287, 37)],
+    # The alchemy pop-up turned to mana to gold: the words that say so above the bar.
+    "alchemy": [("text", "direction", 87, 70, 227, 81)],
     "question_box": [
         ("text", "question", 75, 78, 245, 98),
         ("inside", "question box", 69, 73, 253, 133, (75, 78, 245, 98)),
@@ -281,7 +283,8 @@ READ = {
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
-    "spellbook": ((20, 10, 300, 45), 3, "Special Spells Book Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
+    "spellbook": ((20, 10, 300, 45), 3, "Special Spells Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
+    "alchemy": ((86, 68, 228, 83), 7, "Mana To Gold"),
     "lair_box": ((70, 60, 250, 169), 6, "Lair You have found a monster lair. Scouts have spotted a Glimmer "
                  "within the monster lair. Do you wish to enter? No Yes"),
     "enemy_outpost": ((60, 0, 319, 99), 11, "Outpost of Greywick Barbarian Units No Report"),

@@ -79,6 +79,9 @@ shot armies CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 
   "exit:quit"
 shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 67 10" "wait 30f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
+# The alchemy pop-up of the magic screen, its arrow button clicked: mana to gold.
+shot alchemy "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
+  "wait_screen Magic_Screen 5s" "wait 5f" "key a" "wait 10f" "click 155 105" "wait 10f" "exit:quit"
 # A question box: the grand vizier's.
 shot question_box CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 8" "wait 20f" \
   "exit:key n" "exit:wait 10f" "exit:quit"

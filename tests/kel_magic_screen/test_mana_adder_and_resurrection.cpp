@@ -1,9 +1,14 @@
 // The overland mana adder run by a script: the slider on the spell's line sets the strength the spell
 // is cast at, and OK alone leaves it at the base cost; and the choice of the hero a resurrection brings back.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "Palette.h"
 #include "Screen_Fixture.h"
+#include "Video.h"
 #include "magic/Resurrection_Choice.h"
 #include "magic/screens/Mana_Adder_Screen.h"
 #include "player/Magic_Power.h"
@@ -66,6 +71,39 @@ TEST_F(ManaAdderScreen, TheSliderSetsTheStrengthAndOkAloneKeepsTheBaseCost)
         EXPECT_EQ(_players[HUMAN_PLAYER_IDX].casting_cost_remaining, c.strength - c.strength * reduction / 100)
             << "line " << c.line;
     }
+}
+
+// The screen prints "Additional Power:" and the extra power in colour 251, one of the palette's dark
+// shadows: on the stand-in panel they stand at 4.5:1 at least against the band they are printed on.
+TEST_F(ManaAdderScreen, TheWordsStandOutOnThePanel)
+{
+    constexpr uint8_t WORDS = 251;
+    const Slider s = Slider_Of(8);
+    std::vector<uint8_t> band;
+    Wait(2);
+    Then([&] {
+        for (int y = s.bar_y - 17; y < s.bar_y - 11; y++)
+            for (int x = s.bar_x - 8; x < s.bar_x + 136; x++) band.push_back(draw_page[y * SCREEN_WIDTH + x]);
+    });
+    Click_At(s.ok_x, s.ok_y);
+    Spellbook_Mana_Adder_Screen(SPELL, 8);
+    ASSERT_FALSE(band.empty());
+    EXPECT_GT(std::count(band.begin(), band.end(), WORDS), 20) << "the words are printed in colour 251";
+    std::map<uint8_t, int> counts;
+    for (uint8_t c : band) counts[c]++;
+    const uint8_t body =
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    auto luminance = [](uint8_t index) {
+        static const double weights[3] = {0.2126, 0.7152, 0.0722};
+        double sum = 0;
+        for (int c = 0; c < 3; c++) {
+            const double v = current_palette[3 * index + c] / 63.0;
+            sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double a = luminance(WORDS), b = luminance(body);
+    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << "on colour " << (int)body;
 }
 
 using ResurrectionChoice = ManaAdderScreen;

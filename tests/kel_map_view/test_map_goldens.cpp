@@ -93,13 +93,13 @@ protected:
 TEST_F(MapLayersGolden, AcrossTheSeam)
 {
     Frame(55, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x10eb4b26208d10ccull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x16cc25242f0ce364ull));
 }
 
 TEST_F(MapLayersGolden, OnRowZero)
 {
     Frame(20, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0x8dc77b6351f15a8cull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0xcfd8ef46014371a7ull));
 }
 
 TEST_F(MapLayersGolden, OverACity)
@@ -107,7 +107,7 @@ TEST_F(MapLayersGolden, OverACity)
     int16_t wx = 0, wy = 0;
     Center_Map(&wx, &wy, 30, 20, 0);
     Frame(wx, wy);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x318e2f99f1d0c52full));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x814764014ae13941ull));
 }
 
 TEST_F(MapLayersGolden, AnimatedTerrainAndRoadsChangeEveryFourthFrame)

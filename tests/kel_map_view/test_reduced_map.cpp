@@ -1,5 +1,7 @@
 // The reduced map and its brackets, the list screens' blinking mark, centring and clamping the map
 // window, the cartographer's picture and the tower test.
+#include <cmath>
+
 #include "Map_View_Fixture.h"
 #include "Palette.h"
 
@@ -207,6 +209,70 @@ TEST_F(ReducedMap, TheCartographerDrawsExploredSquaresFourByFour)
     EXPECT_EQ(pixel(4, 0), 0) << "unexplored";
     for (int k = 0; k < 4; k++) EXPECT_EQ(pixel(40 + k, 40), 0) << "value 9 blacks out the top row";
     EXPECT_EQ(pixel(40, 41), pixel(0, 1));
+}
+
+// The cartographer draws a colour as the palette's colour at 224 plus its lightness: on the stand-in
+// terrain and the built-in palette, most of a square's sixteen pixels wear its kind's colour, on both
+// planes (the sea blue, not tan; grassland green, not near black).
+TEST_F(ReducedMap, TheCartographersTerrainWearsTheColoursOfItsKinds)
+{
+    Load_Palette(0, -1, 0);
+    using Looks = bool (*)(int r, int g, int b);
+    const struct {
+        int16_t terrain;
+        const char *kind;
+        Looks looks;
+    } cases[] = {
+        {tt_Ocean, "sea", [](int r, int g, int b) { return b > r + 10 && b > g + 10; }},
+        {tt_Shore_First, "shore", [](int r, int g, int b) { return g > r + 10 && b > r + 10; }},
+        {tt_Grasslands, "grassland", [](int r, int g, int b) { return g > r + 10 && g > b + 10 && g >= 28; }},
+        {tt_Forest, "forest", [](int r, int g, int b) { return g > r + 10 && g > b + 10 && g < 25; }},
+        {tt_Hills, "hills", [](int r, int g, int b) { return r > g && g > b && r < 40; }},
+        {tt_Mountain, "mountain", [](int r, int g, int b) { return r == g && g == b && r >= 30 && r < 50; }},
+        {tt_Desert, "desert", [](int r, int g, int b) { return r > g && g > b + 10 && r >= 50; }},
+        {tt_Tundra, "tundra", [](int r, int g, int b) { return r >= 45 && g >= 45 && b >= 45; }},
+    };
+    std::vector<uint8_t> buffer(CARTOGRAPH_BUFFER_BYTES, 0);
+    for (int16_t plane = 0; plane < NUM_PLANES; plane++) {
+        int16_t x = 0;
+        for (const auto &c : cases) {
+            _world_maps[World_Square_Index(x, 0, plane)] = c.terrain;
+            Explore(x, 0, plane);
+            x++;
+        }
+        Cartograph_Screen_Draw_Map_Terrain(plane, buffer.data());
+        const uint8_t *pixels = buffer.data() + 256 + PICTURE_BITMAP_HEADER;
+        x = 0;
+        for (const auto &c : cases) {
+            int alike = 0;
+            for (int k = 0; k < 4; k++)
+                for (int m = 0; m < 4; m++) {
+                    const uint8_t *rgb = current_palette + 3 * pixels[(4 * x + k) * CARTOGRAPH_HEIGHT + m];
+                    alike += c.looks(rgb[0], rgb[1], rgb[2]) ? 1 : 0;
+                }
+            EXPECT_GE(alike, 12) << c.kind << " on plane " << plane;
+            x++;
+        }
+    }
+}
+
+// 224 to 250 rise in lightness, so the cartographer's map keeps the terrain's light and dark; 251
+// to 255 stay darker than the light inks they shadow and outline.
+TEST_F(ReducedMap, TheCartographersColoursRiseInLightness)
+{
+    // The relative luminance of the built-in palette's colour.
+    auto lightness = [](int index) {
+        static const double weights[3] = {0.2126, 0.7152, 0.0722};
+        const uint8_t *rgb = Palette_Builtin_Image() + PALETTE_COLORS_OFFSET + 3 * index;
+        double sum = 0;
+        for (int c = 0; c < 3; c++) {
+            const double v = rgb[c] / 63.0;
+            sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    for (int index = 225; index <= 250; index++) EXPECT_GT(lightness(index), lightness(index - 1)) << index;
+    for (int index = 251; index <= 255; index++) EXPECT_LT(lightness(index), lightness(243)) << index;
 }
 
 TEST_F(ReducedMap, TowersArePassableUntilAPlanarSeal)

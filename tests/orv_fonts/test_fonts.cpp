@@ -184,6 +184,23 @@ TEST_F(Font_Test, OutlineModesDrawAroundTheGlyph)
     EXPECT_EQ(shadow.At(21, 25), 7);
 }
 
+// The small faces' a and o (styles 0, 1, 4 and 6) differ by more than a corner or two: readers took
+// "Homridge" for "Hamridge" when they did not.
+TEST_F(Font_Test, TheSmallFacesTellAFromO)
+{
+    Test_Page page;
+    for (int16_t style : {0, 1, 4, 6}) {
+        Set_Font_Style(style, 0, 0, 0);
+        Print(10, 10, "a");
+        Print(30, 10, "o");
+        int differ = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 10; ++x) differ += (page.At(10 + x, 10 + y) != 0) != (page.At(30 + x, 10 + y) != 0);
+        EXPECT_GE(differ, 4) << "style " << style;
+        std::memset(page.Pixels(), 0, SCREEN_SIZE);
+    }
+}
+
 TEST_F(Font_Test, TrimAndFarCopies)
 {
     char word[] = "  word  ";
@@ -247,7 +264,7 @@ TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
     }
     Set_Font_Style(4, 2, 0, 0);
     Print(2, 170, "The quick brown fox jumps over the lazy dog.");
-    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0xdbc7e81eb09ea7a5ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0xbce038a69acb5c48ull));
 }
 
 }  // namespace

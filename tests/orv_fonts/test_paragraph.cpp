@@ -158,7 +158,7 @@ TEST_F(Paragraph_Test, GoldenParagraphAroundAnExclusionArea)
     Print_Paragraph(20, 110, 120, centred, PARAGRAPH_CENTERED);
     char right[] = "Right-aligned lines end at the same column.";
     Print_Paragraph(170, 110, 130, right, PARAGRAPH_RIGHT);
-    EXPECT_TRUE(Page_Matches_Golden(page, "paragraph_exclusion_area", 0x5e2a3d3ceef6616bull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "paragraph_exclusion_area", 0xf4b55bf9bdfca42bull));
 }
 
 }  // namespace

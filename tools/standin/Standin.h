@@ -72,7 +72,7 @@ void Standin_Check_Picture(const Bytes &picture, const std::vector<Standin_Frame
 
 void Put_Name(Bytes &record, size_t offset, size_t width, const std::string &name);
 
-// The help scroll's width, dark body and copper frame (HELP.LBX 0 and 1, 4 pixels wide at the
+// The help scroll's width, dark body and sand-coloured frame (HELP.LBX 0 and 1, 4 pixels wide at the
 // sides). The battle results papers (SCROLL.LBX 9 to 11) are drawn above its bottom piece and
 // continue it.
 constexpr int STANDIN_SCROLL_WIDTH = 220;

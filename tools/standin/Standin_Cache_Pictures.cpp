@@ -120,7 +120,6 @@ void Write_SPECIAL_LBX(const std::string &folder)
             book.Fill_Rect(12, 16, 141, 175, BOOK_PAGE);  // dark pages under the light spell names
             book.Fill_Rect(146, 16, 275, 175, BOOK_PAGE);
             book.Fill_Rect(142, 16, 145, 175, 94);
-            Standin_Print(book, 122, 3, "BOOK", 1, 15);
             second.Add(Standin_With_Palette(Standin_Packed_Picture({book}), 0, 224));
         } else if (entry == 35 || entry == 36) {
             second.Add(Standin_Thing(16, 16, 130, entry == 35 ? "<" : ">"));

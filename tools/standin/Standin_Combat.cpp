@@ -320,9 +320,9 @@ void Write_Combat_Terrain_LBX(const std::string &folder)
         uint8_t plain, dirt, rough, tree;
     };
     static const Terrain terrains[8] = {
-        {"CMBGRASS", 84, 226, 82, 86},    {"CMBGRASC", 115, 224, 113, 117}, {"CMBDESRT", 230, 227, 228, 86},
-        {"CMBDESRC", 229, 224, 226, 117}, {"CMBMOUNT", 7, 226, 8, 83},      {"CMBMOUNC", 114, 224, 8, 117},
-        {"CMBTUNDR", 15, 7, 8, 83},       {"CMBTUNDC", 119, 224, 116, 114},
+        {"CMBGRASS", 84, 226, 82, 86},   {"CMBGRASC", 115, 224, 113, 117}, {"CMBDESRT", 57, 227, 228, 86},
+        {"CMBDESRC", 58, 224, 226, 117}, {"CMBMOUNT", 7, 226, 8, 83},      {"CMBMOUNC", 114, 224, 8, 117},
+        {"CMBTUNDR", 15, 7, 8, 83},      {"CMBTUNDC", 119, 224, 116, 114},
     };
     for (const Terrain &t : terrains) {
         Standin_Archive archive{t.name, {}, {}};

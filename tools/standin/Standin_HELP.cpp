@@ -17,7 +17,7 @@
 #include "world/Spell_Ids.h"
 
 // The help scroll: top (0) and bottom (1) pictures, a body near black in every palette (the pop-up
-// shows over the main menu too) in a copper frame under the pale help text and the green titles,
+// shows over the main menu too) in a sand-coloured frame under the pale help text and the green titles,
 // and the 1,048-byte help text records (2):
 // title (30), picture archive name (14), i16 picture entry, i16 continuation (0 last, -1 the
 // next record, else the record it goes on with), text (1,000).

@@ -6,14 +6,9 @@
 // The magic screen: 0 the screen (with colours of its own), 1-5 fillers, 6 the grey gem, 7-12 the
 // staves empty and full (mana blue, research green, skill red), 13/14 the Alchemy and OK buttons,
 // 15-17 the locks, 18-32 fillers, 33-50 the mirror's books (three per realm), 51 the broken gem, 52 the alchemy pop-up,
-// 53/54 its Cancel and OK, 55/56 the arrows, 57 the bar, 58 the star, 59 the power-to-gold picture, 60-74 the treaty
+// 53/54 its Cancel and OK, 55/56 the arrows, 57 the bar, 58 the star, 59 the mana-to-gold words, 60-74 the treaty
 // icons (three per banner: W for a wizard pact, A alliance, X war).
 namespace {
-
-Bytes Labelled(int width, int height, uint8_t body, const std::string &word, int style = 4)
-{
-    return Standin_Picture({Standin_Label(width, height, body, 17, word, 15, style)});
-}
 
 Bytes Stave(uint8_t body, const std::string &letter, bool full)
 {
@@ -21,6 +16,17 @@ Bytes Stave(uint8_t body, const std::string &letter, bool full)
     if (!full) frame.Fill_Rect(3, 0, 7, 69, 20);
     Standin_Print(frame, full ? 0 : 2, 2, letter, 1, 15);
     return Standin_Picture({frame});
+}
+
+// Where the alchemy pop-up says which way the conversion goes: the mana-to-gold picture's place
+// relative to the pop-up's corner, on the pop-up's body, as wide as the body between its rims.
+constexpr int ALCHEMY_TITLE_X = 7, ALCHEMY_TITLE_Y = 10, ALCHEMY_TITLE_WIDTH = 141, ALCHEMY_TITLE_HEIGHT = 12;
+
+Standin_Frame Alchemy_Direction(const std::string &words)
+{
+    Standin_Frame frame(ALCHEMY_TITLE_WIDTH, ALCHEMY_TITLE_HEIGHT, 19);
+    Standin_Print_Centred(frame, words, 2, 15);
+    return frame;
 }
 
 }  // namespace
@@ -59,9 +65,15 @@ void Write_RAROZ_LBX(const std::string &folder)
         // The alchemy pop-up, drawn 5 pixels left of the pop-up's corner: light numbers on a dark
         // body, and the track the bar runs along (the corner's x + 50 to x + 103, rows 25 to 31), a
         // black groove with a light rim above, below and at its end ("GP" ends just left of it).
+        // Above them the way gold goes, which the mana-to-gold picture covers (see 59).
         Standin_Frame popup = Standin_Label(165, 66, 19, 26, "", 15);
         popup.Fill_Rect(55, 24, 109, 32, 26);
         popup.Fill_Rect(55, 25, 108, 31, 16);
+        const Standin_Frame title = Alchemy_Direction("Gold To Mana");
+        for (int y = 0; y < title.height; ++y)
+            for (int x = 0; x < title.width; ++x)
+                popup.pixels[(size_t)(ALCHEMY_TITLE_Y + y) * popup.width + ALCHEMY_TITLE_X + 5 + x] =
+                    title.pixels[(size_t)y * title.width + x];
         entries[52] = Standin_Picture({popup});
     }
     entries[53] = Standin_Word_Button(50, 14, 46, "Cancel", 1);
@@ -82,7 +94,8 @@ void Write_RAROZ_LBX(const std::string &folder)
         entries[57] = Standin_Picture({bar});
     }
     entries[58] = Standin_Thing(7, 7, 14, "");
-    entries[59] = Labelled(40, 12, 123, "Gold", 1);
+    // Shown at the pop-up's corner + (7, 10) for mana to gold only, over the pop-up's own words.
+    entries[59] = Standin_Picture({Alchemy_Direction("Mana To Gold")});
     // In the colours the gems and the enchantment lines of the same screen wear.
     static const uint8_t banner_colours[5] = {172, 216, 123, 201, 211};
     static const char *const treaty_letters[3] = {"W", "A", "X"};

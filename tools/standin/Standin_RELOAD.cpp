@@ -7,7 +7,9 @@
 // Pictures of the occasional screens: 0/1 the historian and astrologer backgrounds, 2 the
 // cartographer's, 3-7 the banner flags and 8 the neutral flag, 9-19 the site pictures, 20 the
 // treasure picture, 21 the city list background (with colours of its own), 22 its OK button,
-// 23/24 the level-up popup and its bottom, 25 a filler and 26 the foreign city view.
+// 23/24 the level-up popup and its bottom, 25 a filler and 26 the foreign city view. The three
+// backgrounds carry no words over what their screens print; the cartographer's shows its two
+// buttons where they answer: the other plane and close.
 namespace {
 
 Bytes Labelled(int width, int height, uint8_t body, const std::string &word)
@@ -15,14 +17,28 @@ Bytes Labelled(int width, int height, uint8_t body, const std::string &word)
     return Standin_Picture({Standin_Label(width, height, body, 17, word, 15, 4)});
 }
 
+// A button drawn into a background, over the area that answers to it (corners inclusive).
+void Put_Button(Standin_Frame &frame, int x1, int y1, int x2, int y2, const std::string &word)
+{
+    const Standin_Frame button = Standin_Label(x2 - x1 + 1, y2 - y1 + 1, 46, 15, word, 1, 1);
+    for (int y = 0; y < button.height; ++y)
+        for (int x = 0; x < button.width; ++x)
+            frame.pixels[(size_t)(y1 + y) * frame.width + x1 + x] = button.pixels[(size_t)y * button.width + x];
+}
+
 }  // namespace
 
 void Write_RELOAD_LBX(const std::string &folder)
 {
     std::vector<Bytes> entries(27);
-    entries[0] = Labelled(320, 200, 20, "Historian");
-    entries[1] = Labelled(280, 180, 21, "Astrologer");
-    entries[2] = Labelled(320, 200, 22, "Map");
+    entries[0] = Labelled(320, 200, 20, "");
+    entries[1] = Labelled(280, 180, 21, "");
+    {
+        Standin_Frame map = Standin_Label(320, 200, 22, 17, "", 15);
+        Put_Button(map, 285, 180, 314, 199, "Plane");
+        Put_Button(map, 265, 143, 299, 169, "Close");
+        entries[2] = Standin_Picture({map});
+    }
     // Each flag is filled with the colour the cartographer's map draws its owner's cities with
     // (banners 0 to 4, then the neutral player's), so the legend matches a city to its owner; the
     // legend prints the owner's name beside the flag.

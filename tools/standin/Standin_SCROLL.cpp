@@ -6,28 +6,23 @@
 
 // The chancellor's scroll: up arrow (0), down arrow (1), the unrolling (2, streamed and drawn at
 // the page's top left: two rods moving apart from the screen's middle, four rows a frame), two
-// spare cards (3, 4), the paper (5), a dark earth sheet with a copper edge under the pale report
+// spare cards (3, 4), the paper (5), a dark sheet with a sand-coloured edge under the pale report
 // text and the green headings, the big book (6) and its page-turn corners (7, 8), then the battle
 // results papers: a city conquered (9), a plain battle (10), a battle undecided (11). A paper is the
-// help scroll's top (its width, dark body and copper frame) under the pale text and the green
+// help scroll's top (its width, dark body and sand-coloured frame) under the pale text and the green
 // headline, cut where its text ends and closed by the help scroll's bottom piece (HELP.LBX 1), so
 // the two meet edge to edge. Between the headline (row 25) and the text (from row 92) each shows
 // its outcome's picture: a castle under a flag, two crossed swords, an hourglass.
 namespace {
 
 constexpr int UNROLL_FRAMES = 17;
-constexpr uint8_t PAPER = 231;
+constexpr uint8_t PAPER = STANDIN_SCROLL_BODY;
 constexpr uint8_t REPORT_EDGE = 248;
 constexpr uint8_t BOOK_PAGE = 224;
 constexpr uint8_t PALE_EDGE = 94;
 constexpr uint8_t ROD = 226;
-constexpr uint8_t ROD_INK = 15;
 
-void Rod(Standin_Frame &frame, int top)
-{
-    frame.Fill_Rect(56, top, 263, top + 7, ROD);
-    Standin_Print(frame, 146, top + 1, "SCROLL", 1, ROD_INK);
-}
+void Rod(Standin_Frame &frame, int top) { frame.Fill_Rect(56, top, 263, top + 7, ROD); }
 
 // The results papers' pictures stand in rows 38 to 86, centred under the headline: the screen
 // centres its lines at x 160 and draws the paper at x 54.
@@ -118,7 +113,6 @@ void Write_SCROLL_LBX(const std::string &folder)
     book.Fill_Rect(10, 4, 313, 195, 130);
     book.Fill_Rect(20, 8, 157, 190, BOOK_PAGE);
     book.Fill_Rect(164, 8, 305, 190, BOOK_PAGE);
-    Standin_Print(book, 140, 190, "BOOK", 1, ROD_INK);
     archive.Add(Standin_With_Palette(Standin_Packed_Picture({book}), 0, 224));
     archive.Add(Standin_Thing(16, 16, 130, "<"));
     archive.Add(Standin_Thing(16, 16, 130, ">"));

@@ -38,8 +38,10 @@ void Write_SPELLSCR_LBX(const std::string &folder)
             archive.Add(Standin_Picture({arrows}));
         } else if (k == 5) {
             // The mana adder's panel: "Additional Power:" is printed on its top band, the slider runs in
-            // the groove below it and OK stands at its right end.
+            // the groove below it and OK stands at its right end. The screen prints the words and the
+            // extra power in colour 251, one of the dark shadows: the band is a pale parchment.
             Standin_Frame panel = Standin_Label(156, 32, 16, 15, "", 15);
+            panel.Fill_Rect(1, 1, 154, 17, 55);
             panel.Fill_Rect(15, 20, 123, 28, 18);
             archive.Add(Standin_Picture({panel}));
         } else if (k == 42) {

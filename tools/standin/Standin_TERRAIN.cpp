@@ -10,7 +10,8 @@
 // p x 16,384 + i x 384 - 576; entry 1 gives each of the 1,524 terrain picture numbers (terrain
 // class, plus 762 on the second plane) a page byte (bit 7: animated, four pictures in a row) and
 // an index; entry 2 gives each a reduced-map colour. Every kind of terrain has its own colour and
-// letter; the second plane uses other colours and lower-case letters.
+// letter; the second plane uses lower-case letters and, but for desert, mountain and volcano,
+// other colours.
 namespace {
 
 constexpr int TERRAIN_PICTURE_NUMBERS = 2 * 762;
@@ -24,6 +25,7 @@ constexpr int ANIMATION_PICTURES = 4;
 struct Terrain_Kind {
     const char *letter;
     uint8_t colour[2];  // by plane
+    uint8_t ink[2];     // the letter's, by plane: dark on the light colours
     bool animated;
 };
 
@@ -43,10 +45,14 @@ enum {
     NUM_KINDS
 };
 
+// The cartographer draws a colour as the built-in palette's colour at 224 plus the colour's
+// lightness; each kind's colours, on both planes, are of the lightness whose place there holds
+// the kind's colour on the map (the sea blue, grassland green, hills brown, tundra pale).
 const Terrain_Kind kinds[NUM_KINDS] = {
-    {"O", {1, 160}, true},  {"S", {3, 130}, true},  {"G", {10, 100}, false}, {"F", {2, 98}, false},
-    {"H", {6, 226}, false}, {"M", {7, 22}, false},  {"D", {14, 70}, false},  {"W", {66, 64}, false},
-    {"T", {15, 27}, false}, {"R", {9, 131}, false}, {"N", {13, 5}, false},   {"V", {12, 36}, false},
+    {"O", {167, 147}, {15, 15}, true}, {"S", {3, 151}, {15, 15}, true},   {"G", {10, 86}, {15, 1}, false},
+    {"F", {2, 115}, {15, 15}, false},  {"H", {6, 182}, {15, 15}, false},  {"M", {7, 26}, {15, 15}, false},
+    {"D", {57, 57}, {1, 1}, false},    {"W", {66, 150}, {15, 15}, false}, {"T", {139, 156}, {1, 1}, false},
+    {"R", {9, 154}, {15, 1}, false},   {"N", {13, 11}, {15, 1}, false},   {"V", {37, 37}, {15, 15}, false},
 };
 
 int Kind_Of_Class(int c)
@@ -76,7 +82,7 @@ Standin_Frame Square(int kind, int plane, int step)
     }
     std::string letter = k.letter;
     if (plane == 1) letter[0] = (char)(letter[0] - 'A' + 'a');
-    Standin_Print_Centred(frame, letter, 2, plane == 0 && kind != K_TUNDRA && kind != K_DESERT ? 15 : 1);
+    Standin_Print_Centred(frame, letter, 2, k.ink[plane]);
     return frame;
 }
 
