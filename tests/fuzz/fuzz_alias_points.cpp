@@ -2,6 +2,7 @@
 // path is set, with a scenario whose clicks and waits name alias points.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Automation_Driver.h"
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     Fuzz_Write_File(alias, data, size);
     Automation_Driver_Set_Alias_Points_Path(alias.c_str());
-    if (Automation_Driver_Load_Scenario(scenario.c_str()) != 0) abort();  // the numeric click always loads
+    // The numeric click always loads; only a table line holding a NUL byte refuses the load.
+    const bool holds_nul = std::memchr(data, 0, size) != nullptr;
+    if (Automation_Driver_Load_Scenario(scenario.c_str()) != 0 && !holds_nul) abort();
     int count = Automation_Alias_Count();
     if (count < 0 || count > AUTOMATION_ALIAS_MAX) abort();
     Automation_Driver_Shutdown();
