@@ -133,13 +133,6 @@ TEST_F(Capture, AudioBecomesAWaveFileWithSizesFilledAtStop)
         << info;
 }
 
-size_t Count(const std::string &text, const std::string &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
-    return count;
-}
-
 // A capture whose video or sound cannot be written whole stops at the failure and says that it
 // failed, never that it stopped with its frames; the failed write is said once.
 TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
@@ -182,7 +175,7 @@ TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
         EXPECT_EQ(Platform_Capture_Active(), 0) << c.name;
         EXPECT_EQ(Platform_Capture_Failed(), 1) << c.name;
         const std::string failure = "writing \"" + where + "/" + c.file + "\" failed: File too large";
-        EXPECT_EQ(Count(said, "Tolva: could not write"), 1u) << c.name << said;
+        EXPECT_EQ(Count_Occurrences(said, "Tolva: could not write"), 1u) << c.name << said;
         EXPECT_NE(said.find("Tolva: could not write \"" + where + "/" + c.file + "\": " + failure + "\n"),
                   std::string::npos)
             << c.name << said;

@@ -442,13 +442,6 @@ TEST_F(Replay, RecordingIsFinishedWhenTheProgramExits)
     EXPECT_EQ(Lines(path)[5], "# frame_count=2         ");
 }
 
-size_t Count(const std::string &text, const std::string &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
-    return count;
-}
-
 // A recording whose file or log cannot be written whole (a full disk, a file size limit) stops at
 // the failure and says that it failed; the failed write is said once, and no count of frames is
 // claimed for a file that does not hold them.
@@ -489,7 +482,7 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
         EXPECT_EQ(Platform_Record_Active(), 0) << c.name;
         EXPECT_EQ(Platform_Record_Failed(), 1) << c.name;
         const std::string failure = "writing \"" + failed + "\" failed: File too large";
-        EXPECT_EQ(Count(said, "Tolva: could not write"), 1u) << c.name << said;
+        EXPECT_EQ(Count_Occurrences(said, "Tolva: could not write"), 1u) << c.name << said;
         EXPECT_NE(said.find("Tolva: could not write \"" + failed + "\": " + failure + "\n"), std::string::npos)
             << c.name << said;
         EXPECT_NE(said.find("Tolva: recording " + path + " failed at frame "), std::string::npos) << c.name << said;

@@ -297,18 +297,6 @@ TEST(Log, TheStateFolderIsTheLogsFolderMadeWhenNotThere)
     EXPECT_FALSE(std::filesystem::exists(cwd / "tolva_log_new.txt"));
 }
 
-namespace {
-
-// How many times text occurs in what.
-size_t Count_Of(const std::string &what, const std::string &text)
-{
-    size_t count = 0;
-    for (size_t at = what.find(text); at != std::string::npos; at = what.find(text, at + 1)) count++;
-    return count;
-}
-
-}  // namespace
-
 // The log file reaches a file size limit (SIGXFSZ ignored, as the game does) at each of its
 // writes: a drain of the event pump, the whole flush, the dropped-messages notice, the shutdown's
 // last drain and the crash path's straight writes. The first failure is said once on standard
@@ -355,8 +343,8 @@ TEST(Log, AWriteOfTheLogFileThatFailsIsSaidOnceAndTheFileStopsThere)
         const std::string err = Read_Text(dir / "stderr.txt");
         const std::string said =
             "Tolva: could not write \"" + log_path + "\": File too large; nothing more is logged\n";
-        EXPECT_EQ(Count_Of(err, said), 1u) << step << err;
-        EXPECT_EQ(Count_Of(err, "could not write"), 1u) << step << err;
+        EXPECT_EQ(Count_Occurrences(err, said), 1u) << step << err;
+        EXPECT_EQ(Count_Occurrences(err, "could not write"), 1u) << step << err;
         const std::string log = Read_Text(log_path);
         EXPECT_NE(log.find("before the limit\n"), std::string::npos) << step;
         EXPECT_EQ(log.find("limit", log.find("before the limit") + 16), std::string::npos)

@@ -55,3 +55,11 @@ inline std::string Read_Text(const std::string &path)
     s << in.rdbuf();
     return s.str();
 }
+
+// How many times part stands in text (overlapping counted): a message said once, or more.
+inline size_t Count_Occurrences(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    return count;
+}
