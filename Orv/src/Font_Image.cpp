@@ -185,6 +185,14 @@ const char *const LABEL_DIGIT_6 = ".##./##../####/#..#/.##.";
 const char *const LABEL_DIGIT_7 = "###/..#/..#/.#.";
 const char *const LABEL_G = ".../.##/#.#/.##/#.#/.#.";
 
+// The first small face is printed twice a row apart for the main screen's raised "Moves:", which
+// joins strokes one row apart: its s reaches a row below the line with a diagonal spine, so that
+// the doubled s stays an s rather than closing into an a or an 8, and its v ends in a point two
+// rows long, so that the doubled v keeps it rather than a u's flat foot. (The labels' face keeps
+// the four-row s: a paragraph read its lowered s as a g.)
+const char *const RAISED_S = ".../.##/#../.#./..#/##.";
+const char *const RAISED_V = ".../#.#/#.#/.#./.#.";
+
 // A glyph as a grid of colour indices, -1 where nothing is drawn.
 struct Grid {
     int width = 0;
@@ -343,6 +351,8 @@ Grid Style_Glyph(int style, int ch)
     if (style == 4 && ch == '6') art = LABEL_DIGIT_6;
     if (style == 4 && ch == '7') art = LABEL_DIGIT_7;
     if (style == 4 && ch == 'g') art = LABEL_G;
+    if (style == 0 && ch == 's') art = RAISED_S;
+    if (style == 0 && ch == 'v') art = RAISED_V;
     Grid base = Parse(art, 6);
     Grid g;
     switch (style) {

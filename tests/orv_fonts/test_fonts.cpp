@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Font_Image.h"
 #include "Fonts.h"
@@ -199,6 +200,38 @@ TEST_F(Font_Test, TheSmallFacesTellAFromO)
         EXPECT_GE(differ, 4) << "style " << style;
         std::memset(page.Pixels(), 0, SCREEN_SIZE);
     }
+}
+
+// The main screen prints "Moves:" in style 0 raised: the plain face at y + 1, then at y, which
+// joins strokes one row apart. Raised, the s must keep its diagonal spine (no row holding both
+// sides with a gap between, which reads as the bowl of an a or an e) and the v its point (its last
+// two rows one pixel wide, where the u's foot is two): readers took "Moves:" for "Mouea:".
+TEST_F(Font_Test, TheRaisedSmallFaceKeepsSAndVApart)
+{
+    auto raised_rows = [](char ch) {
+        Test_Page page;
+        Set_Font_Style(0, 0, 0, 0);
+        const char text[2] = {ch, 0};
+        Print(10, 11, text);
+        Print(10, 10, text);
+        std::vector<std::string> rows;
+        for (int y = 10; y < 18; ++y) {
+            std::string row;
+            for (int x = 10; x < 13; ++x) row += page.At(x, y) != 0 ? '#' : '.';
+            if (row != "...") rows.push_back(row);
+        }
+        return rows;
+    };
+    std::vector<std::string> s = raised_rows('s');
+    ASSERT_FALSE(s.empty());
+    for (const std::string &row : s) EXPECT_NE(row, "#.#") << "the raised s closes a bowl";
+    EXPECT_NE(s, raised_rows('a'));
+    std::vector<std::string> v = raised_rows('v');
+    std::vector<std::string> u = raised_rows('u');
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_EQ(v[v.size() - 1], ".#.");
+    EXPECT_EQ(v[v.size() - 2], ".#.");
+    EXPECT_NE(v, u);
 }
 
 TEST_F(Font_Test, TrimAndFarCopies)
