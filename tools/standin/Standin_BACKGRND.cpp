@@ -32,10 +32,7 @@ void Write_BACKGRND_LBX(const std::string &folder)
         // clear of every line the screen prints on it: the relations right of the gem, the books
         // from row 66, the treasury at row 75 and the fame line at row 96.
         Standin_Frame mirror = Standin_Label(180, 196, 24, 17, "", 15);
-        const Standin_Frame plate = Standin_Label(38, 12, 17, 17, "Mirror", 15, 4);
-        for (int y = 0; y < plate.height; ++y)
-            for (int x = 0; x < plate.width; ++x)
-                mirror.pixels[(size_t)(52 + y) * mirror.width + 11 + x] = plate.pixels[(size_t)y * plate.width + x];
+        mirror.Put(11, 52, Standin_Label(38, 12, 17, 17, "Mirror", 15, 4));
         entries[4] = Standin_Picture({mirror});
     }
     {

@@ -8,6 +8,14 @@ void Standin_Frame::Fill_Rect(int x1, int y1, int x2, int y2, uint8_t colour)
             if (x >= 0 && x < width && y >= 0 && y < height) pixels[(size_t)y * width + x] = colour;
 }
 
+void Standin_Frame::Put(int x, int y, const Standin_Frame &from)
+{
+    for (int fy = 0; fy < from.height; ++fy)
+        for (int fx = 0; fx < from.width; ++fx)
+            if (x + fx >= 0 && x + fx < width && y + fy >= 0 && y + fy < height)
+                pixels[(size_t)(y + fy) * width + x + fx] = from.pixels[(size_t)fy * from.width + fx];
+}
+
 void Standin_Frame::Fill_Ellipse(int cx, int cy, int rx, int ry, uint8_t colour)
 {
     for (int y = cy - ry; y <= cy + ry; ++y)

@@ -69,11 +69,7 @@ void Write_RAROZ_LBX(const std::string &folder)
         Standin_Frame popup = Standin_Label(165, 66, 19, 26, "", 15);
         popup.Fill_Rect(55, 24, 109, 32, 26);
         popup.Fill_Rect(55, 25, 108, 31, 16);
-        const Standin_Frame title = Alchemy_Direction("Gold To Mana");
-        for (int y = 0; y < title.height; ++y)
-            for (int x = 0; x < title.width; ++x)
-                popup.pixels[(size_t)(ALCHEMY_TITLE_Y + y) * popup.width + ALCHEMY_TITLE_X + 5 + x] =
-                    title.pixels[(size_t)y * title.width + x];
+        popup.Put(ALCHEMY_TITLE_X + 5, ALCHEMY_TITLE_Y, Alchemy_Direction("Gold To Mana"));
         entries[52] = Standin_Picture({popup});
     }
     entries[53] = Standin_Word_Button(50, 14, 46, "Cancel", 1);

@@ -20,10 +20,7 @@ Bytes Labelled(int width, int height, uint8_t body, const std::string &word)
 // A button drawn into a background, over the area that answers to it (corners inclusive).
 void Put_Button(Standin_Frame &frame, int x1, int y1, int x2, int y2, const std::string &word)
 {
-    const Standin_Frame button = Standin_Label(x2 - x1 + 1, y2 - y1 + 1, 46, 15, word, 1, 1);
-    for (int y = 0; y < button.height; ++y)
-        for (int x = 0; x < button.width; ++x)
-            frame.pixels[(size_t)(y1 + y) * frame.width + x1 + x] = button.pixels[(size_t)y * button.width + x];
+    frame.Put(x1, y1, Standin_Label(x2 - x1 + 1, y2 - y1 + 1, 46, 15, word, 1, 1));
 }
 
 }  // namespace
