@@ -57,5 +57,6 @@ set -e
 [ "$rc" -ne 153 ] || fail "the generator was ended by SIGXFSZ"
 grep -F "could not write \"$E2E_TMP/limited/" "$E2E_TMP/limited.err" | grep -qF "File too large" ||
   { cat "$E2E_TMP/limited.err" >&2; fail "no file under $E2E_TMP/limited said with its reason"; }
-[ -z "$(find "$E2E_TMP/limited" -name '*.tmp.*')" ] || fail "temporaries were left: $(find "$E2E_TMP/limited" -name '*.tmp.*')"
+left=$(find "$E2E_TMP/limited" -name '*.tmp.*' -o -name '.staging')
+[ -z "$left" ] || fail "temporaries were left: $left"
 pass "an archive past the file size limit is refused with its reason"

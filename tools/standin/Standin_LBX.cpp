@@ -28,10 +28,22 @@ int16_t Standin_Archive::Add_Record_Table(int16_t count, int16_t size, const Byt
     return index;
 }
 
+// The archive being read back before it is moved into the installation, and its folder: a run
+// that fails leaves neither behind.
+static std::string g_staging_folder;
+static std::string g_staging_file;
+
+[[noreturn]] static void Exit_Failed()
+{
+    if (!g_staging_file.empty()) unlink(g_staging_file.c_str());
+    if (!g_staging_folder.empty()) rmdir(g_staging_folder.c_str());
+    exit(1);
+}
+
 void Standin_Fail(const std::string &what)
 {
     fprintf(stderr, "tolva_standin: %s\n", what.c_str());
-    exit(1);
+    Exit_Failed();
 }
 
 static std::string Joined(const std::string &folder, const std::string &name)
@@ -46,7 +58,7 @@ void Standin_Write_File(const std::string &folder, const std::string &name, cons
 {
     std::string path = Joined(folder, name);
     // The writer has said the failure on standard error, with the file and the reason.
-    if (!STU_Write_File_Atomic(path.c_str(), bytes.data(), bytes.size())) exit(1);
+    if (!STU_Write_File_Atomic(path.c_str(), bytes.data(), bytes.size())) Exit_Failed();
 }
 
 void Standin_Make_Folder(const std::string &folder)
@@ -96,6 +108,8 @@ void Standin_Write_Archive(const std::string &folder, const Standin_Archive &arc
     std::string staging = Joined(folder, ".staging");
     Standin_Make_Folder(staging);
     std::string file_name = archive.name + ".LBX";
+    g_staging_folder = staging;
+    g_staging_file = Joined(staging, file_name);
     Standin_Write_File(staging, file_name, LBX_Writer_Archive(archive.entries));
 
     // Read every entry back through the program's own reader, with guard bands on.
@@ -128,6 +142,8 @@ void Standin_Write_Archive(const std::string &folder, const Standin_Archive &arc
     std::string to = Joined(folder, file_name);
     if (rename(from.c_str(), to.c_str()) != 0)
         Standin_Fail("cannot move \"" + from + "\" to \"" + to + "\": " + strerror(errno));
+    g_staging_file.clear();
+    g_staging_folder.clear();
     rmdir(staging.c_str());
 }
 
