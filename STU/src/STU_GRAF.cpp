@@ -274,7 +274,7 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
     while (STU_Read_Line(file, line, sizeof line, &refused)) {
         number++;
         if (refused) {
-            STU_LOG(SEV_WARN, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
+            STU_LOG(SEV_DEBUG, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
             continue;
         }
         char *p = line;

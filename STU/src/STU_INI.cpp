@@ -473,7 +473,7 @@ int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *k
     while (STU_Read_Line(file, line, sizeof line, &refused)) {
         number++;
         if (refused) {
-            STU_LOG(SEV_WARN, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
+            STU_LOG(SEV_DEBUG, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
             continue;
         }
         trim(line);

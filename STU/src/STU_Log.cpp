@@ -256,7 +256,7 @@ void Read_Logging_Section(const char *settings_path)
     while (STU_Read_Line(file, line, sizeof line, &refused)) {
         number++;
         if (refused) {
-            STU_LOG(SEV_WARN, LC_STU_LOG, "%s: line %d %s; ignored", settings_path, number,
+            STU_LOG(SEV_DEBUG, LC_STU_LOG, "%s: line %d %s; ignored", settings_path, number,
                     STU_Line_Refusal_Text(refused));
             continue;
         }
