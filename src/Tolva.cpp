@@ -467,7 +467,10 @@ int Tolva_Main(int argc, char **argv)
     int status = Replay_Outcome();
     // Stopped here rather than at exit, so that its last writes count for the exit status.
     if (Platform_Capture_Active()) Platform_Capture_Stop();
-    // Each failure has been said where it happened.
+    // Each failure has been said where it happened, the capture's on standard error: the log
+    // keeps that it failed too.
+    if (capture_failed || Platform_Capture_Failed())
+        STU_LOG(SEV_ERROR, LC_TOLVA, "capture: failed; \"%s\" does not hold the capture whole", capture_dir);
     if (status == 0 && (Platform_Record_Failed() || capture_failed || Platform_Capture_Failed()))
         status = TOLVA_EXIT_NOT_WRITTEN;
     Shutdown_Platform();

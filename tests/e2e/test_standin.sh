@@ -28,6 +28,16 @@ pass "SPELLDAT.LBX begins with its count and AD FE; entry 0 is 215 x 36"
 
 [ "$(stat -c %s "$E2E_TMP/one/CONFIG.KEL")" -ge 18 ] || fail "CONFIG.KEL shorter than 18 bytes"
 
+# An option is not taken for a folder: --help shows the usage and writes nothing.
+set +e
+(cd "$E2E_TMP" && "$GEN" --help) 2>"$E2E_TMP/help_err"
+rc=$?
+set -e
+[ "$rc" -eq 2 ] || fail "--help ended with $rc, not 2"
+grep -qF "usage: tolva_standin FOLDER" "$E2E_TMP/help_err" || fail "--help shows no usage"
+[ ! -e "$E2E_TMP/--help" ] || fail "--help was taken for a folder"
+pass "--help shows the usage"
+
 # A generator that cannot make its folder fails loudly, naming the folder and why (as root a
 # read-only folder is writable: a folder under a regular file stands for one that cannot be made).
 while IFS='|' read -r folder reason; do

@@ -7,7 +7,8 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
+    // An option (--help, say) is no folder: a folder whose name starts with '-' is given as ./-name.
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
         fprintf(stderr, "usage: tolva_standin FOLDER\n");
         return 2;
     }
