@@ -6,7 +6,7 @@
 
 // The page turns of the two spellbooks: BOOK 0 the small book, BOOK 1 the big book, four frames
 // each, streamed and drawn at the page's top left. The pages are drawn by the program; a frame
-// shows only the spine and a shadow that sweeps across, with the frame's number under the book.
+// shows only the spine and a shadow that sweeps across.
 namespace {
 
 Bytes Turn(int spine_x, int top, int bottom, int sweep_from, int sweep_step)
@@ -17,7 +17,6 @@ Bytes Turn(int spine_x, int top, int bottom, int sweep_from, int sweep_step)
         frame.Fill_Rect(spine_x - 1, top, spine_x + 1, bottom, 94);
         int x = sweep_from - f * sweep_step;
         frame.Fill_Rect(x, top, x + 2, bottom, 130);
-        Standin_Print(frame, spine_x - 12, bottom + 2, Standin_Numbered("turn ", f + 1), 1, 15);
         frames.push_back(frame);
     }
     return Standin_Picture(frames);

@@ -39,7 +39,6 @@ void Write_RAROZ_LBX(const std::string &folder)
         for (int n = 0; n < 4; ++n) screen.Fill_Rect(n * 77 + 20, 0, n * 77 + 70, 62, 22);
         screen.Fill_Rect(20, 76, 150, 170, 18);   // the staves
         screen.Fill_Rect(166, 76, 312, 172, 18);  // the enchantments
-        Standin_Print(screen, 220, 66, "Magic", 4, 15);
         entries[0] = Standin_With_Palette(Standin_Packed_Picture({screen}), 0, 224);
     }
     for (int k = 1; k <= 5; ++k) entries[(size_t)k] = Standin_Picture({Standin_Frame(4, 4, 8)});
