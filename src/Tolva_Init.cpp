@@ -137,7 +137,7 @@ int Tolva_Preflight_Game_Data(void)
 
 namespace {
 
-// False, with the player told, when the user-data folder itself cannot be opened: none of the
+// False, with the player told, when the user-data folder cannot be made or opened: none of the
 // user's files can then be read, and none is copied into it.
 // A name too long for a path, or with a part longer than a folder's name may be: no permission
 // helps there, a shorter folder does.
@@ -152,8 +152,26 @@ bool User_Folder_Name_Too_Long(void)
 bool User_Folder_Usable(void)
 {
     char reason[256];
-    if (STU_GRAF_User_Folder_State(reason, sizeof reason) != -1) return true;
+    const int state = STU_GRAF_User_Folder_State(reason, sizeof reason);
     const char *folder = STU_GRAF_User_Data_Dir_Name();
+    // Made now, before anything is copied into it: a folder that cannot be made (a level above it
+    // read-only, or a file) is said once as that, with the level that fails and why, and is not
+    // said again by the writes that then fail.
+    if (state != 0 && !User_Folder_Name_Too_Long() && !STU_GRAF_Make_User_Data_Folder(0)) {
+        const char *why = STU_GRAF_Make_Path_Failure();
+        STU_LOG(SEV_ERROR, LC_GENERAL,
+                "your Tolva data folder \"%s\" cannot be made: %s: the saved games, RAROZ.SET and CONFIG.KEL are "
+                "not read or kept, and nothing is copied",
+                folder, why);
+        const std::string text = std::string("Your Tolva data folder cannot be made:\n\n'") + folder + "'\n\n(" +
+                                 why +
+                                 ")\n\nYour saved games and settings are not read or kept, and nothing is\ncopied. "
+                                 "Choose another folder (Tolva.ini [Paths] save_dir) or check\nthe permissions of "
+                                 "the folders above it.";
+        Platform_Show_Error("Tolva - Data Folder Cannot Be Made", text.c_str());
+        return false;
+    }
+    if (state != -1) return true;
     STU_LOG(SEV_ERROR, LC_GENERAL,
             "the user-data folder \"%s\" cannot be opened (%s): the saved games, RAROZ.SET and CONFIG.KEL in it are "
             "not read, and nothing is copied into it",

@@ -514,7 +514,7 @@ int STU_GRAF_Make_Path(const char *folder)
 
 const char *STU_GRAF_Make_Path_Failure(void) { return m_make_path_failure.c_str(); }
 
-int STU_GRAF_Make_User_Data_Folder(void)
+int STU_GRAF_Make_User_Data_Folder(int tell)
 {
     if (m_profile == GRAF_PROFILE_WINDOWLESS) return 1;
     char folder[GRAF_PATH_MAX];
@@ -526,6 +526,7 @@ int STU_GRAF_Make_User_Data_Folder(void)
     // file and "No such file or directory".
     if (m_user_folder_said != folder) {
         m_user_folder_said = folder;
+        if (!tell) return 0;
         STU_LOG(SEV_ERROR, LC_STU_GRAF, "your Tolva data folder \"%s\" cannot be made: %s", folder,
                 m_make_path_failure.c_str());
         fprintf(stderr, "Tolva: your Tolva data folder '%s' cannot be made: %s\n", folder, m_make_path_failure.c_str());
@@ -619,7 +620,7 @@ FILE *Open_User(const char *name, const char *mode, bool quiet)
         if (!quiet) STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: no user-data dir; opening '%s' in CWD", name);
         return Open_User_At(name, mode, quiet);
     }
-    if (strchr("wWaA", mode[0]) != nullptr) STU_GRAF_Make_User_Data_Folder();
+    if (strchr("wWaA", mode[0]) != nullptr) STU_GRAF_Make_User_Data_Folder(1);
     return Open_User_At(path, mode, quiet);
 }
 
@@ -731,7 +732,7 @@ int STU_GRAF_Seed_User_File(const char *name)
     char path[GRAF_PATH_MAX];
     if (User_File_Path(name, path, sizeof path, false) != 1) return STU_GRAF_SEED_PATH_TOO_LONG;
     // Nothing can be copied into a folder that is not there; why it is not is said once.
-    if (!STU_GRAF_Make_User_Data_Folder()) return 0;
+    if (!STU_GRAF_Make_User_Data_Folder(1)) return 0;
     char reason[256];
     int state = Path_State(path, reason, sizeof reason);
     if (state == 1) return 1;
@@ -786,7 +787,7 @@ int STU_GRAF_Make_Backup_Folder(const char *name, char *made, int size)
                 STU_GRAF_User_Data_Dir_Name()[0] != '\0' ? "too long for a path" : "not known");
         return 0;
     }
-    STU_GRAF_Make_User_Data_Folder();
+    STU_GRAF_Make_User_Data_Folder(1);
     char taken[GRAF_PATH_MAX] = "";
     const char *taken_by = "";
     for (int n = 1; n <= 99; n++) {
@@ -842,7 +843,7 @@ int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_na
     }
     Warn_If_Empty_Original(original, name);
 
-    STU_GRAF_Make_User_Data_Folder();
+    STU_GRAF_Make_User_Data_Folder(1);
     if (Path_State(path, nullptr, 0) == -1) {
         // There but unreadable (or no regular file): it cannot be backed up, so it stays.
         STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: cannot back up '%s'", name);

@@ -60,7 +60,8 @@ const char *STU_GRAF_Make_Path_Failure(void);
 // Makes the user-data folder: 1 when it is there (or none is known, or none is used). When it
 // cannot be made, which folder could not be and why is said once for that folder, on standard
 // error and in the log: every write into it would fail only with "No such file or directory".
-int STU_GRAF_Make_User_Data_Folder(void);
+// With tell 0 the caller says it, from STU_GRAF_Make_Path_Failure(), and it is not said again.
+int STU_GRAF_Make_User_Data_Folder(int tell);
 
 FILE *STU_GRAF_Open_User(const char *name, const char *mode);
 int STU_GRAF_User_DIR(const char *name, char *found_name);

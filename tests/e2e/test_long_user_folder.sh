@@ -76,7 +76,9 @@ chmod 755 "$E2E_TMP/read-only"
 expect_rc 0
 LOG="$LOG_DIR/tolva_log_new.txt"
 why="cannot be made: making \"$E2E_TMP/read-only/share\" failed: Permission denied"
-[ "$(grep -cF "Tolva: your Tolva data folder '$E2E_TMP/read-only/share/Tolva/' $why" "$ERR")" -eq 1 ] ||
+expect_in_file "$ERR" "Tolva - Data Folder Cannot Be Made: Your Tolva data folder cannot be made:"
+expect_in_file "$ERR" "'$E2E_TMP/read-only/share/Tolva/'"
+[ "$(grep -cF "making \"$E2E_TMP/read-only/share\" failed: Permission denied" "$ERR")" -eq 1 ] ||
   fail "the folder that could not be made is not said once with why: $(cat "$ERR")"
 grep -F "your Tolva data folder \"$E2E_TMP/read-only/share/Tolva/\" $why" "$LOG" | grep -qF "[ERROR]" ||
   fail "the log does not say which folder could not be made and why"

@@ -275,7 +275,7 @@ TEST(Graf, UserFolderThatCannotBeMadeIsSaidOnceWithTheReason)
         [] {
             if (STU_GRAF_Seed_User_File("SAVE1.GAM") != 0 || STU_GRAF_Seed_User_File("SAVE1.GAM") != 0) _exit(4);
             if (STU_GRAF_Open_User("RAROZ.SET", "wb") != nullptr) _exit(5);
-            if (STU_GRAF_Make_User_Data_Folder() != 0) _exit(6);
+            if (STU_GRAF_Make_User_Data_Folder(1) != 0) _exit(6);
         },
         err);
     STU_File_Say_Failures_On_Stderr(0);

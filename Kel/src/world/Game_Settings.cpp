@@ -223,7 +223,7 @@ int Write_MAGIC_SET_User(void)
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "RAROZ.SET is not written: its path in the user-data folder is too long");
         return 0;
     }
-    STU_GRAF_Make_User_Data_Folder();
+    STU_GRAF_Make_User_Data_Folder(1);
     char reason[256];
     if (STU_GRAF_User_File_State("RAROZ.SET", reason, sizeof reason) == -1) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "\"%s\" exists but cannot be read (%s); it is not written over", path, reason);
