@@ -163,8 +163,7 @@ bool User_Folder_Usable(void)
                 "your Tolva data folder \"%s\" cannot be made: %s: the saved games, RAROZ.SET and CONFIG.KEL are "
                 "not read or kept, and nothing is copied",
                 folder, why);
-        const std::string text = std::string("Your Tolva data folder cannot be made:\n\n'") + folder + "'\n\n(" +
-                                 why +
+        const std::string text = std::string("Your Tolva data folder cannot be made:\n\n'") + folder + "'\n\n(" + why +
                                  ")\n\nYour saved games and settings are not read or kept, and nothing is\ncopied. "
                                  "Choose another folder (Tolva.ini [Paths] save_dir) or check\nthe permissions of "
                                  "the folders above it.";
