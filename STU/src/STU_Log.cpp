@@ -84,7 +84,7 @@ __attribute__((format(printf, 1, 2))) void Tell(const char *format, ...)
     std::string text(length > 0 ? (size_t)length : 0, '\0');
     if (length > 0) vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
-    fprintf(stderr, "STU_LOG: %s\n", text.c_str());
+    fprintf(stderr, "Tolva: %s\n", text.c_str());
     m_startup_notes.push_back(std::move(text));
 }
 

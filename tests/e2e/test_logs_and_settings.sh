@@ -34,7 +34,7 @@ mkdir -p "$LOG_DIR/tolva_log_current.txt/kept" "$LOG_DIR/tolva_log_previous.txt/
 (cd "$E2E_TMP/cwd" && run_tolva ZOLAN --headless && expect_rc 0)
 [ "$(cat "$LOG")" = "$last_log" ] || fail "the last run's log was not kept as it was"
 said="the last run's log '$LOG' could not be moved away and is kept; logging to the current folder '$E2E_TMP/cwd'"
-expect_in_file "$E2E_TMP/stderr" "STU_LOG: $said"
+expect_in_file "$E2E_TMP/stderr" "Tolva: $said"
 expect_in_file "$E2E_TMP/cwd/tolva_log_new.txt" "$said"
 expect_in_file "$E2E_TMP/cwd/tolva_log_new.txt" "Main_Menu"
 rm -rf "$LOG_DIR/tolva_log_current.txt" "$LOG_DIR/tolva_log_previous.txt" "$E2E_TMP/cwd"

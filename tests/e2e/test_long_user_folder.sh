@@ -51,7 +51,7 @@ XDG_STATE_HOME=$(long_folder "$E2E_TMP/state-beyond/" 4100) run_tolva ZOLAN --he
 expect_rc 0
 LOG="$E2E_TMP/cwd/tolva_log_new.txt"
 said="the log folder '$(long_folder "$E2E_TMP/state-beyond/" 4100)/Tolva/' is longer than the 4095 characters a path may have; logging to the current folder '$E2E_TMP/cwd'"
-expect_in_file "$ERR" "STU_LOG: $said"
+expect_in_file "$ERR" "Tolva: $said"
 expect_in_file "$LOG" "$said"
 [ "$(ls -A "$E2E_TMP/cwd")" = "tolva_log_new.txt" ] || fail "files in the current folder: $(ls -A "$E2E_TMP/cwd")"
 expect_not_in_file "$LOG" "exists but cannot be read"

@@ -205,10 +205,10 @@ TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpenedAndTheLastLogIsKept)
             Start_In_Child(Start_Run(cwd_dir.path, [&] { setenv("TOLVA_LOG_DIR", folder.c_str(), 1); }), err_path), "")
             << kind;
         const std::string err = Read_Text(err_path);
-        EXPECT_NE(err.find("STU_LOG: log rotation: cannot remove '" + previous + "' (Is a directory)"),
+        EXPECT_NE(err.find("Tolva: log rotation: cannot remove '" + previous + "' (Is a directory)"),
                   std::string::npos)
             << kind << err;
-        EXPECT_NE(err.find("STU_LOG: log rotation: cannot rename '" + fresh + "' to '" + current + "'"),
+        EXPECT_NE(err.find("Tolva: log rotation: cannot rename '" + fresh + "' to '" + current + "'"),
                   std::string::npos)
             << kind << err;
         for (const std::string &kept : {current, previous}) EXPECT_TRUE(std::filesystem::is_directory(kept + "/kept"));
@@ -228,7 +228,7 @@ TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpenedAndTheLastLogIsKept)
                                      ? "the last run's log 'tolva_log_new.txt' could not be moved away and "
                                        "is kept; no log is written"
                                      : "the last run's log '" + fresh + "' could not be moved away and is kept" + moved;
-        EXPECT_NE(err.find("STU_LOG: " + said + "\n"), std::string::npos) << kind << err;
+        EXPECT_NE(err.find("Tolva: " + said + "\n"), std::string::npos) << kind << err;
         if (in_cwd) continue;
         const std::string log = Read_Text(cwd_dir / "tolva_log_new.txt");
         EXPECT_NE(log.find("[WARN ] [STU_LOG                ] "), std::string::npos) << log;
@@ -274,7 +274,7 @@ TEST(Log, AFolderThatCannotHoldTheLogIsNamedWithTheTrueReason)
         Test_Temp_Dir cwd;
         ASSERT_EQ(Start_In_Child(Start_Run(cwd.path, c.set), dir / "stderr.txt"), "") << c.said;
         const std::string said = c.said + "; logging to the current folder '" + cwd.path + "'";
-        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "STU_LOG: " + said + "\n");
+        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "Tolva: " + said + "\n");
         const std::string log = Read_Text(cwd / "tolva_log_new.txt");
         const std::string first = log.substr(0, log.find('\n') + 1);
         EXPECT_NE(first.find("] [WARN ] [STU_LOG                ] "), std::string::npos) << log;
@@ -451,7 +451,7 @@ TEST(Log, ALogStillWrittenByARunningGameIsNeverRemovedByAnotherStart)
                                  "' is still written by a running program, so the logs are not rotated; this run "
                                  "logs to '" +
                                  own + "'";
-        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "STU_LOG: " + said + "\n");
+        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "Tolva: " + said + "\n");
         const std::string log = Read_Text(own);
         EXPECT_NE(log.find("[WARN ] [STU_LOG                ] "), std::string::npos) << log;
         EXPECT_NE(log.find(": " + said + "\n"), std::string::npos) << log;
