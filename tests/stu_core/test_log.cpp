@@ -205,8 +205,7 @@ TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpenedAndTheLastLogIsKept)
             Start_In_Child(Start_Run(cwd_dir.path, [&] { setenv("TOLVA_LOG_DIR", folder.c_str(), 1); }), err_path), "")
             << kind;
         const std::string err = Read_Text(err_path);
-        EXPECT_NE(err.find("Tolva: log rotation: cannot remove '" + previous + "' (Is a directory)"),
-                  std::string::npos)
+        EXPECT_NE(err.find("Tolva: log rotation: cannot remove '" + previous + "' (Is a directory)"), std::string::npos)
             << kind << err;
         EXPECT_NE(err.find("Tolva: log rotation: cannot rename '" + fresh + "' to '" + current + "'"),
                   std::string::npos)
