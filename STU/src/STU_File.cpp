@@ -24,14 +24,33 @@ std::string m_last_failure;
 std::string m_writing;
 int m_say_on_stderr = 0;
 STU_File_Sync m_sync = nullptr;
+STU_File_Close m_close = nullptr;
+// Folders already said to be unusable: a write into one fails for that reason, which is not said
+// again on standard error for every file.
+std::vector<std::string> m_said_folders;
+
+bool In_Said_Folder(const std::string &path)
+{
+    for (const std::string &folder : m_said_folders)
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
+            return true;
+    return false;
+}
+
+void Say_Last_Failure(void)
+{
+    STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure.c_str());
+    if (m_say_on_stderr && !In_Said_Folder(m_writing))
+        fprintf(stderr, "Tolva: could not write \"%s\": %s\n", m_writing.c_str(), m_last_failure.c_str());
+}
 
 void Note_Text(const char *step, const char *file, const char *why)
 {
     m_last_failure = std::string(step) + " \"" + file + "\" failed: " + why;
-    STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure.c_str());
-    if (m_say_on_stderr)
-        fprintf(stderr, "Tolva: could not write \"%s\": %s\n", m_writing.c_str(), m_last_failure.c_str());
+    Say_Last_Failure();
 }
+
+int Close_Stream(FILE *file) { return m_close != nullptr ? m_close(file) : fclose(file); }
 
 int Sync(int fd) { return m_sync != nullptr ? m_sync(fd) : fsync(fd); }
 
@@ -238,8 +257,66 @@ int STU_Create_New_File(const char *path)
         errno = EINVAL;
         return -1;
     }
+    struct stat info;
+    if (lstat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EEXIST : STU_NOT_REGULAR;
+        return -1;
+    }
     Remove_Leftover(path);
     return Create_New(path);
+}
+
+const char *STU_Not_Regular_Text(mode_t mode)
+{
+    static std::string text;
+    text = std::string("is not a regular file (") + stu_mode_kind_text(mode) + "); it is left as it is";
+    return text.c_str();
+}
+
+FILE *STU_Open_Stream_File(const char *path, int read_back, std::string *why)
+{
+    std::string ignored;
+    std::string &reason = why != nullptr ? *why : ignored;
+    reason.clear();
+    if (path == nullptr) {
+        reason = strerror(EINVAL);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Looked at before it is opened: opening a device may act on it, and a pipe would wait for a
+    // reader. The open itself never waits either, in case something took the name since.
+    struct stat info;
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        reason = STU_Not_Regular_Text(info.st_mode);
+        errno = STU_NOT_REGULAR;
+        return nullptr;
+    }
+    const int fd = open(path, (read_back ? O_RDWR : O_WRONLY) | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if ((error == ENXIO || error == EISDIR) && stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+            reason = STU_Not_Regular_Text(info.st_mode);
+        else
+            reason = strerror(error);
+        errno = error == ENXIO || error == EISDIR ? STU_NOT_REGULAR : error;
+        return nullptr;
+    }
+    int error = 0;
+    if (fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        reason = STU_Not_Regular_Text(info.st_mode), error = STU_NOT_REGULAR;
+    else if (ftruncate(fd, 0) != 0)
+        error = errno;
+    const int flags = error == 0 ? fcntl(fd, F_GETFL) : -1;
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE *file = error == 0 ? fdopen(fd, read_back ? "w+b" : "wb") : nullptr;
+    if (file == nullptr && error == 0) error = errno;
+    if (file != nullptr) return file;
+    close(fd);
+    if (reason.empty()) reason = strerror(error);
+    errno = error;
+    return nullptr;
 }
 
 namespace {
@@ -252,6 +329,15 @@ FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
     m_last_failure.clear();
     m_writing = path != nullptr ? path : "";
     if (path == nullptr || !Write_Target(path, follow_links, write->target, sizeof write->target)) return nullptr;
+    // A pipe, a device, a socket or a folder under the name is no file of ours: the rename would
+    // replace it (a device node of the system, as root), and writing into it is no file write.
+    // A link stands only where links are not followed, and is replaced by the file.
+    struct stat standing;
+    if (lstat(write->target, &standing) == 0 && !S_ISREG(standing.st_mode) && !S_ISLNK(standing.st_mode)) {
+        m_last_failure = std::string("\"") + write->target + "\" " + STU_Not_Regular_Text(standing.st_mode);
+        Say_Last_Failure();
+        return nullptr;
+    }
     int fd = Create_Temporary(write);
     if (fd < 0) return nullptr;
     // The new file keeps the permissions of the one it replaces: a save the user made private
@@ -295,7 +381,7 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
     if (fflush(file) != 0 && step == nullptr) step = "writing", error = errno;
     if (step == nullptr && ferror(file)) step = "writing", error = EIO;
     if (step == nullptr && Sync(fileno(file)) != 0) step = "syncing", error = errno;
-    if (fclose(file) != 0 && step == nullptr) step = "closing", error = errno;
+    if (Close_Stream(file) != 0 && step == nullptr) step = "closing", error = errno;
     if (step != nullptr) {
         Drop_Temporary(write->temp);
         Note_Failure(step, write->temp, error);
@@ -365,6 +451,25 @@ void STU_File_Start_Program(int say_failures_on_stderr)
 }
 
 void STU_File_Set_Sync(STU_File_Sync sync) { m_sync = sync; }
+
+void STU_File_Set_Close(STU_File_Close close) { m_close = close; }
+
+void STU_File_Folder_Said(const char *folder)
+{
+    if (folder == nullptr || folder[0] == '\0') return;
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    if (!In_Said_Folder(name + "/x")) m_said_folders.push_back(name);
+}
+
+void STU_File_Forget_Said_Folders(void) { m_said_folders.clear(); }
+
+bool STU_Line_Opens_Section(const char *line)
+{
+    if (line == nullptr) return false;
+    while (*line == ' ' || *line == '\t') line++;
+    return *line == '[';
+}
 
 int STU_Read_Stream_At_Most(FILE *stream, std::vector<unsigned char> &out, size_t limit)
 {
@@ -447,7 +552,7 @@ int Stream_Noted(STU_Stream *stream, const char *step, const char *why)
     const std::string &file = stream->written.empty() ? stream->name : stream->written;
     stream->failure = std::string(step) + " \"" + file + "\" failed: " + why;
     STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", stream->failure.c_str());
-    if (m_say_on_stderr)
+    if (m_say_on_stderr && !stream->owner_says)
         fprintf(stderr, "Tolva: could not write \"%s\": %s\n", stream->name.c_str(), stream->failure.c_str());
     return 0;
 }
@@ -521,7 +626,7 @@ int STU_Stream_Close(STU_Stream *stream)
     if (stream == nullptr || stream->file == nullptr) return 0;
     int whole = STU_Stream_Flush(stream);
     errno = 0;
-    if (fclose(stream->file) != 0 && whole) whole = Stream_Noted(stream, "closing", Stream_Reason());
+    if (Close_Stream(stream->file) != 0 && whole) whole = Stream_Noted(stream, "closing", Stream_Reason());
     stream->file = nullptr;
     return whole;
 }
@@ -533,7 +638,7 @@ int STU_Stream_Finish_Atomic(STU_Stream *stream, STU_Atomic_Write *write)
     STU_Stream_Flush(stream);
     stream->file = nullptr;
     if (!stream->failure.empty()) {
-        fclose(write->file);
+        Close_Stream(write->file);
         write->file = nullptr;
         Drop_Temporary(write->temp);
         return 0;

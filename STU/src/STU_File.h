@@ -2,6 +2,8 @@
 // same folder and a rename, so a failed or interrupted write never leaves a half file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <cstdarg>
 #include <cstddef>
@@ -31,8 +33,10 @@ struct STU_Atomic_Write {
 };
 
 // Starts a write to path and returns the temporary to write to. nullptr, with the failure noted,
-// when path is a link that leads nowhere, in a loop or to something other than a regular file, or
-// the temporary cannot be created; nothing is then touched.
+// when path is a link that leads nowhere, in a loop or to something other than a regular file,
+// when a pipe, a device, a socket or a folder stands under the name ("\"<path>\" is not a regular
+// file (a named pipe); it is left as it is"), or the temporary cannot be created; nothing is then
+// touched.
 FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write);
 // Flushes, syncs and closes the temporary and renames it over the target. write_error: errno of
 // a failed write of the data, 0 when the data went out whole (an error the stream itself
@@ -47,10 +51,20 @@ int STU_Write_File_Atomic(const char *path, const void *data, size_t size);
 // never written through, so that the write never reaches a file elsewhere.
 int STU_Replace_File_Atomic(const char *path, const void *data, size_t size);
 
-// Creates path new for writing, for a file of one program's own (the log): whatever stands under
-// the name and is not a folder (a leftover file, a link, a pipe) is removed, never opened. A descriptor,
-// or -1 with errno (EEXIST while a folder, or something that could not be removed, holds the name).
+// Creates path new for writing, for a file of one program's own (the log): a leftover file or a
+// link under the name is removed, never opened. A descriptor, or -1 with errno: EEXIST while a
+// folder, or something that could not be removed, holds the name; STU_NOT_REGULAR while a pipe,
+// a device or a socket does, which is left as it is.
 int STU_Create_New_File(const char *path);
+// Why an entry of this mode is not written: "is not a regular file (a named pipe); it is left as
+// it is". Valid until the next call.
+const char *STU_Not_Regular_Text(mode_t mode);
+// Opens path, a file written as the program goes (a capture, a recording and its logs), new and
+// empty, for writing (read_back: for reading back too). A link to a regular file is written through.
+// Whatever else stands under the name (a pipe, a device, a socket, a folder) is refused and left as
+// it is, and the open never waits on it. nullptr on failure, with errno (STU_NOT_REGULAR for such
+// an entry) and why in words: STU_Not_Regular_Text's, or the system's reason.
+FILE *STU_Open_Stream_File(const char *path, int read_back, std::string *why);
 
 // Copies an open stream, from its current position to its end, into path atomically, in blocks
 // of 4,096 bytes. STU_COPY_OK (1) on success; otherwise the temporary could not be created, or
@@ -76,6 +90,14 @@ void STU_File_Start_Program(int say_failures_on_stderr);
 // test sets its own; nullptr restores fsync).
 using STU_File_Sync = int (*)(int fd);
 void STU_File_Set_Sync(STU_File_Sync sync);
+// The close of a stream and of a temporary go through this (fclose unless a test sets its own,
+// which closes the file too; nullptr restores fclose).
+using STU_File_Close = int (*)(FILE *file);
+void STU_File_Set_Close(STU_File_Close close);
+// A folder said to be unusable (it cannot be made): the writes into it that then fail are logged,
+// and not said again on standard error one by one.
+void STU_File_Folder_Said(const char *folder);
+void STU_File_Forget_Said_Folders(void);
 
 // Reads a whole file into out. 1 on success; 0 when it cannot be opened or read, or is not a
 // regular file (a device or a pipe could feed bytes without end). At most STU_READ_LIMIT bytes
@@ -99,6 +121,9 @@ enum STU_Line_Refusal { STU_LINE_TOO_LONG = 1, STU_LINE_HOLDS_NUL = 2 };
 // holds a NUL byte, is read to its end and reported through refused (0 when read), line then
 // holding only what fitted of its start, for naming it. 0 at the end of the file.
 int STU_Read_Line(FILE *file, char *line, size_t size, int *refused);
+// Whether a line (or what fitted of a refused one) is a section line, "[" after blanks: a refused
+// section line still ends the section before it, so that its keys are not taken as that one's.
+bool STU_Line_Opens_Section(const char *line);
 // What a refused line is, for messages: "is longer than the N bytes a line may hold" or "holds a NUL
 // byte" (N of STU_LINE_MAX).
 const char *STU_Line_Refusal_Text(int refused);
@@ -113,6 +138,9 @@ struct STU_Stream {
     std::string name;     // the file the user knows
     std::string written;  // the file the bytes go to (a temporary), named in the failure
     std::string failure;  // the first failure; empty while the file is whole
+    // The owner says its failure on standard error in a line of its own (a recording, a capture):
+    // the stream only logs it, so that one failure is said once.
+    bool owner_says = false;
 };
 // written: null when the bytes go to name itself.
 void STU_Stream_Attach(STU_Stream *stream, FILE *file, const char *name, const char *written);

@@ -275,6 +275,7 @@ int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size)
         number++;
         if (refused) {
             STU_LOG(SEV_DEBUG, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
+            if (STU_Line_Opens_Section(line)) in_section = 0;
             continue;
         }
         char *p = line;

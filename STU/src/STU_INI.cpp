@@ -474,6 +474,7 @@ int STU_GRAF_Read_Ini_Value(const char *path, const char *section, const char *k
         number++;
         if (refused) {
             STU_LOG(SEV_DEBUG, LC_STU_GRAF, "%s: line %d %s; ignored", path, number, STU_Line_Refusal_Text(refused));
+            if (STU_Line_Opens_Section(line)) in_section = false;
             continue;
         }
         trim(line);

@@ -258,6 +258,7 @@ void Read_Logging_Section(const char *settings_path)
         if (refused) {
             STU_LOG(SEV_DEBUG, LC_STU_LOG, "%s: line %d %s; ignored", settings_path, number,
                     STU_Line_Refusal_Text(refused));
+            if (STU_Line_Opens_Section(line)) inside = 0;
             continue;
         }
         Trim(line);

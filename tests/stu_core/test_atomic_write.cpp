@@ -1,13 +1,17 @@
 // Writes through a temporary file and a rename land in the file a symbolic link leads to: the
 // link stays, its target gets the new content, and no temporary is left anywhere.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "File_Size_Limit.h"
 #include "Log_Capture.h"
 #include "STU_File.h"
+#include "STU_Wrappers.h"
 #include "Test_Temp_Dir.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +49,19 @@ long Ended_Process(void)
     int status = 0;
     waitpid(child, &status, 0);
     return (long)child;
+}
+
+// A socket bound at path, as a program serving on it would leave it; its descriptor, or -1.
+int Bind_Socket(const std::string &path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return close(fd), -1;
+    memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (bind(fd, (const struct sockaddr *)&address, sizeof address) != 0) return close(fd), -1;
+    return fd;
 }
 
 // The temporary "<target>.tmp.<process>.<n>".
@@ -264,9 +282,11 @@ TEST(STU_Atomic_Write, NamesTheFolderInTheWayWhenEveryNameIsTaken)
         << failure;
 }
 
-// A scratch file is replaced whatever stands under its name: a link is replaced, not written
-// through, a pipe is not waited on; a folder there is not a place to write, and stays.
-TEST(STU_Atomic_Write, AReplacedFileNeverGoesThroughALink)
+// Whatever stands under a name and is not a regular file (a pipe, a socket, a folder: a device
+// node needs root) is left as it is and the write refused by name, whether links are followed
+// (a user's file) or replaced (a scratch file); nothing waits on the pipe. A scratch file's link
+// is replaced, never written through.
+TEST(STU_Atomic_Write, WhatIsNotARegularFileIsNeverWrittenOver)
 {
     alarm(60);
     Test_Temp_Dir dir;
@@ -274,18 +294,156 @@ TEST(STU_Atomic_Write, AReplacedFileNeverGoesThroughALink)
     fs::create_directories(dir / "user/folder/inside");
     fs::create_symlink(dir / "outside/victim", dir / "user/link");
     ASSERT_EQ(mkfifo((dir / "user/pipe").c_str(), 0644), 0);
-    for (const char *name : {"link", "pipe", "plain"}) {
+    const std::string socket_path = dir / "user/socket";
+    const int listener = Bind_Socket(socket_path);
+    ASSERT_GE(listener, 0);
+    struct Case {
+        const char *name, *kind;
+    } refused[] = {{"pipe", "a named pipe"}, {"socket", "a socket"}, {"folder", "a folder"}};
+    for (bool replace : {true, false}) {
+        for (const Case &c : refused) {
+            const std::string path = dir / (std::string("user/") + c.name);
+            struct stat before;
+            ASSERT_EQ(lstat(path.c_str(), &before), 0);
+            testing::internal::CaptureStderr();
+            STU_File_Say_Failures_On_Stderr(1);
+            const int written = replace ? STU_Replace_File_Atomic(path.c_str(), "new", 3)
+                                        : STU_Write_File_Atomic(path.c_str(), "new", 3);
+            STU_File_Say_Failures_On_Stderr(0);
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(written, 0) << c.name;
+            const std::string failure =
+                "\"" + path + "\" is not a regular file (" + c.kind + "); it is left as it is";
+            EXPECT_EQ(STU_File_Last_Failure(), failure) << c.name;
+            EXPECT_EQ(said, "Tolva: could not write \"" + path + "\": " + failure + "\n") << c.name;
+            struct stat after;
+            ASSERT_EQ(lstat(path.c_str(), &after), 0) << c.name;
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+            EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        }
+    }
+    for (const char *name : {"link", "plain"}) {
         std::string path = dir / (std::string("user/") + name);
         EXPECT_EQ(STU_Replace_File_Atomic(path.c_str(), "new", 3), 1) << name << ": " << STU_File_Last_Failure();
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name;
         EXPECT_EQ(Read_Text(path), "new") << name;
     }
     EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept");
-    EXPECT_EQ(STU_Replace_File_Atomic((dir / "user/folder").c_str(), "new", 3), 0);
-    EXPECT_NE(std::string(STU_File_Last_Failure()).find("renaming"), std::string::npos) << STU_File_Last_Failure();
     EXPECT_TRUE(fs::is_directory(dir / "user/folder/inside"));
+    close(listener);
     Expect_No_Temporary(dir);
     alarm(0);
+}
+
+// A file written as the program goes opens new and empty, through a link to a regular file; a
+// pipe (with or without a reader), a socket or a folder under the name is refused with its kind,
+// left as it is, and never waited on.
+TEST(STU_Atomic_Write, AStreamedFileOpensOnlyARegularFile)
+{
+    alarm(60);
+    Test_Temp_Dir dir;
+    fs::create_directories(dir / "user/folder");
+    Write_Text(dir / "user/old", "old content");
+    Write_Text(dir / "outside/target", "old content");
+    fs::create_symlink(dir / "outside/target", dir / "user/link");
+    ASSERT_EQ(mkfifo((dir / "user/pipe").c_str(), 0644), 0);
+    const int listener = Bind_Socket(dir / "user/socket");
+    ASSERT_GE(listener, 0);
+    for (const char *name : {"old", "link", "new"}) {
+        const std::string path = dir / (std::string("user/") + name);
+        std::string why = "untouched";
+        FILE *file = STU_Open_Stream_File(path.c_str(), 1, &why);
+        ASSERT_NE(file, nullptr) << name << ": " << why;
+        EXPECT_EQ(why, "") << name;
+        EXPECT_EQ(fputs("abc", file), 1) << name;
+        rewind(file);
+        char back[4] = "";
+        EXPECT_EQ(fread(back, 1, 3, file), 3u) << name;
+        EXPECT_EQ(std::string(back), "abc") << name;
+        EXPECT_EQ(fclose(file), 0);
+        EXPECT_EQ(Read_Text(path), "abc") << name;
+    }
+    EXPECT_EQ(Read_Text(dir / "outside/target"), "abc");
+    EXPECT_TRUE(fs::is_symlink(dir / "user/link"));
+    // A reader on the pipe: opening it for writing would succeed at once, and is refused all the same.
+    const int reader = open((dir / "user/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const char *name : {"pipe", "socket", "folder"}) {
+        const std::string path = dir / (std::string("user/") + name);
+        std::string why;
+        errno = 0;
+        EXPECT_EQ(STU_Open_Stream_File(path.c_str(), 0, &why), nullptr) << name;
+        EXPECT_EQ(errno, STU_NOT_REGULAR) << name;
+        EXPECT_EQ(why.find("is not a regular file ("), 0u) << name << ": " << why;
+    }
+    close(reader);
+    std::string why;
+    EXPECT_EQ(STU_Open_Stream_File((dir / "nowhere/file").c_str(), 0, &why), nullptr);
+    EXPECT_EQ(why, "No such file or directory");
+    EXPECT_TRUE(fs::is_fifo(dir / "user/pipe"));
+    EXPECT_TRUE(fs::is_directory(dir / "user/folder"));
+    close(listener);
+    alarm(0);
+}
+
+// A stream whose pieces all went out but whose close fails is not whole: the failure is said
+// once, the closing step named, and a stream written through a temporary never takes its name.
+TEST(STU_Atomic_Write, AStreamWhoseCloseFailsIsNotWhole)
+{
+    Test_Temp_Dir dir;
+    const std::string plain = dir / "user/plain.txt";
+    const std::string atomic = dir / "user/atomic.txt";
+    Write_Text(plain, "");
+    Write_Text(atomic, "old");
+    STU_File_Set_Close([](FILE *file) {
+        fclose(file);
+        errno = EIO;
+        return EOF;
+    });
+    STU_File_Say_Failures_On_Stderr(1);
+    testing::internal::CaptureStderr();
+    STU_Stream stream;
+    STU_Stream_Attach(&stream, fopen(plain.c_str(), "wb"), plain.c_str(), nullptr);
+    EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "whole"), 1);
+    EXPECT_EQ(STU_Stream_Flush(&stream), 1);
+    EXPECT_EQ(STU_Stream_Close(&stream), 0);
+    EXPECT_EQ(stream.failure, "closing \"" + plain + "\" failed: Input/output error");
+    STU_Atomic_Write write;
+    STU_Stream second;
+    FILE *temporary = STU_Atomic_Begin(atomic.c_str(), &write);
+    ASSERT_NE(temporary, nullptr);
+    STU_Stream_Attach(&second, temporary, atomic.c_str(), write.temp);
+    EXPECT_EQ(STU_Stream_Printf(&second, "%s", "new"), 1);
+    EXPECT_EQ(STU_Stream_Finish_Atomic(&second, &write), 0);
+    EXPECT_EQ(second.failure.find("closing \""), 0u) << second.failure;
+    const std::string said = testing::internal::GetCapturedStderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    STU_File_Set_Close(nullptr);
+    EXPECT_EQ(said, "Tolva: could not write \"" + plain + "\": " + stream.failure + "\nTolva: could not write \"" +
+                        atomic + "\": " + second.failure + "\n");
+    EXPECT_EQ(Read_Text(atomic), "old");
+    Expect_No_Temporary(dir);
+}
+
+// Once a folder is said to be unusable, the writes into it that fail are logged, not said again
+// one by one on standard error; a write elsewhere still is.
+TEST(STU_Atomic_Write, WritesIntoAFolderAlreadySaidAreNotSaidAgain)
+{
+    Test_Temp_Dir dir;
+    const std::string folder = dir / "gone";
+    STU_File_Folder_Said((folder + "/").c_str());
+    STU_File_Say_Failures_On_Stderr(1);
+    testing::internal::CaptureStderr();
+    Log_Capture log;
+    EXPECT_EQ(STU_Write_File_Atomic((folder + "/RAROZ.SET").c_str(), "new", 3), 0);
+    EXPECT_EQ(STU_Write_File_Atomic((dir / "elsewhere/RAROZ.SET").c_str(), "new", 3), 0);
+    const std::string text = log.Finish();
+    const std::string said = testing::internal::GetCapturedStderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    STU_File_Forget_Said_Folders();
+    EXPECT_EQ(said.find(folder + "/RAROZ.SET"), std::string::npos) << said;
+    EXPECT_NE(said.find("could not write \"" + dir / "elsewhere/RAROZ.SET"), std::string::npos) << said;
+    EXPECT_NE(text.find(folder + "/RAROZ.SET.tmp."), std::string::npos) << text;
 }
 
 // Two programs writing one file at once (two games on one user folder, each saving again and
@@ -445,7 +603,7 @@ TEST(STU_Atomic_Write, FailuresAreSaidOnStandardErrorWhenAsked)
     } cases[] = {
         {dir / "user/dangling", false, 3, "following the link \"" + dir / "user/dangling"},
         {dir / "nowhere/SAVE1.GAM", false, 3, "creating \"" + Numbered(dir / "nowhere/SAVE1.GAM", getpid(), 1)},
-        {dir / "user/folder", true, 3, "renaming \"" + Numbered(dir / "user/folder", getpid(), 1)},
+        {dir / "user/folder", true, 3, "\"" + dir / "user/folder" + "\" is not a regular file (a folder)"},
         {dir / "user/SAVE9.GAM", false, big.size(), "writing \"" + Numbered(dir / "user/SAVE9.GAM", getpid(), 1)}};
     for (int say : {1, 0}) {
         STU_File_Say_Failures_On_Stderr(say);

@@ -386,9 +386,9 @@ TEST(Graf, UserFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
     EXPECT_EQ(STU_INI_File_Exists((folder + "/SAVE6.GAM").c_str(), nullptr, 0), 0);
     char value[64];
     EXPECT_EQ(STU_GRAF_Read_Ini_Value(pipe.c_str(), "Video", "scale_mode", value, sizeof value), 0);
-    // Writing is not refused: the program writes through a temporary file and a rename.
-    EXPECT_EQ(STU_Write_File_Atomic(pipe.c_str(), "set", 3), 1);
-    EXPECT_EQ(STU_GRAF_User_File_State("RAROZ.SET", nullptr, 0), 1);
+    // Nor is it written over: the pipe stays.
+    EXPECT_EQ(STU_Write_File_Atomic(pipe.c_str(), "set", 3), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 // The installation's files are read only when they are regular files: a pipe (which waits for a
