@@ -1,7 +1,7 @@
 // Writes through a temporary file and a rename land in the file a symbolic link leads to: the
 // link stays, its target gets the new content, and no temporary is left anywhere.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -312,8 +312,7 @@ TEST(STU_Atomic_Write, WhatIsNotARegularFileIsNeverWrittenOver)
             STU_File_Say_Failures_On_Stderr(0);
             const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_EQ(written, 0) << c.name;
-            const std::string failure =
-                "\"" + path + "\" is not a regular file (" + c.kind + "); it is left as it is";
+            const std::string failure = "\"" + path + "\" is not a regular file (" + c.kind + "); it is left as it is";
             EXPECT_EQ(STU_File_Last_Failure(), failure) << c.name;
             EXPECT_EQ(said, "Tolva: could not write \"" + path + "\": " + failure + "\n") << c.name;
             struct stat after;
