@@ -1,10 +1,12 @@
 #include "STU_Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -96,20 +98,43 @@ std::string Current_Folder_Text()
     return std::string("the current folder '") + here + "'";
 }
 
-void Rotate_One(const char *from, const char *to)
+// Moves the log at from to the name to; true when from's name is free afterwards.
+bool Rotate_One(const char *from, const char *to)
 {
-    if (rename(from, to) == 0 || errno == ENOENT) return;
+    if (rename(from, to) == 0 || errno == ENOENT) return true;
     Tell("log rotation: cannot rename '%s' to '%s' (%s)", from, to, strerror(errno));
+    return false;
 }
 
-// The log is not open yet: what goes wrong in the rotation is said on standard error. A name that
-// is not there has nothing to move; a folder under the oldest name is never removed.
+// What stands under one of the log's names. A log is a regular file, or a link, which the rotation
+// moves or removes as itself, never following it; whatever else stands there (a folder, a pipe, a
+// device, a socket) is in the way: it is never removed, written over or opened.
+enum class Entry { NONE, LOG, IN_THE_WAY };
+
+Entry Look_At(const char *path, mode_t *mode)
+{
+    struct stat info;
+    // What cannot be looked at is tried as a log, so that the failure of its move is said.
+    if (lstat(path, &info) != 0) return errno == ENOENT ? Entry::NONE : Entry::LOG;
+    *mode = info.st_mode;
+    return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode) ? Entry::LOG : Entry::IN_THE_WAY;
+}
+
+// The log is not open yet: what goes wrong in the rotation is said on standard error. Each log
+// moves one name on, onto a name that is free or holds a log (the oldest log, replaced). What is in
+// the way under the two older names is left as it is and said; the last run's log leaves the new
+// log's name only for a free current name, so that when the run before's log cannot be moved away
+// both are kept.
 void Rotate(const char *previous, const char *current, const char *fresh)
 {
-    if (unlink(previous) != 0 && errno != ENOENT)
-        Tell("log rotation: cannot remove '%s' (%s)", previous, strerror(errno));
-    Rotate_One(current, previous);
-    Rotate_One(fresh, current);
+    mode_t previous_mode = 0, current_mode = 0, fresh_mode = 0;
+    const Entry at_previous = Look_At(previous, &previous_mode);
+    const Entry at_current = Look_At(current, &current_mode);
+    if (at_previous == Entry::IN_THE_WAY) Tell("log rotation: '%s' %s", previous, STU_Not_Regular_Text(previous_mode));
+    if (at_current == Entry::IN_THE_WAY) Tell("log rotation: '%s' %s", current, STU_Not_Regular_Text(current_mode));
+    bool current_free = at_current == Entry::NONE;
+    if (at_current == Entry::LOG && at_previous != Entry::IN_THE_WAY) current_free = Rotate_One(current, previous);
+    if (current_free && Look_At(fresh, &fresh_mode) == Entry::LOG) Rotate_One(fresh, current);
 }
 
 // The reasons a signal handler may name: strerror may allocate, which a handler must not.
@@ -339,6 +364,9 @@ int Open_Log_File(void)
 // Whether a running program still writes the log at path (it holds the log's lock).
 bool Log_Still_Written(const char *path)
 {
+    // Only a regular file is opened: opening a device may act on it.
+    struct stat entry;
+    if (lstat(path, &entry) != 0 || !S_ISREG(entry.st_mode)) return false;
     const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
@@ -373,7 +401,7 @@ private:
 };
 
 // A name of this run's own in folder, "<stem>_<process>.txt" (or "<stem>_<process>_<n>.txt" while
-// that one is taken), for when the rotation would remove a log still written. False when none fits.
+// that one is taken), for when the new log's name cannot be used. False when none fits.
 bool Own_Log_Name(const char *folder, char *path, size_t size)
 {
     for (int n = 1; n < 100; n++) {
@@ -386,12 +414,90 @@ bool Own_Log_Name(const char *folder, char *path, size_t size)
     return false;
 }
 
+// Whether name is one of those names, of this stem.
+bool Is_Own_Log_Name(const char *name)
+{
+    if (strncmp(name, m_file_stem.c_str(), m_file_stem.size()) != 0 || name[m_file_stem.size()] != '_') return false;
+    const char *at = name + m_file_stem.size() + 1;
+    for (int part = 0; part < 2; part++) {
+        const char *digits = at;
+        while (*at >= '0' && *at <= '9') at++;
+        if (at == digits) return false;
+        if (strcmp(at, ".txt") == 0) return true;
+        if (*at++ != '_') return false;
+    }
+    return false;
+}
+
 // The last run's log is still under the new log's name: the rotation could not move it away.
 constexpr int LAST_LOG_KEPT = -1;
+// Something that is not a log (a folder, a pipe, a device, a socket) stands under the new log's name.
+constexpr int NEW_NAME_IN_THE_WAY = -2;
 
-// Rotates the logs in folder ("" for the current folder) and creates the new log there. 0 when it
-// is open; otherwise errno of the failure, or LAST_LOG_KEPT: the last run's log, perhaps the one
-// that holds a crash, is never removed to make room for the new one.
+// What stands under the new log's name when it is NEW_NAME_IN_THE_WAY, for the message.
+mode_t m_new_name_mode = 0;
+
+// Why the new log's name fresh is not used, for a message.
+std::string Fresh_Name_Text(int kept, const char *fresh)
+{
+    if (kept == LAST_LOG_KEPT)
+        return std::string("the last run's log '") + fresh + "' could not be moved away and is kept";
+    return std::string("'") + fresh + "' " + STU_Not_Regular_Text(m_new_name_mode);
+}
+
+// Opens the log under a name of this run's own in folder, said with why the usual name is not
+// used. no_name: the failure when no name of its own fits.
+int Open_Own_Log(const char *folder, const std::string &why, int no_name)
+{
+    char own[sizeof m_log_path];
+    if (!Own_Log_Name(folder, own, sizeof own)) return no_name;
+    memcpy(m_log_path, own, sizeof own);
+    Tell("%s; this run logs to '%s'", why.c_str(), m_log_path);
+    return Open_Log_File();
+}
+
+// The folder keeps the logs of the last two runs besides this run's: the other logs that no
+// running program writes (regular files under the rotated names and under the runs' own names, of
+// this stem alone) are removed, the oldest first. A log still written is never removed.
+constexpr size_t EARLIER_LOGS_KEPT = 2;
+
+void Remove_Oldest_Logs(const char *folder, const std::vector<std::string> &rotated)
+{
+    struct Earlier_Log {
+        struct timespec written;
+        std::string path;
+    };
+    std::vector<Earlier_Log> logs;
+    const auto consider = [&](const std::string &path) {
+        struct stat info;
+        if (path == m_log_path || lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+        if (!Log_Still_Written(path.c_str())) logs.push_back({info.st_mtim, path});
+    };
+    for (const std::string &path : rotated) consider(path);
+    if (DIR *dir = opendir(folder[0] != '\0' ? folder : ".")) {
+        while (const dirent *entry = readdir(dir)) {
+            char path[GRAF_PATH_MAX];
+            if (Is_Own_Log_Name(entry->d_name) && STU_GRAF_Join(path, sizeof path, folder, entry->d_name))
+                consider(path);
+        }
+        closedir(dir);
+    }
+    if (logs.size() <= EARLIER_LOGS_KEPT) return;
+    std::sort(logs.begin(), logs.end(), [](const Earlier_Log &a, const Earlier_Log &b) {
+        if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec < b.written.tv_sec;
+        if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec < b.written.tv_nsec;
+        return a.path < b.path;
+    });
+    for (size_t i = 0; i + EARLIER_LOGS_KEPT < logs.size(); i++)
+        if (unlink(logs[i].path.c_str()) != 0 && errno != ENOENT)
+            Tell("log rotation: cannot remove '%s' (%s)", logs[i].path.c_str(), strerror(errno));
+}
+
+// Rotates the logs in folder ("" for the current folder) and creates the new log there, or under
+// a name of this run's own in it when the new log's name cannot be used. 0 when it is open;
+// otherwise errno of the failure, or why the new log's name could not be used (LAST_LOG_KEPT: the
+// last run's log, perhaps the one that holds a crash, is never removed to make room for the new
+// one; NEW_NAME_IN_THE_WAY) when no name of its own fits either.
 int Open_In(const char *folder)
 {
     const Folder_Turn turn(folder);
@@ -401,18 +507,29 @@ int Open_In(const char *folder)
         !STU_GRAF_Join(current, sizeof current, folder, (m_file_stem + "_current.txt").c_str()) ||
         !STU_GRAF_Join(m_log_path, sizeof m_log_path, folder, (m_file_stem + "_new.txt").c_str()))
         return ENAMETOOLONG;
+    const std::vector<std::string> rotated = {previous, current, m_log_path};
+    int result = 0;
     // The rotation would remove the oldest log while a program still writes it (games started one
     // after the other on one folder): the names are left as they are.
     if (Log_Still_Written(previous)) {
-        if (!Own_Log_Name(folder, m_log_path, sizeof m_log_path)) return ENAMETOOLONG;
-        Tell("the log '%s' is still written by a running program, so the logs are not rotated; this run logs to '%s'",
-             previous, m_log_path);
-        return Open_Log_File();
+        result = Open_Own_Log(folder,
+                              std::string("the log '") + previous +
+                                  "' is still written by a running program, so the logs are not rotated",
+                              ENAMETOOLONG);
+    } else {
+        Rotate(previous, current, m_log_path);
+        struct stat info;
+        // A link is removed as the log is created, never followed.
+        if (lstat(m_log_path, &info) != 0 || S_ISLNK(info.st_mode)) {
+            result = Open_Log_File();
+        } else {
+            const int kept = S_ISREG(info.st_mode) ? LAST_LOG_KEPT : NEW_NAME_IN_THE_WAY;
+            m_new_name_mode = info.st_mode;
+            result = Open_Own_Log(folder, Fresh_Name_Text(kept, m_log_path), kept);
+        }
     }
-    Rotate(previous, current, m_log_path);
-    struct stat info;
-    if (lstat(m_log_path, &info) == 0 && S_ISREG(info.st_mode)) return LAST_LOG_KEPT;
-    return Open_Log_File();
+    if (result == 0) Remove_Oldest_Logs(folder, rotated);
+    return result;
 }
 
 bool Folder_In_The_Way(const char *path)
@@ -426,8 +543,7 @@ std::string Open_Failure(int error)
 {
     const std::string in =
         m_log_dir[0] != '\0' ? "the log folder '" + std::string(m_log_dir) + "'" : "the current folder";
-    if (error == LAST_LOG_KEPT)
-        return std::string("the last run's log '") + m_log_path + "' could not be moved away and is kept";
+    if (error == LAST_LOG_KEPT || error == NEW_NAME_IN_THE_WAY) return Fresh_Name_Text(error, m_log_path);
     if (error == ENAMETOOLONG) return in + " is too long for the log's names";
     if (Folder_In_The_Way(m_log_path)) return std::string("a folder stands under the log's name '") + m_log_path + "'";
     return "the log cannot be created in " + in + " (" + strerror(error) + ")";

@@ -100,14 +100,22 @@ void STU_Log_Set_File_Stem(const char *stem);
 // The per-user state folder as the log's folder. None known, or a name too long for a path, leaves
 // the log in the current folder.
 void STU_Log_Use_State_Dir(void);
-// Rotates the logs and opens the new one. A log still written by a running program (another
-// game on the same folder) is never removed: when the rotation would remove it, the names are
-// left alone and this run logs under a name of its own, "<stem>_<process>.txt", said on standard
-// error and in the log. A write of the log file that fails is said once on standard error, and
-// nothing more is written to the file. Whatever keeps the log from its folder (a folder that
-// cannot be made or is a file, a name too long for a path, a last log the rotation could not move
-// away, which is never removed) sends it to the current folder, said on standard error and, once
-// the log is open, in it.
+// Rotates the logs and opens the new one. Only logs (regular files, and links, moved or removed as
+// themselves) are moved or removed under the log's names; whatever else stands under one of them
+// (a folder, a pipe, a device, a socket) is left as it is, never opened, and said by name on
+// standard error and in the log. The log goes under a name of its own in the same folder,
+// "<stem>_<process>.txt" ("<stem>_<process>_<n>.txt" while that one is taken), said on standard
+// error and in the log, when the new log's name cannot be used: a log still written by a running
+// program (another game on the same folder) would be removed by the rotation, which then leaves
+// the names alone; the last run's log could not be moved away (the run before's log cannot be
+// moved out of the way), and both are kept; or something other than a log stands under the new
+// log's name. The folder then keeps the last two runs' logs besides this run's: of the other logs
+// of this stem (the rotated names and the names of the runs' own), those no running program still
+// writes are removed, the oldest first, down to two; a log still written is never removed. A write
+// of the log file that fails is said once on standard error, and nothing more is written to the
+// file. Whatever keeps the log from its folder (a folder that cannot be made or is a file, a name
+// too long for a path, no log that can be created in it) sends it to the current folder, rotated
+// there the same way, said on standard error and, once the log is open, in it.
 void STU_Log_Startup(const char *settings_path);
 int STU_Log_Write_At(int severity, int category, const char *file, int line, const char *function, const char *format,
                      ...) __attribute__((format(printf, 6, 7)));

@@ -1,7 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,64 +179,151 @@ std::function<void()> Start_Run(const std::string &cwd, const std::function<void
     };
 }
 
+// What stands under a log's name in place of a log.
+enum Entry_Kind { PIPE, SOCKET, FOLDER };
+
+const char *Entry_Kind_Text(Entry_Kind kind)
+{
+    return kind == PIPE ? "a named pipe" : kind == SOCKET ? "a socket" : "a folder";
+}
+
+// Makes a pipe, a socket (bound, then closed: the name stays) or a folder holding "kept" at path.
+bool Make_Entry(Entry_Kind kind, const std::string &path)
+{
+    if (kind == PIPE) return mkfifo(path.c_str(), 0644) == 0;
+    if (kind == FOLDER) return std::filesystem::create_directories(path + "/kept");
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    return made;
+}
+
+// The entries of folder, by name.
+std::set<std::string> Names_In(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
 }  // namespace
 
-// With folders under the two older logs' names the rotation fails, and says so. Whatever then
-// stands under the new log's name is never opened: a pipe would hold the start, a link would write
-// the log into a file outside the log folder; they are removed and the log made new in the folder.
-// A folder there, or the last run's log that could not be moved away (never removed: it may hold
-// a crash), sends the new log to the current folder, said on standard error and in that log; when
-// the current folder holds the log and is blocked as well, no log is written, and that is said.
-TEST(Log, WhatStandsUnderTheNewLogsNameIsNeverOpenedAndTheLastLogIsKept)
+// Under each of the log's names in turn, a pipe, a socket or a folder is left as it is (never
+// opened: a pipe would hold the start), said once by name on standard error and in the log. The
+// logs of the runs before that stand beside it are kept whole: when the run before's log cannot be
+// moved away, the last run's stays under the new log's name; then, as when the new log's name is
+// taken, the new log goes under a name of this run's own in the log folder, said.
+TEST(Log, WhatIsNotALogIsLeftAsItIsAndTheRunsBeforeAreKept)
 {
-    enum Kind { PIPE, LINK, FOLDER, LAST_LOG, LAST_LOG_IN_CURRENT_FOLDER };
-    for (Kind kind : {PIPE, LINK, FOLDER, LAST_LOG, LAST_LOG_IN_CURRENT_FOLDER}) {
-        Test_Temp_Dir dir, cwd_dir;
-        const bool in_cwd = kind == LAST_LOG_IN_CURRENT_FOLDER;
-        const std::string folder = in_cwd ? cwd_dir.path : dir / "logs", fresh = folder + "/tolva_log_new.txt";
-        const std::string current = folder + "/tolva_log_current.txt", previous = folder + "/tolva_log_previous.txt";
-        std::filesystem::create_directories(current + "/kept");
-        std::filesystem::create_directories(previous + "/kept");
-        Write_Text(dir / "outside/victim", "kept");
-        if (kind == PIPE) {
-            ASSERT_EQ(mkfifo(fresh.c_str(), 0644), 0);
+    for (const std::string blocked : {"previous", "current", "new"}) {
+        for (Entry_Kind kind : {PIPE, SOCKET, FOLDER}) {
+            SCOPED_TRACE(blocked + " " + Entry_Kind_Text(kind));
+            Test_Temp_Dir dir, cwd;
+            const std::string folder = dir / "logs";
+            const auto path = [&](const std::string &name) { return folder + "/tolva_log_" + name + ".txt"; };
+            const std::string runs_before[][2] = {
+                {"previous", "two runs before\n"}, {"current", "the run before last\n"}, {"new", "the last run\n"}};
+            for (const auto &run : runs_before)
+                if (run[0] != blocked) Write_Text(path(run[0]), run[1]);
+            ASSERT_TRUE(Make_Entry(kind, path(blocked)));
+            struct stat before;
+            ASSERT_EQ(lstat(path(blocked).c_str(), &before), 0);
+            const std::string err_path = dir / "stderr.txt";
+            ASSERT_EQ(
+                Start_In_Child(Start_Run(cwd.path, [&] { setenv("TOLVA_LOG_DIR", folder.c_str(), 1); }), err_path), "");
+
+            struct stat after;
+            ASSERT_EQ(lstat(path(blocked).c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            if (kind == FOLDER) EXPECT_TRUE(std::filesystem::is_directory(path(blocked) + "/kept"));
+            if (blocked == "previous") {
+                EXPECT_EQ(Read_Regular(path("current")), "the run before last\n");
+                EXPECT_EQ(Read_Regular(path("new")), "the last run\n");
+            } else if (blocked == "current") {
+                EXPECT_EQ(Read_Regular(path("previous")), "two runs before\n");
+                EXPECT_EQ(Read_Regular(path("new")), "the last run\n");
+            } else {
+                EXPECT_EQ(Read_Regular(path("previous")), "the run before last\n");
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path("current"))));
+            }
+
+            std::set<std::string> own = Names_In(folder);
+            for (const auto &run : runs_before) own.erase("tolva_log_" + run[0] + ".txt");
+            ASSERT_EQ(own.size(), 1u) << "this run's log, and nothing else";
+            const std::string own_name = *own.begin(), own_path = folder + "/" + own_name;
+            EXPECT_EQ(own_name.rfind("tolva_log_", 0), 0u) << own_name;
+            EXPECT_EQ(own_name.find_first_not_of("0123456789", 10), own_name.size() - 4) << own_name;
+            EXPECT_EQ(own_name.substr(own_name.size() - 4), ".txt") << own_name;
+            const std::string left =
+                "'" + path(blocked) + "' is not a regular file (" + Entry_Kind_Text(kind) + "); it is left as it is";
+            const std::string logs_to = "; this run logs to '" + own_path + "'";
+            const std::vector<std::string> said =
+                blocked == "new" ? std::vector<std::string>{left + logs_to}
+                                 : std::vector<std::string>{"log rotation: " + left,
+                                                            "the last run's log '" + path("new") +
+                                                                "' could not be moved away and is kept" + logs_to};
+            const std::string err = Read_Text(err_path), log = Read_Text(own_path);
+            std::string said_on_stderr;
+            for (const std::string &line : said) {
+                said_on_stderr += "Tolva: " + line + "\n";
+                EXPECT_NE(log.find(": " + line + "\n"), std::string::npos) << log;
+            }
+            EXPECT_EQ(err, said_on_stderr);
+            EXPECT_NE(log.find("[WARN ] [STU_LOG                ] "), std::string::npos) << log;
+            EXPECT_EQ(Count_Occurrences(log, left), 1u) << log;
+            EXPECT_NE(log.find("this run\n"), std::string::npos) << log;
         }
-        if (kind == LINK) std::filesystem::create_symlink(dir / "outside/victim", fresh);
-        if (kind == FOLDER) std::filesystem::create_directories(fresh + "/kept");
-        if (kind == LAST_LOG || in_cwd) Write_Text(fresh, "the last run, which crashed\n");
-        const std::string err_path = dir / "stderr.txt";
-        EXPECT_EQ(
-            Start_In_Child(Start_Run(cwd_dir.path, [&] { setenv("TOLVA_LOG_DIR", folder.c_str(), 1); }), err_path), "")
-            << kind;
-        const std::string err = Read_Text(err_path);
-        EXPECT_NE(err.find("Tolva: log rotation: cannot remove '" + previous + "' (Is a directory)"), std::string::npos)
-            << kind << err;
-        EXPECT_NE(err.find("Tolva: log rotation: cannot rename '" + fresh + "' to '" + current + "'"),
-                  std::string::npos)
-            << kind << err;
-        for (const std::string &kept : {current, previous}) EXPECT_TRUE(std::filesystem::is_directory(kept + "/kept"));
-        EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept") << kind;
-        const std::string moved = "; logging to the current folder '" + cwd_dir.path + "'";
-        if (kind == PIPE || kind == LINK) {
-            EXPECT_NE(Read_Regular(fresh).find("this run"), std::string::npos) << kind;
+    }
+}
+
+// A link under the new log's name, left there when the rotation is blocked, is removed, never
+// written through: the log is made new under that name. When no log can be made in the log folder
+// at all (here: every name of this run's own is taken), the new log goes to the current folder,
+// said with the reason the new log's name was not used.
+TEST(Log, ALinkUnderTheNewLogsNameIsReplacedAndAFolderWithoutRoomSendsTheLogToTheCurrentFolder)
+{
+    enum Case { LINK, NO_OWN_NAME };
+    for (Case c : {LINK, NO_OWN_NAME}) {
+        Test_Temp_Dir dir, cwd;
+        const std::string folder = dir / "logs", fresh = folder + "/tolva_log_new.txt";
+        const std::string current = folder + "/tolva_log_current.txt", previous = folder + "/tolva_log_previous.txt";
+        std::filesystem::create_directories(previous + "/kept");
+        Write_Text(current, "the run before last\n");
+        Write_Text(dir / "outside/victim", "kept");
+        if (c == LINK) std::filesystem::create_symlink(dir / "outside/victim", fresh);
+        if (c == NO_OWN_NAME) Write_Text(fresh, "the last run, which crashed\n");
+        const auto set = [&] {
+            setenv("TOLVA_LOG_DIR", folder.c_str(), 1);
+            for (int n = 1; c == NO_OWN_NAME && n < 100; n++)
+                Write_Text(folder + "/tolva_log_" + std::to_string(getpid()) +
+                               (n > 1 ? "_" + std::to_string(n) : std::string()) + ".txt",
+                           "");
+        };
+        ASSERT_EQ(Start_In_Child(Start_Run(cwd.path, set), dir / "stderr.txt"), "") << c;
+        const std::string err = Read_Text(dir / "stderr.txt");
+        std::string said =
+            "Tolva: log rotation: '" + previous + "' is not a regular file (a folder); it is left as it is\n";
+        EXPECT_TRUE(std::filesystem::is_directory(previous + "/kept")) << c;
+        EXPECT_EQ(Read_Text(current), "the run before last\n") << c;
+        EXPECT_EQ(Read_Text(dir / "outside/victim"), "kept") << c;
+        if (c == LINK) {
+            EXPECT_EQ(err, said);
+            EXPECT_NE(Read_Regular(fresh).find("this run\n"), std::string::npos);
             continue;
         }
-        if (kind == FOLDER) {
-            EXPECT_TRUE(std::filesystem::is_directory(fresh + "/kept"));
-        } else {
-            EXPECT_EQ(Read_Regular(fresh), "the last run, which crashed\n") << kind;
-        }
-        const std::string said = kind == FOLDER ? "a folder stands under the log's name '" + fresh + "'" + moved
-                                 : in_cwd
-                                     ? "the last run's log 'tolva_log_new.txt' could not be moved away and "
-                                       "is kept; no log is written"
-                                     : "the last run's log '" + fresh + "' could not be moved away and is kept" + moved;
-        EXPECT_NE(err.find("Tolva: " + said + "\n"), std::string::npos) << kind << err;
-        if (in_cwd) continue;
-        const std::string log = Read_Text(cwd_dir / "tolva_log_new.txt");
-        EXPECT_NE(log.find("[WARN ] [STU_LOG                ] "), std::string::npos) << log;
-        EXPECT_NE(log.find(": " + said + "\n"), std::string::npos) << log;
-        EXPECT_NE(log.find("this run"), std::string::npos) << log;
+        said += "Tolva: the last run's log '" + fresh +
+                "' could not be moved away and is kept; logging to the current folder '" + cwd.path + "'\n";
+        EXPECT_EQ(err, said);
+        EXPECT_EQ(Read_Regular(fresh), "the last run, which crashed\n");
+        const std::string log = Read_Text(cwd / "tolva_log_new.txt");
+        EXPECT_NE(log.find("could not be moved away and is kept; logging to the current folder"), std::string::npos)
+            << log;
+        EXPECT_NE(log.find("this run\n"), std::string::npos) << log;
     }
 }
 
@@ -469,6 +560,63 @@ TEST(Log, ALogStillWrittenByARunningGameIsNeverRemovedByAnotherStart)
         // The games still running wrote to the end, under whatever name their log has now.
         EXPECT_NE(Read_Text(previous).find("game 2 ends\n"), std::string::npos) << crash;
         EXPECT_NE(Read_Text(dir / "tolva_log_current.txt").find("game 3 ends\n"), std::string::npos) << crash;
+    }
+}
+
+// Games started at once log under names of their own; at each start, of the earlier logs of the
+// starting program's stem (the rotated names and those names of its own: regular files only), the
+// ones no running program writes are removed, the oldest first, until two remain besides this
+// run's. A log still written, another stem's logs, other names and what is not a regular file stay.
+TEST(Log, EarlierLogsNoProgramWritesAreRemovedOldestFirstDownToTwo)
+{
+    for (const std::string stem : {"tolva_log", "tolva_tool_log"}) {
+        SCOPED_TRACE(stem);
+        Test_Temp_Dir dir, cwd;
+        const std::string folder = dir / "logs";
+        // Each stem's earlier logs, with the second of their last write.
+        const std::pair<std::string, int> earlier[] = {
+            {"_previous.txt", 100}, {"_current.txt", 200}, {"_new.txt", 300}, {"_1001.txt", 400}, {"_1002_2.txt", 50},
+            {"_1003.txt", 500},     {"_1004_3.txt", 600},  {"_12a.txt", 10},  {"_1_2_3.txt", 10}, {"_notes.txt", 10},
+        };
+        for (const std::string each : {"tolva_log", "tolva_tool_log"}) {
+            for (const auto &[suffix, second] : earlier) {
+                const std::string path = folder + "/" + each + suffix;
+                Write_Text(path, each + suffix);
+                const struct timespec times[2] = {{second, 0}, {second, 0}};
+                ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+            }
+        }
+        const std::string pipe_path = folder + "/" + stem + "_1005.txt";
+        ASSERT_EQ(mkfifo(pipe_path.c_str(), 0644), 0);
+        const struct timespec pipe_times[2] = {{5, 0}, {5, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, pipe_path.c_str(), pipe_times, AT_SYMLINK_NOFOLLOW), 0);
+        // The oldest is still written by a running program (the lock its writer holds).
+        const int held = open((folder + "/" + stem + "_1002_2.txt").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        const std::set<std::string> before = Names_In(folder);
+
+        const auto set = [&] {
+            setenv("TOLVA_LOG_DIR", folder.c_str(), 1);
+            STU_Log_Set_File_Stem(stem.c_str());
+        };
+        EXPECT_EQ(Start_In_Child(Start_Run(cwd.path, set), dir / "stderr.txt"), "");
+        close(held);
+        EXPECT_EQ(Read_Text(dir / "stderr.txt"), "");
+
+        // The rotation moved the runs before one name on; the two newest unheld earlier logs stay.
+        std::set<std::string> expected = before;
+        for (const char *removed : {"_previous.txt", "_current.txt", "_1001.txt"}) expected.erase(stem + removed);
+        expected.insert(stem + "_new.txt");
+        EXPECT_EQ(Names_In(folder), expected);
+        EXPECT_NE(Read_Text(folder + "/" + stem + "_new.txt").find("this run\n"), std::string::npos);
+        for (const char *kept : {"_1002_2.txt", "_1003.txt", "_1004_3.txt", "_12a.txt", "_1_2_3.txt", "_notes.txt"})
+            EXPECT_EQ(Read_Text(folder + "/" + stem + kept), stem + kept);
+        const std::string other = stem == "tolva_log" ? "tolva_tool_log" : "tolva_log";
+        for (const auto &[suffix, second] : earlier)
+            EXPECT_EQ(Read_Text(folder + "/" + other + suffix), other + suffix);
+        struct stat pipe_info;
+        EXPECT_TRUE(lstat(pipe_path.c_str(), &pipe_info) == 0 && S_ISFIFO(pipe_info.st_mode));
     }
 }
 
