@@ -7,9 +7,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "Fields.h"
 #include "Mouse.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
@@ -124,23 +126,25 @@ __attribute__((format(printf, 1, 2))) void Set_Load_Error(const char *format, ..
     va_end(args);
 }
 
-// One line, without its line end, whole however long: a line is never read in pieces, whose tail
-// would count as a line of its own. 0 at the end of the file.
-int Read_Whole_Line(FILE *file, std::string &line)
+// One line, without its line end, whole: a line is never read in pieces, whose tail would count as
+// a line of its own. A line longer than any action can be (a path and its command) is read to its
+// end without holding more of it than the buffer, and refused; so is one holding a NUL byte, which
+// would end its text there and drop what follows unseen. 0 at the end of the file. line holds
+// STU_LINE_MAX bytes.
+int Read_Action_Line(FILE *file, char *line, int *refused)
 {
-    line.clear();
-    int c = 0;
-    while ((c = std::getc(file)) != EOF && c != '\n') line += (char)c;
-    return c != EOF || !line.empty();
+    if (!STU_Read_Line(file, line, STU_LINE_MAX, refused)) return 0;
+    const size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+    return 1;
 }
 
-// A NUL byte would end the line's text there, and what follows it would be dropped unseen: such a
-// line is an error of its file, named with its line, never taken as the text before the NUL.
-bool Refuse_Nul_Line(const std::string &line, const char *path, int line_number)
+// A refused line is an error of its file, named with its line, never taken as part of it.
+bool Refuse_Line(int refused, const char *path, int line_number)
 {
-    if (line.find('\0') == std::string::npos) return false;
-    AD_LOG(SEV_ERROR, "%s:%d: the line holds a NUL byte", path, line_number);
-    Set_Load_Error("%s:%d: the line holds a NUL byte", path, line_number);
+    if (refused == 0) return false;
+    AD_LOG(SEV_ERROR, "%s:%d: the line %s", path, line_number, STU_Line_Refusal_Text(refused));
+    Set_Load_Error("%s:%d: the line %s", path, line_number, STU_Line_Refusal_Text(refused));
     return true;
 }
 
@@ -154,18 +158,20 @@ int Load_Alias_Points(void)
         AD_LOG(SEV_INFO, "No alias points table at %s (named clicks won't resolve)", m_alias_path);
         return 0;
     }
-    std::string line;
+    std::vector<char> buffer(STU_LINE_MAX);
+    char *line = buffer.data();
     int line_number = 0;
-    while (m_alias_count < AUTOMATION_ALIAS_MAX && Read_Whole_Line(file, line)) {
+    int refused = 0;
+    while (m_alias_count < AUTOMATION_ALIAS_MAX && Read_Action_Line(file, line, &refused)) {
         ++line_number;
-        if (Refuse_Nul_Line(line, m_alias_path, line_number)) {
+        if (Refuse_Line(refused, m_alias_path, line_number)) {
             std::fclose(file);
             m_alias_count = 0;
             m_alias_loaded = 0;  // read again at the next load, mended or not
             return 1;
         }
         Alias_Point point = {};
-        if (std::sscanf(line.c_str(), "%127s %hd %hd", point.name, &point.x, &point.y) != 3) continue;
+        if (std::sscanf(line, "%127s %hd %hd", point.name, &point.x, &point.y) != 3) continue;
         if (std::strchr(point.name, '.') == nullptr) continue;
         m_alias_points[m_alias_count++] = point;
     }
@@ -389,16 +395,17 @@ int Parse_File(const char *path, int depth)
         Set_Load_Error("could not open %s (%s)", path, reason);
         return 1;
     }
-    std::string whole;
+    std::vector<char> buffer(STU_LINE_MAX);
+    char *line = buffer.data();
     int line_number = 0;
     int result = 0;
-    while (Read_Whole_Line(file, whole)) {
+    int refused = 0;
+    while (Read_Action_Line(file, line, &refused)) {
         ++line_number;
-        if (Refuse_Nul_Line(whole, path, line_number)) {
+        if (Refuse_Line(refused, path, line_number)) {
             result = 1;
             break;
         }
-        char *line = whole.data();
         Trim_In_Place(line);
         if (line[0] == '\0' || line[0] == '#') continue;
         char *comment = std::strchr(line, '#');

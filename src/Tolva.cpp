@@ -156,7 +156,18 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
             *capture_dir = argv[++i];
         } else if (strcmp(arg, "--capture-fps") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --capture-fps flag detected", __FILE__, __LINE__);
-            *capture_fps = atoi(argv[++i]);
+            // A rate the capture cannot keep (a negative one, words, one that would wrap) refuses the
+            // run: it would capture at another rate than asked, or write until the disk is full.
+            const char *rate = argv[++i];
+            if (!Platform_Capture_Parse_Fps(rate, capture_fps)) {
+                STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --capture-fps \"%s\" is not a whole number from %d to %d",
+                        rate, CAPTURE_FPS_MIN, CAPTURE_FPS_MAX);
+                fprintf(stderr,
+                        "Tolva: --capture-fps \"%s\" is not a whole number of frames a second from %d to %d; nothing "
+                        "is captured\n",
+                        rate, CAPTURE_FPS_MIN, CAPTURE_FPS_MAX);
+                refused = 1;
+            }
         } else if (strcmp(arg, "--record") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --record flag detected", __FILE__, __LINE__);
             Platform_Record_Start(argv[++i]);
@@ -239,6 +250,13 @@ int Replay_Outcome(void)
         fprintf(stderr, "Tolva: replay %s incomplete: stopped at frame %u of %u after %d matching state changes\n",
                 m_replay_path, r.frames_played, r.frame_count, r.state_changes);
         break;
+    case REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE: {
+        char record_log[GRAF_PATH_MAX] = "";
+        if (!Replay_Log_Name(m_replay_path, "RECORD", record_log, sizeof record_log)) record_log[0] = '\0';
+        fprintf(stderr, "Tolva: replay %s not compared with its recording: its log \"%s\" is not whole (it was cut)\n",
+                m_replay_path, record_log);
+        break;
+    }
     default:
         fprintf(stderr, "Tolva: replay %s not compared with its recording (stopped at frame %u of %u; see the log)\n",
                 m_replay_path, r.frames_played, r.frame_count);
@@ -402,6 +420,7 @@ int Tolva_Main(int argc, char **argv)
         STU_LOG(SEV_FATAL, LC_TOLVA,
                 "No display found (DISPLAY and WAYLAND_DISPLAY unset) and no --headless; stopping");
         fprintf(stderr, "No display found: set DISPLAY, or run with --headless\n");
+        Perf_Shutdown();
         STU_Log_Shutdown();
         return 1;
     }
@@ -429,6 +448,7 @@ int Tolva_Main(int argc, char **argv)
         STU_LOG(SEV_FATAL, LC_TOLVA, "No display found (the video driver shows nothing) and no --headless; stopping");
         fprintf(stderr, "No display found: set DISPLAY, or run with --headless\n");
         Shutdown_Platform();
+        Perf_Shutdown();
         STU_Log_Shutdown();
         return 1;
     }
@@ -447,6 +467,7 @@ int Tolva_Main(int argc, char **argv)
         if (Platform_Replay_Active()) Platform_Replay_Stop();
         Automation_Driver_Shutdown();
         Shutdown_Platform();
+        Perf_Shutdown();
         STU_Log_Shutdown();
         return 1;
     }
@@ -474,6 +495,9 @@ int Tolva_Main(int argc, char **argv)
     if (status == 0 && (Platform_Record_Failed() || capture_failed || Platform_Capture_Failed()))
         status = TOLVA_EXIT_NOT_WRITTEN;
     Shutdown_Platform();
+    // The profile is written while the log is open, so that a profile that cannot be written is
+    // named there too.
+    Perf_Shutdown();
     STU_Log_Shutdown();
     return status;
 }

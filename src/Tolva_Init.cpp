@@ -168,6 +168,7 @@ bool User_Folder_Usable(void)
                                  "Choose another folder (Tolva.ini [Paths] save_dir) or check\nthe permissions of "
                                  "the folders above it.";
         Platform_Show_Error("Tolva - Data Folder Cannot Be Made", text.c_str());
+        STU_File_Folder_Said(folder);
         return false;
     }
     if (state != -1) return true;
@@ -184,6 +185,7 @@ bool User_Folder_Usable(void)
                                  : "Check its permissions (see the log for details).");
     Platform_Show_Error(too_long ? "Tolva - Data Folder Name Too Long" : "Tolva - Unreadable Data Folder",
                         text.c_str());
+    STU_File_Folder_Said(folder);
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "Platform_Services.h"
 #include "STU_File.h"
@@ -57,8 +59,10 @@ Replay_Run m_record_run;
 
 int m_playing = 0;
 FILE *m_play_file = nullptr;
-// A REPLAY log that cannot be written whole is not compared with its recording.
+// The playback's readable log; the comparison reads the playback's state lines from memory, so
+// that a REPLAY log that cannot be written does not keep the playback from being compared.
 STU_Stream m_play_log;
+std::vector<std::string> m_play_states;
 uint32_t m_play_frame_count = 0;
 uint32_t m_play_next_index = 0;
 uint64_t m_play_clock_start = 0;
@@ -80,18 +84,19 @@ int m_exit_handler_registered = 0;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
 
-// A log that could not be opened sends its lines to standard error; one that could not be
-// written further takes no more lines.
+// A log that could not be opened, or not written further, takes no more lines: its failure has
+// been said once, and its lines are never poured onto standard error instead.
 void __attribute__((format(printf, 2, 3))) Log_Printf(STU_Stream &log, const char *format, ...)
 {
+    if (log.file == nullptr) return;
     va_list args;
     va_start(args, format);
-    if (log.file != nullptr)
-        STU_Stream_Vprintf(&log, format, args);
-    else if (log.failure.empty())
-        vfprintf(stderr, format, args);
+    STU_Stream_Vprintf(&log, format, args);
     va_end(args);
 }
+
+// The first 58 characters of a state line: what the comparison looks at.
+constexpr size_t STATE_LINE_COMPARED = 58;
 
 void Run_Reset(Replay_Run &run) { run = Replay_Run{-1, -1, -1, 255, 0, 0, 0}; }
 
@@ -114,15 +119,18 @@ const char *Name_Too_Long(const char *path, const char *kind, char *log_name, in
     return nullptr;
 }
 
-// name: the log's whole name (Replay_Log_Name).
-void Open_Log(STU_Stream &log, const char *path, const char *name, const char *kind)
+// name: the log's whole name (Replay_Log_Name). 1 when it is open; otherwise why it is not, in
+// why: only a regular file is written, and the open never waits (a pipe under the name).
+int Open_Log(STU_Stream &log, const char *path, const char *name, const char *kind, std::string *why)
 {
-    STU_Stream_Attach(&log, fopen(name, "w"), name, nullptr);
+    STU_Stream_Attach(&log, STU_Open_Stream_File(name, 0, why), name, nullptr);
+    if (log.file == nullptr) return 0;
     char stamp[32] = "";
     time_t now = time(nullptr);
     struct tm local;
     if (localtime_r(&now, &local) != nullptr) strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     Log_Printf(log, "# Tolva Replay Log\n# mode=%s  file=%s\n# timestamp=%s\n#\n", kind, path, stamp);
+    return 1;
 }
 
 void Write_Run_Line(STU_Stream &log, const char *prefix, const Replay_Run &run)
@@ -155,10 +163,9 @@ int Track_Run(STU_Stream &log, const char *prefix, Replay_Run &run, uint32_t ind
 
 void Write_Field(STU_Stream &log, int x, int y)
 {
-    if (!log.failure.empty()) return;
-    if (platform_services.field_log != nullptr)
-        platform_services.field_log(log.file != nullptr ? log.file : stderr, x, y);
-    if (log.file != nullptr) STU_Stream_Check(&log);
+    if (log.file == nullptr || !log.failure.empty()) return;
+    if (platform_services.field_log != nullptr) platform_services.field_log(log.file, x, y);
+    STU_Stream_Check(&log);
     Log_Printf(log, "\n");
 }
 
@@ -212,7 +219,14 @@ void Consume_Frame(void)
     m_play_next_index++;
 }
 
-int Compare_Logs(const char *path, uint32_t played, uint32_t count, Replay_Result *result);
+// Where the comparison reads the playback's state lines: the REPLAY log, or what the playback kept.
+struct State_Source {
+    FILE *file;
+    const std::vector<std::string> *lines;
+    size_t next;
+};
+int Compare_Logs(const char *path, uint32_t played, uint32_t count, const std::vector<std::string> *replayed,
+                 Replay_Result *result);
 
 void Record_Exit_Handler(void)
 {
@@ -270,11 +284,12 @@ void Close_Recording(void)
     STU_Stream_Close(&m_record_file);
     STU_Stream_Close(&m_record_log);
     m_recording = 0;
+    Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, nullptr);
 }
 
 // A recording whose file or log could not be written whole stops at once: the frames after the
-// failure would be lost as well, and a replay of the file cannot match the run. Said in the log
-// and on standard error (the failed write itself has been said as such).
+// failure would be lost as well, and a replay of the file cannot match the run. Said once, in the
+// log and in one line on standard error that names the failed write (the streams only log it).
 void Fail_Recording(void)
 {
     const std::string &why = !m_record_file.failure.empty() ? m_record_file.failure : m_record_log.failure;
@@ -326,13 +341,25 @@ int Platform_Record_Start(const char *path)
     // Never a file or a log under a cut name.
     char log_name[GRAF_PATH_MAX];
     if (const char *why = Name_Too_Long(path, "RECORD", log_name, sizeof log_name)) return Refuse_Recording(path, why);
-    FILE *file = fopen(path, "w+b");
+    // Its log first: a recording that cannot have its log is not started, and its file, perhaps an
+    // earlier recording of that name, is left as it was.
+    std::string why;
+    m_record_log.owner_says = true;
+    if (!Open_Log(m_record_log, path, log_name, "RECORD", &why)) {
+        const std::string text = errno == STU_NOT_REGULAR ? "its log \"" + std::string(log_name) + "\" " + why
+                                                          : "its log \"" + std::string(log_name) +
+                                                                "\" cannot be opened for writing (" + why + ")";
+        return Refuse_Recording(path, text.c_str());
+    }
+    FILE *file = STU_Open_Stream_File(path, 1, &why);
     if (file == nullptr) {
-        char why[128];
-        snprintf(why, sizeof why, "it cannot be opened for writing (%s)", strerror(errno));
-        return Refuse_Recording(path, why);
+        const std::string text = errno == STU_NOT_REGULAR ? "\"" + std::string(path) + "\" " + why
+                                                          : "it cannot be opened for writing (" + why + ")";
+        STU_Stream_Close(&m_record_log);
+        return Refuse_Recording(path, text.c_str());
     }
     STU_Stream_Attach(&m_record_file, file, path, nullptr);
+    m_record_file.owner_says = true;
     uint32_t seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
     STU_Stream_Printf(&m_record_file, "%s\n# random_seed=%u\n# screen_scale=%d\n# scale_mode=%s\n# aspect_ratio=%s\n",
                       REPLAY_MAGIC, seed, Platform_Get_Scale(), Viewport_Scale_Mode_Name(Platform_Video_Scale_Mode()),
@@ -345,7 +372,6 @@ int Platform_Record_Start(const char *path)
     m_record_previous_t = 0;
     Run_Reset(m_record_run);
     m_recording = 1;
-    Open_Log(m_record_log, path, log_name, "RECORD");
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
         m_exit_handler_registered = 1;
@@ -354,6 +380,9 @@ int Platform_Record_Start(const char *path)
         Fail_Recording();
         return -1;
     }
+    // Said by the quit signal's handler should a second one end the run before the stop.
+    const std::string note = "Tolva: recording " + std::string(path) + " is not whole\n";
+    Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, note.c_str());
     REPLAY_LOG("REPLAY: recording started -> %s  (random_seed=%u)", path, seed);
     return 0;
 }
@@ -391,12 +420,15 @@ void Platform_Record_Stop(void)
 {
     if (!m_recording || m_record_file.file == nullptr) return;
     Write_Run_Line(m_record_log, "REC", m_record_run);
+    // The log's last line: a log without it was cut, and is told apart from a playback that differs.
+    Log_Printf(m_record_log, "%s%u frames\n", REPLAY_LOG_END, m_record_frames);
     Write_Frame_Count();
     // Only a recording whose file and log were closed whole has captured its frames.
     if (m_record_log.file != nullptr) STU_Stream_Close(&m_record_log);
     if (STU_Stream_Close(&m_record_file) && Recording_Whole()) {
         REPLAY_LOG("REPLAY: recording stopped. %u frames captured.", m_record_frames);
         m_recording = 0;
+        Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, nullptr);
         return;
     }
     Fail_Recording();
@@ -478,7 +510,15 @@ int Platform_Replay_Start(const char *path)
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
     m_playing = 1;
-    Open_Log(m_play_log, path, log_name, "REPLAY");
+    m_play_states.clear();
+    std::string why;
+    if (!Open_Log(m_play_log, path, log_name, "REPLAY", &why)) {
+        // Said once; the playback goes on, and is compared from what it keeps in memory.
+        REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" cannot be written (%s); the playback is compared without it",
+                     log_name, why.c_str());
+        fprintf(stderr, "Tolva: the REPLAY log \"%s\" cannot be written (%s); the replay is compared without it\n",
+                log_name, why.c_str());
+    }
     Run_Reset(m_play_run);
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
@@ -520,8 +560,11 @@ int Replay_Inject_Frame(void)
     uint32_t packed = frame.key_count ? frame.packed_key : 0;
     if (Track_Run(m_play_log, "PLAY", m_play_run, frame.index, frame.x, frame.y, frame.buttons, frame.key_pressed,
                   packed)) {
-        Log_Printf(m_play_log, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  elapsed=%llu",
-                   frame.index, frame.timestamp, frame.x, frame.y, frame.buttons, frame.key_pressed, packed, elapsed);
+        char state[256];
+        snprintf(state, sizeof state, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  elapsed=%llu",
+                 frame.index, frame.timestamp, frame.x, frame.y, frame.buttons, frame.key_pressed, packed, elapsed);
+        m_play_states.emplace_back(state, strnlen(state, STATE_LINE_COMPARED));
+        Log_Printf(m_play_log, "%s", state);
         Write_Field(m_play_log, frame.x, frame.y);
     }
 
@@ -599,13 +642,9 @@ void Platform_Replay_Stop(void)
         char path[GRAF_PATH_MAX];
         snprintf(path, sizeof path, "%s", m_play_path);
         m_play_path[0] = '\0';
-        // A cut log would compare as a playback that went wrong.
-        if (m_play_log.failure.empty())
-            Compare_Logs(path, played, count, &m_last_result);
-        else
-            REPLAY_ERROR("COMPARE: %s is not compared with its recording: its REPLAY log is not whole (%s)", path,
-                         m_play_log.failure.c_str());
+        Compare_Logs(path, played, count, &m_play_states, &m_last_result);
     }
+    m_play_states.clear();
     if (platform_services.replay_stopped != nullptr) platform_services.replay_stopped();
 }
 
@@ -625,10 +664,37 @@ int Next_State_Line(FILE *log, char *line, int size)
     while (fgets(line, size, log) != nullptr) {
         if (strncmp(line, "idx=", 4) != 0) continue;
         line[strcspn(line, "\r\n")] = '\0';
-        if (strlen(line) > 58) line[58] = '\0';
+        if (strlen(line) > STATE_LINE_COMPARED) line[STATE_LINE_COMPARED] = '\0';
         return 1;
     }
     return 0;
+}
+
+int Next_State_Line(State_Source &source, char *line, int size)
+{
+    if (source.file != nullptr) return Next_State_Line(source.file, line, size);
+    if (source.lines == nullptr || source.next >= source.lines->size()) return 0;
+    snprintf(line, (size_t)size, "%s", (*source.lines)[source.next++].c_str());
+    return 1;
+}
+
+// Whether a RECORD log ends with the line its recording's stop wrote: a log cut short (a full disk,
+// a copy that stopped) lacks it. Only its last bytes are read.
+bool Record_Log_Whole(FILE *log)
+{
+    char tail[128];
+    const long length = (long)strlen(REPLAY_LOG_END) + 32;
+    if (fseek(log, 0, SEEK_END) != 0) return false;
+    const long size = ftell(log);
+    const long from = size > length ? size - length : 0;
+    if (size <= 0 || fseek(log, from, SEEK_SET) != 0) return false;
+    const size_t got = fread(tail, 1, (size_t)(size - from), log);
+    rewind(log);
+    if (got == 0 || tail[got - 1] != '\n') return false;
+    tail[got - 1] = '\0';
+    const char *last = strrchr(tail, '\n');
+    last = last != nullptr ? last + 1 : (from == 0 ? tail : nullptr);
+    return last != nullptr && strncmp(last, REPLAY_LOG_END, strlen(REPLAY_LOG_END)) == 0;
 }
 
 size_t Compared_Length(const char *line, const char *tail)
@@ -645,8 +711,10 @@ void Log_Rest_Of_Record(FILE *record, const char *first)
 }
 
 // played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
-// its own). The result holds the verdict; the mismatches are returned, or -1 when a log is missing.
-int Compare_Logs(const char *path, uint32_t played, uint32_t count, Replay_Result *result)
+// its own); replayed: its state lines (null: the REPLAY log is read). The result holds the verdict;
+// the mismatches are returned, or -1 when a log is missing or the RECORD log is not whole.
+int Compare_Logs(const char *path, uint32_t played, uint32_t count, const std::vector<std::string> *replayed,
+                 Replay_Result *result)
 {
     bool stopped_short = played < count;
     *result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0};
@@ -658,13 +726,22 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, Replay_Resul
                    GRAF_PATH_MAX - 1, path);
         return -1;
     }
-    FILE *record = fopen(record_name, "r");
+    FILE *record = stu_fopen_regular(record_name, "r");
     if (record == nullptr) {
         REPLAY_LOG("COMPARE: cannot open %s", record_name);
         return -1;
     }
-    FILE *replay = fopen(replay_name, "r");
-    if (replay == nullptr) {
+    if (!Record_Log_Whole(record)) {
+        REPLAY_ERROR("COMPARE: %s is not compared with its recording: its RECORD log \"%s\" is not whole (it does not "
+                     "end with its \"%s\" line)",
+                     path, record_name, REPLAY_LOG_END);
+        *result = Replay_Result{REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE, played, count, 0, 0};
+        fclose(record);
+        return -1;
+    }
+    State_Source replay = {nullptr, replayed, 0};
+    if (replayed == nullptr) replay.file = stu_fopen_regular(replay_name, "r");
+    if (replayed == nullptr && replay.file == nullptr) {
         REPLAY_LOG("COMPARE: cannot open %s", replay_name);
         fclose(record);
         return -1;
@@ -731,7 +808,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, Replay_Resul
     }
     *result = Replay_Result{verdict, played, count, mismatches, changes};
     fclose(record);
-    fclose(replay);
+    if (replay.file != nullptr) fclose(replay.file);
     return mismatches;
 }
 
@@ -740,7 +817,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, Replay_Resul
 int Platform_Replay_Compare_Logs(const char *path)
 {
     Replay_Result result;
-    return Compare_Logs(path, 0, 0, &result);
+    return Compare_Logs(path, 0, 0, nullptr, &result);
 }
 
 // ---------------------------------------------------------------- demo

@@ -10,6 +10,8 @@ constexpr int REPLAY_MAGIC_LENGTH = 17;
 // The lines a recording's header has: the magic, five settings and the frame count, the legend.
 constexpr int REPLAY_HEADER_LINES = 7;
 constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
+// The last line of a whole RECORD log, followed by the frames recorded: a log without it was cut.
+constexpr const char *REPLAY_LOG_END = "# end of recording: ";
 constexpr uint64_t DEMO_IDLE_MS = 30000;
 
 // Start-up's way of filling Platform_Services' random-seed pair and field log, right after the
@@ -18,22 +20,27 @@ void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), 
 void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y));
 
 // Starts recording into path, its readable log beside it; -1 when it cannot: a refusal (a name
-// too long for a path, a file that cannot be made, a recording or playback running) is said in
-// the log and on standard error.
+// too long for a path, a file or a log that cannot be made, something that is not a regular file
+// under either name, which is left as it is and never waited on, a recording or playback running)
+// is said in the log and on standard error.
 int Platform_Record_Start(const char *path);
 void Platform_Record_Stop(void);
 int Platform_Record_Active(void);
 // 1 when the last recording asked for was refused, or stopped because its file or its log could not
 // be written whole (each write, the flush, the frame count at the end and the close are checked):
-// said in the log and on standard error, and the file does not hold the run.
+// said in the log and in one line on standard error, and the file does not hold the run.
 int Platform_Record_Failed(void);
 
+// Starts playing path back. Its REPLAY log beside it is written as it goes; one that cannot be
+// opened is said once and the playback goes on: it is compared with its recording from the state
+// changes it keeps, as is one whose log could not be written whole.
 int Platform_Replay_Start(const char *path);
 void Platform_Replay_Stop(void);
 int Platform_Replay_Active(void);
 
 // Writes the comparison of the RECORD and REPLAY logs of a replay file to the program's log;
-// returns the mismatches found, or -1 when either log cannot be opened. A REPLAY log that ends
+// returns the mismatches found, or -1 when either log cannot be opened or the RECORD log is not
+// whole (cut before its REPLAY_LOG_END line: never read as a playback that differs). A REPLAY log that ends
 // before the RECORD log, or a playback that stopped before its last frame, is never reported
 // as a perfect match.
 int Platform_Replay_Compare_Logs(const char *path);
@@ -43,9 +50,10 @@ int Platform_Replay_Compare_Logs(const char *path);
 enum Replay_Verdict : int {
     REPLAY_VERDICT_NONE = 0,  // no playback has stopped yet
     REPLAY_VERDICT_MATCH = 1,
-    REPLAY_VERDICT_MISMATCH = 2,      // the logs differ
-    REPLAY_VERDICT_INCOMPLETE = 3,    // stopped before the last recorded frame or state change
-    REPLAY_VERDICT_NOT_COMPARED = 4,  // a log could not be opened
+    REPLAY_VERDICT_MISMATCH = 2,              // the logs differ
+    REPLAY_VERDICT_INCOMPLETE = 3,            // stopped before the last recorded frame or state change
+    REPLAY_VERDICT_NOT_COMPARED = 4,          // a log could not be opened
+    REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE = 5,  // the recording's log was cut: nothing to compare with
 };
 struct Replay_Result {
     int verdict;

@@ -11,6 +11,7 @@
 #include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_LE.h"
+#include "STU_Log.h"
 #include "STU_Wrappers.h"
 #include "sdl2_PFL.h"
 
@@ -40,6 +41,9 @@ std::mutex m_audio_lock;
 // errno of a failed write of the sound file, set where it happened (possibly the audio thread,
 // which says nothing and writes no more) and said by the main thread, which stops the capture.
 std::atomic<int> m_audio_error{0};
+// Why the sound file could not be opened, set under m_audio_lock where it happened and said by the
+// main thread, which fails the capture: a capture without its sound is not whole.
+std::string m_audio_open_failure;
 // 1 once the capture stopped because a file of it could not be written whole.
 int m_failed = 0;
 uint64_t (*m_clock)(void) = nullptr;
@@ -77,11 +81,12 @@ int Write_Info(void)
         n += std::snprintf(text + n, sizeof(text) - (size_t)n, "audio_file=\n");
     }
     std::string path = Join("capture_info.txt");
-    // A run without a window has had the writer say the failure on standard error.
-    if (STU_Write_File_Atomic(path.c_str(), text, (size_t)n)) return 1;
-    if (!STU_File_Says_Failures_On_Stderr())
-        std::fprintf(stderr, "[capture] could not write '%s': %s\n", path.c_str(), STU_File_Last_Failure());
-    return 0;
+    // The failure is the capture's, said once in its own line (Fail_Capture): the writer only logs it.
+    const int say = STU_File_Says_Failures_On_Stderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    const int written = STU_Write_File_Atomic(path.c_str(), text, (size_t)n);
+    STU_File_Say_Failures_On_Stderr(say);
+    return written;
 }
 
 void Wav_Header(uint8_t *h, uint32_t audio_bytes)
@@ -119,9 +124,10 @@ void Open_Audio_File_Locked(void)
         return;
     }
     std::string path = Join("audio.wav");
-    FILE *file = stu_fopen_ci(path.c_str(), "wb");
+    std::string why;
+    FILE *file = STU_Open_Stream_File(path.c_str(), 1, &why);
     if (file == nullptr) {
-        std::fprintf(stderr, "[capture] cannot open '%s' for writing; audio not captured\n", path.c_str());
+        if (m_audio_open_failure.empty()) m_audio_open_failure = "cannot open '" + path + "' for writing: " + why;
         return;
     }
     STU_Stream_Attach(&m_audio, file, path.c_str(), nullptr);
@@ -150,14 +156,17 @@ uint64_t Frames_Due(void)
     return elapsed * (uint64_t)m_fps / 1000;
 }
 
-// Main thread: a failed write of the audio thread, said now. 0 when the sound file is not whole.
+// Main thread: a sound file that could not be opened or a failed write of the audio thread, noted
+// in the sound's stream now. 0 when the sound file is not whole.
 int Audio_Whole(void)
 {
-    int error = m_audio_error.load();
-    if (error == 0) return 1;
     std::lock_guard<std::mutex> guard(m_audio_lock);
-    STU_Stream_Fail(&m_audio, "writing", std::strerror(error));
-    return 0;
+    if (!m_audio_open_failure.empty() && m_audio.failure.empty()) {
+        m_audio.failure = m_audio_open_failure;
+        STU_LOG(SEV_ERROR, LC_STU_FIO, "[capture] %s", m_audio_open_failure.c_str());
+    }
+    if (int error = m_audio_error.load()) STU_Stream_Fail(&m_audio, "writing", std::strerror(error));
+    return m_audio.failure.empty();
 }
 
 // Caller holds m_audio_lock. The two sizes of the WAV header, known only now, over their places.
@@ -190,14 +199,17 @@ void Close_Files(void)
 }
 
 // A capture whose file could not be written whole stops at that failure: what came after it would
-// be lost too. It says that it failed, never that it stopped with its frames.
+// be lost too. It says that it failed, never that it stopped with its frames, in one line that
+// names the failed write (its streams only log it).
 void Fail_Capture(const std::string &why)
 {
     Close_Files();
     m_failed = 1;
-    std::fprintf(stderr, "[capture] failed: %s; capture stopped, '%s' does not hold it whole\n", why.c_str(), m_folder);
+    std::fprintf(stderr, "[capture] failed at frame %llu: %s; capture stopped, '%s' does not hold it whole\n",
+                 (unsigned long long)m_frames_written, why.c_str(), m_folder);
     std::free(m_frame);
     m_frame = nullptr;
+    Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
 }
 
 const std::string &First_Failure(void) { return !m_video.failure.empty() ? m_video.failure : m_audio.failure; }
@@ -232,16 +244,24 @@ int Platform_Capture_Start(const char *folder, int fps)
         return 1;
     }
     std::snprintf(m_folder, sizeof(m_folder), "%s", folder);
-    STU_GRAF_Make_Path(m_folder);
+    m_failed = 0;
+    if (!STU_GRAF_Make_Path(m_folder)) {
+        std::fprintf(stderr, "[capture] cannot make the folder '%s': %s\n", m_folder, STU_GRAF_Make_Path_Failure());
+        m_failed = 1;
+        return 1;
+    }
     m_fps = fps <= 0 ? 60 : fps;
     std::string video_path = Join("video_rgb24.raw");
-    FILE *video = stu_fopen_ci(video_path.c_str(), "wb");
+    std::string why;
+    FILE *video = STU_Open_Stream_File(video_path.c_str(), 0, &why);
     if (video == nullptr) {
-        std::fprintf(stderr, "[capture] cannot open '%s' for writing\n", video_path.c_str());
+        std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", video_path.c_str(), why.c_str());
+        m_failed = 1;
         return 1;
     }
     STU_Stream_Attach(&m_video, video, video_path.c_str(), nullptr);
-    m_failed = 0;
+    m_video.owner_says = true;
+    m_audio.owner_says = true;
     std::free(m_frame);
     m_frame = nullptr;
     m_width = CAPTURE_WIDTH;
@@ -252,6 +272,8 @@ int Platform_Capture_Start(const char *folder, int fps)
         std::lock_guard<std::mutex> guard(m_audio_lock);
         m_audio_bytes = 0;
         m_audio_error.store(0);
+        m_audio_open_failure.clear();
+        m_audio.failure.clear();
         m_active.store(1);
         Open_Audio_File_Locked();
     }
@@ -263,26 +285,47 @@ int Platform_Capture_Start(const char *folder, int fps)
         Fail_Capture(STU_File_Last_Failure());
         return 1;
     }
+    // Said by the quit signal's handler should a second one end the run before the stop.
+    const std::string note = "Tolva: the capture in '" + std::string(m_folder) + "' is not whole\n";
+    Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, note.c_str());
     std::fprintf(stderr, "[capture] started: dir='%s' fps=%d\n", m_folder, m_fps);
     return 0;
 }
 
+int Platform_Capture_Parse_Fps(const char *text, int *fps)
+{
+    if (text == nullptr || fps == nullptr) return 0;
+    const char *p = text;
+    if (*p == '+') p++;
+    long value = 0;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        value = value * 10 + (*p - '0');
+        if (value > CAPTURE_FPS_MAX) return 0;
+    }
+    if (*p != '\0' || p == text || value < CAPTURE_FPS_MIN) return 0;
+    *fps = (int)value;
+    return 1;
+}
+
 void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, int is_float)
 {
-    std::lock_guard<std::mutex> guard(m_audio_lock);
-    if (m_audio.file != nullptr) {
-        return;
+    {
+        std::lock_guard<std::mutex> guard(m_audio_lock);
+        if (m_audio.file != nullptr) {
+            return;
+        }
+        m_audio_frequency = frequency;
+        m_audio_channels = channels;
+        m_audio_bits = bits;
+        m_audio_float = is_float ? 1 : 0;
+        if (frequency <= 0 || channels <= 0 || bits <= 0) {
+            std::fprintf(stderr, "[capture] bad audio format (%d Hz, %d ch, %d bits); audio not captured\n", frequency,
+                         channels, bits);
+            return;
+        }
+        Open_Audio_File_Locked();
     }
-    m_audio_frequency = frequency;
-    m_audio_channels = channels;
-    m_audio_bits = bits;
-    m_audio_float = is_float ? 1 : 0;
-    if (frequency <= 0 || channels <= 0 || bits <= 0) {
-        std::fprintf(stderr, "[capture] bad audio format (%d Hz, %d ch, %d bits); audio not captured\n", frequency,
-                     channels, bits);
-        return;
-    }
-    Open_Audio_File_Locked();
+    if (m_active.load() && !Audio_Whole()) Fail_Capture(m_audio.failure);
 }
 
 void Platform_Capture_Audio(const uint8_t *data, int length)
@@ -315,6 +358,7 @@ void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, 
             std::fprintf(stderr, "[capture] out of memory for the frame buffer; capture stopped\n");
             Close_Files();
             m_failed = 1;
+            Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
             return;
         }
     } else if (width != m_width || height != m_height) {
@@ -350,6 +394,9 @@ void Platform_Capture_Stop(void)
     uint64_t audio_bytes;
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
+        // Inactive before the sound file closes, under the same lock: a sound device opened again
+        // now (a new format) finds the capture over and never opens the finished file anew.
+        m_active.store(0);
         if (whole && m_audio.file != nullptr) {
             // A write of the audio thread may have failed since the look above.
             if (int error = m_audio_error.load()) STU_Stream_Fail(&m_audio, "writing", std::strerror(error));
@@ -367,6 +414,7 @@ void Platform_Capture_Stop(void)
         Fail_Capture(STU_File_Last_Failure());
         return;
     }
+    Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
     std::fprintf(stderr, "[capture] stopped: %llu frames at %d fps (%.1fs), %llu audio bytes -> '%s'\n",
                  (unsigned long long)m_frames_written, m_fps, (double)m_frames_written / (double)m_fps,
                  (unsigned long long)audio_bytes, m_folder);

@@ -4,13 +4,21 @@
 
 #include <cstdint>
 
-// 0 when started; 1, said on standard error, when it cannot start.
+// 0 when started; 1, said on standard error with the reason, when it cannot start (its folder
+// cannot be made, its video file cannot be opened: only a regular file is written, never a pipe,
+// a device or a folder under the name, and no open waits).
 int Platform_Capture_Start(const char *folder, int fps);
+// The rates a capture takes: whole frames a second, timed on a millisecond clock.
+constexpr int CAPTURE_FPS_MIN = 1;
+constexpr int CAPTURE_FPS_MAX = 1000;
+// 1 and the rate when text is a whole number from CAPTURE_FPS_MIN to CAPTURE_FPS_MAX; 0 otherwise.
+int Platform_Capture_Parse_Fps(const char *text, int *fps);
 void Platform_Capture_Stop(void);
 int Platform_Capture_Active(void);
-// 1 when the capture started last stopped because a file of it could not be written whole (each
-// write of the video and the sound, the WAV header's sizes at the stop, capture_info.txt, each
-// flush and close): said on standard error, "[capture] failed: ...", and never as stopped.
+// 1 when the capture started last could not start, or stopped because a file of it could not be
+// written whole (the sound file that could not be opened, each write of the video and the sound,
+// the WAV header's sizes at the stop, capture_info.txt, each flush and close): said once on
+// standard error, "[capture] failed at frame N: ...", and never as stopped.
 int Platform_Capture_Failed(void);
 void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, const uint8_t *palette_rgba);
 void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, int is_float);

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "Input_Metrics.h"
 #include "Replay.h"
@@ -225,21 +228,54 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 }
 
 namespace {
-// The first signal asks the game to quit at its next event pass. A second one ends the process at
-// once: a game that does not come to its event pass (a loop that never ends, a read that waits)
-// is still ended from outside, and the user's files are safe as every write is atomic.
+// What a second quit signal says of the files the run leaves unfinished (a recording, a capture):
+// each text is made whole before it is marked ready, as the handler may come at any moment.
+constexpr int QUIT_NOTE_SIZE = 4096 + 128;
+char m_quit_notes[PLATFORM_QUIT_NOTES][QUIT_NOTE_SIZE];
+volatile std::sig_atomic_t m_quit_note_ready[PLATFORM_QUIT_NOTES] = {};
+
+// Only write(2), and only while standard error can take the text at once: the handler must not
+// wait on a pipe nobody reads.
+void Say_In_Handler(const char *text, size_t length)
+{
+    struct pollfd out = {STDERR_FILENO, POLLOUT, 0};
+    while (length > 0 && poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) != 0) {
+        const ssize_t written = write(STDERR_FILENO, text, length);
+        if (written <= 0) return;
+        text += written;
+        length -= (size_t)written;
+    }
+}
+
+// The first signal asks the game to quit at its next event pass; a wait in an open or a write that
+// it interrupts is not taken up again (no SA_RESTART), so the game comes to that pass. A second one
+// ends the process at once: a game that does not come to its event pass (a loop that never ends)
+// is still ended from outside, and the user's files are safe as every write is atomic. What it
+// leaves unfinished is said.
 void Note_Quit_Signal(int signal_number)
 {
     if (m_quit_signalled != 0) {
         static const char message[] = "tolva: a second quit signal: the program ends at once\n";
-        ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
-        (void)written;
+        Say_In_Handler(message, sizeof message - 1);
+        for (int i = 0; i < PLATFORM_QUIT_NOTES; i++)
+            if (m_quit_note_ready[i]) Say_In_Handler(m_quit_notes[i], strlen(m_quit_notes[i]));
         _exit(128 + signal_number);
     }
     m_quit_signalled = 1;
     m_quit_signal = 1;
 }
 }  // namespace
+
+void Platform_Quit_Signal_Note(int which, const char *text)
+{
+    if (which < 0 || which >= PLATFORM_QUIT_NOTES) return;
+    m_quit_note_ready[which] = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (text == nullptr || text[0] == '\0') return;
+    std::snprintf(m_quit_notes[which], sizeof m_quit_notes[which], "%s", text);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    m_quit_note_ready[which] = 1;
+}
 
 void Platform_Install_Quit_Signals(void)
 {
@@ -249,7 +285,7 @@ void Platform_Install_Quit_Signals(void)
     struct sigaction action = {};
     action.sa_handler = Note_Quit_Signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Automation_Driver.h"
+#include "STU_File.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
 #include "sdl2_PFL.h"
@@ -181,14 +182,19 @@ TEST_F(Automation, IncludesKeepTheirWholePath)
 
 // A line is read whole however long, and one holding a NUL byte is an error naming its file and
 // line: never a line cut at the NUL, nor one whose rest swallows the line after it.
-TEST_F(Automation, ALineWithANulByteIsAnErrorNamingIt)
+// A line is read whole up to the room of a path and its command; a longer one, or one holding a
+// NUL byte (which would end its text there), is an error of its file naming the line, in a
+// scenario, an include and the alias points table alike.
+TEST_F(Automation, ARefusedLineIsAnErrorNamingIt)
 {
     using namespace std::string_literals;
-    const std::string typed(GRAF_PATH_MAX * 2, 'a');
+    const std::string typed(GRAF_PATH_MAX, 'a');
     ASSERT_EQ(Load("long.txt", "type " + typed + "\nkey b\n"), 0);
     EXPECT_EQ(Automation_Action_Count(), 128) << "the typed text's 127 characters, and the line after it";
     EXPECT_EQ(Automation_Action_At(127)->character, 'b');
 
+    const std::string too_long =
+        ": the line is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold";
     Write_Text(dir / "inner.txt", "key a\n");
     struct Case {
         std::string file, text, error;
@@ -196,6 +202,8 @@ TEST_F(Automation, ALineWithANulByteIsAnErrorNamingIt)
         {"nul.txt", "key a\nkey b\0junk\nkey c\n"s, ":2: the line holds a NUL byte"},
         {"include.txt", "include inner.txt\0junk\n"s, ":1: the line holds a NUL byte"},
         {"last.txt", "key a\n\0"s, ":2: the line holds a NUL byte"},
+        {"longer.txt", "key a\ntype " + std::string(STU_LINE_MAX, 'a') + "\nkey b\n", ":2" + too_long},
+        {"unended.txt", "move " + std::string(STU_LINE_MAX * 40, '1'), ":1" + too_long},
     };
     for (const Case &c : cases) {
         EXPECT_NE(Load(c.file, c.text), 0) << c.file;
@@ -204,11 +212,15 @@ TEST_F(Automation, ALineWithANulByteIsAnErrorNamingIt)
     }
 
     // The same in the alias points table, which every load reads until it is mended.
-    Write_Text(dir / "alias.fwv", "PoC.Ask 30 46\nMain.Map\0 100 60\n"s);
-    Automation_Driver_Set_Alias_Points_Path((dir / "alias.fwv").c_str());
-    for (int load = 0; load < 2; load++) {
-        EXPECT_NE(Load("good.txt", "key a\n"), 0);
-        EXPECT_EQ(Automation_Driver_Load_Error(), (dir / "alias.fwv") + ":2: the line holds a NUL byte");
+    for (const std::string &table :
+         {"PoC.Ask 30 46\nMain.Map\0 100 60\n"s, "PoC.Ask 30 46\nMain.Map " + std::string(STU_LINE_MAX, '1') + "\n"}) {
+        Write_Text(dir / "alias.fwv", table);
+        Automation_Driver_Set_Alias_Points_Path((dir / "alias.fwv").c_str());
+        const std::string why = table.find('\0') != std::string::npos ? ": the line holds a NUL byte" : too_long;
+        for (int load = 0; load < 2; load++) {
+            EXPECT_NE(Load("good.txt", "key a\n"), 0);
+            EXPECT_EQ(Automation_Driver_Load_Error(), (dir / "alias.fwv") + ":2" + why);
+        }
     }
     Write_Text(dir / "alias.fwv", "PoC.Ask 30 46\nMain.Map 100 60\n");
     EXPECT_EQ(Load("good.txt", "click Main.Map\n"), 0);

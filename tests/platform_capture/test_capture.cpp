@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdio>
 #include <cstring>
@@ -134,7 +137,7 @@ TEST_F(Capture, AudioBecomesAWaveFileWithSizesFilledAtStop)
 }
 
 // A capture whose video or sound cannot be written whole stops at the failure and says that it
-// failed, never that it stopped with its frames; the failed write is said once.
+// failed, never that it stopped with its frames: once, in one line with the failed write and the frame.
 TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
 {
     struct Case {
@@ -175,23 +178,104 @@ TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
         EXPECT_EQ(Platform_Capture_Active(), 0) << c.name;
         EXPECT_EQ(Platform_Capture_Failed(), 1) << c.name;
         const std::string failure = "writing \"" + where + "/" + c.file + "\" failed: File too large";
-        EXPECT_EQ(Count_Occurrences(said, "Tolva: could not write"), 1u) << c.name << said;
-        EXPECT_NE(said.find("Tolva: could not write \"" + where + "/" + c.file + "\": " + failure + "\n"),
+        EXPECT_EQ(Count_Occurrences(said, "File too large"), 1u) << c.name << said;
+        EXPECT_NE(said.find("[capture] failed at frame " + std::to_string(Platform_Capture_Frame_Count()) + ": " +
+                            failure + "; capture stopped, '" + where + "' does not hold it whole\n"),
                   std::string::npos)
-            << c.name << said;
-        EXPECT_NE(
-            said.find("[capture] failed: " + failure + "; capture stopped, '" + where + "' does not hold it whole\n"),
-            std::string::npos)
             << c.name << said;
         EXPECT_EQ(said.find("[capture] stopped"), std::string::npos) << c.name << said;
     }
 }
 
-TEST(Capture_Start, RefusesWithoutAFolder)
+// A capture without its sound or its description is not whole: a sound file that cannot be
+// opened (now or when the sound starts later) or a description that cannot be written at the stop
+// fails the capture, said once with the reason. What stands under a name and is not a regular
+// file is left as it is, and nothing waits on a pipe.
+TEST_F(Capture, CaptureWithoutItsSoundOrDescriptionFails)
+{
+    alarm(60);
+    enum When { AT_START, WHEN_THE_SOUND_STARTS, AT_THE_STOP };
+    struct Case {
+        const char *name, *file;
+        When when;
+        bool pipe;
+        const char *why;
+    } cases[] = {
+        {"sound folder", "audio.wav", AT_START, false, "is not a regular file (a folder); it is left as it is"},
+        {"sound pipe", "audio.wav", WHEN_THE_SOUND_STARTS, true,
+         "is not a regular file (a named pipe); it is left as it is"},
+        {"description folder", "capture_info.txt", AT_THE_STOP, false,
+         "is not a regular file (a folder); it is left as it is"},
+    };
+    for (const Case &c : cases) {
+        const std::string where = folder + "/" + c.name;
+        const std::string file = where + "/" + c.file;
+        std::filesystem::create_directories(where);
+        if (c.when != AT_THE_STOP) {
+            if (c.pipe)
+                ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+            else
+                std::filesystem::create_directories(file);
+        }
+        Platform_Capture_Set_Audio_Format(c.when == AT_START ? 22050 : 0, 1, 8, 0);
+        testing::internal::CaptureStderr();
+        const int started = Platform_Capture_Start(where.c_str(), 30);
+        if (c.when == WHEN_THE_SOUND_STARTS) Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+        if (c.when == AT_THE_STOP) {
+            std::filesystem::remove(file);
+            std::filesystem::create_directories(file);
+        }
+        Platform_Capture_Video_Frame(page, 320, 200, palette);
+        Platform_Capture_Stop();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(started, c.when == AT_START ? 1 : 0) << c.name;
+        EXPECT_EQ(Platform_Capture_Active(), 0) << c.name;
+        EXPECT_EQ(Platform_Capture_Failed(), 1) << c.name;
+        EXPECT_EQ(Count_Occurrences(said, "[capture] failed"), 1u) << c.name << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << c.name << said;
+        EXPECT_EQ(said.find("[capture] stopped"), std::string::npos) << c.name << said;
+        struct stat info;
+        ASSERT_EQ(lstat(file.c_str(), &info), 0) << c.name;
+        EXPECT_TRUE(c.pipe ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode)) << c.name;
+    }
+    alarm(0);
+}
+
+// A rate is a whole number of frames a second the capture can time on its millisecond clock.
+TEST(Capture_Start, RatesOutsideWhatTheCaptureKeepsAreRefused)
+{
+    struct Case {
+        const char *text;
+        int fps;  // 0: refused
+    } cases[] = {{"1", 1},   {"30", 30}, {"1000", 1000}, {"+25", 25}, {"0", 0},           {"-5", 0},        {"1001", 0},
+                 {"abc", 0}, {"", 0},    {"12x", 0},     {"1.5", 0},  {"99999999999", 0}, {"4294967326", 0}};
+    for (const Case &c : cases) {
+        int fps = -1;
+        EXPECT_EQ(Platform_Capture_Parse_Fps(c.text, &fps), c.fps != 0) << c.text;
+        EXPECT_EQ(fps, c.fps != 0 ? c.fps : -1) << c.text;
+    }
+}
+
+TEST(Capture_Start, RefusesWithoutAFolderAndSaysWhy)
 {
     EXPECT_EQ(Platform_Capture_Start(nullptr, 30), 1);
     EXPECT_EQ(Platform_Capture_Start("", 30), 1);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Platform_Capture_Start("/proc/no-such-place/capture", 30), 1);
+    // A folder's name longer than the 255 bytes a name may have.
+    Test_Temp_Dir dir;
+    const std::string long_name = dir / std::string(300, 'c');
+    EXPECT_EQ(Platform_Capture_Start(long_name.c_str(), 30), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        said.find("[capture] cannot make the folder '/proc/no-such-place/capture': making \"/proc/no-such-place\" "
+                  "failed: No such file or directory\n"),
+        std::string::npos)
+        << said;
+    EXPECT_NE(said.find("[capture] cannot make the folder '" + long_name + "': making \"" + long_name +
+                        "\" failed: File name too long\n"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(Platform_Capture_Active(), 0);
 }
 
@@ -213,7 +297,11 @@ TEST(Capture_Threads, StoppingNeverRacesTheAudioTap)
         uint8_t samples[256] = {};
         while (running.load()) Platform_Capture_Audio(samples, sizeof(samples));
     });
-    for (int i = 0; i < 40; ++i) {
+    // A sound device opened anew at any moment (a stop among them) never opens a finished file again.
+    std::thread device([&] {
+        while (running.load()) Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+    });
+    for (int i = 0; i < 150; ++i) {
         std::string folder = base / ("run" + std::to_string(i));
         ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
         std::this_thread::yield();
@@ -224,6 +312,7 @@ TEST(Capture_Threads, StoppingNeverRacesTheAudioTap)
     }
     running.store(false);
     tap.join();
+    device.join();
 }
 
 // The mixer's thread cannot write the sound file: it says nothing and writes no more; the main
@@ -252,7 +341,7 @@ TEST(Capture_Threads, AFailedWriteOfTheAudioTapIsSaidByTheMainThread)
     EXPECT_EQ(active_after_tap, 1) << "the audio thread stops nothing itself";
     EXPECT_EQ(Platform_Capture_Active(), 0);
     EXPECT_EQ(Platform_Capture_Failed(), 1);
-    EXPECT_NE(said.find("[capture] failed: writing \"" + folder + "/audio.wav\" failed: File too large"),
+    EXPECT_NE(said.find("[capture] failed at frame 0: writing \"" + folder + "/audio.wav\" failed: File too large"),
               std::string::npos)
         << said;
     const std::string wav = Read_Text(folder + "/audio.wav");

@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "Platform_Services.h"
 #include "sdl2_Init.h"
@@ -117,7 +122,8 @@ TEST(Quit_Signal_Death, ASignalAfterSdlStoppedLetsTheProgramEndItsOwnWay)
 }
 
 // A second signal ends the process at once, wherever it is: a loop that never comes to the event
-// pass, or a program already on its way out.
+// pass, or a program already on its way out. It says what the run leaves unfinished (a recording,
+// a capture), and nothing of what was finished or given up.
 TEST(Quit_Signal_Death, ASecondSignalEndsTheProgramAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -125,12 +131,43 @@ TEST(Quit_Signal_Death, ASecondSignalEndsTheProgramAtOnce)
         EXPECT_EXIT(
             {
                 Platform_Install_Quit_Signals();
+                Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, "Tolva: recording r.kpz is not whole\n");
+                Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, "Tolva: the capture in 'cap' is not whole\n");
+                Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
                 std::raise(SIGTERM);
                 std::raise(second);
                 for (;;) SDL_Delay(1);
             },
-            ::testing::ExitedWithCode(128 + second), "a second quit signal: the program ends at once");
+            ::testing::ExitedWithCode(128 + second),
+            "a second quit signal: the program ends at once\nTolva: recording r.kpz is not whole\n$");
     }
+}
+
+// The first signal is noted, and a wait it interrupts is not taken up again: a write to a pipe
+// nobody reads returns instead of holding the program for ever.
+TEST(Quit_Signal_Death, TheFirstSignalEndsAWaitInAWrite)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);  // a wait taken up again ends the child here, not the test run
+            Platform_Install_Quit_Signals();
+            int ends[2];
+            if (pipe(ends) != 0) std::_Exit(5);
+            static char block[65536];
+            const pthread_t waiting = pthread_self();
+            std::thread signaller([waiting] {
+                SDL_Delay(200);
+                pthread_kill(waiting, SIGTERM);
+            });
+            // Fills the pipe, then waits in the write until the signal comes.
+            for (;;) {
+                if (write(ends[1], block, sizeof block) < 0) break;
+            }
+            signaller.join();
+            std::_Exit(errno == EINTR ? 0 : 6);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

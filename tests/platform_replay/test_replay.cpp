@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -319,7 +322,7 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
     auto record = [&](std::vector<int> xs) {
         std::string s = "# Tolva Replay Log\n";
         for (size_t i = 0; i < xs.size(); i++) s += line((int)i, xs[i]) + "  dt=50\nREC  run\n";
-        return s;
+        return s + REPLAY_LOG_END + std::to_string(xs.size()) + " frames\n";
     };
     auto replay = [&](std::vector<int> xs) {
         std::string s = "# Tolva Replay Log\n";
@@ -345,6 +348,31 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
         EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), c.mismatches) << c.name;
     }
     EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "none.rpl").c_str()), -1);
+}
+
+// A RECORD log cut short (a full disk, a copy that stopped) is told apart from a playback that
+// differs: it lacks its last line, and the playback is not compared with it.
+TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
+{
+    const std::string path = dir / "long.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    for (int i = 0; i < 300; i++) Frame(100 + i % 200, 20, 0);
+    Platform_Record_Stop();
+    const std::string whole = Read_Text(dir / "long-RECORD.log");
+    ASSERT_NE(whole.rfind(std::string("\n") + REPLAY_LOG_END + "300 frames\n"), std::string::npos);
+    for (size_t cut : {whole.size() / 2, whole.rfind('\n', whole.size() - 2) + 1}) {
+        Write_Text(dir / "long-RECORD.log", whole.substr(0, cut));
+        Log_Capture log;
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+        while (Replay_Inject_Frame() == 1) {
+        }
+        const std::string text = log.Finish();
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE) << cut;
+        EXPECT_EQ(Platform_Replay_Last_Result()->mismatches, 0) << cut;
+        EXPECT_NE(text.find("its RECORD log \"" + dir / "long-RECORD.log" + "\" is not whole"), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("MISMATCH"), std::string::npos) << cut;
+    }
 }
 
 TEST(Replay_Log_Name, OnlyTheLastComponentsExtensionGoesAndTheNameIsWhole)
@@ -482,10 +510,11 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
         EXPECT_EQ(Platform_Record_Active(), 0) << c.name;
         EXPECT_EQ(Platform_Record_Failed(), 1) << c.name;
         const std::string failure = "writing \"" + failed + "\" failed: File too large";
-        EXPECT_EQ(Count_Occurrences(said, "Tolva: could not write"), 1u) << c.name << said;
-        EXPECT_NE(said.find("Tolva: could not write \"" + failed + "\": " + failure + "\n"), std::string::npos)
-            << c.name << said;
+        // One line: the recording, the frame and the failed write.
+        EXPECT_EQ(Count_Occurrences(said, "File too large"), 1u) << c.name << said;
+        EXPECT_EQ(said.find("Tolva: could not write"), std::string::npos) << c.name << said;
         EXPECT_NE(said.find("Tolva: recording " + path + " failed at frame "), std::string::npos) << c.name << said;
+        EXPECT_NE(said.find(": " + failure + "\n"), std::string::npos) << c.name << said;
         EXPECT_NE(text.find("REPLAY: recording failed at frame "), std::string::npos) << c.name;
         EXPECT_NE(text.find(failure), std::string::npos) << c.name;
         EXPECT_EQ(text.find("frames captured"), std::string::npos) << c.name;
@@ -495,33 +524,83 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
     }
 }
 
-// A playback whose REPLAY log cannot be written whole is not compared with its recording: the cut
-// log would read as a playback gone wrong.
-TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenWholeIsNotCompared)
+// A playback whose REPLAY log cannot be written whole, or opened at all, is compared with its
+// recording all the same, from the state changes it kept: the log's failure is said once, and
+// none of its lines goes to standard error instead.
+TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
 {
+    alarm(60);
     const std::string path = dir / "long.rpl";
     ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
     for (int i = 0; i < 1000; i++) Frame(100 + i % 200, 20, 0);
     Platform_Record_Stop();
-    Log_Capture log;
-    testing::internal::CaptureStderr();
-    {
-        File_Size_Limit limit(1024);
-        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
-        while (Replay_Inject_Frame() == 1) {
+    const std::string replay_log = dir / "long-REPLAY.log";
+    enum Kind { CUT, FOLDER, PIPE };
+    for (Kind kind : {CUT, FOLDER, PIPE}) {
+        std::filesystem::remove_all(replay_log);
+        if (kind == FOLDER) std::filesystem::create_directories(replay_log + "/kept");
+        if (kind == PIPE) ASSERT_EQ(mkfifo(replay_log.c_str(), 0644), 0);
+        Log_Capture log;
+        STU_File_Say_Failures_On_Stderr(1);
+        testing::internal::CaptureStderr();
+        {
+            File_Size_Limit limit(1024);
+            ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << kind;
+            while (Replay_Inject_Frame() == 1) {
+            }
         }
+        const std::string said = testing::internal::GetCapturedStderr();
+        STU_File_Say_Failures_On_Stderr(0);
+        const std::string text = log.Finish();
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH) << kind;
+        EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1000u) << kind;
+        EXPECT_NE(text.find("=== PERFECT MATCH"), std::string::npos) << kind;
+        EXPECT_EQ(Count_Occurrences(said, "\n"), 1u) << kind << said;
+        EXPECT_NE(said.find(replay_log), std::string::npos) << kind << said;
+        EXPECT_EQ(said.find("idx="), std::string::npos) << kind << said;
+        const std::string why = kind == CUT      ? "writing \"" + replay_log + "\" failed: File too large"
+                                : kind == FOLDER ? "is not a regular file (a folder); it is left as it is"
+                                                 : "is not a regular file (a named pipe); it is left as it is";
+        EXPECT_NE(said.find(why), std::string::npos) << kind << said;
     }
-    testing::internal::GetCapturedStderr();
-    const std::string text = log.Finish();
-    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_NOT_COMPARED);
-    EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1000u);
-    EXPECT_NE(text.find("COMPARE: " + path +
-                        " is not compared with its recording: its REPLAY log is not whole "
-                        "(writing \"" +
-                        dir / "long-REPLAY.log" + "\" failed: File too large)"),
-              std::string::npos)
-        << text;
-    EXPECT_EQ(text.find("REPLAY LOG COMPARISON"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo(replay_log));
+    alarm(0);
+}
+
+// What is not a regular file under the recording's name or its log's is refused by name and left
+// as it is, and no open waits on a pipe; a log that cannot be made refuses the recording, whose
+// file (an earlier recording) is then left untouched.
+TEST_F(Replay, ARecordingOnlyWritesRegularFiles)
+{
+    alarm(60);
+    const std::string path = dir / "game.rpl";
+    const std::string record_log = dir / "game-RECORD.log";
+    enum Kind { FILE_PIPE, LOG_PIPE, LOG_FOLDER };
+    for (Kind kind : {FILE_PIPE, LOG_PIPE, LOG_FOLDER}) {
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(record_log);
+        const std::string &standing = kind == FILE_PIPE ? path : record_log;
+        if (kind == LOG_FOLDER)
+            std::filesystem::create_directories(record_log);
+        else
+            ASSERT_EQ(mkfifo(standing.c_str(), 0644), 0);
+        if (kind != FILE_PIPE) Write_Text(path, "an earlier recording\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << kind;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Platform_Record_Active(), 0);
+        EXPECT_EQ(Platform_Record_Failed(), 1);
+        const std::string what = kind == LOG_FOLDER ? "a folder" : "a named pipe";
+        const std::string why = kind == FILE_PIPE ? "\"" + path + "\"" : "its log \"" + record_log + "\"";
+        EXPECT_EQ(said, "Tolva: recording " + path + " not started: " + why + " is not a regular file (" + what +
+                            "); it is left as it is\n")
+            << kind;
+        if (kind != FILE_PIPE) EXPECT_EQ(Read_Text(path), "an earlier recording\n") << kind;
+        struct stat info;
+        ASSERT_EQ(lstat(standing.c_str(), &info), 0);
+        EXPECT_TRUE(kind == LOG_FOLDER ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode)) << kind;
+    }
+    alarm(0);
 }
 
 TEST(Demo, IdleTimerStartsOnFirstAskAndExpires)
