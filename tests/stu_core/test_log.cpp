@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -202,6 +203,36 @@ bool Make_Entry(Entry_Kind kind, const std::string &path)
     return made;
 }
 
+// A process waiting in its open of the pipe at path for writing, which only an open of the pipe for
+// reading lets through: whether it went through tells whether anything opened the pipe.
+struct Pipe_Writer {
+    pid_t pid = -1;
+    explicit Pipe_Writer(const std::string &path)
+    {
+        fflush(stdout);
+        fflush(stderr);
+        pid = fork();
+        if (pid == 0) _exit(open(path.c_str(), O_WRONLY) >= 0 ? 0 : 1);
+        // Asleep in its open before anything else looks at the pipe.
+        const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
+        for (int tries = 0; pid > 0 && tries < 300; tries++) {
+            const std::string stat = Read_Text(stat_path);
+            const size_t state = stat.rfind(") ");
+            if (stat.empty() || (state != std::string::npos && stat[state + 2] == 'S')) break;
+            usleep(10000);
+        }
+    }
+    bool Let_Through() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid; }
+    ~Pipe_Writer()
+    {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    Pipe_Writer(const Pipe_Writer &) = delete;
+    Pipe_Writer &operator=(const Pipe_Writer &) = delete;
+};
+
 // The entries of folder, by name.
 std::set<std::string> Names_In(const std::string &folder)
 {
@@ -232,6 +263,8 @@ TEST(Log, WhatIsNotALogIsLeftAsItIsAndTheRunsBeforeAreKept)
             ASSERT_TRUE(Make_Entry(kind, path(blocked)));
             struct stat before;
             ASSERT_EQ(lstat(path(blocked).c_str(), &before), 0);
+            std::unique_ptr<Pipe_Writer> writer;
+            if (kind == PIPE) writer = std::make_unique<Pipe_Writer>(path(blocked));
             const std::string err_path = dir / "stderr.txt";
             ASSERT_EQ(
                 Start_In_Child(Start_Run(cwd.path, [&] { setenv("TOLVA_LOG_DIR", folder.c_str(), 1); }), err_path), "");
@@ -240,6 +273,7 @@ TEST(Log, WhatIsNotALogIsLeftAsItIsAndTheRunsBeforeAreKept)
             ASSERT_EQ(lstat(path(blocked).c_str(), &after), 0);
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode, before.st_mode);
+            if (writer) EXPECT_FALSE(writer->Let_Through()) << "the pipe was opened";
             if (kind == FOLDER) EXPECT_TRUE(std::filesystem::is_directory(path(blocked) + "/kept"));
             if (blocked == "previous") {
                 EXPECT_EQ(Read_Regular(path("current")), "the run before last\n");
