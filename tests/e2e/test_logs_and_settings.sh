@@ -26,19 +26,28 @@ expect_in_file "$LOG_DIR/tolva_worldgen_log_new.txt" "tolva_worldgen: seed 1"
 [ -s "$LOG_DIR/tolva_battlefield_log_new.txt" ] || fail "tolva_battlefield wrote no log of its own"
 pass "the tools' logs leave the game's logs alone"
 
-# Folders under the two older names block the rotation: the last run's log, which may hold a
-# crash, is kept, and the new log goes to the current folder, said on standard error and in it.
+# Folders under the two older names block the rotation: they are left as they are, the last run's
+# log, which may hold a crash, is kept, and the new log goes under a name of its own in the log
+# folder, said on standard error and in it.
 last_log=$(cat "$LOG")
 rm "$LOG_DIR/tolva_log_current.txt" "$LOG_DIR/tolva_log_previous.txt"
 mkdir -p "$LOG_DIR/tolva_log_current.txt/kept" "$LOG_DIR/tolva_log_previous.txt/kept" "$E2E_TMP/cwd"
 (cd "$E2E_TMP/cwd" && run_tolva ZOLAN --headless && expect_rc 0)
 [ "$(cat "$LOG")" = "$last_log" ] || fail "the last run's log was not kept as it was"
-said="the last run's log '$LOG' could not be moved away and is kept; logging to the current folder '$E2E_TMP/cwd'"
+own=$(find "$LOG_DIR" -maxdepth 1 -type f -regex '.*/tolva_log_[0-9]+\.txt')
+[ -n "$own" ] && [ "$(wc -l <<<"$own")" -eq 1 ] || fail "not one log of the run's own name: '$own'"
+for name in previous current; do
+  [ -d "$LOG_DIR/tolva_log_$name.txt/kept" ] || fail "tolva_log_$name.txt, a folder, was not left as it was"
+  expect_in_file "$E2E_TMP/stderr" \
+    "Tolva: log rotation: '$LOG_DIR/tolva_log_$name.txt' is not a regular file (a folder); it is left as it is"
+done
+said="the last run's log '$LOG' could not be moved away and is kept; this run logs to '$own'"
 expect_in_file "$E2E_TMP/stderr" "Tolva: $said"
-expect_in_file "$E2E_TMP/cwd/tolva_log_new.txt" "$said"
-expect_in_file "$E2E_TMP/cwd/tolva_log_new.txt" "Main_Menu"
-rm -rf "$LOG_DIR/tolva_log_current.txt" "$LOG_DIR/tolva_log_previous.txt" "$E2E_TMP/cwd"
-pass "a rotation blocked by folders keeps the last log and logs to the current folder"
+expect_in_file "$own" "$said"
+expect_in_file "$own" "Main_Menu"
+[ ! -e "$E2E_TMP/cwd/tolva_log_new.txt" ] || fail "the log went to the current folder"
+rm -rf "$LOG_DIR/tolva_log_current.txt" "$LOG_DIR/tolva_log_previous.txt" "$E2E_TMP/cwd" "$own"
+pass "a rotation blocked by folders leaves them and the last log as they are and logs under a name of its own"
 
 ini="$CONFIG_DIR/Tolva.ini"
 example="$CONFIG_DIR/Tolva_example.ini"
