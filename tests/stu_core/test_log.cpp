@@ -273,8 +273,12 @@ TEST(Log, WhatIsNotALogIsLeftAsItIsAndTheRunsBeforeAreKept)
             ASSERT_EQ(lstat(path(blocked).c_str(), &after), 0);
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode, before.st_mode);
-            if (writer) EXPECT_FALSE(writer->Let_Through()) << "the pipe was opened";
-            if (kind == FOLDER) EXPECT_TRUE(std::filesystem::is_directory(path(blocked) + "/kept"));
+            if (writer) {
+                EXPECT_FALSE(writer->Let_Through()) << "the pipe was opened";
+            }
+            if (kind == FOLDER) {
+                EXPECT_TRUE(std::filesystem::is_directory(path(blocked) + "/kept"));
+            }
             if (blocked == "previous") {
                 EXPECT_EQ(Read_Regular(path("current")), "the run before last\n");
                 EXPECT_EQ(Read_Regular(path("new")), "the last run\n");
