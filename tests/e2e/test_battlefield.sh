@@ -34,6 +34,14 @@ refused_out "" "$E2E_TMP/one.txt/out.txt" "Not a directory"
 refused_out "" "$E2E_TMP/$(printf 'n%.0s' $(seq 300)).txt" "File name too long"
 pass "an output past the file size limit, in a missing folder, under a file or of too long a name is refused with its reason"
 
+# What stands under --out and is not a regular file is left as it is, and nothing waits on a pipe.
+mkfifo "$E2E_TMP/out.pipe"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$E2E_TMP/out.sock"
+refused_out "" "$E2E_TMP/out.pipe" "is not a regular file (a named pipe); it is left as it is"
+refused_out "" "$E2E_TMP/out.sock" "is not a regular file (a socket); it is left as it is"
+[ -p "$E2E_TMP/out.pipe" ] && [ -S "$E2E_TMP/out.sock" ] || fail "what stood under --out was written over"
+pass "a pipe or a socket under --out is left as it is and refused by name"
+
 # A save that cannot be read is named with its reason.
 for load in "$E2E_TMP/no-such.gam:No such file or directory" "$E2E_TMP:it is not a regular file"; do
   if "$TOOL" --load "${load%%:*}" --x 20 --y 15 --plane 0 --out "$E2E_TMP/unread.txt" 2>"$E2E_TMP/unread.err"; then

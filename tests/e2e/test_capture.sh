@@ -89,23 +89,58 @@ head -1 "$P" | grep -q "^#meta backend=SDL2 build=Release perf_instrument=" || f
 tail -1 "$P" | grep -q "^#end drains=0 dropped=0" || fail "profile end line"
 pass "input metrics ($rows rows) and the profile in separate files"
 
-# A full disk under the video's name: every write of it fails. The same run names a
-# TOLVA_INPUT_METRICS longer than a path may be, which neither the metrics nor the profile use.
-[ -c /dev/full ] || skip_or_fail "no /dev/full to stand for a full disk"
+# Past the file size limit (150 KiB, less than a frame of 192,000 bytes, more than the run's log)
+# every write of the video fails; the failure is said once, in the capture's own line with its
+# frame. The same run names a TOLVA_INPUT_METRICS longer than a path may be, which neither the
+# metrics nor the profile use.
 FULL="$E2E_TMP/full"
-mkdir -p "$FULL"
-ln -s /dev/full "$FULL/video_rgb24.raw"
 LONG_METRICS="$E2E_TMP/$(printf 'm%.0s' {1..4200})"
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 5f" "key q" > "$E2E_TMP/quit.txt"
+RUN_WRAP=(bash -c 'ulimit -f 150 && exec "$@"' file-size-limit)
 TOLVA_INPUT_METRICS="$LONG_METRICS" run_tolva ZOLAN --headless --capture "$FULL" --capture-fps 5 \
   --scenario "$E2E_TMP/quit.txt"
+RUN_WRAP=()
 expect_rc 4
 VIDEO="$FULL/video_rgb24.raw"
-expect_in_file "$ERR" "Tolva: could not write \"$VIDEO\": writing \"$VIDEO\" failed: No space left on device"
-expect_in_file "$ERR" "[capture] failed: writing \"$VIDEO\" failed: No space left on device; capture stopped, '$FULL' does not hold it whole"
+expect_in_file "$ERR" "[capture] failed at frame 0: writing \"$VIDEO\" failed: File too large; capture stopped, '$FULL' does not hold it whole"
+[ "$(grep -c "File too large" "$ERR")" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
 expect_not_in_file "$ERR" "[capture] stopped:"
 expect_in_file "$LOG" "capture: failed; \"$FULL\" does not hold the capture whole"
-pass "a capture that cannot be written fails the run with exit code 4"
+pass "a capture that cannot be written fails the run with exit code 4, said once"
 expect_in_file "$ERR" "Tolva: TOLVA_INPUT_METRICS is longer than the 4095 characters a path may have: ignored, no profile is written"
 expect_in_file "$ERR" "Tolva: TOLVA_INPUT_METRICS is longer than the 4095 characters a path may have: ignored, no input metrics are written"
 pass "a TOLVA_INPUT_METRICS too long is named on standard error"
+
+# A pipe under the sound's name: the capture without its sound is not whole. The pipe is left as it
+# is and nothing waits on it. In the same run TOLVA_PERF names a pipe and TOLVA_INPUT_METRICS a
+# folder: each is left as it is and refused by name, and the game goes on.
+PIPED="$E2E_TMP/piped"
+mkdir -p "$PIPED"
+mkfifo "$PIPED/audio.wav" "$E2E_TMP/perf.pipe"
+mkdir -p "$E2E_TMP/metrics.folder"
+TOLVA_PERF="$E2E_TMP/perf.pipe" TOLVA_INPUT_METRICS="$E2E_TMP/metrics.folder" \
+  run_tolva ZOLAN --headless --capture "$PIPED" --scenario "$E2E_TMP/quit.txt"
+expect_rc 4
+expect_in_file "$ERR" "[capture] failed at frame 0: cannot open '$PIPED/audio.wav' for writing: is not a regular file (a named pipe); it is left as it is; capture stopped, '$PIPED' does not hold it whole"
+expect_in_file "$ERR" "Tolva: could not write \"$E2E_TMP/perf.pipe\": \"$E2E_TMP/perf.pipe\" is not a regular file (a named pipe); it is left as it is"
+expect_in_file "$ERR" "Tolva: could not write \"$E2E_TMP/metrics.folder\": \"$E2E_TMP/metrics.folder\" is not a regular file (a folder); it is left as it is"
+expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
+[ -p "$PIPED/audio.wav" ] && [ -p "$E2E_TMP/perf.pipe" ] && [ -d "$E2E_TMP/metrics.folder" ] ||
+  fail "what stood under a name was written over"
+pass "a capture without its sound fails; pipes and folders under the files' names are left and named"
+
+# A rate the capture cannot keep refuses the run before anything is captured.
+for rate in 99999999999 -5 abc 0; do
+  run_tolva ZOLAN --headless --capture "$E2E_TMP/rate" --capture-fps "$rate"
+  expect_rc 1
+  expect_in_file "$ERR" "Tolva: --capture-fps \"$rate\" is not a whole number of frames a second from 1 to 1000; nothing is captured"
+  [ ! -e "$E2E_TMP/rate" ] || fail "a capture at --capture-fps $rate was made"
+done
+pass "--capture-fps out of range or not a number is refused by name"
+
+# A folder's name longer than a name may be is said with the reason.
+LONG_NAME="$E2E_TMP/$(printf 'c%.0s' {1..300})"
+run_tolva ZOLAN --headless --capture "$LONG_NAME" --scenario "$E2E_TMP/quit.txt"
+expect_rc 4
+expect_in_file "$ERR" "[capture] cannot make the folder '$LONG_NAME': making \"$LONG_NAME\" failed: File name too long"
+pass "a capture folder whose name is too long is said with the reason"

@@ -4,7 +4,9 @@
 # run too), the file and its logs under their whole names in a folder of over 600 characters; a
 # file of another format is refused; --demo plays DEMO.KPZ of the current folder, and a demo file
 # that is not there is named on standard error; a recording that cannot be written says that it
-# failed and ends the run with exit code 4.
+# failed and ends the run with exit code 4; what is not a regular file under a log's name is left
+# as it is; a replay whose own log cannot be written is compared without it, and a cut RECORD log
+# is not read as a mismatch.
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -71,15 +73,52 @@ expect_rc 1
 expect_in_file "$ERR" "Tolva: demo $E2E_TMP/no-such-demo.kpz not played: cannot be opened (No such file or directory)"
 pass "a --demo file that is not there is named on standard error and refuses the run"
 
-# A full disk under the recording's name: every write of it fails.
-[ -c /dev/full ] || skip_or_fail "no /dev/full to stand for a full disk"
-FULL="$E2E_TMP/full.rpl"
-ln -s /dev/full "$FULL"
-run_tolva ZOLAN --headless --record "$FULL" --scenario "$E2E_TMP/scenario.txt"
+# Past the file size limit (2 KiB: more than the recording's header and its log's, less than
+# the run's frames) the recording fails; the failure is said once, in one line with its frame (the
+# program's own log, past the limit too, says its own failure apart).
+LIMITED="$E2E_TMP/limited.rpl"
+printf '%s\n' "wait_screen Main_Menu_Screen" "wait 200f" "key q" > "$E2E_TMP/long_scenario.txt"
+RUN_WRAP=(bash -c 'ulimit -f 2 && exec "$@"' file-size-limit)
+run_tolva ZOLAN --headless --record "$LIMITED" --scenario "$E2E_TMP/long_scenario.txt"
+RUN_WRAP=()
 expect_rc 4
-expect_in_file "$ERR" "Tolva: could not write \"$FULL\": writing \"$FULL\" failed: No space left on device"
-expect_in_file "$ERR" "Tolva: recording $FULL failed at frame "
-[ "$(grep -c "Tolva: could not write" "$ERR")" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
-expect_in_file "$LOG" "REPLAY: recording failed at frame "
-expect_not_in_file "$LOG" "frames captured"
-pass "a recording that cannot be written fails the run with exit code 4"
+grep -q "^Tolva: recording $LIMITED failed at frame [0-9]*: writing \"$E2E_TMP/limited[^\"]*\" failed: File too large$" "$ERR" ||
+  fail "the failed recording is not said in one line: $(cat "$ERR")"
+[ "$(grep -c "limited.*File too large" "$ERR")" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
+expect_not_in_file "$ERR" "frames captured"
+pass "a recording that cannot be written fails the run with exit code 4, said once"
+
+# A pipe under the recording's log: the recording is not started, the pipe is left as it is and
+# nothing waits on it; the log's lines never go to standard error.
+PIPED="$E2E_TMP/piped.rpl"
+mkfifo "$E2E_TMP/piped-RECORD.log"
+run_tolva ZOLAN --headless --record "$PIPED" --scenario "$E2E_TMP/scenario.txt"
+expect_rc 4
+expect_in_file "$ERR" "Tolva: recording $PIPED not started: its log \"$E2E_TMP/piped-RECORD.log\" is not a regular file (a named pipe); it is left as it is"
+expect_not_in_file "$ERR" "idx="
+[ -p "$E2E_TMP/piped-RECORD.log" ] || fail "the pipe under the log's name was written over"
+[ ! -e "$PIPED" ] || fail "a recording without its log was made"
+pass "a pipe under the recording's log is refused by name and left as it is"
+
+# The replay's own log cannot be made (a folder under its name): said once, and the replay is
+# compared with its recording all the same.
+cp "$REC" "$E2E_TMP/nolog.rpl"
+cp "$RUN/game-RECORD.log" "$E2E_TMP/nolog-RECORD.log"
+mkdir -p "$E2E_TMP/nolog-REPLAY.log"
+run_tolva ZOLAN --headless --replay "$E2E_TMP/nolog.rpl"
+expect_rc 0
+expect_in_file "$ERR" "Tolva: the REPLAY log \"$E2E_TMP/nolog-REPLAY.log\" cannot be written (is not a regular file (a folder); it is left as it is); the replay is compared without it"
+[ "$(grep -c "nolog-REPLAY.log" "$ERR")" -eq 1 ] || fail "the REPLAY log was said more than once: $(cat "$ERR")"
+expect_not_in_file "$ERR" "idx="
+grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
+  fail "the replay without its own log was not compared"
+pass "a replay whose own log cannot be written is compared without it"
+
+# A recording's log cut short is told apart from a playback that differs.
+cp "$REC" "$E2E_TMP/cut.rpl"
+head -c "$(($(stat -c %s "$RUN/game-RECORD.log") / 2))" "$RUN/game-RECORD.log" > "$E2E_TMP/cut-RECORD.log"
+run_tolva ZOLAN --headless --replay "$E2E_TMP/cut.rpl"
+expect_rc 1
+expect_in_file "$ERR" "Tolva: replay $E2E_TMP/cut.rpl not compared with its recording: its log \"$E2E_TMP/cut-RECORD.log\" is not whole (it was cut)"
+expect_not_in_file "$ERR" "does not match"
+pass "a cut RECORD log is said as not whole, not as a mismatch"

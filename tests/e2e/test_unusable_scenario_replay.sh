@@ -70,6 +70,7 @@ REC="$S/long.rpl"
   printf 'idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n' 0 0 160 100 0 0 0 55
   printf 'idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n' 5 275 160 100 0 1 29041 55
   printf 'idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n' 6 330 160 100 0 0 0 55
+  printf '# end of recording: 1000 frames\n'
 } > "$S/long-RECORD.log"
 run_tolva ZOLAN --headless --replay "$REC"
 expect_rc 1

@@ -93,3 +93,18 @@ set -e
 expect_write_failure_said "$rc" "$E2E_TMP/limited.err" "$E2E_TMP/limited.gam" "File too large"
 [ ! -e "$E2E_TMP/limited.gam" ] || fail "a saved game cut at the file size limit was left"
 pass "a saved game past the file size limit is refused with its reason"
+
+# A pipe or a folder under --out is left as it is and refused by name; nothing waits on the pipe.
+mkfifo "$E2E_TMP/out.pipe"
+mkdir -p "$E2E_TMP/out.folder"
+for out in "$E2E_TMP/out.pipe:a named pipe" "$E2E_TMP/out.folder:a folder"; do
+  set +e
+  timeout 60 "$WORLDGEN" --seed 1 --landsize 0 --magic 1 --difficulty 2 --opponents 1 --wizard 4 --race 5 --banner 2 \
+    --out "${out%%:*}" >/dev/null 2>"$E2E_TMP/kind.err"
+  rc=$?
+  set -e
+  [ "$rc" -ne 124 ] || fail "the world generator waited on ${out%%:*}"
+  expect_write_failure_said "$rc" "$E2E_TMP/kind.err" "${out%%:*}" "is not a regular file (${out#*:}); it is left as it is"
+done
+[ -p "$E2E_TMP/out.pipe" ] && [ -d "$E2E_TMP/out.folder" ] || fail "what stood under --out was written over"
+pass "a pipe or a folder under --out is left as it is and refused by name"

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "STU_LE.h"
 #include "Test_Temp_Dir.h"
 #include "sdl2_Capture.h"
+#include "sdl2_PFL.h"
 
 namespace {
 
@@ -239,6 +241,23 @@ TEST_F(Capture, CaptureWithoutItsSoundOrDescriptionFails)
         EXPECT_TRUE(c.pipe ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode)) << c.name;
     }
     alarm(0);
+}
+
+// A second quit signal ends the program before the capture is stopped: said as a capture that is
+// not whole.
+TEST_F(Capture, ASecondQuitSignalSaysTheCaptureIsNotWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Platform_Install_Quit_Signals();
+            Platform_Capture_Start(folder.c_str(), 30);
+            Platform_Capture_Video_Frame(page, 320, 200, palette);
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+        },
+        testing::ExitedWithCode(128 + SIGTERM),
+        "a second quit signal: the program ends at once\nTolva: the capture in '[^\n]*/two/levels' is not whole\n$");
 }
 
 // A rate is a whole number of frames a second the capture can time on its millisecond clock.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -454,6 +455,27 @@ TEST_F(Replay, NamesTooLongAreRefused)
         EXPECT_EQ(Platform_Replay_Compare_Logs(c.path.c_str()), -1);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// A second quit signal ends the program before the recording is finished: said, in the handler's
+// own way, as a recording that is not whole; once stopped, it is not said.
+TEST_F(Replay, ASecondQuitSignalSaysTheRecordingIsNotWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The test runs again in the child, in a folder of its own.
+    const std::string path = dir / "quit.rpl";
+    EXPECT_EXIT(
+        {
+            Platform_Install_Quit_Signals();
+            Platform_Record_Start((dir / "stopped.rpl").c_str());
+            Platform_Record_Stop();
+            Platform_Record_Start(path.c_str());
+            Frame(1, 1, 0);
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+        },
+        testing::ExitedWithCode(128 + SIGTERM),
+        "a second quit signal: the program ends at once\nTolva: recording [^\n]*/quit.rpl is not whole\n$");
 }
 
 TEST_F(Replay, RecordingIsFinishedWhenTheProgramExits)
