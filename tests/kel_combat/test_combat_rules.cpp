@@ -212,7 +212,8 @@ TEST_F(CombatCache, RoundTripAndAFailedWriteLeavesTheBlockIntact)
     struct Case {
         const char *folder;
         const char *why;
-    } cases[] = {{"missing/folder", "No such file or directory"}, {"blocked", "Is a directory"}};
+    } cases[] = {{"missing/folder", "No such file or directory"},
+                 {"blocked", "is not a regular file (a folder); it is left as it is"}};
     std::filesystem::create_directories(user / "blocked/COMBAT.TMP/inside");
     for (const Case &c : cases) {
         Log_Capture log;
