@@ -79,7 +79,7 @@ void Platform_Show_Error(const char *title, const char *text)
     if (Platform_Is_Headless()) {
         return;
     }
-    // A desktop that cannot show a box (no reachable display, Wayland without a dialog helper)
+    // A desktop that cannot show a box (no reachable display, or no dialog helper where SDL cannot draw its own)
     // leaves the text on standard error; the log says why the box did not come.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t, m, nullptr) != 0) {
         INIT_LOG(SEV_WARN, "message box \"%s\" not shown: %s; its text went to standard error", t, SDL_GetError());
