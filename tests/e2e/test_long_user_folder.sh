@@ -68,7 +68,7 @@ pass "a user folder too long for its files' paths is named and no file is made u
 pass "a state folder too long for a path sends the log to the current folder, said on standard error and in the log"
 
 # A user folder in a read-only folder cannot be made: which folder could not be made, and why, is
-# said once on standard error and in the log, beside the writes that then fail.
+# said once on standard error and in the log; the writes that then fail are kept in the log only.
 mkdir -p "$E2E_TMP/read-only"
 chmod 555 "$E2E_TMP/read-only"
 XDG_DATA_HOME="$E2E_TMP/read-only/share" run_tolva_without_override ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
@@ -82,4 +82,7 @@ expect_in_file "$ERR" "'$E2E_TMP/read-only/share/Tolva/'"
   fail "the folder that could not be made is not said once with why: $(cat "$ERR")"
 grep -F "your Tolva data folder \"$E2E_TMP/read-only/share/Tolva/\" $why" "$LOG" | grep -qF "[ERROR]" ||
   fail "the log does not say which folder could not be made and why"
-pass "a user folder that cannot be made is said once, with the folder and why"
+expect_not_in_file "$ERR" "could not write"
+grep -F "[ERROR]" "$LOG" | grep -qF "$E2E_TMP/read-only/share/Tolva/RAROZ.SET" ||
+  fail "the log does not keep the writes into the folder that could not be made"
+pass "a user folder that cannot be made is said once, with the folder and why, and not again by each write into it"
