@@ -34,6 +34,79 @@ void Write_Things(const std::string &folder, const std::string &name, int count,
     Standin_Write_Archive(folder, archive);
 }
 
+// The empty item slots' pictures (ITEMISC 19-24), each what its slot takes in a light grey on the
+// slot's dark body: a sword (19: a sword, a mace or an axe), a sword and a bow (20), a sword and a
+// staff (21), a staff (22), a ring (23: an item that is neither a weapon nor armour) and a shield
+// (24: armour).
+constexpr int ITEM_SLOT_FIRST = 19;
+constexpr int ITEM_SLOTS = 6;
+constexpr uint8_t SLOT_BODY = 18;
+constexpr uint8_t SLOT_EDGE = 24;
+constexpr uint8_t SLOT_MARK = 7;
+
+// A sword standing point up in columns x and x + 1, from its point at row top to its pommel at bottom.
+void Slot_Sword(Standin_Frame &slot, int x, int top, int bottom)
+{
+    slot.Fill_Rect(x, top, x, top, SLOT_MARK);
+    slot.Fill_Rect(x, top + 1, x + 1, bottom - 5, SLOT_MARK);
+    slot.Fill_Rect(x - 2, bottom - 4, x + 3, bottom - 4, SLOT_MARK);
+    slot.Fill_Rect(x, bottom - 3, x + 1, bottom - 1, SLOT_MARK);
+    slot.Fill_Rect(x - 1, bottom, x + 2, bottom, SLOT_MARK);
+}
+
+// A staff in column x from row top down, an orb at its head.
+void Slot_Staff(Standin_Frame &slot, int x, int top)
+{
+    slot.Fill_Ellipse(x, top + 2, 2, 2, SLOT_MARK);
+    slot.Fill_Rect(x, top + 4, x, 14, SLOT_MARK);
+}
+
+Standin_Frame Item_Slot_Picture(int entry)
+{
+    Standin_Frame slot = Standin_Label(16, 16, SLOT_BODY, SLOT_EDGE, "", 15);
+    switch (entry - ITEM_SLOT_FIRST) {
+    case 0: Slot_Sword(slot, 7, 2, 14); break;
+    case 1:
+        Slot_Sword(slot, 10, 2, 14);
+        for (int y = 2; y <= 13; ++y) {
+            const int bulge = y < 5 ? y - 2 : (y > 10 ? 13 - y : 3);
+            slot.Fill_Rect(3 + bulge, y, 3 + bulge, y, SLOT_MARK);
+        }
+        slot.Fill_Rect(3, 2, 3, 13, SLOT_MARK);
+        break;
+    case 2:
+        Slot_Sword(slot, 4, 2, 14);
+        Slot_Staff(slot, 11, 1);
+        break;
+    case 3: Slot_Staff(slot, 7, 1); break;
+    case 4:
+        slot.Fill_Ellipse(7, 9, 5, 5, SLOT_MARK);
+        slot.Fill_Ellipse(7, 9, 3, 3, SLOT_BODY);
+        slot.Fill_Rect(6, 2, 8, 3, SLOT_MARK);
+        slot.Fill_Rect(7, 1, 7, 1, SLOT_MARK);
+        break;
+    default:
+        slot.Fill_Rect(3, 2, 12, 9, SLOT_MARK);
+        for (int y = 10; y <= 14; ++y) slot.Fill_Rect(3 + (y - 9), y, 12 - (y - 9), y, SLOT_MARK);
+        slot.Fill_Rect(7, 4, 8, 11, SLOT_BODY);
+        slot.Fill_Rect(5, 6, 10, 7, SLOT_BODY);
+        break;
+    }
+    return slot;
+}
+
+// The statistics window's page arrows (UNITVIEW 3 up, 4 down): a dark arrow on a pale button.
+Standin_Frame Page_Arrow(bool up)
+{
+    Standin_Frame arrow = Standin_Label(20, 14, 46, 1, "", 15);
+    for (int row = 0; row < 5; ++row) {
+        const int y = up ? 2 + row : 11 - row;
+        arrow.Fill_Rect(10 - row - 1, y, 9 + row + 1, y, 1);
+    }
+    arrow.Fill_Rect(8, up ? 7 : 3, 11, up ? 11 : 6, 1);
+    return arrow;
+}
+
 }  // namespace
 
 void Write_UNITS_LBX(const std::string &folder)
@@ -64,6 +137,8 @@ void Write_ITEMS_LBX(const std::string &folder)
             misc.Add(Standin_Picture({Standin_Label(160, 80, 18, 24, "", 15, 4)}));
         } else if (i == 26) {
             misc.Add(Standin_Thing(5, 5, 15, ""));
+        } else if (i >= ITEM_SLOT_FIRST && i < ITEM_SLOT_FIRST + ITEM_SLOTS) {
+            misc.Add(Standin_Picture({Item_Slot_Picture(i)}));
         } else {
             misc.Add(Standin_Thing(16, 16, (uint8_t)(60 + 3 * i), Standin_Numbered("i", i)));
         }
@@ -92,6 +167,8 @@ void Write_UNITVIEW_LBX(const std::string &folder)
         } else if (entry == 31 || entry == 32) {
             // The production screen's list tabs: buildings on the left, units on the right.
             archive.Add(Standin_Picture({Standin_Label(74, 11, entry == 31 ? 22 : 24, 17, "", 15)}));
+        } else if (entry == 3 || entry == 4) {
+            archive.Add(Standin_Picture({Page_Arrow(entry == 3)}));
         } else if (entry == 29) {
             archive.Add(Standin_Picture({Standin_Label(238, 5, 24, 17, "", 15)}));
         } else if ((entry >= 13 && entry <= 27) || entry >= 35) {

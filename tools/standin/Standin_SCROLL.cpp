@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,12 @@
 // the page's top left: two rods moving apart from the screen's middle, four rows a frame), two
 // spare cards (3, 4), the paper (5), a dark sheet with a sand-coloured edge under the pale report
 // text and the green headings, the big book (6) and its page-turn corners (7, 8), then the battle
-// results papers: a city conquered (9), a plain battle (10), a battle undecided (11). A paper is the
-// help scroll's top (its width, dark body and sand-coloured frame) under the pale text and the green
-// headline, cut where its text ends and closed by the help scroll's bottom piece (HELP.LBX 1), so
-// the two meet edge to edge. Between the headline (row 25) and the text (from row 92) each shows
-// its outcome's picture: a castle under a flag, two crossed swords, an hourglass.
+// results papers: a city conquered (9), a plain battle (10), a battle lost, fled or undecided (11).
+// A paper is the help scroll's top (its width, dark body and sand-coloured frame) under the pale
+// text and the green headline, cut where its text ends and closed by the help scroll's bottom piece
+// (HELP.LBX 1), so the two meet edge to edge. Between the headline (row 25) and the text (from row
+// 92) each shows its outcome's picture: a castle under a flag, two crossed swords, a fallen banner
+// and a broken sword.
 namespace {
 
 constexpr int UNROLL_FRAMES = 17;
@@ -35,6 +37,8 @@ constexpr uint8_t WOOD = 6;
 constexpr uint8_t STEEL = 15;
 constexpr uint8_t GOLD = 14;
 constexpr uint8_t FLAG = 12;
+constexpr uint8_t FLAG_FOLD = 37;
+constexpr uint8_t POLE = 248;
 
 void Castle(Standin_Frame &paper)
 {
@@ -69,19 +73,35 @@ void Crossed_Swords(Standin_Frame &paper)
     }
 }
 
-void Hourglass(Standin_Frame &paper)
+// A lost battle: its banner fallen, the pole lying from its top at the left down to its foot at
+// the right, the flag sunk beneath it to the ground with its free edge torn, and before them a
+// sword broken in two, the hilt with the stump of its blade at the right and the point lying apart.
+void Fallen_Banner(Standin_Frame &paper)
 {
-    const int c = PICTURE_CENTRE, middle = (PICTURE_TOP + PICTURE_BOTTOM) / 2;
-    paper.Fill_Rect(c - 18, PICTURE_TOP, c + 18, PICTURE_TOP + 3, WOOD);
-    paper.Fill_Rect(c - 18, PICTURE_BOTTOM - 3, c + 18, PICTURE_BOTTOM, WOOD);
-    for (int y = PICTURE_TOP + 4; y < PICTURE_BOTTOM - 3; ++y) {
-        const int half = 1 + 14 * (y < middle ? middle - y : y - middle) / (middle - PICTURE_TOP - 4);
-        paper.Fill_Rect(c - half, y, c + half, y, STEEL);
-        const bool sand = (y > middle + 8) || (y < middle && y > middle - 10) || (y > middle && half <= 2);
-        if (sand && half > 1) paper.Fill_Rect(c - half + 1, y, c + half - 1, y, GOLD);
+    const int c = PICTURE_CENTRE, b = PICTURE_BOTTOM;
+    auto pole_top = [&](int x) { return b - 16 - (c + 40 - x) / 5; };
+    for (int x = c - 44; x <= c - 8; ++x) {
+        // The free edge lies on the ground, a tooth every third column and a tear cut in past the middle.
+        const int tear = x > c - 24 && x < c - 14 ? 7 - std::abs(x - (c - 19)) * 7 / 5 : 0;
+        const int edge = b - 1 - (x % 3 == 0 ? 1 : 0) - tear;
+        paper.Fill_Rect(x, pole_top(x) + 2, x, edge, FLAG);
+        if ((x - c) % 12 == 0) paper.Fill_Rect(x, pole_top(x) + 2, x, edge - 2, FLAG_FOLD);
     }
-    paper.Fill_Rect(c - 15, PICTURE_TOP + 4, c - 14, PICTURE_BOTTOM - 4, WOOD);
-    paper.Fill_Rect(c + 14, PICTURE_TOP + 4, c + 15, PICTURE_BOTTOM - 4, WOOD);
+    for (int x = c - 46; x <= c + 40; ++x) paper.Fill_Rect(x, pole_top(x), x, pole_top(x) + 1, POLE);
+    paper.Fill_Rect(c - 51, pole_top(c - 46) - 1, c - 47, pole_top(c - 46) + 2, GOLD);
+    // The hilt and the stump, broken off in a jagged edge.
+    paper.Fill_Ellipse(c + 44, b - 5, 2, 2, GOLD);
+    paper.Fill_Rect(c + 37, b - 6, c + 42, b - 4, POLE);
+    paper.Fill_Rect(c + 35, b - 10, c + 36, b, GOLD);
+    paper.Fill_Rect(c + 16, b - 6, c + 34, b - 4, STEEL);
+    paper.Fill_Rect(c + 14, b - 6, c + 15, b - 6, STEEL);
+    paper.Fill_Rect(c + 13, b - 5, c + 15, b - 5, STEEL);
+    // The point, fallen askew: it rises a row every four columns towards its tip at the left.
+    for (int x = c - 6; x <= c + 9; ++x) {
+        const int y = b - 5 + (x - (c - 6)) / 4;
+        const int half = x < c - 4 ? 0 : 1;
+        paper.Fill_Rect(x, y - half, x, y + half, STEEL);
+    }
 }
 
 }  // namespace
@@ -116,7 +136,7 @@ void Write_SCROLL_LBX(const std::string &folder)
     archive.Add(Standin_With_Palette(Standin_Packed_Picture({book}), 0, 224));
     archive.Add(Standin_Thing(16, 16, 130, "<"));
     archive.Add(Standin_Thing(16, 16, 130, ">"));
-    for (void (*picture)(Standin_Frame &) : {Castle, Crossed_Swords, Hourglass}) {
+    for (void (*picture)(Standin_Frame &) : {Castle, Crossed_Swords, Fallen_Banner}) {
         constexpr int W = STANDIN_SCROLL_WIDTH, E = STANDIN_SCROLL_FRAME_WIDTH;
         Standin_Frame sheet(W, 190, STANDIN_SCROLL_BODY);
         sheet.Fill_Rect(0, 0, W - 1, E - 1, STANDIN_SCROLL_FRAME);
