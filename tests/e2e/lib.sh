@@ -199,7 +199,8 @@ wait_for_log() {
 signal_tolva() { kill -s "$2" "$(pgrep -P "$1" -x tolva || echo "$1")"; }
 
 # Runs tolva with the given arguments in the background and sends it SIGNAL once its log holds
-# MARK (failing with WHY when it never does); sets RC, OUT and ERR as run_tolva does.
+# MARK (failing with WHY when it never does); sets RC, OUT and ERR as run_tolva does. BEFORE_SIGNAL,
+# when set, is a command run between the mark and the signal (to change what the run will meet).
 run_tolva_until_log() {
   local mark="$1" signal="$2" why="$3"
   shift 3
@@ -209,6 +210,7 @@ run_tolva_until_log() {
   timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR" &
   local pid=$!
   wait_for_log "$pid" "$mark" "$why"
+  if [ -n "${BEFORE_SIGNAL:-}" ]; then eval "$BEFORE_SIGNAL"; fi
   signal_tolva "$pid" "$signal"
   wait "$pid"
   RC=$?

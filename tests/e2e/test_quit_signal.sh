@@ -17,10 +17,19 @@ wait 5f
 move 161 101
 wait 60s
 EOF
-run_tolva_until_log "move (161, 101)" TERM "the spellbook never waited" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt"
+# The run writes a profile (TOLVA_PERF), whose name a folder takes before the end: the profile
+# cannot be put in place, which is said in the log too, as the profile is written while it is open.
+PROFILE="$E2E_TMP/profile.fwv"
+TOLVA_PERF="$PROFILE" BEFORE_SIGNAL='mkdir "$PROFILE"' run_tolva_until_log "move (161, 101)" TERM \
+  "the spellbook never waited" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt"
 [ "$RC" -eq 0 ] || { cat "$ERR" >&2; fail "exit code $RC after SIGTERM in the spellbook"; }
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "[FATAL"
 expect_not_in_file "$LOG" "Scenario complete"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "the continue game changed"
 pass "SIGTERM in the small spellbook ends the headless game (exit 0)"
+grep -F "[ERROR]" "$LOG" | grep -F "$PROFILE" | grep -qF "failed: Is a directory" ||
+  fail "the log does not name the profile that could not be written"
+expect_in_file "$ERR" "Tolva: could not write \"$PROFILE\": renaming"
+[ -d "$PROFILE" ] && ! compgen -G "$PROFILE.tmp.*" >/dev/null || fail "the profile's folder was touched or its temporary left"
+pass "a profile that cannot be written at the end is named in the log and on standard error"
