@@ -237,6 +237,14 @@ TEST(Ini, LinesAreWholeUpToTheLongestPathAndANulRefusesItsLine)
     char folder[GRAF_PATH_MAX];
     ASSERT_EQ(STU_GRAF_Read_Game_Data_From_Ini(path.c_str(), folder, sizeof folder), 1);
     EXPECT_EQ(folder, game_data);
+    // One character more than a path may have: never searched under a cut name, and said.
+    const std::string longer = dir / "longer.ini";
+    Write_Text(longer, "[Paths]\ngame_data = " + game_data + "d\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(STU_GRAF_Read_Game_Data_From_Ini(longer.c_str(), folder, sizeof folder), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Tolva: line 2 of the settings file '" + longer + "': game_data is longer than the " +
+                  std::to_string(GRAF_PATH_MAX - 1) + " characters a path may have; it is ignored.\n");
     EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Paths", "log_dir", value.data(), (int)value.size()), 0);
     EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "scale_mode", value.data(), (int)value.size()), 0);
     ASSERT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Video", "startup_window", value.data(), (int)value.size()), 1);

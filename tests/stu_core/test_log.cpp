@@ -21,6 +21,7 @@
 #include "Resident_Size.h"
 #include "STU_File.h"
 #include "STU_GRAF.h"
+#include "STU_INI.h"
 #include "STU_Log.h"
 #include "Test_Temp_Dir.h"
 
@@ -695,6 +696,26 @@ TEST(Log, OverlongSettingsLineIsIgnoredWhole)
         Log_Run log("[Logging]\n" + c[0]);
         EXPECT_EQ(STU_Log_Get_Severity_Threshold(), SEV_TRACE);
         EXPECT_NE(log.Text().find(c[1]), std::string::npos) << c[1];
+    }
+}
+
+// A refused line that begins with '[' still ends the section before it: the keys below it belong
+// to no section until the next section line read, in every reader of the settings file.
+TEST(Log, ARefusedSectionLineEndsTheSectionBeforeIt)
+{
+    using namespace std::string_literals;
+    for (const std::string &refused : {"[Video] ; " + std::string(STU_LINE_MAX, 'x'), "  [Video]\0 ; note"s}) {
+        {
+            Log_Run log("[Logging]\nseverity_threshold = WARN\n" + refused + "\nseverity_threshold = TRACE\n");
+            EXPECT_EQ(STU_Log_Get_Severity_Threshold(), SEV_WARN);
+        }
+        Test_Temp_Dir dir;
+        const std::string path = dir / "Tolva.ini";
+        Write_Text(path, "[Paths]\nsave_dir = /saves\n" + refused + "\nlog_dir = /logs\ngame_data = /games\n[Paths]\n");
+        char value[64];
+        EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Paths", "save_dir", value, sizeof value), 1);
+        EXPECT_EQ(STU_GRAF_Read_Ini_Value(path.c_str(), "Paths", "log_dir", value, sizeof value), 0);
+        EXPECT_EQ(STU_GRAF_Read_Game_Data_From_Ini(path.c_str(), value, sizeof value), 0);
     }
 }
 
