@@ -129,14 +129,13 @@ expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
   fail "what stood under a name was written over"
 pass "a capture without its sound fails; pipes and folders under the files' names are left and named"
 
-# A rate the capture cannot keep refuses the run before anything is captured.
-for rate in 99999999999 -5 abc 0; do
-  run_tolva ZOLAN --headless --capture "$E2E_TMP/rate" --capture-fps "$rate"
-  expect_rc 1
-  expect_in_file "$ERR" "Tolva: --capture-fps \"$rate\" is not a whole number of frames a second from 1 to 1000; nothing is captured"
-  [ ! -e "$E2E_TMP/rate" ] || fail "a capture at --capture-fps $rate was made"
-done
-pass "--capture-fps out of range or not a number is refused by name"
+# A rate the capture cannot keep (one that would wrap here; the unit tests hold the other kinds)
+# refuses the run before anything is captured.
+run_tolva ZOLAN --headless --capture "$E2E_TMP/rate" --capture-fps 99999999999
+expect_rc 1
+expect_in_file "$ERR" "Tolva: --capture-fps \"99999999999\" is not a whole number of frames a second from 1 to 1000; nothing is captured"
+[ ! -e "$E2E_TMP/rate" ] || fail "a capture at --capture-fps 99999999999 was made"
+pass "--capture-fps out of range is refused by name"
 
 # A folder's name longer than a name may be is said with the reason.
 LONG_NAME="$E2E_TMP/$(printf 'c%.0s' {1..300})"
