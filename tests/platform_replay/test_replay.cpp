@@ -561,7 +561,9 @@ TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
     for (Kind kind : {CUT, FOLDER, PIPE}) {
         std::filesystem::remove_all(replay_log);
         if (kind == FOLDER) std::filesystem::create_directories(replay_log + "/kept");
-        if (kind == PIPE) ASSERT_EQ(mkfifo(replay_log.c_str(), 0644), 0);
+        if (kind == PIPE) {
+            ASSERT_EQ(mkfifo(replay_log.c_str(), 0644), 0);
+        }
         Log_Capture log;
         STU_File_Say_Failures_On_Stderr(1);
         testing::internal::CaptureStderr();
@@ -617,7 +619,9 @@ TEST_F(Replay, ARecordingOnlyWritesRegularFiles)
         EXPECT_EQ(said, "Tolva: recording " + path + " not started: " + why + " is not a regular file (" + what +
                             "); it is left as it is\n")
             << kind;
-        if (kind != FILE_PIPE) EXPECT_EQ(Read_Text(path), "an earlier recording\n") << kind;
+        if (kind != FILE_PIPE) {
+            EXPECT_EQ(Read_Text(path), "an earlier recording\n") << kind;
+        }
         struct stat info;
         ASSERT_EQ(lstat(standing.c_str(), &info), 0);
         EXPECT_TRUE(kind == LOG_FOLDER ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode)) << kind;
