@@ -185,13 +185,21 @@ const char *const LABEL_DIGIT_6 = ".##./##../####/#..#/.##.";
 const char *const LABEL_DIGIT_7 = "###/..#/..#/.#.";
 const char *const LABEL_G = ".../.##/#.#/.##/#.#/.#.";
 
-// The first small face is printed twice a row apart for the main screen's raised "Moves:", which
-// joins strokes one row apart: its s reaches a row below the line with a diagonal spine, so that
-// the doubled s stays an s rather than closing into an a or an 8, and its v ends in a point two
-// rows long, so that the doubled v keeps it rather than a u's flat foot. (The labels' face keeps
-// the four-row s: a paragraph read its lowered s as a g.)
+// The first small face is printed twice a row apart for the main screen's raised "Moves:" and its
+// number, which joins strokes one row apart and so closes every gap one row high: its s reaches a
+// row below the line with a diagonal spine, so that the doubled s stays an s rather than closing
+// into an a or an 8, and its v ends in a point two rows long, so that the doubled v keeps it rather
+// than a u's flat foot. Its e is four wide with its bar in its second row, beside a gap two rows
+// high, and its bottom stroke stops short of the right: doubled, the e keeps a hole and its opening
+// where the three-wide e closed into a blot. Its 2 is four wide and rounds into its diagonal from
+// the right only: the three-wide 2's left hook closed into a loop doubled, read as an a or a 9. Its
+// colon's dots stand two rows apart, so that doubled they do not run into one bar. (The labels'
+// face keeps the four-row s: a paragraph read its lowered s as a g.)
 const char *const RAISED_S = ".../.##/#../.#./..#/##.";
 const char *const RAISED_V = ".../#.#/#.#/.#./.#.";
+const char *const RAISED_E = "..../.##./##.#/#.../.##.";
+const char *const RAISED_2 = ".##./...#/..#./.#../####";
+const char *const RAISED_COLON = "./#/././#";
 
 // A glyph as a grid of colour indices, -1 where nothing is drawn.
 struct Grid {
@@ -353,6 +361,9 @@ Grid Style_Glyph(int style, int ch)
     if (style == 4 && ch == 'g') art = LABEL_G;
     if (style == 0 && ch == 's') art = RAISED_S;
     if (style == 0 && ch == 'v') art = RAISED_V;
+    if (style == 0 && ch == 'e') art = RAISED_E;
+    if (style == 0 && ch == '2') art = RAISED_2;
+    if (style == 0 && ch == ':') art = RAISED_COLON;
     Grid base = Parse(art, 6);
     Grid g;
     switch (style) {

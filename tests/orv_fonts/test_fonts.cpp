@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -202,36 +203,70 @@ TEST_F(Font_Test, TheSmallFacesTellAFromO)
     }
 }
 
-// The main screen prints "Moves:" in style 0 raised: the plain face at y + 1, then at y, which
-// joins strokes one row apart. Raised, the s must keep its diagonal spine (no row holding both
-// sides with a gap between, which reads as the bowl of an a or an e) and the v its point (its last
-// two rows one pixel wide, where the u's foot is two): readers took "Moves:" for "Mouea:".
+// The main screen prints "Moves:" and its number in style 0 raised: the plain face at y + 1, then
+// at y, which joins strokes one row apart. The rows of ch printed so, width columns from the left,
+// from its first row with a pixel to its last.
+std::vector<std::string> Raised_Rows(char ch, int width)
+{
+    Test_Page page;
+    Set_Font_Style(0, 0, 0, 0);
+    const char text[2] = {ch, 0};
+    Print(10, 11, text);
+    Print(10, 10, text);
+    std::vector<std::string> rows;
+    for (int y = 10; y < 18; ++y) {
+        std::string row;
+        for (int x = 10; x < 10 + width; ++x) row += page.At(x, y) != 0 ? '#' : '.';
+        rows.push_back(row);
+    }
+    const std::string empty(width, '.');
+    while (!rows.empty() && rows.back() == empty) rows.pop_back();
+    while (!rows.empty() && rows.front() == empty) rows.erase(rows.begin());
+    return rows;
+}
+
+// Whether the row holds a gap with ink on both sides of it.
+bool Row_Closes_A_Gap(const std::string &row, size_t from = 0)
+{
+    size_t ink = row.find('#', from);
+    size_t gap = ink == std::string::npos ? ink : row.find('.', ink);
+    return gap != std::string::npos && row.find('#', gap) != std::string::npos;
+}
+
+// Raised, the s must keep its diagonal spine (no row holding both sides with a gap between, which
+// reads as the bowl of an a or an e) and the v its point (its last two rows one pixel wide, where
+// the u's foot is two): readers took "Moves:" for "Mouea:".
 TEST_F(Font_Test, TheRaisedSmallFaceKeepsSAndVApart)
 {
-    auto raised_rows = [](char ch) {
-        Test_Page page;
-        Set_Font_Style(0, 0, 0, 0);
-        const char text[2] = {ch, 0};
-        Print(10, 11, text);
-        Print(10, 10, text);
-        std::vector<std::string> rows;
-        for (int y = 10; y < 18; ++y) {
-            std::string row;
-            for (int x = 10; x < 13; ++x) row += page.At(x, y) != 0 ? '#' : '.';
-            if (row != "...") rows.push_back(row);
-        }
-        return rows;
-    };
-    std::vector<std::string> s = raised_rows('s');
+    std::vector<std::string> s = Raised_Rows('s', 3);
     ASSERT_FALSE(s.empty());
     for (const std::string &row : s) EXPECT_NE(row, "#.#") << "the raised s closes a bowl";
-    EXPECT_NE(s, raised_rows('a'));
-    std::vector<std::string> v = raised_rows('v');
-    std::vector<std::string> u = raised_rows('u');
+    EXPECT_NE(s, Raised_Rows('a', 3));
+    std::vector<std::string> v = Raised_Rows('v', 3);
+    std::vector<std::string> u = Raised_Rows('u', 3);
     ASSERT_GE(v.size(), 2u);
     EXPECT_EQ(v[v.size() - 1], ".#.");
     EXPECT_EQ(v[v.size() - 2], ".#.");
     EXPECT_NE(v, u);
+}
+
+// Raised, the e keeps a hole (the three-wide e closed into a blot), the 2 closes no bowl from its
+// left edge (the three-wide 2's hook closed into the loop of an a or a 9: "Moves: 2" read "Moves:
+// a"), and the colon's dots keep a row between them (they ran into one bar, read as an i or a !).
+TEST_F(Font_Test, TheRaisedSmallFaceKeepsTheGapsOfEAndTwoAndTheColon)
+{
+    std::vector<std::string> e = Raised_Rows('e', 4);
+    EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string &row) { return Row_Closes_A_Gap(row); }))
+        << "the raised e is a blot";
+    EXPECT_NE(e, Raised_Rows('o', 4));
+    std::vector<std::string> two = Raised_Rows('2', 4);
+    ASSERT_FALSE(two.empty());
+    for (const std::string &row : two)
+        EXPECT_FALSE(row[0] == '#' && Row_Closes_A_Gap(row)) << "the raised 2 closes a bowl: " << row;
+    EXPECT_NE(two, Raised_Rows('a', 4));
+    EXPECT_NE(two, Raised_Rows('9', 4));
+    std::vector<std::string> colon = Raised_Rows(':', 1);
+    EXPECT_NE(std::find(colon.begin(), colon.end(), "."), colon.end()) << "the raised colon is one bar";
 }
 
 TEST_F(Font_Test, TrimAndFarCopies)
@@ -297,7 +332,7 @@ TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
     }
     Set_Font_Style(4, 2, 0, 0);
     Print(2, 170, "The quick brown fox jumps over the lazy dog.");
-    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0xbce038a69acb5c48ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x940672be9260694bull));
 }
 
 }  // namespace
