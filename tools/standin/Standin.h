@@ -130,6 +130,17 @@ int Standin_Help_Area_Records_End(void);
 constexpr int STANDIN_PRODUCTION_HELP_ROWS = 14;
 // The picture with a palette block of its own: colours first..first+count-1 of the built-in palette.
 Bytes Standin_With_Palette(Bytes picture, int first, int count);
+// Gives colour index of the picture's palette block (one of Standin_With_Palette) the colour rgb
+// (0 to 63 each).
+void Standin_Set_Palette_Colour(Bytes &picture, int index, const uint8_t rgb[3]);
+// The city list prints a city enchantment that nobody owns (Nightshade) in colour 6, which the
+// built-in palette holds as a deep brown, the shadow under the city screen's enchantment lines,
+// at 1.3:1 on the list's dark fill. The lists' pictures that carry colours (the city list's
+// background and the arrows it shares with the army list) make it a light tan, at 4.9:1 on the
+// fill; the city screen and the outpost view, opened from the city list in its colours, carry the
+// deep brown back.
+constexpr int STANDIN_NOBODY_INK = 6;
+constexpr uint8_t standin_list_nobody_ink[3] = {56, 42, 24};
 void Write_LISTDAT_LBX(const std::string &folder);
 void Write_BUILDESC_LBX(const std::string &folder);
 void Write_EVENTS_LBX(const std::string &folder);

@@ -35,7 +35,11 @@ void Write_ARMYLIST_LBX(const std::string &folder)
             Standin_Print(list, 56, upkeep_rows[row], upkeep_marks[row], 1, upkeep_inks[row]);
         archive.Add(Standin_Packed_Picture({list}));
     }
-    archive.Add(Standin_With_Palette(Arrow("U"), 0, 224));
+    {
+        Bytes up = Standin_With_Palette(Arrow("U"), 0, 224);
+        Standin_Set_Palette_Colour(up, STANDIN_NOBODY_INK, standin_list_nobody_ink);
+        archive.Add(up);
+    }
     archive.Add(Arrow("D"));
     archive.Add(Standin_Word_Button(40, 16, 46, "Items"));
     archive.Add(Standin_Word_Button(40, 14, 46, "OK"));

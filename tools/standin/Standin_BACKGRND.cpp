@@ -44,7 +44,7 @@ void Write_BACKGRND_LBX(const std::string &folder)
         city.Fill_Rect(136, 48, 212, 94, 19);
         Standin_Print(city, 8, 104, "City", 5, 15);
         city.Fill_Rect(215, 4, 314, 93, 0);  // the map window shows through
-        entries[6] = Standin_Picture({city});
+        entries[6] = Standin_With_Palette(Standin_Picture({city}), STANDIN_NOBODY_INK, 1);
     }
     entries[7] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "Buy", 3);
     entries[8] = Standin_Word_Button(38, CITY_BUTTON_HEIGHT, 46, "Change", 3);
@@ -91,7 +91,7 @@ void Write_BACKGRND_LBX(const std::string &folder)
         outpost.Fill_Rect(4, 50, 108, 100, 24);    // garrison
         outpost.Fill_Rect(112, 50, 180, 100, 23);  // enchantments
         outpost.Fill_Rect(184, 28, 245, 100, 21);  // scene
-        entries[32] = Standin_Picture({outpost});
+        entries[32] = Standin_With_Palette(Standin_Picture({outpost}), STANDIN_NOBODY_INK, 1);
     }
     {
         // The naming panel and its field: dark greys under the light title and the typed name.

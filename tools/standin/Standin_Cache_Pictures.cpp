@@ -239,3 +239,15 @@ Bytes Standin_With_Palette(Bytes picture, int first, int count)
     picture.insert(picture.end(), palette.begin() + 3 * first, palette.begin() + 3 * (first + count));
     return picture;
 }
+
+void Standin_Set_Palette_Colour(Bytes &picture, int index, const uint8_t rgb[3])
+{
+    const size_t info = LE_U16(picture.data() + FLIC_PALETTE_INFO);
+    if (info == 0) Standin_Fail("a colour set in a picture without colours of its own");
+    const size_t data = LE_U16(picture.data() + info + FLIC_PALETTE_DATA);
+    const int first = LE_U16(picture.data() + info + FLIC_PALETTE_FIRST);
+    const int count = LE_U16(picture.data() + info + FLIC_PALETTE_COUNT);
+    if (index < first || index >= first + count)
+        Standin_Fail(Standin_Numbered("no colour ", index) + " in a picture's colours");
+    for (int c = 0; c < 3; ++c) picture[data + 3 * (size_t)(index - first) + (size_t)c] = rgb[c];
+}

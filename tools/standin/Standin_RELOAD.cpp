@@ -51,7 +51,11 @@ void Write_RELOAD_LBX(const std::string &folder)
         Standin_Frame list(320, 200, 20);
         list.Fill_Rect(26, 24, 293, 152, 18);  // the rows
         list.Fill_Rect(40, 160, 93, 196, 22);  // the reduced map
-        entries[21] = Standin_With_Palette(Standin_Packed_Picture({list}), 0, 224);
+        // Its colours are the built-in palette's but for the tan of an enchantment nobody owns (the
+        // reduced map's hills take it too).
+        Bytes picture = Standin_With_Palette(Standin_Packed_Picture({list}), 0, 224);
+        Standin_Set_Palette_Colour(picture, STANDIN_NOBODY_INK, standin_list_nobody_ink);
+        entries[21] = picture;
     }
     entries[22] = Standin_Word_Button(40, 14, 46, "OK", 3);
     entries[23] = Labelled(250, 120, 22, "Level Up");
