@@ -189,15 +189,16 @@ const char *const LABEL_G = ".../.##/#.#/.##/#.#/.#.";
 // number, which joins strokes one row apart and so closes every gap one row high: its s reaches a
 // row below the line with a diagonal spine, so that the doubled s stays an s rather than closing
 // into an a or an 8, and its v ends in a point two rows long, so that the doubled v keeps it rather
-// than a u's flat foot. Its e is four wide with its bar in its second row, beside a gap two rows
-// high, and its bottom stroke stops short of the right: doubled, the e keeps a hole and its opening
-// where the three-wide e closed into a blot. Its 2 is four wide and rounds into its diagonal from
-// the right only: the three-wide 2's left hook closed into a loop doubled, read as an a or a 9. Its
-// colon's dots stand two rows apart, so that doubled they do not run into one bar. (The labels'
-// face keeps the four-row s: a paragraph read its lowered s as a g.)
+// than a u's flat foot. Its e is round, its bowl closed over a gap two rows high in its middle
+// column, its foot a point open at the right: doubled, it keeps a hole and its opening where the e
+// with a bar closed into a blot (a wider e would carry the face's lines past their panels). Its 2
+// is four wide and rounds into its diagonal from the right only: the three-wide 2's left hook
+// closed into a loop doubled, read as an a or a 9. Its colon's dots stand two rows apart, so that
+// doubled they do not run into one bar. (The labels' face keeps the four-row s: a paragraph read
+// its lowered s as a g.)
 const char *const RAISED_S = ".../.##/#../.#./..#/##.";
 const char *const RAISED_V = ".../#.#/#.#/.#./.#.";
-const char *const RAISED_E = "..../.##./##.#/#.../.##.";
+const char *const RAISED_E = ".../.#./#.#/#../.#.";
 const char *const RAISED_2 = ".##./...#/..#./.#../####";
 const char *const RAISED_COLON = "./#/././#";
 

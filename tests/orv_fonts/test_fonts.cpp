@@ -332,7 +332,7 @@ TEST_F(Font_Test, GoldenEightStylesWithShadowAndOutline)
     }
     Set_Font_Style(4, 2, 0, 0);
     Print(2, 170, "The quick brown fox jumps over the lazy dog.");
-    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0x940672be9260694bull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "fonts_eight_styles", 0xc7f7a7ad9c8fb5c8ull));
 }
 
 }  // namespace
