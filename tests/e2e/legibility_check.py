@@ -6,8 +6,11 @@ a fifth, a folder, the box of the screen's words (READ) is kept there for tesser
   legibility_check.py SCREEN CAPTURE_DIR LOG [PNG [READ_DIR]]"""
 import os
 import re
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 from collections import Counter
 
@@ -21,7 +24,11 @@ from collections import Counter
 # picture whose border must show whole (its outermost rows and columns one colour, none cut off at
 # the screen's edge or left without its border; with sides, a string of t, b, l and r, only those
 # edges, where the others lie under another picture); ("plain", name, x1, y1, x2, y2) for an area one
-# picture covers in one colour (nothing from behind shows through). Coordinates are inclusive.
+# picture covers in one colour (nothing from behind shows through); ("drawn", name, x1, y1, x2, y2)
+# for a picture of a thing, not a numbered label: tesseract reads no digit in it, kept as the words
+# of READ are; ("lying", name, x1, y1, x2, y2) for a picture of something fallen: what differs from
+# the box's most common colour spans at least twice as many columns as rows. Coordinates are
+# inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -65,6 +72,8 @@ SCREENS = {
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
     # The status window alone: its shadowed figures read back on their own.
     "main_status": [],
+    # The unit window's moves, printed raised (the small face twice a row apart).
+    "main_moves": [],
     # The capital's city screen, the square south-east of it (column 3 of the bottom row of the
     # map) shared with Tolmir's area; the buttons on the screen's last rows.
     "city": [
@@ -80,6 +89,12 @@ SCREENS = {
         ("dark_shadowed", "Wall of Fire", 136, 57, 182, 64, (76, 208, 88)),
     ],
     "production": [("text", "cost and upkeep", 90, 36, 240, 46), ("text", "description", 85, 105, 230, 124)],
+    # A hero's statistics: the empty item slot shows the kind of item it takes and the page arrows
+    # are arrows, neither a numbered label.
+    "hero_view": [
+        ("drawn", "empty item slot", 38, 164, 55, 181),
+        ("drawn", "page down arrow", 235, 174, 254, 187),
+    ],
     # The buttons' labels keep a row of their red body between them and the buttons' frames.
     "unit_view": [
         ("text", "name and moves", 80, 20, 210, 50),
@@ -120,6 +135,8 @@ SCREENS = {
         ("plain", "blank left of Cancel", 242, 174, 261, 199),
     ],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
+    # The same frame: the highlighted city's enchantment that nobody owns, below the list.
+    "city_list_enchantment": [("text", "Nightshade", 98, 166, 150, 174)],
     "settings": [("text", "sound settings", 35, 55, 115, 83), ("dark_shadowed", "section heading", 30, 41, 105, 50, (240, 224, 252))],
     "intro": [("text", "part card", 100, 68, 220, 100)],
     "hall_of_fame": [("text", "empty list note", 90, 174, 230, 183)],
@@ -153,11 +170,13 @@ SCREENS = {
         ("text", "Hits", 252, 35, 268, 42),
     ],
     # The results scroll of a battle the human fled without loss: its paper and the bottom piece
-    # under it framed as one, the outcome's picture below the headline.
+    # under it framed as one, the outcome's picture below the headline, of things fallen (the
+    # banner and the broken sword lie).
     "combat_results": [
         ("framed", "results scroll", 54, 42, 273, 157),
         ("text", "headline", 120, 65, 200, 73),
         ("text", "outcome's picture", 136, 76, 184, 130),
+        ("lying", "outcome's picture", 60, 76, 266, 130),
     ],
     # The wizard's answer to the human's proposal of a Wizard Pact.
     "diplomacy_answer": [("text", "answer", 36, 139, 255, 158)],
@@ -282,6 +301,8 @@ READ = {
     "city": ((0, 0, 215, 40), 11, "Village of Avaran High Men Population: 4,200 (+150)"),
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
+    "main_moves": ((244, 164, 282, 175), 7, "Moves: 2"),
+    "city_list_enchantment": ((96, 164, 200, 176), 7, "Nightshade"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
     "spellbook": ((20, 10, 300, 45), 3, "Special Spells Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
     "alchemy": ((86, 68, 228, 83), 7, "Mana To Gold"),
@@ -313,7 +334,7 @@ for banner in range(len(ENCHANTMENT_LINE_INKS)):
     READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 70), 6, "Wall of Fire Evil Presence")
 READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
-AS_SHOWN = {"main_screen", "main_status"}
+AS_SHOWN = {"main_screen", "main_status", "main_moves"}
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
@@ -347,6 +368,26 @@ def Kept(screen, rgb):
         return rgb
     light = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] >= 10000 * LIGHT_FROM.get(screen, 128)
     return (0, 0, 0) if light else (255, 255, 255)
+
+
+def Read_Box(screen, pixel, box):
+    """What tesseract reads in the box, kept as Keep_For_Reading keeps a screen's words, enlarged four
+    times and softened as read_back.sh softens them, read as one line; None without tesseract or
+    ImageMagick."""
+    if shutil.which("tesseract") is None or shutil.which("convert") is None:
+        return None
+    x1, y1, x2, y2 = box
+    scale = 4
+    rows = []
+    for y in range(y1, y2 + 1):
+        row = b"".join(bytes(Kept(screen, pixel(x, y))) * scale for x in range(x1, x2 + 1))
+        rows += [b"\0" + row] * scale
+    with tempfile.TemporaryDirectory() as folder:
+        Write_Png(folder + "/box.png", (x2 - x1 + 1) * scale, (y2 - y1 + 1) * scale, b"".join(rows))
+        subprocess.run(["convert", folder + "/box.png", "-blur", "0x1", folder + "/soft.png"], check=True)
+        read = subprocess.run(["tesseract", folder + "/soft.png", "-", "--psm", "7"], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1"), check=True)
+    return read.stdout.strip()
 
 
 def Write_Png(path, width, height, rows):
@@ -437,6 +478,26 @@ def main():
             inner = colours(x1 + 1, y1 + 1, x2 - 1, y2 - 1)
             if len(edges) != 1 or inner.most_common(1)[0][0] in edges:
                 bad.append("%s: no whole border around %d,%d-%d,%d (edge colours %s)" % (name, x1, y1, x2, y2, dict(edges)))
+        elif kind == "drawn":
+            read = Read_Box(screen, pixel, (x1, y1, x2, y2))
+            if read is None:
+                if os.environ.get("CI"):
+                    bad.append("%s: cannot read it back: tesseract or ImageMagick is not installed" % name)
+                else:
+                    print("%s: SKIP %s: tesseract or ImageMagick is not installed" % (screen, name))
+            elif re.search(r"[0-9]", read):
+                bad.append("%s: reads as the label %r in %d,%d-%d,%d" % (name, read, x1, y1, x2, y2))
+        elif kind == "lying":
+            counts = colours(x1, y1, x2, y2)
+            background = counts.most_common(1)[0][0]
+            drawn = [(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1) if pixel(x, y) != background]
+            if not drawn:
+                bad.append("%s: nothing drawn in %d,%d-%d,%d" % (name, x1, y1, x2, y2))
+                continue
+            width = max(x for x, _ in drawn) - min(x for x, _ in drawn) + 1
+            height = max(y for _, y in drawn) - min(y for _, y in drawn) + 1
+            if width < 2 * height:
+                bad.append("%s: stands %d rows tall and %d columns wide in %d,%d-%d,%d" % (name, height, width, x1, y1, x2, y2))
         elif kind == "plain":
             counts = colours(x1, y1, x2, y2)
             if len(counts) != 1:

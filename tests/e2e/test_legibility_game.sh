@@ -19,8 +19,20 @@ PY
 }
 
 # The game proper on the fixture games.
-# With the status window read back on its own: its shadowed figures.
-shot main_screen CAPITAL_UNITS.GAM --continue --also main_status -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
+# With the status window read back on its own, its shadowed figures, and the unit window's moves,
+# printed raised: every unit of the human's has two.
+python3 - "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "$E2E_TMP/TWO_MOVES.GAM" <<'PY' || fail "cannot give the units two moves"
+import struct, sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
+    at = save_layout.unit(i)
+    if save[at + save_layout.UNIT_OWNER] == 0:
+        save[at + save_layout.UNIT_MOVES] = save[at + save_layout.UNIT_MOVES_MAX] = 4  # half moves
+open(sys.argv[2], "wb").write(save)
+PY
+shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves -- \
+  "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 shot city CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 # The same with the human under the red banner, whose enchantment line is among the darkest.
@@ -31,6 +43,9 @@ shot production CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" 
   "wait_screen City_Screen 5s" "wait 10f" "key c" "wait 20f" "exit:key o" "exit:wait 10f" "exit:key o" \
   "exit:wait_screen Main_Screen 5s" "exit:quit"
 shot unit_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 170 101" "wait 10f" \
+  "rclick 256 90" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
+# The hero Brax's statistics, two pages long, with a weapon slot empty.
+shot hero_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 168 137" "wait 10f" \
   "rclick 256 90" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 shot surveyor CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 1" \
   "wait 10f" "key p" "wait 5f" "exit:key c" "exit:wait_screen Main_Screen 5s" "exit:quit"
@@ -130,8 +145,18 @@ open(sys.argv[2], "wb").write(save)
 PY
 shot chancellor "$E2E_TMP/EVENTS.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 6" "wait 20f" \
   "exit:quit"
-shot city_list TWENTY_CITIES.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 160 10" \
-  "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
+# The city list, its first city under Nightshade, the enchantment nobody owns, printed below the list.
+python3 - "$TOLVA_DATA_DIR/fixtures/TWENTY_CITIES.GAM" "$E2E_TMP/NIGHTSHADE.GAM" <<'PY' || fail "cannot cast Nightshade"
+import sys
+import save_layout
+NIGHTSHADE = 25  # its place among the city enchantments
+save = bytearray(open(sys.argv[1], "rb").read())
+save[save_layout.city(0) + save_layout.CITY_ENCHANTMENTS + NIGHTSHADE] = 1
+open(sys.argv[2], "wb").write(save)
+PY
+shot city_list "$E2E_TMP/NIGHTSHADE.GAM" --continue --also city_list_enchantment -- "wait_screen Main_Screen 10s" \
+  "wait 10f" "click 160 10" "wait_screen Cities_Screen 5s" "wait 5f" "exit:key o" "exit:wait_screen Main_Screen 5s" \
+  "exit:quit"
 
 # The starting city's naming box of a new game, with the name typed into its field.
 mapfile -t naming < <(sed -n '1,/^type Halvard$/p' "$(dirname "$0")/../scenarios/name_home_city.txt")
