@@ -135,7 +135,7 @@ Bytes Standin_With_Palette(Bytes picture, int first, int count);
 void Standin_Set_Palette_Colour(Bytes &picture, int index, const uint8_t rgb[3]);
 // The city list prints a city enchantment that nobody owns (Nightshade) in colour 6, which the
 // built-in palette holds as a deep brown, the shadow under the city screen's enchantment lines,
-// at 1.3:1 on the list's dark fill. The lists' pictures that carry colours (the city list's
+// at 1.4:1 on the list's dark fill. The lists' pictures that carry colours (the city list's
 // background and the arrows it shares with the army list) make it a light tan, at 4.9:1 on the
 // fill; the city screen and the outpost view, opened from the city list in its colours, carry the
 // deep brown back.
