@@ -514,10 +514,9 @@ int Platform_Replay_Start(const char *path)
     std::string why;
     if (!Open_Log(m_play_log, path, log_name, "REPLAY", &why)) {
         // Said once; the playback goes on, and is compared from what it keeps in memory.
-        REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" cannot be written (%s); the playback is compared without it",
-                     log_name, why.c_str());
-        fprintf(stderr, "Tolva: the REPLAY log \"%s\" cannot be written (%s); the replay is compared without it\n",
-                log_name, why.c_str());
+        const std::string what = errno == STU_NOT_REGULAR ? why : "cannot be written (" + why + ")";
+        REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" %s; the playback is compared without it", log_name, what.c_str());
+        fprintf(stderr, "Tolva: the REPLAY log \"%s\" %s; the replay is compared without it\n", log_name, what.c_str());
     }
     Run_Reset(m_play_run);
     if (!m_exit_handler_registered) {

@@ -107,7 +107,7 @@ cp "$RUN/game-RECORD.log" "$E2E_TMP/nolog-RECORD.log"
 mkdir -p "$E2E_TMP/nolog-REPLAY.log"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/nolog.rpl"
 expect_rc 0
-expect_in_file "$ERR" "Tolva: the REPLAY log \"$E2E_TMP/nolog-REPLAY.log\" cannot be written (is not a regular file (a folder); it is left as it is); the replay is compared without it"
+expect_in_file "$ERR" "Tolva: the REPLAY log \"$E2E_TMP/nolog-REPLAY.log\" is not a regular file (a folder); it is left as it is; the replay is compared without it"
 [ "$(grep -c "nolog-REPLAY.log" "$ERR")" -eq 1 ] || fail "the REPLAY log was said more than once: $(cat "$ERR")"
 expect_not_in_file "$ERR" "idx="
 grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
