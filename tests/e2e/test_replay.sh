@@ -75,11 +75,17 @@ pass "a --demo file that is not there is named on standard error and refuses the
 
 # Past the file size limit (2 KiB: more than the recording's header and its log's, less than
 # the run's frames) the recording fails; the failure is said once, in one line with its frame (the
-# program's own log, past the limit too, says its own failure apart).
+# program's own log, past the limit too, says its own failure apart). The frames pass on the
+# simulated clock: their timing does not matter to a recording that fails. The same run first asks
+# for a recording whose log's name a pipe holds: that one is not started, the pipe is left as it is
+# and nothing waits on it; the log's lines never go to standard error.
 LIMITED="$E2E_TMP/limited.rpl"
+PIPED="$E2E_TMP/piped.rpl"
+mkfifo "$E2E_TMP/piped-RECORD.log"
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 200f" "key q" > "$E2E_TMP/long_scenario.txt"
 RUN_WRAP=(bash -c 'ulimit -f 2 && exec "$@"' file-size-limit)
-run_tolva ZOLAN --headless --record "$LIMITED" --scenario "$E2E_TMP/long_scenario.txt"
+TOLVA_SIMULATED_CLOCK=1 run_tolva ZOLAN --headless --record "$PIPED" --record "$LIMITED" \
+  --scenario "$E2E_TMP/long_scenario.txt"
 RUN_WRAP=()
 expect_rc 4
 grep -q "^Tolva: recording $LIMITED failed at frame [0-9]*: writing \"$E2E_TMP/limited[^\"]*\" failed: File too large$" "$ERR" ||
@@ -87,13 +93,6 @@ grep -q "^Tolva: recording $LIMITED failed at frame [0-9]*: writing \"$E2E_TMP/l
 [ "$(grep -c "limited.*File too large" "$ERR")" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
 expect_not_in_file "$ERR" "frames captured"
 pass "a recording that cannot be written fails the run with exit code 4, said once"
-
-# A pipe under the recording's log: the recording is not started, the pipe is left as it is and
-# nothing waits on it; the log's lines never go to standard error.
-PIPED="$E2E_TMP/piped.rpl"
-mkfifo "$E2E_TMP/piped-RECORD.log"
-run_tolva ZOLAN --headless --record "$PIPED" --scenario "$E2E_TMP/scenario.txt"
-expect_rc 4
 expect_in_file "$ERR" "Tolva: recording $PIPED not started: its log \"$E2E_TMP/piped-RECORD.log\" is not a regular file (a named pipe); it is left as it is"
 expect_not_in_file "$ERR" "idx="
 [ -p "$E2E_TMP/piped-RECORD.log" ] || fail "the pipe under the log's name was written over"
