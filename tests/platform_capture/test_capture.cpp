@@ -316,11 +316,8 @@ TEST(Capture_Threads, StoppingNeverRacesTheAudioTap)
         uint8_t samples[256] = {};
         while (running.load()) Platform_Capture_Audio(samples, sizeof(samples));
     });
-    // A sound device opened anew at any moment (a stop among them) never opens a finished file again.
-    std::thread device([&] {
-        while (running.load()) Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
-    });
-    for (int i = 0; i < 150; ++i) {
+
+    for (int i = 0; i < 40; ++i) {
         std::string folder = base / ("run" + std::to_string(i));
         ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
         std::this_thread::yield();
@@ -331,7 +328,34 @@ TEST(Capture_Threads, StoppingNeverRacesTheAudioTap)
     }
     running.store(false);
     tap.join();
-    device.join();
+}
+
+// The capture is over before its sound file closes: a sound device opened anew at that moment (a
+// new format) finds it inactive and never opens the finished file again, which would empty it.
+int m_sound_closes_while_active = 0;
+int Close_Noting_The_Capture(FILE *file)
+{
+    char link[64], name[4096] = "";
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(file));
+    const ssize_t length = readlink(link, name, sizeof name - 1);
+    if (length > 0 && std::string(name, (size_t)length).find("/audio.wav") != std::string::npos &&
+        Platform_Capture_Active())
+        m_sound_closes_while_active++;
+    return std::fclose(file);
+}
+
+TEST(Capture_Threads, TheCaptureIsOverBeforeItsSoundFileCloses)
+{
+    Test_Temp_Dir base;
+    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+    ASSERT_EQ(Platform_Capture_Start((base / "capture").c_str(), 30), 0);
+    uint8_t samples[256] = {};
+    Platform_Capture_Audio(samples, sizeof samples);
+    STU_File_Set_Close(Close_Noting_The_Capture);
+    Platform_Capture_Stop();
+    STU_File_Set_Close(nullptr);
+    EXPECT_EQ(m_sound_closes_while_active, 0);
+    EXPECT_EQ(Read_Text(base / "capture/audio.wav").size(), 44u + sizeof samples);
 }
 
 // The mixer's thread cannot write the sound file: it says nothing and writes no more; the main
