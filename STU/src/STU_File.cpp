@@ -286,9 +286,16 @@ FILE *STU_Open_Stream_File(const char *path, int read_back, std::string *why)
     // Looked at before it is opened: opening a device may act on it, and a pipe would wait for a
     // reader. The open itself never waits either, in case something took the name since.
     struct stat info;
-    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+    const bool there = stat(path, &info) == 0;
+    if (there && !S_ISREG(info.st_mode)) {
         reason = STU_Not_Regular_Text(info.st_mode);
         errno = STU_NOT_REGULAR;
+        return nullptr;
+    }
+    // A link that leads nowhere would have the open make its target, a file elsewhere.
+    if (!there && errno == ENOENT && lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
+        reason = stu_open_error_text(STU_DANGLING_LINK);
+        errno = STU_DANGLING_LINK;
         return nullptr;
     }
     const int fd = open(path, (read_back ? O_RDWR : O_WRONLY) | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);

@@ -60,7 +60,8 @@ int STU_Create_New_File(const char *path);
 // it is". Valid until the next call.
 const char *STU_Not_Regular_Text(mode_t mode);
 // Opens path, a file written as the program goes (a capture, a recording and its logs), new and
-// empty, for writing (read_back: for reading back too). A link to a regular file is written through.
+// empty, for writing (read_back: for reading back too). A link to a regular file is written through;
+// one that leads nowhere is refused (STU_DANGLING_LINK), never made to lead to a new file.
 // Whatever else stands under the name (a pipe, a device, a socket, a folder) is refused and left as
 // it is, and the open never waits on it. nullptr on failure, with errno (STU_NOT_REGULAR for such
 // an entry) and why in words: STU_Not_Regular_Text's, or the system's reason.

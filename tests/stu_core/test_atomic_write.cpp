@@ -379,6 +379,12 @@ TEST(STU_Atomic_Write, AStreamedFileOpensOnlyARegularFile)
     std::string why;
     EXPECT_EQ(STU_Open_Stream_File((dir / "nowhere/file").c_str(), 0, &why), nullptr);
     EXPECT_EQ(why, "No such file or directory");
+    // A link to nothing is not made to lead to a new file.
+    fs::create_symlink(dir / "outside/made", dir / "user/dangling");
+    EXPECT_EQ(STU_Open_Stream_File((dir / "user/dangling").c_str(), 0, &why), nullptr);
+    EXPECT_EQ(errno, STU_DANGLING_LINK);
+    EXPECT_EQ(why, "a link to a file that does not exist");
+    EXPECT_FALSE(fs::exists(dir / "outside/made"));
     EXPECT_TRUE(fs::is_fifo(dir / "user/pipe"));
     EXPECT_TRUE(fs::is_directory(dir / "user/folder"));
     close(listener);
