@@ -115,6 +115,14 @@ void Start_Log(const char *settings)
     Settings_Ini_Log();
 }
 
+// The last of a run: the profile is written while the log is open, so that a profile that cannot
+// be written is named there too; then the log is closed.
+void End_Profile_And_Log(void)
+{
+    Perf_Shutdown();
+    STU_Log_Shutdown();
+}
+
 // The file of a --replay that started; its playback must match its recording for the run to succeed.
 const char *m_replay_path = nullptr;
 
@@ -420,8 +428,7 @@ int Tolva_Main(int argc, char **argv)
         STU_LOG(SEV_FATAL, LC_TOLVA,
                 "No display found (DISPLAY and WAYLAND_DISPLAY unset) and no --headless; stopping");
         fprintf(stderr, "No display found: set DISPLAY, or run with --headless\n");
-        Perf_Shutdown();
-        STU_Log_Shutdown();
+        End_Profile_And_Log();
         return 1;
     }
 
@@ -448,8 +455,7 @@ int Tolva_Main(int argc, char **argv)
         STU_LOG(SEV_FATAL, LC_TOLVA, "No display found (the video driver shows nothing) and no --headless; stopping");
         fprintf(stderr, "No display found: set DISPLAY, or run with --headless\n");
         Shutdown_Platform();
-        Perf_Shutdown();
-        STU_Log_Shutdown();
+        End_Profile_And_Log();
         return 1;
     }
     // The program's part of what the platform asks; the engine adds its pointer when its video
@@ -467,8 +473,7 @@ int Tolva_Main(int argc, char **argv)
         if (Platform_Replay_Active()) Platform_Replay_Stop();
         Automation_Driver_Shutdown();
         Shutdown_Platform();
-        Perf_Shutdown();
-        STU_Log_Shutdown();
+        End_Profile_And_Log();
         return 1;
     }
 
@@ -495,9 +500,6 @@ int Tolva_Main(int argc, char **argv)
     if (status == 0 && (Platform_Record_Failed() || capture_failed || Platform_Capture_Failed()))
         status = TOLVA_EXIT_NOT_WRITTEN;
     Shutdown_Platform();
-    // The profile is written while the log is open, so that a profile that cannot be written is
-    // named there too.
-    Perf_Shutdown();
-    STU_Log_Shutdown();
+    End_Profile_And_Log();
     return status;
 }

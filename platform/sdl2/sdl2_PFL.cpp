@@ -15,6 +15,7 @@
 
 #include "Input_Metrics.h"
 #include "Replay.h"
+#include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "sdl2_Init.h"
 #include "sdl2_Log.h"
@@ -229,8 +230,9 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 
 namespace {
 // What a second quit signal says of the files the run leaves unfinished (a recording, a capture):
-// each text is made whole before it is marked ready, as the handler may come at any moment.
-constexpr int QUIT_NOTE_SIZE = 4096 + 128;
+// each text is made whole before it is marked ready, as the handler may come at any moment. A note
+// holds a whole path and its words.
+constexpr int QUIT_NOTE_SIZE = GRAF_PATH_MAX + 128;
 char m_quit_notes[PLATFORM_QUIT_NOTES][QUIT_NOTE_SIZE];
 volatile std::sig_atomic_t m_quit_note_ready[PLATFORM_QUIT_NOTES] = {};
 
