@@ -169,6 +169,12 @@ SCREENS = {
         ("plain", "display's body between its icons", 272, 14, 292, 32),
         ("text", "Hits", 252, 35, 268, 42),
     ],
+    # Its last row: the ammunition and its word, left of the display's right edge, which no ink
+    # crosses.
+    "combat_unit_ammo": [
+        ("text", "ammunition", 284, 28, 317, 33),
+        ("plain", "display's right edge", 318, 5, 318, 42),
+    ],
     # The results scroll of a battle the human fled without loss: its paper and the bottom piece
     # under it framed as one, the outcome's picture below the headline, of things fallen (the
     # banner and the broken sword lie).
@@ -324,7 +330,8 @@ READ = {
     "spell_target": ((244, 76, 318, 145), 6, "Casting Select a space as the target for a Land Sense spell."),
     "combat_hover": ((0, 160, 319, 199), 11, "Raiders Swordsmen Spell Wait Info Auto Flee Done Skill: 141 Mana: 1000 "
                      "Range: 1x Aldren"),
-    "combat_unit_display": ((251, 5, 317, 11), 7, "Spearmen"),
+    "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
+    "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),

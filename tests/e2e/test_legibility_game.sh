@@ -190,7 +190,18 @@ data = bytearray(open(sys.argv[1], "rb").read())
 data[22:24] = b"\1\0"
 open(sys.argv[1], "wb").write(data)
 PY
-shot combat_hover COMBAT_CASTING.GAM --continue --pointer 105 90 --also combat_unit_display -- \
+# The neutral spearmen made a catapult, so that the display's last row holds the ammunition and its word.
+python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/BOWMEN.GAM" <<'PY' || fail "cannot arm the neutral unit"
+import struct, sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
+    at = save_layout.unit(i)
+    if struct.unpack_from("b", save, at + save_layout.UNIT_OWNER)[0] == 5 and save[at + save_layout.UNIT_TYPE] == 39:
+        save[at + save_layout.UNIT_TYPE] = 37  # a catapult
+open(sys.argv[2], "wb").write(save)
+PY
+shot combat_hover "$E2E_TMP/BOWMEN.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
 # The results scroll of the same battle, fled at once: it shows only in a window, here on a virtual

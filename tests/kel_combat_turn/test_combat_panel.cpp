@@ -1,6 +1,7 @@
 // The lower panel and the magic vortex drawn from the stand-in installation's pictures: the sides'
 // names in their banners' colours, the active unit's figure in its owner's colours, the window while
 // the human steers a vortex, and a vortex on the map between its cell and the next.
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "combat/screens/Combat_Pictures.h"
 #include "combat/screens/Combat_Screen.h"
 #include "combat/screens/Combat_Target_Screen.h"
+#include "combat/screens/Combat_Windows.h"
 #include "overland/Unit_Figure.h"
 #include "world/Player_Record.h"
 #include "world/Stack_Movement.h"
@@ -127,6 +129,45 @@ TEST_F(CombatWindowsPanel, EveryUnitTypesNameFitsBetweenTheUnitDisplaysBorders)
         const int16_t width = Get_String_Width(_unit_type_names[type]);
         EXPECT_GT(284 - width / 2, 250) << _unit_type_names[type];
         EXPECT_LT(284 - width / 2 + width - 1, 318) << _unit_type_names[type];
+    }
+}
+
+// The display's last row of statistics: the mana or ammunition count right-aligned at x 298 under the
+// strengths, its word from x 301. The stand-in face's "ammo" is 19 columns wide, two more than the
+// display keeps before its right edge at 318: count and word move left together, by those two, and
+// stay two columns apart; "mp" keeps its place.
+TEST_F(CombatWindowsPanel, TheCountsWordStaysInsideTheUnitDisplayAndApartFromItsCount)
+{
+    Battle_Unit_Record &bu = Build_Battle_Fighter(0, BATTLE_FOOT_TYPE, 0, 12, 10);
+    _scanned_battle_unit = 0;
+    struct Case {
+        uint8_t mana, ammo;
+        const char *word;
+        int count_end, word_start;
+    };
+    for (const Case c : {Case{0, 3, "ammo", 296, 299}, Case{12, 0, "mp", 298, 301}, Case{0, 30, "ammo", 296, 299}}) {
+        bu.Mana_Left = c.mana, bu.Ammo = c.ammo;
+        memcpy(current_video_page, m_before.data(), SCREEN_SIZE);
+        Draw_Combat_Unit_Display();
+        // The columns the row's ink (colour 177) reaches right of the strengths' icons.
+        std::vector<int> ink;
+        for (int x = 280; x < SCREEN_WIDTH; x++)
+            for (int y = 28; y <= 33; y++)
+                if (current_video_page[y * SCREEN_WIDTH + x] == 177) {
+                    ink.push_back(x);
+                    break;
+                }
+        ASSERT_FALSE(ink.empty()) << c.word;
+        Set_Font_Style(0, 15, 15, 15);
+        const int word_width = Get_String_Width(c.word);
+        EXPECT_EQ(ink.back(), c.word_start + word_width - 1) << c.word << ": the word's last column";
+        EXPECT_LT(ink.back(), 318) << c.word << ": inside the right edge";
+        for (int y = 28; y <= 33; y++)
+            EXPECT_EQ(current_video_page[y * SCREEN_WIDTH + 318], 237) << c.word << ": the edge is not drawn over";
+        const auto first_of_word = std::find(ink.begin(), ink.end(), c.word_start);
+        ASSERT_NE(first_of_word, ink.end()) << c.word << ": the word starts at " << c.word_start;
+        ASSERT_NE(first_of_word, ink.begin());
+        EXPECT_EQ(*(first_of_word - 1), c.count_end) << c.word << ": the count ends two columns before its word";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "combat/screens/Combat_Windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -352,17 +353,36 @@ int16_t Combat_Scan_Level_Icons(int16_t level, int16_t *icon)
     return (int16_t)(level - 6 > 8 ? 8 : level - 6);
 }
 
+namespace {
+
+// The unit display's right edge: nothing the display prints reaches it.
+constexpr int16_t UNIT_DISPLAY_RIGHT = 318;
+
+// The count of the last row (mana or ammunition) right-aligned under the strengths, its word three
+// columns after it. A word that would reach the display's right edge in the installed face (the
+// stand-in's five-wide m makes "ammo" 19 columns where 17 are left) takes its count left with it
+// by what it overruns, so that both stay inside the display and as far apart as ever.
+void Print_Count_And_Word(int16_t X, int16_t Y, int count, const char *word)
+{
+    const int last = X + 51 + Get_String_Width(word) - 1;
+    const int overrun = std::max(0, last - (UNIT_DISPLAY_RIGHT - 1));
+    Print_Number_Right((int16_t)(X + 48 - overrun), (int16_t)(Y + 24), count);
+    Print((int16_t)(X + 51 - overrun), (int16_t)(Y + 24), word);
+}
+
+}  // namespace
+
 void Draw_Combat_Unit_Display(void)
 {
     const int16_t idx = _scanned_battle_unit;
     if (idx < 0 || idx > 35 || idx >= _combat_total_unit_count) return;
     const Battle_Unit_Record &bu = battle_units[idx];
     constexpr int16_t X = 250, Y = 4;
-    Gradient_Fill(X, Y, 318, 43, 15, 8);
+    Gradient_Fill(X, Y, UNIT_DISPLAY_RIGHT, 43, 15, 8);
     Line(X, Y, X, 43, 230);
-    Line(X, Y, 318, Y, 230);
-    Line(318, Y, 318, 43, 237);
-    Line(X, 43, 318, 43, 237);
+    Line(X, Y, UNIT_DISPLAY_RIGHT, Y, 230);
+    Line(UNIT_DISPLAY_RIGHT, Y, UNIT_DISPLAY_RIGHT, 43, 237);
+    Line(X, 43, UNIT_DISPLAY_RIGHT, 43, 237);
     uint8_t colours[16];
     memset(colours, 182, sizeof colours);
     colours[1] = 177;
@@ -406,11 +426,9 @@ void Draw_Combat_Unit_Display(void)
     Print_Number_Right((int16_t)(X + 48), (int16_t)(Y + 17), bu.Resist);
     Draw_Icon(combat_scan_icon_segs, COMBAT_SCAN_ICONS, 14, (int16_t)(X + 50), (int16_t)(Y + 15));
     if (bu.Mana_Left > 0) {
-        Print_Number_Right((int16_t)(X + 48), (int16_t)(Y + 24), bu.Mana_Left);
-        Print((int16_t)(X + 51), (int16_t)(Y + 24), "mp");
+        Print_Count_And_Word(X, Y, bu.Mana_Left, "mp");
     } else if (bu.Ammo > 0) {
-        Print_Number_Right((int16_t)(X + 48), (int16_t)(Y + 24), bu.Ammo);
-        Print((int16_t)(X + 51), (int16_t)(Y + 24), "ammo");
+        Print_Count_And_Word(X, Y, bu.Ammo, "ammo");
     }
     int16_t level_icon = -1;
     const int16_t levels =
