@@ -191,7 +191,7 @@ data[22:24] = b"\1\0"
 open(sys.argv[1], "wb").write(data)
 PY
 # The neutral spearmen made a catapult, so that the display's last row holds the ammunition and its word.
-python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/BOWMEN.GAM" <<'PY' || fail "cannot arm the neutral unit"
+python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/CATAPULT.GAM" <<'PY' || fail "cannot arm the neutral unit"
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
@@ -201,7 +201,7 @@ for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
         save[at + save_layout.UNIT_TYPE] = 37  # a catapult
 open(sys.argv[2], "wb").write(save)
 PY
-shot combat_hover "$E2E_TMP/BOWMEN.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
+shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
 # The results scroll of the same battle, fled at once: it shows only in a window, here on a virtual
