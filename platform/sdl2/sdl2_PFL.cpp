@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -237,12 +238,13 @@ char m_quit_notes[PLATFORM_QUIT_NOTES][QUIT_NOTE_SIZE];
 volatile std::sig_atomic_t m_quit_note_ready[PLATFORM_QUIT_NOTES] = {};
 
 // Only write(2), and only while standard error can take the text at once: the handler must not
-// wait on a pipe nobody reads.
+// wait on a pipe nobody reads. A pipe that polls writable takes PIPE_BUF bytes without waiting, so
+// the text goes in pieces no longer than that.
 void Say_In_Handler(const char *text, size_t length)
 {
     struct pollfd out = {STDERR_FILENO, POLLOUT, 0};
     while (length > 0 && poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) != 0) {
-        const ssize_t written = write(STDERR_FILENO, text, length);
+        const ssize_t written = write(STDERR_FILENO, text, length < PIPE_BUF ? length : (size_t)PIPE_BUF);
         if (written <= 0) return;
         text += written;
         length -= (size_t)written;
