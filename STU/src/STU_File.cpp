@@ -273,8 +273,9 @@ const char *STU_Not_Regular_Text(mode_t mode)
     return text.c_str();
 }
 
-FILE *STU_Open_Stream_File(const char *path, int read_back, std::string *why)
+FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why)
 {
+    const bool read_back = (flags & STU_STREAM_READ_BACK) != 0;
     std::string ignored;
     std::string &reason = why != nullptr ? *why : ignored;
     reason.clear();
@@ -313,10 +314,10 @@ FILE *STU_Open_Stream_File(const char *path, int read_back, std::string *why)
         error = errno;
     else if (!S_ISREG(info.st_mode))
         reason = STU_Not_Regular_Text(info.st_mode), error = STU_NOT_REGULAR;
-    else if (ftruncate(fd, 0) != 0)
+    else if ((flags & STU_STREAM_KEPT) == 0 && ftruncate(fd, 0) != 0)
         error = errno;
-    const int flags = error == 0 ? fcntl(fd, F_GETFL) : -1;
-    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int status = error == 0 ? fcntl(fd, F_GETFL) : -1;
+    if (status != -1) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     FILE *file = error == 0 ? fdopen(fd, read_back ? "w+b" : "wb") : nullptr;
     if (file == nullptr && error == 0) error = errno;
     if (file != nullptr) return file;
@@ -324,6 +325,19 @@ FILE *STU_Open_Stream_File(const char *path, int read_back, std::string *why)
     if (reason.empty()) reason = strerror(error);
     errno = error;
     return nullptr;
+}
+
+int STU_Empty_Stream_File(FILE *file, std::string *why)
+{
+    if (file == nullptr) {
+        errno = EINVAL;
+    } else if (fflush(file) == 0 && ftruncate(fileno(file), 0) == 0 && fseek(file, 0, SEEK_SET) == 0) {
+        return 1;
+    }
+    const int error = errno;
+    if (why != nullptr) *why = strerror(error);
+    errno = error;
+    return 0;
 }
 
 namespace {

@@ -60,12 +60,18 @@ int STU_Create_New_File(const char *path);
 // it is". Valid until the next call.
 const char *STU_Not_Regular_Text(mode_t mode);
 // Opens path, a file written as the program goes (a capture, a recording and its logs), new and
-// empty, for writing (read_back: for reading back too). A link to a regular file is written through;
-// one that leads nowhere is refused (STU_DANGLING_LINK), never made to lead to a new file.
-// Whatever else stands under the name (a pipe, a device, a socket, a folder) is refused and left as
-// it is, and the open never waits on it. nullptr on failure, with errno (STU_NOT_REGULAR for such
-// an entry) and why in words: STU_Not_Regular_Text's, or the system's reason.
-FILE *STU_Open_Stream_File(const char *path, int read_back, std::string *why);
+// empty, for writing. A link to a regular file is written through; one that leads nowhere is
+// refused (STU_DANGLING_LINK), never made to lead to a new file. Whatever else stands under the
+// name (a pipe, a device, a socket, a folder) is refused and left as it is, and the open never
+// waits on it. nullptr on failure, with errno (STU_NOT_REGULAR for such an entry) and why in words:
+// STU_Not_Regular_Text's, or the system's reason. flags: STU_STREAM_READ_BACK opens it for reading
+// back too; STU_STREAM_KEPT leaves what it holds until STU_Empty_Stream_File, for a caller that
+// opens several files and must leave them all as they were when one of them cannot be opened.
+enum STU_Stream_Open_Flags { STU_STREAM_READ_BACK = 1, STU_STREAM_KEPT = 2 };
+FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why);
+// Empties a file opened with STU_STREAM_KEPT, before anything is written to it. 1 when done;
+// otherwise 0 with errno and the system's reason in why.
+int STU_Empty_Stream_File(FILE *file, std::string *why);
 
 // Copies an open stream, from its current position to its end, into path atomically, in blocks
 // of 4,096 bytes. STU_COPY_OK (1) on success; otherwise the temporary could not be created, or

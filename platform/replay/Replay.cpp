@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Platform_Services.h"
@@ -119,18 +121,22 @@ const char *Name_Too_Long(const char *path, const char *kind, char *log_name, in
     return nullptr;
 }
 
-// name: the log's whole name (Replay_Log_Name). 1 when it is open; otherwise why it is not, in
-// why: only a regular file is written, and the open never waits (a pipe under the name).
-int Open_Log(STU_Stream &log, const char *path, const char *name, const char *kind, std::string *why)
+// name: the log's whole name (Replay_Log_Name); flags: STU_Open_Stream_File's. 1 when it is open;
+// otherwise why it is not, in why: only a regular file is written, and the open never waits (a
+// pipe under the name).
+int Open_Log(STU_Stream &log, const char *name, int flags, std::string *why)
 {
-    STU_Stream_Attach(&log, STU_Open_Stream_File(name, 0, why), name, nullptr);
-    if (log.file == nullptr) return 0;
+    STU_Stream_Attach(&log, STU_Open_Stream_File(name, flags, why), name, nullptr);
+    return log.file != nullptr;
+}
+
+void Write_Log_Header(STU_Stream &log, const char *path, const char *kind)
+{
     char stamp[32] = "";
     time_t now = time(nullptr);
     struct tm local;
     if (localtime_r(&now, &local) != nullptr) strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     Log_Printf(log, "# Tolva Replay Log\n# mode=%s  file=%s\n# timestamp=%s\n#\n", kind, path, stamp);
-    return 1;
 }
 
 void Write_Run_Line(STU_Stream &log, const char *prefix, const Replay_Run &run)
@@ -341,23 +347,34 @@ int Platform_Record_Start(const char *path)
     // Never a file or a log under a cut name.
     char log_name[GRAF_PATH_MAX];
     if (const char *why = Name_Too_Long(path, "RECORD", log_name, sizeof log_name)) return Refuse_Recording(path, why);
-    // Its log first: a recording that cannot have its log is not started, and its file, perhaps an
-    // earlier recording of that name, is left as it was.
+    // The file and its log are both opened before either is emptied: a recording that cannot have
+    // both is not started, and an earlier recording of that name and its log are left as they were
+    // (a file this start made is removed again).
     std::string why;
-    m_record_log.owner_says = true;
-    if (!Open_Log(m_record_log, path, log_name, "RECORD", &why)) {
-        const std::string text = errno == STU_NOT_REGULAR ? "its log \"" + std::string(log_name) + "\" " + why
-                                                          : "its log \"" + std::string(log_name) +
-                                                                "\" cannot be opened for writing (" + why + ")";
-        return Refuse_Recording(path, text.c_str());
-    }
-    FILE *file = STU_Open_Stream_File(path, 1, &why);
+    struct stat before;
+    const bool existed = lstat(path, &before) == 0;
+    FILE *file = STU_Open_Stream_File(path, STU_STREAM_READ_BACK | STU_STREAM_KEPT, &why);
     if (file == nullptr) {
         const std::string text = errno == STU_NOT_REGULAR ? "\"" + std::string(path) + "\" " + why
                                                           : "it cannot be opened for writing (" + why + ")";
+        return Refuse_Recording(path, text.c_str());
+    }
+    m_record_log.owner_says = true;
+    if (!Open_Log(m_record_log, log_name, STU_STREAM_KEPT, &why)) {
+        const std::string text = errno == STU_NOT_REGULAR ? "its log \"" + std::string(log_name) + "\" " + why
+                                                          : "its log \"" + std::string(log_name) +
+                                                                "\" cannot be opened for writing (" + why + ")";
+        fclose(file);
+        if (!existed) unlink(path);
+        return Refuse_Recording(path, text.c_str());
+    }
+    if (!STU_Empty_Stream_File(file, &why) || !STU_Empty_Stream_File(m_record_log.file, &why)) {
+        const std::string text = "it cannot be emptied for writing (" + why + ")";
+        fclose(file);
         STU_Stream_Close(&m_record_log);
         return Refuse_Recording(path, text.c_str());
     }
+    Write_Log_Header(m_record_log, path, "RECORD");
     STU_Stream_Attach(&m_record_file, file, path, nullptr);
     m_record_file.owner_says = true;
     uint32_t seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
@@ -512,7 +529,9 @@ int Platform_Replay_Start(const char *path)
     m_playing = 1;
     m_play_states.clear();
     std::string why;
-    if (!Open_Log(m_play_log, path, log_name, "REPLAY", &why)) {
+    if (Open_Log(m_play_log, log_name, 0, &why)) {
+        Write_Log_Header(m_play_log, path, "REPLAY");
+    } else {
         // Said once; the playback goes on, and is compared from what it keeps in memory.
         const std::string what = errno == STU_NOT_REGULAR ? why : "cannot be written (" + why + ")";
         REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" %s; the playback is compared without it", log_name, what.c_str());

@@ -125,7 +125,7 @@ void Open_Audio_File_Locked(void)
     }
     std::string path = Join("audio.wav");
     std::string why;
-    FILE *file = STU_Open_Stream_File(path.c_str(), 1, &why);
+    FILE *file = STU_Open_Stream_File(path.c_str(), STU_STREAM_READ_BACK, &why);
     if (file == nullptr) {
         if (m_audio_open_failure.empty()) m_audio_open_failure = "cannot open '" + path + "' for writing: " + why;
         return;

@@ -594,13 +594,20 @@ TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
 // What is not a regular file under the recording's name or its log's is refused by name and left
 // as it is, and no open waits on a pipe; a log that cannot be made refuses the recording, whose
 // file (an earlier recording) is then left untouched.
+// Neither the recording nor its log is emptied until both are open: an earlier recording and its
+// log stay as they were, and a start refused for its log leaves no file of its own behind.
 TEST_F(Replay, ARecordingOnlyWritesRegularFiles)
 {
     alarm(60);
     const std::string path = dir / "game.rpl";
     const std::string record_log = dir / "game-RECORD.log";
     enum Kind { FILE_PIPE, LOG_PIPE, LOG_FOLDER };
-    for (Kind kind : {FILE_PIPE, LOG_PIPE, LOG_FOLDER}) {
+    struct Case {
+        Kind kind;
+        bool earlier;  // an earlier recording and its log stand there
+    };
+    for (const Case c : {Case{FILE_PIPE, true}, Case{LOG_PIPE, true}, Case{LOG_FOLDER, true}, Case{LOG_PIPE, false}}) {
+        const Kind kind = c.kind;
         std::filesystem::remove_all(path);
         std::filesystem::remove_all(record_log);
         const std::string &standing = kind == FILE_PIPE ? path : record_log;
@@ -608,7 +615,8 @@ TEST_F(Replay, ARecordingOnlyWritesRegularFiles)
             std::filesystem::create_directories(record_log);
         else
             ASSERT_EQ(mkfifo(standing.c_str(), 0644), 0);
-        if (kind != FILE_PIPE) Write_Text(path, "an earlier recording\n");
+        if (c.earlier && kind != FILE_PIPE) Write_Text(path, "an earlier recording\n");
+        if (c.earlier && kind == FILE_PIPE) Write_Text(record_log, "an earlier log\n");
         testing::internal::CaptureStderr();
         EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << kind;
         const std::string said = testing::internal::GetCapturedStderr();
@@ -619,8 +627,12 @@ TEST_F(Replay, ARecordingOnlyWritesRegularFiles)
         EXPECT_EQ(said, "Tolva: recording " + path + " not started: " + why + " is not a regular file (" + what +
                             "); it is left as it is\n")
             << kind;
-        if (kind != FILE_PIPE) {
+        if (kind == FILE_PIPE) {
+            EXPECT_EQ(Read_Text(record_log), "an earlier log\n") << "the earlier recording's log";
+        } else if (c.earlier) {
             EXPECT_EQ(Read_Text(path), "an earlier recording\n") << kind;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path)) << "the file the refused start made is removed";
         }
         struct stat info;
         ASSERT_EQ(lstat(standing.c_str(), &info), 0);
