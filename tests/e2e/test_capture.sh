@@ -90,9 +90,10 @@ tail -1 "$P" | grep -q "^#end drains=0 dropped=0" || fail "profile end line"
 pass "input metrics ($rows rows) and the profile in separate files"
 
 # Past the file size limit (150 KiB, less than a frame of 192,000 bytes, more than the run's log)
-# every write of the video fails; the failure is said once, in the capture's own line with its
-# frame. The same run names a TOLVA_INPUT_METRICS longer than a path may be, which neither the
-# metrics nor the profile use.
+# every write of the video fails, and the sound's once it holds 150 KiB: whichever reaches the limit
+# first (the sound does when the first frame comes late, on a busy machine) ends the capture before
+# its first frame, said once, in the capture's own line. The same run names a TOLVA_INPUT_METRICS
+# longer than a path may be, which neither the metrics nor the profile use.
 FULL="$E2E_TMP/full"
 LONG_METRICS="$E2E_TMP/$(printf 'm%.0s' {1..4200})"
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 5f" "key q" > "$E2E_TMP/quit.txt"
@@ -101,9 +102,11 @@ TOLVA_INPUT_METRICS="$LONG_METRICS" run_tolva ZOLAN --headless --capture "$FULL"
   --scenario "$E2E_TMP/quit.txt"
 RUN_WRAP=()
 expect_rc 4
-VIDEO="$FULL/video_rgb24.raw"
-expect_in_file "$ERR" "[capture] failed at frame 0: writing \"$VIDEO\" failed: File too large; capture stopped, '$FULL' does not hold it whole"
-[ "$(grep -c "File too large" "$ERR")" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
+said=$(grep -F "File too large" "$ERR") || fail "the failed write was not said: $(cat "$ERR")"
+[ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
+[ "$said" = "[capture] failed at frame 0: writing \"$FULL/video_rgb24.raw\" failed: File too large; capture stopped, '$FULL' does not hold it whole" ] ||
+  [ "$said" = "[capture] failed at frame 0: writing \"$FULL/audio.wav\" failed: File too large; capture stopped, '$FULL' does not hold it whole" ] ||
+  fail "the failed write was said as: $said"
 expect_not_in_file "$ERR" "[capture] stopped:"
 expect_in_file "$LOG" "capture: failed; \"$FULL\" does not hold the capture whole"
 pass "a capture that cannot be written fails the run with exit code 4, said once"
