@@ -1,5 +1,8 @@
 #include "sdl2_Capture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -35,15 +38,20 @@ int m_audio_channels = 0;
 int m_audio_bits = 0;
 int m_audio_float = 0;
 uint64_t m_audio_bytes = 0;
-// The audio thread writes the sound file while the main thread may open or close it: every
+// The audio thread writes the sound file while the main thread may empty or close it: every
 // touch of the audio file and its byte count happens under this lock.
 std::mutex m_audio_lock;
 // errno of a failed write of the sound file, set where it happened (possibly the audio thread,
 // which says nothing and writes no more) and said by the main thread, which stops the capture.
 std::atomic<int> m_audio_error{0};
-// Why the sound file could not be opened, set under m_audio_lock where it happened and said by the
-// main thread, which fails the capture: a capture without its sound is not whole.
-std::string m_audio_open_failure;
+// The sound file is opened at the start as it stands and takes its header only once the sound's
+// format is known, under m_audio_lock: 1 from then on. Until then it holds what it held; one the
+// start made (nothing stood under its name) is removed again should the capture end without sound.
+bool m_audio_begun = false;
+bool m_audio_made = false;
+// Why the sound file could not take its header, set under m_audio_lock where it happened and said by
+// the main thread, which fails the capture: a capture without its sound is not whole.
+std::string m_audio_begin_failure;
 // 1 once the capture stopped because a file of it could not be written whole.
 int m_failed = 0;
 uint64_t (*m_clock)(void) = nullptr;
@@ -58,35 +66,61 @@ std::string Join(const char *name)
     return path;
 }
 
-// 1 when written; a failure has been said on standard error.
-int Write_Info(void)
+// The description's text as the capture stands; its length.
+int Info_Text(char *text, size_t size)
 {
-    char text[1024];
-    int n =
-        std::snprintf(text, sizeof(text),
-                      "video_file=video_rgb24.raw\npixel_format=rgb24\nwidth=%d\nheight=%d\nfps=%d\nframe_count=%llu\n",
-                      m_width, m_height, m_fps, (unsigned long long)m_frames_written);
+    int n = std::snprintf(
+        text, size, "video_file=video_rgb24.raw\npixel_format=rgb24\nwidth=%d\nheight=%d\nfps=%d\nframe_count=%llu\n",
+        m_width, m_height, m_fps, (unsigned long long)m_frames_written);
     uint64_t audio_bytes;
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
         audio_bytes = m_audio_bytes;
     }
     if (audio_bytes > 0) {
-        n += std::snprintf(text + n, sizeof(text) - (size_t)n,
+        n += std::snprintf(text + n, size - (size_t)n,
                            "audio_file=audio.wav\naudio_frequency=%d\naudio_channels=%d\naudio_bits=%d\n"
                            "audio_is_float=%d\naudio_bytes=%llu\n",
                            m_audio_frequency, m_audio_channels, m_audio_bits, m_audio_float,
                            (unsigned long long)audio_bytes);
     } else {
-        n += std::snprintf(text + n, sizeof(text) - (size_t)n, "audio_file=\n");
+        n += std::snprintf(text + n, size - (size_t)n, "audio_file=\n");
     }
-    std::string path = Join("capture_info.txt");
-    // The failure is the capture's, said once in its own line (Fail_Capture): the writer only logs it.
+    return n;
+}
+
+// A failure of the description's writer is the capture's, said once in its own line: the writer
+// only logs it (STU_File_Last_Failure holds it).
+int Begin_Info(STU_Atomic_Write *write)
+{
+    const std::string path = Join("capture_info.txt");
     const int say = STU_File_Says_Failures_On_Stderr();
     STU_File_Say_Failures_On_Stderr(0);
-    const int written = STU_Write_File_Atomic(path.c_str(), text, (size_t)n);
+    const FILE *file = STU_Atomic_Begin(path.c_str(), write);
+    STU_File_Say_Failures_On_Stderr(say);
+    return file != nullptr;
+}
+
+// write_error: errno of a failure that drops the write. 1 when the description took its name.
+int Finish_Info(STU_Atomic_Write *write, int write_error)
+{
+    char text[1024];
+    const int n = Info_Text(text, sizeof text);
+    errno = 0;
+    if (write_error == 0 && std::fwrite(text, 1, (size_t)n, write->file) != (size_t)n)
+        write_error = errno != 0 ? errno : EIO;
+    const int say = STU_File_Says_Failures_On_Stderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    const int written = STU_Atomic_Finish(write, write_error);
     STU_File_Say_Failures_On_Stderr(say);
     return written;
+}
+
+// 1 when written; a failure is in STU_File_Last_Failure, said by the caller.
+int Write_Info(void)
+{
+    STU_Atomic_Write write;
+    return Begin_Info(&write) && Finish_Info(&write, 0);
 }
 
 void Wav_Header(uint8_t *h, uint32_t audio_bytes)
@@ -116,26 +150,39 @@ void Write_Audio_Locked(const void *data, size_t size)
         m_audio_error.store(errno != 0 ? errno : EIO);
 }
 
-// Caller holds m_audio_lock.
-void Open_Audio_File_Locked(void)
+// Caller holds m_audio_lock. Once the format is known, the sound file opened at the start is
+// emptied and takes its header.
+void Begin_Audio_Locked(void)
 {
-    if (!m_active.load() || m_audio.file != nullptr || m_audio_frequency <= 0 || m_audio_channels <= 0 ||
-        m_audio_bits <= 0) {
+    if (!m_active.load() || m_audio.file == nullptr || m_audio_begun || m_audio_frequency <= 0 ||
+        m_audio_channels <= 0 || m_audio_bits <= 0) {
         return;
     }
-    std::string path = Join("audio.wav");
     std::string why;
-    FILE *file = STU_Open_Stream_File(path.c_str(), STU_STREAM_READ_BACK, &why);
-    if (file == nullptr) {
-        if (m_audio_open_failure.empty()) m_audio_open_failure = "cannot open '" + path + "' for writing: " + why;
+    if (!STU_Empty_Stream_File(m_audio.file, &why)) {
+        if (m_audio_begin_failure.empty()) m_audio_begin_failure = "cannot empty '" + m_audio.name + "': " + why;
         return;
     }
-    STU_Stream_Attach(&m_audio, file, path.c_str(), nullptr);
+    m_audio_begun = true;
     uint8_t header[44];
     Wav_Header(header, 0);
     Write_Audio_Locked(header, sizeof header);
     std::fprintf(stderr, "[capture] audio: %d Hz, %d ch, %d bits%s\n", m_audio_frequency, m_audio_channels,
                  m_audio_bits, m_audio_float ? " (float)" : "");
+}
+
+// Caller holds m_audio_lock. 1 when the sound file closed whole. One that never took its header is
+// closed as it stood, and removed when the start made it: no sound, no sound file.
+int Close_Audio_Locked(void)
+{
+    int whole = 1;
+    if (m_audio.file != nullptr) {
+        whole = STU_Stream_Close(&m_audio);
+        if (!m_audio_begun && m_audio_made) unlink(m_audio.name.c_str());
+    }
+    m_audio_begun = false;
+    m_audio_made = false;
+    return whole;
 }
 
 // 0 once the video file could not take a frame.
@@ -156,14 +203,14 @@ uint64_t Frames_Due(void)
     return elapsed * (uint64_t)m_fps / 1000;
 }
 
-// Main thread: a sound file that could not be opened or a failed write of the audio thread, noted
-// in the sound's stream now. 0 when the sound file is not whole.
+// Main thread: a sound file that could not be emptied for its header or a failed write of the
+// audio thread, noted in the sound's stream now. 0 when the sound file is not whole.
 int Audio_Whole(void)
 {
     std::lock_guard<std::mutex> guard(m_audio_lock);
-    if (!m_audio_open_failure.empty() && m_audio.failure.empty()) {
-        m_audio.failure = m_audio_open_failure;
-        STU_LOG(SEV_ERROR, LC_STU_FIO, "[capture] %s", m_audio_open_failure.c_str());
+    if (!m_audio_begin_failure.empty() && m_audio.failure.empty()) {
+        m_audio.failure = m_audio_begin_failure;
+        STU_LOG(SEV_ERROR, LC_STU_FIO, "[capture] %s", m_audio_begin_failure.c_str());
     }
     if (int error = m_audio_error.load()) STU_Stream_Fail(&m_audio, "writing", std::strerror(error));
     return m_audio.failure.empty();
@@ -195,7 +242,7 @@ void Close_Files(void)
     if (m_video.file != nullptr) STU_Stream_Close(&m_video);
     std::lock_guard<std::mutex> guard(m_audio_lock);
     m_active.store(0);
-    if (m_audio.file != nullptr) STU_Stream_Close(&m_audio);
+    Close_Audio_Locked();
 }
 
 // A capture whose file could not be written whole stops at that failure: what came after it would
@@ -213,6 +260,35 @@ void Fail_Capture(const std::string &why)
 }
 
 const std::string &First_Failure(void) { return !m_video.failure.empty() ? m_video.failure : m_audio.failure; }
+
+// A file of the capture opened as it stands (STU_STREAM_KEPT). made: nothing stood under its name.
+struct Kept_File {
+    std::string path;
+    FILE *file = nullptr;
+    bool made = false;
+};
+
+// 0, said on standard error, when it cannot be opened.
+int Open_Kept(Kept_File *kept, const char *name, int flags)
+{
+    kept->path = Join(name);
+    struct stat before;
+    kept->made = lstat(kept->path.c_str(), &before) != 0 && errno == ENOENT;
+    std::string why;
+    kept->file = STU_Open_Stream_File(kept->path.c_str(), flags | STU_STREAM_KEPT, &why);
+    if (kept->file != nullptr) return 1;
+    std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", kept->path.c_str(), why.c_str());
+    return 0;
+}
+
+// A start refused: the file is closed as it stood, and removed when the start made it.
+void Drop_Kept(Kept_File *kept)
+{
+    if (kept->file == nullptr) return;
+    std::fclose(kept->file);
+    kept->file = nullptr;
+    if (kept->made) unlink(kept->path.c_str());
+}
 
 }  // namespace
 
@@ -251,15 +327,36 @@ int Platform_Capture_Start(const char *folder, int fps)
         return 1;
     }
     m_fps = fps <= 0 ? 60 : fps;
-    std::string video_path = Join("video_rgb24.raw");
-    std::string why;
-    FILE *video = STU_Open_Stream_File(video_path.c_str(), 0, &why);
-    if (video == nullptr) {
-        std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", video_path.c_str(), why.c_str());
+    // Every file of the capture is opened, and its description begun, before any is emptied: a
+    // start refused for one of them leaves an earlier capture in the folder as it was, and removes
+    // only the files it made itself.
+    Kept_File video;
+    Kept_File audio;
+    STU_Atomic_Write info;
+    if (!Open_Kept(&video, "video_rgb24.raw", 0) || !Open_Kept(&audio, "audio.wav", STU_STREAM_READ_BACK)) {
+        Drop_Kept(&video);
         m_failed = 1;
         return 1;
     }
-    STU_Stream_Attach(&m_video, video, video_path.c_str(), nullptr);
+    if (!Begin_Info(&info)) {
+        std::fprintf(stderr, "[capture] cannot write '%s': %s\n", Join("capture_info.txt").c_str(),
+                     STU_File_Last_Failure());
+        Drop_Kept(&video);
+        Drop_Kept(&audio);
+        m_failed = 1;
+        return 1;
+    }
+    std::string why;
+    if (!STU_Empty_Stream_File(video.file, &why)) {
+        const int error = errno;
+        std::fprintf(stderr, "[capture] cannot empty '%s': %s\n", video.path.c_str(), why.c_str());
+        Finish_Info(&info, error);
+        Drop_Kept(&video);
+        Drop_Kept(&audio);
+        m_failed = 1;
+        return 1;
+    }
+    STU_Stream_Attach(&m_video, video.file, video.path.c_str(), nullptr);
     m_video.owner_says = true;
     m_audio.owner_says = true;
     std::free(m_frame);
@@ -272,17 +369,19 @@ int Platform_Capture_Start(const char *folder, int fps)
         std::lock_guard<std::mutex> guard(m_audio_lock);
         m_audio_bytes = 0;
         m_audio_error.store(0);
-        m_audio_open_failure.clear();
-        m_audio.failure.clear();
+        m_audio_begin_failure.clear();
+        STU_Stream_Attach(&m_audio, audio.file, audio.path.c_str(), nullptr);
+        m_audio_begun = false;
+        m_audio_made = audio.made;
         m_active.store(1);
-        Open_Audio_File_Locked();
+        Begin_Audio_Locked();
+    }
+    if (!Finish_Info(&info, 0)) {
+        Fail_Capture(STU_File_Last_Failure());
+        return 1;
     }
     if (!Audio_Whole()) {
         Fail_Capture(m_audio.failure);
-        return 1;
-    }
-    if (!Write_Info()) {
-        Fail_Capture(STU_File_Last_Failure());
         return 1;
     }
     // Said by the quit signal's handler should a second one end the run before the stop.
@@ -311,7 +410,7 @@ void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, in
 {
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
-        if (m_audio.file != nullptr) {
+        if (m_audio_begun) {
             return;
         }
         m_audio_frequency = frequency;
@@ -323,7 +422,7 @@ void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, in
                          channels, bits);
             return;
         }
-        Open_Audio_File_Locked();
+        Begin_Audio_Locked();
     }
     if (m_active.load() && !Audio_Whole()) Fail_Capture(m_audio.failure);
 }
@@ -334,7 +433,7 @@ void Platform_Capture_Audio(const uint8_t *data, int length)
         return;
     }
     std::lock_guard<std::mutex> guard(m_audio_lock);
-    if (m_audio.file == nullptr || m_audio_error.load() != 0) {
+    if (!m_audio_begun || m_audio_error.load() != 0) {
         return;
     }
     Write_Audio_Locked(data, (size_t)length);
@@ -395,14 +494,14 @@ void Platform_Capture_Stop(void)
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
         // Inactive before the sound file closes, under the same lock: a sound device opened again
-        // now (a new format) finds the capture over and never opens the finished file anew.
+        // now (a new format) finds the capture over and never empties the finished file anew.
         m_active.store(0);
-        if (whole && m_audio.file != nullptr) {
+        if (whole && m_audio_begun) {
             // A write of the audio thread may have failed since the look above.
             if (int error = m_audio_error.load()) STU_Stream_Fail(&m_audio, "writing", std::strerror(error));
             Fill_Wav_Sizes_Locked();
-            whole = STU_Stream_Close(&m_audio);
         }
+        if (whole) whole = Close_Audio_Locked();
         audio_bytes = m_audio_bytes;
     }
     if (!whole) {

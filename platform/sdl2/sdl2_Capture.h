@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
-// 0 when started; 1, said on standard error with the reason, when it cannot start (its folder
-// cannot be made, its video file cannot be opened: only a regular file is written, never a pipe,
-// a device or a folder under the name, and no open waits).
+// 0 when started; 1, said on standard error with the reason, when it cannot start: its folder
+// cannot be made, or one of its files cannot be written (only a regular file, or a link to one, is
+// written, never a pipe, a device, a socket or a folder under the name, and no open waits). A start
+// refused leaves an earlier capture in the folder as it was: every file is opened before any is
+// emptied, and only a file the start made is removed again. The sound file is emptied only when the
+// sound's format is known; a capture that ends without sound removes the one it made.
 int Platform_Capture_Start(const char *folder, int fps);
 // The rates a capture takes: whole frames a second, timed on a millisecond clock.
 constexpr int CAPTURE_FPS_MIN = 1;
@@ -16,9 +19,9 @@ int Platform_Capture_Parse_Fps(const char *text, int *fps);
 void Platform_Capture_Stop(void);
 int Platform_Capture_Active(void);
 // 1 when the capture started last could not start, or stopped because a file of it could not be
-// written whole (the sound file that could not be opened, each write of the video and the sound,
-// the WAV header's sizes at the stop, capture_info.txt, each flush and close): said once on
-// standard error, "[capture] failed at frame N: ...", and never as stopped.
+// written whole (the sound file that could not be emptied for its header, each write of the video
+// and the sound, the WAV header's sizes at the stop, capture_info.txt, each flush and close): said
+// once on standard error, "[capture] failed at frame N: ...", and never as stopped.
 int Platform_Capture_Failed(void);
 void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, const uint8_t *palette_rgba);
 void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, int is_float);

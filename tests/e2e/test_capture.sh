@@ -90,9 +90,10 @@ tail -1 "$P" | grep -q "^#end drains=0 dropped=0" || fail "profile end line"
 pass "input metrics ($rows rows) and the profile in separate files"
 
 # Past the file size limit (150 KiB, less than a frame of 192,000 bytes, more than the run's log)
-# every write of the video fails; the failure is said once, in the capture's own line with its
-# frame. The same run names a TOLVA_INPUT_METRICS longer than a path may be, which neither the
-# metrics nor the profile use.
+# every write of the video fails, and the sound's once it holds 150 KiB: whichever reaches the limit
+# first (the sound does when the first frame comes late, on a busy machine) ends the capture before
+# its first frame, said once, in the capture's own line. The same run names a TOLVA_INPUT_METRICS
+# longer than a path may be, which neither the metrics nor the profile use.
 FULL="$E2E_TMP/full"
 LONG_METRICS="$E2E_TMP/$(printf 'm%.0s' {1..4200})"
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 5f" "key q" > "$E2E_TMP/quit.txt"
@@ -101,9 +102,11 @@ TOLVA_INPUT_METRICS="$LONG_METRICS" run_tolva ZOLAN --headless --capture "$FULL"
   --scenario "$E2E_TMP/quit.txt"
 RUN_WRAP=()
 expect_rc 4
-VIDEO="$FULL/video_rgb24.raw"
-expect_in_file "$ERR" "[capture] failed at frame 0: writing \"$VIDEO\" failed: File too large; capture stopped, '$FULL' does not hold it whole"
-[ "$(grep -c "File too large" "$ERR")" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
+said=$(grep -F "File too large" "$ERR") || fail "the failed write was not said: $(cat "$ERR")"
+[ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] || fail "the failed write was not said once: $(cat "$ERR")"
+[ "$said" = "[capture] failed at frame 0: writing \"$FULL/video_rgb24.raw\" failed: File too large; capture stopped, '$FULL' does not hold it whole" ] ||
+  [ "$said" = "[capture] failed at frame 0: writing \"$FULL/audio.wav\" failed: File too large; capture stopped, '$FULL' does not hold it whole" ] ||
+  fail "the failed write was said as: $said"
 expect_not_in_file "$ERR" "[capture] stopped:"
 expect_in_file "$LOG" "capture: failed; \"$FULL\" does not hold the capture whole"
 pass "a capture that cannot be written fails the run with exit code 4, said once"
@@ -111,23 +114,29 @@ expect_in_file "$ERR" "Tolva: TOLVA_INPUT_METRICS is longer than the 4095 charac
 expect_in_file "$ERR" "Tolva: TOLVA_INPUT_METRICS is longer than the 4095 characters a path may have: ignored, no input metrics are written"
 pass "a TOLVA_INPUT_METRICS too long is named on standard error"
 
-# A pipe under the sound's name: the capture without its sound is not whole. The pipe is left as it
-# is and nothing waits on it. In the same run TOLVA_PERF names a pipe and TOLVA_INPUT_METRICS a
-# folder: each is left as it is and refused by name, and the game goes on.
+# A pipe under the sound's name, beside the frames and the description of an earlier capture: the
+# capture cannot be whole and does not start, said once; the earlier one is left as it was, and the
+# pipe as it is, with nothing waiting on it. In the same run TOLVA_PERF names a pipe and
+# TOLVA_INPUT_METRICS a folder: each is left as it is and refused by name, and the game goes on.
 PIPED="$E2E_TMP/piped"
 mkdir -p "$PIPED"
+cp "$RAW" "$INFO" "$PIPED/"
 mkfifo "$PIPED/audio.wav" "$E2E_TMP/perf.pipe"
 mkdir -p "$E2E_TMP/metrics.folder"
 TOLVA_PERF="$E2E_TMP/perf.pipe" TOLVA_INPUT_METRICS="$E2E_TMP/metrics.folder" \
   run_tolva ZOLAN --headless --capture "$PIPED" --scenario "$E2E_TMP/quit.txt"
 expect_rc 4
-expect_in_file "$ERR" "[capture] failed at frame 0: cannot open '$PIPED/audio.wav' for writing: is not a regular file (a named pipe); it is left as it is; capture stopped, '$PIPED' does not hold it whole"
+expect_in_file "$ERR" "[capture] cannot open '$PIPED/audio.wav' for writing: is not a regular file (a named pipe); it is left as it is"
+[ "$(grep -c "^\[capture\]" "$ERR")" -eq 1 ] || fail "the refused capture was not said once: $(cat "$ERR")"
+expect_in_file "$LOG" "capture: failed; \"$PIPED\" does not hold the capture whole"
+cmp -s "$RAW" "$PIPED/video_rgb24.raw" && cmp -s "$INFO" "$PIPED/capture_info.txt" ||
+  fail "the earlier capture was not left as it was"
 expect_in_file "$ERR" "Tolva: could not write \"$E2E_TMP/perf.pipe\": \"$E2E_TMP/perf.pipe\" is not a regular file (a named pipe); it is left as it is"
 expect_in_file "$ERR" "Tolva: could not write \"$E2E_TMP/metrics.folder\": \"$E2E_TMP/metrics.folder\" is not a regular file (a folder); it is left as it is"
 expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 [ -p "$PIPED/audio.wav" ] && [ -p "$E2E_TMP/perf.pipe" ] && [ -d "$E2E_TMP/metrics.folder" ] ||
   fail "what stood under a name was written over"
-pass "a capture without its sound fails; pipes and folders under the files' names are left and named"
+pass "a capture refused for its sound leaves an earlier one; pipes and folders under the files' names are left and named"
 
 # A rate the capture cannot keep (one that would wrap here; the unit tests hold the other kinds)
 # refuses the run before anything is captured.

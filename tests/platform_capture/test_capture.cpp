@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,8 +116,10 @@ TEST_F(Capture, StopOnTheRateAddsOneMoreFrame)
 
 TEST_F(Capture, AudioBecomesAWaveFileWithSizesFilledAtStop)
 {
-    Platform_Capture_Set_Audio_Format(44100, 2, 16, 0);
+    // The sound starts after the capture, as in the game, over a longer sound file of an earlier one.
+    Write_Text(folder + "/audio.wav", std::string(5000, 'x'));
     ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
+    Platform_Capture_Set_Audio_Format(44100, 2, 16, 0);
     std::vector<uint8_t> samples(1000, 0x11);
     Platform_Capture_Audio(samples.data(), 1000);
     Platform_Capture_Audio(samples.data(), 24);
@@ -186,66 +192,178 @@ TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
                   std::string::npos)
             << c.name << said;
         EXPECT_EQ(said.find("[capture] stopped"), std::string::npos) << c.name << said;
+        EXPECT_EQ(std::filesystem::exists(where + "/audio.wav"), c.audio_bytes > 0) << c.name << ": no sound, no file";
     }
 }
 
-// A capture without its sound or its description is not whole: a sound file that cannot be
-// opened (now or when the sound starts later) or a description that cannot be written at the stop
-// fails the capture, said once with the reason. What stands under a name and is not a regular
-// file is left as it is, and nothing waits on a pipe.
-TEST_F(Capture, CaptureWithoutItsSoundOrDescriptionFails)
+// A capture without its description is not whole: one that cannot be written at the stop fails the
+// capture, said once in the capture's own line even while the writer says its failures on
+// standard error (a run without a window). What stands under the name is left as it is.
+TEST_F(Capture, ADescriptionThatCannotBeWrittenAtTheStopFailsSaidOnce)
+{
+    const std::string file = folder + "/capture_info.txt";
+    STU_File_Say_Failures_On_Stderr(1);
+    testing::internal::CaptureStderr();
+    const int started = Platform_Capture_Start(folder.c_str(), 30);
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Stop();
+    const std::string said = testing::internal::GetCapturedStderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(Platform_Capture_Active(), 0);
+    EXPECT_EQ(Platform_Capture_Failed(), 1);
+    EXPECT_EQ(Count_Occurrences(said, file), 1u) << said;
+    EXPECT_NE(said.find("[capture] failed at frame 1: \"" + file +
+                        "\" is not a regular file (a folder); it is left as it is; capture stopped"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("[capture] stopped"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+// What stands under a file's name in place of a file of the capture.
+enum Entry_Kind { PIPE, SOCKET, FOLDER, DANGLING_LINK, DEVICE };
+
+// 0 when it cannot be made here (a device node, but by root).
+bool Make_Entry(Entry_Kind kind, const std::string &path)
+{
+    if (kind == PIPE) return mkfifo(path.c_str(), 0644) == 0;
+    if (kind == FOLDER) return std::filesystem::create_directories(path + "/kept");
+    if (kind == DANGLING_LINK) return symlink("nowhere", path.c_str()) == 0;
+    if (kind == DEVICE) return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    return made;
+}
+
+// The folder's entries and what each holds ("<kind>" for what is no regular file).
+std::map<std::string, std::string> Folder_Entries(const std::string &folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        struct stat info;
+        std::string held = "<gone>";
+        if (lstat(path.c_str(), &info) == 0) {
+            char target[256];
+            const ssize_t length = readlink(path.c_str(), target, sizeof target);
+            if (S_ISLNK(info.st_mode))
+                held = "<link to " + std::string(target, length > 0 ? (size_t)length : 0) + ">";
+            else
+                held = S_ISREG(info.st_mode) ? Read_Text(path) : "<" + std::to_string(info.st_mode & S_IFMT) + ">";
+        }
+        entries[entry.path().filename().string()] = held;
+    }
+    return entries;
+}
+
+// A link to a regular file under a file's name is written through, as the user laid it out.
+TEST_F(Capture, LinksToRegularFilesAreWrittenThrough)
+{
+    const std::string elsewhere = dir / "elsewhere";
+    std::filesystem::create_directories(folder);
+    for (const char *name : {"video_rgb24.raw", "audio.wav", "capture_info.txt"}) {
+        Write_Text(elsewhere + "/" + name, "earlier");
+        std::filesystem::create_symlink(elsewhere + "/" + name, folder + "/" + name);
+    }
+    ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
+    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+    const uint8_t samples[10] = {};
+    Platform_Capture_Audio(samples, sizeof samples);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Stop();
+    EXPECT_EQ(Platform_Capture_Failed(), 0);
+    for (const char *name : {"video_rgb24.raw", "audio.wav", "capture_info.txt"})
+        EXPECT_TRUE(std::filesystem::is_symlink(folder + "/" + name)) << name;
+    EXPECT_EQ(Read_Text(elsewhere + "/video_rgb24.raw").size(), 192000u);
+    EXPECT_EQ(Read_Text(elsewhere + "/audio.wav").size(), 44u + sizeof samples);
+    EXPECT_NE(Read_Text(elsewhere + "/capture_info.txt").find("frame_count=1\n"), std::string::npos);
+}
+
+// A start refused for any one file of the capture leaves the folder as it was: an earlier capture
+// there is neither emptied nor described anew, the entry in the way is left as it is and named once,
+// files the start made are removed again, and nothing waits on a pipe.
+TEST(Capture_Start, ARefusedStartLeavesTheFolderAsItWas)
 {
     alarm(60);
-    enum When { AT_START, WHEN_THE_SOUND_STARTS, AT_THE_STOP };
-    struct Case {
-        const char *name, *file;
-        When when;
-        bool pipe;
+    Test_Temp_Dir base;
+    Platform_Capture_Set_Clock(Fake_Clock);
+    g_now = 1000;
+    // An earlier whole capture: frames, sound and its description.
+    const std::string earlier = base / "earlier";
+    uint8_t page[64000] = {};
+    uint8_t palette[1024] = {};
+    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+    ASSERT_EQ(Platform_Capture_Start(earlier.c_str(), 10), 0);
+    const uint8_t samples[300] = {7};
+    Platform_Capture_Audio(samples, sizeof samples);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    g_now += 300;
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Stop();
+    ASSERT_EQ(Platform_Capture_Failed(), 0);
+    const std::map<std::string, std::string> whole = Folder_Entries(earlier);
+    ASSERT_EQ(whole.size(), 3u);
+    ASSERT_EQ(whole.at("video_rgb24.raw").size(), 4u * 192000u);
+
+    const struct {
+        Entry_Kind kind;
         const char *why;
-    } cases[] = {
-        {"sound folder", "audio.wav", AT_START, false, "is not a regular file (a folder); it is left as it is"},
-        {"sound pipe", "audio.wav", WHEN_THE_SOUND_STARTS, true,
-         "is not a regular file (a named pipe); it is left as it is"},
-        {"description folder", "capture_info.txt", AT_THE_STOP, false,
-         "is not a regular file (a folder); it is left as it is"},
-    };
-    for (const Case &c : cases) {
-        const std::string where = folder + "/" + c.name;
-        const std::string file = where + "/" + c.file;
-        std::filesystem::create_directories(where);
-        if (c.when != AT_THE_STOP) {
-            if (c.pipe)
-                ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-            else
-                std::filesystem::create_directories(file);
+    } kinds[] = {{PIPE, "(a named pipe)"},
+                 {SOCKET, "(a socket)"},
+                 {FOLDER, "(a folder)"},
+                 {DANGLING_LINK, "does not exist"},
+                 {DEVICE, "(a device)"}};
+    int n = 0;
+    for (const auto &k : kinds) {
+        for (const char *name : {"video_rgb24.raw", "audio.wav", "capture_info.txt"}) {
+            for (bool has_earlier : {true, false}) {
+                const std::string where = base / std::to_string(n++);
+                const std::string entry = where + "/" + name;
+                const std::string label = std::string(name) + " " + k.why + (has_earlier ? " over a capture" : "");
+                std::filesystem::create_directories(where);
+                if (has_earlier)
+                    for (const auto &file : whole) Write_Text(where + "/" + file.first, file.second);
+                std::filesystem::remove(entry);
+                if (!Make_Entry(k.kind, entry)) {
+                    ASSERT_EQ(k.kind, DEVICE) << label;
+                    continue;  // a device node is made by root only
+                }
+                const std::map<std::string, std::string> before = Folder_Entries(where);
+                // The sound's format is known: the sound file too would be emptied at once.
+                Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+                STU_File_Say_Failures_On_Stderr(1);
+                testing::internal::CaptureStderr();
+                const int started = Platform_Capture_Start(where.c_str(), 10);
+                const std::string said = testing::internal::GetCapturedStderr();
+                STU_File_Say_Failures_On_Stderr(0);
+                EXPECT_EQ(started, 1) << label;
+                EXPECT_EQ(Platform_Capture_Active(), 0) << label;
+                EXPECT_EQ(Platform_Capture_Failed(), 1) << label;
+                EXPECT_EQ(Count_Occurrences(said, "\n"), 1u) << label << ": " << said;
+                EXPECT_NE(said.find("[capture] cannot "), std::string::npos) << label << ": " << said;
+                EXPECT_NE(said.find(entry), std::string::npos) << label << ": " << said;
+                EXPECT_NE(said.find(k.why), std::string::npos) << label << ": " << said;
+                EXPECT_EQ(Folder_Entries(where), before) << label;
+                Platform_Capture_Stop();
+            }
         }
-        Platform_Capture_Set_Audio_Format(c.when == AT_START ? 22050 : 0, 1, 8, 0);
-        testing::internal::CaptureStderr();
-        const int started = Platform_Capture_Start(where.c_str(), 30);
-        if (c.when == WHEN_THE_SOUND_STARTS) Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
-        if (c.when == AT_THE_STOP) {
-            std::filesystem::remove(file);
-            std::filesystem::create_directories(file);
-        }
-        Platform_Capture_Video_Frame(page, 320, 200, palette);
-        Platform_Capture_Stop();
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(started, c.when == AT_START ? 1 : 0) << c.name;
-        EXPECT_EQ(Platform_Capture_Active(), 0) << c.name;
-        EXPECT_EQ(Platform_Capture_Failed(), 1) << c.name;
-        EXPECT_EQ(Count_Occurrences(said, "[capture] failed"), 1u) << c.name << said;
-        EXPECT_NE(said.find(c.why), std::string::npos) << c.name << said;
-        EXPECT_EQ(said.find("[capture] stopped"), std::string::npos) << c.name << said;
-        struct stat info;
-        ASSERT_EQ(lstat(file.c_str(), &info), 0) << c.name;
-        EXPECT_TRUE(c.pipe ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode)) << c.name;
     }
+    Platform_Capture_Set_Audio_Format(0, 0, 0, 0);
+    Platform_Capture_Set_Clock(nullptr);
     alarm(0);
 }
 
 // A second quit signal ends the program before the capture is stopped: said as a capture that is
-// not whole.
-TEST_F(Capture, ASecondQuitSignalSaysTheCaptureIsNotWhole)
+// not whole. One that was stopped, whole or failed, is said no more.
+TEST_F(Capture, ASecondQuitSignalSaysOnlyACaptureNotStopped)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -258,6 +376,24 @@ TEST_F(Capture, ASecondQuitSignalSaysTheCaptureIsNotWhole)
         },
         testing::ExitedWithCode(128 + SIGTERM),
         "a second quit signal: the program ends at once\nTolva: the capture in '[^\n]*/two/levels' is not whole\n$");
+    // Stopped whole, or failed and said so, the capture leaves nothing unsaid.
+    for (bool fails : {false, true}) {
+        EXPECT_EXIT(
+            {
+                Platform_Install_Quit_Signals();
+                Platform_Capture_Start(folder.c_str(), 30);
+                Platform_Capture_Video_Frame(page, 320, 200, palette);
+                if (fails) {
+                    std::filesystem::remove(folder + "/capture_info.txt");
+                    std::filesystem::create_directory(folder + "/capture_info.txt");
+                }
+                Platform_Capture_Stop();
+                std::raise(SIGTERM);
+                std::raise(SIGTERM);
+            },
+            testing::ExitedWithCode(128 + SIGTERM), "a second quit signal: the program ends at once\n$")
+            << (fails ? "failed" : "stopped");
+    }
 }
 
 // A rate is a whole number of frames a second the capture can time on its millisecond clock.
