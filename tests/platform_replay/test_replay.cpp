@@ -696,7 +696,9 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
         // A recording that failed during its frames never claims a count.
         const std::vector<std::string> lines = Lines(path);
         ASSERT_GT(lines.size(), 5u) << c.name;
-        if (c.before_stop) EXPECT_EQ(lines[5], "# frame_count=0         ") << c.name;
+        if (c.before_stop) {
+            EXPECT_EQ(lines[5], "# frame_count=0         ") << c.name;
+        }
     }
 }
 
@@ -829,9 +831,10 @@ TEST_F(Replay, ARefusedStartRemovesTheFilesItMade)
         EXPECT_EQ(started, -1) << c.kind;
         EXPECT_EQ(Platform_Record_Active(), 0) << c.kind;
         EXPECT_EQ(Platform_Record_Failed(), 1) << c.kind;
-        if (c.kind == NOT_EMPTIED)
+        if (c.kind == NOT_EMPTIED) {
             EXPECT_EQ(said, "Tolva: recording " + path +
                                 " not started: it cannot be emptied for writing (Input/output error)\n");
+        }
         if (c.earlier) {
             EXPECT_EQ(Read_Text(path), "an earlier recording\n");
             EXPECT_EQ(Read_Text(record_log), "an earlier log\n");
