@@ -177,6 +177,69 @@ void Write_Field(STU_Stream &log, int x, int y)
 
 // ---------------------------------------------------------------- playback frames
 
+// How a replay file's header reads. A recording killed or crashed before its stop holds its frames
+// after a frame count of 0, which only the stop overwrites.
+enum Header_State {
+    HEADER_WHOLE = 0,
+    HEADER_EMPTY,
+    HEADER_UNREADABLE,
+    HEADER_BAD_MAGIC,
+    HEADER_CUT,          // it ends inside its first line or its header
+    HEADER_NOT_STOPPED,  // frames after "# frame_count=0"
+};
+struct Replay_Header {
+    unsigned seed = 0;
+    unsigned scale = 1;
+    unsigned frame_count = 0;
+    char mode[32] = "not_recorded";
+    char aspect[32] = "not_recorded";
+};
+
+// The starts of the header lines a recording writes, in their order.
+const char *const RECORDED_HEADER[REPLAY_HEADER_LINES] = {
+    REPLAY_MAGIC, "# random_seed=", "# screen_scale=", "# scale_mode=", "# aspect_ratio=", "# frame_count=", "# idx,"};
+
+// Reads the header from the file's start; a file that can be played is left at its first frame line.
+Header_State Read_Header(FILE *file, Replay_Header *header)
+{
+    char line[512];
+    if (fgets(line, sizeof line, file) == nullptr) return ferror(file) ? HEADER_UNREADABLE : HEADER_EMPTY;
+    bool whole = strchr(line, '\n') != nullptr;
+    if (strncmp(line, REPLAY_MAGIC, REPLAY_MAGIC_LENGTH) != 0) {
+        const bool magic_begun = line[0] != '\0' && strncmp(line, REPLAY_MAGIC, strlen(line)) == 0;
+        return !whole && feof(file) && magic_begun ? HEADER_CUT : HEADER_BAD_MAGIC;
+    }
+    int lines = 1;
+    bool as_recorded = true;  // each header line so far is the one a recording writes there
+    bool count_given = false;
+    for (;;) {
+        long at = ftell(file);
+        if (fgets(line, sizeof line, file) == nullptr) {
+            if (ferror(file)) return HEADER_UNREADABLE;
+            // No frame follows: a line without its end, or fewer lines than a recording's header.
+            if (!whole || (as_recorded && lines < REPLAY_HEADER_LINES)) return HEADER_CUT;
+            break;
+        }
+        if (line[0] != '#') {
+            fseek(file, at, SEEK_SET);
+            const bool frame = line[0] != '\n' && line[0] != '\r';
+            if (frame && count_given && header->frame_count == 0) return HEADER_NOT_STOPPED;
+            break;
+        }
+        whole = strchr(line, '\n') != nullptr;
+        if (lines < REPLAY_HEADER_LINES && strncmp(line, RECORDED_HEADER[lines], strlen(RECORDED_HEADER[lines])) != 0)
+            as_recorded = false;
+        lines++;
+        if (sscanf(line, "# random_seed=%u", &header->seed) == 1) continue;
+        if (sscanf(line, "# screen_scale=%u", &header->scale) == 1) continue;
+        if (sscanf(line, "# scale_mode=%31s", header->mode) == 1) continue;
+        if (sscanf(line, "# aspect_ratio=%31s", header->aspect) == 1) continue;
+        if (sscanf(line, "# frame_count=%u", &header->frame_count) == 1) count_given = true;
+    }
+    if (header->scale == 0) header->scale = 1;
+    return HEADER_WHOLE;
+}
+
 // The next frame of the file, kept until it is consumed. 0 when there is none.
 int Peek_Frame(void)
 {
@@ -231,8 +294,8 @@ struct State_Source {
     const std::vector<std::string> *lines;
     size_t next;
 };
-int Compare_Logs(const char *path, uint32_t played, uint32_t count, const std::vector<std::string> *replayed,
-                 Replay_Result *result);
+int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
+                 const std::vector<std::string> *replayed, Replay_Result *result);
 
 void Record_Exit_Handler(void)
 {
@@ -308,6 +371,22 @@ void Fail_Recording(void)
 
 bool Recording_Whole(void) { return m_record_file.failure.empty() && m_record_log.failure.empty(); }
 
+// A file a refused start made (nothing stood under its name before) is removed; what stood there
+// before, and anything that is not a regular file, is left as it is.
+void Remove_Made(const char *name, bool stood_before)
+{
+    struct stat info;
+    if (!stood_before && lstat(name, &info) == 0 && S_ISREG(info.st_mode)) unlink(name);
+}
+
+// What the recording wrote reaches the system at once: a run that is killed, or that crashes,
+// keeps its frames up to the last pass, and the log its state changes.
+void Flush_Recording(void)
+{
+    STU_Stream_Flush(&m_record_file);
+    if (m_record_log.file != nullptr) STU_Stream_Flush(&m_record_log);
+}
+
 // Writes the final count over the padded header line in place (the blanks keep its length).
 void Write_Frame_Count(void)
 {
@@ -353,10 +432,12 @@ int Platform_Record_Start(const char *path)
     std::string why;
     struct stat before;
     const bool existed = lstat(path, &before) == 0;
+    const bool log_existed = lstat(log_name, &before) == 0;
     FILE *file = STU_Open_Stream_File(path, STU_STREAM_READ_BACK | STU_STREAM_KEPT, &why);
     if (file == nullptr) {
         const std::string text = errno == STU_NOT_REGULAR ? "\"" + std::string(path) + "\" " + why
                                                           : "it cannot be opened for writing (" + why + ")";
+        Remove_Made(path, existed);
         return Refuse_Recording(path, text.c_str());
     }
     m_record_log.owner_says = true;
@@ -365,13 +446,16 @@ int Platform_Record_Start(const char *path)
                                                           : "its log \"" + std::string(log_name) +
                                                                 "\" cannot be opened for writing (" + why + ")";
         fclose(file);
-        if (!existed) unlink(path);
+        Remove_Made(path, existed);
+        Remove_Made(log_name, log_existed);
         return Refuse_Recording(path, text.c_str());
     }
     if (!STU_Empty_Stream_File(file, &why) || !STU_Empty_Stream_File(m_record_log.file, &why)) {
         const std::string text = "it cannot be emptied for writing (" + why + ")";
         fclose(file);
         STU_Stream_Close(&m_record_log);
+        Remove_Made(path, existed);
+        Remove_Made(log_name, log_existed);
         return Refuse_Recording(path, text.c_str());
     }
     Write_Log_Header(m_record_log, path, "RECORD");
@@ -393,8 +477,11 @@ int Platform_Record_Start(const char *path)
         atexit(Record_Exit_Handler);
         m_exit_handler_registered = 1;
     }
+    Flush_Recording();
     if (!Recording_Whole()) {
         Fail_Recording();
+        Remove_Made(path, existed);
+        Remove_Made(log_name, log_existed);
         return -1;
     }
     // Said by the quit signal's handler should a second one end the run before the stop.
@@ -426,6 +513,7 @@ void Replay_Capture_Frame(void)
                    m_record_frames, (unsigned long long)t, x, y, buttons, pressed, packed, (unsigned long long)delta);
         Write_Field(m_record_log, x, y);
     }
+    Flush_Recording();
     if (!Recording_Whole()) {
         Fail_Recording();
         return;
@@ -437,7 +525,7 @@ void Platform_Record_Stop(void)
 {
     if (!m_recording || m_record_file.file == nullptr) return;
     Write_Run_Line(m_record_log, "REC", m_record_run);
-    // The log's last line: a log without it was cut, and is told apart from a playback that differs.
+    // After the last frame's run line, which tells a whole log, the frames recorded, for the reader.
     Log_Printf(m_record_log, "%s%u frames\n", REPLAY_LOG_END, m_record_frames);
     Write_Frame_Count();
     // Only a recording whose file and log were closed whole has captured its frames.
@@ -492,33 +580,35 @@ int Platform_Replay_Start(const char *path)
         m_play_path[0] = '\0';
         return -1;
     }
-    char line[512];
-    if (fgets(line, sizeof line, file) == nullptr || strncmp(line, REPLAY_MAGIC, REPLAY_MAGIC_LENGTH) != 0) {
-        REPLAY_LOG("REPLAY: bad magic in %s", path);
-        m_start_error = "is not a Tolva replay file (its first line is not \"# Tolva Replay v2\")";
+    Replay_Header header;
+    errno = 0;
+    const Header_State state = Read_Header(file, &header);
+    if (state != HEADER_WHOLE) {
+        switch (state) {
+        case HEADER_EMPTY: m_start_error = "is empty"; break;
+        case HEADER_UNREADABLE:
+            snprintf(m_open_error, sizeof m_open_error, "cannot be read (%s)", strerror(errno != 0 ? errno : EIO));
+            m_start_error = m_open_error;
+            break;
+        case HEADER_CUT: m_start_error = "was cut (it ends inside its header)"; break;
+        case HEADER_NOT_STOPPED:
+            m_start_error = "was cut (its recording did not finish: its frames follow \"# frame_count=0\")";
+            break;
+        default: m_start_error = "is not a Tolva replay file (its first line is not \"# Tolva Replay v2\")"; break;
+        }
+        if (state == HEADER_BAD_MAGIC)
+            REPLAY_LOG("REPLAY: bad magic in %s", path);
+        else
+            REPLAY_LOG("REPLAY: not played (%s): %s", m_start_error, path);
         fclose(file);
         m_play_path[0] = '\0';
         return -1;
     }
-    unsigned seed = 0;
-    unsigned scale = 1;
-    unsigned frame_count = 0;
-    char mode[32] = "not_recorded";
-    char aspect[32] = "not_recorded";
-    for (;;) {
-        long at = ftell(file);
-        if (fgets(line, sizeof line, file) == nullptr) break;
-        if (line[0] != '#') {
-            fseek(file, at, SEEK_SET);
-            break;
-        }
-        if (sscanf(line, "# random_seed=%u", &seed) == 1) continue;
-        if (sscanf(line, "# screen_scale=%u", &scale) == 1) continue;
-        if (sscanf(line, "# scale_mode=%31s", mode) == 1) continue;
-        if (sscanf(line, "# aspect_ratio=%31s", aspect) == 1) continue;
-        sscanf(line, "# frame_count=%u", &frame_count);
-    }
-    if (scale == 0) scale = 1;
+    const unsigned seed = header.seed;
+    const unsigned scale = header.scale;
+    const unsigned frame_count = header.frame_count;
+    const char *mode = header.mode;
+    const char *aspect = header.aspect;
     m_play_file = file;
     m_play_frame_count = frame_count;
     m_play_next_index = 0;
@@ -660,7 +750,7 @@ void Platform_Replay_Stop(void)
         char path[GRAF_PATH_MAX];
         snprintf(path, sizeof path, "%s", m_play_path);
         m_play_path[0] = '\0';
-        Compare_Logs(path, played, count, &m_play_states, &m_last_result);
+        Compare_Logs(path, played, count, count, &m_play_states, &m_last_result);
     }
     m_play_states.clear();
     if (platform_services.replay_stopped != nullptr) platform_services.replay_stopped();
@@ -696,23 +786,58 @@ int Next_State_Line(State_Source &source, char *line, int size)
     return 1;
 }
 
-// Whether a RECORD log ends with the line its recording's stop wrote: a log cut short (a full disk,
-// a copy that stopped) lacks it. Only its last bytes are read.
-bool Record_Log_Whole(FILE *log)
+// Whether a RECORD log ends as the stop of a recording of frames frames ends it: with the run line
+// of the recording's last frame, whose last index is frames - 1 (its own count of frames agreeing),
+// or, for a recording of no frame, with its header's last line "#". The REPLAY_LOG_END line after
+// it is not needed; when it is there, its count is the recording's. A log cut short (a full disk, a
+// copy that stopped, a run killed) ends elsewhere. Only its last bytes are read.
+bool Record_Log_Whole(FILE *log, uint32_t frames)
 {
-    char tail[128];
-    const long length = (long)strlen(REPLAY_LOG_END) + 32;
+    char tail[512];
     if (fseek(log, 0, SEEK_END) != 0) return false;
     const long size = ftell(log);
-    const long from = size > length ? size - length : 0;
+    const long from = size > (long)sizeof tail - 1 ? size - ((long)sizeof tail - 1) : 0;
     if (size <= 0 || fseek(log, from, SEEK_SET) != 0) return false;
     const size_t got = fread(tail, 1, (size_t)(size - from), log);
     rewind(log);
     if (got == 0 || tail[got - 1] != '\n') return false;
     tail[got - 1] = '\0';
-    const char *last = strrchr(tail, '\n');
-    last = last != nullptr ? last + 1 : (from == 0 ? tail : nullptr);
-    return last != nullptr && strncmp(last, REPLAY_LOG_END, strlen(REPLAY_LOG_END)) == 0;
+    // The last whole line of what was read, cut off it; null when it began before what was read.
+    auto last_line = [&](char *text) -> char * {
+        char *end = strrchr(text, '\n');
+        if (end != nullptr) {
+            *end = '\0';
+            return end + 1;
+        }
+        return from == 0 ? text : nullptr;
+    };
+    const char *last = last_line(tail);
+    if (last != nullptr && strncmp(last, REPLAY_LOG_END, strlen(REPLAY_LOG_END)) == 0) {
+        unsigned said = 0;
+        if (sscanf(last + strlen(REPLAY_LOG_END), "%u frames", &said) != 1 || said != frames) return false;
+        // Its own line is cut off the text, so the line before it is the last one now.
+        last = last - tail > 0 ? last_line(tail) : nullptr;
+    }
+    if (last == nullptr) return false;
+    if (frames == 0) return strcmp(last, "#") == 0;
+    unsigned first = 0;
+    unsigned last_index = 0;
+    unsigned count = 0;
+    int x = 0;
+    int y = 0;
+    int buttons = 0;
+    int key = 0;
+    int end = -1;
+    if (sscanf(last, "REC  idx=%u ..%u mouse=(%d,%d) btn=%d key=%d (%u frames, no change)%n", &first, &last_index, &x,
+               &y, &buttons, &key, &count, &end) == 7 &&
+        end >= 0 && last[end] == '\0')
+        return last_index >= first && last_index - first + 1 == count && last_index + 1 == frames;
+    end = -1;
+    if (sscanf(last, "REC  idx=%u mouse=(%d,%d) btn=%d key=%d (1 frame)%n", &first, &x, &y, &buttons, &key, &end) ==
+            5 &&
+        end >= 0 && last[end] == '\0')
+        return first + 1 == frames;
+    return false;
 }
 
 size_t Compared_Length(const char *line, const char *tail)
@@ -729,10 +854,11 @@ void Log_Rest_Of_Record(FILE *record, const char *first)
 }
 
 // played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
-// its own); replayed: its state lines (null: the REPLAY log is read). The result holds the verdict;
-// the mismatches are returned, or -1 when a log is missing or the RECORD log is not whole.
-int Compare_Logs(const char *path, uint32_t played, uint32_t count, const std::vector<std::string> *replayed,
-                 Replay_Result *result)
+// its own); recorded: the frame count of the replay file's header; replayed: the playback's state
+// lines (null: the REPLAY log is read). The result holds the verdict; the mismatches are returned,
+// or -1 when a log is missing or the RECORD log is not whole.
+int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
+                 const std::vector<std::string> *replayed, Replay_Result *result)
 {
     bool stopped_short = played < count;
     *result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0};
@@ -749,10 +875,10 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, const std::v
         REPLAY_LOG("COMPARE: cannot open %s", record_name);
         return -1;
     }
-    if (!Record_Log_Whole(record)) {
+    if (!Record_Log_Whole(record, recorded)) {
         REPLAY_ERROR("COMPARE: %s is not compared with its recording: its RECORD log \"%s\" is not whole (it does not "
-                     "end with its \"%s\" line)",
-                     path, record_name, REPLAY_LOG_END);
+                     "end as the stop of a recording of %u frames ends it)",
+                     path, record_name, recorded);
         *result = Replay_Result{REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE, played, count, 0, 0};
         fclose(record);
         return -1;
@@ -834,8 +960,17 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, const std::v
 
 int Platform_Replay_Compare_Logs(const char *path)
 {
+    // The RECORD log is whole for the frames the replay file says it holds.
+    FILE *file = stu_fopen_regular(path, "rb");
+    if (file == nullptr) {
+        REPLAY_LOG("COMPARE: cannot open %s", path);
+        return -1;
+    }
+    Replay_Header header;
+    Read_Header(file, &header);
+    fclose(file);
     Replay_Result result;
-    return Compare_Logs(path, 0, 0, nullptr, &result);
+    return Compare_Logs(path, 0, 0, header.frame_count, nullptr, &result);
 }
 
 // ---------------------------------------------------------------- demo

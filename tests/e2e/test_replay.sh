@@ -5,8 +5,9 @@
 # file of another format is refused; --demo plays DEMO.KPZ of the current folder, and a demo file
 # that is not there is named on standard error; a recording that cannot be written says that it
 # failed and ends the run with exit code 4; what is not a regular file under a log's name is left
-# as it is; a replay whose own log cannot be written is compared without it, and a cut RECORD log
-# is not read as a mismatch.
+# as it is; a replay whose own log cannot be written is compared without it (its RECORD log without
+# the line after its last run line), and a cut RECORD log is not read as a mismatch; a recording
+# killed keeps its frames up to the kill, and its replay says that it was cut.
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -100,9 +101,11 @@ expect_not_in_file "$ERR" "idx="
 pass "a pipe under the recording's log is refused by name and left as it is"
 
 # The replay's own log cannot be made (a folder under its name): said once, and the replay is
-# compared with its recording all the same.
+# compared with its recording all the same. The RECORD log ends with the run line of its last
+# frame, as its format has it, without the line the stop writes after it.
 cp "$REC" "$E2E_TMP/nolog.rpl"
-cp "$RUN/game-RECORD.log" "$E2E_TMP/nolog-RECORD.log"
+grep -v '^# end of recording: ' "$RUN/game-RECORD.log" > "$E2E_TMP/nolog-RECORD.log"
+tail -n 1 "$E2E_TMP/nolog-RECORD.log" | grep -q "^REC  idx=" || fail "the RECORD log does not end with a run line"
 mkdir -p "$E2E_TMP/nolog-REPLAY.log"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/nolog.rpl"
 expect_rc 0
@@ -121,3 +124,34 @@ expect_rc 1
 expect_in_file "$ERR" "Tolva: replay $E2E_TMP/cut.rpl not compared with its recording: its log \"$E2E_TMP/cut-RECORD.log\" is not whole (it was cut)"
 expect_not_in_file "$ERR" "does not match"
 pass "a cut RECORD log is said as not whole, not as a mismatch"
+
+# A recording killed (-9) keeps what it had: each frame reaches the file in the event pass that
+# captured it, under the frame count of 0 that only the stop overwrites, and each state change
+# its log. The kill comes once the file holds frames, whatever the time.
+KILLED="$E2E_TMP/killed.rpl"
+printf '%s\n' "wait_screen Main_Menu_Screen" "wait 100000f" > "$E2E_TMP/endless.txt"
+set +e
+timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --record "$KILLED" --scenario "$E2E_TMP/endless.txt" \
+  >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+pid=$!
+seen=0
+while kill -0 "$pid" 2>/dev/null; do
+  seen=$(grep -cv '^#' "$KILLED" 2>/dev/null || true)
+  [ "${seen:-0}" -ge 30 ] && break
+  sleep 0.1
+done
+signal_tolva "$pid" KILL
+wait "$pid"
+RC=$?
+set -e
+[ "$RC" -eq 137 ] || { cat "$E2E_TMP/stderr" >&2; fail "the recording run ended with $RC before it was killed"; }
+[ "$(grep -cv '^#' "$KILLED")" -ge "$seen" ] || fail "the killed recording lost frames it held"
+[ "$(sed -n 6p "$KILLED")" = "# frame_count=0         " ] || fail "line 6 of the killed recording: $(sed -n 6p "$KILLED")"
+grep -q '^idx=0 ' "$E2E_TMP/killed-RECORD.log" || fail "the killed recording's log lost its state changes"
+pass "a recording killed keeps its $seen frames and more"
+
+run_tolva ZOLAN --headless --replay "$KILLED"
+expect_rc 1
+expect_in_file "$ERR" "Tolva: replay $KILLED not played: was cut (its recording did not finish: its frames follow \"# frame_count=0\")"
+expect_not_in_file "$ERR" "is not a Tolva replay file"
+pass "a replay of a killed recording says it was cut"

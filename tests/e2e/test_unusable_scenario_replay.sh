@@ -44,7 +44,7 @@ printf '# Tolva Replay v1\n' > "$S/v1.rpl"
 mkdir -p "$S/dir.rpl"
 cases=(
   "missing|$S/missing.rpl|cannot be opened (No such file or directory)"
-  "empty|$S/empty.rpl|is not a Tolva replay file"
+  "empty|$S/empty.rpl|is empty"
   "version 1|$S/v1.rpl|is not a Tolva replay file"
   "folder|$S/dir.rpl|is not a regular file"
 )
@@ -65,12 +65,15 @@ REC="$S/long.rpl"
     if [ "$i" -eq 5 ]; then echo "$i,$((i * 55)),55,160,100,0,1,1,29041"; else echo "$i,$((i * 55)),55,160,100,0,0,0"; fi
   done
 } > "$REC"
+# Its log, whole: it ends with the run line of the last frame.
 {
   printf '# Tolva Replay Log\n#\n'
   printf 'idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n' 0 0 160 100 0 0 0 55
+  printf 'REC  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n' 0 4 160 100 0 0 5
   printf 'idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n' 5 275 160 100 0 1 29041 55
+  printf 'REC  idx=%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (1 frame)\n' 5 160 100 0 1
   printf 'idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n' 6 330 160 100 0 0 0 55
-  printf '# end of recording: 1000 frames\n'
+  printf 'REC  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n' 6 999 160 100 0 0 994
 } > "$S/long-RECORD.log"
 run_tolva ZOLAN --headless --replay "$REC"
 expect_rc 1

@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,7 +102,28 @@ std::vector<std::string> Lines(const std::string &path)
     return lines;
 }
 
+// Where a log is cut: the start of its line back lines before its last (0: the last line).
+size_t Line_Start(const std::string &log, int back)
+{
+    size_t at = log.size() - 1;
+    for (int i = 0; i <= back; i++) at = log.rfind('\n', at - 1);
+    return at + 1;
+}
+
+// While set, emptying a file fails with this error, as on a file system that refuses it.
+int m_truncate_error = 0;
+
 }  // namespace
+
+// Stands in for the system's ftruncate in this program, so that emptying a file can be made to fail.
+extern "C" int ftruncate(int fd, off_t length) noexcept
+{
+    if (m_truncate_error != 0) {
+        errno = m_truncate_error;
+        return -1;
+    }
+    return (int)syscall(SYS_ftruncate, fd, length);
+}
 
 TEST_F(Replay, RecordingWritesHeaderFramesAndRuns)
 {
@@ -285,6 +308,42 @@ TEST_F(Replay, RefusedAndShortFiles)
     EXPECT_EQ(Platform_Replay_Start("/dev/zero"), -1);
     EXPECT_STREQ(Platform_Replay_Start_Error(), "is not a regular file");
 
+    // An empty file, or one cut before its recording stopped, is said as that: a recording killed
+    // holds its frames after the "# frame_count=0" its stop would have overwritten.
+    const std::string header = "# Tolva Replay v2\n# random_seed=7\n# screen_scale=2\n# scale_mode=fit\n"
+                               "# aspect_ratio=square\n# frame_count=0         \n# idx,timestamp_ms\n";
+    const std::string cut_header = "was cut (it ends inside its header)";
+    struct Case {
+        const char *name;
+        std::string text;
+        const char *why;  // null: played
+    };
+    const Case cases[] = {
+        {"empty", "", "is empty"},
+        {"cut inside its first line", "# Tolva Re", cut_header.c_str()},
+        {"cut at the end of its first line", "# Tolva Replay v2", cut_header.c_str()},
+        {"cut after its third line", header.substr(0, header.find("# scale_mode")), cut_header.c_str()},
+        {"cut inside its last header line", header.substr(0, header.size() - 3), cut_header.c_str()},
+        {"killed", header + "0,0,0,1,1,0,0,0\n1,16,16,1,1,0,0,0\n",
+         "was cut (its recording did not finish: its frames follow \"# frame_count=0\")"},
+        {"another first line", "# Tolva\n", "is not a Tolva replay file (its first line is not \"# Tolva Replay v2\")"},
+        {"a recording of no frame", header, nullptr},
+    };
+    for (const Case &c : cases) {
+        const std::string path = dir / "short.rpl";
+        Write_Text(path, c.text);
+        Log_Capture log;
+        EXPECT_EQ(Platform_Replay_Start(path.c_str()), c.why != nullptr ? -1 : 0) << c.name;
+        const std::string text = log.Finish();
+        if (c.why == nullptr) {
+            EXPECT_EQ(Replay_Inject_Frame(), 0) << c.name;
+            continue;
+        }
+        EXPECT_STREQ(Platform_Replay_Start_Error(), c.why) << c.name;
+        EXPECT_EQ(Platform_Replay_Active(), 0) << c.name;
+        EXPECT_NE(text.find(path), std::string::npos) << c.name << text;
+    }
+
     std::string no_count = dir / "nocount.rpl";
     Write_Text(no_count, "# Tolva Replay v2\n0,0,0,1,1,0,0,0\n");
     ASSERT_EQ(Platform_Replay_Start(no_count.c_str()), 0);
@@ -320,10 +379,17 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
         snprintf(text, sizeof text, "idx=%-6d t=%-8d  mouse=(%3d,%3d) btn=0  key=0 sccc=0x0000", i, i * 50, x, 7);
         return std::string(text);
     };
+    // One frame a state; whole: it ends with the run line of its last frame.
     auto record = [&](std::vector<int> xs) {
         std::string s = "# Tolva Replay Log\n";
-        for (size_t i = 0; i < xs.size(); i++) s += line((int)i, xs[i]) + "  dt=50\nREC  run\n";
-        return s + REPLAY_LOG_END + std::to_string(xs.size()) + " frames\n";
+        for (size_t i = 0; i < xs.size(); i++) {
+            if (i > 0) s += "REC  idx=" + std::to_string(i - 1) + "  (1 frame)\n";
+            s += line((int)i, xs[i]) + "  dt=50\n";
+        }
+        char last[96];
+        snprintf(last, sizeof last, "REC  idx=%-6zu  mouse=(%3d,%3d) btn=0  key=0  (1 frame)\n", xs.size() - 1,
+                 xs.back(), 7);
+        return s + last;
     };
     auto replay = [&](std::vector<int> xs) {
         std::string s = "# Tolva Replay Log\n";
@@ -344,6 +410,7 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
     };
     for (const Case &c : cases) {
         std::string path = dir / "cmp.rpl";
+        Write_Text(path, "# Tolva Replay v2\n# frame_count=" + std::to_string(c.recorded.size()) + "\n");
         Write_Text(dir / "cmp-RECORD.log", record(c.recorded));
         Write_Text(dir / "cmp-REPLAY.log", replay(c.replayed));
         EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), c.mismatches) << c.name;
@@ -351,28 +418,64 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
     EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "none.rpl").c_str()), -1);
 }
 
-// A RECORD log cut short (a full disk, a copy that stopped) is told apart from a playback that
-// differs: it lacks its last line, and the playback is not compared with it.
+// A RECORD log cut short (a full disk, a copy that stopped, a run killed) is told apart from a
+// playback that differs: it does not end with the run line of the recording's last frame (for a
+// recording of no frame, with its header), and the playback is not compared with it. The line the
+// stop writes after that run line is not needed.
 TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
 {
-    const std::string path = dir / "long.rpl";
-    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
-    for (int i = 0; i < 300; i++) Frame(100 + i % 200, 20, 0);
-    Platform_Record_Stop();
-    const std::string whole = Read_Text(dir / "long-RECORD.log");
-    ASSERT_NE(whole.rfind(std::string("\n") + REPLAY_LOG_END + "300 frames\n"), std::string::npos);
-    for (size_t cut : {whole.size() / 2, whole.rfind('\n', whole.size() - 2) + 1}) {
-        Write_Text(dir / "long-RECORD.log", whole.substr(0, cut));
-        Log_Capture log;
-        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
-        while (Replay_Inject_Frame() == 1) {
+    enum Cut_At { WHOLE, END_LINE, LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END };
+    struct Recording {
+        const char *name;
+        int frames;
+        bool changing;  // a state change every frame: its last run line is "(1 frame)"
+        std::vector<Cut_At> whole, cut;
+    };
+    const Recording recordings[] = {
+        // Three frames at one place, three at another: two runs of three frames.
+        {"steady",
+         6,
+         false,
+         {WHOLE, END_LINE},
+         {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END}},
+        {"changing", 300, true, {WHOLE, END_LINE}, {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, HALF}},
+        // No run line: the header's "#" ends it.
+        {"no frame", 0, false, {WHOLE, END_LINE}, {LAST_RUN_LINE, INSIDE_END_LINE}},
+    };
+    for (const Recording &r : recordings) {
+        const std::string path = dir / "long.rpl";
+        ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+        for (int i = 0; i < r.frames; i++) Frame(r.changing ? 100 + i % 200 : 10 + 100 * (i / 3), 20, 0);
+        Platform_Record_Stop();
+        const std::string whole = Read_Text(dir / "long-RECORD.log");
+        ASSERT_EQ(whole.substr(Line_Start(whole, 0)), REPLAY_LOG_END + std::to_string(r.frames) + " frames\n");
+        for (bool is_whole : {true, false}) {
+            for (Cut_At cut : is_whole ? r.whole : r.cut) {
+                const size_t at = cut == WHOLE                  ? whole.size()
+                                  : cut == END_LINE             ? Line_Start(whole, 0)
+                                  : cut == LAST_RUN_LINE        ? Line_Start(whole, 1)
+                                  : cut == INSIDE_LAST_RUN_LINE ? Line_Start(whole, 1) + 12
+                                  : cut == INSIDE_END_LINE      ? whole.size() - 4
+                                  : cut == HALF                 ? whole.size() / 2
+                                                : whole.find('\n', whole.find("REC  idx=0     ..2 ")) + 1;
+                const std::string name = std::string(r.name) + ", cut at " + std::to_string(cut);
+                Write_Text(dir / "long-RECORD.log", whole.substr(0, at));
+                Log_Capture log;
+                ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << name;
+                while (Replay_Inject_Frame() == 1) {
+                }
+                const std::string text = log.Finish();
+                EXPECT_EQ(Platform_Replay_Last_Result()->verdict,
+                          is_whole ? REPLAY_VERDICT_MATCH : REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE)
+                    << name << "\n"
+                    << whole.substr(0, at);
+                EXPECT_EQ(Platform_Replay_Last_Result()->mismatches, 0) << name;
+                const std::string said = "its RECORD log \"" + dir / "long-RECORD.log" + "\" is not whole";
+                EXPECT_EQ(text.find(said) != std::string::npos, !is_whole) << name << text;
+                EXPECT_EQ(text.find("MISMATCH"), std::string::npos) << name;
+                EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), is_whole ? 0 : -1) << name;
+            }
         }
-        const std::string text = log.Finish();
-        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE) << cut;
-        EXPECT_EQ(Platform_Replay_Last_Result()->mismatches, 0) << cut;
-        EXPECT_NE(text.find("its RECORD log \"" + dir / "long-RECORD.log" + "\" is not whole"), std::string::npos)
-            << text;
-        EXPECT_EQ(text.find("MISMATCH"), std::string::npos) << cut;
     }
 }
 
@@ -476,6 +579,48 @@ TEST_F(Replay, ASecondQuitSignalSaysTheRecordingIsNotWhole)
         },
         testing::ExitedWithCode(128 + SIGTERM),
         "a second quit signal: the program ends at once\nTolva: recording [^\n]*/quit.rpl is not whole\n$");
+    EXPECT_EXIT(
+        {
+            Platform_Install_Quit_Signals();
+            Platform_Record_Start(path.c_str());
+            Frame(1, 1, 0);
+            Platform_Record_Stop();
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+        },
+        testing::ExitedWithCode(128 + SIGTERM),
+        testing::AllOf(testing::HasSubstr("a second quit signal: the program ends at once\n"),
+                       testing::Not(testing::HasSubstr("not whole"))));
+}
+
+// A run killed, or one that crashes, never stops its recording: what the recording's file and log
+// held on the disk by then is all it keeps. Each frame is there after its event pass, each state
+// change in the log, under the count of 0 that only the stop overwrites; a replay of it says it was cut.
+TEST_F(Replay, ARecordingReachesTheDiskAsItGoes)
+{
+    const std::string path = dir / "game.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    EXPECT_EQ(Lines(path).size(), 7u) << "the header";
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    Frame(150, 90, 1);
+    std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[5], "# frame_count=0         ");
+    EXPECT_EQ(lines[9], "2,100,50,150,90,1,0,0");
+    const std::string log = Read_Text(dir / "game-RECORD.log");
+    EXPECT_NE(log.find("\nidx=2      t=100       mouse=(150, 90) btn=1  key=0 sccc=0x0000  dt=50"), std::string::npos)
+        << log;
+
+    // The run ends here: what the disk holds is copied as the killed run left it.
+    const std::string killed = dir / "killed.rpl";
+    Write_Text(killed, Read_Text(path));
+    Write_Text(dir / "killed-RECORD.log", log);
+    Platform_Record_Stop();
+    EXPECT_EQ(Platform_Replay_Start(killed.c_str()), -1);
+    EXPECT_STREQ(Platform_Replay_Start_Error(),
+                 "was cut (its recording did not finish: its frames follow \"# frame_count=0\")");
+    EXPECT_EQ(Platform_Replay_Compare_Logs(killed.c_str()), -1) << "its log has no last run line";
 }
 
 TEST_F(Replay, RecordingIsFinishedWhenTheProgramExits)
@@ -502,11 +647,11 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
         int frames;
         bool changing;       // a state change every frame: the log grows faster than the file
         const char *failed;  // the file that cannot take more
-        bool before_stop;    // the failure comes during the frames (more than any stream buffer), not at the stop
+        bool before_stop;    // the failure comes during the frames, not at the stop
     };
     const Case cases[] = {
         {"the file, mid-run", 6000, false, "game.rpl", true},
-        {"the file's last pieces, at the stop", 70, false, "game.rpl", false},
+        {"its close, at the stop", 3, false, "game.rpl", false},
         {"its log, mid-run", 1000, true, "game-RECORD.log", true},
     };
     for (const Case &c : cases) {
@@ -522,7 +667,14 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
             started = Platform_Record_Start(path.c_str());
             for (int i = 0; i < c.frames; i++) Frame(c.changing ? 100 + i % 200 : 10, 20, 0);
             active_after_frames = Platform_Record_Active();
+            if (!c.before_stop)
+                STU_File_Set_Close([](FILE *file) {
+                    fclose(file);
+                    errno = EIO;
+                    return EOF;
+                });
             Platform_Record_Stop();
+            STU_File_Set_Close(nullptr);
         }
         const std::string said = testing::internal::GetCapturedStderr();
         STU_File_Say_Failures_On_Stderr(0);
@@ -531,18 +683,22 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
         EXPECT_EQ(active_after_frames, c.before_stop ? 0 : 1) << c.name;
         EXPECT_EQ(Platform_Record_Active(), 0) << c.name;
         EXPECT_EQ(Platform_Record_Failed(), 1) << c.name;
-        const std::string failure = "writing \"" + failed + "\" failed: File too large";
+        const std::string reason = c.before_stop ? "File too large" : "Input/output error";
+        const std::string failure = (c.before_stop ? "writing \"" : "closing \"") + failed + "\" failed: " + reason;
         // One line: the recording, the frame and the failed write.
-        EXPECT_EQ(Count_Occurrences(said, "File too large"), 1u) << c.name << said;
+        EXPECT_EQ(Count_Occurrences(said, reason), 1u) << c.name << said;
         EXPECT_EQ(said.find("Tolva: could not write"), std::string::npos) << c.name << said;
         EXPECT_NE(said.find("Tolva: recording " + path + " failed at frame "), std::string::npos) << c.name << said;
         EXPECT_NE(said.find(": " + failure + "\n"), std::string::npos) << c.name << said;
         EXPECT_NE(text.find("REPLAY: recording failed at frame "), std::string::npos) << c.name;
         EXPECT_NE(text.find(failure), std::string::npos) << c.name;
         EXPECT_EQ(text.find("frames captured"), std::string::npos) << c.name;
+        // A recording that failed during its frames never claims a count.
         const std::vector<std::string> lines = Lines(path);
         ASSERT_GT(lines.size(), 5u) << c.name;
-        EXPECT_EQ(lines[5], "# frame_count=0         ") << c.name;
+        if (c.before_stop) {
+            EXPECT_EQ(lines[5], "# frame_count=0         ") << c.name;
+        }
     }
 }
 
@@ -639,6 +795,54 @@ TEST_F(Replay, ARecordingOnlyWritesRegularFiles)
         EXPECT_TRUE(kind == LOG_FOLDER ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode)) << kind;
     }
     alarm(0);
+}
+
+// A start refused once its files are open (they cannot be emptied, or its header cannot be
+// written) removes the recording and the log it made; an earlier recording and its log that
+// could not be emptied are left as they were.
+TEST_F(Replay, ARefusedStartRemovesTheFilesItMade)
+{
+    const std::string path = dir / "game.rpl";
+    const std::string record_log = dir / "game-RECORD.log";
+    enum Kind { NOT_EMPTIED, HEADER_NOT_WRITTEN };
+    struct Case {
+        Kind kind;
+        bool earlier;  // an earlier recording and its log stand there
+    };
+    for (const Case c : {Case{NOT_EMPTIED, false}, Case{NOT_EMPTIED, true}, Case{HEADER_NOT_WRITTEN, false}}) {
+        std::filesystem::remove(path);
+        std::filesystem::remove(record_log);
+        if (c.earlier) {
+            Write_Text(path, "an earlier recording\n");
+            Write_Text(record_log, "an earlier log\n");
+        }
+        testing::internal::CaptureStderr();
+        int started = 0;
+        if (c.kind == NOT_EMPTIED) {
+            m_truncate_error = EIO;
+            started = Platform_Record_Start(path.c_str());
+            m_truncate_error = 0;
+        } else {
+            // What standard error says is cut at the limit as well.
+            File_Size_Limit limit(16);
+            started = Platform_Record_Start(path.c_str());
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(started, -1) << c.kind;
+        EXPECT_EQ(Platform_Record_Active(), 0) << c.kind;
+        EXPECT_EQ(Platform_Record_Failed(), 1) << c.kind;
+        if (c.kind == NOT_EMPTIED) {
+            EXPECT_EQ(said, "Tolva: recording " + path +
+                                " not started: it cannot be emptied for writing (Input/output error)\n");
+        }
+        if (c.earlier) {
+            EXPECT_EQ(Read_Text(path), "an earlier recording\n");
+            EXPECT_EQ(Read_Text(record_log), "an earlier log\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.kind;
+            EXPECT_FALSE(std::filesystem::exists(record_log)) << c.kind;
+        }
+    }
 }
 
 TEST(Demo, IdleTimerStartsOnFirstAskAndExpires)
