@@ -1,8 +1,9 @@
 // What the heroes' pop-ups show, play and keep besides their rules: the item view growing out of
 // its anchor and keeping to its picture's room whatever its background's size, the node entry box
 // sliding its colours, the level-up pop-up's music and help, the colours of the pool view and after
-// a taken site, the screen a pool leaves current, the name field of the item-making screen that
-// stops following the composed name once edited, and the pictures of its charge-spell picker.
+// a taken site, the treasure box's background after a taken site, the screen a pool leaves current,
+// the name field of the item-making screen that stops following the composed name once edited, and
+// the pictures of its charge-spell picker.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -444,6 +445,45 @@ TEST_F(Heroes_Screen_Effects, LairTreasureTakenSiteMarksTheOverlandColours)
     heroes_services.lair_won();
     for (int i = 0; i < 256; i++) EXPECT_EQ(palette_flags[i], i < 224 ? 1 : 0) << i;
     EXPECT_EQ(std::vector<uint8_t>(remap_color_palettes[0], remap_color_palettes[0] + 224), grey);
+}
+
+// An unguarded site's finding box gives way to the treasure box over the main screen shown after
+// the site is taken: the treasure box's background is that screen, with nothing of the finding box.
+TEST_F(Heroes_Screen_Effects, LairTreasureBoxStandsOverTheMainScreenNotTheFindingBox)
+{
+    memset(&_LAIRS[0], 0, sizeof _LAIRS[0]);
+    _LAIRS[0].type = 8;
+    _LAIRS[0].Intact = 1;
+    magic_set.words[GS_EVENT_MUSIC] = 0;
+    Fill_Pages(BACKDROP);
+    Set_Pointer_Position(POINTER_X, POINTER_Y);
+    Box finding;
+    int polls = 0;
+    Until([&] {
+        if (++polls < 5) return false;
+        finding = Shown_Drawing();
+        return true;
+    });
+    Press(SDLK_ESCAPE, 0);
+    EXPECT_EQ(Lair_Confirm_Box(0, "You have found a monster lair.", 0), 1);
+    ASSERT_FALSE(finding.Empty());
+    ASSERT_NE(heroes_services.lair_won, nullptr);
+    heroes_services.lair_won();
+    const std::vector<uint8_t> main(video_page_buffer[draw_page_num], video_page_buffer[draw_page_num] + SCREEN_SIZE);
+    std::vector<uint8_t> background;
+    Until([&] {
+        background.assign(video_page_buffer[2], video_page_buffer[2] + SCREEN_SIZE);
+        return true;
+    });
+    Press(SDLK_ESCAPE, 0);
+    ASSERT_NE(heroes_services.lair_treasure, nullptr);
+    heroes_services.lair_treasure(0, "Inside you find 300 gold.", 60);
+    EXPECT_FALSE(Script().ran_out);
+    int kept = 0;
+    for (int y = finding.y1; y <= finding.y2; y++)
+        for (int x = finding.x1; x <= finding.x2; x++)
+            kept += background[y * SCREEN_WIDTH + x] != main[y * SCREEN_WIDTH + x];
+    EXPECT_EQ(kept, 0) << "pixels of the finding box behind the treasure box";
 }
 
 // The pool view shows the item in the Items screen's colours, with the grey remap made from them.

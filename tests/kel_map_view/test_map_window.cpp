@@ -211,4 +211,71 @@ TEST_F(MapWindow, SquaresAroundAPointRepaintInPlaceAndKeepTheDrawState)
     EXPECT_EQ(differing, 0);
 }
 
+// A figure between squares, on the window's edges, across the seam and on the world's last row:
+// the squares repainted around it are whole squares of the window's grid, each as the whole
+// window draws it, the figure's place among them, and nothing outside the map window is touched.
+TEST_F(MapWindow, SquaresAroundAPointAreWholeSquaresOfTheWindow)
+{
+    static const int16_t kinds[] = {tt_Grasslands, tt_Forest, tt_Hills, tt_Mountain, tt_Desert, tt_Swamp, tt_Tundra};
+    for (int y = 0; y < WORLD_HEIGHT; y++)
+        for (int x = 0; x < WORLD_WIDTH; x++) _world_maps[World_Square_Index(x, y, 0)] = kinds[(x * 3 + y * 5) % 7];
+    Explore_All(0);
+    Build_City(0, 12, 8, 0, {.population = 6});
+    Build_City(1, 57, 1, 0, {.population = 3});
+    Build_Unit(0, TYPE_FIGHTER, 14, 10);
+    const uint8_t JUNK = 0xFD;
+    struct Case {
+        int16_t wx, wy, sx, sy;
+        const char *what;
+    } cases[] = {
+        {10, 5, 70, 101, "halfway through a diagonal step by a city"},
+        {10, 5, 72, 92, "through a step east"},
+        {10, 5, 60, 98, "through a step south"},
+        {10, 5, 60, 92, "on a square"},
+        {10, 5, 8, 101, "between the first two columns"},
+        {10, 5, 0, 20, "on the top-left square"},
+        {10, 5, 220, 182, "on the bottom-right square"},
+        {10, 5, 210, 173, "between the last two columns and rows"},
+        {55, 0, 30, 29, "across the seam, between the first two rows"},
+        {20, 30, 100, 182, "on the world's last row"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        _map_x = c.wx;
+        _map_y = c.wy;
+        Refresh_Entities(c.wx, c.wy);
+        map_anim_cycle = terrain_anim_ctr = node_anim_ctr = road_anim_ctr = 0;
+        Reset_Map_Draw();
+        Draw_Map_Window(0, 20, 12, 10, c.wx, c.wy, 0);
+        const std::vector<uint8_t> full(page.Pixels(), page.Pixels() + SCREEN_SIZE);
+        memset(page.Pixels(), JUNK, SCREEN_SIZE);
+        map_anim_cycle = terrain_anim_ctr = node_anim_ctr = road_anim_ctr = 0;
+        Draw_Map_Squares_Around_Screen_Point(c.sx, c.sy, 0, c.wx, c.wy);
+        int off_grid = 0, outside = 0, uncovered = 0;
+        for (int py = 0; py < SCREEN_HEIGHT; py++) {
+            for (int px = 0; px < SCREEN_WIDTH; px++) {
+                const uint8_t pixel = page.At(px, py), drawn = full[py * SCREEN_WIDTH + px];
+                const bool in_window = px < Square_X(MAP_VIEW_COLUMNS) && py >= Square_Y(0);
+                const bool figure =
+                    px >= c.sx && px < c.sx + MAP_VIEW_SQUARE_WIDTH && py >= c.sy && py < c.sy + MAP_VIEW_SQUARE_HEIGHT;
+                if (!in_window) {
+                    outside += pixel != JUNK;
+                } else if (figure) {
+                    uncovered += pixel != drawn;
+                } else {
+                    off_grid += pixel != JUNK && pixel != drawn;
+                }
+            }
+        }
+        EXPECT_EQ(off_grid, 0) << "pixels painted other than the window shows them";
+        EXPECT_EQ(uncovered, 0) << "pixels of the figure's place left as they were";
+        EXPECT_EQ(outside, 0) << "pixels painted outside the map window";
+        EXPECT_TRUE(page.Guards_Intact());
+        if (off_grid + uncovered + outside != 0) {
+            Write_Test_Png(std::string(TOLVA_BINARY_DIR "/squares_around_") + std::to_string(&c - cases) + ".png",
+                           page.Pixels(), SCREEN_WIDTH, SCREEN_HEIGHT);
+        }
+    }
+}
+
 }  // namespace

@@ -47,6 +47,9 @@ int16_t minimap_height = 30;
 // A draw priority above this would read as negative in its signed byte.
 constexpr int MAX_DRAW_PRIORITY = 127;
 constexpr int TRANSPORT_DRAW_PRIORITY = 50;
+// The block repainted around a moving figure, in squares each way; the units layer reads a block
+// of this width as one of the window's.
+constexpr int SQUARES_AROUND = 3;
 
 static_assert(WORLD_WIDTH == 60, "Map_Wrap_X wraps at the world's width");
 
@@ -304,23 +307,29 @@ void Draw_Maps(int16_t sx, int16_t sy, int16_t w, int16_t h, int16_t *pwx, int16
     *pwy = y;
 }
 
+// The first window column or row of the block around a figure whose place starts offset pixels
+// into the window: the square before the figure's, the block kept inside the window so that a
+// figure on its edge is still covered by whole squares.
+static int Squares_Around_First(int offset, int square, int count)
+{
+    int first = (offset >= 0 ? offset / square : -((square - 1 - offset) / square)) - 1;
+    if (first > count - SQUARES_AROUND) first = count - SQUARES_AROUND;
+    return first < 0 ? 0 : first;
+}
+
 void Draw_Map_Squares_Around_Screen_Point(int16_t sx, int16_t sy, int16_t plane, int16_t wx, int16_t wy)
 {
-    int px = sx - MAP_VIEW_SQUARE_WIDTH > 0 ? sx - MAP_VIEW_SQUARE_WIDTH : 0;
-    int py = sy - MAP_VIEW_SQUARE_HEIGHT > 0 ? sy - MAP_VIEW_SQUARE_HEIGHT : 0;
-    int row = wy + (py - MAP_VIEW_SCREEN_Y) / MAP_VIEW_SQUARE_HEIGHT;  // truncating toward zero
-    int rows = row + 3 > 38 ? 2 : 3;
-    if ((row - wy) + rows > MAP_VIEW_ROWS) rows--;
-    if (row + rows > 38) row = WORLD_HEIGHT - (rows + 1);
+    // Whole squares of the window's grid: a figure between two squares lies inside the block,
+    // and a block off the grid would leave its squares half a square off their places.
+    const int column = Squares_Around_First(sx - MAP_VIEW_SCREEN_X, MAP_VIEW_SQUARE_WIDTH, MAP_VIEW_COLUMNS);
+    const int row = Squares_Around_First(sy - MAP_VIEW_SCREEN_Y, MAP_VIEW_SQUARE_HEIGHT, MAP_VIEW_ROWS);
+    int rows = SQUARES_AROUND;
+    if (wy + row + rows > WORLD_HEIGHT) rows = WORLD_HEIGHT - (wy + row);
+    if (rows <= 0) return;
     Save_Map_Draw_State();
     Reset_Map_Draw();
-    if (row < _map_y) {
-        row++;
-        py += MAP_VIEW_SQUARE_HEIGHT;
-    }
-    if (rows > 0) {
-        Draw_Map_Window((int16_t)px, (int16_t)py, 3, (int16_t)rows, Map_Wrap_X(wx + px / MAP_VIEW_SQUARE_WIDTH),
-                        (int16_t)row, plane);
-    }
+    Draw_Map_Window((int16_t)(MAP_VIEW_SCREEN_X + MAP_VIEW_SQUARE_WIDTH * column),
+                    (int16_t)(MAP_VIEW_SCREEN_Y + MAP_VIEW_SQUARE_HEIGHT * row), SQUARES_AROUND, (int16_t)rows,
+                    Map_Wrap_X(wx + column), (int16_t)(wy + row), plane);
     Restore_Map_Draw_State();
 }

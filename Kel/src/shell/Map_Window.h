@@ -79,7 +79,8 @@ void Reset_Map_Draw(void);
 void Save_Map_Draw_State(void);
 void Restore_Map_Draw_State(void);
 
-// Repaints the squares under a figure's place at pixel (sx, sy), for a figure moving across the map.
+// Repaints the 3 by 3 squares of the window's grid around a figure's place at pixel (sx, sy), kept
+// inside the window, for a figure moving across the map.
 void Draw_Map_Squares_Around_Screen_Point(int16_t sx, int16_t sy, int16_t plane, int16_t wx, int16_t wy);
 void Cycle_Map_Animations(void);
 void Reduced_Map_Set_Dims(int16_t width, int16_t height);

@@ -188,6 +188,9 @@ void Lair_Won_Backdrop(void)
     Set_Palette_Changes(0, 223);
     Update_Remap_Gray_Palette();
     Full_Draw_Main_Screen();
+    // The next box takes the drawing page as its background: it must hold the main screen just
+    // shown, not the finding box the flip left there.
+    Copy_On_To_Off_Page();
 }
 
 void Lair_Treasure_Popup_Box(int16_t lair_idx, const char *text, int16_t row)
