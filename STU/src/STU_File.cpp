@@ -342,6 +342,19 @@ int STU_Empty_Stream_File(FILE *file, std::string *why)
 
 namespace {
 
+// A pipe, a device, a socket or a folder under the target's name is no file of ours: the rename
+// would replace it (a device node of the system, as root), and writing into it is no file write.
+// Noted as the write's failure when it stands there. A link stands only where links are not
+// followed, and is replaced by the file.
+bool Not_Ours_Stands_At(const char *target)
+{
+    struct stat standing;
+    if (lstat(target, &standing) != 0 || S_ISREG(standing.st_mode) || S_ISLNK(standing.st_mode)) return false;
+    m_last_failure = std::string("\"") + target + "\" " + STU_Not_Regular_Text(standing.st_mode);
+    Say_Last_Failure();
+    return true;
+}
+
 FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
 {
     if (write == nullptr) return nullptr;
@@ -350,15 +363,7 @@ FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
     m_last_failure.clear();
     m_writing = path != nullptr ? path : "";
     if (path == nullptr || !Write_Target(path, follow_links, write->target, sizeof write->target)) return nullptr;
-    // A pipe, a device, a socket or a folder under the name is no file of ours: the rename would
-    // replace it (a device node of the system, as root), and writing into it is no file write.
-    // A link stands only where links are not followed, and is replaced by the file.
-    struct stat standing;
-    if (lstat(write->target, &standing) == 0 && !S_ISREG(standing.st_mode) && !S_ISLNK(standing.st_mode)) {
-        m_last_failure = std::string("\"") + write->target + "\" " + STU_Not_Regular_Text(standing.st_mode);
-        Say_Last_Failure();
-        return nullptr;
-    }
+    if (Not_Ours_Stands_At(write->target)) return nullptr;
     int fd = Create_Temporary(write);
     if (fd < 0) return nullptr;
     // The new file keeps the permissions of the one it replaces: a save the user made private
@@ -406,6 +411,12 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
     if (step != nullptr) {
         Drop_Temporary(write->temp);
         Note_Failure(step, write->temp, error);
+        return 0;
+    }
+    // Something may have taken the name since the write began (a file written through the whole
+    // run): it is looked at again, as late as can be.
+    if (Not_Ours_Stands_At(write->target)) {
+        Drop_Temporary(write->temp);
         return 0;
     }
     if (rename(write->temp, write->target) != 0) {

@@ -41,7 +41,9 @@ FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write);
 // Flushes, syncs and closes the temporary and renames it over the target. write_error: errno of
 // a failed write of the data, 0 when the data went out whole (an error the stream itself
 // recorded counts too). 1 on success; otherwise the temporary is removed and the target left
-// as it was.
+// as it was. What stands under the target is looked at again just before the rename: a pipe, a
+// device, a socket or a folder put there since the write began is left as it is, and the write
+// fails as Begin refuses it.
 int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error);
 
 // Writes size bytes to path through the temporary and a rename. 1 on success, 0 on any failure

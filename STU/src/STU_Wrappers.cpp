@@ -299,6 +299,17 @@ const char *stu_open_error_text(int error)
     }
 }
 
+const char *stu_read_error_text(const char *path, int error)
+{
+    if (error != STU_NOT_REGULAR) return stu_open_error_text(error);
+    // What stands there may have changed since the open: then its kind is not said.
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode)) return "it is not a regular file";
+    static char text[64];
+    snprintf(text, sizeof text, "it is not a regular file (%s)", stu_mode_kind_text(info.st_mode));
+    return text;
+}
+
 const char *stu_mode_kind_text(mode_t mode)
 {
     if (S_ISDIR(mode)) return "a folder";

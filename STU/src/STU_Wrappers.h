@@ -50,7 +50,10 @@ FILE *stu_fopen_ci(const char *path, const char *mode);
 // does (the program writes through a temporary file and a rename).
 // A symbolic link whose target does not exist is there all the same: reading it fails with errno
 // STU_DANGLING_LINK, not ENOENT, so that it is named as the link it is rather than as missing.
-constexpr int STU_NOT_REGULAR = EINVAL;
+// STU_NOT_REGULAR lies above every errno the system sets (they stay below 4096), so that a failed
+// open of the system's own (EINVAL from a name the file system refuses) is never taken for it;
+// strerror has no words for it: stu_open_error_text has.
+constexpr int STU_NOT_REGULAR = 4096 + 1;
 constexpr int STU_DANGLING_LINK = ENOLINK;
 FILE *stu_fopen_regular(const char *path, const char *mode);
 FILE *stu_fopen_ci_regular(const char *path, const char *mode);
@@ -60,6 +63,10 @@ bool stu_open_error_is_absence(int error);
 // Why an entry that is there could not be opened, in words for a message ("Permission denied",
 // "a link to a file that does not exist").
 const char *stu_open_error_text(int error);
+// Why the file path could not be opened for reading, in words for a message after its name: for
+// STU_NOT_REGULAR "it is not a regular file (a named pipe)", with what stands there; otherwise
+// stu_open_error_text's. Valid until the next call.
+const char *stu_read_error_text(const char *path, int error);
 // What an entry of this mode is, in words for a message: "a folder", "a symbolic link", "a named
 // pipe", "a socket", "a device", or "a file".
 const char *stu_mode_kind_text(mode_t mode);

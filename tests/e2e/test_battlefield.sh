@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # tolva_battlefield on the stand-in SAVE9.GAM: one square built twice gives the same file and leaves
-# the random state as it was; every city square's battlefield has its costs and tiles in step with
-# the terrain kinds, roads and centre, closed cells off the diamond, houses by population and walls,
-# and a closed centre in a fortress city; nine attackers on open land stand in their slots. Then the
-# game itself continues the stand-in game to the main screen under the pool guards.
+# the random state as it was; a save it cannot read (a pipe among them) is named at once; every
+# city square's battlefield has its costs and tiles in step with the terrain kinds, roads and
+# centre, closed cells off the diamond, houses by population and walls, and a closed centre in a
+# fortress city; nine attackers on open land stand in their slots. Then the game itself continues
+# the stand-in game to the main screen under the pool guards.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -42,15 +43,26 @@ refused_out "" "$E2E_TMP/out.sock" "is not a regular file (a socket); it is left
 [ -p "$E2E_TMP/out.pipe" ] && [ -S "$E2E_TMP/out.sock" ] || fail "what stood under --out was written over"
 pass "a pipe or a socket under --out is left as it is and refused by name"
 
-# A save that cannot be read is named with its reason.
-for load in "$E2E_TMP/no-such.gam:No such file or directory" "$E2E_TMP:it is not a regular file"; do
-  if "$TOOL" --load "${load%%:*}" --x 20 --y 15 --plane 0 --out "$E2E_TMP/unread.txt" 2>"$E2E_TMP/unread.err"; then
-    fail "a save that cannot be read was taken: ${load%%:*}"
-  fi
-  grep -qF "cannot read \"${load%%:*}\": ${load#*:}" "$E2E_TMP/unread.err" ||
+# A save that cannot be read is named with its reason; a pipe, or a link to one, is refused at
+# once, never waited on (the time limit only ends a run that waits), and left as it is.
+mkfifo "$E2E_TMP/save.pipe"
+ln -s save.pipe "$E2E_TMP/save.link"
+for load in "$E2E_TMP/no-such.gam:No such file or directory" "$E2E_TMP:it is not a regular file (a folder)" \
+  "$E2E_TMP/save.pipe:it is not a regular file (a named pipe)" \
+  "$E2E_TMP/save.link:it is not a regular file (a named pipe)"; do
+  set +e
+  timeout -k 10 "$E2E_RUN_LIMIT" "$TOOL" --load "${load%%:*}" --x 20 --y 15 --plane 0 --out "$E2E_TMP/unread.txt" \
+    2>"$E2E_TMP/unread.err"
+  rc=$?
+  set -e
+  [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "the tool waited on ${load%%:*}"
+  [ "$rc" -ne 0 ] || fail "a save that cannot be read was taken: ${load%%:*}"
+  grep -qxF "tolva_battlefield: cannot read \"${load%%:*}\": ${load#*:}" "$E2E_TMP/unread.err" ||
     { cat "$E2E_TMP/unread.err" >&2; fail "no reason for the unreadable save ${load%%:*}"; }
 done
-pass "a save that cannot be read is named with its reason"
+[ -p "$E2E_TMP/save.pipe" ] && [ -L "$E2E_TMP/save.link" ] || fail "the pipe or its link was touched"
+[ ! -e "$E2E_TMP/unread.txt" ] || fail "an output was written for a save that cannot be read"
+pass "a save that cannot be read, a pipe or a link to one among them, is named with its reason at once"
 
 # City squares of the save (city bytes 15..17 x, y, plane; 20 population).
 python3 - "$SAVE" >"$E2E_TMP/cities.txt" <<'PY'

@@ -2,12 +2,36 @@
 # Every font combination the screens print with (style, draw mode, colour set, outline colour:
 # font_combinations.py collects them from the sources' calls) prints a sample text that
 # tesseract reads back (at least nine words of ten), on a black page, enlarged to about 18 pixels
-# high.
+# high. Before that: a file the tool is given that is a pipe, or a link to one, is refused at
+# once and named.
 source "$(dirname "$0")/lib.sh"
-command -v tesseract >/dev/null 2>&1 || skip_or_fail "tesseract is not installed"
 SAMPLES="${TOLVA_BUILD_DIR:?}/tolva_font_samples"
 [ -x "$SAMPLES" ] || fail "no $SAMPLES"
 FONTS="${TOLVA_STANDIN_DIR:?}/FONTS.LBX"
+
+# refused_given FONTS_LBX COMBINATIONS NAMED: the tool fails at once, naming NAMED as a pipe. The
+# time limit only ends a run that waits on the pipe.
+refused_given() {
+  set +e
+  timeout -k 10 "$E2E_RUN_LIMIT" "$SAMPLES" "$1" "$2" "$E2E_TMP/refused" 1 "text" 2>"$E2E_TMP/refused.err"
+  local rc=$?
+  set -e
+  [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "tolva_font_samples waited on $3"
+  [ "$rc" -ne 0 ] || fail "tolva_font_samples took $3"
+  grep -qxF "tolva_font_samples: cannot read \"$3\": it is not a regular file (a named pipe)" "$E2E_TMP/refused.err" ||
+    { cat "$E2E_TMP/refused.err" >&2; fail "$3 is not named with its reason"; }
+}
+mkfifo "$E2E_TMP/given.pipe"
+ln -s given.pipe "$E2E_TMP/given.link"
+mkdir -p "$E2E_TMP/refused"
+for given in "$E2E_TMP/given.pipe" "$E2E_TMP/given.link"; do
+  refused_given "$given" "$FONTS" "$given"
+  refused_given "$FONTS" "$given" "$given"
+done
+[ -p "$E2E_TMP/given.pipe" ] && [ -z "$(ls "$E2E_TMP/refused")" ] || fail "the pipe was touched or a sample written"
+pass "a pipe, or a link to one, given to tolva_font_samples is named at once"
+
+command -v tesseract >/dev/null 2>&1 || skip_or_fail "tesseract is not installed"
 TEXT="Rivermoor High Men found a fallen temple with Skill 120 gold"
 
 python3 "$(dirname "$0")/font_combinations.py" "${TOLVA_SOURCE_DIR:?}" "$FONTS" >"$E2E_TMP/combinations.txt" \

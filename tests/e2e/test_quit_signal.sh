@@ -17,10 +17,11 @@ wait 5f
 move 161 101
 wait 60s
 EOF
-# The run writes a profile (TOLVA_PERF), whose name a folder takes before the end: the profile
-# cannot be put in place, which is said in the log too, as the profile is written while it is open.
+# The run writes a profile (TOLVA_PERF), whose name a pipe takes before the end: the pipe is left
+# as it is and the profile is not put in place, which is said once, in the log too, as the profile
+# is written while the log is open.
 PROFILE="$E2E_TMP/profile.fwv"
-TOLVA_PERF="$PROFILE" BEFORE_SIGNAL='mkdir "$PROFILE"' run_tolva_until_log "move (161, 101)" TERM \
+TOLVA_PERF="$PROFILE" BEFORE_SIGNAL='mkfifo "$PROFILE"' run_tolva_until_log "move (161, 101)" TERM \
   "the spellbook never waited" ZOLAN --headless --continue --scenario "$E2E_TMP/book.txt"
 [ "$RC" -eq 0 ] || { cat "$ERR" >&2; fail "exit code $RC after SIGTERM in the spellbook"; }
 expect_in_file "$LOG" "graphics: quit requested"
@@ -28,8 +29,10 @@ expect_not_in_file "$LOG" "[FATAL"
 expect_not_in_file "$LOG" "Scenario complete"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "the continue game changed"
 pass "SIGTERM in the small spellbook ends the headless game (exit 0)"
-grep -F "[ERROR]" "$LOG" | grep -F "$PROFILE" | grep -qF "failed: Is a directory" ||
-  fail "the log does not name the profile that could not be written"
-expect_in_file "$ERR" "Tolva: could not write \"$PROFILE\": renaming"
-[ -d "$PROFILE" ] && ! compgen -G "$PROFILE.tmp.*" >/dev/null || fail "the profile's folder was touched or its temporary left"
-pass "a profile that cannot be written at the end is named in the log and on standard error"
+refusal="\"$PROFILE\" is not a regular file (a named pipe); it is left as it is"
+[ "$(grep -F "[ERROR]" "$LOG" | grep -cF "$refusal")" -eq 1 ] ||
+  fail "the log does not name the pipe under the profile's name once"
+[ "$(grep -cxF "Tolva: could not write \"$PROFILE\": $refusal" "$ERR")" -eq 1 ] && [ "$(grep -cF "$PROFILE" "$ERR")" -eq 1 ] ||
+  { cat "$ERR" >&2; fail "standard error does not say the pipe under the profile's name once"; }
+[ -p "$PROFILE" ] && ! compgen -G "$PROFILE.tmp.*" >/dev/null || fail "the pipe was touched or the profile's temporary left"
+pass "a pipe put under the profile's name during the run is left as it is, said once in the log and on standard error"

@@ -32,6 +32,7 @@ done
 expect_not_in_file "$LOG" "seeded user copy"
 expect_in_file "$ERR" "These files in your Tolva data folder exist but cannot be read:"
 expect_in_file "$ERR" "CONFIG.KEL, RAROZ.SET, SAVE1.GAM"
+[ "$(grep -c "RAROZ.SET" "$ERR")" -eq 1 ] || { cat "$ERR" >&2; fail "the unreadable RAROZ.SET is not said exactly once"; }
 expect_in_file "$LOG" "Main_Menu_Find_Saved_Games: no saved game in SAVE1.GAM"
 ls "$USER_DIR"/*.tmp* >/dev/null 2>&1 && fail "temporary files left behind"
 pass "unreadable SAVE1.GAM, RAROZ.SET and CONFIG.KEL are left alone and reported"
@@ -50,9 +51,14 @@ expect_in_file "$ERR" "Tolva - Unreadable Data Folder: Your Tolva data folder ca
 expect_in_file "$ERR" "'$USER_DIR/'"
 expect_in_file "$ERR" "(Permission denied)"
 expect_not_in_file "$ERR" "could not copy"
-# No copy is tried (only RAROZ.SET, the game's own settings, is written, and said when it fails).
+# No copy is tried. RAROZ.SET, the game's own settings, is written back all the same, and cannot
+# be: the folder's message says so once, and nothing says it again for the file.
 expect_not_in_file "$ERR" "could not write \"$USER_DIR/CONFIG.KEL\""
 expect_not_in_file "$ERR" "could not write \"$USER_DIR/SAVE1.GAM\""
+grep -q "\[ERROR\].*could not write the game settings to \"$USER_DIR/RAROZ.SET\"" "$LOG" ||
+  fail "RAROZ.SET was not written back"
+[ "$(grep -c "Your Tolva data folder cannot be opened" "$ERR")" -eq 1 ] && [ "$(grep -c "RAROZ.SET" "$ERR")" -eq 0 ] ||
+  { cat "$ERR" >&2; fail "RAROZ.SET in the unreadable folder is not said exactly once, with the folder"; }
 grep -q "\[ERROR\].*the user-data folder \"$USER_DIR/\" cannot be opened (Permission denied)" "$LOG" ||
   fail "no ERROR naming the user folder and why"
 expect_in_file "$LOG" "Main_Menu_Find_Saved_Games: the saved games cannot be looked for: the user-data folder \"$USER_DIR/\" cannot be opened (Permission denied)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tolva_worldgen: one seed gives one world, the log holds the generator's lines, every kind of
-# world passes the checks read from its saved image, and a generated world loads in the game.
+# world passes the checks read from its saved image, and a generated world loads in the game; what
+# it cannot read or write (a pipe among them) is named at once.
 source "$(dirname "$0")/lib.sh"
 
 use_standin_data
@@ -108,3 +109,28 @@ for out in "$E2E_TMP/out.pipe:a named pipe" "$E2E_TMP/out.folder:a folder"; do
 done
 [ -p "$E2E_TMP/out.pipe" ] && [ -d "$E2E_TMP/out.folder" ] || fail "what stood under --out was written over"
 pass "a pipe or a folder under --out is left as it is and refused by name"
+
+# Game data that is a pipe, or a link to one, is refused at once and named; the run fails and
+# writes nothing. The time limit only ends a run that waits on the pipe.
+mkfifo "$E2E_TMP/data.pipe"
+for kind in pipe link; do
+  rm -f "$TOLVA_DATA_DIR/TERRSTAT.LBX"
+  if [ "$kind" = pipe ]; then
+    mkfifo "$TOLVA_DATA_DIR/TERRSTAT.LBX"
+  else
+    ln -s "$E2E_TMP/data.pipe" "$TOLVA_DATA_DIR/TERRSTAT.LBX"
+  fi
+  set +e
+  timeout -k 10 "$E2E_RUN_LIMIT" "$WORLDGEN" --seed 1 --landsize 0 --magic 1 --difficulty 2 --opponents 1 --wizard 4 \
+    --race 5 --banner 2 --out "$E2E_TMP/piped.gam" >/dev/null 2>"$E2E_TMP/piped.err"
+  rc=$?
+  set -e
+  [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "the world generator waited on a $kind in the game data"
+  [ "$rc" -ne 0 ] || fail "the world generator took a $kind for TERRSTAT.LBX"
+  grep -qF "Not a regular file (a pipe, a device or a folder): $TOLVA_DATA_DIR/TERRSTAT.LBX" "$E2E_TMP/piped.err" ||
+    { cat "$E2E_TMP/piped.err" >&2; fail "a $kind for TERRSTAT.LBX is not named"; }
+  [ ! -e "$E2E_TMP/piped.gam" ] || fail "a world was written without its terrain table"
+done
+rm -f "$TOLVA_DATA_DIR/TERRSTAT.LBX"
+cp "$TOLVA_STANDIN_DIR/TERRSTAT.LBX" "$TOLVA_DATA_DIR/"
+pass "a pipe, or a link to one, in the game data is named at once and the run fails"

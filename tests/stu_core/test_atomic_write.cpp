@@ -334,6 +334,78 @@ TEST(STU_Atomic_Write, WhatIsNotARegularFileIsNeverWrittenOver)
     alarm(0);
 }
 
+// What takes the name while a write goes on (a file written through the whole run, the profile) is
+// looked at again just before the rename: a pipe, a socket or a folder put under the target, that
+// of a link as it was followed at the start, is left as it is, the temporary removed and the
+// write failed, said once in the words of a refusal at the start, never marked done.
+TEST(STU_Atomic_Write, WhatTakesTheNameDuringTheWriteIsNeverWrittenOver)
+{
+    alarm(60);
+    Test_Temp_Dir dir;
+    fs::create_directories(dir / "user");
+    fs::create_directories(dir / "outside");
+    struct Case {
+        const char *kind;
+        bool linked, stream;
+    } cases[] = {{"a named pipe", false, false},
+                 {"a socket", false, true},
+                 {"a folder", false, false},
+                 {"a named pipe", true, true},
+                 {"a folder", true, false}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::string name = "file" + std::to_string(n++);
+        const std::string path = dir / ("user/" + name);
+        std::string target = c.linked ? dir / ("outside/" + name) : path;
+        Write_Text(target, "old");
+        // The target of a link is where the write lands: its whole way, as the start followed it.
+        if (c.linked) {
+            fs::create_symlink(target, path);
+            target = fs::canonical(path);
+        }
+        STU_Atomic_Write write;
+        FILE *file = STU_Atomic_Begin(path.c_str(), &write);
+        ASSERT_NE(file, nullptr) << c.kind << ": " << STU_File_Last_Failure();
+        STU_Stream stream;
+        STU_Stream_Attach(&stream, file, path.c_str(), write.temp);
+        EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "new"), 1) << c.kind;
+        // Put in place as the write goes on.
+        ASSERT_EQ(unlink(target.c_str()), 0);
+        int listener = -1;
+        if (strcmp(c.kind, "a named pipe") == 0) {
+            ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+        } else if (strcmp(c.kind, "a socket") == 0) {
+            ASSERT_GE(listener = Bind_Socket(target), 0);
+        } else {
+            ASSERT_TRUE(fs::create_directory(target));
+        }
+        struct stat before;
+        ASSERT_EQ(lstat(target.c_str(), &before), 0);
+        STU_File_Say_Failures_On_Stderr(1);
+        testing::internal::CaptureStderr();
+        const int finished = c.stream ? STU_Stream_Finish_Atomic(&stream, &write) : STU_Atomic_Finish(&write, 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        STU_File_Say_Failures_On_Stderr(0);
+        EXPECT_EQ(finished, 0) << c.kind;
+        const std::string failure = "\"" + target + "\" is not a regular file (" + c.kind + "); it is left as it is";
+        EXPECT_EQ(STU_File_Last_Failure(), failure) << c.kind;
+        if (c.stream) {
+            EXPECT_EQ(stream.failure, failure) << c.kind;
+        }
+        EXPECT_EQ(said, "Tolva: could not write \"" + path + "\": " + failure + "\n") << c.kind;
+        struct stat after;
+        ASSERT_EQ(lstat(target.c_str(), &after), 0) << c.kind;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.kind;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.kind;
+        if (c.linked) {
+            EXPECT_TRUE(fs::is_symlink(path)) << c.kind;
+        }
+        if (listener >= 0) close(listener);
+    }
+    Expect_No_Temporary(dir);
+    alarm(0);
+}
+
 // A file written as the program goes opens new and empty, through a link to a regular file; a
 // pipe (with or without a reader), a socket or a folder under the name is refused with its kind,
 // left as it is, and never waited on.

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "STU_SHA256.h"
 #include "STU_Wrappers.h"
+#include "Test_Temp_Dir.h"
 
 TEST(Stack_Garbage, XorshiftSequenceFromLoadState)
 {
@@ -97,6 +102,42 @@ TEST(Wrappers, DatetimeIsUtcAndLeavesTimeZoneAlone)
     EXPECT_EQ(std::string(stamp, 14), std::string(expected)) << stamp;
     EXPECT_EQ(strlen(stamp), 20u);
     unsetenv("TZ");
+}
+
+// A refusal of what is not a regular file has a reason of its own: an open the system failed for
+// its own reason (EINVAL, as a file system that refuses a name sets it) is worded by that reason,
+// never taken for a pipe or a folder, and the refusal names what stands there.
+TEST(Wrappers, OpenFailuresAreWordedByTheirOwnReason)
+{
+    alarm(60);  // a wait on the pipe ends the test run instead of holding it for ever
+    Test_Temp_Dir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("pipe", (dir / "link").c_str()), 0);
+    Write_Text(dir / "plain", "plain");
+    for (const char *name : {"pipe", "link"}) {
+        const std::string path = dir / name;
+        errno = 0;
+        EXPECT_EQ(stu_fopen_regular(path.c_str(), "rb"), nullptr) << name;
+        const int error = errno;
+        EXPECT_EQ(error, STU_NOT_REGULAR) << name;
+        EXPECT_STREQ(stu_open_error_text(error), "not a regular file") << name;
+        EXPECT_STREQ(stu_read_error_text(path.c_str(), error), "it is not a regular file (a named pipe)") << name;
+        EXPECT_FALSE(stu_open_error_is_absence(error)) << name;
+    }
+    // Its kind is not said once a regular file stands there again.
+    EXPECT_STREQ(stu_read_error_text((dir / "plain").c_str(), STU_NOT_REGULAR), "it is not a regular file");
+    const struct {
+        int error;
+        const char *text;
+    } system_reasons[] = {
+        {EINVAL, "Invalid argument"}, {EACCES, "Permission denied"}, {ENOENT, "No such file or directory"}};
+    for (const auto &reason : system_reasons) {
+        EXPECT_STREQ(stu_open_error_text(reason.error), reason.text);
+        EXPECT_STREQ(stu_read_error_text((dir / "pipe").c_str(), reason.error), reason.text);
+    }
+    EXPECT_STREQ(stu_read_error_text((dir / "pipe").c_str(), STU_DANGLING_LINK),
+                 "a link to a file that does not exist");
+    alarm(0);
 }
 
 TEST(SHA256, KnownDigests)

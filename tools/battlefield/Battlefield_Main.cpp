@@ -14,6 +14,7 @@
 #include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 #include "Settings_Ini.h"
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Tables.h"
@@ -51,20 +52,21 @@ void Start_Log(void)
     STU_Log_Startup(Settings_Ini_Find());
 }
 
+// Only a regular file is read, and the open never waits: a pipe would hold the tool for ever.
 bool Load_Save(const char *path)
 {
     std::vector<unsigned char> image;
-    FILE *stream = fopen(path, "rb");
+    FILE *stream = stu_fopen_regular(path, "rb");
     if (stream == nullptr) {
-        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, strerror(errno));
+        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, stu_read_error_text(path, errno));
         return false;
     }
+    errno = 0;
     const int read = STU_Read_Stream_At_Most(stream, image, SAVE_GAM_SIZE + 1);
-    const int error = ferror(stream) ? errno : 0;
+    const int error = errno != 0 ? errno : EIO;
     fclose(stream);
     if (!read) {
-        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path,
-                error != 0 ? strerror(error) : "it is not a regular file");
+        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, strerror(error));
         return false;
     }
     char reason[256];

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "STU_File.h"
 #include "STU_LE.h"
+#include "STU_Wrappers.h"
 #include "Standin.h"
 #include "cities/screens/City_Screen_Draw.h"
 #include "heroes/screens/Item_Screen.h"
@@ -239,12 +241,16 @@ const char *const help_list_screens[STANDIN_HELP_LISTS][2] = {
 std::vector<Spell_Data_Record> Read_Written_Spells(const std::string &folder)
 {
     const std::string path = folder + "/SPELLDAT.LBX";
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) Standin_Fail("cannot read \"" + path + "\" for the spells' help: " + strerror(errno));
+    // Something else may have taken the name since it was written: only a regular file is read.
+    FILE *file = stu_fopen_regular(path.c_str(), "rb");
+    if (file == nullptr)
+        Standin_Fail("cannot read \"" + path + "\" for the spells' help: " + stu_read_error_text(path.c_str(), errno));
     Bytes bytes;
-    uint8_t chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    errno = 0;
+    const int read = STU_Read_Stream(file, bytes);
+    const int error = errno != 0 ? errno : EIO;
     std::fclose(file);
+    if (!read) Standin_Fail("cannot read \"" + path + "\" for the spells' help: " + strerror(error));
     constexpr size_t HEADER = 12;
     if (bytes.size() < HEADER || LE_U16(bytes.data()) < 1) Standin_Fail(path + " has no entry");
     const size_t start = LE_U32(bytes.data() + 8);
