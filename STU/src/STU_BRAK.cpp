@@ -66,13 +66,6 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     const char *text = report ? report->text : unknown;
     size_t length = report ? (size_t)report->length : sizeof unknown - 1;
     STU_Log_Say_On_Stderr(text, length);
-    const char *log_path = STU_Log_File_Path();
-    if (log_path[0] != '\0') {
-        static const char where[] = "[stu-brak] the log of this run: ";
-        STU_Log_Say_On_Stderr(where, sizeof where - 1);
-        STU_Log_Say_On_Stderr(log_path, strlen(log_path));
-        STU_Log_Say_On_Stderr("\n\n", 2);
-    }
 
     // The same line in the log, at FATAL, assembled from prepared pieces.
     char line[400];
@@ -89,7 +82,17 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     put(m_log_prefix, strlen(m_log_prefix));
     put(text + 1, length - 2);  // the reason line with its newline, without the blank lines around it
     STU_Log_Crash_Write(line, (int)used);
-    STU_BRAK_Say_Unfinished_Files();
+
+    // Where the log is and what the run leaves unfinished, a paragraph before the back-trace.
+    const char *log_path = STU_Log_File_Path();
+    if (log_path[0] != '\0') {
+        static const char where[] = "[stu-brak] the log of this run: ";
+        STU_Log_Say_On_Stderr(where, sizeof where - 1);
+        STU_Log_Say_On_Stderr(log_path, strlen(log_path));
+        STU_Log_Say_On_Stderr("\n", 1);
+    }
+    const int unfinished = STU_BRAK_Say_Unfinished_Files();
+    if (log_path[0] != '\0' || unfinished > 0) STU_Log_Say_On_Stderr("\n", 1);
 
     // A frame at a time, each a short line, so that after a quit a pipe nobody reads holds up none.
     void *frames[64];
@@ -163,13 +166,16 @@ void STU_BRAK_Set_Unfinished_File(int slot, const char *note)
     m_unfinished_shown[slot].store(hidden);
 }
 
-void STU_BRAK_Say_Unfinished_Files(void)
+int STU_BRAK_Say_Unfinished_Files(void)
 {
+    int said = 0;
     for (int slot = 0; slot < STU_BRAK_UNFINISHED_FILE_SLOTS; slot++) {
         const int shown = m_unfinished_shown[slot].load();
         if (shown == 0) continue;
         const char *note = m_unfinished_notes[slot][shown - 1];
         STU_Log_Say_On_Stderr(note, strnlen(note, UNFINISHED_NOTE_SIZE));
         STU_Log_Handler_Line(SEV_ERROR, LC_GENERAL, __FILE__, __LINE__, __func__, note);
+        said++;
     }
+    return said;
 }

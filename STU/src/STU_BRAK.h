@@ -1,5 +1,6 @@
-// The crash reporter: on a fault, the buffered log, a one-line reason and a back-trace go to
-// standard error and the log before the process dies by its signal.
+// The crash reporter: on a fault, the buffered log, a one-line reason, the files the run leaves
+// unfinished and a back-trace go to standard error and the log before the process dies by its
+// signal.
 #pragma once
 
 void STU_BRAK_Install(void);
@@ -16,5 +17,5 @@ constexpr int STU_BRAK_UNFINISHED_FILE_SLOTS = 4;
 // signal handler; a handler that comes while a note changes says the note before or after.
 void STU_BRAK_Set_Unfinished_File(int slot, const char *note);
 // Says every note set, on standard error (only what it takes at once once a quit is pending) and
-// in the log. Async-signal-safe.
-void STU_BRAK_Say_Unfinished_Files(void);
+// in the log; how many. Async-signal-safe.
+int STU_BRAK_Say_Unfinished_Files(void);
