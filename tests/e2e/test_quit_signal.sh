@@ -48,7 +48,7 @@ pid=$!
 python3 - "$pid" "$E2E_RUN_LIMIT" <<'PY'
 import array, fcntl, os, sys, termios, time
 pid, limit = int(sys.argv[1]), float(sys.argv[2])
-size = fcntl.fcntl(7, 1032)  # F_GETPIPE_SZ
+size = fcntl.fcntl(7, fcntl.F_GETPIPE_SZ)
 held = array.array("i", [0])
 deadline = time.monotonic() + limit
 while time.monotonic() < deadline:
@@ -60,7 +60,7 @@ while time.monotonic() < deadline:
     time.sleep(0.05)
 sys.exit(f"the run's traces never filled its standard error ({held[0]} of {size} bytes)")
 PY
-[ $? -eq 0 ] || { kill "$pid"; wait "$pid"; fail "the traced run never waited on its standard error"; }
+[ $? -eq 0 ] || { kill "$pid"; wait "$pid"; fail "the traced run never filled half its standard error"; }
 signal_tolva "$pid" TERM
 wait "$pid"
 RC=$?
@@ -69,5 +69,6 @@ exec 7<&-
 [ "$RC" -eq 0 ] || fail "exit code $RC after one SIGTERM with standard error a full pipe"
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "a second quit signal"
-expect_in_file "$LOG" "[RNG-CALL]"
+# The pipe holds a few hundred traced draws; the log keeps those the run made past them.
+[ "$(grep -c "\[RNG-CALL\]" "$LOG")" -gt 1000 ] || fail "the log does not keep the draws traced past the full pipe"
 pass "one SIGTERM ends a traced run whose standard error is a pipe nobody reads"
