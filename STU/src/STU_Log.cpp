@@ -817,7 +817,9 @@ void STU_Log_Handler_Line(int severity, int category, const char *file, int line
     STU_Log_Crash_Drain();
     if (severity < 0 || severity > 5) severity = SEV_INFO;
     if (category < 0 || category >= LOG_CATEGORY_COUNT) category = LC_GENERAL;
-    char composed[LOG_LINE_MAX];
+    // A whole path and its words after the prefix; kept small, as a thread's stack may be (an
+    // audio thread's).
+    char composed[GRAF_PATH_MAX + 512];
     size_t used = 0;
     auto put = [&](const char *piece, size_t length) {
         if (length > sizeof composed - 1 - used) length = sizeof composed - 1 - used;

@@ -42,7 +42,7 @@ mkfifo "$FIFO"
 exec 7<>"$FIFO" # the pipe's reader, which never reads
 set +e
 timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --seed1 99 \
-  --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/new_game_preset.txt" >"$E2E_TMP/stdout" 2>"$FIFO" &
+  --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/new_game_preset.txt" >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
 pid=$!
 # Under way once its traces fill half the pipe: the run soon waits to write, and stays there.
 python3 - "$pid" "$E2E_RUN_LIMIT" <<'PY'
