@@ -1,5 +1,6 @@
 #include "STU_BRAK.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
 
@@ -42,15 +44,13 @@ const char *Reason(int signal_number)
     }
 }
 
-void Write_All(int fd, const char *text, size_t length)
-{
-    while (length > 0) {
-        ssize_t written = write(fd, text, length);
-        if (written <= 0) return;
-        text += written;
-        length -= (size_t)written;
-    }
-}
+// Each slot has two texts: a new note is written into the one not shown, then shown. A handler
+// reads the shown text whole unless the note changes twice while it reads it (from another thread).
+constexpr int UNFINISHED_NOTE_SIZE = GRAF_PATH_MAX + 128;
+char m_unfinished_notes[STU_BRAK_UNFINISHED_FILE_SLOTS][2][UNFINISHED_NOTE_SIZE];
+// The text shown of each slot, counted from 1 (0: none).
+std::atomic<int> m_unfinished_shown[STU_BRAK_UNFINISHED_FILE_SLOTS] = {};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the notes");
 
 void Crash_Handler(int signal_number, siginfo_t *info, void *)
 {
@@ -65,14 +65,7 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     static const char unknown[] = "\n[stu-brak] unknown signal\n\n";
     const char *text = report ? report->text : unknown;
     size_t length = report ? (size_t)report->length : sizeof unknown - 1;
-    Write_All(STDERR_FILENO, text, length);
-    const char *log_path = STU_Log_File_Path();
-    if (log_path[0] != '\0') {
-        static const char where[] = "[stu-brak] the log of this run: ";
-        Write_All(STDERR_FILENO, where, sizeof where - 1);
-        Write_All(STDERR_FILENO, log_path, strlen(log_path));
-        Write_All(STDERR_FILENO, "\n\n", 2);
-    }
+    STU_Log_Say_On_Stderr(text, length);
 
     // The same line in the log, at FATAL, assembled from prepared pieces.
     char line[400];
@@ -90,9 +83,21 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     put(text + 1, length - 2);  // the reason line with its newline, without the blank lines around it
     STU_Log_Crash_Write(line, (int)used);
 
+    // Where the log is and what the run leaves unfinished, a paragraph before the back-trace.
+    const char *log_path = STU_Log_File_Path();
+    if (log_path[0] != '\0') {
+        static const char where[] = "[stu-brak] the log of this run: ";
+        STU_Log_Say_On_Stderr(where, sizeof where - 1);
+        STU_Log_Say_On_Stderr(log_path, strlen(log_path));
+        STU_Log_Say_On_Stderr("\n", 1);
+    }
+    const int unfinished = STU_BRAK_Say_Unfinished_Files();
+    if (log_path[0] != '\0' || unfinished > 0) STU_Log_Say_On_Stderr("\n", 1);
+
+    // A frame at a time, each a short line, so that after a quit a pipe nobody reads holds up none.
     void *frames[64];
     int count = backtrace(frames, 64);
-    if (count > 2) backtrace_symbols_fd(frames + 2, count - 2, STDERR_FILENO);
+    for (int i = 2; i < count && STU_Log_Stderr_Ready(); i++) backtrace_symbols_fd(frames + i, 1, STDERR_FILENO);
 
     bool restored = false;
     for (int i = 0; i < 5; i++) {
@@ -147,4 +152,30 @@ void STU_BRAK_Emit(const char *format, ...)
     fflush(stderr);
     STU_LOG(SEV_FATAL, LC_GENERAL, "%s", text);
     STU_Log_Flush_All();
+}
+
+void STU_BRAK_Set_Unfinished_File(int slot, const char *note)
+{
+    if (slot < 0 || slot >= STU_BRAK_UNFINISHED_FILE_SLOTS) return;
+    if (note == nullptr || note[0] == '\0') {
+        m_unfinished_shown[slot].store(0);
+        return;
+    }
+    const int hidden = m_unfinished_shown[slot].load() == 1 ? 2 : 1;
+    snprintf(m_unfinished_notes[slot][hidden - 1], UNFINISHED_NOTE_SIZE, "%s", note);
+    m_unfinished_shown[slot].store(hidden);
+}
+
+int STU_BRAK_Say_Unfinished_Files(void)
+{
+    int said = 0;
+    for (int slot = 0; slot < STU_BRAK_UNFINISHED_FILE_SLOTS; slot++) {
+        const int shown = m_unfinished_shown[slot].load();
+        if (shown == 0) continue;
+        const char *note = m_unfinished_notes[slot][shown - 1];
+        STU_Log_Say_On_Stderr(note, strnlen(note, UNFINISHED_NOTE_SIZE));
+        STU_Log_Handler_Line(SEV_ERROR, LC_GENERAL, __FILE__, __LINE__, __func__, note);
+        said++;
+    }
+    return said;
 }

@@ -1,13 +1,16 @@
 #include "STU_Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,6 +64,14 @@ int m_file_fd = -1;
 // A write of the log file failed (a full file system, a file size limit): it has been said, and
 // nothing more is written to the file; the crash path reads it too.
 volatile sig_atomic_t m_write_failed = 0;
+
+// A quit signal came: standard error's writers no longer wait for it. The handler writes a byte
+// to the wake pipe after setting the flag, so that a writer waiting in poll on another thread
+// (holding stdio's lock on standard error) wakes and sees it.
+std::atomic<int> m_quit_pending{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler sets the pending quit");
+int m_quit_wake[2] = {-1, -1};
+int m_stderr_routed = 0;
 
 char *m_ring = nullptr;
 uint32_t m_write_pos = 0;
@@ -149,16 +160,7 @@ const char *Reason_In_Handler(int error)
     }
 }
 
-void Say_On_Stderr(const char *text)
-{
-    for (size_t length = strlen(text); length > 0;) {
-        const ssize_t written = write(STDERR_FILENO, text, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text += written;
-        length -= (size_t)written;
-    }
-}
+void Say_On_Stderr(const char *text) { STU_Log_Say_On_Stderr(text, strlen(text)); }
 
 // The log cannot hold what would say it: a failed write of the log file is said on standard
 // error, once. From then on nothing more is written to the file, so that it ends where it failed
@@ -806,4 +808,128 @@ void STU_Log_Crash_Drain(void)
         m_read_pos = (m_read_pos + piece) & RING_MASK;
         count -= piece;
     }
+}
+
+void STU_Log_Handler_Line(int severity, int category, const char *file, int line, const char *function,
+                          const char *text)
+{
+    if (m_file_fd < 0 || m_write_failed) return;
+    STU_Log_Crash_Drain();
+    if (severity < 0 || severity > 5) severity = SEV_INFO;
+    if (category < 0 || category >= LOG_CATEGORY_COUNT) category = LC_GENERAL;
+    // A whole path and its words after the prefix; kept small, as a thread's stack may be (an
+    // audio thread's).
+    char composed[GRAF_PATH_MAX + 512];
+    size_t used = 0;
+    auto put = [&](const char *piece, size_t length) {
+        if (length > sizeof composed - 1 - used) length = sizeof composed - 1 - used;
+        memcpy(composed + used, piece, length);
+        used += length;
+    };
+    auto put_text = [&](const char *piece) { put(piece, strlen(piece)); };
+    char stamp[32];
+    get_datetime(stamp);
+    put_text("[");
+    put_text(stamp);
+    put_text("] [");
+    put_text(m_severity_names[severity]);
+    put_text("] [");
+    const char *key = m_category_keys[category];
+    put_text(key);
+    for (size_t pad = strlen(key); pad < CATEGORY_DISPLAY_WIDTH; pad++) put_text(" ");
+    put_text("] ");
+    const char *base = file != nullptr ? file : "";
+    for (const char *p = base; *p; p++)
+        if (*p == '/' || *p == '\\') base = p + 1;
+    put_text(base);
+    put_text(":");
+    char digits[16];
+    size_t count = 0;
+    unsigned number = line > 0 ? (unsigned)line : 0;
+    do {
+        digits[sizeof digits - 1 - count++] = (char)('0' + number % 10);
+        number /= 10;
+    } while (number != 0 && count < sizeof digits);
+    put(digits + sizeof digits - count, count);
+    put_text(" ");
+    put_text(function != nullptr ? function : "");
+    put_text(": ");
+    put_text(text != nullptr ? text : "");
+    if (used == 0 || composed[used - 1] != '\n') composed[used++] = '\n';
+    Write_Log_File(composed, used, true);
+}
+
+void STU_Log_Note_Quit_Pending(void)
+{
+    const int saved = errno;
+    m_quit_pending.store(1);
+    if (m_quit_wake[1] >= 0) {
+        const char wake = 1;
+        const ssize_t woken = write(m_quit_wake[1], &wake, 1);
+        (void)woken;  // a full pipe has woken its readers already
+    }
+    errno = saved;
+}
+
+int STU_Log_Quit_Pending(void) { return m_quit_pending.load(); }
+
+bool STU_Log_Stderr_Ready(void)
+{
+    const int saved = errno;
+    bool ready = false;
+    for (;;) {
+        // Checked before the poll: a quit noted after it wakes the poll through the wake pipe.
+        const bool pending = m_quit_pending.load() != 0;
+        struct pollfd watch[2] = {{STDERR_FILENO, POLLOUT, 0}, {pending ? -1 : m_quit_wake[0], POLLIN, 0}};
+        const int got = poll(watch, 2, pending ? 0 : -1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            // poll itself failed: the write is tried as it was before any quit.
+            ready = !pending;
+            break;
+        }
+        if (watch[0].revents != 0) {
+            ready = (watch[0].revents & POLLNVAL) == 0;
+            break;
+        }
+        if (pending) break;
+    }
+    errno = saved;
+    return ready;
+}
+
+void STU_Log_Say_On_Stderr(const char *text, size_t length)
+{
+    const int saved = errno;
+    // A pipe that polls writable takes up to PIPE_BUF bytes without waiting.
+    while (length > 0 && STU_Log_Stderr_Ready()) {
+        const ssize_t written = write(STDERR_FILENO, text, length < PIPE_BUF ? length : (size_t)PIPE_BUF);
+        if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (written <= 0) break;
+        text += written;
+        length -= (size_t)written;
+    }
+    errno = saved;
+}
+
+namespace {
+// What standard error cannot take after a quit is left out, not kept back for a later write.
+ssize_t Write_Routed_Stderr(void *, const char *buffer, size_t size)
+{
+    STU_Log_Say_On_Stderr(buffer, size);
+    return (ssize_t)size;
+}
+}  // namespace
+
+void STU_Log_Route_Stderr(void)
+{
+    if (m_stderr_routed) return;
+    m_stderr_routed = 1;
+    if (pipe2(m_quit_wake, O_CLOEXEC | O_NONBLOCK) != 0) m_quit_wake[0] = m_quit_wake[1] = -1;
+    const cookie_io_functions_t routed_io = {nullptr, Write_Routed_Stderr, nullptr, nullptr};
+    FILE *routed = fopencookie(nullptr, "w", routed_io);
+    if (routed == nullptr) return;
+    setvbuf(routed, nullptr, _IONBF, 0);
+    fflush(stderr);
+    stderr = routed;
 }

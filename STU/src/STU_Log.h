@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -143,6 +144,28 @@ void STU_Log_Release_Crash_Signals(void);
 void STU_Log_Crash_Write(const char *text, int length);
 // Drains the ring into the file with write(2) only; used from signal handlers.
 void STU_Log_Crash_Drain(void);
+
+// A line for the log from a signal handler, after what is buffered, straight to the file
+// (async-signal-safe: no formatting beyond the line's own prefix). text is one line, its end
+// included or not.
+void STU_Log_Handler_Line(int severity, int category, const char *file, int line, const char *function,
+                          const char *text);
+
+// Standard error. Its writers wait while it cannot take a line only until a quit is pending (a
+// quit signal came): from then on what it cannot take at once is left out (the log keeps what is
+// logged), so that a pipe nobody reads does not hold the program from its quit.
+// Notes the pending quit and wakes every writer that waits; async-signal-safe.
+void STU_Log_Note_Quit_Pending(void);
+int STU_Log_Quit_Pending(void);
+// Whether standard error takes a piece of up to PIPE_BUF bytes without waiting: until a quit is
+// pending it waits for that, then it only looks. Async-signal-safe.
+bool STU_Log_Stderr_Ready(void);
+// Writes text to standard error in pieces of up to PIPE_BUF bytes, each once STU_Log_Stderr_Ready;
+// the rest is left out when it is not. Async-signal-safe.
+void STU_Log_Say_On_Stderr(const char *text, size_t length);
+// stdio's standard error writes through STU_Log_Say_On_Stderr from then on, unbuffered as before:
+// every fprintf(stderr, ...) of the program and of its libraries. Once, before anything writes.
+void STU_Log_Route_Stderr(void);
 
 #define STU_LOG(severity, category, ...)                                                                               \
     STU_Log_Write_At((severity), (category), __FILE__, __LINE__, __func__, __VA_ARGS__)

@@ -3,20 +3,18 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
-
-#include <atomic>
 
 #include "Input_Metrics.h"
 #include "Replay.h"
-#include "STU_GRAF.h"
+#include "STU_BRAK.h"
 #include "STU_Log.h"
 #include "sdl2_Init.h"
 #include "sdl2_Log.h"
@@ -230,55 +228,51 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 }
 
 namespace {
-// What a second quit signal says of the files the run leaves unfinished (a recording, a capture):
-// each text is made whole before it is marked ready, as the handler may come at any moment. A note
-// holds a whole path and its words.
-constexpr int QUIT_NOTE_SIZE = GRAF_PATH_MAX + 128;
-char m_quit_notes[PLATFORM_QUIT_NOTES][QUIT_NOTE_SIZE];
-volatile std::sig_atomic_t m_quit_note_ready[PLATFORM_QUIT_NOTES] = {};
-
-// Only write(2), and only while standard error can take the text at once: the handler must not
-// wait on a pipe nobody reads. A pipe that polls writable takes PIPE_BUF bytes without waiting, so
-// the text goes in pieces no longer than that.
-void Say_In_Handler(const char *text, size_t length)
-{
-    struct pollfd out = {STDERR_FILENO, POLLOUT, 0};
-    while (length > 0 && poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) != 0) {
-        const ssize_t written = write(STDERR_FILENO, text, length < PIPE_BUF ? length : (size_t)PIPE_BUF);
-        if (written <= 0) return;
-        text += written;
-        length -= (size_t)written;
-    }
-}
+pthread_t m_main_thread;
+// A first quit signal that lands on another thread is passed on to the main thread, so that a
+// wait of the main thread in a write ends too; set while that one is on its way, which is not a
+// second signal.
+volatile std::sig_atomic_t m_passing_on = 0;
 
 // The first signal asks the game to quit at its next event pass; a wait in an open or a write that
-// it interrupts is not taken up again (no SA_RESTART), so the game comes to that pass. A second one
-// ends the process at once: a game that does not come to its event pass (a loop that never ends)
-// is still ended from outside, and the user's files are safe as every write is atomic. What it
-// leaves unfinished is said.
-void Note_Quit_Signal(int signal_number)
+// it interrupts is not taken up again (no SA_RESTART), so the game comes to that pass, and from then
+// on standard error takes only what it can at once. A second one ends the process at once: a game
+// that does not come to its event pass (a loop that never ends) is still ended from outside, and
+// the user's files are safe as every write is atomic. What it leaves unfinished is said, on
+// standard error as far as it takes it and in the log.
+void Note_Quit_Signal(int signal_number, siginfo_t *info, void *)
 {
+    const int saved = errno;
+    if (m_passing_on != 0 && info != nullptr && info->si_code == SI_TKILL && info->si_pid == getpid() &&
+        pthread_equal(pthread_self(), m_main_thread)) {
+        m_passing_on = 0;
+        errno = saved;
+        return;
+    }
     if (m_quit_signalled != 0) {
         static const char message[] = "tolva: a second quit signal: the program ends at once\n";
-        Say_In_Handler(message, sizeof message - 1);
-        for (int i = 0; i < PLATFORM_QUIT_NOTES; i++)
-            if (m_quit_note_ready[i]) Say_In_Handler(m_quit_notes[i], strlen(m_quit_notes[i]));
+        STU_Log_Say_On_Stderr(message, sizeof message - 1);
+        STU_Log_Handler_Line(SEV_WARN, LC_SDL2_PFL, __FILE__, __LINE__, __func__, message);
+        STU_BRAK_Say_Unfinished_Files();
         _exit(128 + signal_number);
     }
     m_quit_signalled = 1;
     m_quit_signal = 1;
+    STU_Log_Note_Quit_Pending();
+    if (!pthread_equal(pthread_self(), m_main_thread)) {
+        m_passing_on = 1;
+        if (pthread_kill(m_main_thread, signal_number) != 0) m_passing_on = 0;
+    }
+    errno = saved;
 }
 }  // namespace
+
+static_assert(PLATFORM_QUIT_NOTES <= STU_BRAK_UNFINISHED_FILE_SLOTS, "every quit note has its slot");
 
 void Platform_Quit_Signal_Note(int which, const char *text)
 {
     if (which < 0 || which >= PLATFORM_QUIT_NOTES) return;
-    m_quit_note_ready[which] = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (text == nullptr || text[0] == '\0') return;
-    std::snprintf(m_quit_notes[which], sizeof m_quit_notes[which], "%s", text);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    m_quit_note_ready[which] = 1;
+    STU_BRAK_Set_Unfinished_File(which, text);
 }
 
 void Platform_Install_Quit_Signals(void)
@@ -286,10 +280,12 @@ void Platform_Install_Quit_Signals(void)
     // SDL's own handlers would come only with SDL_Init and go again with SDL_Quit, leaving the
     // start and the end of the run to the default action: killed, with nothing logged.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    STU_Log_Route_Stderr();
+    m_main_thread = pthread_self();
     struct sigaction action = {};
-    action.sa_handler = Note_Quit_Signal;
+    action.sa_sigaction = Note_Quit_Signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    action.sa_flags = SA_SIGINFO;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }

@@ -80,13 +80,15 @@ void Platform_Register_Frame_Callback(void (*callback)(void));
 // when it runs on one) ends at once with PLATFORM_UNHEARD_QUIT_STATUS, as does a quit event with
 // nothing installed to carry it out.
 
-// Installed first thing in the program and never removed: SIGTERM and SIGINT, whenever they come,
-// only note the quit, which the next event pass delivers as SDL's quit event; an open or a write
-// they interrupt fails (EINTR) rather than waiting on. A second one ends the process at once with
-// 128 + its number, and says the notes of what the run leaves unfinished.
+// Installed first thing in the program and never removed: SIGTERM and SIGINT, whenever they come
+// and whichever thread they land on, only note the quit, which the next event pass delivers as
+// SDL's quit event; an open or a write of the main thread they interrupt fails (EINTR) rather
+// than waiting on, and standard error takes from then on only what it can at once
+// (STU_Log_Route_Stderr, which this installs). A second one ends the process at once with 128 +
+// its number, and says the notes of what the run leaves unfinished.
 void Platform_Install_Quit_Signals(void);
-// The note a second quit signal says of a file being written (a whole line, its end included), or
-// nullptr once the file is finished or given up.
+// The note a second quit signal, or a crash, says of a file being written (a whole line, its end
+// included), or nullptr once the file is finished or given up.
 enum Platform_Quit_Note_Kind { PLATFORM_NOTE_RECORDING = 0, PLATFORM_NOTE_CAPTURE = 1, PLATFORM_QUIT_NOTES = 2 };
 void Platform_Quit_Signal_Note(int which, const char *text);
 constexpr int PLATFORM_UNHEARD_QUIT_STATUS = 143;  // 128 + SIGTERM

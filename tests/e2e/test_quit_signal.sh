@@ -36,3 +36,42 @@ refusal="\"$PROFILE\" is not a regular file (a named pipe); it is left as it is"
   { cat "$ERR" >&2; fail "standard error does not say the pipe under the profile's name once"; }
 [ -p "$PROFILE" ] && ! compgen -G "$PROFILE.tmp.*" >/dev/null || fail "the pipe was touched or the profile's temporary left"
 pass "a pipe put under the profile's name during the run is left as it is, said once in the log and on standard error"
+
+# One SIGTERM, sent to the process as kill sends it, ends a run whose standard error is a pipe
+# nobody reads, while its --seed1 traces fill that pipe: once the quit is pending, a line the pipe
+# cannot take at once is left out (the log keeps it), so the run reaches its quit.
+FIFO="$E2E_TMP/stderr.fifo"
+mkfifo "$FIFO"
+exec 7<>"$FIFO" # the pipe's reader, which never reads
+set +e
+timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --seed1 99 \
+  --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/new_game_preset.txt" >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
+pid=$!
+# Under way once its traces fill half the pipe: the run soon waits to write, and stays there.
+python3 - "$pid" "$E2E_RUN_LIMIT" <<'PY'
+import array, fcntl, os, sys, termios, time
+pid, limit = int(sys.argv[1]), float(sys.argv[2])
+size = fcntl.fcntl(7, fcntl.F_GETPIPE_SZ)
+held = array.array("i", [0])
+deadline = time.monotonic() + limit
+while time.monotonic() < deadline:
+    fcntl.ioctl(7, termios.FIONREAD, held)
+    if held[0] >= size // 2:
+        sys.exit(0)
+    if not os.path.exists(f"/proc/{pid}"):
+        break
+    time.sleep(0.05)
+sys.exit(f"the run's traces never filled its standard error ({held[0]} of {size} bytes)")
+PY
+[ $? -eq 0 ] || { kill "$pid"; wait "$pid"; fail "the traced run never filled half its standard error"; }
+signal_tolva "$pid" TERM
+wait "$pid"
+RC=$?
+set -e
+exec 7<&-
+[ "$RC" -eq 0 ] || fail "exit code $RC after one SIGTERM with standard error a full pipe"
+expect_in_file "$LOG" "graphics: quit requested"
+expect_not_in_file "$LOG" "a second quit signal"
+# The pipe holds a few hundred traced draws; the log keeps those the run made past them.
+[ "$(grep -c "\[RNG-CALL\]" "$LOG")" -gt 1000 ] || fail "the log does not keep the draws traced past the full pipe"
+pass "one SIGTERM ends a traced run whose standard error is a pipe nobody reads"

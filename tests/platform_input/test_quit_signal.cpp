@@ -3,21 +3,59 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "Platform_Services.h"
+#include "STU_Log.h"
+#include "Test_Temp_Dir.h"
 #include "sdl2_Init.h"
 #include "sdl2_PFL.h"
 
 namespace {
 
 void Ignore_Quit(void) {}
+
+// Waits until the thread id sleeps (in a write or a poll that cannot go on).
+void Wait_Until_Asleep(pid_t id)
+{
+    const std::string stat = "/proc/self/task/" + std::to_string(id) + "/stat";
+    for (;;) {
+        const std::string text = Read_Text(stat);
+        const size_t end = text.rfind(')');
+        if (end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S') return;
+        std::this_thread::yield();
+    }
+}
+
+// Fills a pipe until it takes nothing more, leaving its end blocking as it was.
+void Fill_Pipe(int end)
+{
+    static char block[4096];
+    fcntl(end, F_SETFL, O_NONBLOCK);
+    while (write(end, block, sizeof block) > 0) {
+    }
+    fcntl(end, F_SETFL, 0);
+}
+
+// The write end of a full pipe nobody reads.
+int Full_Pipe(void)
+{
+    int ends[2];
+    if (pipe(ends) != 0) std::_Exit(5);
+    Fill_Pipe(ends[1]);
+    return ends[1];
+}
 
 // A screen loop that never looks at the quit.
 [[noreturn]] void Loop_Forever(void)
@@ -127,47 +165,178 @@ TEST(Quit_Signal_Death, ASignalAfterSdlStoppedLetsTheProgramEndItsOwnWay)
 TEST(Quit_Signal_Death, ASecondSignalEndsTheProgramAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int second : {SIGTERM, SIGINT}) {
+    struct Case {
+        const char *name;
+        int second;
+        bool capture_finished;
+        bool recording_finished;
+        const char *said;
+    } const cases[] = {
+        {"a recording unfinished, SIGTERM", SIGTERM, true, false,
+         "a second quit signal: the program ends at once\nTolva: recording r.kpz is not whole\n$"},
+        {"a recording unfinished, SIGINT", SIGINT, true, false,
+         "a second quit signal: the program ends at once\nTolva: recording r.kpz is not whole\n$"},
+        {"both unfinished", SIGTERM, false, false,
+         "at once\nTolva: recording r.kpz is not whole\nTolva: the capture in 'cap' is not whole\n$"},
+        {"both finished", SIGTERM, true, true, "a second quit signal: the program ends at once\n$"},
+    };
+    for (const Case &c : cases) {
         EXPECT_EXIT(
             {
                 Platform_Install_Quit_Signals();
                 Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, "Tolva: recording r.kpz is not whole\n");
                 Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, "Tolva: the capture in 'cap' is not whole\n");
-                Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
+                if (c.capture_finished) Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
+                if (c.recording_finished) Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, "");
                 std::raise(SIGTERM);
-                std::raise(second);
+                std::raise(c.second);
                 for (;;) SDL_Delay(1);
             },
-            ::testing::ExitedWithCode(128 + second),
-            "a second quit signal: the program ends at once\nTolva: recording r.kpz is not whole\n$");
+            ::testing::ExitedWithCode(128 + c.second), c.said)
+            << c.name;
     }
 }
 
-// The first signal is noted, and a wait it interrupts is not taken up again: a write to a pipe
-// nobody reads returns instead of holding the program for ever.
+// Standard error a full pipe nobody reads: what the second signal says goes to the log, which
+// keeps it, after the lines the log held.
+TEST(Quit_Signal_Death, ASecondSignalsNotesReachTheLogWhenStandardErrorTakesNothing)
+{
+    // Forked without a new start, so the child writes its log where this test reads it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    EXPECT_EXIT(
+        {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            Platform_Install_Quit_Signals();
+            Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, "Tolva: recording r.kpz is not whole\n");
+            dup2(Full_Pipe(), STDERR_FILENO);
+            STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
+    const std::string log = Read_Text(dir / "tolva_log_new.txt");
+    // The whole line holding text, its position in the log.
+    auto line_with = [&log](const char *text, size_t *at) {
+        const size_t found = log.find(text);
+        if (found == std::string::npos) return std::string();
+        *at = log.rfind('\n', found) + 1;
+        return log.substr(*at, log.find('\n', found) - *at);
+    };
+    size_t last = 0, second = 0, note = 0;
+    EXPECT_NE(line_with("the last line logged", &last), "") << log;
+    const std::string second_line = line_with("tolva: a second quit signal: the program ends at once", &second);
+    const std::string note_line = line_with("Tolva: recording r.kpz is not whole", &note);
+    EXPECT_NE(second_line.find("] [WARN ] [SDL2_PFL               ] sdl2_PFL.cpp:"), std::string::npos) << log;
+    EXPECT_NE(note_line.find("] [ERROR] [GENERAL                ] STU_BRAK.cpp:"), std::string::npos) << log;
+    EXPECT_LT(last, second);
+    EXPECT_LT(second, note);
+}
+
+// Where the first signal lands.
+enum Landing { ON_THE_MAIN_THREAD, ON_THE_PROCESS, ON_ANOTHER_THREAD };
+
+void Send_Quit(Landing landing, pthread_t main_thread)
+{
+    if (landing == ON_THE_MAIN_THREAD) pthread_kill(main_thread, SIGTERM);
+    if (landing == ON_THE_PROCESS) kill(getpid(), SIGTERM);
+    if (landing == ON_ANOTHER_THREAD) std::raise(SIGTERM);  // the calling thread's own
+}
+
+// The first signal is noted, and a wait of the main thread in a write is not taken up again,
+// whichever thread the signal lands on: a write to a pipe nobody reads returns instead of holding
+// the program for ever.
 TEST(Quit_Signal_Death, TheFirstSignalEndsAWaitInAWrite)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            alarm(30);  // a wait taken up again ends the child here, not the test run
-            Platform_Install_Quit_Signals();
-            int ends[2];
-            if (pipe(ends) != 0) std::_Exit(5);
-            static char block[65536];
-            const pthread_t waiting = pthread_self();
-            std::thread signaller([waiting] {
-                SDL_Delay(200);
-                pthread_kill(waiting, SIGTERM);
-            });
-            // Fills the pipe, then waits in the write until the signal comes.
-            for (;;) {
-                if (write(ends[1], block, sizeof block) < 0) break;
-            }
-            signaller.join();
-            std::_Exit(errno == EINTR ? 0 : 6);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (Landing landing : {ON_THE_MAIN_THREAD, ON_THE_PROCESS, ON_ANOTHER_THREAD}) {
+        EXPECT_EXIT(
+            {
+                alarm(30);  // a wait taken up again ends the child here, not the test run
+                Platform_Install_Quit_Signals();
+                int ends[2];
+                if (pipe(ends) != 0) std::_Exit(5);
+                static char block[65536];
+                const pthread_t waiting = pthread_self();
+                const pid_t waiting_id = gettid();
+                std::thread signaller([waiting, waiting_id, landing] {
+                    Wait_Until_Asleep(waiting_id);
+                    Send_Quit(landing, waiting);
+                });
+                // Fills the pipe, then waits in the write until the signal comes.
+                for (;;) {
+                    if (write(ends[1], block, sizeof block) < 0) break;
+                }
+                const int error = errno;
+                signaller.join();
+                std::_Exit(error == EINTR && STU_Log_Quit_Pending() ? 0 : 6);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "landing " << landing;
+    }
+}
+
+// Standard error a full pipe nobody reads, written through stdio: a line waits for room until one
+// signal comes, whichever thread waits in the write and wherever the signal lands; from then on a
+// line it cannot take at once is left out, and one it can take still goes.
+TEST(Quit_Signal_Death, AfterOneSignalStandardErrorTakesOnlyWhatGoesAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *name;
+        bool writer_on_main_thread;
+        Landing landing;
+    } const cases[] = {
+        {"the main thread writes, the signal comes to the process", true, ON_THE_PROCESS},
+        {"another thread writes, the signal lands on the main thread", false, ON_THE_MAIN_THREAD},
+        {"another thread writes, the signal lands on it", false, ON_ANOTHER_THREAD},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EXIT(
+            {
+                alarm(30);  // a line that waits on for room ends the child here, not the test run
+                Platform_Install_Quit_Signals();
+                int ends[2];
+                if (pipe(ends) != 0) std::_Exit(5);
+                Fill_Pipe(ends[1]);
+                dup2(ends[1], STDERR_FILENO);
+                const pthread_t main_thread = pthread_self();
+                std::atomic<pid_t> writer_id{0};
+                auto write_lines = [&writer_id] {
+                    writer_id = gettid();
+                    for (int i = 0; i < 1000; i++) std::fprintf(stderr, "a line nobody reads %d\n", i);
+                };
+                std::thread other([&] {
+                    if (c.writer_on_main_thread) {
+                        Wait_Until_Asleep(getpid());
+                        Send_Quit(c.landing, main_thread);
+                        return;
+                    }
+                    write_lines();
+                });
+                if (c.writer_on_main_thread) {
+                    write_lines();
+                } else {
+                    while (writer_id == 0) std::this_thread::yield();
+                    Wait_Until_Asleep(writer_id);
+                    if (c.landing == ON_THE_MAIN_THREAD) std::raise(SIGTERM);
+                    if (c.landing == ON_ANOTHER_THREAD) pthread_kill(other.native_handle(), SIGTERM);
+                }
+                other.join();
+                // Room again: a line that fits goes whole.
+                static char drained[65536 * 2];
+                fcntl(ends[0], F_SETFL, O_NONBLOCK);
+                while (read(ends[0], drained, sizeof drained) > 0) {
+                }
+                std::fprintf(stderr, "the line after the quit\n");
+                const ssize_t got = read(ends[0], drained, sizeof drained);
+                const bool whole = got == 24 && std::memcmp(drained, "the line after the quit\n", 24) == 0;
+                std::_Exit(whole && STU_Log_Quit_Pending() ? 0 : 6);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
 
 }  // namespace

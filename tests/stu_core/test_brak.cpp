@@ -43,6 +43,42 @@ TEST(CrashReporterDeathTest, TheLogHoldsOneCrashLineAndStandardErrorNamesIt)
     EXPECT_EQ(crash_lines, 1);
 }
 
+// The files being written when the crash comes are said as not whole, after where the log is and
+// before the back-trace, and in the log after the crash line; a note cleared (its file finished)
+// is not said.
+TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    const std::string log_path = dir / "tolva_log_new.txt";
+    EXPECT_EXIT(
+        {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            STU_BRAK_Install();
+            STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
+            STU_BRAK_Set_Unfinished_File(1, "Tolva: the capture in 'done' is not whole\n");
+            STU_BRAK_Set_Unfinished_File(3, "Tolva: the capture in 'cap' is not whole\n");
+            STU_BRAK_Set_Unfinished_File(1, nullptr);
+            STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r2.kpz is not whole\n");
+            abort();
+        },
+        testing::KilledBySignal(SIGABRT),
+        "\\[stu-brak\\] the log of this run: " + log_path +
+            "\nTolva: recording r2.kpz is not whole\nTolva: the capture in 'cap' is not whole\n\n");
+    const std::string log = Read_Text(log_path);
+    const size_t crash = log.find("[FATAL] [GENERAL                ] STU_BRAK.cpp:");
+    ASSERT_NE(crash, std::string::npos) << log;
+    for (const char *note : {"Tolva: recording r2.kpz is not whole\n", "Tolva: the capture in 'cap' is not whole\n"}) {
+        const size_t at = log.find(note);
+        ASSERT_NE(at, std::string::npos) << note << log;
+        EXPECT_LT(crash, at) << note;
+        EXPECT_NE(log.rfind("[ERROR] [GENERAL                ] STU_BRAK.cpp:", at), std::string::npos) << note;
+    }
+    EXPECT_EQ(log.find("'done'"), std::string::npos) << log;
+    EXPECT_EQ(log.find("r.kpz"), std::string::npos) << log;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TOLVA_TEST_ASAN 1
 #elif defined(__has_feature)
