@@ -548,7 +548,7 @@ std::string Open_Failure(int error)
     if (error == LAST_LOG_KEPT || error == NEW_NAME_IN_THE_WAY) return Fresh_Name_Text(error, m_log_path);
     if (error == ENAMETOOLONG) return in + " is too long for the log's names";
     if (Folder_In_The_Way(m_log_path)) return std::string("a folder stands under the log's name '") + m_log_path + "'";
-    return "the log cannot be created in " + in + " (" + strerror(error) + ")";
+    return "the log cannot be created in " + in + " (" + stu_open_error_text(error) + ")";
 }
 
 // Why folder cannot hold the log, before anything is tried there; "" when it stands as a folder.

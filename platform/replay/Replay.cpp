@@ -484,7 +484,7 @@ int Platform_Record_Start(const char *path)
         Remove_Made(log_name, log_existed);
         return -1;
     }
-    // Said by the quit signal's handler should a second one end the run before the stop.
+    // Said should a second quit signal or a crash end the run before the stop.
     const std::string note = "Tolva: recording " + std::string(path) + " is not whole\n";
     Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, note.c_str());
     REPLAY_LOG("REPLAY: recording started -> %s  (random_seed=%u)", path, seed);

@@ -384,7 +384,7 @@ int Platform_Capture_Start(const char *folder, int fps)
         Fail_Capture(m_audio.failure);
         return 1;
     }
-    // Said by the quit signal's handler should a second one end the run before the stop.
+    // Said should a second quit signal or a crash end the run before the stop.
     const std::string note = "Tolva: the capture in '" + std::string(m_folder) + "' is not whole\n";
     Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, note.c_str());
     std::fprintf(stderr, "[capture] started: dir='%s' fps=%d\n", m_folder, m_fps);
