@@ -70,3 +70,21 @@ grep -F "could not write \"$E2E_TMP/limited/" "$E2E_TMP/limited.err" | grep -qF 
 left=$(find "$E2E_TMP/limited" -name '*.tmp.*' -o -name '.staging')
 [ -z "$left" ] || fail "temporaries were left: $left"
 pass "an archive past the file size limit is refused with its reason"
+
+# Only a regular file is written over: a pipe or a folder under an archive's name is left as it is,
+# named, and the run fails at once without waiting on the pipe.
+for kind in pipe folder; do
+  out="$E2E_TMP/held_$kind"
+  mkdir -p "$out"
+  if [ "$kind" = pipe ]; then mkfifo "$out/FONTS.LBX"; else mkdir "$out/FONTS.LBX"; fi
+  set +e
+  timeout 60 "$GEN" "$out" 2>"$E2E_TMP/held.err"
+  rc=$?
+  set -e
+  [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "the generator ended with $rc over a $kind under FONTS.LBX"
+  grep -F "\"$out/FONTS.LBX\"" "$E2E_TMP/held.err" | grep -qF "is not a regular file" ||
+    { cat "$E2E_TMP/held.err" >&2; fail "the $kind under FONTS.LBX is not named"; }
+  if [ "$kind" = pipe ]; then [ -p "$out/FONTS.LBX" ]; else [ -d "$out/FONTS.LBX" ]; fi ||
+    fail "the $kind under FONTS.LBX was replaced"
+done
+pass "a pipe or a folder under an archive's name is left as it is and named"

@@ -140,6 +140,11 @@ void Standin_Write_Archive(const std::string &folder, const Standin_Archive &arc
 
     std::string from = Joined(staging, file_name);
     std::string to = Joined(folder, file_name);
+    // The rename would put the archive in the place of whatever stands there: a pipe, a device, a
+    // socket or a folder under the archive's name is left as it is and named.
+    struct stat there;
+    if (lstat(to.c_str(), &there) == 0 && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+        Standin_Fail("cannot write \"" + to + "\": \"" + to + "\" " + STU_Not_Regular_Text(there.st_mode));
     if (rename(from.c_str(), to.c_str()) != 0)
         Standin_Fail("cannot move \"" + from + "\" to \"" + to + "\": " + strerror(errno));
     g_staging_file.clear();
