@@ -204,38 +204,19 @@ PY
 shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
-# The results scroll of the same battle, fled at once: it shows only in a window, here on a virtual
-# display, on the real clock (the marker comes a number of frames after the flight). At difficulty
-# 0 every fleeing unit of the human escapes, so no loss line moves the scroll. A window of the
-# sanitizer build keeps D-Bus tables to the end that the leak check would count.
-if command -v xvfb-run >/dev/null 2>&1; then
-  python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "cannot lower the difficulty"
+# The results scroll of the same battle, fled at once: it shows only in a window, on the real clock
+# (the marker comes a number of frames after the flight). At difficulty 0 every fleeing unit of the
+# human escapes, so no loss line moves the scroll.
+python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/FLIGHT.GAM" <<'PY' || fail "cannot lower the difficulty"
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<h", save, save_layout.DIFFICULTY, 0)
 open(sys.argv[2], "wb").write(save)
 PY
-  printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "key f" \
-    "wait 10f" "key y" "wait 40f" "move 318 198" "wait 25f" "move 317 198" "wait 5f" "click 160 100" \
-    "wait_screen Main_Screen 60s" "quit" >"$E2E_TMP/results.txt"
-  rm -rf "$E2E_TMP/cap"
-  set +e
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1024x768x24" \
-    timeout -k 10 "${E2E_RUN_LIMIT:-600}" "$TOLVA_BIN" ZOLAN --continue --seed1 7 --capture "$E2E_TMP/cap" \
-    --capture-fps 20 --scenario "$E2E_TMP/results.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
-  RC=$? ERR="$E2E_TMP/stderr"
-  set -e
-  expect_rc 0
-  if python3 "$CHECK" combat_results "$E2E_TMP/cap" "$LOG" "$PNG_DIR/combat_results.png" "$READ_DIR"; then
-    pass "combat_results: text legible and inside its panels"
-  else
-    FAILED=1
-  fi
-else
-  [ -z "${CI:-}" ] || fail "cannot run in CI: xvfb-run is not installed"
-  echo "SKIP: the battle results scroll: xvfb-run is not installed"
-fi
+shot combat_results "$E2E_TMP/FLIGHT.GAM" --window --continue --seed1 7 -- "wait_screen Main_Screen 10s" "wait 10f" \
+  "right" "wait_screen Combat_Screen 10s" "wait 20f" "key f" "wait 10f" "key y" "wait 40f" "exit:click 160 100" \
+  "exit:wait_screen Main_Screen 60s" "exit:quit"
 # The answer to a Wizard Pact proposed to the first rival, from the magic screen.
 shot diplomacy_answer "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
   "wait_screen Magic_Screen 5s" "wait 5f" "click 44 26" "wait 40f" "click 300 190" "wait 20f" "click 60 151" \
