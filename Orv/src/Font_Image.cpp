@@ -59,7 +59,7 @@ const char *const TINY[95] = {
     "#.#/#.#/##./#.#/#.#",            // K
     "#../#../#../#../###",            // L
     "#...#/##.##/#.#.#/#...#/#...#",  // M
-    "#..#/##.#/#.##/#..#/#..#",       // N
+    "#..#/##.#/##.#/#.##/#.##",       // N (its diagonal runs down to the line: halfway, N read as M)
     ".#./#.#/#.#/#.#/.#.",            // O
     "###/#.#/###/#../#..",            // P
     ".#./#.#/#.#/##./.##",            // Q
@@ -194,13 +194,15 @@ const char *const LABEL_G = ".../.##/#.#/.##/#.#/.#.";
 // with a bar closed into a blot (a wider e would carry the face's lines past their panels). Its 2
 // is four wide and rounds into its diagonal from the right only: the three-wide 2's left hook
 // closed into a loop doubled, read as an a or a 9. Its colon's dots stand two rows apart, so that
-// doubled they do not run into one bar. (The labels' face keeps the four-row s: a paragraph read
-// its lowered s as a g.)
+// doubled they do not run into one bar. Its 1 bends its flag off the stem's top row: a flag a row
+// lower doubled into a square block left of the stem, the crossing of a 4 ("Moves: 1" read
+// "Moves: 4"). (The labels' face keeps the four-row s: a paragraph read its lowered s as a g.)
 const char *const RAISED_S = ".../.##/#../.#./..#/##.";
 const char *const RAISED_V = ".../#.#/#.#/.#./.#.";
 const char *const RAISED_E = ".../.#./#.#/#../.#.";
 const char *const RAISED_2 = ".##./...#/..#./.#../####";
 const char *const RAISED_COLON = "./#/././#";
+const char *const RAISED_1 = "##./.#./.#./.#./.#.";
 
 // A glyph as a grid of colour indices, -1 where nothing is drawn.
 struct Grid {
@@ -365,6 +367,7 @@ Grid Style_Glyph(int style, int ch)
     if (style == 0 && ch == 'e') art = RAISED_E;
     if (style == 0 && ch == '2') art = RAISED_2;
     if (style == 0 && ch == ':') art = RAISED_COLON;
+    if (style == 0 && ch == '1') art = RAISED_1;
     Grid base = Parse(art, 6);
     Grid g;
     switch (style) {

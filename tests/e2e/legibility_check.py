@@ -27,8 +27,15 @@ from collections import Counter
 # picture covers in one colour (nothing from behind shows through); ("drawn", name, x1, y1, x2, y2)
 # for a picture of a thing, not a numbered label: tesseract reads no digit in it, kept as the words
 # of READ are; ("lying", name, x1, y1, x2, y2) for a picture of something fallen: what differs from
-# the box's most common colour spans at least twice as many columns as rows. Coordinates are
-# inclusive.
+# the box's most common colour spans at least twice as many columns as rows; ("inks", name, x1, y1,
+# x2, y2, palette, indices) for the inks a screen may print in, of which the frame shows some: each
+# colour index, in the palette the screen shows (palette N of FONTS.LBX with the colours of the
+# pictures that carry their own laid over it, given as (N, [(ARCHIVE, entry), ...])), stands at 4.5:1
+# on the box's background in the frame; ("sunk", name, x1, y1, x2, y2) for words printed twice a row
+# apart over a shadow that lies in the gaps between their letters and in them (the unit window's
+# raised moves): the ink (the colour that stands out most) at 4.5:1 on the background, and every other
+# colour drawn at least a third as often as the ink within 1.5:1 of the background, so that the
+# shadow does not fill the gaps. Coordinates are inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -50,14 +57,18 @@ SCREENS = {
         ("shadowed", "Difficulty option", 252, 42, 312, 50, (204, 160, 252)),
     ],
     "wizard": [("text", "Merlin", 172, 30, 231, 39), ("text", "title", 180, 2, 310, 14)],
+    # The realms' names stand clear of the shelves they name, whose fields begin at x 190.
     "picks": [
         ("text", "retorts", 160, 4, 319, 46),
+        ("inside", "realm names", 150, 50, 186, 163, (150, 50, 186, 163)),
         ("inside", "retort columns", 150, 2, 318, 47, (160, 4, 318, 46)),
         ("text", "wizard name", 50, 117, 104, 128),
         ("inside", "portrait frame", 18, 4, 136, 132, (40, 116, 114, 128)),
     ],
-    # The spell page's corner panel with the picks left and OK in its black field.
+    # The spell page's corner panel with the picks left and OK in its black field; the page's title
+    # (the Nature page's, in colour 216) over its mid grey shadow.
     "spell_picks": [
+        ("shadowed", "title", 195, 3, 290, 14, (176, 200, 252)),
         ("text", "spells", 167, 45, 316, 70),
         ("framed", "corner panel", 196, 180, 319, 199),
         ("text", "picks left", 200, 183, 246, 193),
@@ -72,8 +83,10 @@ SCREENS = {
     "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
     # The status window alone: its shadowed figures read back on their own.
     "main_status": [],
-    # The unit window's moves, printed raised (the small face twice a row apart).
-    "main_moves": [],
+    # The unit window's moves, printed raised (the small face twice a row apart): two, and one, the
+    # shadow sunk into the strip they print on.
+    "main_moves": [("sunk", "moves", 244, 165, 282, 175)],
+    "main_moves_one": [("sunk", "moves", 244, 165, 282, 175)],
     # The capital's city screen, the square south-east of it (column 3 of the bottom row of the
     # map) shared with Tolmir's area; the buttons on the screen's last rows.
     "city": [
@@ -90,10 +103,11 @@ SCREENS = {
     ],
     "production": [("text", "cost and upkeep", 90, 36, 240, 46), ("text", "description", 85, 105, 230, 124)],
     # A hero's statistics: the empty item slot shows the kind of item it takes and the page arrows
-    # are arrows, neither a numbered label.
+    # are arrows, neither a numbered label; they stand left of the button box, which shows whole.
     "hero_view": [
         ("drawn", "empty item slot", 38, 164, 55, 181),
-        ("drawn", "page down arrow", 235, 174, 254, 187),
+        ("drawn", "page down arrow", 234, 173, 244, 186),
+        ("framed", "button box", 244, 139, 311, 188),
     ],
     # The buttons' labels keep a row of their red body between them and the buttons' frames.
     "unit_view": [
@@ -134,6 +148,8 @@ SCREENS = {
         ("framed", "Cancel's border", 262, 180, 295, 195),
         ("plain", "blank left of Cancel", 242, 174, 261, 199),
     ],
+    # The same frame: the enchantment lines, led by Nightshade, which nobody owns (colour 1).
+    "city_enchantments": [("dark_shadowed", "Nightshade", 136, 49, 190, 56, (160, 160, 252))],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     # The same frame: the highlighted city's enchantment that nobody owns, below the list.
     "city_list_enchantment": [("text", "Nightshade", 98, 166, 150, 174)],
@@ -159,10 +175,16 @@ SCREENS = {
         ("text", "Next Turn", 250, 178, 310, 192),
         ("inside", "next-turn area", 241, 174, 318, 198, (250, 178, 310, 192)),
     ],
-    # The unit display of the battle unit under the pointer: its name inside the display.
+    # The unit display of the battle unit under the pointer: its name inside the display. At the
+    # display's foot the sides' names, the human's (Aldren, under the red banner) right and the
+    # raiders' left, in the first colour of their banner's band; the first colour of every banner's
+    # band (green, blue, red, purple, yellow, the neutral player's) on the same fill.
     "combat_hover": [
         ("text", "unit name", 252, 5, 316, 12),
         ("inside", "unit display", 251, 5, 317, 42, (252, 5, 316, 12)),
+        ("shadowed", "human's name", 262, 166, 300, 175, (240, 120, 112)),
+        ("shadowed", "raiders' name", 20, 166, 60, 175, (200, 200, 200)),
+        ("inks", "every banner's side name", 262, 166, 300, 175, (0, [("COMPIX", 0)]), (97, 66, 33, 201, 160, 28)),
     ],
     # The same frame: the unit display's words, on a body through which no battlefield shows.
     "combat_unit_display": [
@@ -253,6 +275,9 @@ SCREENS = {
         ("text", "events", 68, 94, 164, 116),
         ("inside", "paper", 64, 76, 259, 120, (66, 83, 257, 117)),
     ],
+    # The warning of a Save from the load screen opened from the main menu (palette 1): the words
+    # over the darkest earth on the box's dark purple.
+    "no_game_to_save": [("dark_shadowed", "warning", 92, 85, 228, 96, (200, 252, 200))],
     # The learned spell revealed on its page of the big book: its name, cost and description.
     "spell_learned": [("text", "name", 24, 64, 80, 72), ("text", "cost and description", 24, 76, 152, 92)],
     "lair_box": [
@@ -308,6 +333,11 @@ READ = {
     "main_screen": ((0, 0, 319, 130), 11, "Game Spells Armies Cities Magic Info Plane 500 GP 250 MP"),
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "main_moves": ((244, 164, 282, 175), 7, "Moves: 2"),
+    "main_moves_one": ((244, 164, 282, 175), 7, "Moves: 1"),
+    "city_enchantments": ((136, 48, 212, 66), 6, "Nightshade Wall of Fire"),
+    "picks": ((150, 48, 189, 165), 6, "Life Death Chaos Nature Sorcery"),
+    "spell_picks": ((195, 2, 290, 15), 7, "Select Nature Spells"),
+    "no_game_to_save": ((70, 80, 250, 100), 6, "There is no game in play to save."),
     "city_list_enchantment": ((96, 164, 200, 176), 7, "Nightshade"),
     "unit_view": ((30, 10, 250, 130), 11, "Spearmen Moves Upkeep Melee Range Armor Resist Hits Recruit (0 ep)"),
     "spellbook": ((20, 10, 300, 45), 3, "Special Spells Unit Spells Stone Ring 39 MP Weatherhide 27 MP"),
@@ -341,15 +371,16 @@ for banner in range(len(ENCHANTMENT_LINE_INKS)):
     READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 70), 6, "Wall of Fire Evil Presence")
 READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
-AS_SHOWN = {"main_screen", "main_status", "main_moves"}
+AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one"}
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
 # on their dark bodies (lightness 27 at most) as plainly as their pale text does, and more on the
 # diplomacy screen, whose white words stand on a mid grey; and less in the big book too, whose
 # purple lines (lightness 149) stand on a brown page (lightness 43); and more on the wizard list, whose
-# lavender names (lightness 176) stand over a grey shadow (lightness 136).
-LIGHT_FROM = {"diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
+# lavender names (lightness 176) stand over a grey shadow (lightness 136), as the spell page's pale blue
+# title (lightness 198) does.
+LIGHT_FROM = {"spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
 
 
 def Keep_For_Reading(screen, pixel, folder):
@@ -404,6 +435,28 @@ def Write_Png(path, width, height, rows):
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                   + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def Lbx_Entry(path, entry):
+    data = open(path, "rb").read()
+    start, end = struct.unpack_from("<II", data, 8 + 4 * entry)
+    return data[start:end]
+
+
+def Palette(source):
+    """The colours (8 bits each) of palette N of the installation's FONTS.LBX, with the colours of
+    the pictures (ARCHIVE, entry) that carry their own laid over it: source is (N, [(ARCHIVE, entry),
+    ...])."""
+    number, pictures = source
+    folder = os.environ["TOLVA_DATA_DIR"]
+    colours = bytearray(Lbx_Entry(folder + "/FONTS.LBX", number + 2)[:768])
+    for archive, entry in pictures:
+        picture = Lbx_Entry(folder + "/" + archive + ".LBX", entry)
+        info = struct.unpack_from("<H", picture, 14)[0]
+        if info:
+            data, first, count = struct.unpack_from("<HHH", picture, info)
+            colours[3 * first:3 * (first + count)] = picture[data:data + 3 * count]
+    return [tuple(4 * c for c in colours[3 * i:3 * i + 3]) for i in range(256)]
 
 
 def luminance(rgb):
@@ -505,6 +558,28 @@ def main():
             height = max(y for _, y in drawn) - min(y for _, y in drawn) + 1
             if width < 2 * height:
                 bad.append("%s: stands %d rows tall and %d columns wide in %d,%d-%d,%d" % (name, height, width, x1, y1, x2, y2))
+        elif kind == "sunk":
+            counts = colours(x1, y1, x2, y2).most_common()
+            if len(counts) < 2:
+                bad.append("%s: no text in %d,%d-%d,%d" % (name, x1, y1, x2, y2))
+                continue
+            background = counts[0][0]
+            ink = max((c for c, _ in counts[1:]), key=lambda c: contrast(background, c))
+            drawn = dict(counts)[ink]
+            ratio = contrast(background, ink)
+            if ratio < 4.5:
+                bad.append("%s: ink %s on %s, contrast %.2f" % (name, ink, background, ratio))
+            for other, n in counts[1:]:
+                if other != ink and n * 3 >= drawn and contrast(background, other) > 1.5:
+                    bad.append("%s: shadow %s at %.2f:1 on %s fills the gaps of ink %s" %
+                               (name, other, contrast(background, other), background, ink))
+        elif kind == "inks":
+            background = colours(x1, y1, x2, y2).most_common(1)[0][0]
+            palette = Palette(check[6])
+            for index in check[7]:
+                ratio = contrast(background, palette[index])
+                if ratio < 4.5:
+                    bad.append("%s: colour %d %s on %s, contrast %.2f" % (name, index, palette[index], background, ratio))
         elif kind == "plain":
             counts = colours(x1, y1, x2, y2)
             if len(counts) != 1:

@@ -33,8 +33,10 @@ open(sys.argv[2], "wb").write(save)
 PY
 shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves -- \
   "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
-shot city CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
-  "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
+# The capital's city screen, its enchantment lines read back on their own: Nightshade, which nobody
+# owns, leads them.
+shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments -- "wait_screen Main_Screen 10s" "wait 10f" \
+  "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 # The same with the human under the red banner, whose enchantment line is among the darkest.
 give_banner CAPITAL_HOUSING.GAM 0 2 "$E2E_TMP/CAPITAL_HOUSING_RED.GAM"
 shot city_red_banner "$E2E_TMP/CAPITAL_HOUSING_RED.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" \
@@ -97,9 +99,10 @@ shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wa
 # The alchemy pop-up of the magic screen, its arrow button clicked: mana to gold.
 shot alchemy "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
   "wait_screen Magic_Screen 5s" "wait 5f" "key a" "wait 10f" "click 155 105" "wait 10f" "exit:quit"
-# A question box: the grand vizier's.
-shot question_box CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 8" "wait 20f" \
-  "exit:key n" "exit:wait 10f" "exit:quit"
+# A question box: the grand vizier's. Beside it the unit window's moves of a stack with one move,
+# printed raised, read back on their own.
+shot question_box CAPITAL_UNITS.GAM --continue --also main_moves_one -- "wait_screen Main_Screen 10s" "wait 10f" \
+  "fkey 8" "wait 20f" "exit:key n" "exit:wait 10f" "exit:quit"
 # Selection boxes whose words go on past a tab: the advisor list and the tax collector's rates.
 shot advisors CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key i" "wait 20f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
@@ -190,8 +193,10 @@ data = bytearray(open(sys.argv[1], "rb").read())
 data[22:24] = b"\1\0"
 open(sys.argv[1], "wb").write(data)
 PY
-# The neutral spearmen made a catapult, so that the display's last row holds the ammunition and its word.
-python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/CATAPULT.GAM" <<'PY' || fail "cannot arm the neutral unit"
+# The neutral spearmen made a catapult, so that the display's last row holds the ammunition and its word;
+# the human under the red banner, whose side name prints in the darkest band of the built-in palette.
+give_banner COMBAT_CASTING.GAM 0 2 "$E2E_TMP/COMBAT_CASTING_RED.GAM"
+python3 - "$E2E_TMP/COMBAT_CASTING_RED.GAM" "$E2E_TMP/CATAPULT.GAM" <<'PY' || fail "cannot arm the neutral unit"
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
@@ -204,38 +209,19 @@ PY
 shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
-# The results scroll of the same battle, fled at once: it shows only in a window, here on a virtual
-# display, on the real clock (the marker comes a number of frames after the flight). At difficulty
-# 0 every fleeing unit of the human escapes, so no loss line moves the scroll. A window of the
-# sanitizer build keeps D-Bus tables to the end that the leak check would count.
-if command -v xvfb-run >/dev/null 2>&1; then
-  python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "cannot lower the difficulty"
+# The results scroll of the same battle, fled at once: it shows only in a window, on the real clock
+# (the marker comes a number of frames after the flight). At difficulty 0 every fleeing unit of the
+# human escapes, so no loss line moves the scroll.
+python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/FLIGHT.GAM" <<'PY' || fail "cannot lower the difficulty"
 import struct, sys
 import save_layout
 save = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<h", save, save_layout.DIFFICULTY, 0)
 open(sys.argv[2], "wb").write(save)
 PY
-  printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "key f" \
-    "wait 10f" "key y" "wait 40f" "move 318 198" "wait 25f" "move 317 198" "wait 5f" "click 160 100" \
-    "wait_screen Main_Screen 60s" "quit" >"$E2E_TMP/results.txt"
-  rm -rf "$E2E_TMP/cap"
-  set +e
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1024x768x24" \
-    timeout -k 10 "${E2E_RUN_LIMIT:-600}" "$TOLVA_BIN" ZOLAN --continue --seed1 7 --capture "$E2E_TMP/cap" \
-    --capture-fps 20 --scenario "$E2E_TMP/results.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
-  RC=$? ERR="$E2E_TMP/stderr"
-  set -e
-  expect_rc 0
-  if python3 "$CHECK" combat_results "$E2E_TMP/cap" "$LOG" "$PNG_DIR/combat_results.png" "$READ_DIR"; then
-    pass "combat_results: text legible and inside its panels"
-  else
-    FAILED=1
-  fi
-else
-  [ -z "${CI:-}" ] || fail "cannot run in CI: xvfb-run is not installed"
-  echo "SKIP: the battle results scroll: xvfb-run is not installed"
-fi
+shot combat_results "$E2E_TMP/FLIGHT.GAM" --window --continue --seed1 7 -- "wait_screen Main_Screen 10s" "wait 10f" \
+  "right" "wait_screen Combat_Screen 10s" "wait 20f" "key f" "wait 10f" "key y" "wait 40f" "exit:click 160 100" \
+  "exit:wait_screen Main_Screen 60s" "exit:quit"
 # The answer to a Wizard Pact proposed to the first rival, from the magic screen.
 shot diplomacy_answer "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
   "wait_screen Magic_Screen 5s" "wait 5f" "click 44 26" "wait 40f" "click 300 190" "wait 20f" "click 60 151" \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Text on the stand-in data is legible and inside its panels on the main menu, the intro, the hall
-# of fame and the new-game screens (see legibility_lib.sh).
+# of fame, the new-game screens and the load screen's warning (see legibility_lib.sh).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/legibility_lib.sh"
 
@@ -11,21 +11,25 @@ shot hall_of_fame - -- "wait_screen Main_Menu_Screen" "wait 5f" "key h" "wait 30
   "exit:quit"
 # The help scroll of Continue, opened by a right click.
 shot menu_help - -- "wait_screen Main_Menu_Screen" "wait 20f" "rclick 160 146" "wait 10f" "exit:quit"
-# The new-game screens: options, wizard list, custom picks (eleven Life books), Life spells, the
+# The new-game screens: options, wizard list, custom picks (eleven Nature books), Nature spells, the
 # race screen's warning for a Myrran race, the banner screen; Esc leads back screen by screen.
 NEW=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")
 shot options - -- "${NEW[@]}" "exit:escape" "exit:wait 20f" "exit:key q"
 NEW+=("click 280 45" "wait 10f" "click 280 186" "wait 20f")
 shot wizard - -- "${NEW[@]}" "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 20f" "exit:key q"
 NEW+=("click 280 188" "wait 10f" "click 200 34" "wait 10f" "enter" "wait 10f")
-shot picks - -- "${NEW[@]}" "click 280 58" "wait 10f" "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 10f" \
+shot picks - -- "${NEW[@]}" "click 280 136" "wait 10f" "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 10f" \
   "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 20f" "exit:key q"
-NEW+=("click 280 58" "wait 10f" "click 266 188" "wait 20f")
+NEW+=("click 280 136" "wait 10f" "click 266 188" "wait 20f")
 # The pointer stays off the spell page's corner panel.
 shot spell_picks - --pointer 100 150 -- "${NEW[@]}" "exit:quit"
 NEW+=("click 266 188" "wait 20f")
 shot warning - -- "${NEW[@]}" "click 240 150" "wait 10f" "exit:key x" "exit:wait 10f" "exit:quit"
 NEW+=("click 240 41" "wait 15f")
 shot banner - -- "${NEW[@]}" "exit:quit"
+# The load screen opened from the main menu, its first slot picked and Save clicked with no game in
+# play: the warning box, which shows only in a window.
+shot no_game_to_save - --window -- "wait_screen Main_Menu_Screen" "key l" "wait 20f" "click 100 50" "wait 10f" \
+  "click 135 176" "wait 20f" "exit:click 160 100" "exit:wait 20f" "exit:quit"
 read_back "$READ_DIR"
 [ "$FAILED" -eq 0 ] || fail "text illegible or outside its panel on the screens above"

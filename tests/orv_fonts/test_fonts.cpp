@@ -269,6 +269,17 @@ TEST_F(Font_Test, TheRaisedSmallFaceKeepsTheGapsOfEAndTwoAndTheColon)
     EXPECT_NE(std::find(colon.begin(), colon.end(), "."), colon.end()) << "the raised colon is one bar";
 }
 
+// Raised, the 1 keeps its flag in its top rows, over the stem alone below: a flag a row lower
+// doubled into a block left of the stem under its tip, the crossing of a 4 ("Moves: 1" read
+// "Moves: 4").
+TEST_F(Font_Test, TheRaisedOneKeepsItsFlagOnTop)
+{
+    std::vector<std::string> one = Raised_Rows('1', 3);
+    ASSERT_GE(one.size(), 4u);
+    EXPECT_EQ(one[0][0], '#') << "the raised 1's flag stands below its top";
+    for (size_t row = 2; row < one.size(); ++row) EXPECT_EQ(one[row], ".#.") << "row " << row;
+}
+
 TEST_F(Font_Test, TrimAndFarCopies)
 {
     char word[] = "  word  ";

@@ -141,6 +141,14 @@ void Standin_Set_Palette_Colour(Bytes &picture, int index, const uint8_t rgb[3])
 // deep brown back.
 constexpr int STANDIN_NOBODY_INK = 6;
 constexpr uint8_t standin_list_nobody_ink[3] = {56, 42, 24};
+// The city screen prints that enchantment in colour 1 over the deep brown shadow: the built-in
+// palette's dark blue, the dark of the stand-in's pictures (the words on light buttons, the edges of
+// things), at 1.0:1 on the dark box of the enchantment lines. The city screen's picture makes it a
+// pale blue there, at 5.6:1 on the box (the edges of things turn pale with it), and the city
+// screen's buttons print their words in black.
+constexpr int STANDIN_CITY_NOBODY_INK = 1;
+constexpr uint8_t standin_city_nobody_ink[3] = {40, 40, 63};
+constexpr uint8_t STANDIN_CITY_BUTTON_INK = 16;
 void Write_LISTDAT_LBX(const std::string &folder);
 void Write_BUILDESC_LBX(const std::string &folder);
 void Write_EVENTS_LBX(const std::string &folder);

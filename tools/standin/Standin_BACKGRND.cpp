@@ -39,16 +39,21 @@ void Write_BACKGRND_LBX(const std::string &folder)
         Standin_Frame city(320, 200, 0);
         city.Fill_Rect(0, 0, 319, 199, 20);
         city.Fill_Rect(4, 100, 210, 195, 22);
-        // The enchantment lines print in their owner's banner colour over a deep brown shadow: a
-        // dark grey box, just above the shadow, under them and their arrows.
+        // The enchantment lines print in their owner's banner colour, or the pale ink of nobody's,
+        // over a deep brown shadow: a dark grey box, just above the shadow, under them and their
+        // arrows.
         city.Fill_Rect(136, 48, 212, 94, 19);
         Standin_Print(city, 8, 104, "City", 5, 15);
         city.Fill_Rect(215, 4, 314, 93, 0);  // the map window shows through
-        entries[6] = Standin_With_Palette(Standin_Picture({city}), STANDIN_NOBODY_INK, 1);
+        static_assert(STANDIN_CITY_NOBODY_INK < STANDIN_NOBODY_INK);
+        Bytes picture = Standin_With_Palette(Standin_Picture({city}), STANDIN_CITY_NOBODY_INK,
+                                             STANDIN_NOBODY_INK - STANDIN_CITY_NOBODY_INK + 1);
+        Standin_Set_Palette_Colour(picture, STANDIN_CITY_NOBODY_INK, standin_city_nobody_ink);
+        entries[6] = picture;
     }
-    entries[7] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "Buy", 3);
-    entries[8] = Standin_Word_Button(38, CITY_BUTTON_HEIGHT, 46, "Change", 3);
-    entries[9] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "OK", 3);
+    entries[7] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "Buy", 3, STANDIN_CITY_BUTTON_INK);
+    entries[8] = Standin_Word_Button(38, CITY_BUTTON_HEIGHT, 46, "Change", 3, STANDIN_CITY_BUTTON_INK);
+    entries[9] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "OK", 3, STANDIN_CITY_BUTTON_INK);
     {
         Standin_Frame grass(45, 52, 0);  // the new-building panel: a grass square below a clear top
         grass.Fill_Rect(0, 30, 44, 51, 58);

@@ -95,15 +95,21 @@ Standin_Frame Item_Slot_Picture(int entry)
     return slot;
 }
 
-// The statistics window's page arrows (UNITVIEW 3 up, 4 down): a dark arrow on a pale button.
+// The statistics window's page arrows (UNITVIEW 3 up, 4 down): a dark arrow on a pale button. They
+// stand at x 204 of the window, left of the button box at 213: nine columns wide.
+constexpr int PAGE_ARROW_WIDTH = 9;
+constexpr int PAGE_ARROW_HEIGHT = 12;
+
 Standin_Frame Page_Arrow(bool up)
 {
-    Standin_Frame arrow = Standin_Label(20, 14, 46, 1, "", 15);
-    for (int row = 0; row < 5; ++row) {
-        const int y = up ? 2 + row : 11 - row;
-        arrow.Fill_Rect(10 - row - 1, y, 9 + row + 1, y, 1);
+    Standin_Frame arrow = Standin_Label(PAGE_ARROW_WIDTH, PAGE_ARROW_HEIGHT, 46, 1, "", 15);
+    const int middle = PAGE_ARROW_WIDTH / 2;
+    // The head clear of the border (one that reached it read as a 4), on a thin shaft.
+    for (int row = 0; row < 3; ++row) {
+        const int y = up ? 2 + row : PAGE_ARROW_HEIGHT - 3 - row;
+        arrow.Fill_Rect(middle - row, y, middle + row, y, 1);
     }
-    arrow.Fill_Rect(8, up ? 7 : 3, 11, up ? 11 : 6, 1);
+    arrow.Fill_Rect(middle, up ? 5 : 3, middle, up ? 8 : 6, 1);
     return arrow;
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "Palette.h"
 #include "Standin.h"
 #include "Standin_Text.h"
 
@@ -56,6 +57,35 @@ Bytes Animated_Thing(int width, int height, int frames, uint8_t body, const std:
     return Standin_Picture(all);
 }
 
+// The battle display prints each side's name at its foot in a band of four colours of the side's
+// banner, the glyphs in the first. The red and the blue banners' bands, colours 33-36 and 66-69, are
+// dark shades of the built-in palette's red and yellow ramps, at 1.3:1 and 3.6:1 on the display's
+// near-black fill: the panel, whose colours the combat screen takes, carries them as the banner's
+// colour mixed with 40, 32, 24 and 16 per cent white (4.7:1 at least).
+constexpr int SIDE_NAME_BAND_COLOURS = 4;
+struct Side_Name_Band {
+    int first;
+    int banner;
+};
+constexpr Side_Name_Band RED_SIDE_NAME_BAND = {33, 2};
+constexpr Side_Name_Band BLUE_SIDE_NAME_BAND = {66, 1};
+
+Bytes With_Side_Name_Bands(const Bytes &panel)
+{
+    const int first = RED_SIDE_NAME_BAND.first;
+    Bytes picture = Standin_With_Palette(panel, first, BLUE_SIDE_NAME_BAND.first + SIDE_NAME_BAND_COLOURS - first);
+    for (const Side_Name_Band &band : {RED_SIDE_NAME_BAND, BLUE_SIDE_NAME_BAND})
+        for (int k = 0; k < SIDE_NAME_BAND_COLOURS; ++k) {
+            uint8_t tint[3];
+            for (int c = 0; c < 3; ++c) {
+                const int full = PALETTE_BANNER_RGB[band.banner][c];
+                tint[c] = (uint8_t)(full + (63 - full) * (40 - 8 * k) / 100);
+            }
+            Standin_Set_Palette_Colour(picture, band.first + k, tint);
+        }
+    return picture;
+}
+
 // A word button of the lower panel: face, border and word in the panel's colours.
 Bytes Panel_Button(const std::string &word, uint8_t face, uint8_t ink)
 {
@@ -100,7 +130,7 @@ void Write_COMPIX_LBX(const std::string &folder)
             panel.Fill_Rect(0, 0, 319, 0, 24);
             panel.Fill_Rect(80, 2, 141, 34, 16);
             panel.Fill_Rect(197, 2, 241, 34, 16);
-            archive.Add(Standin_Packed_Picture({panel}));
+            archive.Add(With_Side_Name_Bands(Standin_Packed_Picture({panel})));
         } else if ((entry >= 1 && entry <= 4) || (entry >= 20 && entry <= 22)) {
             archive.Add(Panel_Button(words[entry], 20, 15));
         } else if (entry >= 23 && entry <= 28) {

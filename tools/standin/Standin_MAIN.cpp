@@ -23,6 +23,9 @@ constexpr uint8_t PANEL_BODY = 22;
 // The prompts' words print in a pale yellow: their panels are a dark grey.
 constexpr uint8_t PROMPT_BODY = 19;
 constexpr int BUTTON_AREA_Y = 173;
+// Between the unit pictures, whose third row ends at row 164, and the action buttons at row 181.
+constexpr int MOVES_STRIP_TOP = 165;
+constexpr int MOVES_STRIP_BOTTOM = 175;
 constexpr uint8_t BUTTON_BORDER = 27;
 
 Bytes Locked(int width, int height, const std::string &word)
@@ -58,6 +61,11 @@ void Write_MAIN_LBX(const std::string &folder)
     frame.Fill_Rect(0, 0, 319, 19, 20);      // button bar
     frame.Fill_Rect(240, 20, 319, 199, 22);  // right-hand panel
     frame.Fill_Rect(250, 25, 309, 56, 17);   // reduced map place
+    // The moves of the selected stack print raised (white, twice a row apart, over a black shadow
+    // at their right) below the unit pictures, from row 167 to 173: on a near-black strip the
+    // shadow sinks into it, where on the panel's grey it filled the gaps between the letters and in
+    // them.
+    frame.Fill_Rect(242, MOVES_STRIP_TOP, 317, MOVES_STRIP_BOTTOM, 17);
     entries[0] = Standin_Picture({frame});
     static const char *game_words[7] = {"Game", "Spells", "Armies", "Cities", "Magic", "Info", "Plane"};
     static const int game_widths[7] = {39, 41, 50, 43, 41, 43, 43};

@@ -11,6 +11,10 @@
 // see-through, so that a screen's pictures fit its scratch block together.
 namespace {
 
+// The ink of the Nature spell page's title, and the pale blue the spell pages give it.
+constexpr int NATURE_TITLE_INK = 216;
+constexpr uint8_t nature_title_ink[3] = {44, 50, 63};
+
 // The darkest shade (0 of 16) of hue ramp h of palette 0 that carries no banner colour: surfaces under
 // text are dark, so that the light font colours stand out.
 uint8_t Dark(int h)
@@ -74,12 +78,16 @@ void Write_NEWGAME_LBX(const std::string &folder)
     Standin_Print(name_panel, 6, 4, "Name", 1, 15);
     archive.Add(Standin_Picture({name_panel}));  // 40
 
+    // The realms' shelves, one a slider's field (x 190, 96 wide and 22 high), each named at its
+    // left and ending a few pixels short of it.
     Standin_Frame picks(320, 200, 18);
     picks.Fill_Rect(18, 4, 136, 132, 20);
+    constexpr int SHELF_X = 190, SHELF_LABEL_GAP = 3;
     const char *realm_rows[5] = {"Life", "Death", "Chaos", "Nature", "Sorcery"};
     for (int i = 0; i < 5; ++i) {
-        picks.Fill_Rect(190, 47 + 26 * i, 286, 69 + 26 * i, 21);
-        Standin_Print(picks, 165, 52 + 26 * i, realm_rows[i], 0, 15);
+        picks.Fill_Rect(SHELF_X, 47 + 26 * i, SHELF_X + 96, 69 + 26 * i, 21);
+        Standin_Print(picks, SHELF_X - SHELF_LABEL_GAP - Standin_Text_Width(realm_rows[i], 0), 52 + 26 * i,
+                      realm_rows[i], 0, 15);
     }
     archive.Add(Standin_Picture({picks}));  // 41
     // OK is drawn at (252, 182), or a pixel lower and to the right while held, inside the black
@@ -101,8 +109,15 @@ void Write_NEWGAME_LBX(const std::string &folder)
         banners.Fill_Rect(62, y - 10, 100, y + 2, COL_Banners[band_banners[band]][2]);
     }
     archive.Add(Standin_Picture({banners}));  // 46
-    // 47: the spell overlay lies under the boxes' right halves, so it draws no line of its own.
-    archive.Add(Standin_Picture({Standin_Frame(139, 160, 0)}));                                               // 47
+    // 47: the spell overlay lies under the boxes' right halves, so it draws no line of its own. It
+    // carries the colour of the Nature page's title (216, the blue banner's mark on the reduced map):
+    // a pale blue, well above the mid grey (31) of the shadow under the title. The built-in blue, as
+    // light as that grey, closed the title's letters and their shadow into one blot.
+    {
+        Bytes overlay = Standin_With_Palette(Standin_Picture({Standin_Frame(139, 160, 0)}), NATURE_TITLE_INK, 1);
+        Standin_Set_Palette_Colour(overlay, NATURE_TITLE_INK, nature_title_ink);
+        archive.Add(overlay);  // 47
+    }
     for (int box = 0; box < 3; ++box) archive.Add(Standin_Picture({outline(150, 37, (uint8_t)(44 + box))}));  // 48-50
     {
         // 51: the panel of the spell pages' bottom right corner, drawn at (196, 180) under the picks

@@ -1,3 +1,4 @@
+#include "Palette.h"
 #include "Standin.h"
 
 // Colours 0-15 greys, 16-231 a 6 x 6 x 6 cube, 232-255 a second grey ramp; the variant tints
@@ -26,6 +27,13 @@ Bytes Standin_Palette(int variant)
     // The settings screen's section headings: ink 98 a pale violet, their shadow 45 a deep blue.
     const int pale[3] = {60, 56, 63}, deep[3] = {0, 6, 18};
     for (int c = 0; c < 3; ++c) out[98 * 3 + (size_t)c] = (uint8_t)pale[c], out[45 * 3 + (size_t)c] = (uint8_t)deep[c];
+    // The warning box, which opens over any screen (the load screen's "There is no game in play to
+    // save." in palette 1): its body 44 and the shadow 228 of its words are palette 0's dark purple
+    // and darkest earth, under the light ink of font colour set 4. In the cube they are a cyan, on
+    // which the words stood at 1.8:1, and a pale yellow, lighter than the words, which blotted them.
+    for (int index : {44, 228})
+        for (int c = 0; c < 3; ++c)
+            out[(size_t)index * 3 + c] = Palette_Builtin_Image()[PALETTE_COLORS_OFFSET + index * 3 + c];
     // The help scroll's text, which the help pop-up prints over any screen: 55 the pale parchment
     // of palette 0.
     const int parchment[3] = {58, 52, 40};

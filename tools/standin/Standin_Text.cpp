@@ -86,10 +86,10 @@ Bytes Standin_Thing(int width, int height, uint8_t body, const std::string &lett
     return Standin_Picture({Standin_Label(width, height, body, 1, letters, 15, 4)});
 }
 
-Bytes Standin_Word_Button(int width, int height, uint8_t body, const std::string &word, int style)
+Bytes Standin_Word_Button(int width, int height, uint8_t body, const std::string &word, int style, uint8_t dark)
 {
-    Standin_Frame up = Standin_Label(width, height, body, 15, word, 1, style);
-    // Lit: white words on dark blue, as far from the light face as the words are.
-    Standin_Frame down = Standin_Label(width, height, 1, 15, word, 15, style);
+    Standin_Frame up = Standin_Label(width, height, body, 15, word, dark, style);
+    // Lit: white words on the dark colour, as far from the light face as the words are.
+    Standin_Frame down = Standin_Label(width, height, dark, 15, word, 15, style);
     return Standin_Picture({up, down});
 }

@@ -20,5 +20,7 @@ Standin_Frame Standin_Label(int width, int height, uint8_t body, uint8_t border,
                             int style = 4);
 // A picture of a thing: a filled box of its colour with its letters, one frame.
 Bytes Standin_Thing(int width, int height, uint8_t body, const std::string &letters);
-// A button of two frames, up and pressed, each with its word.
-Bytes Standin_Word_Button(int width, int height, uint8_t body, const std::string &word, int style = 4);
+// A button of two frames, up and pressed, each with its word: dark words on the body, then white
+// words on the dark colour.
+Bytes Standin_Word_Button(int width, int height, uint8_t body, const std::string &word, int style = 4,
+                          uint8_t dark = 1);
