@@ -35,7 +35,9 @@ from collections import Counter
 # apart over a shadow that lies in the gaps between their letters and in them (the unit window's
 # raised moves): the ink (the colour that stands out most) at 4.5:1 on the background, and every other
 # colour drawn at least a third as often as the ink within 1.5:1 of the background, so that the
-# shadow does not fill the gaps. Coordinates are inclusive.
+# shadow does not fill the gaps; ("colour", name, x1, y1, x2, y2, rgb) for an area shown in the colour
+# rgb, which a picture shown before it changed and the screen must bring back. Coordinates are
+# inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -43,6 +45,9 @@ HELP_SCROLL = [
     ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
 ]
 
+# The ink of a city enchantment nobody owns (Nightshade), colour 1, as the city screen, the enemy city
+# view and the outpost view show it: a pale blue.
+NOBODY_LINE_INK = (160, 160, 252)
 SCREENS = {
     # The credits in their box, framed on the left, the bottom and the right (the title band above).
     "main_menu": [
@@ -149,7 +154,18 @@ SCREENS = {
         ("plain", "blank left of Cancel", 242, 174, 261, 199),
     ],
     # The same frame: the enchantment lines, led by Nightshade, which nobody owns (colour 1).
-    "city_enchantments": [("dark_shadowed", "Nightshade", 136, 49, 190, 56, (160, 160, 252))],
+    "city_enchantments": [("dark_shadowed", "Nightshade", 136, 49, 190, 56, NOBODY_LINE_INK)],
+    # The human's outpost view: its white title over a shadow in colour 1, the view's pale blue, and
+    # below the view the main screen's Done button, whose word reads beside it. Its enchantment lines
+    # read back on their own: Nightshade, which nobody owns, then the human's Wall of Fire (banner 0).
+    "outpost": [
+        ("shadowed", "title", 100, 52, 210, 64, (252, 252, 252)),
+        ("text", "Done beside the view", 247, 177, 277, 184),
+    ],
+    "outpost_enchantments": [
+        ("dark_shadowed", "Nightshade", 142, 103, 195, 110, NOBODY_LINE_INK),
+        ("dark_shadowed", "Wall of Fire", 142, 110, 190, 117, (76, 208, 88)),
+    ],
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     # The same frame: the highlighted city's enchantment that nobody owns, below the list.
     "city_list_enchantment": [("text", "Nightshade", 98, 166, 150, 174)],
@@ -170,8 +186,10 @@ SCREENS = {
     ],
     # The starting city's naming box with a typed name in its field.
     "city_name": [("text", "title", 64, 34, 160, 44), ("text", "typed name", 75, 50, 150, 58)],
-    # All units moved: the next-turn area's words.
+    # All units moved: the next-turn area's words. After the human's outpost view, which makes colour
+    # 1 a pale blue, the reduced map's unexplored land shows in its dark blue again.
     "next_turn": [
+        ("colour", "reduced map's unexplored land", 251, 21, 308, 28, (0, 0, 168)),
         ("text", "Next Turn", 250, 178, 310, 192),
         ("inside", "next-turn area", 241, 174, 318, 198, (250, 178, 310, 192)),
     ],
@@ -290,12 +308,16 @@ SCREENS = {
 
 
 # A computer wizard's hamlet, its enchantment lines in the owner's banner colour over a deep brown
-# shadow, by banner (the colours of the lines of banners 0 to 4).
+# shadow, by banner (the colours of the lines of banners 0 to 4), led by Nightshade, which nobody
+# owns, in its own colour; left of the view the main screen's Game button, whose word reads beside
+# it.
 ENCHANTMENT_LINE_INKS = [(76, 208, 88), (132, 160, 252), (240, 120, 112), (208, 124, 228), (208, 180, 0)]
 for banner, line_ink in enumerate(ENCHANTMENT_LINE_INKS):
     SCREENS["enemy_city_banner%d" % banner] = [
-        ("dark_shadowed", "Wall of Fire", 197, 50, 250, 57, line_ink),
-        ("dark_shadowed", "Evil Presence", 197, 57, 260, 64, line_ink),
+        ("dark_shadowed", "Nightshade", 197, 50, 250, 57, NOBODY_LINE_INK),
+        ("dark_shadowed", "Wall of Fire", 197, 57, 250, 64, line_ink),
+        ("dark_shadowed", "Evil Presence", 197, 64, 260, 71, line_ink),
+        ("text", "Game button", 8, 5, 44, 16),
     ]
 # The human's city under the red banner: its Wall of Fire (below the nightshade's line).
 SCREENS["city_red_banner"] = [("dark_shadowed", "Wall of Fire", 136, 57, 182, 64, ENCHANTMENT_LINE_INKS[2])]
@@ -335,6 +357,8 @@ READ = {
     "main_moves": ((244, 164, 282, 175), 7, "Moves: 2"),
     "main_moves_one": ((244, 164, 282, 175), 7, "Moves: 1"),
     "city_enchantments": ((136, 48, 212, 66), 6, "Nightshade Wall of Fire"),
+    "outpost": ((60, 50, 250, 66), 7, "Outpost Of Farrow"),
+    "outpost_enchantments": ((142, 102, 208, 120), 6, "Nightshade Wall of Fire"),
     "picks": ((150, 48, 189, 165), 6, "Life Death Chaos Nature Sorcery"),
     "spell_picks": ((195, 2, 290, 15), 7, "Select Nature Spells"),
     "no_game_to_save": ((70, 80, 250, 100), 6, "There is no game in play to save."),
@@ -368,7 +392,7 @@ READ = {
 }
 
 for banner in range(len(ENCHANTMENT_LINE_INKS)):
-    READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 70), 6, "Wall of Fire Evil Presence")
+    READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 77), 6, "Nightshade Wall of Fire Evil Presence")
 READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
 AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one"}
@@ -580,6 +604,10 @@ def main():
                 ratio = contrast(background, palette[index])
                 if ratio < 4.5:
                     bad.append("%s: colour %d %s on %s, contrast %.2f" % (name, index, palette[index], background, ratio))
+        elif kind == "colour":
+            shown = colours(x1, y1, x2, y2).most_common(1)[0][0]
+            if shown != check[6]:
+                bad.append("%s: %s where %s belongs in %d,%d-%d,%d" % (name, shown, check[6], x1, y1, x2, y2))
         elif kind == "plain":
             counts = colours(x1, y1, x2, y2)
             if len(counts) != 1:

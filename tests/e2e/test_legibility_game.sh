@@ -4,10 +4,12 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/legibility_lib.sh"
 
-# give_banner FIXTURE PLAYER BANNER OUT: the fixture game with the player under the banner, the
-# banner's holder taking the player's, written to OUT.
+# give_banner FIXTURE PLAYER BANNER OUT: the fixture game (a name in the stand-in's fixtures, or a
+# path) with the player under the banner, the banner's holder taking the player's, written to OUT.
 give_banner() {
-  python3 - "$TOLVA_DATA_DIR/fixtures/$1" "$2" "$3" "$4" <<'PY' || fail "cannot give player $2 banner $3"
+  local game="$1"
+  case "$game" in */*) ;; *) game="$TOLVA_DATA_DIR/fixtures/$game" ;; esac
+  python3 - "$game" "$2" "$3" "$4" <<'PY' || fail "cannot give player $2 banner $3"
 import sys
 import save_layout
 save, player, banner = bytearray(open(sys.argv[1], "rb").read()), int(sys.argv[2]), int(sys.argv[3])
@@ -111,13 +113,28 @@ shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s"
 # A computer wizard's outpost that no unit of the human's sees, opened by a right click on the map.
 shot enemy_outpost ENEMY_OUTPOST.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \
   "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
-# A computer wizard's hamlet under two enchantments, whose lines print in its owner's banner colour:
-# Vessa's (banner 1) and, given each other banner in turn, again.
+# A computer wizard's hamlet, Greywick, under Nightshade, which nobody owns, and two enchantments
+# whose lines print in its owner's banner colour: Vessa's (banner 1) and, given each other banner in
+# turn, again. The human's outpost Farrow under Nightshade and the human's Wall of Fire.
+python3 - "$TOLVA_DATA_DIR/fixtures/ENEMY_CITY.GAM" "$E2E_TMP/ENEMY_CITY.GAM" <<'PY' || fail "cannot cast Nightshade"
+import struct, sys
+import save_layout
+WALL_OF_FIRE, NIGHTSHADE = 0, 25  # their places among the city enchantments
+save = bytearray(open(sys.argv[1], "rb").read())
+count = struct.unpack_from("<h", save, save_layout.CITY_COUNT)[0]
+at = {bytes(save[save_layout.CITY_NAME.slice(save_layout.city(i))]).split(b"\0")[0]: save_layout.city(i) for i in range(count)}
+for name in (b"Greywick", b"Farrow"):
+    save[at[name] + save_layout.CITY_ENCHANTMENTS + NIGHTSHADE] = 1
+save[at[b"Farrow"] + save_layout.CITY_ENCHANTMENTS + WALL_OF_FIRE] = 1  # the human's, caster + 1
+open(sys.argv[2], "wb").write(save)
+PY
 for banner in 1 0 2 3 4; do
-  give_banner ENEMY_CITY.GAM 1 "$banner" "$E2E_TMP/ENEMY_CITY_$banner.GAM"
+  give_banner "$E2E_TMP/ENEMY_CITY.GAM" 1 "$banner" "$E2E_TMP/ENEMY_CITY_$banner.GAM"
   shot "enemy_city_banner$banner" "$E2E_TMP/ENEMY_CITY_$banner.GAM" --continue -- "wait_screen Main_Screen 10s" \
     "wait 10f" "rclick 230 47" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 done
+shot outpost "$E2E_TMP/ENEMY_CITY.GAM" --continue --also outpost_enchantments -- "wait_screen Main_Screen 10s" \
+  "wait 10f" "rclick 10 191" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 # The item view of the hero's first item, opened by a right click on its slot in the Items screen.
 shot item_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
   "key i" "wait_screen Item_Screen 5s" "wait 5f" "rclick 80 38" "wait 10f" "exit:quit"
@@ -164,8 +181,10 @@ shot city_list "$E2E_TMP/NIGHTSHADE.GAM" --continue --also city_list_enchantment
 # The starting city's naming box of a new game, with the name typed into its field.
 mapfile -t naming < <(sed -n '1,/^type Halvard$/p' "$(dirname "$0")/../scenarios/name_home_city.txt")
 shot city_name - -- "${naming[@]}" "exit:enter" "exit:wait 10f" "exit:quit"
-# Every unit moved: the next-turn area.
-shot next_turn PER_TURN_ENCHANTMENTS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
+# Every unit moved: the next-turn area, after the human's outpost view (Farrow's), opened and left,
+# which leaves its colours to the main screen.
+shot next_turn PER_TURN_ENCHANTMENTS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 10 191" \
+  "wait 10f" "escape" "wait 10f" "exit:quit"
 # A research finished at the end of a turn: the stand-in SAVE1.GAM with every human unit on patrol and
 # no research left. A click ends the laboratory; the frame is taken once the spell's entry is revealed,
 # before the book turns to the research spread.

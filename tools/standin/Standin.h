@@ -141,14 +141,19 @@ void Standin_Set_Palette_Colour(Bytes &picture, int index, const uint8_t rgb[3])
 // deep brown back.
 constexpr int STANDIN_NOBODY_INK = 6;
 constexpr uint8_t standin_list_nobody_ink[3] = {56, 42, 24};
-// The city screen prints that enchantment in colour 1 over the deep brown shadow: the built-in
-// palette's dark blue, the dark of the stand-in's pictures (the words on light buttons, the edges of
-// things), at 1.0:1 on the dark box of the enchantment lines. The city screen's picture makes it a
-// pale blue there, at 5.6:1 on the box (the edges of things turn pale with it), and the city
-// screen's buttons print their words in black.
+// The city screen, the enemy city view and the outpost view print that enchantment in colour 1 over
+// the deep brown shadow: the built-in palette's dark blue, the dark of the stand-in's pictures (the
+// words on light buttons, the edges of things), at 1.0:1 on the dark box of the enchantment lines.
+// Their pictures make it a pale blue there, at 5.6:1 on the box (the edges of things turn pale with
+// it, and so does the shadow of the outpost view's white title). The two views open over the main screen, which shows
+// beside them and goes on in their colours after them: its buttons print their words in black, as the city screen's do,
+// and its game buttons, drawn on every frame of it, carry the dark blue back.
 constexpr int STANDIN_CITY_NOBODY_INK = 1;
 constexpr uint8_t standin_city_nobody_ink[3] = {40, 40, 63};
-constexpr uint8_t STANDIN_CITY_BUTTON_INK = 16;
+constexpr uint8_t STANDIN_BUTTON_INK = 16;
+// The picture carrying colours 1 to 6: the pale blue of nobody's enchantment, then the built-in ones
+// up to the deep brown of the lines' shadow.
+Bytes Standin_With_Pale_Nobody_Ink(Bytes picture);
 void Write_LISTDAT_LBX(const std::string &folder);
 void Write_BUILDESC_LBX(const std::string &folder);
 void Write_EVENTS_LBX(const std::string &folder);

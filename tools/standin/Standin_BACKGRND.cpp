@@ -45,15 +45,11 @@ void Write_BACKGRND_LBX(const std::string &folder)
         city.Fill_Rect(136, 48, 212, 94, 19);
         Standin_Print(city, 8, 104, "City", 5, 15);
         city.Fill_Rect(215, 4, 314, 93, 0);  // the map window shows through
-        static_assert(STANDIN_CITY_NOBODY_INK < STANDIN_NOBODY_INK);
-        Bytes picture = Standin_With_Palette(Standin_Picture({city}), STANDIN_CITY_NOBODY_INK,
-                                             STANDIN_NOBODY_INK - STANDIN_CITY_NOBODY_INK + 1);
-        Standin_Set_Palette_Colour(picture, STANDIN_CITY_NOBODY_INK, standin_city_nobody_ink);
-        entries[6] = picture;
+        entries[6] = Standin_With_Pale_Nobody_Ink(Standin_Picture({city}));
     }
-    entries[7] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "Buy", 3, STANDIN_CITY_BUTTON_INK);
-    entries[8] = Standin_Word_Button(38, CITY_BUTTON_HEIGHT, 46, "Change", 3, STANDIN_CITY_BUTTON_INK);
-    entries[9] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "OK", 3, STANDIN_CITY_BUTTON_INK);
+    entries[7] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "Buy", 3, STANDIN_BUTTON_INK);
+    entries[8] = Standin_Word_Button(38, CITY_BUTTON_HEIGHT, 46, "Change", 3, STANDIN_BUTTON_INK);
+    entries[9] = Standin_Word_Button(30, CITY_BUTTON_HEIGHT, 46, "OK", 3, STANDIN_BUTTON_INK);
     {
         Standin_Frame grass(45, 52, 0);  // the new-building panel: a grass square below a clear top
         grass.Fill_Rect(0, 30, 44, 51, 58);
@@ -92,11 +88,13 @@ void Write_BACKGRND_LBX(const std::string &folder)
     }
     {
         Standin_Frame outpost(250, 104, 20);
-        outpost.Fill_Rect(4, 28, 245, 44, 22);     // houses
-        outpost.Fill_Rect(4, 50, 108, 100, 24);    // garrison
-        outpost.Fill_Rect(112, 50, 180, 100, 23);  // enchantments
+        outpost.Fill_Rect(4, 28, 245, 44, 22);   // houses
+        outpost.Fill_Rect(4, 50, 108, 100, 24);  // garrison
+        // The enchantment lines print in their owner's banner colour, or the pale ink of nobody's,
+        // over a deep brown shadow: a dark grey box, just above the shadow.
+        outpost.Fill_Rect(112, 50, 180, 100, 19);  // enchantments
         outpost.Fill_Rect(184, 28, 245, 100, 21);  // scene
-        entries[32] = Standin_With_Palette(Standin_Picture({outpost}), STANDIN_NOBODY_INK, 1);
+        entries[32] = Standin_With_Pale_Nobody_Ink(Standin_Picture({outpost}));
     }
     {
         // The naming panel and its field: dark greys under the light title and the typed name.

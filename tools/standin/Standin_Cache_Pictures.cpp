@@ -1,4 +1,5 @@
 #include <cctype>
+#include <utility>
 
 #include "Animation.h"
 #include "Pictures.h"
@@ -256,4 +257,13 @@ void Standin_Set_Palette_Colour(Bytes &picture, int index, const uint8_t rgb[3])
     if (index < first || index >= first + count)
         Standin_Fail(Standin_Numbered("no colour ", index) + " in a picture's colours");
     for (int c = 0; c < 3; ++c) picture[data + 3 * (size_t)(index - first) + (size_t)c] = rgb[c];
+}
+
+Bytes Standin_With_Pale_Nobody_Ink(Bytes picture)
+{
+    static_assert(STANDIN_CITY_NOBODY_INK < STANDIN_NOBODY_INK);
+    picture = Standin_With_Palette(std::move(picture), STANDIN_CITY_NOBODY_INK,
+                                   STANDIN_NOBODY_INK - STANDIN_CITY_NOBODY_INK + 1);
+    Standin_Set_Palette_Colour(picture, STANDIN_CITY_NOBODY_INK, standin_city_nobody_ink);
+    return picture;
 }

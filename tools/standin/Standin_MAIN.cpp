@@ -70,15 +70,19 @@ void Write_MAIN_LBX(const std::string &folder)
     static const char *game_words[7] = {"Game", "Spells", "Armies", "Cities", "Magic", "Info", "Plane"};
     static const int game_widths[7] = {39, 41, 50, 43, 41, 43, 43};
     for (int b = 0; b < 7; ++b)
-        entries[(size_t)(1 + b)] = Standin_Word_Button(game_widths[b], 14, 27, game_words[b], 3);
+        entries[(size_t)(1 + b)] = Standin_Word_Button(game_widths[b], 14, 27, game_words[b], 3, STANDIN_BUTTON_INK);
+    // The enemy city view and the outpost view make colour 1 a pale blue and leave it so: the Game
+    // button, drawn on every frame of the main screen and the casting prompt, brings the dark blue
+    // back before the first frame after them shows.
+    entries[1] = Standin_With_Palette(entries[1], STANDIN_CITY_NOBODY_INK, 1);
     static const char *action_words[4] = {"Done", "Patrol", "Wait", "Build"};
     for (int b = 0; b < 4; ++b) {
-        entries[(size_t)(8 + b)] = Standin_Word_Button(33, 10, 46, action_words[b], 3);
+        entries[(size_t)(8 + b)] = Standin_Word_Button(33, 10, 46, action_words[b], 3, STANDIN_BUTTON_INK);
         entries[(size_t)(12 + b)] = Locked(33, 10, action_words[b]);
     }
-    entries[42] = Standin_Word_Button(33, 10, 46, "Purify", 3);
+    entries[42] = Standin_Word_Button(33, 10, 46, "Purify", 3, STANDIN_BUTTON_INK);
     entries[43] = Locked(33, 10, "Purify");
-    entries[49] = Standin_Word_Button(33, 10, 46, "Meld", 3);
+    entries[49] = Standin_Word_Button(33, 10, 46, "Meld", 3, STANDIN_BUTTON_INK);
     static const char *moves[9] = {"Sa", "Sw", "Mt", "Fo", "Fl", "Pa", "As", "Wi", "Wk"};
     static const int move_entries[9] = {18, 19, 20, 21, 22, 23, 36, 37, 38};
     for (int m = 0; m < 9; ++m)
@@ -87,18 +91,18 @@ void Write_MAIN_LBX(const std::string &folder)
     entries[34] = Standin_Picture({Standin_Label(80, 97, 22, 20, "Summary", 15, 3)});
     // The next-turn area says what it is also where the button is not drawn over it.
     entries[35] = Standin_Picture({Standin_Label(80, 27, 22, 20, "Next Turn", 15)});
-    entries[58] = Standin_Word_Button(72, 22, 58, "Next Turn", 4);
+    entries[58] = Standin_Word_Button(72, 22, 58, "Next Turn", 4, STANDIN_BUTTON_INK);
     // The casting and road prompts print their own words over their backgrounds: the pictures hold
     // none. Cancel stands at x 263 (casting, the surveyor) and 280 (roads), OK at 246.
     constexpr int CANCEL_WIDTH = 32, OK_WIDTH = 30;
     entries[40] = Standin_Picture({Standin_Label(PANEL_WIDTH, PROMPT_HEIGHT, PROMPT_BODY, 20, "", 15)});
-    entries[41] = Standin_Word_Button(CANCEL_WIDTH, 14, 46, "Cancel", 3);
+    entries[41] = Standin_Word_Button(CANCEL_WIDTH, 14, 46, "Cancel", 3, STANDIN_BUTTON_INK);
     entries[47] = Button_Border({{263, CANCEL_WIDTH}});
     // The blank over the unit action buttons (x 246 to 312, rows 176 to 195) reaches the screen's
     // edges.
     entries[44] = Standin_Picture({Standin_Frame(320 - 242, 200 - BUTTON_AREA_Y, PANEL_BODY)});
     entries[45] = Standin_Picture({Standin_Label(PANEL_WIDTH, PROMPT_HEIGHT, PROMPT_BODY, 20, "", 15)});
-    entries[46] = Standin_Word_Button(OK_WIDTH, 14, 46, "OK", 3);
+    entries[46] = Standin_Word_Button(OK_WIDTH, 14, 46, "OK", 3, STANDIN_BUTTON_INK);
     entries[48] = Button_Border({{246, OK_WIDTH}, {280, CANCEL_WIDTH}});
     // The surveyor's panel, from row 76 down to the next-turn area at row 173: its title and the
     // square's description are printed over it.

@@ -65,13 +65,14 @@ void Write_RELOAD_LBX(const std::string &folder)
         // The garrison's box carries the view's yellow words ("No Report") over their dark grey
         // shadow: a grey between the shadow and the words, far below the words. The enchantments'
         // box carries their lines in the owner's banner colour over a deep brown shadow: a grey
-        // just above the shadow, far enough below the darkest banner colours.
+        // just above the shadow, far enough below the darkest banner colours and the pale ink of
+        // nobody's enchantment.
         Standin_Frame view(261, 200, 20);
         view.Fill_Rect(4, 50, 136, 110, 21);
         view.Fill_Rect(138, 50, 256, 110, 19);
         view.Fill_Rect(4, 114, 256, 196, 23);
         Standin_Print(view, 8, 120, "Enemy City", 4, 15);
-        entries[26] = Standin_Picture({view});
+        entries[26] = Standin_With_Pale_Nobody_Ink(Standin_Picture({view}));
     }
     Standin_Archive archive{"RELOAD", {}, {}};
     for (const Bytes &entry : entries) archive.Add(entry);
