@@ -273,12 +273,13 @@ const char *STU_Not_Regular_Text(mode_t mode)
     return text.c_str();
 }
 
-FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why)
+FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *made)
 {
     const bool read_back = (flags & STU_STREAM_READ_BACK) != 0;
     std::string ignored;
     std::string &reason = why != nullptr ? *why : ignored;
     reason.clear();
+    if (made != nullptr) *made = false;
     if (path == nullptr) {
         reason = strerror(EINVAL);
         errno = EINVAL;
@@ -299,7 +300,11 @@ FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why)
         errno = STU_DANGLING_LINK;
         return nullptr;
     }
-    const int fd = open(path, (read_back ? O_RDWR : O_WRONLY) | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // Made new where nothing stands, so that it is known whether this open made it.
+    const int access = (read_back ? O_RDWR : O_WRONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = there ? -1 : open(path, access | O_CREAT | O_EXCL, 0666);
+    const bool created = fd >= 0;
+    if (fd < 0 && (there || errno == EEXIST)) fd = open(path, access | O_CREAT, 0666);
     if (fd < 0) {
         const int error = errno;
         if ((error == ENXIO || error == EISDIR) && stat(path, &info) == 0 && !S_ISREG(info.st_mode))
@@ -320,11 +325,21 @@ FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why)
     if (status != -1) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     FILE *file = error == 0 ? fdopen(fd, read_back ? "w+b" : "wb") : nullptr;
     if (file == nullptr && error == 0) error = errno;
-    if (file != nullptr) return file;
+    if (file != nullptr) {
+        if (made != nullptr) *made = created;
+        return file;
+    }
     close(fd);
+    STU_Remove_Made_Stream_File(path, created);
     if (reason.empty()) reason = strerror(error);
     errno = error;
     return nullptr;
+}
+
+void STU_Remove_Made_Stream_File(const char *path, bool made)
+{
+    struct stat info;
+    if (made && path != nullptr && lstat(path, &info) == 0 && S_ISREG(info.st_mode)) unlink(path);
 }
 
 int STU_Empty_Stream_File(FILE *file, std::string *why)

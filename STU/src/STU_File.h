@@ -69,8 +69,14 @@ const char *STU_Not_Regular_Text(mode_t mode);
 // STU_Not_Regular_Text's, or the system's reason. flags: STU_STREAM_READ_BACK opens it for reading
 // back too; STU_STREAM_KEPT leaves what it holds until STU_Empty_Stream_File, for a caller that
 // opens several files and must leave them all as they were when one of them cannot be opened.
+// made, when given: whether this open made the file (nothing stood under its name), for a start
+// that is refused after it and removes what it made (STU_Remove_Made_Stream_File); an open that
+// fails removes a file it made itself.
 enum STU_Stream_Open_Flags { STU_STREAM_READ_BACK = 1, STU_STREAM_KEPT = 2 };
-FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why);
+FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *made = nullptr);
+// Removes path when made (the open made it) and a regular file still stands there; what stood there
+// before the open is left as it is.
+void STU_Remove_Made_Stream_File(const char *path, bool made);
 // Empties a file opened with STU_STREAM_KEPT, before anything is written to it. 1 when done;
 // otherwise 0 with errno and the system's reason in why.
 int STU_Empty_Stream_File(FILE *file, std::string *why);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,12 +120,12 @@ const char *Name_Too_Long(const char *path, const char *kind, char *log_name, in
     return nullptr;
 }
 
-// name: the log's whole name (Replay_Log_Name); flags: STU_Open_Stream_File's. 1 when it is open;
-// otherwise why it is not, in why: only a regular file is written, and the open never waits (a
-// pipe under the name).
-int Open_Log(STU_Stream &log, const char *name, int flags, std::string *why)
+// name: the log's whole name (Replay_Log_Name); flags and made: STU_Open_Stream_File's. 1 when it
+// is open; otherwise why it is not, in why: only a regular file is written, and the open never
+// waits (a pipe under the name).
+int Open_Log(STU_Stream &log, const char *name, int flags, std::string *why, bool *made = nullptr)
 {
-    STU_Stream_Attach(&log, STU_Open_Stream_File(name, flags, why), name, nullptr);
+    STU_Stream_Attach(&log, STU_Open_Stream_File(name, flags, why, made), name, nullptr);
     return log.file != nullptr;
 }
 
@@ -371,14 +370,6 @@ void Fail_Recording(void)
 
 bool Recording_Whole(void) { return m_record_file.failure.empty() && m_record_log.failure.empty(); }
 
-// A file a refused start made (nothing stood under its name before) is removed; what stood there
-// before, and anything that is not a regular file, is left as it is.
-void Remove_Made(const char *name, bool stood_before)
-{
-    struct stat info;
-    if (!stood_before && lstat(name, &info) == 0 && S_ISREG(info.st_mode)) unlink(name);
-}
-
 // What the recording wrote reaches the system at once: a run that is killed, or that crashes,
 // keeps its frames up to the last pass, and the log its state changes.
 void Flush_Recording(void)
@@ -430,32 +421,29 @@ int Platform_Record_Start(const char *path)
     // both is not started, and an earlier recording of that name and its log are left as they were
     // (a file this start made is removed again).
     std::string why;
-    struct stat before;
-    const bool existed = lstat(path, &before) == 0;
-    const bool log_existed = lstat(log_name, &before) == 0;
-    FILE *file = STU_Open_Stream_File(path, STU_STREAM_READ_BACK | STU_STREAM_KEPT, &why);
+    bool made = false;
+    bool log_made = false;
+    FILE *file = STU_Open_Stream_File(path, STU_STREAM_READ_BACK | STU_STREAM_KEPT, &why, &made);
     if (file == nullptr) {
         const std::string text = errno == STU_NOT_REGULAR ? "\"" + std::string(path) + "\" " + why
                                                           : "it cannot be opened for writing (" + why + ")";
-        Remove_Made(path, existed);
         return Refuse_Recording(path, text.c_str());
     }
     m_record_log.owner_says = true;
-    if (!Open_Log(m_record_log, log_name, STU_STREAM_KEPT, &why)) {
+    if (!Open_Log(m_record_log, log_name, STU_STREAM_KEPT, &why, &log_made)) {
         const std::string text = errno == STU_NOT_REGULAR ? "its log \"" + std::string(log_name) + "\" " + why
                                                           : "its log \"" + std::string(log_name) +
                                                                 "\" cannot be opened for writing (" + why + ")";
         fclose(file);
-        Remove_Made(path, existed);
-        Remove_Made(log_name, log_existed);
+        STU_Remove_Made_Stream_File(path, made);
         return Refuse_Recording(path, text.c_str());
     }
     if (!STU_Empty_Stream_File(file, &why) || !STU_Empty_Stream_File(m_record_log.file, &why)) {
         const std::string text = "it cannot be emptied for writing (" + why + ")";
         fclose(file);
         STU_Stream_Close(&m_record_log);
-        Remove_Made(path, existed);
-        Remove_Made(log_name, log_existed);
+        STU_Remove_Made_Stream_File(path, made);
+        STU_Remove_Made_Stream_File(log_name, log_made);
         return Refuse_Recording(path, text.c_str());
     }
     Write_Log_Header(m_record_log, path, "RECORD");
@@ -480,8 +468,8 @@ int Platform_Record_Start(const char *path)
     Flush_Recording();
     if (!Recording_Whole()) {
         Fail_Recording();
-        Remove_Made(path, existed);
-        Remove_Made(log_name, log_existed);
+        STU_Remove_Made_Stream_File(path, made);
+        STU_Remove_Made_Stream_File(log_name, log_made);
         return -1;
     }
     // Said should a second quit signal or a crash end the run before the stop.

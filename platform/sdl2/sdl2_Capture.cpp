@@ -1,8 +1,5 @@
 #include "sdl2_Capture.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -178,7 +175,7 @@ int Close_Audio_Locked(void)
     int whole = 1;
     if (m_audio.file != nullptr) {
         whole = STU_Stream_Close(&m_audio);
-        if (!m_audio_begun && m_audio_made) unlink(m_audio.name.c_str());
+        if (!m_audio_begun) STU_Remove_Made_Stream_File(m_audio.name.c_str(), m_audio_made);
     }
     m_audio_begun = false;
     m_audio_made = false;
@@ -272,10 +269,8 @@ struct Kept_File {
 int Open_Kept(Kept_File *kept, const char *name, int flags)
 {
     kept->path = Join(name);
-    struct stat before;
-    kept->made = lstat(kept->path.c_str(), &before) != 0 && errno == ENOENT;
     std::string why;
-    kept->file = STU_Open_Stream_File(kept->path.c_str(), flags | STU_STREAM_KEPT, &why);
+    kept->file = STU_Open_Stream_File(kept->path.c_str(), flags | STU_STREAM_KEPT, &why, &kept->made);
     if (kept->file != nullptr) return 1;
     std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", kept->path.c_str(), why.c_str());
     return 0;
@@ -287,7 +282,7 @@ void Drop_Kept(Kept_File *kept)
     if (kept->file == nullptr) return;
     std::fclose(kept->file);
     kept->file = nullptr;
-    if (kept->made) unlink(kept->path.c_str());
+    STU_Remove_Made_Stream_File(kept->path.c_str(), kept->made);
 }
 
 }  // namespace

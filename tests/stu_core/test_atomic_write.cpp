@@ -423,9 +423,11 @@ TEST(STU_Atomic_Write, AStreamedFileOpensOnlyARegularFile)
     for (const char *name : {"old", "link", "new"}) {
         const std::string path = dir / (std::string("user/") + name);
         std::string why = "untouched";
-        FILE *file = STU_Open_Stream_File(path.c_str(), 1, &why);
+        bool made = false;
+        FILE *file = STU_Open_Stream_File(path.c_str(), 1, &why, &made);
         ASSERT_NE(file, nullptr) << name << ": " << why;
         EXPECT_EQ(why, "") << name;
+        EXPECT_EQ(made, std::string(name) == "new") << name;
         EXPECT_EQ(fputs("abc", file), 1) << name;
         rewind(file);
         char back[4] = "";
@@ -436,6 +438,13 @@ TEST(STU_Atomic_Write, AStreamedFileOpensOnlyARegularFile)
     }
     EXPECT_EQ(Read_Text(dir / "outside/target"), "abc");
     EXPECT_TRUE(fs::is_symlink(dir / "user/link"));
+    // Only what the open made is removed again; what stood there, and what is no regular file, stays.
+    STU_Remove_Made_Stream_File((dir / "user/old").c_str(), false);
+    STU_Remove_Made_Stream_File((dir / "user/pipe").c_str(), true);
+    STU_Remove_Made_Stream_File((dir / "user/new").c_str(), true);
+    EXPECT_TRUE(fs::exists(dir / "user/old"));
+    EXPECT_TRUE(fs::is_fifo(dir / "user/pipe"));
+    EXPECT_FALSE(fs::exists(dir / "user/new"));
     // A reader on the pipe: opening it for writing would succeed at once, and is refused all the same.
     const int reader = open((dir / "user/pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
