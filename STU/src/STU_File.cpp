@@ -539,14 +539,24 @@ int STU_Read_Stream(FILE *stream, std::vector<unsigned char> &out)
     return STU_Read_Stream_At_Most(stream, out, STU_READ_LIMIT);
 }
 
-int STU_Read_File(const char *path, std::vector<unsigned char> &out)
+int STU_Read_File(const char *path, std::vector<unsigned char> &out, std::string *why, size_t limit)
 {
     out.clear();
-    if (path == nullptr) return 0;
+    if (why != nullptr) why->clear();
+    if (path == nullptr) {
+        if (why != nullptr) *why = strerror(EINVAL);
+        return 0;
+    }
     FILE *file = stu_fopen_regular(path, "rb");
-    if (file == nullptr) return 0;
-    int ok = STU_Read_Stream(file, out);
+    if (file == nullptr) {
+        if (why != nullptr) *why = stu_read_error_text(path, errno);
+        return 0;
+    }
+    errno = 0;
+    const int ok = STU_Read_Stream_At_Most(file, out, limit);
+    const int error = errno != 0 ? errno : EIO;
     fclose(file);
+    if (!ok && why != nullptr) *why = strerror(error);
     return ok;
 }
 

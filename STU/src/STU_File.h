@@ -117,8 +117,11 @@ void STU_File_Forget_Said_Folders(void);
 // Reads a whole file into out. 1 on success; 0 when it cannot be opened or read, or is not a
 // regular file (a device or a pipe could feed bytes without end). At most STU_READ_LIMIT bytes
 // are read.
+// why, when given: the reason in words for a message after the file's name ("it is not a regular
+// file (a named pipe)", the system's reason); limit: as STU_Read_Stream_At_Most's.
 constexpr size_t STU_READ_LIMIT = 64u << 20;
-int STU_Read_File(const char *path, std::vector<unsigned char> &out);
+int STU_Read_File(const char *path, std::vector<unsigned char> &out, std::string *why = nullptr,
+                  size_t limit = STU_READ_LIMIT);
 int STU_Read_Stream(FILE *stream, std::vector<unsigned char> &out);
 // The same with the limit of the caller's format: pass the largest size the format allows plus
 // one byte, so that out.size() == limit tells a file too large without reading all of it.

@@ -14,7 +14,6 @@
 #include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_Log.h"
-#include "STU_Wrappers.h"
 #include "Settings_Ini.h"
 #include "combat/Combat_Setup.h"
 #include "combat/Combat_Tables.h"
@@ -56,17 +55,9 @@ void Start_Log(void)
 bool Load_Save(const char *path)
 {
     std::vector<unsigned char> image;
-    FILE *stream = stu_fopen_regular(path, "rb");
-    if (stream == nullptr) {
-        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, stu_read_error_text(path, errno));
-        return false;
-    }
-    errno = 0;
-    const int read = STU_Read_Stream_At_Most(stream, image, SAVE_GAM_SIZE + 1);
-    const int error = errno != 0 ? errno : EIO;
-    fclose(stream);
-    if (!read) {
-        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, strerror(error));
+    std::string why;
+    if (!STU_Read_File(path, image, &why, SAVE_GAM_SIZE + 1)) {
+        fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, why.c_str());
         return false;
     }
     char reason[256];

@@ -7,7 +7,6 @@
 // of print reads best), in the colours of the palette (FONTS.LBX entry palette + 2); a palette
 // "N+ARCHIVE.LBX:ENTRY" takes on top of palette N the colours the archive's picture carries (the
 // archive beside FONTS_LBX).
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +21,6 @@
 #include "Pictures.h"
 #include "STU_File.h"
 #include "STU_LE.h"
-#include "STU_Wrappers.h"
 #include "Video.h"
 
 namespace {
@@ -31,19 +29,6 @@ int Fail(const std::string &what)
 {
     std::fprintf(stderr, "tolva_font_samples: %s\n", what.c_str());
     return 1;
-}
-
-// Reads the whole file the user names: only a regular file, and the open never waits (a pipe would
-// hold the tool for ever). "" when read, else why not.
-std::string Read_Named(const char *path, std::vector<unsigned char> &out)
-{
-    FILE *file = stu_fopen_regular(path, "rb");
-    if (file == nullptr) return stu_read_error_text(path, errno);
-    errno = 0;
-    const int read = STU_Read_Stream(file, out);
-    const int error = errno != 0 ? errno : EIO;
-    std::fclose(file);
-    return read ? "" : std::strerror(error);
 }
 
 // The bytes of one LBX entry, empty when the archive has no such entry.
@@ -108,9 +93,10 @@ int main(int argc, char **argv)
     STU_File_Start_Program(1);
     if (argc != 6) return Fail("usage: tolva_font_samples FONTS_LBX COMBINATIONS OUT_DIR SCALE TEXT");
     std::vector<unsigned char> lbx, combinations;
+    // Only a regular file is read, and the open never waits: a pipe would hold the tool for ever.
     for (const auto &[path, bytes] : {std::pair{argv[1], &lbx}, std::pair{argv[2], &combinations}}) {
-        const std::string why = Read_Named(path, *bytes);
-        if (!why.empty()) return Fail(std::string("cannot read \"") + path + "\": " + why);
+        std::string why;
+        if (!STU_Read_File(path, *bytes, &why)) return Fail(std::string("cannot read \"") + path + "\": " + why);
     }
     std::istringstream list(std::string(combinations.begin(), combinations.end()));
     int scale = std::atoi(argv[4]);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,7 +7,6 @@
 
 #include "STU_File.h"
 #include "STU_LE.h"
-#include "STU_Wrappers.h"
 #include "Standin.h"
 #include "cities/screens/City_Screen_Draw.h"
 #include "heroes/screens/Item_Screen.h"
@@ -242,15 +240,10 @@ std::vector<Spell_Data_Record> Read_Written_Spells(const std::string &folder)
 {
     const std::string path = folder + "/SPELLDAT.LBX";
     // Something else may have taken the name since it was written: only a regular file is read.
-    FILE *file = stu_fopen_regular(path.c_str(), "rb");
-    if (file == nullptr)
-        Standin_Fail("cannot read \"" + path + "\" for the spells' help: " + stu_read_error_text(path.c_str(), errno));
     Bytes bytes;
-    errno = 0;
-    const int read = STU_Read_Stream(file, bytes);
-    const int error = errno != 0 ? errno : EIO;
-    std::fclose(file);
-    if (!read) Standin_Fail("cannot read \"" + path + "\" for the spells' help: " + strerror(error));
+    std::string why;
+    if (!STU_Read_File(path.c_str(), bytes, &why))
+        Standin_Fail("cannot read \"" + path + "\" for the spells' help: " + why);
     constexpr size_t HEADER = 12;
     if (bytes.size() < HEADER || LE_U16(bytes.data()) < 1) Standin_Fail(path + " has no entry");
     const size_t start = LE_U32(bytes.data() + 8);
