@@ -145,9 +145,10 @@ constexpr uint8_t standin_list_nobody_ink[3] = {56, 42, 24};
 // the deep brown shadow: the built-in palette's dark blue, the dark of the stand-in's pictures (the
 // words on light buttons, the edges of things), at 1.0:1 on the dark box of the enchantment lines.
 // Their pictures make it a pale blue there, at 5.6:1 on the box (the edges of things turn pale with
-// it, and so does the shadow of the outpost view's white title). The two views open over the main screen, which shows
-// beside them and goes on in their colours after them: its buttons print their words in black, as the city screen's do,
-// and its game buttons, drawn on every frame of it, carry the dark blue back.
+// it, and so does the shadow of the outpost view's white title). The two views open over the main
+// screen, which shows beside them and goes on in their colours after them: its buttons print their
+// words in black, as the city screen's do, and its Game button, drawn on every frame of it,
+// carries the dark blue back.
 constexpr int STANDIN_CITY_NOBODY_INK = 1;
 constexpr uint8_t standin_city_nobody_ink[3] = {40, 40, 63};
 constexpr uint8_t STANDIN_BUTTON_INK = 16;
