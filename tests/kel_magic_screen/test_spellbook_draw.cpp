@@ -7,6 +7,7 @@
 
 #include "Allocate.h"
 #include "Animation.h"
+#include "Fonts.h"
 #include "Input.h"
 #include "LBX_Pictures.h"
 #include "Log_Capture.h"
@@ -126,14 +127,60 @@ TEST_F(SpellbookDraw, SymbolsCountTurnsAndInstantNeedsManaAndSkill)
     }
 }
 
-// Research pages count turns at the realm's research income; none coming in gives 999.
+// Research pages count turns at the realm's research income; none coming in gives 999. A long
+// count is shown as it is (a 20,000 research at 5 a turn takes 4,000 turns), up to the field's top.
 TEST_F(SpellbookDraw, TurnsRoundUpAndNoIncomeTakes999)
 {
     const struct {
         int32_t cost, per_turn;
         int16_t turns;
-    } cases[] = {{500, 0, 999}, {100, 100, 1}, {101, 100, 2}, {0, 7, 0}, {30000, 1, 999}, {10, -5, 999}};
+    } cases[] = {{500, 0, 999},
+                 {100, 100, 1},
+                 {101, 100, 2},
+                 {0, 7, 0},
+                 {20000, 5, 4000},
+                 {20001, 5, 4001},
+                 {30000, 1, 30000},
+                 {10, -5, 999},
+                 {INT32_MAX, 1, INT16_MAX},
+                 {INT32_MAX, INT32_MAX, 1},
+                 {-40, 3, 0}};
     for (const auto &c : cases) EXPECT_EQ(Spellbook_Turns(c.cost, c.per_turn), c.turns) << c.cost << "/" << c.per_turn;
+}
+
+// A research page shows the turns as counted, however many: a 20,000 research at 5 a turn reads
+// 4,000 turns, and the widest line the 16-bit costs and incomes can give ends on the page.
+TEST_F(SpellbookDraw, ResearchTurnsShowTheirCountWithinThePage)
+{
+    g_first_research_page = 0;
+    g_spellbook_left_page = 0;
+    m_spellbook_page_count = 2;
+    One_Spell_Page(m_spellbook_pages[0], NATURE_SPELL);
+    const int realm = spell_data_table[NATURE_SPELL].magic_realm;
+    const int16_t saved_income = g_research_income_by_realm[realm];
+    const struct {
+        int16_t cost, income;
+        int16_t turns;
+    } cases[] = {{20000, 5, 4000}, {INT16_MAX, 1, INT16_MAX}};
+    std::vector<uint8_t> page((size_t)PICTURE_BITMAP_HEADER + BIG_BOOK_PAGE_WIDTH * BIG_BOOK_PAGE_HEIGHT);
+    for (const auto &c : cases) {
+        spell_data_table[NATURE_SPELL].research_cost = c.cost;
+        g_research_income_by_realm[realm] = c.income;
+        EXPECT_EQ(Spellbook_Turns(c.cost, c.income), c.turns);
+        char line[64];
+        snprintf(line, sizeof line, "Research Cost:%d (%d turns)", (int)c.cost, (int)c.turns);
+        Set_Font_Style(0, 15, 15, 15);
+        EXPECT_LE(Get_String_Width(line), BIG_BOOK_PAGE_WIDTH) << line;
+        BigBook_Compose(0, page.data(), 1);
+        // The cost line's ink reaches no further than the line's width.
+        int last = -1;
+        for (int x = 0; x < BIG_BOOK_PAGE_WIDTH; x++)
+            for (int y = 59; y < 65; y++)
+                if (Pixel(page.data(), x, y) != 0) last = x;
+        EXPECT_GE(last, Get_String_Width(line) - 3) << line;
+        EXPECT_LT(last, BIG_BOOK_PAGE_WIDTH - 1) << line;
+    }
+    g_research_income_by_realm[realm] = saved_income;
 }
 
 // The descriptions of the shown spread fill blocks 0 and 1, those of the spread turned to blocks 2

@@ -360,8 +360,10 @@ void Draw_Big_Page(int16_t page_idx, int16_t x, int16_t left_layout, uint8_t *bi
 int16_t Spellbook_Turns(int32_t cost, int32_t per_turn)
 {
     if (per_turn <= 0) return 999;
-    int32_t turns = (cost + per_turn - 1) / per_turn;
-    return (int16_t)(turns > 999 ? 999 : turns < 0 ? 0 : turns);
+    if (cost <= 0) return 0;
+    // Rounded up without the sum that could pass 32 bits; a count past the 16-bit field stops at its top.
+    const int32_t turns = cost / per_turn + (cost % per_turn != 0 ? 1 : 0);
+    return (int16_t)(turns > INT16_MAX ? INT16_MAX : turns);
 }
 
 void SmlBook_Compose(uint8_t *bitmap, const Spellbook_Page *page)

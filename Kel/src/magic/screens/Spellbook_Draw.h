@@ -54,5 +54,5 @@ void BigBook_Draw(void);
 void BigBook_PageTurn(int16_t direction);
 // Loads the descriptions of the shown spread into blocks 0-1 and of the spread at target into 2-3.
 void BigBook_Load_Spell_Descriptions(int16_t target_left_page);
-// Turns of a cost at so much a turn: rounded up, 999 when nothing comes in.
+// Turns of a cost at so much a turn: rounded up, 999 when nothing comes in, at most INT16_MAX.
 int16_t Spellbook_Turns(int32_t cost, int32_t per_turn);
