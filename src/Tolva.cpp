@@ -163,12 +163,12 @@ struct Run_Starts {
     int capture_fps = 0;
 };
 
-// A --replay or --demo after a --record, or after another, is refused as a start would be while
-// the recording or playback before it runs: they take effect in the order given.
+// A --replay or --demo after a --record, or after another, is refused, as its start would be while
+// the one before it runs: they take effect in the order given, one at a time.
 int Note_Playback(Run_Starts *starts, const char *kind, const char *path)
 {
     if (starts->playback != nullptr || !starts->records.empty())
-        return Refuse_Playback(kind, path, "a recording or playback is already running");
+        return Refuse_Playback(kind, path, "a recording or playback is asked for before it");
     starts->playback = path;
     starts->playback_kind = kind;
     return 0;
