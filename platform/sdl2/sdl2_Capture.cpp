@@ -347,7 +347,7 @@ int Platform_Capture_Start(const char *folder, int fps)
         m_failed = 1;
         return 1;
     }
-    // The refusals before the video is emptied: the description's, said once by its path and why.
+    // The refusals before the capture begins, each said once by the file's path and why.
     auto refuse = [&](const char *step, const std::string &path, const char *why) {
         std::fprintf(stderr, "[capture] cannot %s '%s': %s\n", step, path.c_str(), why);
         Drop_Kept(&video);
@@ -372,6 +372,7 @@ int Platform_Capture_Start(const char *folder, int fps)
     std::string why;
     if (!STU_Empty_Stream_File(video.file, &why)) return refuse("empty", video.path, why.c_str());
     // Held past the video's close, until the stop's description is written.
+    Release_Folder_Lock();
     m_lock_fd = fcntl(fileno(video.file), F_DUPFD_CLOEXEC, 0);
     STU_Stream_Attach(&m_video, video.file, video.path.c_str(), nullptr);
     m_video.owner_says = true;
