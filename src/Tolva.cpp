@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Automation_Driver.h"
 #include "Engine_Services.h"
@@ -145,15 +146,37 @@ void Turn_Wait(int waiting)
 }
 
 // A --replay or --demo file that cannot be played refuses the run, said with its name and why.
-int Refuse_Playback(const char *kind, const char *path)
+int Refuse_Playback(const char *kind, const char *path, const char *why)
 {
-    STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --%s %s not played: %s", kind, path, Platform_Replay_Start_Error());
-    fprintf(stderr, "Tolva: %s %s not played: %s\n", kind, path, Platform_Replay_Start_Error());
+    STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --%s %s not played: %s", kind, path, why);
+    fprintf(stderr, "Tolva: %s %s not played: %s\n", kind, path, why);
     return 1;
 }
 
-// Returns 1 when a --scenario, --replay or --demo file cannot be used: the run is then refused.
-int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fps)
+// What the options ask for that writes files (a playback writes its log): begun only once every
+// option has been checked, so that a run refused leaves every file it names as it was.
+struct Run_Starts {
+    const char *playback = nullptr;  // the --replay or --demo file
+    const char *playback_kind = "";  // "replay" or "demo"
+    std::vector<const char *> records;
+    const char *capture_dir = nullptr;
+    int capture_fps = 0;
+};
+
+// A --replay or --demo after a --record, or after another, is refused, as its start would be while
+// the one before it runs: they take effect in the order given, one at a time.
+int Note_Playback(Run_Starts *starts, const char *kind, const char *path)
+{
+    if (starts->playback != nullptr || !starts->records.empty())
+        return Refuse_Playback(kind, path, "a recording or playback is asked for before it");
+    starts->playback = path;
+    starts->playback_kind = kind;
+    return 0;
+}
+
+// Returns 1 when a --scenario, --replay or --demo file or a --capture-fps cannot be used: the run
+// is then refused. The files the options name are only looked at here.
+int Option_Loop(int argc, char **argv, Run_Starts *starts)
 {
     int refused = 0;
     for (int i = 1; i < argc; i++) {
@@ -161,13 +184,13 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
         bool has_next = i + 1 < argc;
         if (strcmp(arg, "--capture") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --capture flag detected", __FILE__, __LINE__);
-            *capture_dir = argv[++i];
+            starts->capture_dir = argv[++i];
         } else if (strcmp(arg, "--capture-fps") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --capture-fps flag detected", __FILE__, __LINE__);
             // A rate the capture cannot keep (a negative one, words, one that would wrap) refuses the
             // run: it would capture at another rate than asked, or write until the disk is full.
             const char *rate = argv[++i];
-            if (!Platform_Capture_Parse_Fps(rate, capture_fps)) {
+            if (!Platform_Capture_Parse_Fps(rate, &starts->capture_fps)) {
                 STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] CLI: --capture-fps \"%s\" is not a whole number from %d to %d",
                         rate, CAPTURE_FPS_MIN, CAPTURE_FPS_MAX);
                 fprintf(stderr,
@@ -178,14 +201,10 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
             }
         } else if (strcmp(arg, "--record") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --record flag detected", __FILE__, __LINE__);
-            Platform_Record_Start(argv[++i]);
+            starts->records.push_back(argv[++i]);
         } else if (strcmp(arg, "--replay") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --replay flag detected", __FILE__, __LINE__);
-            const char *path = argv[++i];
-            if (Platform_Replay_Start(path) == 0)
-                m_replay_path = path;
-            else
-                refused = Refuse_Playback("replay", path);
+            if (Note_Playback(starts, "replay", argv[++i]) != 0) refused = 1;
         } else if (strcmp(arg, "--continue") == 0) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --continue flag detected", __FILE__, __LINE__);
             continue_flag = 1;
@@ -228,7 +247,7 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
         } else if (strcmp(arg, "--demo") == 0) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --demo flag detected", __FILE__, __LINE__);
             const char *path = has_next && argv[i + 1][0] != '-' ? argv[++i] : DEMO_FILE_NAME;
-            if (Platform_Replay_Start(path) != 0) refused = Refuse_Playback("demo", path);
+            if (Note_Playback(starts, "demo", path) != 0) refused = 1;
         } else if (strcmp(arg, "--scenario") == 0 && has_next) {
             STU_LOG(SEV_INFO, LC_TOLVA, "DEBUG: [%s, %d]: --scenario flag detected", __FILE__, __LINE__);
             // A failed load has said why, in the log and on standard error.
@@ -240,6 +259,21 @@ int Option_Loop(int argc, char **argv, const char **capture_dir, int *capture_fp
         }
     }
     return refused;
+}
+
+// Once every option is checked: the playback, which refuses the run (1) when its file cannot be
+// played, then the recordings in their order. record_refused: a recording asked for did not start,
+// which fails the run whatever follows.
+int Begin_Run_Starts(const Run_Starts &starts, bool *record_refused)
+{
+    if (starts.playback != nullptr) {
+        if (Platform_Replay_Start(starts.playback) != 0)
+            return Refuse_Playback(starts.playback_kind, starts.playback, Platform_Replay_Start_Error());
+        if (strcmp(starts.playback_kind, "replay") == 0) m_replay_path = starts.playback;
+    }
+    for (const char *path : starts.records)
+        if (Platform_Record_Start(path) != 0) *record_refused = true;
+    return 0;
 }
 
 // 0 when the run's --replay was a match (or there was none); otherwise says why on standard
@@ -466,17 +500,17 @@ int Tolva_Main(int argc, char **argv)
     Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Set_Random_Seed);
     Platform_Replay_Register_Field_Log_Callback(Field_Log_Callback);
 
-    const char *capture_dir = nullptr;
-    int capture_fps = 0;
-    if (Option_Loop(argc, argv, &capture_dir, &capture_fps) != 0) {
-        if (Platform_Record_Active()) Platform_Record_Stop();
-        if (Platform_Replay_Active()) Platform_Replay_Stop();
+    Run_Starts starts;
+    bool record_refused = false;
+    if (Option_Loop(argc, argv, &starts) != 0 || Begin_Run_Starts(starts, &record_refused) != 0) {
         Automation_Driver_Shutdown();
         Shutdown_Platform();
         End_Profile_And_Log();
         return 1;
     }
 
+    const char *capture_dir = starts.capture_dir;
+    const int capture_fps = starts.capture_fps;
     bool capture_failed = false;
     if (capture_dir != nullptr) {
         if (Platform_Capture_Start(capture_dir, capture_fps) == 0)
@@ -497,7 +531,7 @@ int Tolva_Main(int argc, char **argv)
     // keeps that it failed too.
     if (capture_failed || Platform_Capture_Failed())
         STU_LOG(SEV_ERROR, LC_TOLVA, "capture: failed; \"%s\" does not hold the capture whole", capture_dir);
-    if (status == 0 && (Platform_Record_Failed() || capture_failed || Platform_Capture_Failed()))
+    if (status == 0 && (record_refused || Platform_Record_Failed() || capture_failed || Platform_Capture_Failed()))
         status = TOLVA_EXIT_NOT_WRITTEN;
     Shutdown_Platform();
     End_Profile_And_Log();

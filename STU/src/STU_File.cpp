@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -273,6 +274,8 @@ const char *STU_Not_Regular_Text(mode_t mode)
     return text.c_str();
 }
 
+const char *STU_In_Use_Text(void) { return "is being written by another run; it is left as it is"; }
+
 FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *made)
 {
     const bool read_back = (flags & STU_STREAM_READ_BACK) != 0;
@@ -319,6 +322,8 @@ FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *
         error = errno;
     else if (!S_ISREG(info.st_mode))
         reason = STU_Not_Regular_Text(info.st_mode), error = STU_NOT_REGULAR;
+    else if ((flags & STU_STREAM_LOCK) != 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        reason = STU_In_Use_Text(), error = STU_IN_USE;
     else if ((flags & STU_STREAM_KEPT) == 0 && ftruncate(fd, 0) != 0)
         error = errno;
     const int status = error == 0 ? fcntl(fd, F_GETFL) : -1;
@@ -329,8 +334,9 @@ FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *
         if (made != nullptr) *made = created;
         return file;
     }
+    // A file made here that another run locked since is that run's.
+    if (error != STU_IN_USE) STU_Remove_Made_Stream_File(path, created);
     close(fd);
-    STU_Remove_Made_Stream_File(path, created);
     if (reason.empty()) reason = strerror(error);
     errno = error;
     return nullptr;

@@ -72,10 +72,20 @@ const char *STU_Not_Regular_Text(mode_t mode);
 // made, when given: whether this open made the file (nothing stood under its name), for a start
 // that is refused after it and removes what it made (STU_Remove_Made_Stream_File); an open that
 // fails removes a file it made itself.
-enum STU_Stream_Open_Flags { STU_STREAM_READ_BACK = 1, STU_STREAM_KEPT = 2 };
+// STU_STREAM_LOCK takes the file's lock for as long as the stream (or a descriptor dup'ed from it)
+// is open, before anything is emptied: while another run holds it, the open fails with errno
+// STU_IN_USE and STU_In_Use_Text's reason, and the file is left whole as that run writes it. The
+// lock is flock's, on the file (a link's target), and the system lets it go when the program ends,
+// however it ends. A file system without locks opens the file without one.
+enum STU_Stream_Open_Flags { STU_STREAM_READ_BACK = 1, STU_STREAM_KEPT = 2, STU_STREAM_LOCK = 4 };
+// Above every errno the system sets, as STU_NOT_REGULAR is.
+constexpr int STU_IN_USE = 4096 + 16;
+// "is being written by another run; it is left as it is".
+const char *STU_In_Use_Text(void);
 FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *made = nullptr);
 // Removes path when made (the open made it) and a regular file still stands there; what stood there
-// before the open is left as it is.
+// before the open is left as it is. Called before the stream is closed, while its lock is held, so
+// that a file another run opened and locked since is never removed.
 void STU_Remove_Made_Stream_File(const char *path, bool made);
 // Empties a file opened with STU_STREAM_KEPT, before anything is written to it. 1 when done;
 // otherwise 0 with errno and the system's reason in why.

@@ -81,6 +81,8 @@ Replay_Result m_last_result = {};
 const char *m_start_error = "";
 // The start error of a file that could not be opened, or whose log could not be named, with the reason.
 char m_open_error[160] = "";
+// The start error that names the replay file's log.
+std::string m_log_error;
 int m_exit_handler_registered = 0;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
@@ -95,9 +97,6 @@ void __attribute__((format(printf, 2, 3))) Log_Printf(STU_Stream &log, const cha
     STU_Stream_Vprintf(&log, format, args);
     va_end(args);
 }
-
-// The first 58 characters of a state line: what the comparison looks at.
-constexpr size_t STATE_LINE_COMPARED = 58;
 
 void Run_Reset(Replay_Run &run) { run = Replay_Run{-1, -1, -1, 255, 0, 0, 0}; }
 
@@ -192,6 +191,8 @@ struct Replay_Header {
     unsigned frame_count = 0;
     char mode[32] = "not_recorded";
     char aspect[32] = "not_recorded";
+    bool count_given = false;
+    bool frames_follow = false;
 };
 
 // The starts of the header lines a recording writes, in their order.
@@ -223,6 +224,7 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
             fseek(file, at, SEEK_SET);
             const bool frame = line[0] != '\n' && line[0] != '\r';
             if (frame && count_given && header->frame_count == 0) return HEADER_NOT_STOPPED;
+            header->frames_follow = frame;
             break;
         }
         whole = strchr(line, '\n') != nullptr;
@@ -236,6 +238,7 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
         if (sscanf(line, "# frame_count=%u", &header->frame_count) == 1) count_given = true;
     }
     if (header->scale == 0) header->scale = 1;
+    header->count_given = count_given;
     return HEADER_WHOLE;
 }
 
@@ -295,6 +298,22 @@ struct State_Source {
 };
 int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
                  const std::vector<std::string> *replayed, Replay_Result *result);
+bool Record_Log_Whole(FILE *log, uint32_t frames);
+
+// A recording killed before its first frame holds only its header, with the frame count of 0 that
+// the stop leaves as it is for a recording of no frame; only its log tells it from one stopped, by
+// the line the stop writes last. 1, with the log's name, when the RECORD log beside path is there
+// and does not end so; a log that cannot be read is left to the comparison.
+int Stopped_Before_First_Frame(const char *path, const Replay_Header &header, char *record_log, int size)
+{
+    if (!header.count_given || header.frame_count != 0 || header.frames_follow) return 0;
+    if (!Replay_Log_Name(path, "RECORD", record_log, size)) return 0;
+    FILE *log = stu_fopen_regular(record_log, "r");
+    if (log == nullptr) return 0;
+    const bool whole = Record_Log_Whole(log, 0);
+    fclose(log);
+    return whole ? 0 : 1;
+}
 
 void Record_Exit_Handler(void)
 {
@@ -337,6 +356,10 @@ void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream,
 // ---------------------------------------------------------------- recording
 
 namespace {
+
+// What stands under a name and is not written (no regular file, or one another run writes) is said
+// by that name and the opener's reason.
+bool Said_By_Name(int error) { return error == STU_NOT_REGULAR || error == STU_IN_USE; }
 
 // A recording that does not start is said in the log and on standard error, with its whole name.
 int Refuse_Recording(const char *path, const char *why)
@@ -417,33 +440,35 @@ int Platform_Record_Start(const char *path)
     // Never a file or a log under a cut name.
     char log_name[GRAF_PATH_MAX];
     if (const char *why = Name_Too_Long(path, "RECORD", log_name, sizeof log_name)) return Refuse_Recording(path, why);
-    // The file and its log are both opened before either is emptied: a recording that cannot have
-    // both is not started, and an earlier recording of that name and its log are left as they were
-    // (a file this start made is removed again).
+    // The file and its log are both opened, and locked for the run, before either is emptied: a
+    // recording that cannot have both is not started, and an earlier recording of that name and its
+    // log, or those another run is writing, are left as they were (a file this start made is
+    // removed again, while its lock is held).
     std::string why;
     bool made = false;
     bool log_made = false;
-    FILE *file = STU_Open_Stream_File(path, STU_STREAM_READ_BACK | STU_STREAM_KEPT, &why, &made);
+    const int flags = STU_STREAM_KEPT | STU_STREAM_LOCK;
+    FILE *file = STU_Open_Stream_File(path, STU_STREAM_READ_BACK | flags, &why, &made);
     if (file == nullptr) {
-        const std::string text = errno == STU_NOT_REGULAR ? "\"" + std::string(path) + "\" " + why
-                                                          : "it cannot be opened for writing (" + why + ")";
+        const std::string text = Said_By_Name(errno) ? "\"" + std::string(path) + "\" " + why
+                                                     : "it cannot be opened for writing (" + why + ")";
         return Refuse_Recording(path, text.c_str());
     }
     m_record_log.owner_says = true;
-    if (!Open_Log(m_record_log, log_name, STU_STREAM_KEPT, &why, &log_made)) {
-        const std::string text = errno == STU_NOT_REGULAR ? "its log \"" + std::string(log_name) + "\" " + why
-                                                          : "its log \"" + std::string(log_name) +
-                                                                "\" cannot be opened for writing (" + why + ")";
-        fclose(file);
+    if (!Open_Log(m_record_log, log_name, flags, &why, &log_made)) {
+        const std::string text = Said_By_Name(errno) ? "its log \"" + std::string(log_name) + "\" " + why
+                                                     : "its log \"" + std::string(log_name) +
+                                                           "\" cannot be opened for writing (" + why + ")";
         STU_Remove_Made_Stream_File(path, made);
+        fclose(file);
         return Refuse_Recording(path, text.c_str());
     }
     if (!STU_Empty_Stream_File(file, &why) || !STU_Empty_Stream_File(m_record_log.file, &why)) {
         const std::string text = "it cannot be emptied for writing (" + why + ")";
-        fclose(file);
-        STU_Stream_Close(&m_record_log);
         STU_Remove_Made_Stream_File(path, made);
         STU_Remove_Made_Stream_File(log_name, log_made);
+        fclose(file);
+        STU_Stream_Close(&m_record_log);
         return Refuse_Recording(path, text.c_str());
     }
     Write_Log_Header(m_record_log, path, "RECORD");
@@ -467,9 +492,9 @@ int Platform_Record_Start(const char *path)
     }
     Flush_Recording();
     if (!Recording_Whole()) {
-        Fail_Recording();
         STU_Remove_Made_Stream_File(path, made);
         STU_Remove_Made_Stream_File(log_name, log_made);
+        Fail_Recording();
         return -1;
     }
     // Said should a second quit signal or a crash end the run before the stop.
@@ -592,6 +617,17 @@ int Platform_Replay_Start(const char *path)
         m_play_path[0] = '\0';
         return -1;
     }
+    char record_log[GRAF_PATH_MAX];
+    if (Stopped_Before_First_Frame(path, header, record_log, sizeof record_log)) {
+        m_log_error = std::string("was cut (its recording did not finish: no frame follows \"# frame_count=0\", and "
+                                  "its log \"") +
+                      record_log + "\" does not end with the stop's \"" + REPLAY_LOG_END + "0 frames\")";
+        m_start_error = m_log_error.c_str();
+        REPLAY_LOG("REPLAY: not played (%s): %s", m_start_error, path);
+        fclose(file);
+        m_play_path[0] = '\0';
+        return -1;
+    }
     const unsigned seed = header.seed;
     const unsigned scale = header.scale;
     const unsigned frame_count = header.frame_count;
@@ -659,7 +695,7 @@ int Replay_Inject_Frame(void)
         char state[256];
         snprintf(state, sizeof state, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  elapsed=%llu",
                  frame.index, frame.timestamp, frame.x, frame.y, frame.buttons, frame.key_pressed, packed, elapsed);
-        m_play_states.emplace_back(state, strnlen(state, STATE_LINE_COMPARED));
+        m_play_states.emplace_back(state);
         Log_Printf(m_play_log, "%s", state);
         Write_Field(m_play_log, frame.x, frame.y);
     }
@@ -754,31 +790,36 @@ const char *Platform_Replay_Start_Error(void) { return m_start_error; }
 
 namespace {
 
-// The next "idx=" line of a log, without its line end and cut to 58 characters.
+// The next "idx=" line of a log, whole, without its line end.
 int Next_State_Line(FILE *log, char *line, int size)
 {
     while (fgets(line, size, log) != nullptr) {
         if (strncmp(line, "idx=", 4) != 0) continue;
         line[strcspn(line, "\r\n")] = '\0';
-        if (strlen(line) > STATE_LINE_COMPARED) line[STATE_LINE_COMPARED] = '\0';
         return 1;
     }
+    line[0] = '\0';
     return 0;
 }
 
 int Next_State_Line(State_Source &source, char *line, int size)
 {
     if (source.file != nullptr) return Next_State_Line(source.file, line, size);
-    if (source.lines == nullptr || source.next >= source.lines->size()) return 0;
+    if (source.lines == nullptr || source.next >= source.lines->size()) {
+        line[0] = '\0';
+        return 0;
+    }
     snprintf(line, (size_t)size, "%s", (*source.lines)[source.next++].c_str());
     return 1;
 }
 
 // Whether a RECORD log ends as the stop of a recording of frames frames ends it: with the run line
 // of the recording's last frame, whose last index is frames - 1 (its own count of frames agreeing),
-// or, for a recording of no frame, with its header's last line "#". The REPLAY_LOG_END line after
-// it is not needed; when it is there, its count is the recording's. A log cut short (a full disk, a
-// copy that stopped, a run killed) ends elsewhere. Only its last bytes are read.
+// and the REPLAY_LOG_END line after it, which is not needed there; when it is there, its count is
+// the recording's. A recording of no frame has no run line: its header's last line "#" and the
+// REPLAY_LOG_END line after it, which only the stop writes, end it (a run killed before its first
+// frame leaves the header alone). A log cut short (a full disk, a copy that stopped, a run killed)
+// ends elsewhere. Only its last bytes are read.
 bool Record_Log_Whole(FILE *log, uint32_t frames)
 {
     char tail[512];
@@ -800,14 +841,15 @@ bool Record_Log_Whole(FILE *log, uint32_t frames)
         return from == 0 ? text : nullptr;
     };
     const char *last = last_line(tail);
-    if (last != nullptr && strncmp(last, REPLAY_LOG_END, strlen(REPLAY_LOG_END)) == 0) {
+    const bool ended = last != nullptr && strncmp(last, REPLAY_LOG_END, strlen(REPLAY_LOG_END)) == 0;
+    if (ended) {
         unsigned said = 0;
         if (sscanf(last + strlen(REPLAY_LOG_END), "%u frames", &said) != 1 || said != frames) return false;
         // Its own line is cut off the text, so the line before it is the last one now.
         last = last - tail > 0 ? last_line(tail) : nullptr;
     }
     if (last == nullptr) return false;
-    if (frames == 0) return strcmp(last, "#") == 0;
+    if (frames == 0) return ended && strcmp(last, "#") == 0;
     unsigned first = 0;
     unsigned last_index = 0;
     unsigned count = 0;
@@ -828,10 +870,12 @@ bool Record_Log_Whole(FILE *log, uint32_t frames)
     return false;
 }
 
-size_t Compared_Length(const char *line, const char *tail)
+// The state part of a state line, compared whole (the key code at its end too): up to its time
+// ("  dt=" or "  elapsed="), or the whole line without one.
+int Compared_Length(const char *line, const char *tail)
 {
     const char *at = strstr(line, tail);
-    return at != nullptr ? (size_t)(at - line) : strlen(line);
+    return (int)(at != nullptr ? (size_t)(at - line) : strlen(line));
 }
 
 void Log_Rest_Of_Record(FILE *record, const char *first)
@@ -895,14 +939,15 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         int has_right = Next_State_Line(replay, right, sizeof right);
         if (!has_left && !has_right) break;
         changes++;
+        // What is compared is shown.
+        const int l = Compared_Length(left, "  dt=");
+        const int r = Compared_Length(right, "  elapsed=");
         if (has_left && has_right) {
-            size_t l = Compared_Length(left, "  dt=");
-            size_t r = Compared_Length(right, "  elapsed=");
-            if (l == r && memcmp(left, right, l) == 0) {
-                REPLAY_LOG("%-60s | %-60s", left, right);
+            if (l == r && memcmp(left, right, (size_t)l) == 0) {
+                REPLAY_LOG("%-60.*s | %-60.*s", l, left, r, right);
                 continue;
             }
-            REPLAY_LOG("%-60s | %-60s  <-- MISMATCH", left, right);
+            REPLAY_LOG("%-60.*s | %-60.*s  <-- MISMATCH", l, left, r, right);
             if (++mismatches > 2) {
                 REPLAY_LOG("\n--- Too many mismatches, stopping. ---");
                 REPLAY_LOG("--- REPLAY should have been: ---");
@@ -912,13 +957,13 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
             continue;
         }
         if (has_left) {
-            REPLAY_LOG("%-60s | %-60s  <-- REPLAY ended", left, "(end)");
+            REPLAY_LOG("%-60.*s | %-60s  <-- REPLAY ended", l, left, "(end)");
             REPLAY_LOG("\n--- REPLAY should have continued with: ---");
             Log_Rest_Of_Record(record, left);
             replay_ended = true;
             break;
         }
-        REPLAY_LOG("%-60s | %-60s  <-- RECORD ended", "(end)", right);
+        REPLAY_LOG("%-60s | %-60.*s  <-- RECORD ended", "(end)", r, right);
         mismatches++;
         break;
     }

@@ -11,7 +11,8 @@ constexpr int REPLAY_MAGIC_LENGTH = 17;
 constexpr int REPLAY_HEADER_LINES = 7;
 constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
 // The line the stop writes last in a RECORD log, after the run line of the last frame, followed by
-// the frames recorded. A whole log is told by that run line; this line is not needed.
+// the frames recorded. A whole log of frames is told by that run line, without this line; a whole
+// log of no frame only by this line, as nothing else tells it from a run killed before its first.
 constexpr const char *REPLAY_LOG_END = "# end of recording: ";
 constexpr uint64_t DEMO_IDLE_MS = 30000;
 
@@ -22,10 +23,12 @@ void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream,
 
 // Starts recording into path, its readable log beside it; -1 when it cannot: a refusal (a name
 // too long for a path, a file or a log that cannot be made, something that is not a regular file
-// under either name, which is left as it is and never waited on, a recording or playback running)
-// is said in the log and on standard error, and removes the files the start made. Each frame
-// reaches the file, and each state change the log, in the event pass that captured it: a run
-// killed keeps them, with a frame count of 0, which only the stop overwrites.
+// under either name, which is left as it is and never waited on, a file or log that another run
+// records into, a recording or playback running) is said in the log and on standard error, and
+// removes the files the start made. The file and its log are locked until the stop: a start on
+// either name in another run is refused and leaves them whole. Each frame reaches the file, and
+// each state change the log, in the event pass that captured it: a run killed keeps them, with a
+// frame count of 0, which only the stop overwrites.
 int Platform_Record_Start(const char *path);
 void Platform_Record_Stop(void);
 int Platform_Record_Active(void);
@@ -35,10 +38,11 @@ int Platform_Record_Active(void);
 int Platform_Record_Failed(void);
 
 // Starts playing path back; refused, with why in Platform_Replay_Start_Error, when it is not a
-// replay file, is empty, or was cut (inside its header, or frames after a frame count of 0: its
-// recording did not finish). Its REPLAY log beside it is written as it goes; one that cannot be
-// opened is said once and the playback goes on: it is compared with its recording from the state
-// changes it keeps, as is one whose log could not be written whole.
+// replay file, is empty, or was cut (inside its header, or frames after a frame count of 0, or no
+// frame and a RECORD log without the stop's last line: its recording did not finish). Its REPLAY
+// log beside it is written as it goes; one that cannot be opened is said once and the playback goes
+// on: it is compared with its recording from the state changes it keeps, as is one whose log could
+// not be written whole.
 int Platform_Replay_Start(const char *path);
 void Platform_Replay_Stop(void);
 int Platform_Replay_Active(void);
@@ -46,7 +50,8 @@ int Platform_Replay_Active(void);
 // Writes the comparison of the RECORD and REPLAY logs of a replay file to the program's log;
 // returns the mismatches found, or -1 when the replay file or either log cannot be opened or the
 // RECORD log is not whole (it does not end with the run line of the last of the frames the replay
-// file holds, or with its header for none: never read as a playback that differs). A REPLAY log
+// file holds, or, for none, with its header and the stop's last line: never read as a playback that
+// differs). The state part of each state line is compared whole, up to its time. A REPLAY log
 // that ends before the RECORD log, or a playback that stopped before its last frame, is never
 // reported as a perfect match.
 int Platform_Replay_Compare_Logs(const char *path);

@@ -1,5 +1,7 @@
 #include "sdl2_Capture.h"
 
+#include <fcntl.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 #include "STU_File.h"
 #include "STU_GRAF.h"
@@ -51,9 +54,18 @@ bool m_audio_made = false;
 std::string m_audio_begin_failure;
 // 1 once the capture stopped because a file of it could not be written whole.
 int m_failed = 0;
+// The video file's lock, held from the start until the description is written at the stop (after
+// the files are closed): another run's capture into the folder is refused until then.
+int m_lock_fd = -1;
 uint64_t (*m_clock)(void) = nullptr;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
+
+void Release_Folder_Lock(void)
+{
+    if (m_lock_fd >= 0) close(m_lock_fd);
+    m_lock_fd = -1;
+}
 
 // Empty when the path would be too long: no file is ever opened under a cut name.
 std::string Join(const char *name)
@@ -253,12 +265,14 @@ void Fail_Capture(const std::string &why)
                  (unsigned long long)m_frames_written, why.c_str(), m_folder);
     std::free(m_frame);
     m_frame = nullptr;
+    Release_Folder_Lock();
     Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
 }
 
 const std::string &First_Failure(void) { return !m_video.failure.empty() ? m_video.failure : m_audio.failure; }
 
-// A file of the capture opened as it stands (STU_STREAM_KEPT). made: nothing stood under its name.
+// A file of the capture opened as it stands (STU_STREAM_KEPT) and locked (STU_STREAM_LOCK): another
+// run capturing into the folder holds them. made: nothing stood under its name.
 struct Kept_File {
     std::string path;
     FILE *file = nullptr;
@@ -270,7 +284,7 @@ int Open_Kept(Kept_File *kept, const char *name, int flags)
 {
     kept->path = Join(name);
     std::string why;
-    kept->file = STU_Open_Stream_File(kept->path.c_str(), flags | STU_STREAM_KEPT, &why, &kept->made);
+    kept->file = STU_Open_Stream_File(kept->path.c_str(), flags | STU_STREAM_KEPT | STU_STREAM_LOCK, &why, &kept->made);
     if (kept->file != nullptr) return 1;
     std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", kept->path.c_str(), why.c_str());
     return 0;
@@ -280,9 +294,9 @@ int Open_Kept(Kept_File *kept, const char *name, int flags)
 void Drop_Kept(Kept_File *kept)
 {
     if (kept->file == nullptr) return;
+    STU_Remove_Made_Stream_File(kept->path.c_str(), kept->made);
     std::fclose(kept->file);
     kept->file = nullptr;
-    STU_Remove_Made_Stream_File(kept->path.c_str(), kept->made);
 }
 
 }  // namespace
@@ -322,9 +336,9 @@ int Platform_Capture_Start(const char *folder, int fps)
         return 1;
     }
     m_fps = fps <= 0 ? 60 : fps;
-    // Every file of the capture is opened, and its description begun, before any is emptied: a
-    // start refused for one of them leaves an earlier capture in the folder as it was, and removes
-    // only the files it made itself.
+    // Every file of the capture is opened and locked, and its description begun, before any is
+    // emptied: a start refused for one of them, or while another run captures into the folder,
+    // leaves the capture in the folder as it was, and removes only the files it made itself.
     Kept_File video;
     Kept_File audio;
     STU_Atomic_Write info;
@@ -333,36 +347,39 @@ int Platform_Capture_Start(const char *folder, int fps)
         m_failed = 1;
         return 1;
     }
-    if (!Begin_Info(&info)) {
-        std::fprintf(stderr, "[capture] cannot write '%s': %s\n", Join("capture_info.txt").c_str(),
-                     STU_File_Last_Failure());
+    // The refusals before the capture begins, each said once by the file's path and why.
+    auto refuse = [&](const char *step, const std::string &path, const char *why) {
+        std::fprintf(stderr, "[capture] cannot %s '%s': %s\n", step, path.c_str(), why);
         Drop_Kept(&video);
         Drop_Kept(&audio);
         m_failed = 1;
         return 1;
-    }
-    std::string why;
-    if (!STU_Empty_Stream_File(video.file, &why)) {
-        const int error = errno;
-        std::fprintf(stderr, "[capture] cannot empty '%s': %s\n", video.path.c_str(), why.c_str());
-        Finish_Info(&info, error);
-        Drop_Kept(&video);
-        Drop_Kept(&audio);
-        m_failed = 1;
-        return 1;
-    }
-    STU_Stream_Attach(&m_video, video.file, video.path.c_str(), nullptr);
-    m_video.owner_says = true;
-    m_audio.owner_says = true;
+    };
+    if (!Begin_Info(&info)) return refuse("write", Join("capture_info.txt"), STU_File_Last_Failure());
     std::free(m_frame);
     m_frame = nullptr;
     m_width = CAPTURE_WIDTH;
     m_height = CAPTURE_HEIGHT;
     m_frames_written = 0;
-    m_start_ms = Now();
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
         m_audio_bytes = 0;
+    }
+    // The new description (no frame yet) takes the place of an earlier capture's before its video is
+    // emptied: no earlier description ever stands beside a new video. One that cannot be written
+    // refuses the start with the earlier capture whole.
+    if (!Finish_Info(&info, 0)) return refuse("write", Join("capture_info.txt"), STU_File_Last_Failure());
+    std::string why;
+    if (!STU_Empty_Stream_File(video.file, &why)) return refuse("empty", video.path, why.c_str());
+    // Held past the video's close, until the stop's description is written.
+    Release_Folder_Lock();
+    m_lock_fd = fcntl(fileno(video.file), F_DUPFD_CLOEXEC, 0);
+    STU_Stream_Attach(&m_video, video.file, video.path.c_str(), nullptr);
+    m_video.owner_says = true;
+    m_audio.owner_says = true;
+    m_start_ms = Now();
+    {
+        std::lock_guard<std::mutex> guard(m_audio_lock);
         m_audio_error.store(0);
         m_audio_begin_failure.clear();
         STU_Stream_Attach(&m_audio, audio.file, audio.path.c_str(), nullptr);
@@ -370,10 +387,6 @@ int Platform_Capture_Start(const char *folder, int fps)
         m_audio_made = audio.made;
         m_active.store(1);
         Begin_Audio_Locked();
-    }
-    if (!Finish_Info(&info, 0)) {
-        Fail_Capture(STU_File_Last_Failure());
-        return 1;
     }
     if (!Audio_Whole()) {
         Fail_Capture(m_audio.failure);
@@ -452,6 +465,7 @@ void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, 
             std::fprintf(stderr, "[capture] out of memory for the frame buffer; capture stopped\n");
             Close_Files();
             m_failed = 1;
+            Release_Folder_Lock();
             Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
             return;
         }
@@ -508,6 +522,7 @@ void Platform_Capture_Stop(void)
         Fail_Capture(STU_File_Last_Failure());
         return;
     }
+    Release_Folder_Lock();
     Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, nullptr);
     std::fprintf(stderr, "[capture] stopped: %llu frames at %d fps (%.1fs), %llu audio bytes -> '%s'\n",
                  (unsigned long long)m_frames_written, m_fps, (double)m_frames_written / (double)m_fps,

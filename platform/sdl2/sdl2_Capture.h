@@ -6,10 +6,13 @@
 
 // 0 when started; 1, said on standard error with the reason, when it cannot start: its folder
 // cannot be made, or one of its files cannot be written (only a regular file, or a link to one, is
-// written, never a pipe, a device, a socket or a folder under the name, and no open waits). A start
-// refused leaves an earlier capture in the folder as it was: every file is opened before any is
-// emptied, and only a file the start made is removed again. The sound file is emptied only when the
-// sound's format is known; a capture that ends without sound removes the one it made.
+// written, never a pipe, a device, a socket or a folder under the name, and no open waits), or
+// another run captures into the folder (its files are locked from its start until its stop has
+// written its description). A start refused leaves an earlier capture in the folder as it was:
+// every file is opened before any is emptied, and only a file the start made is removed again. The
+// new description (no frame yet) replaces an earlier one before the video is emptied; one that
+// cannot be written refuses the start. The sound file is emptied only when the sound's format is
+// known; a capture that ends without sound removes the one it made, and leaves an earlier one.
 int Platform_Capture_Start(const char *folder, int fps);
 // The rates a capture takes: whole frames a second, timed on a millisecond clock.
 constexpr int CAPTURE_FPS_MIN = 1;

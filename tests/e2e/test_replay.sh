@@ -7,7 +7,9 @@
 # failed and ends the run with exit code 4; what is not a regular file under a log's name is left
 # as it is; a replay whose own log cannot be written is compared without it (its RECORD log without
 # the line after its last run line), and a cut RECORD log is not read as a mismatch; a recording
-# killed keeps its frames up to the kill, and its replay says that it was cut.
+# killed keeps its frames up to the kill, and its replay says that it was cut. A run refused by an
+# option leaves the recording it names as it stood; while a run records, another run's start on the
+# same name is refused and leaves it whole, and a refused recording fails the run (exit code 4).
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -50,6 +52,32 @@ expect_not_in_file "$LOG" "<-- MISMATCH"
 expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 grep -q "sccc=0x7171  elapsed=" "$RUN/game-REPLAY.log" || fail "the recorded q was not replayed"
 pass "replay compares as a perfect match"
+
+# A run refused by an option leaves the recording its --record names, and the log beside it, as
+# they stood: nothing is opened or emptied before every option is checked (a --replay after a
+# --record is refused as the recording's start would refuse it). A refused --replay's own log is
+# not made either.
+R="$E2E_TMP/earlier.kpz"
+cp "$REC" "$R"
+cp "$RUN/game-RECORD.log" "$E2E_TMP/earlier-RECORD.log"
+cp "$R" "$E2E_TMP/earlier.copy"
+cp "$E2E_TMP/earlier-RECORD.log" "$E2E_TMP/earlier-RECORD.copy"
+cases=(
+  "--record|$R|--scenario|$E2E_TMP/missing.txt|Tolva: scenario $E2E_TMP/missing.txt not loaded"
+  "--record|$R|--capture-fps|x|Tolva: --capture-fps \"x\" is not a whole number"
+  "--record|$R|--replay|$R|Tolva: replay $R not played: a recording or playback is asked for before it"
+  "--replay|$R|--scenario|$E2E_TMP/missing.txt|Tolva: scenario $E2E_TMP/missing.txt not loaded"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r first file second argument said <<<"$c"
+  run_tolva ZOLAN --headless "$first" "$file" "$second" "$argument"
+  expect_rc 1
+  expect_in_file "$ERR" "$said"
+  cmp -s "$R" "$E2E_TMP/earlier.copy" && cmp -s "$E2E_TMP/earlier-RECORD.log" "$E2E_TMP/earlier-RECORD.copy" ||
+    fail "$first $file $second $argument: the earlier recording was not left as it stood"
+  [ ! -e "$E2E_TMP/earlier-REPLAY.log" ] || fail "$first $file $second $argument: a REPLAY log was made"
+done
+pass "a run refused by an option leaves the recording it names as it stood"
 
 printf '# Tolva Replay v1\n# frame_count=1\n0,0,0,1,1,0,0,0\n' > "$E2E_TMP/old.rpl"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/old.rpl" --scenario "$E2E_TMP/scenario.txt"
@@ -132,19 +160,37 @@ KILLED="$E2E_TMP/killed.rpl"
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 100000f" > "$E2E_TMP/endless.txt"
 set +e
 timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --record "$KILLED" --scenario "$E2E_TMP/endless.txt" \
-  >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+  >"$E2E_TMP/killed.stdout" 2>"$E2E_TMP/killed.stderr" &
 pid=$!
+# Should a check fail while it runs, the recording run ends with the script.
+trap 'signal_tolva "$pid" KILL 2>/dev/null || true; keep_script_files; rm -rf "$E2E_TMP"' EXIT
 seen=0
 while kill -0 "$pid" 2>/dev/null; do
   seen=$(grep -cv '^#' "$KILLED" 2>/dev/null || true)
   [ "${seen:-0}" -ge 30 ] && break
   sleep 0.1
 done
+set -e
+# While it records, another run's start on its name is refused by that name and leaves its file
+# and log whole; a refused recording fails that run (exit code 4) though the one after it records.
+GOOD="$E2E_TMP/good.rpl"
+run_tolva ZOLAN --headless --record "$KILLED" --record "$GOOD" --scenario "$E2E_TMP/scenario.txt"
+expect_rc 4
+expect_in_file "$ERR" "Tolva: recording $KILLED not started: \"$KILLED\" is being written by another run; it is left as it is"
+[ "$(grep -c "not started" "$ERR")" -eq 1 ] || fail "the refused start was not said once: $(cat "$ERR")"
+[ "$(sed -n 's/^# frame_count=\([0-9]*\) *$/\1/p' "$GOOD")" -gt 0 ] || fail "the recording after the refused one was not made"
+[ "$(head -n 1 "$KILLED")" = "# Tolva Replay v2" ] && ! grep -qaP '\x00' "$KILLED" "$E2E_TMP/killed-RECORD.log" ||
+  fail "the recording of the other run was emptied"
+[ "$(grep -cv '^#' "$KILLED")" -ge "$seen" ] || fail "the other run's recording lost frames"
+head -n 1 "$E2E_TMP/killed-RECORD.log" | grep -q "^# Tolva Replay Log$" || fail "the other run's log was emptied"
+kill -0 "$pid" 2>/dev/null || fail "the recording run ended before it was killed"
+pass "a name another run records under is refused by name, exit code 4, its files whole"
+set +e
 signal_tolva "$pid" KILL
 wait "$pid"
 RC=$?
 set -e
-[ "$RC" -eq 137 ] || { cat "$E2E_TMP/stderr" >&2; fail "the recording run ended with $RC before it was killed"; }
+[ "$RC" -eq 137 ] || { cat "$E2E_TMP/killed.stderr" >&2; fail "the recording run ended with $RC before it was killed"; }
 [ "$(grep -cv '^#' "$KILLED")" -ge "$seen" ] || fail "the killed recording lost frames it held"
 [ "$(sed -n 6p "$KILLED")" = "# frame_count=0         " ] || fail "line 6 of the killed recording: $(sed -n 6p "$KILLED")"
 grep -q '^idx=0 ' "$E2E_TMP/killed-RECORD.log" || fail "the killed recording's log lost its state changes"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -359,6 +361,104 @@ TEST(Capture_Start, ARefusedStartLeavesTheFolderAsItWas)
     Platform_Capture_Set_Audio_Format(0, 0, 0, 0);
     Platform_Capture_Set_Clock(nullptr);
     alarm(0);
+}
+
+// An earlier whole capture in folder, with sound: frames, audio.wav and its description.
+void Earlier_Capture(const std::string &folder)
+{
+    uint8_t page[64000] = {};
+    uint8_t palette[1024] = {};
+    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+    ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
+    const uint8_t samples[300] = {7};
+    Platform_Capture_Audio(samples, sizeof samples);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    g_now += 300;
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Stop();
+    ASSERT_EQ(Platform_Capture_Failed(), 0);
+    Platform_Capture_Set_Audio_Format(0, 0, 0, 0);
+}
+
+// A capture that hears no sound (no sound device) leaves an earlier capture's audio.wav as it was,
+// header and all: its sound file is emptied only once the sound's format is known. Its description
+// says it has no sound.
+TEST_F(Capture, ACaptureWithoutSoundLeavesAnEarlierSoundFileAsItWas)
+{
+    Earlier_Capture(folder);
+    const std::string earlier = Read_Text(folder + "/audio.wav");
+    ASSERT_EQ(earlier.size(), 44u + 300u);
+    ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Stop();
+    EXPECT_EQ(Platform_Capture_Failed(), 0);
+    EXPECT_EQ(Read_Text(folder + "/audio.wav"), earlier);
+    const std::string info = Read_Text(folder + "/capture_info.txt");
+    EXPECT_NE(info.find("frame_count=1\naudio_file=\n"), std::string::npos) << info;
+}
+
+// The new description replaces an earlier capture's before the video is emptied: one that cannot be
+// written (here its sync fails) refuses the start, said once by its path and why, and the earlier
+// capture stays whole, its description beside its own video.
+TEST_F(Capture, ADescriptionThatCannotBeWrittenAtTheStartLeavesTheEarlierCaptureWhole)
+{
+    Earlier_Capture(folder);
+    const std::map<std::string, std::string> before = Folder_Entries(folder);
+    ASSERT_EQ(before.at("video_rgb24.raw").size(), 4u * 192000u);
+    testing::internal::CaptureStderr();
+    STU_File_Set_Sync([](int) {
+        errno = EIO;
+        return -1;
+    });
+    const int started = Platform_Capture_Start(folder.c_str(), 10);
+    STU_File_Set_Sync(nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(Platform_Capture_Active(), 0);
+    EXPECT_EQ(Platform_Capture_Failed(), 1);
+    EXPECT_EQ(Count_Occurrences(said, "\n"), 1u) << said;
+    EXPECT_EQ(said.find("[capture] cannot write '" + folder + "/capture_info.txt': syncing \""), 0u) << said;
+    EXPECT_NE(said.find("failed: Input/output error\n"), std::string::npos) << said;
+    EXPECT_EQ(Folder_Entries(folder), before);
+}
+
+// While a capture runs, another run's start into its folder is refused by the file's name and
+// leaves the capture whole: its files are locked from its start until its stop has written its
+// description. Another run holding either file is met here by a lock of the test's own.
+TEST_F(Capture, AFolderAnotherRunCapturesIntoIsRefused)
+{
+    Earlier_Capture(folder);
+    const std::map<std::string, std::string> before = Folder_Entries(folder);
+    for (const char *name : {"video_rgb24.raw", "audio.wav"}) {
+        const std::string held = folder + "/" + name;
+        const int fd = open(held.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);  // the sound file too would be emptied at once
+        testing::internal::CaptureStderr();
+        const int started = Platform_Capture_Start(folder.c_str(), 10);
+        const std::string said = testing::internal::GetCapturedStderr();
+        Platform_Capture_Set_Audio_Format(0, 0, 0, 0);
+        close(fd);
+        EXPECT_EQ(started, 1) << name;
+        EXPECT_EQ(Platform_Capture_Failed(), 1) << name;
+        EXPECT_EQ(said, "[capture] cannot open '" + held +
+                            "' for writing: is being written by another run; it is left as it is\n")
+            << name;
+        EXPECT_EQ(Folder_Entries(folder), before) << name;
+    }
+    // A capture holds the lock until its stop has written its description, and no longer.
+    auto locked = [&] {
+        const int fd = open((folder + "/video_rgb24.raw").c_str(), O_RDONLY);
+        const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        close(fd);
+        return held;
+    };
+    ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
+    EXPECT_TRUE(locked());
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Stop();
+    EXPECT_FALSE(locked());
 }
 
 // A second quit signal ends the program before the capture is stopped: said as a capture that is

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -372,6 +374,51 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
     EXPECT_NE(Read_Text(dir / "damaged-REPLAY.log").find("PEEK FAIL: stu_sscanf < 7 on line: 2,0"), std::string::npos);
 }
 
+// The game takes the keys the file holds: a playback whose key differs from the recorded one (the
+// file edited, or cut inside its last key field) is no match, though its pointer and buttons agree.
+// The whole state is compared, its key code too.
+TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
+{
+    const std::string path = dir / "keys.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0, {113 | (113 << 8)});  // q: 29041
+    Frame(10, 20, 0);
+    Frame(10, 20, 0, {113 | (113 << 8)});
+    Platform_Record_Stop();
+    const std::string recorded = Read_Text(path);
+    ASSERT_EQ(Count_Occurrences(recorded, ",1,29041\n"), 2u) << recorded;
+    struct Case {
+        const char *name;
+        std::string text;
+        int verdict;
+    };
+    const Case cases[] = {
+        {"as recorded", recorded, REPLAY_VERDICT_MATCH},
+        {"its first key changed to r",
+         recorded.substr(0, recorded.find(",1,29041\n")) + ",1,29042\n" +
+             recorded.substr(recorded.find(",1,29041\n") + 9),
+         REPLAY_VERDICT_MISMATCH},
+        {"cut inside its last key field", recorded.substr(0, recorded.size() - 3), REPLAY_VERDICT_MISMATCH},
+    };
+    for (const Case &c : cases) {
+        Write_Text(path, c.text);
+        Log_Capture log;
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.name;
+        while (Replay_Inject_Frame() == 1) {
+        }
+        const std::string text = log.Finish();
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, c.verdict) << c.name << text;
+        EXPECT_EQ(text.find("PERFECT MATCH") != std::string::npos, c.verdict == REPLAY_VERDICT_MATCH) << c.name;
+        if (c.verdict == REPLAY_VERDICT_MISMATCH) {
+            EXPECT_EQ(Platform_Replay_Last_Result()->mismatches, 1) << c.name;
+            // The lines shown are the states compared, key codes and all.
+            EXPECT_NE(text.find("key=1 sccc=0x7171"), std::string::npos) << c.name << text;
+            EXPECT_NE(text.find("<-- MISMATCH"), std::string::npos) << c.name << text;
+        }
+    }
+}
+
 TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
 {
     auto line = [](int i, int x) {
@@ -439,8 +486,6 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
          {WHOLE, END_LINE},
          {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END}},
         {"changing", 300, true, {WHOLE, END_LINE}, {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, HALF}},
-        // No run line: the header's "#" ends it.
-        {"no frame", 0, false, {WHOLE, END_LINE}, {LAST_RUN_LINE, INSIDE_END_LINE}},
     };
     for (const Recording &r : recordings) {
         const std::string path = dir / "long.rpl";
@@ -476,6 +521,53 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
                 EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), is_whole ? 0 : -1) << name;
             }
         }
+    }
+}
+
+// A recording of no frame holds its header alone, whether it was stopped or killed before its first
+// frame: only the line its stop writes last in its log tells them apart. The one stopped plays as a
+// match; the one killed (its log's four header lines), or whose log was cut, is said to be cut and
+// not played. Without its log it is not compared, never a match.
+TEST_F(Replay, ARecordingOfNoFrameIsWholeOnlyWithItsStopsLastLine)
+{
+    const std::string path = dir / "none.rpl";
+    const std::string record_log = dir / "none-RECORD.log";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    const std::string killed = Read_Text(record_log);
+    Platform_Record_Stop();
+    const std::string whole = Read_Text(record_log);
+    ASSERT_EQ(whole, killed + REPLAY_LOG_END + "0 frames\n");
+    ASSERT_EQ(std::count(killed.begin(), killed.end(), '\n'), 4);
+    const std::string cut =
+        "was cut (its recording did not finish: no frame follows \"# frame_count=0\", and its log \"" + record_log +
+        "\" does not end with the stop's \"# end of recording: 0 frames\")";
+    struct Case {
+        const char *name;
+        std::string log;  // empty: none
+        int verdict;      // 0: not played
+    };
+    const Case cases[] = {
+        {"stopped", whole, REPLAY_VERDICT_MATCH},
+        {"killed before its first frame", killed, 0},
+        {"cut inside the stop's last line", whole.substr(0, whole.size() - 4), 0},
+        {"cut inside its header", killed.substr(0, killed.size() - 2), 0},
+        {"without its log", "", REPLAY_VERDICT_NOT_COMPARED},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(record_log);
+        if (!c.log.empty()) Write_Text(record_log, c.log);
+        Log_Capture log;
+        const int started = Platform_Replay_Start(path.c_str());
+        const std::string text = log.Finish();
+        EXPECT_EQ(started, c.verdict == 0 ? -1 : 0) << c.name;
+        if (c.verdict == 0) {
+            EXPECT_EQ(Platform_Replay_Start_Error(), cut) << c.name;
+            EXPECT_NE(text.find("REPLAY: not played (" + cut + "): " + path), std::string::npos) << c.name << text;
+            EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), -1) << c.name;
+            continue;
+        }
+        EXPECT_EQ(Replay_Inject_Frame(), 0) << c.name;
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, c.verdict) << c.name;
     }
 }
 
@@ -795,6 +887,48 @@ TEST_F(Replay, ARecordingOnlyWritesRegularFiles)
         EXPECT_TRUE(kind == LOG_FOLDER ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode)) << kind;
     }
     alarm(0);
+}
+
+// While another run records under the name, a start is refused by the name it finds taken, and that
+// run's file and log stay whole: the two are locked from the start until the stop, and the lock
+// is taken before anything is emptied. Another run holding either file is met here by a lock of
+// the test's own; a recording holds both until its stop, and no longer.
+TEST_F(Replay, ANameAnotherRunRecordsUnderIsRefused)
+{
+    const std::string path = dir / "game.rpl";
+    const std::string record_log = dir / "game-RECORD.log";
+    for (const std::string &held : {path, record_log}) {
+        Write_Text(path, "the other run's frames\n");
+        Write_Text(record_log, "the other run's log\n");
+        const int fd = open(held.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        testing::internal::CaptureStderr();
+        const int started = Platform_Record_Start(path.c_str());
+        const std::string said = testing::internal::GetCapturedStderr();
+        close(fd);
+        EXPECT_EQ(started, -1) << held;
+        EXPECT_EQ(Platform_Record_Active(), 0) << held;
+        EXPECT_EQ(Platform_Record_Failed(), 1) << held;
+        const std::string which = held == path ? "\"" + path + "\"" : "its log \"" + record_log + "\"";
+        EXPECT_EQ(said, "Tolva: recording " + path + " not started: " + which +
+                            " is being written by another run; it is left as it is\n");
+        EXPECT_EQ(Read_Text(path), "the other run's frames\n") << held;
+        EXPECT_EQ(Read_Text(record_log), "the other run's log\n") << held;
+    }
+    auto locked = [](const std::string &name) {
+        const int fd = open(name.c_str(), O_RDONLY);
+        const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        close(fd);
+        return taken;
+    };
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    EXPECT_TRUE(locked(path));
+    EXPECT_TRUE(locked(record_log));
+    Frame(10, 20, 0);
+    Platform_Record_Stop();
+    EXPECT_FALSE(locked(path));
+    EXPECT_FALSE(locked(record_log));
 }
 
 // A start refused once its files are open (they cannot be emptied, or its header cannot be

@@ -472,6 +472,43 @@ TEST(STU_Atomic_Write, AStreamedFileOpensOnlyARegularFile)
     alarm(0);
 }
 
+// A file opened with its lock is another run's to write while that run holds it: a second open with
+// the lock, emptying or keeping, is refused with its reason and leaves the file whole, and never
+// removes it; the lock lasts while a descriptor dup'ed from the stream is open, and no longer.
+TEST(STU_Atomic_Write, ALockedStreamIsRefusedToAnotherRun)
+{
+    Test_Temp_Dir dir;
+    const std::string path = dir / "run.kpz";
+    Write_Text(path, "the first run's frames");
+    bool made = true;
+    std::string why;
+    FILE *first = STU_Open_Stream_File(path.c_str(), STU_STREAM_KEPT | STU_STREAM_LOCK, &why, &made);
+    ASSERT_NE(first, nullptr) << why;
+    EXPECT_FALSE(made);
+    for (int flags :
+         {(int)STU_STREAM_LOCK, STU_STREAM_LOCK | STU_STREAM_KEPT, STU_STREAM_LOCK | STU_STREAM_READ_BACK}) {
+        errno = 0;
+        EXPECT_EQ(STU_Open_Stream_File(path.c_str(), flags, &why, &made), nullptr) << flags;
+        EXPECT_EQ(errno, STU_IN_USE) << flags;
+        EXPECT_EQ(why, "is being written by another run; it is left as it is") << flags;
+        EXPECT_FALSE(made) << flags;
+        EXPECT_EQ(Read_Text(path), "the first run's frames") << flags;
+    }
+    // Without the lock asked for, a file is opened as before.
+    FILE *unlocked = STU_Open_Stream_File(path.c_str(), STU_STREAM_KEPT, &why);
+    ASSERT_NE(unlocked, nullptr) << why;
+    fclose(unlocked);
+    const int held = fcntl(fileno(first), F_DUPFD_CLOEXEC, 0);
+    ASSERT_GE(held, 0);
+    fclose(first);
+    EXPECT_EQ(STU_Open_Stream_File(path.c_str(), STU_STREAM_LOCK | STU_STREAM_KEPT, &why), nullptr);
+    close(held);
+    FILE *second = STU_Open_Stream_File(path.c_str(), STU_STREAM_LOCK, &why);
+    ASSERT_NE(second, nullptr) << why;
+    fclose(second);
+    EXPECT_EQ(Read_Text(path), "");
+}
+
 // A stream whose pieces all went out but whose close fails is not whole: the failure is said
 // once, the closing step named, and a stream written through a temporary never takes its name.
 TEST(STU_Atomic_Write, AStreamWhoseCloseFailsIsNotWhole)
