@@ -7,6 +7,9 @@
 // of print reads best), in the colours of the palette (FONTS.LBX entry palette + 2); a palette
 // "N+ARCHIVE.LBX:ENTRY" takes on top of palette N the colours the archive's picture carries (the
 // archive beside FONTS_LBX).
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +38,22 @@ int Fail(const std::string &what)
 // read or holds more than the tool reads (refused, never cut).
 bool Read_Given(const std::string &path, std::vector<unsigned char> &bytes, std::string &failure)
 {
+    const std::string too_large =
+        "\"" + path + "\" is larger than the " + std::to_string(STU_READ_LIMIT) + " bytes the tool reads";
+    // A file that says it is too large is refused before any of it is read; one that grows while it
+    // is read is refused by what was read.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (uint64_t)info.st_size > STU_READ_LIMIT) {
+        failure = too_large;
+        return false;
+    }
     std::string why;
     if (!STU_Read_File(path.c_str(), bytes, &why, STU_READ_LIMIT + 1)) {
         failure = "cannot read \"" + path + "\": " + why;
         return false;
     }
     if (bytes.size() > STU_READ_LIMIT) {
-        failure = "\"" + path + "\" is larger than the " + std::to_string(STU_READ_LIMIT) + " bytes the tool reads";
+        failure = too_large;
         return false;
     }
     return true;
