@@ -1,6 +1,7 @@
 #include "Automation_Driver.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -127,15 +128,30 @@ __attribute__((format(printf, 1, 2))) void Set_Load_Error(const char *format, ..
 }
 
 // One line, without its line end, whole: a line is never read in pieces, whose tail would count as
-// a line of its own. A line longer than any action can be (a path and its command) is read to its
-// end without holding more of it than the buffer, and refused; so is one holding a NUL byte, which
-// would end its text there and drop what follows unseen. 0 at the end of the file. line holds
-// STU_LINE_MAX bytes.
-int Read_Action_Line(FILE *file, char *line, int *refused)
+// a line of its own. A line longer than any action can be (a path and its command) is refused where
+// it passes the buffer, the rest of it not read: the file is refused there. So is a line holding a
+// NUL byte, which would end its text there and drop what follows unseen. 1 for a line; 0 at the
+// end of the file; -1 when the read fails (what was read of the line is not taken), with its errno
+// in error. line holds STU_LINE_MAX bytes.
+int Read_Action_Line(FILE *file, char *line, int *refused, int *error)
 {
-    if (!STU_Read_Line(file, line, STU_LINE_MAX, refused)) return 0;
+    errno = 0;
+    const int got = STU_Read_Line(file, line, STU_LINE_MAX, refused, STU_LINE_STOP_AT_REFUSED);
+    if (std::ferror(file)) {
+        *error = errno != 0 ? errno : EIO;
+        return -1;
+    }
+    if (!got) return 0;
     const size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+    return 1;
+}
+
+// A file whose read failed is refused with the system's reason, never taken as what was read of it.
+int Refuse_Unread(const char *path, int error)
+{
+    AD_LOG(SEV_ERROR, "could not read %s (%s)", path, std::strerror(error));
+    Set_Load_Error("could not read %s (%s)", path, std::strerror(error));
     return 1;
 }
 
@@ -153,16 +169,20 @@ int Load_Alias_Points(void)
 {
     m_alias_count = 0;
     m_alias_loaded = 1;
+    errno = 0;
     FILE *file = stu_fopen_ci_regular(m_alias_path, "r");
     if (file == nullptr) {
-        AD_LOG(SEV_INFO, "No alias points table at %s (named clicks won't resolve)", m_alias_path);
+        AD_LOG(SEV_INFO, "No alias points table at %s (%s; named clicks won't resolve)", m_alias_path,
+               stu_read_error_text(m_alias_path, errno));
         return 0;
     }
     std::vector<char> buffer(STU_LINE_MAX);
     char *line = buffer.data();
     int line_number = 0;
     int refused = 0;
-    while (m_alias_count < AUTOMATION_ALIAS_MAX && Read_Action_Line(file, line, &refused)) {
+    int error = 0;
+    int got = 0;
+    while (m_alias_count < AUTOMATION_ALIAS_MAX && (got = Read_Action_Line(file, line, &refused, &error)) > 0) {
         ++line_number;
         if (Refuse_Line(refused, m_alias_path, line_number)) {
             std::fclose(file);
@@ -176,6 +196,11 @@ int Load_Alias_Points(void)
         m_alias_points[m_alias_count++] = point;
     }
     std::fclose(file);
+    if (got < 0) {
+        m_alias_count = 0;
+        m_alias_loaded = 0;
+        return Refuse_Unread(m_alias_path, error);
+    }
     AD_LOG(SEV_INFO, "Loaded %d alias points from %s", m_alias_count, m_alias_path);
     return 0;
 }
@@ -385,8 +410,9 @@ int Parse_File(const char *path, int depth)
     errno = 0;
     FILE *file = stu_fopen_ci_regular(path, "r");
     if (file == nullptr && errno == STU_NOT_REGULAR) {
-        AD_LOG(SEV_INFO, "Could not open scenario: %s (not a regular file)", path);
-        Set_Load_Error("%s is not a regular file", path);
+        const char *what = stu_not_regular_text(path);
+        AD_LOG(SEV_INFO, "Could not open scenario: %s %s", path, what);
+        Set_Load_Error("%s %s", path, what);
         return 1;
     }
     if (file == nullptr) {
@@ -400,7 +426,9 @@ int Parse_File(const char *path, int depth)
     int line_number = 0;
     int result = 0;
     int refused = 0;
-    while (Read_Action_Line(file, line, &refused)) {
+    int error = 0;
+    int got = 0;
+    while ((got = Read_Action_Line(file, line, &refused, &error)) > 0) {
         ++line_number;
         if (Refuse_Line(refused, path, line_number)) {
             result = 1;
@@ -424,6 +452,7 @@ int Parse_File(const char *path, int depth)
         if (result != 0) break;
     }
     std::fclose(file);
+    if (got < 0 && result == 0) result = Refuse_Unread(path, error);
     return result;
 }
 

@@ -381,6 +381,7 @@ FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
     if (write == nullptr) return nullptr;
     write->file = nullptr;
     write->target[0] = write->temp[0] = '\0';
+    write->follow_links = follow_links;
     m_last_failure.clear();
     m_writing = path != nullptr ? path : "";
     if (path == nullptr || !Write_Target(path, follow_links, write->target, sizeof write->target)) return nullptr;
@@ -416,6 +417,25 @@ int Write_Atomic(const char *path, bool follow_links, const void *data, size_t s
 
 FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write) { return Begin(path, true, write); }
 
+namespace {
+
+// A link under the target of a write that follows links, put there since Begin: the write goes to
+// the regular file it leads to, with that file's permissions; one that leads nowhere, in a loop or
+// to no regular file is left as it is and the write fails, said once as Begin says it. false then.
+bool Follow_Link_Put_There(STU_Atomic_Write *write)
+{
+    struct stat standing;
+    if (!write->follow_links || lstat(write->target, &standing) != 0 || !S_ISLNK(standing.st_mode)) return true;
+    char followed[sizeof write->target];
+    if (!Write_Target(write->target, true, followed, sizeof followed)) return false;
+    struct stat target;
+    if (stat(followed, &target) == 0) (void)chmod(write->temp, target.st_mode & 07777);
+    snprintf(write->target, sizeof write->target, "%s", followed);
+    return true;
+}
+
+}  // namespace
+
 // The first step that fails is the one reported: a full disk shows in the write or the flush,
 // not the open.
 int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
@@ -435,8 +455,9 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
         return 0;
     }
     // Something may have taken the name since the write began (a file written through the whole
-    // run): it is looked at again, as late as can be.
-    if (Not_Ours_Stands_At(write->target)) {
+    // run): it is looked at again, as late as can be, and a link put there is followed as Begin
+    // follows one.
+    if (Not_Ours_Stands_At(write->target) || !Follow_Link_Put_There(write)) {
         Drop_Temporary(write->temp);
         return 0;
     }
@@ -527,15 +548,28 @@ bool STU_Line_Opens_Section(const char *line)
 int STU_Read_Stream_At_Most(FILE *stream, std::vector<unsigned char> &out, size_t limit)
 {
     out.clear();
-    if (stream == nullptr) return 0;
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return 0;
+    }
     struct stat info;
-    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (fstat(fileno(stream), &info) != 0) return 0;
+    if (!S_ISREG(info.st_mode)) {
+        errno = STU_NOT_REGULAR;
+        return 0;
+    }
     unsigned char block[4096];
     while (out.size() < limit) {
         size_t want = limit - out.size() < sizeof block ? limit - out.size() : sizeof block;
+        errno = 0;
         size_t got = fread(block, 1, want, stream);
+        const int error = errno;
         out.insert(out.end(), block, block + got);
-        if (got < want) return ferror(stream) ? 0 : 1;
+        if (got < want) {
+            if (!ferror(stream)) return 1;
+            errno = error != 0 ? error : EIO;
+            return 0;
+        }
     }
     return 1;
 }
@@ -558,15 +592,14 @@ int STU_Read_File(const char *path, std::vector<unsigned char> &out, std::string
         if (why != nullptr) *why = stu_read_error_text(path, errno);
         return 0;
     }
-    errno = 0;
     const int ok = STU_Read_Stream_At_Most(file, out, limit);
-    const int error = errno != 0 ? errno : EIO;
+    const int error = errno;
     fclose(file);
-    if (!ok && why != nullptr) *why = strerror(error);
+    if (!ok && why != nullptr) *why = stu_read_error_text(path, error);
     return ok;
 }
 
-int STU_Read_Line(FILE *file, char *line, size_t size, int *refused)
+int STU_Read_Line(FILE *file, char *line, size_t size, int *refused, STU_Line_Past_Refusal past)
 {
     if (refused) *refused = 0;
     if (file == nullptr || line == nullptr || size < 2) return 0;
@@ -591,7 +624,7 @@ int STU_Read_Line(FILE *file, char *line, size_t size, int *refused)
         }
         if (next != EOF && next != '\n') {
             why = STU_LINE_TOO_LONG;
-            while (next != EOF && next != '\n') next = getc(file);
+            while (past == STU_LINE_SKIP_REFUSED && next != EOF && next != '\n') next = getc(file);
         }
     }
     if (why == 0 && nul) why = STU_LINE_HOLDS_NUL;

@@ -30,6 +30,7 @@ struct STU_Atomic_Write {
     char target[STU_ATOMIC_PATH_MAX];
     char temp[STU_ATOMIC_PATH_MAX + STU_ATOMIC_TEMP_SUFFIX_MAX];
     FILE *file;
+    bool follow_links;  // a link under the target is written through (a user's file), not replaced
 };
 
 // Starts a write to path and returns the temporary to write to. nullptr, with the failure noted,
@@ -43,7 +44,8 @@ FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write);
 // recorded counts too). 1 on success; otherwise the temporary is removed and the target left
 // as it was. What stands under the target is looked at again just before the rename: a pipe, a
 // device, a socket or a folder put there since the write began is left as it is, and the write
-// fails as Begin refuses it.
+// fails as Begin refuses it; so does a link put there that leads nowhere or to no regular file,
+// and one to a regular file is written through, as Begin follows a link.
 int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error);
 
 // Writes size bytes to path through the temporary and a rename. 1 on success, 0 on any failure
@@ -135,6 +137,7 @@ int STU_Read_File(const char *path, std::vector<unsigned char> &out, std::string
 int STU_Read_Stream(FILE *stream, std::vector<unsigned char> &out);
 // The same with the limit of the caller's format: pass the largest size the format allows plus
 // one byte, so that out.size() == limit tells a file too large without reading all of it.
+// 0 with errno: STU_NOT_REGULAR for a stream of no regular file, else the failed read's.
 int STU_Read_Stream_At_Most(FILE *stream, std::vector<unsigned char> &out, size_t limit);
 
 // Settings files are read line by line in buffers of this size: room for a whole path (PATH_MAX - 1
@@ -145,10 +148,16 @@ constexpr size_t STU_LINE_MAX = PATH_MAX + 1024;
 // Why STU_Read_Line refused a line: too long for the buffer, or holding a NUL byte, which would
 // end its text early (a value cut there would be applied as another one).
 enum STU_Line_Refusal { STU_LINE_TOO_LONG = 1, STU_LINE_HOLDS_NUL = 2 };
+// What is read of a line found too long: its rest to its end, for a reader that goes on with the
+// next line (a settings file); or nothing more, for a reader that refuses the whole file at that
+// line (a scenario), so that a line of gigabytes is refused at the limit, not read through.
+enum STU_Line_Past_Refusal { STU_LINE_SKIP_REFUSED = 0, STU_LINE_STOP_AT_REFUSED = 1 };
 // Reads one line, with its line end, into line. A line that does not fit in size - 1 bytes, or that
-// holds a NUL byte, is read to its end and reported through refused (0 when read), line then
-// holding only what fitted of its start, for naming it. 0 at the end of the file.
-int STU_Read_Line(FILE *file, char *line, size_t size, int *refused);
+// holds a NUL byte, is reported through refused (0 when read), line then holding only what fitted
+// of its start, for naming it; past says how much of a line too long is read. 0 at the end of the
+// file or when the read fails (ferror(file), with errno).
+int STU_Read_Line(FILE *file, char *line, size_t size, int *refused,
+                  STU_Line_Past_Refusal past = STU_LINE_SKIP_REFUSED);
 // Whether a line (or what fitted of a refused one) is a section line, "[" after blanks: a refused
 // section line still ends the section before it, so that its keys are not taken as that one's.
 bool STU_Line_Opens_Section(const char *line);

@@ -257,8 +257,14 @@ FILE *stu_fopen_regular(const char *path, const char *mode)
     // Opening a pipe without a writer, or some devices, waits; without blocking it does not.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
+        const int error = errno;
         struct stat entry;
-        if (errno == ENOENT && lstat(path, &entry) == 0 && S_ISLNK(entry.st_mode)) errno = STU_DANGLING_LINK;
+        if (error == ENOENT && lstat(path, &entry) == 0 && S_ISLNK(entry.st_mode)) errno = STU_DANGLING_LINK;
+        // A socket cannot be opened at all (ENXIO): it is refused as what it is, as a pipe is.
+        else if (error != ENOENT && stat(path, &entry) == 0 && !S_ISREG(entry.st_mode))
+            errno = STU_NOT_REGULAR;
+        else
+            errno = error;
         return nullptr;
     }
     struct stat info;
@@ -299,14 +305,21 @@ const char *stu_open_error_text(int error)
     }
 }
 
+const char *stu_not_regular_text(const char *path)
+{
+    // What stands there may have changed since the open: then its kind is not said.
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode)) return "is not a regular file";
+    static char text[64];
+    snprintf(text, sizeof text, "is not a regular file (%s)", stu_mode_kind_text(info.st_mode));
+    return text;
+}
+
 const char *stu_read_error_text(const char *path, int error)
 {
     if (error != STU_NOT_REGULAR) return stu_open_error_text(error);
-    // What stands there may have changed since the open: then its kind is not said.
-    struct stat info;
-    if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode)) return "it is not a regular file";
-    static char text[64];
-    snprintf(text, sizeof text, "it is not a regular file (%s)", stu_mode_kind_text(info.st_mode));
+    static char text[72];
+    snprintf(text, sizeof text, "it %s", stu_not_regular_text(path));
     return text;
 }
 

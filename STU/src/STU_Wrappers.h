@@ -44,9 +44,10 @@ size_t stu_fwrite(const void *buffer, size_t size, size_t count, FILE *stream);
 long stu_ftell(FILE *stream);
 // Opens path exactly; failing that, matches only its last component without regard to case.
 FILE *stu_fopen_ci(const char *path, const char *mode);
-// The same for reading the user's files: only a regular file is opened. A pipe, a device or a
-// folder is refused (nullptr, errno STU_NOT_REGULAR) without waiting on it: the open itself
-// does not block, and the kind is checked on the opened descriptor. Write modes open as fopen
+// The same for reading the user's files: only a regular file is opened. A pipe, a device, a socket
+// or a folder is refused (nullptr, errno STU_NOT_REGULAR) without waiting on it: the open itself
+// does not block, and the kind is checked on the opened descriptor (or, for what cannot be opened
+// at all, a socket, on what stands there). Write modes open as fopen
 // does (the program writes through a temporary file and a rename).
 // A symbolic link whose target does not exist is there all the same: reading it fails with errno
 // STU_DANGLING_LINK, not ENOENT, so that it is named as the link it is rather than as missing.
@@ -67,6 +68,10 @@ const char *stu_open_error_text(int error);
 // STU_NOT_REGULAR "it is not a regular file (a named pipe)", with what stands there; otherwise
 // stu_open_error_text's. Valid until the next call.
 const char *stu_read_error_text(const char *path, int error);
+// What is said after the name of path refused as no regular file: "is not a regular file (a
+// socket)", with what stands there, or "is not a regular file" when that cannot be told. Valid
+// until the next call.
+const char *stu_not_regular_text(const char *path);
 // What an entry of this mode is, in words for a message: "a folder", "a symbolic link", "a named
 // pipe", "a socket", "a device", or "a file".
 const char *stu_mode_kind_text(mode_t mode);

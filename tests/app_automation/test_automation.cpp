@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -294,9 +297,25 @@ TEST_F(Automation, StateWaitTimesOut)
     EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1);
 }
 
+// What is not a regular file is refused as what it is (a socket too, which no open reaches); a
+// file whose read fails says why, not that it is empty; a line of gigabytes is refused where it
+// passes the limit, the rest of it not read (the time limit ends a run that reads it through).
 TEST_F(Automation, UnusableScenariosSayWhy)
 {
+    alarm(60);
     std::filesystem::create_directories(dir / "folder.txt");
+    const std::string socket_path = dir / "scenario.sock";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(bind(listener, (const struct sockaddr *)&address, sizeof address), 0);
+    // One action, then a line of 64 GiB without an end: a sparse file, nothing of it on the disk.
+    const std::string huge = dir / "huge.txt";
+    Write_Text(huge, "key a\n");
+    ASSERT_EQ(truncate(huge.c_str(), (off_t)64 << 30), 0);
     struct Case {
         const char *name;
         std::string path;
@@ -305,8 +324,13 @@ TEST_F(Automation, UnusableScenariosSayWhy)
     } cases[] = {
         {"missing", dir / "missing.txt", nullptr,
          "could not open " + (dir / "missing.txt") + " (No such file or directory)"},
-        {"folder", dir / "folder.txt", nullptr, (dir / "folder.txt") + " is not a regular file"},
-        {"device", "/dev/zero", nullptr, "/dev/zero is not a regular file"},
+        {"folder", dir / "folder.txt", nullptr, (dir / "folder.txt") + " is not a regular file (a folder)"},
+        {"device", "/dev/zero", nullptr, "/dev/zero is not a regular file (a device)"},
+        {"socket", socket_path, nullptr, socket_path + " is not a regular file (a socket)"},
+        // A regular file whose every read fails (its own process's memory at address 0).
+        {"read fails", "/proc/self/mem", nullptr, "could not read /proc/self/mem (Input/output error)"},
+        {"line of 64 GiB", huge, nullptr,
+         huge + ":2: the line is longer than the " + std::to_string(STU_LINE_MAX - 1) + " bytes a line may hold"},
         {"empty", dir / "empty.txt", "", "the scenario is empty (no line holds an action)"},
         {"no good line", dir / "bad.txt", "jump\nwait forever\n\x01\x02\x03\n",
          "the scenario is empty (no line holds an action)"},
@@ -322,6 +346,8 @@ TEST_F(Automation, UnusableScenariosSayWhy)
     }
     EXPECT_EQ(Load("good.txt", "key a\n"), 0);
     EXPECT_STREQ(Automation_Driver_Load_Error(), "");
+    close(listener);
+    alarm(0);
 }
 
 TEST_F(Automation, ActionsBeyondTheTableAreToldAsACut)

@@ -44,12 +44,13 @@ refused_out "" "$E2E_TMP/out.sock" "is not a regular file (a socket); it is left
 pass "a pipe or a socket under --out is left as it is and refused by name"
 
 # A save that cannot be read is named with its reason; a pipe, or a link to one, is refused at
-# once, never waited on (the time limit only ends a run that waits), and left as it is.
+# once, never waited on (the time limit only ends a run that waits), and left as it is; a socket is
+# named as what it is.
 mkfifo "$E2E_TMP/save.pipe"
 ln -s save.pipe "$E2E_TMP/save.link"
 for load in "$E2E_TMP/no-such.gam:No such file or directory" "$E2E_TMP:it is not a regular file (a folder)" \
   "$E2E_TMP/save.pipe:it is not a regular file (a named pipe)" \
-  "$E2E_TMP/save.link:it is not a regular file (a named pipe)"; do
+  "$E2E_TMP/save.link:it is not a regular file (a named pipe)" "$E2E_TMP/out.sock:it is not a regular file (a socket)"; do
   set +e
   timeout -k 10 "$E2E_RUN_LIMIT" "$TOOL" --load "${load%%:*}" --x 20 --y 15 --plane 0 --out "$E2E_TMP/unread.txt" \
     2>"$E2E_TMP/unread.err"
@@ -62,7 +63,7 @@ for load in "$E2E_TMP/no-such.gam:No such file or directory" "$E2E_TMP:it is not
 done
 [ -p "$E2E_TMP/save.pipe" ] && [ -L "$E2E_TMP/save.link" ] || fail "the pipe or its link was touched"
 [ ! -e "$E2E_TMP/unread.txt" ] || fail "an output was written for a save that cannot be read"
-pass "a save that cannot be read, a pipe or a link to one among them, is named with its reason at once"
+pass "a save that cannot be read, a pipe, a link to one or a socket among them, is named with its reason at once"
 
 # City squares of the save (city bytes 15..17 x, y, plane; 20 population).
 python3 - "$SAVE" >"$E2E_TMP/cities.txt" <<'PY'

@@ -2,34 +2,48 @@
 # Every font combination the screens print with (style, draw mode, colour set, outline colour:
 # font_combinations.py collects them from the sources' calls) prints a sample text that
 # tesseract reads back (at least nine words of ten), on a black page, enlarged to about 18 pixels
-# high. Before that: a file the tool is given that is a pipe, or a link to one, is refused at
-# once and named.
+# high. Before that: a file the tool is given that is a pipe, a link to one or a socket is refused
+# at once and named as what it is; an empty archive is named as the archive's fault, an empty list
+# of combinations is said, and a file past the tool's read limit is refused, not cut.
 source "$(dirname "$0")/lib.sh"
 SAMPLES="${TOLVA_BUILD_DIR:?}/tolva_font_samples"
 [ -x "$SAMPLES" ] || fail "no $SAMPLES"
 FONTS="${TOLVA_STANDIN_DIR:?}/FONTS.LBX"
 
-# refused_given FONTS_LBX COMBINATIONS NAMED: the tool fails at once, naming NAMED as a pipe. The
-# time limit only ends a run that waits on the pipe.
+# refused_given FONTS_LBX COMBINATIONS SAID: the tool fails at once with the line SAID on standard
+# error. The time limit only ends a run that waits on a pipe.
 refused_given() {
   set +e
   timeout -k 10 "$E2E_RUN_LIMIT" "$SAMPLES" "$1" "$2" "$E2E_TMP/refused" 1 "text" 2>"$E2E_TMP/refused.err"
   local rc=$?
   set -e
-  [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "tolva_font_samples waited on $3"
-  [ "$rc" -ne 0 ] || fail "tolva_font_samples took $3"
-  grep -qxF "tolva_font_samples: cannot read \"$3\": it is not a regular file (a named pipe)" "$E2E_TMP/refused.err" ||
-    { cat "$E2E_TMP/refused.err" >&2; fail "$3 is not named with its reason"; }
+  [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "tolva_font_samples waited: $3"
+  [ "$rc" -ne 0 ] || fail "tolva_font_samples succeeded: $3"
+  grep -qxF "tolva_font_samples: $3" "$E2E_TMP/refused.err" ||
+    { cat "$E2E_TMP/refused.err" >&2; fail "not said: $3"; }
 }
 mkfifo "$E2E_TMP/given.pipe"
 ln -s given.pipe "$E2E_TMP/given.link"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$E2E_TMP/given.sock"
 mkdir -p "$E2E_TMP/refused"
-for given in "$E2E_TMP/given.pipe" "$E2E_TMP/given.link"; do
-  refused_given "$given" "$FONTS" "$given"
-  refused_given "$FONTS" "$given" "$given"
+for given in "$E2E_TMP/given.pipe:a named pipe" "$E2E_TMP/given.link:a named pipe" "$E2E_TMP/given.sock:a socket"; do
+  said="cannot read \"${given%%:*}\": it is not a regular file (${given#*:})"
+  refused_given "${given%%:*}" "$FONTS" "$said"
+  refused_given "$FONTS" "${given%%:*}" "$said"
 done
-[ -p "$E2E_TMP/given.pipe" ] && [ -z "$(ls "$E2E_TMP/refused")" ] || fail "the pipe was touched or a sample written"
-pass "a pipe, or a link to one, given to tolva_font_samples is named at once"
+[ -p "$E2E_TMP/given.pipe" ] && [ -S "$E2E_TMP/given.sock" ] && [ -z "$(ls "$E2E_TMP/refused")" ] ||
+  fail "the pipe or the socket was touched or a sample written"
+pass "a pipe, a link to one or a socket given to tolva_font_samples is named at once"
+
+echo "0 2 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15" >"$E2E_TMP/one.txt"
+: >"$E2E_TMP/empty"
+# One byte past the 64 MiB the tool reads, made sparse.
+truncate -s $((64 * 1024 * 1024 + 1)) "$E2E_TMP/large.txt"
+refused_given "$E2E_TMP/empty" "$E2E_TMP/one.txt" "\"$E2E_TMP/empty\" is empty: it holds no palette"
+refused_given "$FONTS" "$E2E_TMP/empty" "\"$E2E_TMP/empty\" holds no combination (it is empty)"
+refused_given "$FONTS" "$E2E_TMP/large.txt" "\"$E2E_TMP/large.txt\" is larger than the 67108864 bytes the tool reads"
+[ -z "$(ls "$E2E_TMP/refused")" ] || fail "a sample was written for a refused run"
+pass "an empty archive, an empty list of combinations or a list past the read limit is refused and said"
 
 command -v tesseract >/dev/null 2>&1 || skip_or_fail "tesseract is not installed"
 TEXT="Rivermoor High Men found a fallen temple with Skill 120 gold"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Scenario and replay files that cannot be used refuse the run with a reason on standard error;
+# Scenario and replay files that cannot be used refuse the run with a reason on standard error (a
+# socket as what it is; a file whose read fails with the system's reason, not as empty);
 # a replay that stops before its recording's last frame is no match and fails the run; a
 # scenario longer than the action table says where it was cut.
 source "$(dirname "$0")/lib.sh"
@@ -18,17 +19,21 @@ python3 -c 'import sys; sys.stdout.buffer.write(bytes(b for b in range(1, 256) i
   > "$S/binary.txt"
 printf 'wait 1f\nwait\0 1f\nwait 1f\n' > "$S/nul.txt"
 printf 'wait 1f\ninclude loop.txt\n' > "$S/loop.txt"
+python3 -c 'import socket, sys
+for path in sys.argv[1:]: socket.socket(socket.AF_UNIX).bind(path)' "$S/scenario.sock" "$S/replay.sock"
 # name|file|reason on standard error
 cases=(
   "missing|$S/missing.txt|could not open $S/missing.txt (No such file or directory)"
   "empty|$S/empty.txt|the scenario is empty"
   "comments only|$S/comments.txt|the scenario is empty"
-  "folder|$S/folder.txt|$S/folder.txt is not a regular file"
+  "folder|$S/folder.txt|$S/folder.txt is not a regular file (a folder)"
+  "socket|$S/scenario.sock|$S/scenario.sock is not a regular file (a socket)"
+  "read fails|/proc/self/mem|could not read /proc/self/mem (Input/output error)"
   "unparsable|$S/unparsable.txt|the scenario is empty"
   "binary|$S/binary.txt|the scenario is empty"
   "NUL byte|$S/nul.txt|$S/nul.txt:2: the line holds a NUL byte"
   "include loop|$S/loop.txt|include depth exceeded (limit 8)"
-  "device|/dev/zero|/dev/zero is not a regular file"
+  "device|/dev/zero|/dev/zero is not a regular file (a device)"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name file reason <<<"$c"
@@ -47,6 +52,7 @@ cases=(
   "empty|$S/empty.rpl|is empty"
   "version 1|$S/v1.rpl|is not a Tolva replay file"
   "folder|$S/dir.rpl|is not a regular file"
+  "socket|$S/replay.sock|is not a regular file"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name file reason <<<"$c"

@@ -415,6 +415,12 @@ TEST_F(World_Test, DamagedSavesAreRefusedAndTheLiveWorldStays)
         EXPECT_NE(strstr(Load_SAVE_GAM_Refusal(), c.reason), nullptr) << Load_SAVE_GAM_Refusal();
         EXPECT_EQ(World_Image(), live) << c.reason;
     }
+    // A file that opens and cannot be read (its own process's memory at address 0) says why.
+    g_load_save_gam_name_override = "/proc/self/mem";
+    EXPECT_EQ(Load_SAVE_GAM(4), 0);
+    EXPECT_STREQ(Load_SAVE_GAM_Refusal(),
+                 "Load_SAVE_GAM() failed to read file \"/proc/self/mem\" (Input/output error)");
+    EXPECT_EQ(World_Image(), live);
 }
 
 TEST_F(World_Test, ShortFormLoadsWithEmptyHeroNames)

@@ -260,4 +260,47 @@ TEST(Metrics_Files, AFailedWriteIsSaidOnceAndNoFileIsMade)
     EXPECT_EQ(names, std::vector<std::string>{"other.txt"}) << "no temporary is left";
 }
 
+// A link put under the profile's or the input metrics' name during the run is treated at the end as
+// at the start: one that leads nowhere, or to what is not a regular file, is left as it is and said
+// once, and no file is made anywhere.
+TEST(Metrics_Files, ALinkPutUnderTheNameDuringTheRunIsLeftAndSaidOnce)
+{
+    Test_Temp_Dir dir;
+    std::filesystem::create_directories(dir / "folder");
+    for (const std::string &leads_to : {dir / "missing", dir / "folder"}) {
+        const std::string metrics = dir / "metrics.fwv";
+        const std::string profile = dir / "profile.fwv";
+        STU_File_Say_Failures_On_Stderr(1);
+        testing::internal::CaptureStderr();
+        setenv("TOLVA_PERF", profile.c_str(), 1);
+        ASSERT_EQ(Perf_Init("SDL2", "Release"), 0);
+        unsetenv("TOLVA_PERF");
+        ASSERT_EQ(Input_Metrics_Init(metrics.c_str(), "SDL2", "", 1, 60), 0);
+        Input_Metrics_Record_Present(1000, 1001);
+        std::filesystem::create_symlink(leads_to, metrics);
+        std::filesystem::create_symlink(leads_to, profile);
+        Input_Metrics_Shutdown();
+        Perf_Shutdown();
+        const std::string said = testing::internal::GetCapturedStderr();
+        STU_File_Say_Failures_On_Stderr(0);
+        const std::string why = leads_to == dir / "missing"
+                                    ? "it leads to a file that does not exist"
+                                    : "it leads to \"" + leads_to + "\", which is not a regular file";
+        for (const std::string &file : {metrics, profile}) {
+            const std::string line =
+                "Tolva: could not write \"" + file + "\": following the link \"" + file + "\" failed: " + why + "\n";
+            EXPECT_EQ(Count_Occurrences(said, line), 1u) << said;
+            EXPECT_TRUE(std::filesystem::is_symlink(file)) << file;
+            EXPECT_EQ(std::filesystem::read_symlink(file), leads_to) << file;
+            std::filesystem::remove(file);
+        }
+        EXPECT_EQ(Count_Occurrences(said, "Tolva: "), 2u) << said;
+        EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+    }
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"folder"}) << "no temporary is left";
+}
+
 }  // namespace

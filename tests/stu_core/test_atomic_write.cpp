@@ -406,6 +406,72 @@ TEST(STU_Atomic_Write, WhatTakesTheNameDuringTheWriteIsNeverWrittenOver)
     alarm(0);
 }
 
+// A link put under the name while a write goes on is followed at the end as the start follows one:
+// one that leads nowhere or to what is not a regular file is left as it is, the temporary removed
+// and the write failed, said once in the words of the start; one to a regular file is written
+// through, keeping that file's permissions, and stays a link.
+TEST(STU_Atomic_Write, ALinkPutUnderTheNameDuringTheWriteIsFollowedAsAtTheStart)
+{
+    alarm(60);
+    Test_Temp_Dir dir;
+    fs::create_directories(dir / "user");
+    fs::create_directories(dir / "outside/folder");
+    ASSERT_EQ(mkfifo((dir / "outside/pipe").c_str(), 0644), 0);
+    Write_Text(dir / "outside/victim", "old");
+    ASSERT_EQ(chmod((dir / "outside/victim").c_str(), 0600), 0);
+    struct Case {
+        const char *name;
+        std::string leads_to;
+        std::string why;  // "" when written through
+        bool stream;
+    } cases[] = {
+        {"dangling", dir / "outside/missing", "it leads to a file that does not exist", true},
+        {"to a pipe", dir / "outside/pipe", "it leads to \"" + dir / "outside/pipe" + "\", which is not a regular file",
+         false},
+        {"to a folder", dir / "outside/folder",
+         "it leads to \"" + dir / "outside/folder" + "\", which is not a regular file", true},
+        {"to a regular file", dir / "outside/victim", "", true},
+    };
+    for (const Case &c : cases) {
+        const std::string path = dir / (std::string("user/") + c.name);
+        STU_Atomic_Write write;
+        FILE *file = STU_Atomic_Begin(path.c_str(), &write);
+        ASSERT_NE(file, nullptr) << c.name << ": " << STU_File_Last_Failure();
+        STU_Stream stream;
+        STU_Stream_Attach(&stream, file, path.c_str(), write.temp);
+        EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "new"), 1) << c.name;
+        fs::create_symlink(c.leads_to, path);
+        STU_File_Say_Failures_On_Stderr(1);
+        testing::internal::CaptureStderr();
+        const int finished = c.stream ? STU_Stream_Finish_Atomic(&stream, &write) : STU_Atomic_Finish(&write, 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        STU_File_Say_Failures_On_Stderr(0);
+        EXPECT_TRUE(fs::is_symlink(path)) << c.name;
+        EXPECT_EQ(fs::read_symlink(path), c.leads_to) << c.name;
+        if (c.why.empty()) {
+            EXPECT_EQ(finished, 1) << c.name << ": " << STU_File_Last_Failure();
+            EXPECT_EQ(said, "") << c.name;
+            EXPECT_EQ(Read_Text(c.leads_to), "new") << c.name;
+            struct stat info;
+            ASSERT_EQ(stat(c.leads_to.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(finished, 0) << c.name;
+        const std::string failure = "following the link \"" + path + "\" failed: " + c.why;
+        EXPECT_EQ(STU_File_Last_Failure(), failure) << c.name;
+        if (c.stream) {
+            EXPECT_EQ(stream.failure, failure) << c.name;
+        }
+        EXPECT_EQ(said, "Tolva: could not write \"" + path + "\": " + failure + "\n") << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "outside/missing"));
+    EXPECT_TRUE(fs::is_fifo(dir / "outside/pipe"));
+    EXPECT_TRUE(fs::is_empty(dir / "outside/folder"));
+    Expect_No_Temporary(dir);
+    alarm(0);
+}
+
 // A file written as the program goes opens new and empty, through a link to a regular file; a
 // pipe (with or without a reader), a socket or a folder under the name is refused with its kind,
 // left as it is, and never waited on.

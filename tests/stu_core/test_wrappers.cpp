@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -106,26 +108,51 @@ TEST(Wrappers, DatetimeIsUtcAndLeavesTimeZoneAlone)
 
 // A refusal of what is not a regular file has a reason of its own: an open the system failed for
 // its own reason (EINVAL, as a file system that refuses a name sets it) is worded by that reason,
-// never taken for a pipe or a folder, and the refusal names what stands there.
+// never taken for a pipe or a folder, and the refusal names what stands there. A socket, which
+// cannot be opened at all, is refused as what it is, not by the open's "No such device or address".
 TEST(Wrappers, OpenFailuresAreWordedByTheirOwnReason)
 {
     alarm(60);  // a wait on the pipe ends the test run instead of holding it for ever
     Test_Temp_Dir dir;
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     ASSERT_EQ(symlink("pipe", (dir / "link").c_str()), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = dir / "socket";
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(bind(listener, (const struct sockaddr *)&address, sizeof address), 0);
+    ASSERT_EQ(symlink("socket", (dir / "socket link").c_str()), 0);
     Write_Text(dir / "plain", "plain");
-    for (const char *name : {"pipe", "link"}) {
-        const std::string path = dir / name;
-        errno = 0;
-        EXPECT_EQ(stu_fopen_regular(path.c_str(), "rb"), nullptr) << name;
-        const int error = errno;
-        EXPECT_EQ(error, STU_NOT_REGULAR) << name;
-        EXPECT_STREQ(stu_open_error_text(error), "not a regular file") << name;
-        EXPECT_STREQ(stu_read_error_text(path.c_str(), error), "it is not a regular file (a named pipe)") << name;
-        EXPECT_FALSE(stu_open_error_is_absence(error)) << name;
+    const struct {
+        const char *name, *kind;
+    } refused[] = {
+        {"pipe", "a named pipe"}, {"link", "a named pipe"}, {"socket", "a socket"}, {"socket link", "a socket"}};
+    for (const auto &c : refused) {
+        const std::string path = dir / c.name;
+        for (bool any_case : {false, true}) {
+            errno = 0;
+            EXPECT_EQ(any_case ? stu_fopen_ci_regular(path.c_str(), "rb") : stu_fopen_regular(path.c_str(), "rb"),
+                      nullptr)
+                << c.name;
+            const int error = errno;
+            EXPECT_EQ(error, STU_NOT_REGULAR) << c.name;
+            EXPECT_STREQ(stu_open_error_text(error), "not a regular file") << c.name;
+            EXPECT_EQ(std::string(stu_read_error_text(path.c_str(), error)),
+                      std::string("it is not a regular file (") + c.kind + ")")
+                << c.name;
+            EXPECT_EQ(std::string(stu_not_regular_text(path.c_str())),
+                      std::string("is not a regular file (") + c.kind + ")")
+                << c.name;
+            EXPECT_FALSE(stu_open_error_is_absence(error)) << c.name;
+        }
     }
+    close(listener);
     // Its kind is not said once a regular file stands there again.
     EXPECT_STREQ(stu_read_error_text((dir / "plain").c_str(), STU_NOT_REGULAR), "it is not a regular file");
+    EXPECT_STREQ(stu_not_regular_text((dir / "plain").c_str()), "is not a regular file");
     const struct {
         int error;
         const char *text;

@@ -7,6 +7,9 @@
 // of print reads best), in the colours of the palette (FONTS.LBX entry palette + 2); a palette
 // "N+ARCHIVE.LBX:ENTRY" takes on top of palette N the colours the archive's picture carries (the
 // archive beside FONTS_LBX).
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,39 @@ int Fail(const std::string &what)
 {
     std::fprintf(stderr, "tolva_font_samples: %s\n", what.c_str());
     return 1;
+}
+
+// Reads a file the tool is given, whole: false, with the file named and why, when it cannot be
+// read or holds more than the tool reads (refused, never cut).
+bool Read_Given(const std::string &path, std::vector<unsigned char> &bytes, std::string &failure)
+{
+    const std::string too_large =
+        "\"" + path + "\" is larger than the " + std::to_string(STU_READ_LIMIT) + " bytes the tool reads";
+    // A file that says it is too large is refused before any of it is read; one that grows while it
+    // is read is refused by what was read.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (uint64_t)info.st_size > STU_READ_LIMIT) {
+        failure = too_large;
+        return false;
+    }
+    std::string why;
+    if (!STU_Read_File(path.c_str(), bytes, &why, STU_READ_LIMIT + 1)) {
+        failure = "cannot read \"" + path + "\": " + why;
+        return false;
+    }
+    if (bytes.size() > STU_READ_LIMIT) {
+        failure = too_large;
+        return false;
+    }
+    return true;
+}
+
+// Why an archive holds no entry of a palette's size at entry: the archive's fault, named.
+std::string No_Palette(const std::string &path, const std::vector<unsigned char> &lbx, int entry)
+{
+    if (lbx.empty()) return "\"" + path + "\" is empty: it holds no palette";
+    return "\"" + path + "\" holds no palette of " + std::to_string(PALETTE_DATA_SIZE) + " bytes at entry " +
+           std::to_string(entry);
 }
 
 // The bytes of one LBX entry, empty when the archive has no such entry.
@@ -95,8 +131,8 @@ int main(int argc, char **argv)
     std::vector<unsigned char> lbx, combinations;
     // Only a regular file is read, and the open never waits: a pipe would hold the tool for ever.
     for (const auto &[path, bytes] : {std::pair{argv[1], &lbx}, std::pair{argv[2], &combinations}}) {
-        std::string why;
-        if (!STU_Read_File(path, *bytes, &why)) return Fail(std::string("cannot read \"") + path + "\": " + why);
+        std::string failure;
+        if (!Read_Given(path, *bytes, failure)) return Fail(failure);
     }
     std::istringstream list(std::string(combinations.begin(), combinations.end()));
     int scale = std::atoi(argv[4]);
@@ -118,10 +154,10 @@ int main(int argc, char **argv)
             if (!(in >> v) || v < 0 || v > 255) return Fail("bad colours in: " + line);
             c = (uint8_t)v;
         }
-        std::vector<uint8_t> entry = Entry(lbx, palette + 2);
-        if (entry.size() < (size_t)PALETTE_DATA_SIZE || style < 0 || style > 7 || mode < 0 || mode > 5 || outline < 0 ||
-            outline > 255)
+        if (palette < 0 || style < 0 || style > 7 || mode < 0 || mode > 5 || outline < 0 || outline > 255)
             return Fail("bad combination: " + line);
+        std::vector<uint8_t> entry = Entry(lbx, palette + 2);
+        if (entry.size() < (size_t)PALETTE_DATA_SIZE) return Fail(No_Palette(argv[1], lbx, palette + 2));
         std::vector<uint8_t> sets(entry.begin() + PALETTE_FONT_COLORS_OFFSET,
                                   entry.begin() + PALETTE_FONT_COLORS_OFFSET + 256);
         font_colors = sets.data();
@@ -156,15 +192,20 @@ int main(int argc, char **argv)
             std::string folder = argv[1];
             folder = folder.find('/') == std::string::npos ? "." : folder.substr(0, folder.rfind('/'));
             std::vector<unsigned char> archive;
-            if (colon == std::string::npos ||
-                !STU_Read_File((folder + "/" + picture.substr(0, colon)).c_str(), archive) ||
-                !Picture_Colours(Entry(archive, std::atoi(picture.substr(colon + 1).c_str())), rgb))
+            std::string failure;
+            if (colon == std::string::npos) return Fail("bad picture palette in: " + line);
+            if (!Read_Given(folder + "/" + picture.substr(0, colon), archive, failure)) return Fail(failure);
+            if (!Picture_Colours(Entry(archive, std::atoi(picture.substr(colon + 1).c_str())), rgb))
                 return Fail("bad picture palette in: " + line);
         }
         if (!Write_Sample(std::string(argv[3]) + "/" + std::to_string(count) + ".ppm", current_video_page, rgb, scale))
             return Fail(std::string("cannot write into ") + argv[3]);
         ++count;
     }
+    // No sample made is no success.
+    if (count == 0)
+        return Fail("\"" + std::string(argv[2]) + "\" holds no combination" +
+                    (combinations.empty() ? " (it is empty)" : ""));
     std::printf("%d samples\n", count);
     return 0;
 }

@@ -426,10 +426,11 @@ int16_t Load_SAVE_GAM(int16_t slot)
     }
     // One byte past the largest saved game tells a file too large without reading all of it.
     int read_ok = STU_Read_Stream_At_Most(stream, bytes, (size_t)SAVE_GAM_SIZE + 1);
+    const int read_error = errno;
     fclose(stream);
     if (!read_ok) {
-        return Refuse_Load("Load_SAVE_GAM() failed to read file \"%s\" (not a regular file, or a read error)",
-                           file_name);
+        return Refuse_Load("Load_SAVE_GAM() failed to read file \"%s\" (%s)", file_name,
+                           stu_open_error_text(read_error));
     }
     if (bytes.size() > (size_t)SAVE_GAM_SIZE) {
         return Refuse_Load("Load_SAVE_GAM() refused \"%s\": larger than %d bytes", file_name, SAVE_GAM_SIZE);
