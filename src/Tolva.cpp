@@ -226,8 +226,9 @@ int Option_Loop(int argc, char **argv, Run_Starts *starts)
             // A device or a pipe is no saved game, and reading one could go on without end.
             struct stat info;
             if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-                STU_LOG(SEV_FATAL, LC_TOLVA, "[Tolva] CLI: --load \"%s\" is not a regular file", name);
-                fprintf(stderr, "Tolva: --load \"%s\" is not a regular file\n", name);
+                const char *why = stu_not_regular_text(name);
+                STU_LOG(SEV_FATAL, LC_TOLVA, "[Tolva] CLI: --load \"%s\" %s", name, why);
+                fprintf(stderr, "Tolva: --load \"%s\" %s\n", name, why);
                 STU_Log_Flush_All();
                 exit(1);
             }

@@ -581,8 +581,9 @@ int Platform_Replay_Start(const char *path)
     errno = 0;
     FILE *file = stu_fopen_regular(path, "rb");
     if (file == nullptr && errno == STU_NOT_REGULAR) {
-        REPLAY_LOG("REPLAY: failed to open %s (not a regular file)", path);
-        m_start_error = "is not a regular file";
+        snprintf(m_open_error, sizeof m_open_error, "%s", stu_not_regular_text(path));
+        REPLAY_LOG("REPLAY: failed to open %s (%s)", path, m_open_error);
+        m_start_error = m_open_error;
         m_play_path[0] = '\0';
         return -1;
     }

@@ -51,8 +51,8 @@ cases=(
   "missing|$S/missing.rpl|cannot be opened (No such file or directory)"
   "empty|$S/empty.rpl|is empty"
   "version 1|$S/v1.rpl|is not a Tolva replay file"
-  "folder|$S/dir.rpl|is not a regular file"
-  "socket|$S/replay.sock|is not a regular file"
+  "folder|$S/dir.rpl|is not a regular file (a folder)"
+  "socket|$S/replay.sock|is not a regular file (a socket)"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name file reason <<<"$c"
@@ -61,6 +61,12 @@ for c in "${cases[@]}"; do
   expect_in_file "$ERR" "Tolva: replay $file not played: $reason"
 done
 pass "unusable replays refuse the run with a reason"
+
+# A saved game named on the command line that is no regular file is said as what it is.
+run_tolva ZOLAN --headless --load "$S/replay.sock"
+expect_rc 1
+expect_in_file "$ERR" "Tolva: --load \"$S/replay.sock\" is not a regular file (a socket)"
+pass "a socket given to --load is named as a socket"
 
 # A recording of a minute with the pointer still and the quit key pressed in its sixth frame: its
 # playback ends the game there, long before the last frame.

@@ -306,9 +306,9 @@ TEST_F(Replay, RefusedAndShortFiles)
     EXPECT_EQ(Platform_Replay_Start((dir / "missing.rpl").c_str()), -1);
     EXPECT_STREQ(Platform_Replay_Start_Error(), "cannot be opened (No such file or directory)");
     EXPECT_EQ(Platform_Replay_Start(dir.path.c_str()), -1);
-    EXPECT_STREQ(Platform_Replay_Start_Error(), "is not a regular file");
+    EXPECT_STREQ(Platform_Replay_Start_Error(), "is not a regular file (a folder)");
     EXPECT_EQ(Platform_Replay_Start("/dev/zero"), -1);
-    EXPECT_STREQ(Platform_Replay_Start_Error(), "is not a regular file");
+    EXPECT_STREQ(Platform_Replay_Start_Error(), "is not a regular file (a device)");
 
     // An empty file, or one cut before its recording stopped, is said as that: a recording killed
     // holds its frames after the "# frame_count=0" its stop would have overwritten.
