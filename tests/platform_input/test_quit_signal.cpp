@@ -206,6 +206,7 @@ TEST(Quit_Signal_Death, ASecondSignalsNotesReachTheLogWhenStandardErrorTakesNoth
     Test_Temp_Dir dir;
     EXPECT_EXIT(
         {
+            alarm(30);  // a handler that waits on standard error ends the child here, not the test run
             setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
             STU_Log_Startup(nullptr);
             Platform_Install_Quit_Signals();
