@@ -1,11 +1,13 @@
 #include "STU_BRAK.h"
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "STU_GRAF.h"
@@ -40,6 +42,7 @@ const char *Reason(int signal_number)
     case SIGABRT: return "SIGABRT (abort / failed assertion)";
     case SIGFPE: return "SIGFPE (arithmetic error)";
     case SIGSEGV: return "SIGSEGV (invalid memory access)";
+    case SIGBUS: return "SIGBUS (bus error)";
     default: return "unknown signal";
     }
 }
@@ -52,10 +55,57 @@ char m_unfinished_notes[STU_BRAK_UNFINISHED_FILE_SLOTS][2][UNFINISHED_NOTE_SIZE]
 std::atomic<int> m_unfinished_shown[STU_BRAK_UNFINISHED_FILE_SLOTS] = {};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the notes");
 
+// The note shown in slot, or nullptr.
+const char *Unfinished_Note(int slot)
+{
+    const int shown = m_unfinished_shown[slot].load();
+    return shown == 0 ? nullptr : m_unfinished_notes[slot][shown - 1];
+}
+
+// Every note set, in the log; how many.
+int Log_Unfinished_Files(void)
+{
+    int logged = 0;
+    for (int slot = 0; slot < STU_BRAK_UNFINISHED_FILE_SLOTS; slot++) {
+        const char *note = Unfinished_Note(slot);
+        if (note == nullptr) continue;
+        STU_Log_Handler_Line(SEV_ERROR, LC_GENERAL, __FILE__, __LINE__, __func__, note);
+        logged++;
+    }
+    return logged;
+}
+
+void Say_Unfinished_Files_On_Stderr(void)
+{
+    for (int slot = 0; slot < STU_BRAK_UNFINISHED_FILE_SLOTS; slot++)
+        if (const char *note = Unfinished_Note(slot)) STU_Log_Say_On_Stderr(note, strnlen(note, UNFINISHED_NOTE_SIZE));
+}
+
+// The back-trace's symbolic lines pass through a pipe of the reporter's own, which never waits,
+// so that standard error is given them in pieces it takes at once, however long a frame's line.
+int m_trace_pipe[2] = {-1, -1};
+
+void Say_Back_Trace(void *const *frames, int count)
+{
+    for (int i = 0; i < count && STU_Log_Stderr_Ready(); i++) {
+        if (m_trace_pipe[0] < 0) {
+            backtrace_symbols_fd(frames + i, 1, STDERR_FILENO);
+            continue;
+        }
+        backtrace_symbols_fd(frames + i, 1, m_trace_pipe[1]);
+        char piece[PIPE_BUF];
+        ssize_t got;
+        while ((got = read(m_trace_pipe[0], piece, sizeof piece)) > 0) STU_Log_Say_On_Stderr(piece, (size_t)got);
+    }
+}
+
+// The log is told first, whole; standard error then gets only what it takes at once, so that a
+// pipe nobody reads never holds the process from its end.
 void Crash_Handler(int signal_number, siginfo_t *info, void *)
 {
     if (m_handling) _exit(3);
     m_handling = 1;
+    STU_Log_Stop_Stderr_Waits();
 
     STU_Log_Crash_Drain();
 
@@ -65,7 +115,6 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     static const char unknown[] = "\n[stu-brak] unknown signal\n\n";
     const char *text = report ? report->text : unknown;
     size_t length = report ? (size_t)report->length : sizeof unknown - 1;
-    STU_Log_Say_On_Stderr(text, length);
 
     // The same line in the log, at FATAL, assembled from prepared pieces.
     char line[400];
@@ -82,8 +131,11 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     put(m_log_prefix, strlen(m_log_prefix));
     put(text + 1, length - 2);  // the reason line with its newline, without the blank lines around it
     STU_Log_Crash_Write(line, (int)used);
+    const int unfinished = Log_Unfinished_Files();
 
-    // Where the log is and what the run leaves unfinished, a paragraph before the back-trace.
+    // The reason; where the log is and what the run leaves unfinished, a paragraph before the
+    // back-trace.
+    STU_Log_Say_On_Stderr(text, length);
     const char *log_path = STU_Log_File_Path();
     if (log_path[0] != '\0') {
         static const char where[] = "[stu-brak] the log of this run: ";
@@ -91,13 +143,13 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
         STU_Log_Say_On_Stderr(log_path, strlen(log_path));
         STU_Log_Say_On_Stderr("\n", 1);
     }
-    const int unfinished = STU_BRAK_Say_Unfinished_Files();
+    Say_Unfinished_Files_On_Stderr();
     if (log_path[0] != '\0' || unfinished > 0) STU_Log_Say_On_Stderr("\n", 1);
 
-    // A frame at a time, each a short line, so that after a quit a pipe nobody reads holds up none.
+    // The two innermost frames are the handler's own.
     void *frames[64];
-    int count = backtrace(frames, 64);
-    for (int i = 2; i < count && STU_Log_Stderr_Ready(); i++) backtrace_symbols_fd(frames + i, 1, STDERR_FILENO);
+    const int count = backtrace(frames, 64);
+    if (count > 2) Say_Back_Trace(frames + 2, count - 2);
 
     bool restored = false;
     for (int i = 0; i < 5; i++) {
@@ -130,6 +182,7 @@ void STU_BRAK_Install(void)
     // Load the unwinder now: the first backtrace() call may allocate.
     void *warm[2];
     backtrace(warm, 2);
+    if (pipe2(m_trace_pipe, O_CLOEXEC | O_NONBLOCK) != 0) m_trace_pipe[0] = m_trace_pipe[1] = -1;
 
     // The report writes the log's crash line itself.
     STU_Log_Release_Crash_Signals();
@@ -148,10 +201,10 @@ void STU_BRAK_Emit(const char *format, ...)
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    fprintf(stderr, "%s\n", text);
-    fflush(stderr);
     STU_LOG(SEV_FATAL, LC_GENERAL, "%s", text);
     STU_Log_Flush_All();
+    fprintf(stderr, "%s\n", text);
+    fflush(stderr);
 }
 
 void STU_BRAK_Set_Unfinished_File(int slot, const char *note)
@@ -168,14 +221,7 @@ void STU_BRAK_Set_Unfinished_File(int slot, const char *note)
 
 int STU_BRAK_Say_Unfinished_Files(void)
 {
-    int said = 0;
-    for (int slot = 0; slot < STU_BRAK_UNFINISHED_FILE_SLOTS; slot++) {
-        const int shown = m_unfinished_shown[slot].load();
-        if (shown == 0) continue;
-        const char *note = m_unfinished_notes[slot][shown - 1];
-        STU_Log_Say_On_Stderr(note, strnlen(note, UNFINISHED_NOTE_SIZE));
-        STU_Log_Handler_Line(SEV_ERROR, LC_GENERAL, __FILE__, __LINE__, __func__, note);
-        said++;
-    }
+    const int said = Log_Unfinished_Files();
+    Say_Unfinished_Files_On_Stderr();
     return said;
 }

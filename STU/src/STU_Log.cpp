@@ -65,11 +65,13 @@ int m_file_fd = -1;
 // nothing more is written to the file; the crash path reads it too.
 volatile sig_atomic_t m_write_failed = 0;
 
-// A quit signal came: standard error's writers no longer wait for it. The handler writes a byte
-// to the wake pipe after setting the flag, so that a writer waiting in poll on another thread
-// (holding stdio's lock on standard error) wakes and sees it.
+// A quit signal came.
 std::atomic<int> m_quit_pending{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler sets the pending quit");
+// A quit is pending or a crash is being reported: standard error's writers no longer wait for it.
+// A handler writes a byte to the wake pipe after setting the flag, so that a writer waiting in
+// poll on another thread (holding stdio's lock on standard error) wakes and sees it.
+std::atomic<int> m_stderr_waits_stopped{0};
 int m_quit_wake[2] = {-1, -1};
 int m_stderr_routed = 0;
 
@@ -861,8 +863,16 @@ void STU_Log_Handler_Line(int severity, int category, const char *file, int line
 
 void STU_Log_Note_Quit_Pending(void)
 {
-    const int saved = errno;
     m_quit_pending.store(1);
+    STU_Log_Stop_Stderr_Waits();
+}
+
+int STU_Log_Quit_Pending(void) { return m_quit_pending.load(); }
+
+void STU_Log_Stop_Stderr_Waits(void)
+{
+    const int saved = errno;
+    m_stderr_waits_stopped.store(1);
     if (m_quit_wake[1] >= 0) {
         const char wake = 1;
         const ssize_t woken = write(m_quit_wake[1], &wake, 1);
@@ -871,28 +881,26 @@ void STU_Log_Note_Quit_Pending(void)
     errno = saved;
 }
 
-int STU_Log_Quit_Pending(void) { return m_quit_pending.load(); }
-
 bool STU_Log_Stderr_Ready(void)
 {
     const int saved = errno;
     bool ready = false;
     for (;;) {
-        // Checked before the poll: a quit noted after it wakes the poll through the wake pipe.
-        const bool pending = m_quit_pending.load() != 0;
-        struct pollfd watch[2] = {{STDERR_FILENO, POLLOUT, 0}, {pending ? -1 : m_quit_wake[0], POLLIN, 0}};
-        const int got = poll(watch, 2, pending ? 0 : -1);
+        // Checked before the poll: waits stopped after it wake the poll through the wake pipe.
+        const bool stopped = m_stderr_waits_stopped.load() != 0;
+        struct pollfd watch[2] = {{STDERR_FILENO, POLLOUT, 0}, {stopped ? -1 : m_quit_wake[0], POLLIN, 0}};
+        const int got = poll(watch, 2, stopped ? 0 : -1);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            // poll itself failed: the write is tried as it was before any quit.
-            ready = !pending;
+            // poll itself failed: the write is tried as it was before the waits stopped.
+            ready = !stopped;
             break;
         }
         if (watch[0].revents != 0) {
             ready = (watch[0].revents & POLLNVAL) == 0;
             break;
         }
-        if (pending) break;
+        if (stopped) break;
     }
     errno = saved;
     return ready;

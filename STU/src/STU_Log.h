@@ -152,13 +152,17 @@ void STU_Log_Handler_Line(int severity, int category, const char *file, int line
                           const char *text);
 
 // Standard error. Its writers wait while it cannot take a line only until a quit is pending (a
-// quit signal came): from then on what it cannot take at once is left out (the log keeps what is
-// logged), so that a pipe nobody reads does not hold the program from its quit.
-// Notes the pending quit and wakes every writer that waits; async-signal-safe.
+// quit signal came) or a crash is being reported: from then on what it cannot take at once is left
+// out (the log keeps what is logged), so that a pipe nobody reads does not hold the program from
+// its quit or its end.
+// Notes the pending quit and stops the waits (STU_Log_Stop_Stderr_Waits); async-signal-safe.
 void STU_Log_Note_Quit_Pending(void);
 int STU_Log_Quit_Pending(void);
-// Whether standard error takes a piece of up to PIPE_BUF bytes without waiting: until a quit is
-// pending it waits for that, then it only looks. Async-signal-safe.
+// From now on standard error takes only what it can at once, and every writer that waits for it
+// wakes; for the crash path before it says anything. Async-signal-safe.
+void STU_Log_Stop_Stderr_Waits(void);
+// Whether standard error takes a piece of up to PIPE_BUF bytes without waiting: until its waits
+// are stopped it waits for that, then it only looks. Async-signal-safe.
 bool STU_Log_Stderr_Ready(void);
 // Writes text to standard error in pieces of up to PIPE_BUF bytes, each once STU_Log_Stderr_Ready;
 // the rest is left out when it is not. Async-signal-safe.

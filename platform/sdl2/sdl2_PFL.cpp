@@ -95,9 +95,12 @@ int16_t Engine_Pointer_Image(void)
 // leaving the signal or the closed window unanswered.
 [[noreturn]] void End_Unheard_Quit(const char *why)
 {
-    PFL_LOG(SEV_WARN, "graphics: quit requested, %s: the program ends here", why);
-    std::fprintf(stderr, "tolva: quit requested, %s: the program ends here\n", why);
+    // Room in the log's ring first: a traced run may have filled it since the last drain, and a
+    // full ring drops the line.
     STU_Log_Flush_All();
+    PFL_LOG(SEV_WARN, "graphics: quit requested, %s: the program ends here", why);
+    STU_Log_Flush_All();
+    std::fprintf(stderr, "tolva: quit requested, %s: the program ends here\n", why);
     std::_Exit(PLATFORM_UNHEARD_QUIT_STATUS);
 }
 
@@ -113,6 +116,10 @@ void Request_Quit(void)
     }
     platform_quit_requested = 1;
     m_quit_requested_at = Quit_Clock();
+    // A quit is said in the log wherever it is taken: a traced run (--seed1) may have filled the
+    // log's ring since its last drain (making a world draws without an event pass), and a full
+    // ring drops the line.
+    STU_Log_Flush_All();
     PFL_LOG(SEV_INFO, "graphics: quit requested");
     if (platform_services.quit_requested != nullptr) {
         platform_services.quit_requested();
@@ -251,8 +258,8 @@ void Note_Quit_Signal(int signal_number, siginfo_t *info, void *)
     }
     if (m_quit_signalled != 0) {
         static const char message[] = "tolva: a second quit signal: the program ends at once\n";
-        STU_Log_Say_On_Stderr(message, sizeof message - 1);
         STU_Log_Handler_Line(SEV_WARN, LC_SDL2_PFL, __FILE__, __LINE__, __func__, message);
+        STU_Log_Say_On_Stderr(message, sizeof message - 1);
         STU_BRAK_Say_Unfinished_Files();
         _exit(128 + signal_number);
     }

@@ -2,7 +2,8 @@
 # A crash (SIGABRT sent while the headless game waits in the main menu, recording and capturing):
 # the report on standard error names functions of the program in its back-trace, says where the
 # log is and which recording and capture are not whole; the log holds the crash line once and the
-# unfinished files, and the program dies by the signal.
+# unfinished files, and the program dies by the signal; with standard error a full pipe nobody
+# reads, it still does, its report in the log.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 # The real clock: the scenario's last wait still runs when the signal comes.
@@ -36,3 +37,35 @@ for note in "Tolva: recording $REC is not whole" "Tolva: the capture in '$CAP' i
   grep -F "[ERROR]" "$LOG" | grep -qF "$note" || fail "the log does not say '$note'"
 done
 pass "a crash report says which recording and capture are not whole"
+
+# A crash while standard error is a pipe nobody reads, already full, and no quit is pending (a
+# traced run's draws fill it so): the log holds the crash line and the recording left unfinished,
+# and the program dies by the signal instead of waiting for a reader. Killed, not sent SIGTERM, at
+# the run's limit, since a quit signal would end a wait on standard error.
+FIFO="$E2E_TMP/stderr.fifo"
+mkfifo "$FIFO"
+exec 7<>"$FIFO" # the pipe's reader, which never reads
+REC="$E2E_TMP/full.rpl"
+set +e
+timeout -s KILL "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" --record "$REC" \
+  >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
+pid=$!
+wait_for_log "$pid" "wait 60000 ms" "the main menu never waited"
+python3 - <<'PY'
+import fcntl, os
+fcntl.fcntl(7, fcntl.F_SETFL, fcntl.fcntl(7, fcntl.F_GETFL) | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(7, b"x" * 4096)
+except BlockingIOError:
+    pass
+PY
+signal_tolva "$pid" ABRT
+wait "$pid"
+RC=$?
+set -e
+exec 7<&-
+[ "$RC" -eq 134 ] || fail "exit code $RC after SIGABRT with standard error a full pipe, expected death by SIGABRT (134)"
+grep -q "\[FATAL\].*SIGABRT (abort / failed assertion)" "$LOG" || fail "the log holds no crash line"
+grep -F "[ERROR]" "$LOG" | grep -qF "Tolva: recording $REC is not whole" || fail "the log does not say the recording is not whole"
+pass "a crash with standard error a full pipe nobody reads ends by its signal, its report in the log"

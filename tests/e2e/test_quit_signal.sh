@@ -39,12 +39,16 @@ pass "a pipe put under the profile's name during the run is left as it is, said 
 
 # One SIGTERM, sent to the process as kill sends it, ends a run whose standard error is a pipe
 # nobody reads, while its --seed1 traces fill that pipe: once the quit is pending, a line the pipe
-# cannot take at once is left out (the log keeps it), so the run reaches its quit.
+# cannot take at once is left out (the log keeps it), so the run reaches its quit. Where the pipe
+# fills depends on the traced lines' length (they name their source files by the paths the build
+# gave them) and on the build's speed: the quit may be taken while the world is being made, whose
+# draws fill the log's ring between two event passes, and is said in the log all the same. The
+# simulated clock: the grace after the quit counts the game's frames, not the machine's speed.
 FIFO="$E2E_TMP/stderr.fifo"
 mkfifo "$FIFO"
 exec 7<>"$FIFO" # the pipe's reader, which never reads
 set +e
-timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --seed1 99 \
+TOLVA_SIMULATED_CLOCK=1 timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --seed1 99 \
   --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/new_game_preset.txt" >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
 pid=$!
 # Under way once its traces fill half the pipe: the run soon waits to write, and stays there.

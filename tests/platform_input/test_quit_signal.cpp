@@ -206,6 +206,7 @@ TEST(Quit_Signal_Death, ASecondSignalsNotesReachTheLogWhenStandardErrorTakesNoth
     Test_Temp_Dir dir;
     EXPECT_EXIT(
         {
+            alarm(30);  // a handler that waits on standard error ends the child here, not the test run
             setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
             STU_Log_Startup(nullptr);
             Platform_Install_Quit_Signals();
@@ -232,6 +233,49 @@ TEST(Quit_Signal_Death, ASecondSignalsNotesReachTheLogWhenStandardErrorTakesNoth
     EXPECT_NE(note_line.find("] [ERROR] [GENERAL                ] STU_BRAK.cpp:"), std::string::npos) << log;
     EXPECT_LT(last, second);
     EXPECT_LT(second, note);
+}
+
+// A quit is said in the log however full its ring is: a traced run's draws may fill the ring
+// between two event passes (while a world is made), and a full ring drops the lines that come.
+TEST(Quit_Signal_Death, AQuitIsSaidInTheLogWhenItsRingIsFull)
+{
+    // Forked without a new start, so the child writes its log where this test reads it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char *name;
+        bool taken;
+        int status;
+        const char *said;
+    } const cases[] = {
+        {"a quit the game takes", true, 0, "graphics: quit requested\n"},
+        {"a quit nothing takes", false, PLATFORM_UNHEARD_QUIT_STATUS,
+         "graphics: quit requested, nothing is registered to take the program out: the program ends here\n"},
+    };
+    for (const Case &c : cases) {
+        Test_Temp_Dir dir;
+        EXPECT_EXIT(
+            {
+                alarm(30);
+                setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+                STU_Log_Startup(nullptr);
+                Platform_Install_Quit_Signals();
+                SDL_Init(SDL_INIT_EVENTS);
+                Platform_Services services = {};
+                if (c.taken) services.quit_requested = Ignore_Quit;
+                Platform_Set_Services(services);
+                platform_quit_requested = 0;  // forked from this test run, which may have asked for one
+                const std::string draw(200, 'd');
+                while (STU_LOG(SEV_INFO, LC_RANDOM, "%s", draw.c_str()) > 0) {
+                }
+                std::raise(SIGTERM);
+                Platform_Event_Handler();
+                STU_Log_Flush_All();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.status), "")
+            << c.name;
+        EXPECT_EQ(Count_Occurrences(Read_Text(dir / "tolva_log_new.txt"), c.said), 1u) << c.name;
+    }
 }
 
 // Where the first signal lands.

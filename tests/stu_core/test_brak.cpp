@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "STU_BRAK.h"
 #include "STU_Log.h"
@@ -87,7 +88,7 @@ TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
 #endif
 #endif
 
-TEST(CrashReporterDeathTest, BusErrorIsAnUnknownSignal)
+TEST(CrashReporterDeathTest, BusErrorIsNamed)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
 #ifdef TOLVA_TEST_ASAN
@@ -97,33 +98,60 @@ TEST(CrashReporterDeathTest, BusErrorIsAnUnknownSignal)
             STU_BRAK_Install();
             raise(SIGBUS);
         },
-        testing::ExitedWithCode(1), "\\[stu-brak\\] unknown signal(.|\\n)*AddressSanitizer: BUS");
+        testing::ExitedWithCode(1), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n(.|\\n)*AddressSanitizer: BUS");
 #else
     EXPECT_EXIT(
         {
             STU_BRAK_Install();
             raise(SIGBUS);
         },
-        testing::KilledBySignal(SIGBUS), "\\[stu-brak\\] unknown signal");
+        testing::KilledBySignal(SIGBUS), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n");
 #endif
 }
 
+namespace {
+
+// The write end of a pipe nobody reads, full, its end blocking as it was.
+int Full_Pipe(void)
+{
+    int ends[2];
+    if (pipe(ends) != 0) _exit(9);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    static char block[4096];
+    while (write(ends[1], block, sizeof block) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);
+    return ends[1];
+}
+
+// The descriptor the log is written through, or -1.
+int Log_Descriptor(void)
+{
+    const std::string log_path = STU_Log_File_Path();
+    for (int fd = 3; fd < 1024; fd++) {
+        char link[4096];
+        const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+        if (length > 0 && std::string(link, (size_t)length) == log_path) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
 TEST(CrashReporterDeathTest, FaultWhileReportingExitsWithThree)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
     EXPECT_EXIT(
         {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
             STU_BRAK_Install();
-            // Standard error becomes a full pipe, so the report blocks in its first write; a
-            // second handled signal then arrives while the report is in progress.
-            int fds[2];
-            if (pipe(fds) != 0) _exit(9);
-            fcntl(fds[1], F_SETFL, O_NONBLOCK);
-            char block[4096] = {};
-            while (write(fds[1], block, sizeof block) > 0) {
-            }
-            fcntl(fds[1], F_SETFL, 0);
-            dup2(fds[1], STDERR_FILENO);
+            // The log's file becomes a full pipe, so the report waits in its first write of the
+            // log; a second handled signal then arrives while the report is in progress.
+            const int log_fd = Log_Descriptor();
+            if (log_fd < 0 || dup2(Full_Pipe(), log_fd) != log_fd) _exit(9);
+            STU_LOG(SEV_INFO, LC_GENERAL, "a line for the report to drain");
             struct sigaction reporter {};
             sigaction(SIGABRT, nullptr, &reporter);
             sigaction(SIGALRM, &reporter, nullptr);
@@ -131,6 +159,61 @@ TEST(CrashReporterDeathTest, FaultWhileReportingExitsWithThree)
             abort();
         },
         testing::ExitedWithCode(3), "");
+}
+
+// Standard error a full pipe nobody reads (a traced run's draws filled it), with or without a quit
+// pending: the crash line and the unfinished files reach the log, standard error is given only
+// what it takes at once, and the process ends by its signal at once.
+TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char *name;
+        bool quit_pending;
+        int signal_number;
+        const char *reason;
+    };
+    std::vector<Case> cases = {
+        {"an abort", false, SIGABRT, "SIGABRT (abort / failed assertion)"},
+        {"an abort after a quit", true, SIGABRT, "SIGABRT (abort / failed assertion)"},
+    };
+#ifndef TOLVA_TEST_ASAN
+    // Under the sanitizer its own report of a fault follows ours, and waits on standard error.
+    cases.push_back({"a fault", false, SIGSEGV, "SIGSEGV (invalid memory access)"});
+#endif
+    for (const Case &c : cases) {
+        Test_Temp_Dir dir;
+        EXPECT_EXIT(
+            {
+                alarm(30);  // a report that waits on standard error ends the child here, not the test run
+                setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+                STU_Log_Startup(nullptr);
+                STU_BRAK_Install();
+                STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
+                STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
+                dup2(Full_Pipe(), STDERR_FILENO);
+                if (c.quit_pending) STU_Log_Note_Quit_Pending();
+                if (c.signal_number == SIGABRT) abort();
+                // Not null, so that the undefined-behaviour checks leave the fault to the hardware.
+                volatile uintptr_t where = 16;
+                volatile int *nowhere = reinterpret_cast<volatile int *>(where);
+                *nowhere = 1;
+            },
+            testing::KilledBySignal(c.signal_number), "")
+            << c.name;
+        const std::string log = Read_Text(dir / "tolva_log_new.txt");
+        const size_t last = log.find("the last line logged\n");
+        const size_t crash = log.find(std::string("[FATAL] [GENERAL                ] STU_BRAK.cpp:"));
+        const size_t reason = log.find(std::string(c.reason) + "\n");
+        const size_t note = log.find("] [ERROR] [GENERAL                ] STU_BRAK.cpp:");
+        ASSERT_NE(crash, std::string::npos) << c.name << log;
+        EXPECT_LT(last, crash) << c.name;
+        EXPECT_NE(reason, std::string::npos) << c.name << log;
+        EXPECT_EQ(log.rfind('\n', reason), log.rfind('\n', crash)) << c.name << ": the reason is the crash line's";
+        ASSERT_NE(note, std::string::npos) << c.name << log;
+        EXPECT_LT(crash, note) << c.name;
+        EXPECT_NE(log.find("Tolva: recording r.kpz is not whole\n", note), std::string::npos) << c.name << log;
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -479,6 +481,52 @@ TEST(Log, AWriteOfTheLogFileThatFailsIsSaidOnceAndTheFileStopsThere)
         EXPECT_EQ(log.find("limit", log.find("before the limit") + 16), std::string::npos)
             << step << log.substr(log.find("before the limit"));
         EXPECT_EQ(log.back(), '\n') << step;
+    }
+}
+
+// Once a quit is pending, standard error takes only what it can at once: a line longer than the
+// room the pipe has goes as far as that room, and the log's own notice of a failed write is left
+// out when the pipe is full; neither waits for a reader that never comes.
+TEST(Log, AfterAQuitStandardErrorIsNeverWaitedOn)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    enum Case { LONG_LINE, WRITE_FAILURE_NOTICE };
+    for (Case c : {LONG_LINE, WRITE_FAILURE_NOTICE}) {
+        Test_Temp_Dir dir;
+        const auto run = [&] {
+            alarm(30);  // a write that waits ends the child here, not the test run
+            int ends[2];
+            if (pipe(ends) != 0) _exit(5);
+            fcntl(ends[1], F_SETFL, O_NONBLOCK);
+            static char block[4096];
+            while (write(ends[1], block, sizeof block) > 0) {
+            }
+            fcntl(ends[1], F_SETFL, 0);
+            if (dup2(ends[1], STDERR_FILENO) < 0) _exit(5);
+            STU_Log_Note_Quit_Pending();
+            if (c == LONG_LINE) {
+                // Room for one piece of PIPE_BUF bytes.
+                if (read(ends[0], block, sizeof block) != (ssize_t)sizeof block) _exit(6);
+                const std::string line(4 * PIPE_BUF, 'x');
+                STU_Log_Say_On_Stderr(line.c_str(), line.size());
+                int held = 0;
+                ioctl(ends[0], FIONREAD, &held);
+                _exit(held == fcntl(ends[1], F_GETPIPE_SZ) ? 0 : 7);
+            }
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            signal(SIGXFSZ, SIG_IGN);
+            STU_Log_Startup(nullptr);
+            STU_Log_Flush_All();
+            struct stat info;
+            if (stat((dir / "tolva_log_new.txt").c_str(), &info) != 0) _exit(6);
+            struct rlimit limit = {(rlim_t)info.st_size, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(6);
+            STU_LOG(SEV_INFO, LC_GENERAL, "past the limit");
+            STU_Log_Flush_All();
+            _exit(0);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "")
+            << (c == LONG_LINE ? "a long line" : "the notice of a failed write");
     }
 }
 
