@@ -179,12 +179,25 @@ open(path, "wb").write(settings)
 PY
 }
 
-# Waits until the game started in the background as PID logs MARK; when it ends first or does not
-# log it within E2E_RUN_LIMIT, stops it and fails with WHY (default: the mark never logged).
+# Whether the log under $LOG is the one the game started as PID (or by the timeout PID) writes: until
+# that game has moved the logs before it on, $LOG is an earlier run's, which may hold the mark too.
+log_is_games() {
+  local game fd log
+  game=$(pgrep -P "$1" -x tolva || echo "$1")
+  log=$(realpath -m -- "$LOG")
+  for fd in /proc/"$game"/fd/*; do
+    [ "$(readlink -- "$fd" 2>/dev/null)" = "$log" ] && return 0
+  done
+  return 1
+}
+
+# Waits until the game started in the background as PID logs MARK in its own log; when it ends
+# first or does not log it within E2E_RUN_LIMIT, stops it and fails with WHY (default: the mark
+# never logged).
 wait_for_log() {
   local pid="$1" mark="$2" why="${3:-"'$2' never logged"}" i
   for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
-    grep -qF -- "$mark" "$LOG" 2>/dev/null && return 0
+    grep -qF -- "$mark" "$LOG" 2>/dev/null && log_is_games "$pid" && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
