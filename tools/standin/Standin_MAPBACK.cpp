@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Standin.h"
 #include "Standin_Overland.h"
 #include "Standin_Text.h"
@@ -27,11 +29,13 @@ constexpr int MARKER_HEIGHT = 9;
 
 int Marker_Width(const std::string &letters) { return Standin_Text_Width(letters, MARKER_FACE) + 2; }
 
-Bytes Small_Thing(uint8_t body, const std::string &letters, int corner)
+// width is at least the letters' (a hunters' lodge covers the whole wild game's mark it is drawn over).
+Bytes Small_Thing(uint8_t body, const std::string &letters, int corner, int width = 0)
 {
-    Standin_Frame label(Marker_Width(letters), MARKER_HEIGHT, 1);
+    Standin_Frame label(std::max(width, Marker_Width(letters)), MARKER_HEIGHT, 1);
     label.Fill_Rect(1, 1, label.width - 2, label.height - 2, body);
-    Standin_Print(label, 1, (MARKER_HEIGHT - Standin_Text_Height(MARKER_FACE) + 1) / 2, letters, MARKER_FACE, 15);
+    Standin_Print(label, (label.width - Standin_Text_Width(letters, MARKER_FACE)) / 2,
+                  (MARKER_HEIGHT - Standin_Text_Height(MARKER_FACE) + 1) / 2, letters, MARKER_FACE, 15);
     Standin_Frame square(W, H, 0);
     square.Put((corner & 1) ? W - label.width : 0, (corner & 2) ? H - label.height : 0, label);
     return Standin_Picture({square});
@@ -120,9 +124,8 @@ void Write_MAPBACK_LBX(const std::string &folder)
         if (Marker_Width(minerals[m]) + Marker_Width("x") > W)
             Standin_Fail(std::string("the mineral ") + minerals[m] + " meets the corruption's mark");
     }
-    if (Marker_Width("WG") + Marker_Width("NS") - 1 > W || Marker_Width("HL") + Marker_Width("NS") - 1 > W)
-        Standin_Fail("the wild game's mark covers the nightshade's");
-    entries[90] = Small_Thing(80, "HL", 0);
+    if (Marker_Width("WG") + Marker_Width("NS") - 1 > W) Standin_Fail("the wild game's mark covers the nightshade's");
+    entries[90] = Small_Thing(80, "HL", 0, Marker_Width("WG"));
     entries[91] = Small_Thing(5, "NS", 1);
     entries[92] = Small_Thing(52, "WG", 0);
     entries[93] = Standin_Thing(W, H, 13, "WN");
