@@ -6,7 +6,7 @@
 // portrait's number in white. The ring's colours are those the magic screen writes each banner's
 // enchantments in (banner 4 in 211, where the map draws its cities in 179), so a gem matches its
 // wizard's lines. White on the lighter of them stood at 1.9:1 to 3.4:1 (2.7:1 on the purple); on
-// the plate it stands at 19:1.
+// the plate it stands at 18.6:1.
 void Write_LILWIZ_LBX(const std::string &folder)
 {
     static const uint8_t banner_colours[5] = {172, 216, 123, 201, 211};
