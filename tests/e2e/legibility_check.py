@@ -48,6 +48,9 @@ HELP_SCROLL = [
 # The ink of a city enchantment nobody owns (Nightshade), colour 1, as the city screen, the enemy city
 # view and the outpost view show it: a pale blue.
 NOBODY_LINE_INK = (160, 160, 252)
+# The ink of a name that cannot be chosen on the picks and race screens: a light grey, over a
+# near-black shadow.
+GREYED_NAME_INK = (144, 144, 144)
 SCREENS = {
     # The credits in their box, framed on the left, the bottom and the right (the title band above).
     "main_menu": [
@@ -62,9 +65,11 @@ SCREENS = {
         ("shadowed", "Difficulty option", 252, 42, 312, 50, (204, 160, 252)),
     ],
     "wizard": [("text", "Merlin", 172, 30, 231, 39), ("text", "title", 180, 2, 310, 14)],
-    # The realms' names stand clear of the shelves they name, whose fields begin at x 190.
+    # The realms' names stand clear of the shelves they name, whose fields begin at x 190. With
+    # no picks left every retort is greyed.
     "picks": [
         ("text", "retorts", 160, 4, 319, 46),
+        ("dark_shadowed", "greyed retorts", 160, 4, 319, 46, GREYED_NAME_INK),
         ("inside", "realm names", 150, 50, 186, 163, (150, 50, 186, 163)),
         ("inside", "retort columns", 150, 2, 318, 47, (160, 4, 318, 46)),
         ("text", "wizard name", 50, 117, 104, 128),
@@ -80,12 +85,32 @@ SCREENS = {
         ("framed", "OK", 252, 182, 281, 195),
         ("inside", "OK", 252, 182, 281, 195, (254, 184, 279, 193)),
     ],
+    # Below the warning the Myrran races, greyed for a wizard without the Myrran retort, in their
+    # box, whose foot stands two rows below the last one's shadow.
     "warning": [
         ("text", "warning", 75, 148, 250, 165),
         ("text", "Myrran heading", 200, 133, 262, 143),
+        ("dark_shadowed", "greyed Myrran races", 218, 147, 276, 192, GREYED_NAME_INK),
+        ("framed", "Myrran races' box", 208, 145, 277, 195),
+        ("plain", "rows between the last Myrran race and the box's foot", 209, 193, 276, 194),
     ],
+    # The same frames: the greyed retorts and the greyed Myrran races, read back on their own.
+    "picks_retorts": [],
+    "myrran_races": [],
     "banner": [("text", "title", 180, 5, 310, 17)],
-    "main_screen": [("text", "gold and mana", 250, 67, 312, 75)],
+    # On the map, the ancient temple's letters on their box; the square of wild game and coal (20 x
+    # 18 at 200, 164), the wild game's mark in its top-left corner and the coal's in its bottom-left,
+    # each whole in its border, the letters on their box.
+    "main_screen": [
+        ("text", "gold and mana", 250, 67, 312, 75),
+        ("text", "ancient temple's letters", 21, 111, 34, 122),
+        ("framed", "wild game's mark", 200, 164, 210, 172),
+        ("framed", "coal's mark", 200, 173, 208, 181),
+        ("text", "wild game's letters", 201, 165, 209, 171),
+        ("text", "coal's letters", 201, 174, 207, 180),
+    ],
+    # The same frame: the square's marks read back on their own.
+    "main_specials": [],
     # The status window alone: its shadowed figures read back on their own.
     "main_status": [],
     # The unit window's moves, printed raised (the small face twice a row apart): two, and one, the
@@ -169,6 +194,8 @@ SCREENS = {
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     # The same frame: the highlighted city's enchantment that nobody owns, below the list.
     "city_list_enchantment": [("text", "Nightshade", 98, 166, 150, 174)],
+    # The same frame: the summary window's heading read back on its own.
+    "summary": [],
     "settings": [("text", "sound settings", 35, 55, 115, 83), ("dark_shadowed", "section heading", 30, 41, 105, 50, (240, 224, 252))],
     "intro": [("text", "part card", 100, 68, 220, 100)],
     "hall_of_fame": [("text", "empty list note", 90, 174, 230, 183)],
@@ -178,8 +205,13 @@ SCREENS = {
         ("text", "upkeep food", 54, 191, 76, 198),
     ],
     "spellbook": [("text", "first spells", 30, 30, 153, 37), ("text", "unit spells", 163, 30, 287, 37)],
-    # The alchemy pop-up turned to mana to gold: the words that say so above the bar.
-    "alchemy": [("text", "direction", 87, 70, 227, 81)],
+    # The alchemy pop-up turned to mana to gold: the words that say so above the bar. Above it the
+    # rivals' gems, Vessa's (at 24, 4, under the blue banner) its number on the plate inside the
+    # banner's ring.
+    "alchemy": [
+        ("text", "direction", 87, 70, 227, 81),
+        ("text", "blue gem's number", 29, 9, 56, 36),
+    ],
     "question_box": [
         ("text", "question", 75, 78, 245, 98),
         ("inside", "question box", 69, 73, 253, 133, (75, 78, 245, 98)),
@@ -188,8 +220,12 @@ SCREENS = {
     "city_name": [("text", "title", 64, 34, 160, 44), ("text", "typed name", 75, 50, 150, 58)],
     # All units moved: the next-turn area's words. After the human's outpost view, which makes colour
     # 1 a pale blue, the reduced map's unexplored land shows in its dark blue again.
+    # The summary window above it: its heading at the top, above the gold line (row 101), and
+    # nothing between the gold and the food lines (row 133).
     "next_turn": [
         ("colour", "reduced map's unexplored land", 251, 21, 308, 28, (0, 0, 168)),
+        ("text", "summary heading", 242, 78, 317, 98),
+        ("plain", "between the gold and the food lines", 242, 108, 317, 131),
         ("text", "Next Turn", 250, 178, 310, 192),
         ("inside", "next-turn area", 241, 174, 318, 198, (250, 178, 310, 192)),
     ],
@@ -243,6 +279,21 @@ SCREENS = {
         ("text", "F9 key", 180, 148, 214, 158),
         ("inside", "list rows", 107, 51, 212, 158, (108, 52, 211, 157)),
     ],
+    # The human's mirror (at 75, 2) on its dark body: the gem's number on the plate inside the
+    # purple banner's ring, the yellow name and the white lines over their dark green shadow, and a
+    # Chaos book's letter (the books from 121, 68, six of Nature, then five of Chaos).
+    "mirror": [
+        ("text", "gem's number", 91, 18, 118, 45),
+        ("shadowed", "name", 170, 10, 208, 21, (208, 180, 0)),
+        ("shadowed", "gold", 92, 75, 120, 85, (252, 252, 252)),
+        ("shadowed", "fame line", 140, 96, 186, 107, (252, 252, 252)),
+        ("shadowed", "heroes' heading", 125, 131, 182, 147, (252, 252, 252)),
+        ("shadowed", "hero's line", 86, 139, 172, 151, (252, 252, 252)),
+        ("text", "Chaos book's letter", 170, 70, 175, 89),
+    ],
+    # The same frame: the gem's number, and the lines from the treasury down, read back on their own.
+    "mirror_gem": [],
+    "mirror_lines": [],
     "tax_collector": [
         ("text", "title", 110, 48, 210, 59),
         ("text", "gold", 100, 64, 140, 74),
@@ -356,6 +407,15 @@ READ = {
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "main_moves": ((244, 164, 282, 175), 7, "Moves: 2"),
     "main_moves_one": ((244, 164, 282, 175), 7, "Moves: 1"),
+    "main_specials": ((196, 160, 224, 185), 6, "WG Co"),
+    "mirror": ((160, 8, 220, 24), 7, "Aldren"),
+    "mirror_gem": ((86, 13, 123, 50), 7, "W2"),
+    "mirror_lines": ((84, 70, 250, 152), 11, "500 GP 250 MP 40 Fame Heroes Brax The Hero 3"),
+    "summary": ((242, 77, 317, 98), 7, "Summary"),
+    "picks_retorts": ((160, 2, 319, 47), 6, "Alchemy Sage Master Chaos Mastery Warlord Myrran Nature Mastery Channeler "
+                      "Divine Power Sorcery Mastery Archmage Famous Infernal Power Artificer Runemaster Mana Focusing "
+                      "Conjurer Charismatic Node Mastery"),
+    "myrran_races": ((210, 146, 276, 194), 6, "Beastmen Dark Elf Draconian Dwarven Troll"),
     "city_enchantments": ((136, 48, 212, 66), 6, "Nightshade Wall of Fire"),
     "outpost": ((60, 50, 250, 66), 7, "Outpost Of Farrow"),
     "outpost_enchantments": ((142, 102, 208, 120), 6, "Nightshade Wall of Fire"),
@@ -403,8 +463,9 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one"}
 # diplomacy screen, whose white words stand on a mid grey; and less in the big book too, whose
 # purple lines (lightness 149) stand on a brown page (lightness 43); and more on the wizard list, whose
 # lavender names (lightness 176) stand over a grey shadow (lightness 136), as the spell page's pale blue
-# title (lightness 198) does.
-LIGHT_FROM = {"spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
+# title (lightness 198) does; and only the white of the letters on the map's marks, which stand on
+# the light terrain, and on the gem's plate, inside the banner's ring.
+LIGHT_FROM = {"main_specials": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
 
 
 def Keep_For_Reading(screen, pixel, folder):

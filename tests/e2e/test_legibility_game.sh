@@ -33,8 +33,9 @@ for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
         save[at + save_layout.UNIT_MOVES] = save[at + save_layout.UNIT_MOVES_MAX] = 4  # half moves
 open(sys.argv[2], "wb").write(save)
 PY
-shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves -- \
-  "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
+# On the map, the square with wild game and coal read back on its own.
+shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials \
+  -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 # The capital's city screen, its enchantment lines read back on their own: Nightshade, which nobody
 # owns, leads them.
 shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments -- "wait_screen Main_Screen 10s" "wait 10f" \
@@ -98,7 +99,8 @@ shot armies CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 
   "exit:quit"
 shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 67 10" "wait 30f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
-# The alchemy pop-up of the magic screen, its arrow button clicked: mana to gold.
+# The alchemy pop-up of the magic screen, its arrow button clicked: mana to gold. Above it the
+# rivals' gems.
 shot alchemy "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
   "wait_screen Magic_Screen 5s" "wait 5f" "key a" "wait 10f" "click 155 105" "wait 10f" "exit:quit"
 # A question box: the grand vizier's. Beside it the unit window's moves of a stack with one move,
@@ -110,6 +112,18 @@ shot advisors CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wai
   "exit:escape" "exit:wait 10f" "exit:quit"
 shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 7" "wait 20f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
+# The human's mirror, the human given the third portrait and the purple banner: the gem, the name
+# and the lines; the gem's number and the lines below the books read back on their own.
+give_banner CAPITAL_UNITS.GAM 0 3 "$E2E_TMP/PURPLE_BANNER.GAM"
+python3 - "$E2E_TMP/PURPLE_BANNER.GAM" <<'PY' || fail "cannot give the human the third portrait"
+import sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+save[save_layout.player(0) + save_layout.PLAYER_WIZARD_ID] = 2
+open(sys.argv[1], "wb").write(save)
+PY
+shot mirror "$E2E_TMP/PURPLE_BANNER.GAM" --continue --also mirror_gem --also mirror_lines -- \
+  "wait_screen Main_Screen 10s" "wait 10f" "fkey 9" "wait 20f" "exit:quit"
 # A computer wizard's outpost that no unit of the human's sees, opened by a right click on the map.
 shot enemy_outpost ENEMY_OUTPOST.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \
   "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
@@ -181,10 +195,10 @@ shot city_list "$E2E_TMP/NIGHTSHADE.GAM" --continue --also city_list_enchantment
 # The starting city's naming box of a new game, with the name typed into its field.
 mapfile -t naming < <(sed -n '1,/^type Halvard$/p' "$(dirname "$0")/../scenarios/name_home_city.txt")
 shot city_name - -- "${naming[@]}" "exit:enter" "exit:wait 10f" "exit:quit"
-# Every unit moved: the next-turn area, after the human's outpost view (Farrow's), opened and left,
-# which leaves its colours to the main screen.
-shot next_turn PER_TURN_ENCHANTMENTS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 10 191" \
-  "wait 10f" "escape" "wait 10f" "exit:quit"
+# Every unit moved: the next-turn area and the summary window above it, after the human's outpost
+# view (Farrow's), opened and left, which leaves its colours to the main screen.
+shot next_turn PER_TURN_ENCHANTMENTS.GAM --continue --also summary -- "wait_screen Main_Screen 10s" "wait 10f" \
+  "rclick 10 191" "wait 10f" "escape" "wait 10f" "exit:quit"
 # A research finished at the end of a turn: the stand-in SAVE1.GAM with every human unit on patrol and
 # no research left. A click ends the laboratory; the frame is taken once the spell's entry is revealed,
 # before the book turns to the research spread.

@@ -47,13 +47,13 @@ TEST_F(MapLayers, ACityHidesMineralsAndGameButNotNightshade)
     Build_City(0, 2, 2, 0, {.population = 5});
     Draw_Map_Minerals(0, 20, 12, 10, 0, 0, 0);
     Draw_Map_Biota(0, 20, 12, 10, 0, 0, 0);
-    // Stand-in places: nightshade top-right, the mineral bottom-left, wild game bottom-right.
+    // Stand-in places: nightshade top-right, the mineral bottom-left, wild game top-left.
     EXPECT_GT(Corner(4, 2, 1), 0);
     EXPECT_GT(Corner(4, 2, 2), 0);
-    EXPECT_GT(Corner(4, 2, 3), 0);
+    EXPECT_GT(Corner(4, 2, 0), 0);
     EXPECT_GT(Corner(2, 2, 1), 0) << "nightshade shows under a city";
     EXPECT_EQ(Corner(2, 2, 2), 0) << "a mineral is hidden under a city";
-    EXPECT_EQ(Corner(2, 2, 3), 0) << "wild game is hidden under a city";
+    EXPECT_EQ(Corner(2, 2, 0), 0) << "wild game is hidden under a city";
 }
 
 TEST_F(MapLayers, CorruptionAndTheHuntersLodge)
@@ -64,8 +64,12 @@ TEST_F(MapLayers, CorruptionAndTheHuntersLodge)
     _map_square_flags[World_Square_Index(5, 1, 0)] = sf_Corruption;
     _square_explored[World_Square_Index(5, 1, 0)] = 0;
     Draw_Map_Biota(0, 20, 12, 10, 0, 0, 0);
-    EXPECT_GT(Corner(1, 1, 0), 0);
-    EXPECT_GT(Count_Colour(Square_X(3), Square_Y(1), Square_X(3) + 19, Square_Y(1) + 17, 6), 0);
+    // Stand-in places and colours: corruption bottom-right, the lodge's dark green body over the
+    // wild game's brown.
+    EXPECT_GT(Corner(1, 1, 3), 0);
+    EXPECT_GT(Count_Colour(Square_X(3), Square_Y(1), Square_X(3) + 19, Square_Y(1) + 17, 80), 0);
+    EXPECT_EQ(Count_Colour(Square_X(3), Square_Y(1), Square_X(3) + 19, Square_Y(1) + 17, 52), 0)
+        << "the lodge covers the wild game's mark";
     EXPECT_EQ(Square_Painted(5, 1), 0) << "nothing on an unexplored square";
 }
 

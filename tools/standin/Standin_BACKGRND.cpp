@@ -28,10 +28,12 @@ void Write_BACKGRND_LBX(const std::string &folder)
     }
     entries[3] = Standin_Picture({Standin_Label(320, 36, 22, 17, "Combat", 15, 4)});
     {
-        // The mirror: its word on a dark plate under the wizard's gem (11 to 48 across and down),
+        // The mirror: its word on a darker plate under the wizard's gem (11 to 48 across and down),
         // clear of every line the screen prints on it: the relations right of the gem, the books
-        // from row 66, the treasury at row 75 and the fame line at row 96.
-        Standin_Frame mirror = Standin_Label(180, 196, 24, 17, "", 15);
+        // from row 66, the treasury at row 75 and the fame line at row 96. The lines print white,
+        // and the name yellow, over a dark green shadow: on a dark grey body, at 12.9:1 and 6.4:1,
+        // where on a mid grey they stood at 3.7:1 and 1.8:1.
+        Standin_Frame mirror = Standin_Label(180, 196, 19, 17, "", 15);
         mirror.Put(11, 52, Standin_Label(38, 12, 17, 17, "Mirror", 15, 4));
         entries[4] = Standin_Picture({mirror});
     }

@@ -88,7 +88,14 @@ void Write_MAIN_LBX(const std::string &folder)
     for (int m = 0; m < 9; ++m)
         entries[(size_t)move_entries[m]] = Standin_Thing(12, 9, (uint8_t)(100 + 3 * m), moves[m]);
     for (int b = 0; b < 9; ++b) entries[(size_t)(24 + b)] = Standin_Picture({Standin_Frame(23, 29, (uint8_t)(24 + b))});
-    entries[34] = Standin_Picture({Standin_Label(80, 97, 22, 20, "Summary", 15, 3)});
+    {
+        // The summary window, drawn at (240, 76): its heading at the top, above the incomes the
+        // screen prints at rows 101 (gold), 133 (food) and 165 (mana). Centred down the window, it
+        // stood between the gold line and the others.
+        Standin_Frame summary = Standin_Label(80, 97, 22, 20, "", 15);
+        Standin_Print(summary, (summary.width - Standin_Text_Width("Summary", 3)) / 2, 4, "Summary", 3, 15);
+        entries[34] = Standin_Picture({summary});
+    }
     // The next-turn area says what it is also where the button is not drawn over it.
     entries[35] = Standin_Picture({Standin_Label(80, 27, 22, 20, "Next Turn", 15)});
     entries[58] = Standin_Word_Button(72, 22, 58, "Next Turn", 4, STANDIN_BUTTON_INK);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Standin.h"
 #include "Standin_Overland.h"
 #include "Standin_Text.h"
@@ -14,17 +16,28 @@ namespace {
 constexpr int W = 20;
 constexpr int H = 18;
 
-// A small labelled thing in one corner of an otherwise transparent square, so that the overlays
-// that share a square stay apart: corner 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
-Bytes Small_Thing(uint8_t body, const std::string &letters, int corner)
+// A small labelled thing in one corner of an otherwise transparent square: its letters white in the
+// small face on a dark body, a row of it above and below them, in a box as wide as they are and a
+// border. Corner 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right. The things of one square
+// never cover each other's letters: a mineral (bottom-left) shares its row only with corruption
+// (bottom-right, a narrow x); wild game or a hunters' lodge (top-left) and nightshade
+// (top-right), the widest pair, meet on a shared border column. A square with a mineral may keep
+// its wild game or its nightshade, whose bits a changed mineral leaves; twelve-pixel boxes in the
+// bottom corners overlapped by four columns there, and the wild game covered the mineral's letters.
+constexpr int MARKER_FACE = 1;
+constexpr int MARKER_HEIGHT = 9;
+
+int Marker_Width(const std::string &letters) { return Standin_Text_Width(letters, MARKER_FACE) + 2; }
+
+// width is at least the letters' (a hunters' lodge covers the whole wild game's mark it is drawn over).
+Bytes Small_Thing(uint8_t body, const std::string &letters, int corner, int width = 0)
 {
-    Standin_Frame label = Standin_Label(12, 9, body, 1, letters, 15, 4);
+    Standin_Frame label(std::max(width, Marker_Width(letters)), MARKER_HEIGHT, 1);
+    label.Fill_Rect(1, 1, label.width - 2, label.height - 2, body);
+    Standin_Print(label, (label.width - Standin_Text_Width(letters, MARKER_FACE)) / 2,
+                  (MARKER_HEIGHT - Standin_Text_Height(MARKER_FACE) + 1) / 2, letters, MARKER_FACE, 15);
     Standin_Frame square(W, H, 0);
-    int x0 = (corner & 1) ? W - label.width : 0;
-    int y0 = (corner & 2) ? H - label.height : 0;
-    for (int y = 0; y < label.height; ++y)
-        for (int x = 0; x < label.width; ++x)
-            square.pixels[(size_t)(y0 + y) * W + x0 + x] = label.pixels[(size_t)y * label.width + x];
+    square.Put((corner & 1) ? W - label.width : 0, (corner & 2) ? H - label.height : 0, label);
     return Standin_Picture({square});
 }
 
@@ -99,16 +112,22 @@ void Write_MAPBACK_LBX(const std::string &folder)
         entries[70] = Standin_Picture({tower});
     }
     entries[71] = Standin_Thing(16, 14, 20, "Cv");
-    entries[72] = Standin_Thing(16, 14, 46, "AT");
+    entries[72] = Standin_Thing(16, 14, 146, "AT");
     entries[73] = Standin_Thing(16, 14, 34, "Kp");
     entries[74] = Standin_Thing(16, 14, 22, "Dn");
     entries[75] = Standin_Thing(16, 14, 66, "FT");
-    entries[77] = Small_Thing(5, "x", 0);
+    entries[77] = Small_Thing(32, "x", 3);
     static const char *minerals[9] = {"Fe", "Co", "Ag", "Au", "Gm", "Mi", "Ad", "Qu", "Cr"};
-    for (int m = 0; m < 9; ++m) entries[(size_t)(78 + m)] = Small_Thing((uint8_t)(24 + 2 * m), minerals[m], 2);
-    entries[90] = Small_Thing(6, "HL", 3);
+    static const uint8_t mineral_bodies[9] = {34, 19, 22, 66, 176, 148, 130, 194, 114};
+    for (int m = 0; m < 9; ++m) {
+        entries[(size_t)(78 + m)] = Small_Thing(mineral_bodies[m], minerals[m], 2);
+        if (Marker_Width(minerals[m]) + Marker_Width("x") > W)
+            Standin_Fail(std::string("the mineral ") + minerals[m] + " meets the corruption's mark");
+    }
+    if (Marker_Width("WG") + Marker_Width("NS") - 1 > W) Standin_Fail("the wild game's mark covers the nightshade's");
+    entries[90] = Small_Thing(80, "HL", 0, Marker_Width("WG"));
     entries[91] = Small_Thing(5, "NS", 1);
-    entries[92] = Small_Thing(6, "WG", 3);
+    entries[92] = Small_Thing(52, "WG", 0);
     entries[93] = Standin_Thing(W, H, 13, "WN");
     for (Bytes &entry : entries)
         if (entry.empty()) entry = Standin_Picture({Standin_Frame(4, 4, 8)});

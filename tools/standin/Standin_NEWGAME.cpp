@@ -15,6 +15,30 @@ namespace {
 constexpr int NATURE_TITLE_INK = 216;
 constexpr uint8_t nature_title_ink[3] = {44, 50, 63};
 
+// The picks and race screens print a name that cannot be chosen in colour 20 over a shadow in
+// colour 31, a pixel right and down, as every name of the set-up screens: the built-in dark grey
+// (64) under a mid grey (136), at 1.6:1 on the screens' dark grey (32), its shadow lighter than its
+// letters. Their pictures make it a light grey at 5.1:1, dimmer than the names that can be chosen
+// (7.8:1), over a near-black shadow; the pictures of the other set-up screens carry the built-in
+// colours back. The portrait's frame is colour 19, which keeps its dark grey on every screen.
+constexpr int GREYED_INK = 20;
+constexpr int NAME_SHADOW = 31;
+constexpr uint8_t PORTRAIT_FRAME = 19;
+constexpr uint8_t greyed_ink[3] = {36, 36, 36};
+constexpr uint8_t name_shadow[3] = {4, 4, 4};
+
+// The picture carrying colours 20 to 31: the built-in ones, or the light grey of the names that
+// cannot be chosen and the near-black shadow.
+Bytes With_Name_Colours(Bytes picture, bool greyed_light)
+{
+    picture = Standin_With_Palette(std::move(picture), GREYED_INK, NAME_SHADOW - GREYED_INK + 1);
+    if (greyed_light) {
+        Standin_Set_Palette_Colour(picture, GREYED_INK, greyed_ink);
+        Standin_Set_Palette_Colour(picture, NAME_SHADOW, name_shadow);
+    }
+    return picture;
+}
+
 // The darkest shade (0 of 16) of hue ramp h of palette 0 that carries no banner colour: surfaces under
 // text are dark, so that the light font colours stand out.
 uint8_t Dark(int h)
@@ -41,9 +65,10 @@ void Write_NEWGAME_LBX(const std::string &folder)
     };
 
     Standin_Frame background(320, 200, 18);
-    background.Fill_Rect(18, 4, 136, 132, 20);    // portrait frame, centred on x 77 as the name is
-    background.Fill_Rect(30, 150, 130, 156, 26);  // shelf board
-    archive.Add(Standin_Picture({background}));   // 0
+    // The portrait's frame, centred on x 77 as the name is, and the shelf board.
+    background.Fill_Rect(18, 4, 136, 132, PORTRAIT_FRAME);
+    background.Fill_Rect(30, 150, 130, 156, 26);
+    archive.Add(With_Name_Colours(Standin_Packed_Picture({background}), false));  // 0
 
     Standin_Frame options = outline(155, 200, 40);
     Standin_Print(options, 8, 40, "Difficulty", 1, 15);
@@ -81,7 +106,7 @@ void Write_NEWGAME_LBX(const std::string &folder)
     // The realms' shelves, one a slider's field (x 190, 96 wide and 22 high), each named at its
     // left and ending a few pixels short of it.
     Standin_Frame picks(320, 200, 18);
-    picks.Fill_Rect(18, 4, 136, 132, 20);
+    picks.Fill_Rect(18, 4, 136, 132, PORTRAIT_FRAME);
     constexpr int SHELF_X = 190, SHELF_LABEL_GAP = 3;
     const char *realm_rows[5] = {"Life", "Death", "Chaos", "Nature", "Sorcery"};
     for (int i = 0; i < 5; ++i) {
@@ -89,7 +114,7 @@ void Write_NEWGAME_LBX(const std::string &folder)
         Standin_Print(picks, SHELF_X - SHELF_LABEL_GAP - Standin_Text_Width(realm_rows[i], 0), 52 + 26 * i,
                       realm_rows[i], 0, 15);
     }
-    archive.Add(Standin_Picture({picks}));  // 41
+    archive.Add(With_Name_Colours(Standin_Packed_Picture({picks}), true));  // 41
     // OK is drawn at (252, 182), or a pixel lower and to the right while held, inside the black
     // field of 251..282 x 181..196.
     constexpr int OK_WIDTH = 30, OK_HEIGHT = 14;
@@ -134,18 +159,15 @@ void Write_NEWGAME_LBX(const std::string &folder)
     archive.Add(Standin_Picture({map_panel}));              // 53
     archive.Add(Standin_Picture({outline(156, 180, 48)}));  // 54
     {
-        // Drawn at (208, 34): one outline around the Arcanian rows and one around the Myrran rows,
-        // the Myrran heading (row 134) standing between them as the Arcanian one stands above.
-        Standin_Frame race_panel(70, 160, 0);
-        Standin_Frame arcanian = outline(70, 93, 49);
-        Standin_Frame myrran = outline(70, 49, 49);
-        for (int y = 0; y < 93; ++y)
-            for (int x = 0; x < 70; ++x)
-                race_panel.pixels[(size_t)(y * 70 + x)] = arcanian.pixels[(size_t)(y * 70 + x)];
-        for (int y = 0; y < 49; ++y)
-            for (int x = 0; x < 70; ++x)
-                race_panel.pixels[(size_t)((111 + y) * 70 + x)] = myrran.pixels[(size_t)(y * 70 + x)];
-        archive.Add(Standin_Picture({race_panel}));  // 55
+        // Drawn at (208, 34), after the background and the overlay: one outline around the
+        // Arcanian rows and one around the Myrran rows, the Myrran heading (row 134) standing
+        // between them as the Arcanian one stands above. The last Myrran name's shadow reaches
+        // row 192: the outline's foot is at row 195, two rows below it as below the last Arcanian
+        // name, where at row 193 the shadow lay against it.
+        Standin_Frame race_panel(70, 162, 0);
+        race_panel.Put(0, 0, outline(70, 93, 49));
+        race_panel.Put(0, 111, outline(70, 51, 49));
+        archive.Add(With_Name_Colours(Standin_Picture({race_panel}), true));  // 55
     }
     Standin_Write_Archive(folder, archive);
 }

@@ -53,12 +53,16 @@ void Write_RAROZ_LBX(const std::string &folder)
     entries[13] = Standin_Word_Button(52, 14, 46, "Alchemy", 1);
     entries[14] = Standin_Word_Button(24, 14, 46, "OK", 1);
     for (int k = 18; k <= 32; ++k) entries[(size_t)k] = Standin_Picture({Standin_Frame(4, 4, 8)});
-    // The mirror's spell books, three per realm, each the realm's colour and letter.
+    // The mirror's spell books, three per realm, each the realm's colour and letter: white on the
+    // dark ones, black on the light ones (Sorcery's blue, Chaos's purple and Life's white, where
+    // white stood at 3.3:1, 2.7:1 and 1:1).
     static const uint8_t realm_colours[6] = {123, 216, 201, 15, 1, 8};
+    static const uint8_t realm_inks[6] = {15, 16, 16, 16, 15, 15};
     static const char *const realm_letters[6] = {"N", "S", "C", "L", "D", "A"};
     for (int realm = 0; realm < 6; ++realm)
         for (int k = 0; k < 3; ++k)
-            entries[(size_t)(33 + realm * 3 + k)] = Standin_Thing(8, 24, realm_colours[realm], realm_letters[realm]);
+            entries[(size_t)(33 + realm * 3 + k)] = Standin_Picture(
+                {Standin_Label(8, 24, realm_colours[realm], 1, realm_letters[realm], realm_inks[realm], 4)});
     entries[51] = Standin_Thing(42, 42, 7, "X");
     {
         // The alchemy pop-up, drawn 5 pixels left of the pop-up's corner: light numbers on a dark
