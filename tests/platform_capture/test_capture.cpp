@@ -289,6 +289,23 @@ TEST_F(Capture, LinksToRegularFilesAreWrittenThrough)
     EXPECT_NE(Read_Text(elsewhere + "/capture_info.txt").find("frame_count=1\n"), std::string::npos);
 }
 
+// An earlier whole capture in folder, with sound: frames, audio.wav and its description.
+void Earlier_Capture(const std::string &folder)
+{
+    uint8_t page[64000] = {};
+    uint8_t palette[1024] = {};
+    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+    ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
+    const uint8_t samples[300] = {7};
+    Platform_Capture_Audio(samples, sizeof samples);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    g_now += 300;
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Stop();
+    ASSERT_EQ(Platform_Capture_Failed(), 0);
+    Platform_Capture_Set_Audio_Format(0, 0, 0, 0);
+}
+
 // A start refused for any one file of the capture leaves the folder as it was: an earlier capture
 // there is neither emptied nor described anew, the entry in the way is left as it is and named once,
 // files the start made are removed again, and nothing waits on a pipe.
@@ -300,17 +317,9 @@ TEST(Capture_Start, ARefusedStartLeavesTheFolderAsItWas)
     g_now = 1000;
     // An earlier whole capture: frames, sound and its description.
     const std::string earlier = base / "earlier";
-    uint8_t page[64000] = {};
-    uint8_t palette[1024] = {};
+    Earlier_Capture(earlier);
+    // The sound's format known, so that every start opens audio.wav too.
     Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
-    ASSERT_EQ(Platform_Capture_Start(earlier.c_str(), 10), 0);
-    const uint8_t samples[300] = {7};
-    Platform_Capture_Audio(samples, sizeof samples);
-    Platform_Capture_Video_Frame(page, 320, 200, palette);
-    g_now += 300;
-    Platform_Capture_Video_Frame(page, 320, 200, palette);
-    Platform_Capture_Stop();
-    ASSERT_EQ(Platform_Capture_Failed(), 0);
     const std::map<std::string, std::string> whole = Folder_Entries(earlier);
     ASSERT_EQ(whole.size(), 3u);
     ASSERT_EQ(whole.at("video_rgb24.raw").size(), 4u * 192000u);
@@ -361,23 +370,6 @@ TEST(Capture_Start, ARefusedStartLeavesTheFolderAsItWas)
     Platform_Capture_Set_Audio_Format(0, 0, 0, 0);
     Platform_Capture_Set_Clock(nullptr);
     alarm(0);
-}
-
-// An earlier whole capture in folder, with sound: frames, audio.wav and its description.
-void Earlier_Capture(const std::string &folder)
-{
-    uint8_t page[64000] = {};
-    uint8_t palette[1024] = {};
-    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
-    ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
-    const uint8_t samples[300] = {7};
-    Platform_Capture_Audio(samples, sizeof samples);
-    Platform_Capture_Video_Frame(page, 320, 200, palette);
-    g_now += 300;
-    Platform_Capture_Video_Frame(page, 320, 200, palette);
-    Platform_Capture_Stop();
-    ASSERT_EQ(Platform_Capture_Failed(), 0);
-    Platform_Capture_Set_Audio_Format(0, 0, 0, 0);
 }
 
 // A capture that hears no sound (no sound device) leaves an earlier capture's audio.wav as it was,
