@@ -203,6 +203,28 @@ TEST_F(Font_Test, TheSmallFacesTellAFromO)
     }
 }
 
+// The small faces' B closes its middle bar at the right, between its bowls: open there, the B read
+// as an E ("Beastmen" read "Ecastmen", "Brax" read "Erax").
+TEST_F(Font_Test, TheSmallFacesCloseTheMiddleOfB)
+{
+    Test_Page page;
+    for (int16_t style : {0, 1, 4, 6}) {
+        Set_Font_Style(style, 0, 0, 0);
+        Print(10, 10, "B");
+        int top = 1000, bottom = -1, right = -1;
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 20; ++x)
+                if (page.At(x, y) != 0) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, top) << "style " << style << " draws no B";
+        EXPECT_NE(page.At(right, (top + bottom) / 2), 0) << "style " << style << ": the B's middle is open";
+        std::memset(page.Pixels(), 0, SCREEN_SIZE);
+    }
+}
+
 // The main screen prints "Moves:" and its number in style 0 raised: the plain face at y + 1, then
 // at y, which joins strokes one row apart. The rows of ch printed so, width columns from the left,
 // from its first row with a pixel to its last.
