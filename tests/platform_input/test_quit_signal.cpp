@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "Full_Pipe.h"
 #include "Platform_Services.h"
 #include "STU_Log.h"
 #include "Test_Temp_Dir.h"
@@ -36,25 +37,6 @@ void Wait_Until_Asleep(pid_t id)
         if (end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S') return;
         std::this_thread::yield();
     }
-}
-
-// Fills a pipe until it takes nothing more, leaving its end blocking as it was.
-void Fill_Pipe(int end)
-{
-    static char block[4096];
-    fcntl(end, F_SETFL, O_NONBLOCK);
-    while (write(end, block, sizeof block) > 0) {
-    }
-    fcntl(end, F_SETFL, 0);
-}
-
-// The write end of a full pipe nobody reads.
-int Full_Pipe(void)
-{
-    int ends[2];
-    if (pipe(ends) != 0) std::_Exit(5);
-    Fill_Pipe(ends[1]);
-    return ends[1];
 }
 
 // A screen loop that never looks at the quit.

@@ -3,12 +3,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "Full_Pipe.h"
 #include "STU_BRAK.h"
 #include "STU_Log.h"
 #include "Test_Temp_Dir.h"
@@ -110,19 +110,6 @@ TEST(CrashReporterDeathTest, BusErrorIsNamed)
 }
 
 namespace {
-
-// The write end of a pipe nobody reads, full, its end blocking as it was.
-int Full_Pipe(void)
-{
-    int ends[2];
-    if (pipe(ends) != 0) _exit(9);
-    fcntl(ends[1], F_SETFL, O_NONBLOCK);
-    static char block[4096];
-    while (write(ends[1], block, sizeof block) > 0) {
-    }
-    fcntl(ends[1], F_SETFL, 0);
-    return ends[1];
-}
 
 // The descriptor the log is written through, or -1.
 int Log_Descriptor(void)

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Full_Pipe.h"
 #include "Resident_Size.h"
 #include "STU_File.h"
 #include "STU_GRAF.h"
@@ -496,16 +497,12 @@ TEST(Log, AfterAQuitStandardErrorIsNeverWaitedOn)
         const auto run = [&] {
             alarm(30);  // a write that waits ends the child here, not the test run
             int ends[2];
-            if (pipe(ends) != 0) _exit(5);
-            fcntl(ends[1], F_SETFL, O_NONBLOCK);
-            static char block[4096];
-            while (write(ends[1], block, sizeof block) > 0) {
-            }
-            fcntl(ends[1], F_SETFL, 0);
+            ends[1] = Full_Pipe(&ends[0]);
             if (dup2(ends[1], STDERR_FILENO) < 0) _exit(5);
             STU_Log_Note_Quit_Pending();
             if (c == LONG_LINE) {
                 // Room for one piece of PIPE_BUF bytes.
+                static char block[4096];
                 if (read(ends[0], block, sizeof block) != (ssize_t)sizeof block) _exit(6);
                 const std::string line(4 * PIPE_BUF, 'x');
                 STU_Log_Say_On_Stderr(line.c_str(), line.size());
