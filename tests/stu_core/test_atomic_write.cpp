@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "File_Size_Limit.h"
@@ -68,6 +69,18 @@ int Bind_Socket(const std::string &path)
 std::string Numbered(const std::string &target, long process, int n)
 {
     return target + ".tmp." + std::to_string(process) + "." + std::to_string(n);
+}
+
+// Finishes a write, streamed (its failure kept in stream) or not, failures said on standard error:
+// what the finish returned, and what it said there.
+std::pair<int, std::string> Finish_Saying(STU_Stream *stream, STU_Atomic_Write *write, bool streamed)
+{
+    STU_File_Say_Failures_On_Stderr(1);
+    testing::internal::CaptureStderr();
+    const int finished = streamed ? STU_Stream_Finish_Atomic(stream, write) : STU_Atomic_Finish(write, 0);
+    std::string said = testing::internal::GetCapturedStderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    return {finished, said};
 }
 
 }  // namespace
@@ -381,11 +394,7 @@ TEST(STU_Atomic_Write, WhatTakesTheNameDuringTheWriteIsNeverWrittenOver)
         }
         struct stat before;
         ASSERT_EQ(lstat(target.c_str(), &before), 0);
-        STU_File_Say_Failures_On_Stderr(1);
-        testing::internal::CaptureStderr();
-        const int finished = c.stream ? STU_Stream_Finish_Atomic(&stream, &write) : STU_Atomic_Finish(&write, 0);
-        const std::string said = testing::internal::GetCapturedStderr();
-        STU_File_Say_Failures_On_Stderr(0);
+        const auto [finished, said] = Finish_Saying(&stream, &write, c.stream);
         EXPECT_EQ(finished, 0) << c.kind;
         const std::string failure = "\"" + target + "\" is not a regular file (" + c.kind + "); it is left as it is";
         EXPECT_EQ(STU_File_Last_Failure(), failure) << c.kind;
@@ -441,11 +450,7 @@ TEST(STU_Atomic_Write, ALinkPutUnderTheNameDuringTheWriteIsFollowedAsAtTheStart)
         STU_Stream_Attach(&stream, file, path.c_str(), write.temp);
         EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "new"), 1) << c.name;
         fs::create_symlink(c.leads_to, path);
-        STU_File_Say_Failures_On_Stderr(1);
-        testing::internal::CaptureStderr();
-        const int finished = c.stream ? STU_Stream_Finish_Atomic(&stream, &write) : STU_Atomic_Finish(&write, 0);
-        const std::string said = testing::internal::GetCapturedStderr();
-        STU_File_Say_Failures_On_Stderr(0);
+        const auto [finished, said] = Finish_Saying(&stream, &write, c.stream);
         EXPECT_TRUE(fs::is_symlink(path)) << c.name;
         EXPECT_EQ(fs::read_symlink(path), c.leads_to) << c.name;
         if (c.why.empty()) {
