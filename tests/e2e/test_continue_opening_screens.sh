@@ -34,8 +34,10 @@ open(sys.argv[4], "w").write("%d %d\n" % (s, param(s)))
 PY
 read -r S S_TYPE <"$E2E_TMP/spell"
 
-# The last wait outlasts the run: the signal ends it.
-printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 100000f" >"$E2E_TMP/end_turn.txt"
+# The last wait outlasts the run, however fast the frames of the simulated clock pass (a frame
+# takes tens of microseconds; the script may take seconds to see the mark on a busy machine): the
+# signal ends it.
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 1000000000f" >"$E2E_TMP/end_turn.txt"
 
 # Ends the fixture's turn in the background and sends SIGNAL once the building's notice is up.
 end_turn_then() {
