@@ -223,10 +223,16 @@ int Option_Loop(int argc, char **argv, Run_Starts *starts)
                         name, GRAF_PATH_MAX - 1);
                 continue;
             }
-            // A device or a pipe is no saved game, and reading one could go on without end.
+            // A device or a pipe is no saved game, and reading one could go on without end. A file that
+            // cannot be loaded refuses the run here, before anything has started, as the other files the
+            // options name do.
             struct stat info;
-            if (stat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
-                const char *why = stu_not_regular_text(name);
+            char why[320];
+            if (stat(name, &info) == 0 && !S_ISREG(info.st_mode))
+                snprintf(why, sizeof why, "%s", stu_not_regular_text(name));
+            else if (Load_SAVE_GAM_Check_File(path, why, sizeof why))
+                why[0] = '\0';
+            if (why[0] != '\0') {
                 STU_LOG(SEV_FATAL, LC_TOLVA, "[Tolva] CLI: --load \"%s\" %s", name, why);
                 fprintf(stderr, "Tolva: --load \"%s\" %s\n", name, why);
                 STU_Log_Flush_All();

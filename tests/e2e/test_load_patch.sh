@@ -19,10 +19,10 @@ expect_in_file "$LOG" "[TST] scenario 'som_casting': player 0 mid-cast on Spell 
 expect_not_in_file "$LOG" "[INTEGRITY]"
 pass "a loaded game is patched with no integrity report"
 
-# A damaged file named by --load is refused and the run goes on to the main menu.
+# A damaged file named by --load refuses the run before it starts, with exit 1 and why.
 head -c 1000 "$TOLVA_DATA_DIR/SAVE1.GAM" > "$E2E_TMP/short.gam"
 run_tolva ZOLAN --headless --load "$E2E_TMP/short.gam" --scenario "$E2E_TMP/quit.txt"
-expect_rc 0
+expect_rc 1
 expect_not_in_file "$LOG" "[TST]"
-grep -q "1000" "$ERR" || fail "the refusal does not say why: $(cat "$ERR")"
-pass "a damaged saved game is refused without ending the program"
+expect_in_file "$ERR" "Tolva: --load \"$E2E_TMP/short.gam\" is no saved game: the file has 1000 bytes"
+pass "a damaged saved game named by --load refuses the run with its reason"

@@ -392,6 +392,49 @@ static int16_t Refuse_Load(const char *format, ...)
     return 0;
 }
 
+namespace {
+
+enum Save_Read { SAVE_READ_WHOLE, SAVE_READ_UNOPENED, SAVE_READ_FAILED, SAVE_READ_TOO_LARGE, SAVE_READ_NO_GAME };
+
+// Reads and checks the saved game's file whole, adopting nothing; why holds the system's reason
+// (or the check's) when it is not SAVE_READ_WHOLE.
+Save_Read Read_Save_Image(const char *file_name, std::vector<unsigned char> &bytes, char *why, size_t why_size)
+{
+    why[0] = '\0';
+    FILE *stream = STU_GRAF_Open_User(file_name, "rb");
+    if (stream == nullptr) {
+        snprintf(why, why_size, "%s", stu_open_error_text(errno));
+        return SAVE_READ_UNOPENED;
+    }
+    // One byte past the largest saved game tells a file too large without reading all of it.
+    int read_ok = STU_Read_Stream_At_Most(stream, bytes, (size_t)SAVE_GAM_SIZE + 1);
+    const int read_error = errno;
+    fclose(stream);
+    if (!read_ok) {
+        snprintf(why, why_size, "%s", stu_open_error_text(read_error));
+        return SAVE_READ_FAILED;
+    }
+    if (bytes.size() > (size_t)SAVE_GAM_SIZE) return SAVE_READ_TOO_LARGE;
+    if (!Save_Game_Check_Image(bytes.data(), bytes.size(), why, (int)why_size)) return SAVE_READ_NO_GAME;
+    return SAVE_READ_WHOLE;
+}
+
+}  // namespace
+
+int Load_SAVE_GAM_Check_File(const char *file_name, char *why, size_t why_size)
+{
+    std::vector<unsigned char> bytes;
+    char reason[256];
+    switch (Read_Save_Image(file_name, bytes, reason, sizeof reason)) {
+    case SAVE_READ_WHOLE: return 1;
+    case SAVE_READ_UNOPENED: snprintf(why, why_size, "cannot be opened (%s)", reason); break;
+    case SAVE_READ_FAILED: snprintf(why, why_size, "cannot be read (%s)", reason); break;
+    case SAVE_READ_TOO_LARGE: snprintf(why, why_size, "is no saved game: larger than %d bytes", SAVE_GAM_SIZE); break;
+    default: snprintf(why, why_size, "is no saved game: %s", reason); break;
+    }
+    return 0;
+}
+
 int16_t Load_SAVE_GAM(int16_t slot)
 {
     m_load_refusal[0] = '\0';
@@ -420,24 +463,14 @@ int16_t Load_SAVE_GAM(int16_t slot)
         return Refuse_Load("Load_SAVE_GAM() refused \"%s\": the world is not allocated", file_name);
     }
     std::vector<unsigned char> bytes;
-    FILE *stream = STU_GRAF_Open_User(file_name, "rb");
-    if (stream == nullptr) {
-        return Refuse_Load("Load_SAVE_GAM() failed to open file \"%s\" (%s)", file_name, stu_open_error_text(errno));
-    }
-    // One byte past the largest saved game tells a file too large without reading all of it.
-    int read_ok = STU_Read_Stream_At_Most(stream, bytes, (size_t)SAVE_GAM_SIZE + 1);
-    const int read_error = errno;
-    fclose(stream);
-    if (!read_ok) {
-        return Refuse_Load("Load_SAVE_GAM() failed to read file \"%s\" (%s)", file_name,
-                           stu_open_error_text(read_error));
-    }
-    if (bytes.size() > (size_t)SAVE_GAM_SIZE) {
-        return Refuse_Load("Load_SAVE_GAM() refused \"%s\": larger than %d bytes", file_name, SAVE_GAM_SIZE);
-    }
     char why[256];
-    if (!Save_Game_Check_Image(bytes.data(), bytes.size(), why, (int)sizeof(why))) {
-        return Refuse_Load("Load_SAVE_GAM() refused \"%s\": %s", file_name, why);
+    switch (Read_Save_Image(file_name, bytes, why, sizeof why)) {
+    case SAVE_READ_WHOLE: break;
+    case SAVE_READ_UNOPENED: return Refuse_Load("Load_SAVE_GAM() failed to open file \"%s\" (%s)", file_name, why);
+    case SAVE_READ_FAILED: return Refuse_Load("Load_SAVE_GAM() failed to read file \"%s\" (%s)", file_name, why);
+    case SAVE_READ_TOO_LARGE:
+        return Refuse_Load("Load_SAVE_GAM() refused \"%s\": larger than %d bytes", file_name, SAVE_GAM_SIZE);
+    default: return Refuse_Load("Load_SAVE_GAM() refused \"%s\": %s", file_name, why);
     }
     int repaired = Save_Game_Repair_Image(bytes.data(), bytes.size());
     if (repaired > 0)

@@ -55,6 +55,9 @@ int16_t Save_SAVE_GAM(int16_t slot);
 // Load_SAVE_GAM_Refusal()). 1 when loaded.
 int16_t Load_SAVE_GAM(int16_t slot);
 const char *Load_SAVE_GAM_Refusal(void);
+// Reads and checks the saved game file_name as Load_SAVE_GAM would, adopting nothing: 1 when it
+// would load; else 0 with why, a phrase that follows the file's name ("cannot be read (...)").
+int Load_SAVE_GAM_Check_File(const char *file_name, char *why, size_t why_size);
 // Shows a failed save or load to the player through the service the screens install
 // (Army_Warn_Player; the world rules draw nothing); without it (tests, tools) the log and standard
 // error are all there is.
