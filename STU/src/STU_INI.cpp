@@ -163,9 +163,21 @@ int File_State(const char *path, char *reason, size_t reason_size)
         return STU_INI_FILE_UNUSABLE;
     }
     const long long size = Stream_Size(file);
-    fclose(file);
     if (size > (long long)STU_INI_FILE_MAX) {
+        fclose(file);
         Say_Too_Large(reason, reason_size, size);
+        return STU_INI_FILE_UNUSABLE;
+    }
+    // A file that opens but cannot be read (some files of /proc, a failing disk) holds no settings
+    // to use: it is said with the system's reason, as one that cannot be opened is.
+    std::vector<unsigned char> bytes;
+    errno = 0;
+    const int read = STU_Read_Stream_At_Most(file, bytes, STU_INI_FILE_MAX + 1);
+    const int error = errno;
+    fclose(file);
+    if (!read) {
+        if (reason != nullptr && reason_size > 0)
+            snprintf(reason, reason_size, "reading it failed: %s", stu_open_error_text(error));
         return STU_INI_FILE_UNUSABLE;
     }
     return STU_INI_FILE_USABLE;
@@ -333,9 +345,11 @@ int STU_INI_Add_Missing(const char *path, const Settings_Schema *schema, int row
     // One byte past the limit tells a file too large without reading all of it; such a file is
     // left whole rather than completed, or backed up, from its first part.
     const long long size = Stream_Size(file);
+    errno = 0;
     const int read = STU_Read_Stream_At_Most(file, bytes, STU_INI_FILE_MAX + 1);
+    const int read_error = errno;
     fclose(file);
-    if (!read) return fail("reading it failed", "");
+    if (!read) return fail("reading it failed: ", stu_open_error_text(read_error));
     if (bytes.size() > STU_INI_FILE_MAX) {
         char too_large[128];
         Say_Too_Large(too_large, sizeof too_large, size);

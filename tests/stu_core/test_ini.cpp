@@ -301,10 +301,13 @@ TEST(Ini, FileThereButUnusableIsNamedForWhatItIs)
         {"dangling.ini", STU_INI_FILE_UNUSABLE, "a link to a file that does not exist"},
         {"loop.ini", STU_INI_FILE_UNUSABLE, strerror(ELOOP)},
         {"absent/Tolva.ini", STU_INI_FILE_ABSENT, ""},
+        // It opens, but its read fails: said with the system's reason, not used as a file of no setting.
+        {"/proc/self/clear_refs", STU_INI_FILE_UNUSABLE, std::string("reading it failed: ") + strerror(EINVAL)},
     };
     for (const Case &c : cases) {
         char reason[256] = "left over";
-        EXPECT_EQ(STU_INI_File_Exists((dir / c.name).c_str(), reason, sizeof reason), c.state) << c.name;
+        const std::string path = c.name[0] == '/' ? std::string(c.name) : std::string(dir / c.name);
+        EXPECT_EQ(STU_INI_File_Exists(path.c_str(), reason, sizeof reason), c.state) << c.name;
         EXPECT_EQ(reason, c.reason) << c.name;
     }
     char value[64];
