@@ -184,6 +184,7 @@ enum Header_State {
     HEADER_BAD_MAGIC,
     HEADER_CUT,          // it ends inside its first line or its header
     HEADER_NOT_STOPPED,  // frames after "# frame_count=0"
+    HEADER_LINE_TOO_LONG,
 };
 struct Replay_Header {
     unsigned seed = 0;
@@ -193,6 +194,7 @@ struct Replay_Header {
     char aspect[32] = "not_recorded";
     bool count_given = false;
     bool frames_follow = false;
+    int long_line = 0;  // the number of the line too long to hold, with HEADER_LINE_TOO_LONG
 };
 
 // The starts of the header lines a recording writes, in their order.
@@ -200,25 +202,37 @@ const char *const RECORDED_HEADER[REPLAY_HEADER_LINES] = {
     REPLAY_MAGIC, "# random_seed=", "# screen_scale=", "# scale_mode=", "# aspect_ratio=", "# frame_count=", "# idx,"};
 
 // Reads the header from the file's start; a file that can be played is left at its first frame line.
+// A line longer than a line may hold is refused where the limit falls, never read on to its end
+// (a large file could take minutes), nor read in pieces whose tail would count as a line.
 Header_State Read_Header(FILE *file, Replay_Header *header)
 {
-    char line[512];
-    if (fgets(line, sizeof line, file) == nullptr) return ferror(file) ? HEADER_UNREADABLE : HEADER_EMPTY;
+    char line[STU_LINE_MAX];
+    int refused = 0;
+    if (!STU_Read_Line(file, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED))
+        return ferror(file) ? HEADER_UNREADABLE : HEADER_EMPTY;
     bool whole = strchr(line, '\n') != nullptr;
     if (strncmp(line, REPLAY_MAGIC, REPLAY_MAGIC_LENGTH) != 0) {
         const bool magic_begun = line[0] != '\0' && strncmp(line, REPLAY_MAGIC, strlen(line)) == 0;
         return !whole && feof(file) && magic_begun ? HEADER_CUT : HEADER_BAD_MAGIC;
+    }
+    if (refused == STU_LINE_TOO_LONG) {
+        header->long_line = 1;
+        return HEADER_LINE_TOO_LONG;
     }
     int lines = 1;
     bool as_recorded = true;  // each header line so far is the one a recording writes there
     bool count_given = false;
     for (;;) {
         long at = ftell(file);
-        if (fgets(line, sizeof line, file) == nullptr) {
+        if (!STU_Read_Line(file, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED)) {
             if (ferror(file)) return HEADER_UNREADABLE;
             // No frame follows: a line without its end, or fewer lines than a recording's header.
             if (!whole || (as_recorded && lines < REPLAY_HEADER_LINES)) return HEADER_CUT;
             break;
+        }
+        if (refused == STU_LINE_TOO_LONG) {
+            header->long_line = lines + 1;
+            return HEADER_LINE_TOO_LONG;
         }
         if (line[0] != '#') {
             fseek(file, at, SEEK_SET);
@@ -250,11 +264,20 @@ int Peek_Frame(void)
         Log_Printf(m_play_log, "PEEK FAIL: frame_index=%u >= frame_count=%u\n", m_play_next_index, m_play_frame_count);
         return 0;
     }
-    char line[512];
+    char line[STU_LINE_MAX];
     for (;;) {
-        if (fgets(line, sizeof line, m_play_file) == nullptr) {
+        int refused = 0;
+        if (!STU_Read_Line(m_play_file, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED)) {
             Log_Printf(m_play_log, "PEEK FAIL: fgets returned NULL (frame_index=%u, ftell=%ld, feof=%d, ferror=%d)\n",
                        m_play_next_index, ftell(m_play_file), feof(m_play_file), ferror(m_play_file));
+            return 0;
+        }
+        // The playback stops at a line too long to hold, without reading on through it.
+        if (refused == STU_LINE_TOO_LONG) {
+            Log_Printf(m_play_log, "PEEK FAIL: the line of frame %u %s\n", m_play_next_index,
+                       STU_Line_Refusal_Text(refused));
+            REPLAY_ERROR("REPLAY: playback of %s stops at frame %u: its line %s", m_play_path, m_play_next_index,
+                         STU_Line_Refusal_Text(refused));
             return 0;
         }
         if (line[0] != '#' && line[0] != '\n' && line[0] != '\r') break;
@@ -605,6 +628,11 @@ int Platform_Replay_Start(const char *path)
             m_start_error = m_open_error;
             break;
         case HEADER_CUT: m_start_error = "was cut (it ends inside its header)"; break;
+        case HEADER_LINE_TOO_LONG:
+            snprintf(m_open_error, sizeof m_open_error, "its line %d %s", header.long_line,
+                     STU_Line_Refusal_Text(STU_LINE_TOO_LONG));
+            m_start_error = m_open_error;
+            break;
         case HEADER_NOT_STOPPED:
             m_start_error = "was cut (its recording did not finish: its frames follow \"# frame_count=0\")";
             break;

@@ -315,6 +315,7 @@ TEST_F(Replay, RefusedAndShortFiles)
     const std::string header = "# Tolva Replay v2\n# random_seed=7\n# screen_scale=2\n# scale_mode=fit\n"
                                "# aspect_ratio=square\n# frame_count=0         \n# idx,timestamp_ms\n";
     const std::string cut_header = "was cut (it ends inside its header)";
+    const std::string long_line = std::string("its line 2 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG);
     struct Case {
         const char *name;
         std::string text;
@@ -330,6 +331,14 @@ TEST_F(Replay, RefusedAndShortFiles)
          "was cut (its recording did not finish: its frames follow \"# frame_count=0\")"},
         {"another first line", "# Tolva\n", "is not a Tolva replay file (its first line is not \"# Tolva Replay v2\")"},
         {"a recording of no frame", header, nullptr},
+        // A line past the limit is refused where the limit falls: read in pieces, its tail would be
+        // taken for a frame line.
+        {"a header line too long", "# Tolva Replay v2\n# " + std::string(STU_LINE_MAX, 'x') + "\n" + header.substr(18),
+         long_line.c_str()},
+        {"no line end after the first line", "# Tolva Replay v2\n" + std::string(3 * STU_LINE_MAX, '\0'),
+         long_line.c_str()},
+        {"a long comment within the limit",
+         header.substr(0, 18) + "# " + std::string(600, 'x') + "\n" + header.substr(18), nullptr},
     };
     for (const Case &c : cases) {
         const std::string path = dir / "short.rpl";
