@@ -65,6 +65,17 @@ done
 [ ! -e "$E2E_TMP/unread.txt" ] || fail "an output was written for a save that cannot be read"
 pass "a save that cannot be read, a pipe, a link to one or a socket among them, is named with its reason at once"
 
+# A file larger than a saved game is read only one byte past one: it is not said to hold that many.
+truncate -s 1G "$E2E_TMP/large.gam"
+set +e
+"$TOOL" --load "$E2E_TMP/large.gam" --x 20 --y 15 --plane 0 --out "$E2E_TMP/unread.txt" 2>"$E2E_TMP/unread.err"
+rc=$?
+set -e
+[ "$rc" -ne 0 ] || fail "a file larger than a saved game was taken"
+grep -qxF "tolva_battlefield: $E2E_TMP/large.gam refused: larger than 123300 bytes" "$E2E_TMP/unread.err" ||
+  { cat "$E2E_TMP/unread.err" >&2; fail "the large file is not said as larger than a saved game"; }
+pass "a file larger than a saved game is refused as larger, not by the bytes read of it"
+
 # City squares of the save (city bytes 15..17 x, y, plane; 20 population).
 python3 - "$SAVE" >"$E2E_TMP/cities.txt" <<'PY'
 import struct, sys

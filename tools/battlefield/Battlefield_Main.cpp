@@ -60,6 +60,11 @@ bool Load_Save(const char *path)
         fprintf(stderr, "tolva_battlefield: cannot read \"%s\": %s\n", path, why.c_str());
         return false;
     }
+    // One byte past the largest saved game was read to tell a larger file: its size is not known.
+    if (image.size() > (size_t)SAVE_GAM_SIZE) {
+        fprintf(stderr, "tolva_battlefield: %s refused: larger than %d bytes\n", path, SAVE_GAM_SIZE);
+        return false;
+    }
     char reason[256];
     if (!Save_Game_Check_Image(image.data(), image.size(), reason, sizeof reason)) {
         fprintf(stderr, "tolva_battlefield: %s refused: %s\n", path, reason);
