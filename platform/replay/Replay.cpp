@@ -278,6 +278,8 @@ int Peek_Frame(void)
                        STU_Line_Refusal_Text(refused));
             REPLAY_ERROR("REPLAY: playback of %s stops at frame %u: its line %s", m_play_path, m_play_next_index,
                          STU_Line_Refusal_Text(refused));
+            // Nothing after it is read: its tail is no line of its own.
+            fseek(m_play_file, 0, SEEK_END);
             return 0;
         }
         if (line[0] != '#' && line[0] != '\n' && line[0] != '\r') break;

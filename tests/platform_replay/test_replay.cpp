@@ -381,6 +381,21 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
     EXPECT_EQ(Platform_Keyboard_Buffer_Peek_Latest(), 0);
     EXPECT_EQ(Replay_Inject_Frame(), 0);
     EXPECT_NE(Read_Text(dir / "damaged-REPLAY.log").find("PEEK FAIL: stu_sscanf < 7 on line: 2,0"), std::string::npos);
+
+    // A frame line longer than a line may hold stops the playback there; its tail is not played.
+    std::string long_line = dir / "long.rpl";
+    Write_Text(long_line, "# Tolva Replay v2\n# frame_count=3\n0,0,0,5,5,0,0\n1,0,0,7,7,0,0" +
+                              std::string(STU_LINE_MAX, '0') + "\n2,0,0,9,9,0,0\n");
+    ASSERT_EQ(Platform_Replay_Start(long_line.c_str()), 0);
+    ASSERT_EQ(Replay_Inject_Frame(), 1);
+    EXPECT_EQ(Replay_Inject_Frame(), 0);
+    EXPECT_EQ(Replay_Inject_Frame(), 0);
+    EXPECT_EQ(m_pointer_x, 5);
+    const std::string played = Read_Text(dir / "long-REPLAY.log");
+    EXPECT_NE(played.find(std::string("PEEK FAIL: the line of frame 1 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG)),
+              std::string::npos)
+        << played;
+    EXPECT_EQ(played.find("stu_sscanf"), std::string::npos) << played;
 }
 
 // The game takes the keys the file holds: a playback whose key differs from the recorded one (the
