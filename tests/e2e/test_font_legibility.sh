@@ -45,6 +45,16 @@ refused_given "$FONTS" "$E2E_TMP/large.txt" "\"$E2E_TMP/large.txt\" is larger th
 [ -z "$(ls "$E2E_TMP/refused")" ] || fail "a sample was written for a refused run"
 pass "an empty archive, an empty list of combinations or a list past the read limit is refused and said"
 
+# A sample that cannot be written is said once, by its writer, with the file and the reason.
+set +e
+"$SAMPLES" "$FONTS" "$E2E_TMP/one.txt" "$E2E_TMP/given.pipe" 1 "text" >/dev/null 2>"$E2E_TMP/unwritten.err"
+rc=$?
+set -e
+expect_write_failure_said "$rc" "$E2E_TMP/unwritten.err" "$E2E_TMP/given.pipe/0.ppm" "Not a directory"
+[ "$(wc -l <"$E2E_TMP/unwritten.err")" -eq 1 ] || { cat "$E2E_TMP/unwritten.err" >&2; fail "the failed write was said more than once"; }
+[ -p "$E2E_TMP/given.pipe" ] || fail "the pipe named as the samples' folder was touched"
+pass "a sample that cannot be written is said once"
+
 command -v tesseract >/dev/null 2>&1 || skip_or_fail "tesseract is not installed"
 TEXT="Rivermoor High Men found a fallen temple with Skill 120 gold"
 

@@ -198,8 +198,9 @@ int main(int argc, char **argv)
             if (!Picture_Colours(Entry(archive, std::atoi(picture.substr(colon + 1).c_str())), rgb))
                 return Fail("bad picture palette in: " + line);
         }
+        // A write that fails has been said by the writer, with the file and the reason: once.
         if (!Write_Sample(std::string(argv[3]) + "/" + std::to_string(count) + ".ppm", current_video_page, rgb, scale))
-            return Fail(std::string("cannot write into ") + argv[3]);
+            return 1;
         ++count;
     }
     // No sample made is no success.
