@@ -213,15 +213,17 @@ int Option_Loop(int argc, char **argv, Run_Starts *starts)
             const char *name = argv[++i];
             size_t length = strlen(name);
             char path[GRAF_PATH_MAX];
+            // A name the path cannot hold is refused, never cut to another file's name.
             if (!Tolva_Load_Path(name, path, sizeof path)) {
                 STU_LOG(
-                    SEV_ERROR, LC_TOLVA,
-                    "[Tolva] CLI: --load ignored: the name is longer than the %d characters a path may have: \"%s\"",
+                    SEV_FATAL, LC_TOLVA,
+                    "[Tolva] CLI: --load refused: the name is longer than the %d characters a path may have: \"%s\"",
                     GRAF_PATH_MAX - 1, name);
                 fprintf(stderr,
-                        "Tolva: --load \"%s\" ignored: the name is longer than the %d characters a path may have\n",
+                        "Tolva: --load \"%s\" refused: the name is longer than the %d characters a path may have\n",
                         name, GRAF_PATH_MAX - 1);
-                continue;
+                STU_Log_Flush_All();
+                exit(1);
             }
             // A device or a pipe is no saved game, and reading one could go on without end. A file that
             // cannot be loaded refuses the run here, before anything has started, as the other files the

@@ -6,10 +6,10 @@ use_standin_data
 # One character more than a path may have: refused, its whole name on standard error.
 long=$(printf 'x%.0s' $(seq 1 4094))
 run_tolva ZOLAN --headless --load "$long"
-expect_rc 0
-expect_in_file "$ERR" "Tolva: --load \"$long\" ignored: the name is longer than the 4095 characters a path may have"
-grep -q "\[ERROR\].*--load ignored: the name is longer than the 4095 characters a path may have" "$LOG" ||
-  fail "no ERROR line for the long --load name"
+expect_rc 1
+expect_in_file "$ERR" "Tolva: --load \"$long\" refused: the name is longer than the 4095 characters a path may have"
+grep -q "\[FATAL\].*--load refused: the name is longer than the 4095 characters a path may have" "$LOG" ||
+  fail "no FATAL line for the long --load name"
 expect_not_in_file "$LOG" "ASSIGN tolva_load_file"
 pass "an over-long --load name is refused"
 
