@@ -103,6 +103,9 @@ SCREENS = {
     # each whole in its border, the letters on their box.
     "main_screen": [
         ("text", "gold and mana", 250, 67, 312, 75),
+        # A grassland square's letter (the top-left square) and the hero's figure (at 162, 128).
+        ("text", "grassland's letter", 0, 20, 19, 37),
+        ("text", "hero's figure", 164, 133, 176, 141),
         ("text", "ancient temple's letters", 21, 111, 34, 122),
         ("framed", "wild game's mark", 200, 164, 210, 172),
         ("framed", "coal's mark", 200, 173, 208, 181),
@@ -260,8 +263,11 @@ SCREENS = {
         ("text", "outcome's picture", 136, 76, 184, 130),
         ("lying", "outcome's picture", 60, 76, 266, 130),
     ],
-    # The wizard's answer to the human's proposal of a Wizard Pact.
-    "diplomacy_answer": [("text", "answer", 36, 139, 255, 158)],
+    # The wizard's answer to the human's proposal of a Wizard Pact, and above it the wizard's
+    # portrait in the mirror (the third portrait, on its pale pink), its number at its top-left.
+    "diplomacy_answer": [("text", "answer", 36, 139, 255, 158), ("text", "portrait's number", 108, 14, 126, 25)],
+    # The same frame: the portrait's number read back on its own.
+    "diplomacy_portrait": [],
     # A computer wizard's outpost out of sight: the race, the garrison's heading and "No Report" in
     # yellow over a dark grey shadow.
     "enemy_outpost": [
@@ -447,6 +453,7 @@ READ = {
     "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
+    "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),
 }
@@ -455,7 +462,7 @@ for banner in range(len(ENCHANTMENT_LINE_INKS)):
     READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 77), 6, "Nightshade Wall of Fire Evil Presence")
 READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
-AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one"}
+AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplomacy_portrait"}
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
