@@ -112,8 +112,9 @@ SCREENS = {
         ("text", "wild game's letters", 201, 165, 209, 171),
         ("text", "coal's letters", 201, 174, 207, 180),
     ],
-    # The same frame: the square's marks read back on their own.
+    # The same frame: the square's marks read back on their own, each as one line.
     "main_specials": [],
+    "main_mineral": [],
     # The status window alone: its shadowed figures read back on their own.
     "main_status": [],
     # The unit window's moves, printed raised (the small face twice a row apart): two, and one, the
@@ -413,7 +414,8 @@ READ = {
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "main_moves": ((244, 164, 282, 175), 7, "Moves: 2"),
     "main_moves_one": ((244, 164, 282, 175), 7, "Moves: 1"),
-    "main_specials": ((196, 160, 224, 185), 6, "WG Co"),
+    "main_specials": ((200, 164, 210, 172), 7, "WG"),
+    "main_mineral": ((200, 173, 208, 181), 7, "Co"),
     "mirror": ((160, 8, 220, 24), 7, "Aldren"),
     "mirror_gem": ((86, 13, 123, 50), 7, "W2"),
     "mirror_lines": ((84, 70, 250, 152), 11, "500 GP 250 MP 40 Fame Heroes Brax The Hero 3"),
@@ -472,7 +474,7 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplo
 # lavender names (lightness 176) stand over a grey shadow (lightness 136), as the spell page's pale blue
 # title (lightness 198) does; and only the white of the letters on the map's marks, which stand on
 # the light terrain, and on the gem's plate, inside the banner's ring.
-LIGHT_FROM = {"main_specials": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
+LIGHT_FROM = {"main_specials": 240, "main_mineral": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
 
 
 def Keep_For_Reading(screen, pixel, folder):

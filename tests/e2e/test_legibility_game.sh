@@ -33,8 +33,8 @@ for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
         save[at + save_layout.UNIT_MOVES] = save[at + save_layout.UNIT_MOVES_MAX] = 4  # half moves
 open(sys.argv[2], "wb").write(save)
 PY
-# On the map, the square with wild game and coal read back on its own.
-shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials \
+# On the map, the square with wild game and coal, each mark read back on its own.
+shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials --also main_mineral \
   -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 # The capital's city screen, its enchantment lines read back on their own: Nightshade, which nobody
 # owns, leads them.
