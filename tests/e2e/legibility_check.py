@@ -103,14 +103,18 @@ SCREENS = {
     # each whole in its border, the letters on their box.
     "main_screen": [
         ("text", "gold and mana", 250, 67, 312, 75),
+        # A grassland square's letter (the top-left square) and the hero's figure (at 162, 128).
+        ("text", "grassland's letter", 0, 20, 19, 37),
+        ("text", "hero's figure", 164, 133, 176, 141),
         ("text", "ancient temple's letters", 21, 111, 34, 122),
         ("framed", "wild game's mark", 200, 164, 210, 172),
         ("framed", "coal's mark", 200, 173, 208, 181),
         ("text", "wild game's letters", 201, 165, 209, 171),
         ("text", "coal's letters", 201, 174, 207, 180),
     ],
-    # The same frame: the square's marks read back on their own.
+    # The same frame: the square's marks read back on their own, each as one line.
     "main_specials": [],
+    "main_mineral": [],
     # The status window alone: its shadowed figures read back on their own.
     "main_status": [],
     # The unit window's moves, printed raised (the small face twice a row apart): two, and one, the
@@ -260,8 +264,11 @@ SCREENS = {
         ("text", "outcome's picture", 136, 76, 184, 130),
         ("lying", "outcome's picture", 60, 76, 266, 130),
     ],
-    # The wizard's answer to the human's proposal of a Wizard Pact.
-    "diplomacy_answer": [("text", "answer", 36, 139, 255, 158)],
+    # The wizard's answer to the human's proposal of a Wizard Pact, and above it the wizard's
+    # portrait in the mirror (the third portrait, on its pale pink), its number at its top-left.
+    "diplomacy_answer": [("text", "answer", 36, 139, 255, 158), ("text", "portrait's number", 108, 14, 126, 25)],
+    # The same frame: the portrait's number read back on its own.
+    "diplomacy_portrait": [],
     # A computer wizard's outpost out of sight: the race, the garrison's heading and "No Report" in
     # yellow over a dark grey shadow.
     "enemy_outpost": [
@@ -407,7 +414,8 @@ READ = {
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "main_moves": ((244, 164, 282, 175), 7, "Moves: 2"),
     "main_moves_one": ((244, 164, 282, 175), 7, "Moves: 1"),
-    "main_specials": ((196, 160, 224, 185), 6, "WG Co"),
+    "main_specials": ((200, 164, 210, 172), 7, "WG"),
+    "main_mineral": ((200, 173, 208, 181), 7, "Co"),
     "mirror": ((160, 8, 220, 24), 7, "Aldren"),
     "mirror_gem": ((86, 13, 123, 50), 7, "W2"),
     "mirror_lines": ((84, 70, 250, 152), 11, "500 GP 250 MP 40 Fame Heroes Brax The Hero 3"),
@@ -447,6 +455,7 @@ READ = {
     "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
+    "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),
 }
@@ -455,7 +464,7 @@ for banner in range(len(ENCHANTMENT_LINE_INKS)):
     READ["enemy_city_banner%d" % banner] = ((197, 48, 300, 77), 6, "Nightshade Wall of Fire Evil Presence")
 READ["city_red_banner"] = ((134, 57, 212, 66), 6, "Wall of Fire")
 
-AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one"}
+AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplomacy_portrait"}
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
@@ -465,7 +474,7 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one"}
 # lavender names (lightness 176) stand over a grey shadow (lightness 136), as the spell page's pale blue
 # title (lightness 198) does; and only the white of the letters on the map's marks, which stand on
 # the light terrain, and on the gem's plate, inside the banner's ring.
-LIGHT_FROM = {"main_specials": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
+LIGHT_FROM = {"main_specials": 240, "main_mineral": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
 
 
 def Keep_For_Reading(screen, pixel, folder):

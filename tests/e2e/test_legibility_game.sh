@@ -33,8 +33,8 @@ for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
         save[at + save_layout.UNIT_MOVES] = save[at + save_layout.UNIT_MOVES_MAX] = 4  # half moves
 open(sys.argv[2], "wb").write(save)
 PY
-# On the map, the square with wild game and coal read back on its own.
-shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials \
+# On the map, the square with wild game and coal, each mark read back on its own.
+shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials --also main_mineral \
   -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 # The capital's city screen, its enchantment lines read back on their own: Nightshade, which nobody
 # owns, leads them.
@@ -255,8 +255,16 @@ PY
 shot combat_results "$E2E_TMP/FLIGHT.GAM" --window --continue --seed1 7 -- "wait_screen Main_Screen 10s" "wait 10f" \
   "right" "wait_screen Combat_Screen 10s" "wait 20f" "key f" "wait 10f" "key y" "wait 40f" "exit:click 160 100" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
-# The answer to a Wizard Pact proposed to the first rival, from the magic screen.
-shot diplomacy_answer "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
+# The answer to a Wizard Pact proposed to the first rival, from the magic screen, the rival given the
+# third portrait, whose colour is a pale pink; its number read back on its own.
+python3 - "$TOLVA_DATA_DIR/SAVE9.GAM" "$E2E_TMP/THIRD_PORTRAIT.GAM" <<'PY' || fail "cannot give the rival the third portrait"
+import sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+save[save_layout.player(1) + save_layout.PLAYER_WIZARD_ID] = 2
+open(sys.argv[2], "wb").write(save)
+PY
+shot diplomacy_answer "$E2E_TMP/THIRD_PORTRAIT.GAM" --continue --also diplomacy_portrait -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
   "wait_screen Magic_Screen 5s" "wait 5f" "click 44 26" "wait 40f" "click 300 190" "wait 20f" "click 60 151" \
   "wait 20f" "click 60 151" "wait 30f" "exit:quit"
 

@@ -42,7 +42,7 @@ Bytes Animated(int width, int height, int top, uint8_t body, const std::string &
         frame.Fill_Rect(0, top, width - 1, height - 1, 1);
         frame.Fill_Rect(1, top + 1, width - 2, height - 2, body);
         Standin_Frame label(width - 2, height - top - 2, body);
-        Standin_Print_Centred(label, letters, 4, 15);
+        Standin_Print_Centred(label, letters, 4, Standin_Ink_On(body));
         for (int y = 0; y < label.height; ++y)
             for (int x = 0; x < label.width; ++x)
                 if (label.pixels[(size_t)y * label.width + x] == 15)
@@ -145,7 +145,7 @@ Bytes Band(uint8_t colour, const std::string &word, int frames)
 {
     std::vector<Standin_Frame> list;
     for (int f = 0; f < frames; ++f) {
-        Standin_Frame frame = Standin_Label(W, 12, colour, 1, word, 15, 1);
+        Standin_Frame frame = Standin_Label(W, 12, colour, 1, word, Standin_Ink_On(colour), 1);
         frame.Fill_Rect((f * 20) % W, 1, (f * 20) % W + 2, 1, 15);
         list.push_back(frame);
     }
@@ -231,11 +231,12 @@ void Write_CITYSCAP_LBX(const std::string &folder)
         } else if (entry >= CSP_WARDS && entry < CSP_WARDS + 5) {
             static const uint8_t colours[5] = {112, 12, 36, 15, 1};
             static const char *const letters[5] = {"NW", "SW", "CW", "LW", "DW"};
-            picture = Packed({Standin_Label(20, 12, colours[entry - CSP_WARDS], 8, letters[entry - CSP_WARDS],
-                                            entry - CSP_WARDS == 3 ? 1 : 15, 1)});
+            const uint8_t body = colours[entry - CSP_WARDS];
+            picture = Packed({Standin_Label(20, 12, body, 8, letters[entry - CSP_WARDS], Standin_Ink_On(body), 1)});
         } else if (entry == CSP_NATURES_EYE || entry == CSP_INSPIRATIONS || entry == CSP_PROSPERITY) {
             const char *letters = entry == CSP_NATURES_EYE ? "NE" : entry == CSP_INSPIRATIONS ? "In" : "Pr";
-            picture = Packed({Standin_Label(20, 12, (uint8_t)(60 + entry), 8, letters, 15, 1)});
+            picture = Packed(
+                {Standin_Label(20, 12, (uint8_t)(60 + entry), 8, letters, Standin_Ink_On((uint8_t)(60 + entry)), 1)});
         } else if (entry == CSP_GAIAS_MASK) {
             picture = Mask(113, "Gaia", true);
         } else if (entry == CSP_FLYING_MASK) {

@@ -126,7 +126,8 @@ void Write_UNITS_LBX(const std::string &folder)
         figure.Fill_Ellipse(9, 8, 8, 7, colour);
         figure.Fill_Rect(4, 14, 13, 15, 215);  // the owner's banner colour
         std::string label = type < NUM_HERO_TYPES ? Standin_Numbered("H", type) : Initials(_unit_type_names[type]);
-        Standin_Print_Centred(figure, label, 2, 15);
+        // In the ink that stands out on the figure: white on the heroes' pale peach stood at 1.6:1.
+        Standin_Print_Centred(figure, label, 2, Standin_Ink_On(colour));
         (type < 120 ? first : second).Add(Standin_Picture({figure}));
     }
     Standin_Write_Archive(folder, first);

@@ -27,12 +27,13 @@ constexpr uint8_t INK = 15;
 
 uint8_t Wizard_Colour(int portrait) { return (uint8_t)(16 + portrait * 15); }
 
-// The face every portrait frame shares: the wizard's colour, a face and its number.
+// The face every portrait frame shares: the wizard's colour, a face and its number, in the ink that
+// stands out on the colour (white on the third wizard's pale pink stood at 1.2:1).
 Standin_Frame Face(int portrait)
 {
     Standin_Frame frame(PORTRAIT_W, PORTRAIT_H, Wizard_Colour(portrait));
     frame.Fill_Ellipse(58, 48, 30, 36, FACE);
-    Standin_Print(frame, 4, 4, Standin_Numbered("W", portrait), 1, INK);
+    Standin_Print(frame, 4, 4, Standin_Numbered("W", portrait), 1, Standin_Ink_On(Wizard_Colour(portrait)));
     return frame;
 }
 
@@ -72,7 +73,7 @@ Bytes Moods(int portrait)
     for (int k = 0; k < 3; ++k) {
         Standin_Frame frame = Face(portrait);
         Mouth(frame, false);
-        Standin_Print(frame, 40, 90, words[k], 1, INK);
+        Standin_Print(frame, 40, 90, words[k], 1, Standin_Ink_On(Wizard_Colour(portrait)));
         frame.Fill_Rect(100, 92, 111, 103, marks[k]);
         frames.push_back(frame);
     }

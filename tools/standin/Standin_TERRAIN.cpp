@@ -22,10 +22,11 @@ constexpr int SQUARE_WIDTH = 20;
 constexpr int SQUARE_HEIGHT = 18;
 constexpr int ANIMATION_PICTURES = 4;
 
+// The letter prints in the ink that stands out on the colour (Standin_Ink_On): white on grassland's
+// light green stood at 1.3:1, on the shore, forest, mountains, rivers and nodes under 4.5:1 too.
 struct Terrain_Kind {
     const char *letter;
     uint8_t colour[2];  // by plane
-    uint8_t ink[2];     // the letter's, by plane: dark on the light colours
     bool animated;
 };
 
@@ -49,10 +50,9 @@ enum {
 // lightness; each kind's colours, on both planes, are of the lightness whose place there holds
 // the kind's colour on the map (the sea blue, grassland green, hills brown, tundra pale).
 const Terrain_Kind kinds[NUM_KINDS] = {
-    {"O", {167, 147}, {15, 15}, true}, {"S", {3, 151}, {15, 15}, true},   {"G", {10, 86}, {15, 1}, false},
-    {"F", {2, 115}, {15, 15}, false},  {"H", {6, 182}, {15, 15}, false},  {"M", {7, 26}, {15, 15}, false},
-    {"D", {57, 57}, {1, 1}, false},    {"W", {66, 150}, {15, 15}, false}, {"T", {139, 156}, {1, 1}, false},
-    {"R", {9, 154}, {15, 1}, false},   {"N", {13, 11}, {15, 1}, false},   {"V", {37, 37}, {15, 15}, false},
+    {"O", {167, 147}, true},  {"S", {3, 151}, true},  {"G", {10, 86}, false}, {"F", {2, 115}, false},
+    {"H", {6, 182}, false},   {"M", {7, 26}, false},  {"D", {57, 57}, false}, {"W", {66, 150}, false},
+    {"T", {139, 156}, false}, {"R", {9, 154}, false}, {"N", {13, 11}, false}, {"V", {37, 37}, false},
 };
 
 int Kind_Of_Class(int c)
@@ -82,7 +82,7 @@ Standin_Frame Square(int kind, int plane, int step)
     }
     std::string letter = k.letter;
     if (plane == 1) letter[0] = (char)(letter[0] - 'A' + 'a');
-    Standin_Print_Centred(frame, letter, 2, k.ink[plane]);
+    Standin_Print_Centred(frame, letter, 2, Standin_Ink_On(k.colour[plane]));
     return frame;
 }
 

@@ -1,6 +1,9 @@
 #include "Standin_Text.h"
 
+#include <cmath>
+
 #include "Font_Image.h"
+#include "Palette.h"
 #include "STU_LE.h"
 
 namespace {
@@ -81,9 +84,42 @@ Standin_Frame Standin_Label(int width, int height, uint8_t body, uint8_t border,
     return frame;
 }
 
+namespace {
+
+constexpr uint8_t WHITE_INK = 15;
+constexpr uint8_t BLACK_INK = 16;
+constexpr double LEGIBLE_CONTRAST = 4.5;
+
+// The relative luminance of a colour of the built-in palette (channels of 0 to 63).
+double Builtin_Luminance(uint8_t index)
+{
+    static const double weights[3] = {0.2126, 0.7152, 0.0722};
+    const uint8_t *colours = Palette_Builtin_Image() + PALETTE_COLORS_OFFSET;
+    double sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        double value = colours[index * 3 + c] * 4 / 255.0;
+        sum += weights[c] * (value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double Contrast(uint8_t a, uint8_t b)
+{
+    double la = Builtin_Luminance(a), lb = Builtin_Luminance(b);
+    return la > lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05);
+}
+
+}  // namespace
+
+uint8_t Standin_Ink_On(uint8_t body)
+{
+    const double on_white = Contrast(body, WHITE_INK);
+    return on_white >= LEGIBLE_CONTRAST || on_white >= Contrast(body, BLACK_INK) ? WHITE_INK : BLACK_INK;
+}
+
 Bytes Standin_Thing(int width, int height, uint8_t body, const std::string &letters)
 {
-    return Standin_Picture({Standin_Label(width, height, body, 1, letters, 15, 4)});
+    return Standin_Picture({Standin_Label(width, height, body, 1, letters, Standin_Ink_On(body), 4)});
 }
 
 Bytes Standin_Word_Button(int width, int height, uint8_t body, const std::string &word, int style, uint8_t dark)

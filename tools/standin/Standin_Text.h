@@ -18,7 +18,12 @@ void Standin_Print_Centred(Standin_Frame &frame, const std::string &text, int st
 // A filled box with a one-pixel border and centred text.
 Standin_Frame Standin_Label(int width, int height, uint8_t body, uint8_t border, const std::string &text, uint8_t ink,
                             int style = 4);
-// A picture of a thing: a filled box of its colour with its letters, one frame.
+// The ink of letters on the body in the built-in palette, which the map and the screens of the game
+// proper show: white (15) where it stands at 4.5:1, else the one of white and black (16) that stands
+// out more, at least 4.58:1 on any body, where white alone stood at 1.1:1 on the palest colours.
+uint8_t Standin_Ink_On(uint8_t body);
+// A picture of a thing: a filled box of its colour with its letters in the ink that stands out on it,
+// one frame.
 Bytes Standin_Thing(int width, int height, uint8_t body, const std::string &letters);
 // A button of two frames, up and pressed, each with its word: dark words on the body, then white
 // words on the dark colour.
