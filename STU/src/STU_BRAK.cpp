@@ -106,6 +106,12 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     if (m_handling) _exit(3);
     m_handling = 1;
     STU_Log_Stop_Stderr_Waits();
+    // A pipe whose reader is gone refuses the report's lines rather than ending the process by
+    // SIGPIPE before it ends by its own signal.
+    struct sigaction ignore;
+    memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
 
     STU_Log_Crash_Drain();
 
@@ -151,6 +157,9 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     const int count = backtrace(frames, 64);
     if (count > 2) Say_Back_Trace(frames + 2, count - 2);
 
+    // What handled the signal before writes its own report (a sanitizer's), straight to standard
+    // error: it must not wait there either.
+    STU_Log_Stderr_Never_Waits();
     bool restored = false;
     for (int i = 0; i < 5; i++) {
         if (m_signals[i] != signal_number) continue;

@@ -920,6 +920,33 @@ void STU_Log_Say_On_Stderr(const char *text, size_t length)
     errno = saved;
 }
 
+void STU_Log_Stderr_Never_Waits(void)
+{
+    const int saved = errno;
+    struct stat info;
+    if (fstat(STDERR_FILENO, &info) != 0 || S_ISREG(info.st_mode)) {
+        errno = saved;
+        return;
+    }
+    bool reopened = false;
+    if (S_ISFIFO(info.st_mode) || (S_ISCHR(info.st_mode) && isatty(STDERR_FILENO))) {
+        const int fd = open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            reopened = dup2(fd, STDERR_FILENO) == STDERR_FILENO;
+            close(fd);
+        }
+    }
+    // A character device other than a terminal (/dev/null, /dev/full) never waits.
+    if (!reopened && !S_ISCHR(info.st_mode) && !STU_Log_Stderr_Ready()) {
+        const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            dup2(fd, STDERR_FILENO);
+            close(fd);
+        }
+    }
+    errno = saved;
+}
+
 namespace {
 // What standard error cannot take after a quit is left out, not kept back for a later write.
 ssize_t Write_Routed_Stderr(void *, const char *buffer, size_t size)

@@ -167,6 +167,12 @@ bool STU_Log_Stderr_Ready(void);
 // Writes text to standard error in pieces of up to PIPE_BUF bytes, each once STU_Log_Stderr_Ready;
 // the rest is left out when it is not. Async-signal-safe.
 void STU_Log_Say_On_Stderr(const char *text, size_t length);
+// For a crash report's successor (a sanitizer's handler, which writes its own report straight to
+// standard error): standard error never waits for this process from now on. A pipe or a terminal
+// is opened again, for this process alone, not to wait (what the shell shares is left as it was);
+// one that cannot be (a socket, a pipe whose reader is gone) and cannot take a piece at once is
+// given up for /dev/null. Async-signal-safe.
+void STU_Log_Stderr_Never_Waits(void);
 // stdio's standard error writes through STU_Log_Say_On_Stderr from then on, unbuffered as before:
 // every fprintf(stderr, ...) of the program and of its libraries. Once, before anything writes.
 void STU_Log_Route_Stderr(void);

@@ -258,6 +258,11 @@ void Note_Quit_Signal(int signal_number, siginfo_t *info, void *)
     }
     if (m_quit_signalled != 0) {
         static const char message[] = "tolva: a second quit signal: the program ends at once\n";
+        // A pipe whose reader is gone refuses these lines rather than ending the process by SIGPIPE
+        // before the unfinished files are said in the log.
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, nullptr);
         STU_Log_Handler_Line(SEV_WARN, LC_SDL2_PFL, __FILE__, __LINE__, __func__, message);
         STU_Log_Say_On_Stderr(message, sizeof message - 1);
         STU_BRAK_Say_Unfinished_Files();

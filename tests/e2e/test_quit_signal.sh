@@ -39,43 +39,69 @@ pass "a pipe put under the profile's name during the run is left as it is, said 
 
 # One SIGTERM, sent to the process as kill sends it, ends a run whose standard error is a pipe
 # nobody reads, while its --seed1 traces fill that pipe: once the quit is pending, a line the pipe
-# cannot take at once is left out (the log keeps it), so the run reaches its quit. Where the pipe
-# fills depends on the traced lines' length (they name their source files by the paths the build
-# gave them) and on the build's speed: the quit may be taken while the world is being made, whose
-# draws fill the log's ring between two event passes, and is said in the log all the same. The
-# simulated clock: the grace after the quit counts the game's frames, not the machine's speed.
+# cannot take at once is left out (the log keeps it), so the run reaches its quit. The pipe is read
+# until the world is being made (its traces name the landmasses' source), then no more: wherever
+# the clone lies (the traced lines name their source files by the paths the build gave them, so a
+# longer path fills the pipe sooner) and however fast the build, the signal comes while the world
+# is made, whose draws fill the log's ring between two event passes, and the quit is said in the
+# log all the same. The simulated clock: the grace after the quit counts the game's frames, not the
+# machine's speed.
 FIFO="$E2E_TMP/stderr.fifo"
+TAKEN="$E2E_TMP/stderr.taken"
 mkfifo "$FIFO"
-exec 7<>"$FIFO" # the pipe's reader, which never reads
+exec 7<>"$FIFO" # the pipe's reader, which stops reading
 set +e
 TOLVA_SIMULATED_CLOCK=1 timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --seed1 99 \
   --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/new_game_preset.txt" >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
 pid=$!
-# Under way once its traces fill half the pipe: the run soon waits to write, and stays there.
-python3 - "$pid" "$E2E_RUN_LIMIT" <<'PY'
-import array, fcntl, os, sys, termios, time
-pid, limit = int(sys.argv[1]), float(sys.argv[2])
+python3 - "$pid" "$E2E_RUN_LIMIT" "$TAKEN" <<'PY'
+import array, fcntl, os, select, sys, termios, time
+pid, limit, taken = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
 size = fcntl.fcntl(7, fcntl.F_GETPIPE_SZ)
-held = array.array("i", [0])
 deadline = time.monotonic() + limit
-while time.monotonic() < deadline:
+def running():
+    return os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline
+with open(taken, "wb") as kept:
+    tail = b""
+    while running():
+        if not select.select([7], [], [], 0.1)[0]:
+            continue
+        piece = os.read(7, 65536)
+        kept.write(piece)
+        if b"/worldgen/Landmasses.cpp:" in tail + piece:
+            break
+        tail = piece[-64:]
+    else:
+        sys.exit("the run never began to make its world")
+held = array.array("i", [0])
+while running():
     fcntl.ioctl(7, termios.FIONREAD, held)
     if held[0] >= size // 2:
         sys.exit(0)
-    if not os.path.exists(f"/proc/{pid}"):
-        break
     time.sleep(0.05)
 sys.exit(f"the run's traces never filled its standard error ({held[0]} of {size} bytes)")
 PY
-[ $? -eq 0 ] || { kill "$pid"; wait "$pid"; fail "the traced run never filled half its standard error"; }
+[ $? -eq 0 ] || { kill "$pid"; wait "$pid"; fail "the traced run never filled half its standard error while making its world"; }
 signal_tolva "$pid" TERM
 wait "$pid"
 RC=$?
 set -e
+# What the pipe still holds was taken too.
+python3 - "$TAKEN" <<'PY'
+import fcntl, os, sys
+fcntl.fcntl(7, fcntl.F_SETFL, fcntl.fcntl(7, fcntl.F_GETFL) | os.O_NONBLOCK)
+with open(sys.argv[1], "ab") as kept:
+    try:
+        while piece := os.read(7, 65536):
+            kept.write(piece)
+    except BlockingIOError:
+        pass
+PY
 exec 7<&-
 [ "$RC" -eq 0 ] || fail "exit code $RC after one SIGTERM with standard error a full pipe"
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "a second quit signal"
-# The pipe holds a few hundred traced draws; the log keeps those the run made past them.
-[ "$(grep -c "\[RNG-CALL\]" "$LOG")" -gt 1000 ] || fail "the log does not keep the draws traced past the full pipe"
+# The log keeps the draws traced past the full pipe, which the pipe did not take.
+[ "$(grep -c "\[RNG-CALL\]" "$LOG")" -gt "$(grep -c "^\[RNG-CALL\]" "$TAKEN")" ] ||
+  fail "the log does not keep the draws traced past the full pipe"
 pass "one SIGTERM ends a traced run whose standard error is a pipe nobody reads"

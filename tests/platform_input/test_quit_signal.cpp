@@ -179,42 +179,53 @@ TEST(Quit_Signal_Death, ASecondSignalEndsTheProgramAtOnce)
     }
 }
 
-// Standard error a full pipe nobody reads: what the second signal says goes to the log, which
-// keeps it, after the lines the log held.
+// Standard error a full pipe nobody reads, or a pipe whose reader is gone: what the second signal
+// says goes to the log, which keeps it, after the lines the log held, and the program ends by the
+// signal's status, not by SIGPIPE.
 TEST(Quit_Signal_Death, ASecondSignalsNotesReachTheLogWhenStandardErrorTakesNothing)
 {
     // Forked without a new start, so the child writes its log where this test reads it.
     GTEST_FLAG_SET(death_test_style, "fast");
-    Test_Temp_Dir dir;
-    EXPECT_EXIT(
-        {
-            alarm(30);  // a handler that waits on standard error ends the child here, not the test run
-            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-            STU_Log_Startup(nullptr);
-            Platform_Install_Quit_Signals();
-            Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, "Tolva: recording r.kpz is not whole\n");
-            dup2(Full_Pipe(), STDERR_FILENO);
-            STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
-            std::raise(SIGTERM);
-            std::raise(SIGTERM);
-        },
-        ::testing::ExitedWithCode(128 + SIGTERM), "");
-    const std::string log = Read_Text(dir / "tolva_log_new.txt");
-    // The whole line holding text, its position in the log.
-    auto line_with = [&log](const char *text, size_t *at) {
-        const size_t found = log.find(text);
-        if (found == std::string::npos) return std::string();
-        *at = log.rfind('\n', found) + 1;
-        return log.substr(*at, log.find('\n', found) - *at);
-    };
-    size_t last = 0, second = 0, note = 0;
-    EXPECT_NE(line_with("the last line logged", &last), "") << log;
-    const std::string second_line = line_with("tolva: a second quit signal: the program ends at once", &second);
-    const std::string note_line = line_with("Tolva: recording r.kpz is not whole", &note);
-    EXPECT_NE(second_line.find("] [WARN ] [SDL2_PFL               ] sdl2_PFL.cpp:"), std::string::npos) << log;
-    EXPECT_NE(note_line.find("] [ERROR] [GENERAL                ] STU_BRAK.cpp:"), std::string::npos) << log;
-    EXPECT_LT(last, second);
-    EXPECT_LT(second, note);
+    for (const bool reader_gone : {false, true}) {
+        Test_Temp_Dir dir;
+        EXPECT_EXIT(
+            {
+                alarm(30);  // a handler that waits on standard error ends the child here, not the test run
+                setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+                STU_Log_Startup(nullptr);
+                Platform_Install_Quit_Signals();
+                Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, "Tolva: recording r.kpz is not whole\n");
+                int ends[2];
+                if (reader_gone) {
+                    if (pipe(ends) != 0) std::_Exit(5);
+                    close(ends[0]);
+                } else {
+                    ends[1] = Full_Pipe();
+                }
+                dup2(ends[1], STDERR_FILENO);
+                STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
+                std::raise(SIGTERM);
+                std::raise(SIGTERM);
+            },
+            ::testing::ExitedWithCode(128 + SIGTERM), "")
+            << (reader_gone ? "the reader gone" : "a full pipe");
+        const std::string log = Read_Text(dir / "tolva_log_new.txt");
+        // The whole line holding text, its position in the log.
+        auto line_with = [&log](const char *text, size_t *at) {
+            const size_t found = log.find(text);
+            if (found == std::string::npos) return std::string();
+            *at = log.rfind('\n', found) + 1;
+            return log.substr(*at, log.find('\n', found) - *at);
+        };
+        size_t last = 0, second = 0, note = 0;
+        EXPECT_NE(line_with("the last line logged", &last), "") << log;
+        const std::string second_line = line_with("tolva: a second quit signal: the program ends at once", &second);
+        const std::string note_line = line_with("Tolva: recording r.kpz is not whole", &note);
+        EXPECT_NE(second_line.find("] [WARN ] [SDL2_PFL               ] sdl2_PFL.cpp:"), std::string::npos) << log;
+        EXPECT_NE(note_line.find("] [ERROR] [GENERAL                ] STU_BRAK.cpp:"), std::string::npos) << log;
+        EXPECT_LT(last, second);
+        EXPECT_LT(second, note);
+    }
 }
 
 // A quit is said in the log however full its ring is: a traced run's draws may fill the ring

@@ -149,56 +149,72 @@ TEST(CrashReporterDeathTest, FaultWhileReportingExitsWithThree)
 }
 
 // Standard error a full pipe nobody reads (a traced run's draws filled it), with or without a quit
-// pending: the crash line and the unfinished files reach the log, standard error is given only
-// what it takes at once, and the process ends by its signal at once.
+// pending, or a pipe whose reader is gone: the crash line and the unfinished files reach the log,
+// standard error is given only what it takes at once, and the process ends by its signal at once,
+// not by SIGPIPE. Under the sanitizer its own report of a fault follows ours, on standard error
+// too, and ends the process as soon.
 TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
+    enum Standard_Error { FULL_PIPE, READER_GONE };
     struct Case {
         const char *name;
+        Standard_Error standard_error;
         bool quit_pending;
         int signal_number;
         const char *reason;
     };
-    std::vector<Case> cases = {
-        {"an abort", false, SIGABRT, "SIGABRT (abort / failed assertion)"},
-        {"an abort after a quit", true, SIGABRT, "SIGABRT (abort / failed assertion)"},
+    const Case cases[] = {
+        {"an abort", FULL_PIPE, false, SIGABRT, "SIGABRT (abort / failed assertion)"},
+        {"an abort after a quit", FULL_PIPE, true, SIGABRT, "SIGABRT (abort / failed assertion)"},
+        {"a fault", FULL_PIPE, false, SIGSEGV, "SIGSEGV (invalid memory access)"},
+        {"an abort, the reader gone", READER_GONE, false, SIGABRT, "SIGABRT (abort / failed assertion)"},
+        {"a fault, the reader gone", READER_GONE, false, SIGSEGV, "SIGSEGV (invalid memory access)"},
     };
-#ifndef TOLVA_TEST_ASAN
-    // Under the sanitizer its own report of a fault follows ours, and waits on standard error.
-    cases.push_back({"a fault", false, SIGSEGV, "SIGSEGV (invalid memory access)"});
-#endif
     for (const Case &c : cases) {
         Test_Temp_Dir dir;
-        EXPECT_EXIT(
-            {
-                alarm(30);  // a report that waits on standard error ends the child here, not the test run
-                setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-                STU_Log_Startup(nullptr);
-                STU_BRAK_Install();
-                STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
-                STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
-                dup2(Full_Pipe(), STDERR_FILENO);
-                if (c.quit_pending) STU_Log_Note_Quit_Pending();
-                if (c.signal_number == SIGABRT) abort();
-                // Not null, so that the undefined-behaviour checks leave the fault to the hardware.
-                volatile uintptr_t where = 16;
-                volatile int *nowhere = reinterpret_cast<volatile int *>(where);
-                *nowhere = 1;
-            },
-            testing::KilledBySignal(c.signal_number), "")
-            << c.name;
+#ifdef TOLVA_TEST_ASAN
+        const bool sanitizer_ends = c.signal_number == SIGSEGV;
+#else
+        const bool sanitizer_ends = false;
+#endif
+        const auto crash = [&] {
+            alarm(30);  // a report that waits on standard error ends the child here, not the test run
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            STU_BRAK_Install();
+            STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
+            STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
+            int ends[2];
+            if (c.standard_error == READER_GONE) {
+                if (pipe(ends) != 0) _exit(5);
+                close(ends[0]);
+            } else {
+                ends[1] = Full_Pipe();
+            }
+            dup2(ends[1], STDERR_FILENO);
+            if (c.quit_pending) STU_Log_Note_Quit_Pending();
+            if (c.signal_number == SIGABRT) abort();
+            // Not null, so that the undefined-behaviour checks leave the fault to the hardware.
+            volatile uintptr_t where = 16;
+            volatile int *nowhere = reinterpret_cast<volatile int *>(where);
+            *nowhere = 1;
+        };
+        if (sanitizer_ends)
+            EXPECT_EXIT(crash(), testing::ExitedWithCode(1), "") << c.name;
+        else
+            EXPECT_EXIT(crash(), testing::KilledBySignal(c.signal_number), "") << c.name;
         const std::string log = Read_Text(dir / "tolva_log_new.txt");
         const size_t last = log.find("the last line logged\n");
-        const size_t crash = log.find(std::string("[FATAL] [GENERAL                ] STU_BRAK.cpp:"));
+        const size_t crash_line = log.find(std::string("[FATAL] [GENERAL                ] STU_BRAK.cpp:"));
         const size_t reason = log.find(std::string(c.reason) + "\n");
         const size_t note = log.find("] [ERROR] [GENERAL                ] STU_BRAK.cpp:");
-        ASSERT_NE(crash, std::string::npos) << c.name << log;
-        EXPECT_LT(last, crash) << c.name;
+        ASSERT_NE(crash_line, std::string::npos) << c.name << log;
+        EXPECT_LT(last, crash_line) << c.name;
         EXPECT_NE(reason, std::string::npos) << c.name << log;
-        EXPECT_EQ(log.rfind('\n', reason), log.rfind('\n', crash)) << c.name << ": the reason is the crash line's";
+        EXPECT_EQ(log.rfind('\n', reason), log.rfind('\n', crash_line)) << c.name << ": the reason is the crash line's";
         ASSERT_NE(note, std::string::npos) << c.name << log;
-        EXPECT_LT(crash, note) << c.name;
+        EXPECT_LT(crash_line, note) << c.name;
         EXPECT_NE(log.find("Tolva: recording r.kpz is not whole\n", note), std::string::npos) << c.name << log;
     }
 }
