@@ -8,8 +8,9 @@
 # as it is; a replay whose own log cannot be written is compared without it (its RECORD log without
 # the line after its last run line), and a cut RECORD log is not read as a mismatch; a recording
 # killed keeps its frames up to the kill, and its replay says that it was cut. A run refused by an
-# option leaves the recording it names as it stood; while a run records, another run's start on the
-# same name is refused and leaves it whole, and a refused recording fails the run (exit code 4).
+# option, or ended at start-up by a damaged game data file, leaves the recording it names as it
+# stood; while a run records, another run's start on the same name is refused and leaves it whole,
+# and a refused recording fails the run (exit code 4).
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -78,6 +79,18 @@ for c in "${cases[@]}"; do
   [ ! -e "$E2E_TMP/earlier-REPLAY.log" ] || fail "$first $file $second $argument: a REPLAY log was made"
 done
 pass "a run refused by an option leaves the recording it names as it stood"
+
+# A run that a game data file found damaged at start-up ends (exit code 1) before its first frame:
+# it did not play, and leaves the recording it names as it stood too.
+cp "$TOLVA_DATA_DIR/FONTS.LBX" "$E2E_TMP/FONTS.LBX"
+head -c 300 "$E2E_TMP/FONTS.LBX" > "$TOLVA_DATA_DIR/FONTS.LBX"
+run_tolva ZOLAN --headless --record "$R" --scenario "$E2E_TMP/scenario.txt"
+cp "$E2E_TMP/FONTS.LBX" "$TOLVA_DATA_DIR/FONTS.LBX"
+expect_rc 1
+expect_in_file "$ERR" "FONTS.LBX [entry"
+cmp -s "$R" "$E2E_TMP/earlier.copy" && cmp -s "$E2E_TMP/earlier-RECORD.log" "$E2E_TMP/earlier-RECORD.copy" ||
+  fail "a run ended at start-up by a damaged data file did not leave the earlier recording as it stood"
+pass "a run ended at start-up before its first frame leaves the recording it names as it stood"
 
 printf '# Tolva Replay v1\n# frame_count=1\n0,0,0,1,1,0,0,0\n' > "$E2E_TMP/old.rpl"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/old.rpl" --scenario "$E2E_TMP/scenario.txt"
