@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -512,6 +513,17 @@ int Platform_Record_Start(const char *path)
     if (file == nullptr) {
         const std::string text = Said_By_Name(errno) ? "\"" + std::string(path) + "\" " + why
                                                      : "it cannot be opened for writing (" + why + ")";
+        return Refuse_Recording(path, text.c_str());
+    }
+    // A log name that leads to the recording itself (a link, or a second name of the file) would
+    // have both written into one file.
+    struct stat file_info;
+    struct stat log_info;
+    if (fstat(fileno(file), &file_info) == 0 && stat(log_name, &log_info) == 0 && file_info.st_dev == log_info.st_dev &&
+        file_info.st_ino == log_info.st_ino) {
+        fclose(file);
+        const std::string text =
+            "its log \"" + std::string(log_name) + "\" is the recording's own file; it is left as it is";
         return Refuse_Recording(path, text.c_str());
     }
     m_record_log.owner_says = true;

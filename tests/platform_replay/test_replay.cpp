@@ -1028,3 +1028,28 @@ TEST_F(Replay, ARunEndedBeforeItsFirstFrameLeavesTheRecordingAsItStood)
         }
     }
 }
+
+// A log name that leads to the recording itself (a link to it, or a second name of the file) is
+// refused by name, and the file is left as it stood.
+TEST_F(Replay, ALogNameThatIsTheRecordingItselfIsRefused)
+{
+    const std::string path = dir / "game.rpl";
+    const std::string record_log = dir / "game-RECORD.log";
+    for (const bool link : {true, false}) {
+        std::filesystem::remove(path);
+        std::filesystem::remove(record_log);
+        Write_Text(path, "an earlier recording\n");
+        if (link)
+            std::filesystem::create_symlink("game.rpl", record_log);
+        else
+            std::filesystem::create_hard_link(path, record_log);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << link;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "Tolva: recording " + path + " not started: its log \"" + record_log +
+                            "\" is the recording's own file; it is left as it is\n")
+            << link;
+        EXPECT_EQ(Platform_Record_Failed(), 1);
+        EXPECT_EQ(Read_Text(path), "an earlier recording\n") << link;
+    }
+}
