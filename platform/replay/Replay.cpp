@@ -70,6 +70,11 @@ FILE *m_play_file = nullptr;
 // The playback's readable log; the comparison reads the playback's state lines from memory, so
 // that a REPLAY log that cannot be written does not keep the playback from being compared.
 STU_Stream m_play_log;
+// The REPLAY log is emptied and takes its header at the playback's first frame, or at a stop
+// before one; until then it is held as it stood, with whether the start made it.
+bool m_play_log_begun = false;
+bool m_play_log_made = false;
+std::string m_play_log_path;
 std::vector<std::string> m_play_states;
 uint32_t m_play_frame_count = 0;
 uint32_t m_play_next_index = 0;
@@ -323,6 +328,7 @@ int Stopped_Before_First_Frame(const char *path, const Replay_Header &header, ch
 }
 
 void Abandon_Recording(void);
+void Abandon_Play_Log(void);
 
 void Record_Exit_Handler(void)
 {
@@ -330,6 +336,7 @@ void Record_Exit_Handler(void)
     // ends by itself before the first frame (a fatal error at start-up) did not play: what stood
     // under the recording's names is left as it was.
     if (m_recording && !m_record_begun) Abandon_Recording();
+    if (m_playing && !m_play_log_begun) Abandon_Play_Log();
     if (m_recording) Platform_Record_Stop();
     if (m_playing) Platform_Replay_Stop();
 }
@@ -613,6 +620,47 @@ int Platform_Record_Active(void) { return m_recording; }
 
 // ---------------------------------------------------------------- playback
 
+namespace {
+
+// Said once; the playback goes on, and is compared from what it keeps in memory.
+void Play_Log_Not_Written(const std::string &why)
+{
+    const char *log_name = m_play_log_path.c_str();
+    const std::string what = errno == STU_NOT_REGULAR ? why : "cannot be written (" + why + ")";
+    REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" %s; the playback is compared without it", log_name, what.c_str());
+    fprintf(stderr, "Tolva: the REPLAY log \"%s\" %s; the replay is compared without it\n", log_name, what.c_str());
+}
+
+// Empties the REPLAY log held since the start and writes its header.
+void Begin_Play_Log(void)
+{
+    m_play_log_begun = true;
+    if (m_play_log.file == nullptr) return;
+    std::string why;
+    if (!STU_Empty_Stream_File(m_play_log.file, &why)) {
+        STU_Remove_Made_Stream_File(m_play_log_path.c_str(), m_play_log_made);
+        fclose(m_play_log.file);
+        m_play_log.file = nullptr;
+        Play_Log_Not_Written(why);
+        return;
+    }
+    Write_Log_Header(m_play_log, m_play_path, "REPLAY");
+}
+
+// Leaves the REPLAY log of a playback that never began as it stood (removing it when its start made it).
+void Abandon_Play_Log(void)
+{
+    m_play_log_begun = true;
+    if (m_play_log.file == nullptr) return;
+    STU_Remove_Made_Stream_File(m_play_log_path.c_str(), m_play_log_made);
+    fclose(m_play_log.file);
+    m_play_log.file = nullptr;
+    REPLAY_LOG("REPLAY: playback not begun: the run ended before its first frame; %s is left as it stood",
+               m_play_log_path.c_str());
+}
+
+}  // namespace
+
 int Platform_Replay_Start(const char *path)
 {
     m_start_error = "";
@@ -699,14 +747,12 @@ int Platform_Replay_Start(const char *path)
     m_playing = 1;
     m_play_states.clear();
     std::string why;
-    if (Open_Log(m_play_log, log_name, 0, &why)) {
-        Write_Log_Header(m_play_log, path, "REPLAY");
-    } else {
-        // Said once; the playback goes on, and is compared from what it keeps in memory.
-        const std::string what = errno == STU_NOT_REGULAR ? why : "cannot be written (" + why + ")";
-        REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" %s; the playback is compared without it", log_name, what.c_str());
-        fprintf(stderr, "Tolva: the REPLAY log \"%s\" %s; the replay is compared without it\n", log_name, what.c_str());
-    }
+    // Held as it stands until the first frame (Begin_Play_Log): a run that ends before it (a game
+    // data file found damaged at start-up) leaves it so.
+    m_play_log_begun = false;
+    m_play_log_made = false;
+    m_play_log_path = log_name;
+    if (!Open_Log(m_play_log, log_name, STU_STREAM_KEPT, &why, &m_play_log_made)) Play_Log_Not_Written(why);
     Run_Reset(m_play_run);
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
@@ -724,6 +770,7 @@ int Platform_Replay_Start(const char *path)
 int Replay_Inject_Frame(void)
 {
     if (!m_playing) return 0;
+    if (!m_play_log_begun) Begin_Play_Log();
     uint64_t now = Now();
     if (!m_play_clock_started) {
         m_play_clock_start = now;
@@ -812,6 +859,8 @@ void Settle_Last_Frames(void)
 void Platform_Replay_Stop(void)
 {
     if (!m_playing || m_play_file == nullptr) return;
+    // A playback stopped before its first frame has a log of no frame.
+    if (!m_play_log_begun) Begin_Play_Log();
     Settle_Last_Frames();
     REPLAY_LOG("REPLAY: playback stopped at frame %u / %u", m_play_next_index, m_play_frame_count);
     Write_Run_Line(m_play_log, "PLAY", m_play_run);
