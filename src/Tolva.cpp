@@ -523,7 +523,7 @@ int Tolva_Main(int argc, char **argv)
     bool capture_failed = false;
     if (capture_dir != nullptr) {
         if (Platform_Capture_Start(capture_dir, capture_fps) == 0)
-            atexit(Platform_Capture_Stop);
+            atexit(Platform_Capture_End_At_Exit);
         else
             capture_failed = true;
     }

@@ -474,6 +474,14 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
     return 1;
 }
 
+void STU_Atomic_Drop(STU_Atomic_Write *write)
+{
+    if (write == nullptr || write->file == nullptr) return;
+    fclose(write->file);
+    write->file = nullptr;
+    Drop_Temporary(write->temp);
+}
+
 int STU_Write_File_Atomic(const char *path, const void *data, size_t size)
 {
     return Write_Atomic(path, true, data, size);

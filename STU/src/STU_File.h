@@ -47,6 +47,9 @@ FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write);
 // fails as Begin refuses it; so does a link put there that leads nowhere or to no regular file,
 // and one to a regular file is written through, as Begin follows a link.
 int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error);
+// Drops a write begun and not wanted: its temporary is closed and removed, the target left as it
+// is, and nothing is noted.
+void STU_Atomic_Drop(STU_Atomic_Write *write);
 
 // Writes size bytes to path through the temporary and a rename. 1 on success, 0 on any failure
 // (the old file, if any, is then untouched and the temporary removed).

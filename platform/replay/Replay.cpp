@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +54,12 @@ int m_recording = 0;
 STU_Stream m_record_file;
 STU_Stream m_record_log;
 int m_record_failed = 0;
+// A recording begins (its files emptied and its header written) at its first frame, or at a stop
+// before one; until then its files are held as they stood, with whether its start made them.
+bool m_record_begun = false;
+bool m_record_made = false;
+bool m_record_log_made = false;
+uint32_t m_record_seed = 0;
 uint32_t m_record_frames = 0;
 uint64_t m_record_start_ms = 0;
 uint64_t m_record_previous_t = 0;
@@ -63,6 +70,11 @@ FILE *m_play_file = nullptr;
 // The playback's readable log; the comparison reads the playback's state lines from memory, so
 // that a REPLAY log that cannot be written does not keep the playback from being compared.
 STU_Stream m_play_log;
+// The REPLAY log is emptied and takes its header at the playback's first frame, or at a stop
+// before one; until then it is held as it stood, with whether the start made it.
+bool m_play_log_begun = false;
+bool m_play_log_made = false;
+std::string m_play_log_path;
 std::vector<std::string> m_play_states;
 uint32_t m_play_frame_count = 0;
 uint32_t m_play_next_index = 0;
@@ -340,9 +352,16 @@ int Stopped_Before_First_Frame(const char *path, const Replay_Header &header, ch
     return whole ? 0 : 1;
 }
 
+void Abandon_Recording(void);
+void Abandon_Play_Log(void);
+
 void Record_Exit_Handler(void)
 {
-    // However the program ends, the recording is finished with its frame count.
+    // However the program ends, the recording is finished with its frame count. A program that
+    // ends by itself before the first frame (a fatal error at start-up) did not play: what stood
+    // under the recording's names is left as it was.
+    if (m_recording && !m_record_begun) Abandon_Recording();
+    if (m_playing && !m_play_log_begun) Abandon_Play_Log();
     if (m_recording) Platform_Record_Stop();
     if (m_playing) Platform_Replay_Stop();
 }
@@ -454,6 +473,55 @@ void Write_Frame_Count(void)
                     ferror(file) ? strerror(errno) : "its \"# frame_count=\" line is gone, the count is not written");
 }
 
+// Empties the recording's file and log and writes their headers; 1 when done. A recording that
+// cannot begin is said as not started and removes the files its start made.
+bool Begin_Recording(void)
+{
+    m_record_begun = true;
+    const std::string path = m_record_file.name;
+    const std::string log_name = m_record_log.name;
+    std::string why;
+    if (!STU_Empty_Stream_File(m_record_file.file, &why) || !STU_Empty_Stream_File(m_record_log.file, &why)) {
+        const std::string text = "it cannot be emptied for writing (" + why + ")";
+        STU_Remove_Made_Stream_File(path.c_str(), m_record_made);
+        STU_Remove_Made_Stream_File(log_name.c_str(), m_record_log_made);
+        Close_Recording();
+        Refuse_Recording(path.c_str(), text.c_str());
+        return false;
+    }
+    Write_Log_Header(m_record_log, path.c_str(), "RECORD");
+    STU_Stream_Printf(&m_record_file, "%s\n# random_seed=%u\n# screen_scale=%d\n# scale_mode=%s\n# aspect_ratio=%s\n",
+                      REPLAY_MAGIC, m_record_seed, Platform_Get_Scale(),
+                      Viewport_Scale_Mode_Name(Platform_Video_Scale_Mode()),
+                      Viewport_Aspect_Ratio_Name(Platform_Video_Pixel_Aspect()));
+    STU_Stream_Printf(&m_record_file, "# frame_count=%-10u\n", 0u);
+    STU_Stream_Printf(&m_record_file,
+                      "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n");
+    Flush_Recording();
+    if (!Recording_Whole()) {
+        STU_Remove_Made_Stream_File(path.c_str(), m_record_made);
+        STU_Remove_Made_Stream_File(log_name.c_str(), m_record_log_made);
+        Fail_Recording();
+        return false;
+    }
+    // Said should a second quit signal or a crash end the run before the stop.
+    const std::string note = "Tolva: recording " + path + " is not whole\n";
+    Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, note.c_str());
+    return true;
+}
+
+// Leaves the files of a recording that never began as they stood (removing those its start made),
+// and lets their locks go.
+void Abandon_Recording(void)
+{
+    const std::string path = m_record_file.name;
+    STU_Remove_Made_Stream_File(path.c_str(), m_record_made);
+    STU_Remove_Made_Stream_File(m_record_log.name.c_str(), m_record_log_made);
+    Close_Recording();
+    REPLAY_LOG("REPLAY: recording not begun: the run ended before its first frame; %s is left as it stood",
+               path.c_str());
+}
+
 }  // namespace
 
 int Platform_Record_Start(const char *path)
@@ -479,6 +547,17 @@ int Platform_Record_Start(const char *path)
                                                      : "it cannot be opened for writing (" + why + ")";
         return Refuse_Recording(path, text.c_str());
     }
+    // A log name that leads to the recording itself (a link, or a second name of the file) would
+    // have both written into one file.
+    struct stat file_info;
+    struct stat log_info;
+    if (fstat(fileno(file), &file_info) == 0 && stat(log_name, &log_info) == 0 && file_info.st_dev == log_info.st_dev &&
+        file_info.st_ino == log_info.st_ino) {
+        fclose(file);
+        const std::string text =
+            "its log \"" + std::string(log_name) + "\" is the recording's own file; it is left as it is";
+        return Refuse_Recording(path, text.c_str());
+    }
     m_record_log.owner_says = true;
     if (!Open_Log(m_record_log, log_name, flags, &why, &log_made)) {
         const std::string text = Said_By_Name(errno) ? "its log \"" + std::string(log_name) + "\" " + why
@@ -488,24 +567,14 @@ int Platform_Record_Start(const char *path)
         fclose(file);
         return Refuse_Recording(path, text.c_str());
     }
-    if (!STU_Empty_Stream_File(file, &why) || !STU_Empty_Stream_File(m_record_log.file, &why)) {
-        const std::string text = "it cannot be emptied for writing (" + why + ")";
-        STU_Remove_Made_Stream_File(path, made);
-        STU_Remove_Made_Stream_File(log_name, log_made);
-        fclose(file);
-        STU_Stream_Close(&m_record_log);
-        return Refuse_Recording(path, text.c_str());
-    }
-    Write_Log_Header(m_record_log, path, "RECORD");
+    // Both are held, as they stood, until the first frame (Begin_Recording): a run that ends before
+    // it (a game data file found damaged at start-up) leaves them so.
     STU_Stream_Attach(&m_record_file, file, path, nullptr);
     m_record_file.owner_says = true;
-    uint32_t seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
-    STU_Stream_Printf(&m_record_file, "%s\n# random_seed=%u\n# screen_scale=%d\n# scale_mode=%s\n# aspect_ratio=%s\n",
-                      REPLAY_MAGIC, seed, Platform_Get_Scale(), Viewport_Scale_Mode_Name(Platform_Video_Scale_Mode()),
-                      Viewport_Aspect_Ratio_Name(Platform_Video_Pixel_Aspect()));
-    STU_Stream_Printf(&m_record_file, "# frame_count=%-10u\n", 0u);
-    STU_Stream_Printf(&m_record_file,
-                      "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n");
+    m_record_made = made;
+    m_record_log_made = log_made;
+    m_record_begun = false;
+    m_record_seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
     m_record_frames = 0;
     m_record_start_ms = Now();
     m_record_previous_t = 0;
@@ -515,23 +584,14 @@ int Platform_Record_Start(const char *path)
         atexit(Record_Exit_Handler);
         m_exit_handler_registered = 1;
     }
-    Flush_Recording();
-    if (!Recording_Whole()) {
-        STU_Remove_Made_Stream_File(path, made);
-        STU_Remove_Made_Stream_File(log_name, log_made);
-        Fail_Recording();
-        return -1;
-    }
-    // Said should a second quit signal or a crash end the run before the stop.
-    const std::string note = "Tolva: recording " + std::string(path) + " is not whole\n";
-    Platform_Quit_Signal_Note(PLATFORM_NOTE_RECORDING, note.c_str());
-    REPLAY_LOG("REPLAY: recording started -> %s  (random_seed=%u)", path, seed);
+    REPLAY_LOG("REPLAY: recording started -> %s  (random_seed=%u)", path, m_record_seed);
     return 0;
 }
 
 void Replay_Capture_Frame(void)
 {
     if (!m_recording || m_record_file.file == nullptr) return;
+    if (!m_record_begun && !Begin_Recording()) return;
     uint64_t t = Now() - m_record_start_ms;
     uint64_t delta = t - m_record_previous_t;
     m_record_previous_t = t;
@@ -562,6 +622,8 @@ void Replay_Capture_Frame(void)
 void Platform_Record_Stop(void)
 {
     if (!m_recording || m_record_file.file == nullptr) return;
+    // A run stopped before its first frame is a whole recording of no frame.
+    if (!m_record_begun && !Begin_Recording()) return;
     Write_Run_Line(m_record_log, "REC", m_record_run);
     // After the last frame's run line, which tells a whole log, the frames recorded, for the reader.
     Log_Printf(m_record_log, "%s%u frames\n", REPLAY_LOG_END, m_record_frames);
@@ -582,6 +644,47 @@ int Platform_Record_Failed(void) { return m_record_failed; }
 int Platform_Record_Active(void) { return m_recording; }
 
 // ---------------------------------------------------------------- playback
+
+namespace {
+
+// Said once; the playback goes on, and is compared from what it keeps in memory.
+void Play_Log_Not_Written(const std::string &why)
+{
+    const char *log_name = m_play_log_path.c_str();
+    const std::string what = errno == STU_NOT_REGULAR ? why : "cannot be written (" + why + ")";
+    REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" %s; the playback is compared without it", log_name, what.c_str());
+    fprintf(stderr, "Tolva: the REPLAY log \"%s\" %s; the replay is compared without it\n", log_name, what.c_str());
+}
+
+// Empties the REPLAY log held since the start and writes its header.
+void Begin_Play_Log(void)
+{
+    m_play_log_begun = true;
+    if (m_play_log.file == nullptr) return;
+    std::string why;
+    if (!STU_Empty_Stream_File(m_play_log.file, &why)) {
+        STU_Remove_Made_Stream_File(m_play_log_path.c_str(), m_play_log_made);
+        fclose(m_play_log.file);
+        m_play_log.file = nullptr;
+        Play_Log_Not_Written(why);
+        return;
+    }
+    Write_Log_Header(m_play_log, m_play_path, "REPLAY");
+}
+
+// Leaves the REPLAY log of a playback that never began as it stood (removing it when its start made it).
+void Abandon_Play_Log(void)
+{
+    m_play_log_begun = true;
+    if (m_play_log.file == nullptr) return;
+    STU_Remove_Made_Stream_File(m_play_log_path.c_str(), m_play_log_made);
+    fclose(m_play_log.file);
+    m_play_log.file = nullptr;
+    REPLAY_LOG("REPLAY: playback not begun: the run ended before its first frame; %s is left as it stood",
+               m_play_log_path.c_str());
+}
+
+}  // namespace
 
 int Platform_Replay_Start(const char *path)
 {
@@ -674,14 +777,12 @@ int Platform_Replay_Start(const char *path)
     m_playing = 1;
     m_play_states.clear();
     std::string why;
-    if (Open_Log(m_play_log, log_name, 0, &why)) {
-        Write_Log_Header(m_play_log, path, "REPLAY");
-    } else {
-        // Said once; the playback goes on, and is compared from what it keeps in memory.
-        const std::string what = errno == STU_NOT_REGULAR ? why : "cannot be written (" + why + ")";
-        REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" %s; the playback is compared without it", log_name, what.c_str());
-        fprintf(stderr, "Tolva: the REPLAY log \"%s\" %s; the replay is compared without it\n", log_name, what.c_str());
-    }
+    // Held as it stands until the first frame (Begin_Play_Log): a run that ends before it (a game
+    // data file found damaged at start-up) leaves it so.
+    m_play_log_begun = false;
+    m_play_log_made = false;
+    m_play_log_path = log_name;
+    if (!Open_Log(m_play_log, log_name, STU_STREAM_KEPT, &why, &m_play_log_made)) Play_Log_Not_Written(why);
     Run_Reset(m_play_run);
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);
@@ -699,6 +800,7 @@ int Platform_Replay_Start(const char *path)
 int Replay_Inject_Frame(void)
 {
     if (!m_playing) return 0;
+    if (!m_play_log_begun) Begin_Play_Log();
     uint64_t now = Now();
     if (!m_play_clock_started) {
         m_play_clock_start = now;
@@ -787,6 +889,8 @@ void Settle_Last_Frames(void)
 void Platform_Replay_Stop(void)
 {
     if (!m_playing || m_play_file == nullptr) return;
+    // A playback stopped before its first frame has a log of no frame.
+    if (!m_play_log_begun) Begin_Play_Log();
     Settle_Last_Frames();
     REPLAY_LOG("REPLAY: playback stopped at frame %u / %u", m_play_next_index, m_play_frame_count);
     Write_Run_Line(m_play_log, "PLAY", m_play_run);

@@ -26,7 +26,10 @@ void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream,
 // under either name, which is left as it is and never waited on, a file or log that another run
 // records into, a recording or playback running) is said in the log and on standard error, and
 // removes the files the start made. The file and its log are locked until the stop: a start on
-// either name in another run is refused and leaves them whole. Each frame reaches the file, and
+// either name in another run is refused and leaves them whole. Both are emptied, and their headers
+// written, at the first frame (or at a stop before one): a program that ends by itself before it (a
+// game data file found damaged at start-up) did not play, and leaves what stood under both names
+// as it was, removing what its start made. Each frame reaches the file, and
 // each state change the log, in the event pass that captured it: a run killed keeps them, with a
 // frame count of 0, which only the stop overwrites.
 int Platform_Record_Start(const char *path);

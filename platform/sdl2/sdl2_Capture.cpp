@@ -57,6 +57,11 @@ int m_failed = 0;
 // The video file's lock, held from the start until the description is written at the stop (after
 // the files are closed): another run's capture into the folder is refused until then.
 int m_lock_fd = -1;
+// The capture begins (its description written, its video emptied, its sound file too once the
+// sound's format is known) at its first frame, or at a stop before one; until then its files are
+// held, locked, as they stood, with whether the start made the video file.
+bool m_begun = false;
+bool m_video_made = false;
 uint64_t (*m_clock)(void) = nullptr;
 
 uint64_t Now(void) { return m_clock != nullptr ? m_clock() : Platform_Get_Millies(); }
@@ -159,11 +164,11 @@ void Write_Audio_Locked(const void *data, size_t size)
         m_audio_error.store(errno != 0 ? errno : EIO);
 }
 
-// Caller holds m_audio_lock. Once the format is known, the sound file opened at the start is
-// emptied and takes its header.
+// Caller holds m_audio_lock. Once the capture has begun and the format is known, the sound file
+// opened at the start is emptied and takes its header.
 void Begin_Audio_Locked(void)
 {
-    if (!m_active.load() || m_audio.file == nullptr || m_audio_begun || m_audio_frequency <= 0 ||
+    if (!m_active.load() || !m_begun || m_audio.file == nullptr || m_audio_begun || m_audio_frequency <= 0 ||
         m_audio_channels <= 0 || m_audio_bits <= 0) {
         return;
     }
@@ -286,7 +291,12 @@ int Open_Kept(Kept_File *kept, const char *name, int flags)
     std::string why;
     kept->file = STU_Open_Stream_File(kept->path.c_str(), flags | STU_STREAM_KEPT | STU_STREAM_LOCK, &why, &kept->made);
     if (kept->file != nullptr) return 1;
-    std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", kept->path.c_str(), why.c_str());
+    // What stands under the name and is not written (no regular file, or one another run writes) is
+    // said by that name and the opener's reason.
+    if (errno == STU_NOT_REGULAR || errno == STU_IN_USE)
+        std::fprintf(stderr, "[capture] \"%s\" %s\n", kept->path.c_str(), why.c_str());
+    else
+        std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", kept->path.c_str(), why.c_str());
     return 0;
 }
 
@@ -297,6 +307,54 @@ void Drop_Kept(Kept_File *kept)
     STU_Remove_Made_Stream_File(kept->path.c_str(), kept->made);
     std::fclose(kept->file);
     kept->file = nullptr;
+}
+
+// The files of a capture that never began are closed as they stood (those its start made removed,
+// while their locks are held), and their locks let go.
+void Abandon_Capture(void)
+{
+    if (m_video.file != nullptr) {
+        STU_Remove_Made_Stream_File(m_video.name.c_str(), m_video_made);
+        std::fclose(m_video.file);
+        m_video.file = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_audio_lock);
+        m_active.store(0);
+        Close_Audio_Locked();
+    }
+    Release_Folder_Lock();
+}
+
+// The new description (no frame yet) takes the place of an earlier capture's before its video is
+// emptied: no earlier description ever stands beside a new video. 1 when begun; one that cannot
+// begin is refused, said once by the file's path and why, and leaves the earlier capture whole.
+bool Begin_Capture(void)
+{
+    m_begun = true;
+    // The frames and the sound both start here: sound heard before it is not kept.
+    m_start_ms = Now();
+    auto refuse = [](const std::string &path, const char *step, const char *why) {
+        std::fprintf(stderr, "[capture] cannot %s '%s': %s\n", step, path.c_str(), why);
+        Abandon_Capture();
+        m_failed = 1;
+        return false;
+    };
+    if (!Write_Info()) return refuse(Join("capture_info.txt"), "write", STU_File_Last_Failure());
+    std::string why;
+    if (!STU_Empty_Stream_File(m_video.file, &why)) return refuse(m_video.name, "empty", why.c_str());
+    {
+        std::lock_guard<std::mutex> guard(m_audio_lock);
+        Begin_Audio_Locked();
+    }
+    if (!Audio_Whole()) {
+        Fail_Capture(m_audio.failure);
+        return false;
+    }
+    // Said should a second quit signal or a crash end the run before the stop.
+    const std::string note = "Tolva: the capture in '" + std::string(m_folder) + "' is not whole\n";
+    Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, note.c_str());
+    return true;
 }
 
 }  // namespace
@@ -341,62 +399,62 @@ int Platform_Capture_Start(const char *folder, int fps)
     // leaves the capture in the folder as it was, and removes only the files it made itself.
     Kept_File video;
     Kept_File audio;
-    STU_Atomic_Write info;
     if (!Open_Kept(&video, "video_rgb24.raw", 0) || !Open_Kept(&audio, "audio.wav", STU_STREAM_READ_BACK)) {
         Drop_Kept(&video);
         m_failed = 1;
         return 1;
     }
-    // The refusals before the capture begins, each said once by the file's path and why.
-    auto refuse = [&](const char *step, const std::string &path, const char *why) {
-        std::fprintf(stderr, "[capture] cannot %s '%s': %s\n", step, path.c_str(), why);
+    // A description that cannot be written under its name refuses the start, said once by its path
+    // and why; the one begun here is dropped, and written at the first frame.
+    STU_Atomic_Write info;
+    if (!Begin_Info(&info)) {
+        std::fprintf(stderr, "[capture] cannot write '%s': %s\n", Join("capture_info.txt").c_str(),
+                     STU_File_Last_Failure());
         Drop_Kept(&video);
         Drop_Kept(&audio);
         m_failed = 1;
         return 1;
-    };
-    if (!Begin_Info(&info)) return refuse("write", Join("capture_info.txt"), STU_File_Last_Failure());
+    }
+    STU_Atomic_Drop(&info);
     std::free(m_frame);
     m_frame = nullptr;
     m_width = CAPTURE_WIDTH;
     m_height = CAPTURE_HEIGHT;
     m_frames_written = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_audio_lock);
-        m_audio_bytes = 0;
-    }
-    // The new description (no frame yet) takes the place of an earlier capture's before its video is
-    // emptied: no earlier description ever stands beside a new video. One that cannot be written
-    // refuses the start with the earlier capture whole.
-    if (!Finish_Info(&info, 0)) return refuse("write", Join("capture_info.txt"), STU_File_Last_Failure());
-    std::string why;
-    if (!STU_Empty_Stream_File(video.file, &why)) return refuse("empty", video.path, why.c_str());
     // Held past the video's close, until the stop's description is written.
     Release_Folder_Lock();
     m_lock_fd = fcntl(fileno(video.file), F_DUPFD_CLOEXEC, 0);
     STU_Stream_Attach(&m_video, video.file, video.path.c_str(), nullptr);
     m_video.owner_says = true;
     m_audio.owner_says = true;
-    m_start_ms = Now();
+    m_video_made = video.made;
+    m_begun = false;
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
+        m_audio_bytes = 0;
         m_audio_error.store(0);
         m_audio_begin_failure.clear();
         STU_Stream_Attach(&m_audio, audio.file, audio.path.c_str(), nullptr);
         m_audio_begun = false;
         m_audio_made = audio.made;
         m_active.store(1);
-        Begin_Audio_Locked();
     }
-    if (!Audio_Whole()) {
-        Fail_Capture(m_audio.failure);
-        return 1;
-    }
-    // Said should a second quit signal or a crash end the run before the stop.
-    const std::string note = "Tolva: the capture in '" + std::string(m_folder) + "' is not whole\n";
-    Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, note.c_str());
     std::fprintf(stderr, "[capture] started: dir='%s' fps=%d\n", m_folder, m_fps);
     return 0;
+}
+
+void Platform_Capture_End_At_Exit(void)
+{
+    if (!m_active.load()) return;
+    if (m_begun) {
+        Platform_Capture_Stop();
+        return;
+    }
+    Abandon_Capture();
+    std::free(m_frame);
+    m_frame = nullptr;
+    std::fprintf(stderr, "[capture] not begun: the run ended before its first frame; '%s' is left as it stood\n",
+                 m_folder);
 }
 
 int Platform_Capture_Parse_Fps(const char *text, int *fps)
@@ -453,6 +511,7 @@ void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, 
     if (!m_active.load() || pixels == nullptr || palette_rgba == nullptr || width <= 0 || height <= 0) {
         return;
     }
+    if (!m_begun && !Begin_Capture()) return;
     if (!Audio_Whole()) {
         Fail_Capture(m_audio.failure);
         return;
@@ -492,6 +551,8 @@ void Platform_Capture_Stop(void)
     if (!m_active.load()) {
         return;
     }
+    // A capture stopped before its first frame is a whole capture of no frame.
+    if (!m_begun && !Begin_Capture()) return;
     int whole = Audio_Whole();
     if (whole && m_frame != nullptr) {
         uint64_t before = m_frames_written;

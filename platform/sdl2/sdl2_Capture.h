@@ -9,10 +9,12 @@
 // written, never a pipe, a device, a socket or a folder under the name, and no open waits), or
 // another run captures into the folder (its files are locked from its start until its stop has
 // written its description). A start refused leaves an earlier capture in the folder as it was:
-// every file is opened before any is emptied, and only a file the start made is removed again. The
-// new description (no frame yet) replaces an earlier one before the video is emptied; one that
-// cannot be written refuses the start. The sound file is emptied only when the sound's format is
-// known; a capture that ends without sound removes the one it made, and leaves an earlier one.
+// every file is opened before any is emptied, and only a file the start made is removed again.
+// Nothing is emptied or written before the first frame (or a stop before one): then the new
+// description (no frame yet) replaces an earlier one before the video is emptied, and one that
+// cannot be written fails the capture with the earlier one whole. The sound file is emptied only
+// once the sound's format is known too; a capture that ends without sound removes the one it made,
+// and leaves an earlier one.
 int Platform_Capture_Start(const char *folder, int fps);
 // The rates a capture takes: whole frames a second, timed on a millisecond clock.
 constexpr int CAPTURE_FPS_MIN = 1;
@@ -20,6 +22,9 @@ constexpr int CAPTURE_FPS_MAX = 1000;
 // 1 and the rate when text is a whole number from CAPTURE_FPS_MIN to CAPTURE_FPS_MAX; 0 otherwise.
 int Platform_Capture_Parse_Fps(const char *text, int *fps);
 void Platform_Capture_Stop(void);
+// For the program's end, however it ends: a capture that began is stopped; one that ends before its
+// first frame (a fatal error at start-up) leaves what stood in its folder as it was, said once.
+void Platform_Capture_End_At_Exit(void);
 int Platform_Capture_Active(void);
 // 1 when the capture started last could not start, or stopped because a file of it could not be
 // written whole (the sound file that could not be emptied for its header, each write of the video

@@ -126,7 +126,7 @@ mkdir -p "$E2E_TMP/metrics.folder"
 TOLVA_PERF="$E2E_TMP/perf.pipe" TOLVA_INPUT_METRICS="$E2E_TMP/metrics.folder" \
   run_tolva ZOLAN --headless --capture "$PIPED" --scenario "$E2E_TMP/quit.txt"
 expect_rc 4
-expect_in_file "$ERR" "[capture] cannot open '$PIPED/audio.wav' for writing: is not a regular file (a named pipe); it is left as it is"
+expect_in_file "$ERR" "[capture] \"$PIPED/audio.wav\" is not a regular file (a named pipe); it is left as it is"
 [ "$(grep -c "^\[capture\]" "$ERR")" -eq 1 ] || fail "the refused capture was not said once: $(cat "$ERR")"
 expect_in_file "$LOG" "capture: failed; \"$PIPED\" does not hold the capture whole"
 cmp -s "$RAW" "$PIPED/video_rgb24.raw" && cmp -s "$INFO" "$PIPED/capture_info.txt" ||

@@ -8,8 +8,9 @@
 # as it is; a replay whose own log cannot be written is compared without it (its RECORD log without
 # the line after its last run line), and a cut RECORD log is not read as a mismatch; a recording
 # killed keeps its frames up to the kill, and its replay says that it was cut. A run refused by an
-# option leaves the recording it names as it stood; while a run records, another run's start on the
-# same name is refused and leaves it whole, and a refused recording fails the run (exit code 4).
+# option, or ended at start-up by a damaged game data file, leaves the recording it names as it
+# stood (and a capture and a REPLAY log); while a run records, another run's start on the same name is refused and leaves it whole,
+# and a refused recording fails the run (exit code 4).
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -78,6 +79,36 @@ for c in "${cases[@]}"; do
   [ ! -e "$E2E_TMP/earlier-REPLAY.log" ] || fail "$first $file $second $argument: a REPLAY log was made"
 done
 pass "a run refused by an option leaves the recording it names as it stood"
+
+# A run that a game data file found damaged at start-up ends (exit code 1) before its first frame:
+# it did not play, and leaves the recording it names, the capture in its --capture folder and the
+# REPLAY log of the replay it names as they stood too.
+CAP="$E2E_TMP/earlier-capture"
+mkdir -p "$CAP"
+printf 'frames' > "$CAP/video_rgb24.raw"
+printf 'sound' > "$CAP/audio.wav"
+printf 'frame_count=1\n' > "$CAP/capture_info.txt"
+cp -r "$CAP" "$E2E_TMP/earlier-capture.copy"
+cp "$RUN/game-REPLAY.log" "$E2E_TMP/game-REPLAY.copy"
+cp "$TOLVA_DATA_DIR/FONTS.LBX" "$E2E_TMP/FONTS.LBX"
+head -c 300 "$E2E_TMP/FONTS.LBX" > "$TOLVA_DATA_DIR/FONTS.LBX"
+run_tolva ZOLAN --headless --record "$R" --capture "$CAP" --scenario "$E2E_TMP/scenario.txt"
+rc_record=$RC
+cp "$ERR" "$E2E_TMP/record.err"
+run_tolva ZOLAN --headless --replay "$REC"
+cp "$E2E_TMP/FONTS.LBX" "$TOLVA_DATA_DIR/FONTS.LBX"
+expect_rc 1
+[ "$rc_record" -eq 1 ] || fail "the damaged run with --record and --capture: exit code $rc_record, expected 1"
+expect_in_file "$E2E_TMP/record.err" "FONTS.LBX [entry"
+expect_in_file "$E2E_TMP/record.err" "[capture] not begun: the run ended before its first frame; '$CAP' is left as it stood"
+expect_in_file "$ERR" "FONTS.LBX [entry"
+cmp -s "$R" "$E2E_TMP/earlier.copy" && cmp -s "$E2E_TMP/earlier-RECORD.log" "$E2E_TMP/earlier-RECORD.copy" ||
+  fail "a run ended at start-up by a damaged data file did not leave the earlier recording as it stood"
+diff -r "$CAP" "$E2E_TMP/earlier-capture.copy" >/dev/null ||
+  fail "a run ended at start-up by a damaged data file did not leave the earlier capture as it stood: $(ls -l "$CAP")"
+cmp -s "$RUN/game-REPLAY.log" "$E2E_TMP/game-REPLAY.copy" ||
+  fail "a run ended at start-up by a damaged data file did not leave the earlier REPLAY log as it stood"
+pass "a run ended at start-up before its first frame leaves the recording, capture and REPLAY log it names as they stood"
 
 printf '# Tolva Replay v1\n# frame_count=1\n0,0,0,1,1,0,0,0\n' > "$E2E_TMP/old.rpl"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/old.rpl" --scenario "$E2E_TMP/scenario.txt"

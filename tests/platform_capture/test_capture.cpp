@@ -68,7 +68,7 @@ TEST_F(Capture, ConstantRateRepeatsSlowFramesAndDropsFastOnes)
 {
     ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
     EXPECT_EQ(Platform_Capture_Start(folder.c_str(), 30), 1) << "a second start is refused";
-    EXPECT_NE(Read_Text(folder + "/capture_info.txt").find("frame_count=0\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/capture_info.txt")) << "nothing is written before the first frame";
     // Frames presented every 10 ms for 2.5 s: three per frame time, only the latest counts.
     for (int t = 0; t < 2500; t += 10) {
         g_now = 1000 + (uint64_t)t;
@@ -121,6 +121,7 @@ TEST_F(Capture, AudioBecomesAWaveFileWithSizesFilledAtStop)
     // The sound starts after the capture, as in the game, over a longer sound file of an earlier one.
     Write_Text(folder + "/audio.wav", std::string(5000, 'x'));
     ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
     Platform_Capture_Set_Audio_Format(44100, 2, 16, 0);
     std::vector<uint8_t> samples(1000, 0x11);
     Platform_Capture_Audio(samples.data(), 1000);
@@ -172,6 +173,8 @@ TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
         {
             File_Size_Limit limit(c.limit);
             started = Platform_Capture_Start(where.c_str(), 30);
+            // A small first frame, for a capture of sound alone: the sound meets the limit, not the video.
+            if (c.frames == 0) Platform_Capture_Video_Frame(page, 16, 10, palette);
             for (int i = 0; i < c.frames; i++) {
                 g_now += 100;
                 Platform_Capture_Video_Frame(page, 320, 200, palette);
@@ -207,9 +210,9 @@ TEST_F(Capture, ADescriptionThatCannotBeWrittenAtTheStopFailsSaidOnce)
     STU_File_Say_Failures_On_Stderr(1);
     testing::internal::CaptureStderr();
     const int started = Platform_Capture_Start(folder.c_str(), 30);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
     std::filesystem::remove(file);
     std::filesystem::create_directories(file);
-    Platform_Capture_Video_Frame(page, 320, 200, palette);
     Platform_Capture_Stop();
     const std::string said = testing::internal::GetCapturedStderr();
     STU_File_Say_Failures_On_Stderr(0);
@@ -276,10 +279,10 @@ TEST_F(Capture, LinksToRegularFilesAreWrittenThrough)
         std::filesystem::create_symlink(elsewhere + "/" + name, folder + "/" + name);
     }
     ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
     Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
     const uint8_t samples[10] = {};
     Platform_Capture_Audio(samples, sizeof samples);
-    Platform_Capture_Video_Frame(page, 320, 200, palette);
     Platform_Capture_Stop();
     EXPECT_EQ(Platform_Capture_Failed(), 0);
     for (const char *name : {"video_rgb24.raw", "audio.wav", "capture_info.txt"})
@@ -296,9 +299,9 @@ void Earlier_Capture(const std::string &folder)
     uint8_t palette[1024] = {};
     Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
     ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 10), 0);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
     const uint8_t samples[300] = {7};
     Platform_Capture_Audio(samples, sizeof samples);
-    Platform_Capture_Video_Frame(page, 320, 200, palette);
     g_now += 300;
     Platform_Capture_Video_Frame(page, 320, 200, palette);
     Platform_Capture_Stop();
@@ -359,7 +362,7 @@ TEST(Capture_Start, ARefusedStartLeavesTheFolderAsItWas)
                 EXPECT_EQ(Platform_Capture_Active(), 0) << label;
                 EXPECT_EQ(Platform_Capture_Failed(), 1) << label;
                 EXPECT_EQ(Count_Occurrences(said, "\n"), 1u) << label << ": " << said;
-                EXPECT_NE(said.find("[capture] cannot "), std::string::npos) << label << ": " << said;
+                EXPECT_EQ(said.find("[capture] "), 0u) << label << ": " << said;
                 EXPECT_NE(said.find(entry), std::string::npos) << label << ": " << said;
                 EXPECT_NE(said.find(k.why), std::string::npos) << label << ": " << said;
                 EXPECT_EQ(Folder_Entries(where), before) << label;
@@ -389,29 +392,68 @@ TEST_F(Capture, ACaptureWithoutSoundLeavesAnEarlierSoundFileAsItWas)
     EXPECT_NE(info.find("frame_count=1\naudio_file=\n"), std::string::npos) << info;
 }
 
-// The new description replaces an earlier capture's before the video is emptied: one that cannot be
-// written (here its sync fails) refuses the start, said once by its path and why, and the earlier
-// capture stays whole, its description beside its own video.
-TEST_F(Capture, ADescriptionThatCannotBeWrittenAtTheStartLeavesTheEarlierCaptureWhole)
+// The new description replaces an earlier capture's at the first frame, before the video is emptied:
+// one that cannot be written (here its sync fails) fails the capture, said once by its path and why,
+// and the earlier capture stays whole, its description beside its own video.
+TEST_F(Capture, ADescriptionThatCannotBeWrittenAtTheFirstFrameLeavesTheEarlierCaptureWhole)
 {
     Earlier_Capture(folder);
     const std::map<std::string, std::string> before = Folder_Entries(folder);
     ASSERT_EQ(before.at("video_rgb24.raw").size(), 4u * 192000u);
+    Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
     testing::internal::CaptureStderr();
+    const int started = Platform_Capture_Start(folder.c_str(), 10);
     STU_File_Set_Sync([](int) {
         errno = EIO;
         return -1;
     });
-    const int started = Platform_Capture_Start(folder.c_str(), 10);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
     STU_File_Set_Sync(nullptr);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(started, 1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("[capture] started: "), 0u) << said;
+    said = said.substr(said.find('\n') + 1);
+    EXPECT_EQ(started, 0);
     EXPECT_EQ(Platform_Capture_Active(), 0);
     EXPECT_EQ(Platform_Capture_Failed(), 1);
     EXPECT_EQ(Count_Occurrences(said, "\n"), 1u) << said;
     EXPECT_EQ(said.find("[capture] cannot write '" + folder + "/capture_info.txt': syncing \""), 0u) << said;
     EXPECT_NE(said.find("failed: Input/output error\n"), std::string::npos) << said;
     EXPECT_EQ(Folder_Entries(folder), before);
+}
+
+// A run that ends before its first frame (a game data file found damaged at start-up) did not
+// capture: an earlier capture in the folder is left as it stood, sound and all, files the start made
+// are removed again, and the folder's lock is let go. A stop before the first frame is a whole
+// capture of no frame.
+TEST_F(Capture, ARunEndedBeforeItsFirstFrameLeavesTheFolderAsItStood)
+{
+    Earlier_Capture(folder);
+    const std::map<std::string, std::string> before = Folder_Entries(folder);
+    ASSERT_EQ(before.size(), 3u);
+    const std::string fresh = dir / "fresh";
+    for (const std::string &where : {folder, fresh}) {
+        Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
+        ASSERT_EQ(Platform_Capture_Start(where.c_str(), 10), 0) << where;
+        const uint8_t samples[100] = {};
+        Platform_Capture_Audio(samples, sizeof samples);
+        testing::internal::CaptureStderr();
+        Platform_Capture_End_At_Exit();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said,
+                  "[capture] not begun: the run ended before its first frame; '" + where + "' is left as it stood\n");
+        EXPECT_EQ(Platform_Capture_Active(), 0) << where;
+        EXPECT_EQ(Platform_Capture_Failed(), 0) << where;
+        const std::map<std::string, std::string> none;
+        EXPECT_EQ(Folder_Entries(where), where == folder ? before : none) << where;
+        const int fd = open((folder + "/video_rgb24.raw").c_str(), O_RDONLY);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the folder's lock is let go";
+        close(fd);
+    }
+    ASSERT_EQ(Platform_Capture_Start(fresh.c_str(), 10), 0);
+    Platform_Capture_Stop();
+    EXPECT_EQ(Platform_Capture_Failed(), 0);
+    EXPECT_NE(Read_Text(fresh + "/capture_info.txt").find("frame_count=0\naudio_file=\n"), std::string::npos);
+    EXPECT_EQ(Read_Text(fresh + "/video_rgb24.raw"), "");
 }
 
 // While a capture runs, another run's start into its folder is refused by the file's name and
@@ -434,9 +476,7 @@ TEST_F(Capture, AFolderAnotherRunCapturesIntoIsRefused)
         close(fd);
         EXPECT_EQ(started, 1) << name;
         EXPECT_EQ(Platform_Capture_Failed(), 1) << name;
-        EXPECT_EQ(said, "[capture] cannot open '" + held +
-                            "' for writing: is being written by another run; it is left as it is\n")
-            << name;
+        EXPECT_EQ(said, "[capture] \"" + held + "\" is being written by another run; it is left as it is\n") << name;
         EXPECT_EQ(Folder_Entries(folder), before) << name;
     }
     // A capture holds the lock until its stop has written its description, and no longer.
@@ -577,6 +617,9 @@ TEST(Capture_Threads, TheCaptureIsOverBeforeItsSoundFileCloses)
     Test_Temp_Dir base;
     Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
     ASSERT_EQ(Platform_Capture_Start((base / "capture").c_str(), 30), 0);
+    uint8_t page[64000] = {};
+    uint8_t palette[1024] = {};
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
     uint8_t samples[256] = {};
     Platform_Capture_Audio(samples, sizeof samples);
     STU_File_Set_Close(Close_Noting_The_Capture);
@@ -598,14 +641,15 @@ TEST(Capture_Threads, AFailedWriteOfTheAudioTapIsSaidByTheMainThread)
     {
         File_Size_Limit limit(64 * 1024);
         ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
+        uint8_t page[64000] = {};
+        uint8_t palette[1024] = {};
+        Platform_Capture_Video_Frame(page, 320, 200, palette);
         std::thread tap([] {
             uint8_t samples[256] = {};
             for (int i = 0; i < 1024; ++i) Platform_Capture_Audio(samples, sizeof(samples));
         });
         tap.join();
         active_after_tap = Platform_Capture_Active();
-        uint8_t page[64000] = {};
-        uint8_t palette[1024] = {};
         Platform_Capture_Video_Frame(page, 320, 200, palette);
     }
     const std::string said = testing::internal::GetCapturedStderr();

@@ -557,10 +557,12 @@ TEST_F(Replay, ARecordingOfNoFrameIsWholeOnlyWithItsStopsLastLine)
     const std::string path = dir / "none.rpl";
     const std::string record_log = dir / "none-RECORD.log";
     ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
-    const std::string killed = Read_Text(record_log);
     Platform_Record_Stop();
     const std::string whole = Read_Text(record_log);
-    ASSERT_EQ(whole, killed + REPLAY_LOG_END + "0 frames\n");
+    const std::string end = std::string(REPLAY_LOG_END) + "0 frames\n";
+    ASSERT_EQ(whole.substr(whole.size() - end.size()), end);
+    // What a run killed between its header and its first frame leaves.
+    const std::string killed = whole.substr(0, whole.size() - end.size());
     ASSERT_EQ(std::count(killed.begin(), killed.end(), '\n'), 4);
     const std::string cut =
         "was cut (its recording did not finish: no frame follows \"# frame_count=0\", and its log \"" + record_log +
@@ -716,8 +718,8 @@ TEST_F(Replay, ARecordingReachesTheDiskAsItGoes)
 {
     const std::string path = dir / "game.rpl";
     ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
-    EXPECT_EQ(Lines(path).size(), 7u) << "the header";
     Frame(10, 20, 0);
+    EXPECT_EQ(Lines(path).size(), 8u) << "the header and the first frame";
     Frame(10, 20, 0);
     Frame(150, 90, 1);
     std::vector<std::string> lines = Lines(path);
@@ -955,9 +957,9 @@ TEST_F(Replay, ANameAnotherRunRecordsUnderIsRefused)
     EXPECT_FALSE(locked(record_log));
 }
 
-// A start refused once its files are open (they cannot be emptied, or its header cannot be
-// written) removes the recording and the log it made; an earlier recording and its log that
-// could not be emptied are left as they were.
+// A recording that cannot begin at its first frame (its files cannot be emptied, or its header
+// cannot be written) removes the recording and the log its start made; an earlier recording and
+// its log that could not be emptied are left as they were.
 TEST_F(Replay, ARefusedStartRemovesTheFilesItMade)
 {
     const std::string path = dir / "game.rpl";
@@ -975,18 +977,18 @@ TEST_F(Replay, ARefusedStartRemovesTheFilesItMade)
             Write_Text(record_log, "an earlier log\n");
         }
         testing::internal::CaptureStderr();
-        int started = 0;
+        const int started = Platform_Record_Start(path.c_str());
         if (c.kind == NOT_EMPTIED) {
             m_truncate_error = EIO;
-            started = Platform_Record_Start(path.c_str());
+            Frame(10, 20, 0);
             m_truncate_error = 0;
         } else {
             // What standard error says is cut at the limit as well.
             File_Size_Limit limit(16);
-            started = Platform_Record_Start(path.c_str());
+            Frame(10, 20, 0);
         }
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(started, -1) << c.kind;
+        EXPECT_EQ(started, 0) << c.kind;
         EXPECT_EQ(Platform_Record_Active(), 0) << c.kind;
         EXPECT_EQ(Platform_Record_Failed(), 1) << c.kind;
         if (c.kind == NOT_EMPTIED) {
@@ -1019,4 +1021,59 @@ TEST(Demo, IdleTimerStartsOnFirstAskAndExpires)
     std::filesystem::current_path(dir.path);
     EXPECT_EQ(Platform_Demo_Start(), -1);
     std::filesystem::current_path(cwd);
+}
+
+// A program that ends by itself before the recording's first frame (a fatal error at start-up: a
+// game data file found damaged) did not play: an earlier recording and its log are left as they
+// stood, and a start that made them leaves nothing behind.
+TEST_F(Replay, ARunEndedBeforeItsFirstFrameLeavesTheRecordingAsItStood)
+{
+    const std::string path = dir / "game.rpl";
+    const std::string record_log = dir / "game-RECORD.log";
+    for (const bool earlier : {true, false}) {
+        std::filesystem::remove(path);
+        std::filesystem::remove(record_log);
+        if (earlier) {
+            Write_Text(path, "an earlier recording\n");
+            Write_Text(record_log, "an earlier log\n");
+        }
+        EXPECT_EXIT(
+            {
+                if (Platform_Record_Start(path.c_str()) != 0) exit(2);
+                exit(1);
+            },
+            testing::ExitedWithCode(1), "");
+        if (earlier) {
+            EXPECT_EQ(Read_Text(path), "an earlier recording\n");
+            EXPECT_EQ(Read_Text(record_log), "an earlier log\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_FALSE(std::filesystem::exists(record_log));
+        }
+    }
+}
+
+// A log name that leads to the recording itself (a link to it, or a second name of the file) is
+// refused by name, and the file is left as it stood.
+TEST_F(Replay, ALogNameThatIsTheRecordingItselfIsRefused)
+{
+    const std::string path = dir / "game.rpl";
+    const std::string record_log = dir / "game-RECORD.log";
+    for (const bool link : {true, false}) {
+        std::filesystem::remove(path);
+        std::filesystem::remove(record_log);
+        Write_Text(path, "an earlier recording\n");
+        if (link)
+            std::filesystem::create_symlink("game.rpl", record_log);
+        else
+            std::filesystem::create_hard_link(path, record_log);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << link;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "Tolva: recording " + path + " not started: its log \"" + record_log +
+                            "\" is the recording's own file; it is left as it is\n")
+            << link;
+        EXPECT_EQ(Platform_Record_Failed(), 1);
+        EXPECT_EQ(Read_Text(path), "an earlier recording\n") << link;
+    }
 }
