@@ -200,10 +200,11 @@ TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
             volatile int *nowhere = reinterpret_cast<volatile int *>(where);
             *nowhere = 1;
         };
-        if (sanitizer_ends)
+        if (sanitizer_ends) {
             EXPECT_EXIT(crash(), testing::ExitedWithCode(1), "") << c.name;
-        else
+        } else {
             EXPECT_EXIT(crash(), testing::KilledBySignal(c.signal_number), "") << c.name;
+        }
         const std::string log = Read_Text(dir / "tolva_log_new.txt");
         const size_t last = log.find("the last line logged\n");
         const size_t crash_line = log.find(std::string("[FATAL] [GENERAL                ] STU_BRAK.cpp:"));
