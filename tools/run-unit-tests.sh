@@ -33,7 +33,10 @@ run_one() {
   local name
   name=$(basename "$binary")
   local start=$SECONDS
-  if timeout "$timeout_s" "$binary" --gtest_shuffle --gtest_brief=1 >"$results/$name.log" 2>&1; then
+  # The order's seed is chosen here and kept: a brief run does not print it.
+  local seed=$((RANDOM % 99999 + 1))
+  echo "$seed" >"$results/$name.seed"
+  if timeout "$timeout_s" "$binary" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$results/$name.log" 2>&1; then
     echo "$((SECONDS - start)) $name" >"$results/$name.ok"
   else
     echo "$?" >"$results/$name.failed"
@@ -62,10 +65,11 @@ for binary in "${binaries[@]}"; do
     failed=$((failed + 1))
     code=$(cat "$results/$name.failed" 2>/dev/null || echo "?")
     echo "---- $name failed (exit $code)"
-    grep -E "Randomizing|FAILED|Failure|ERROR: AddressSanitizer|runtime error|SUMMARY" "$results/$name.log" | head -40 || true
+    grep -E -A8 "Failure$|ERROR: AddressSanitizer|runtime error" "$results/$name.log" | head -80 || true
+    grep -E "FAILED|SUMMARY" "$results/$name.log" | head -20 || true
     tail -n 30 "$results/$name.log"
     [ "$code" = "124" ] && echo "$name did not finish within ${timeout_s}s"
-    echo "repeat the order with: $binary --gtest_shuffle --gtest_random_seed=N (N from 'Randomizing' above)"
+    echo "repeat the order with: $binary --gtest_shuffle --gtest_random_seed=$(cat "$results/$name.seed")"
   fi
 done
 if [ "$failed" -gt 0 ]; then

@@ -635,6 +635,10 @@ TEST(Capture_Threads, AFailedWriteOfTheAudioTapIsSaidByTheMainThread)
 {
     Test_Temp_Dir base;
     const std::string folder = base / "capture";
+    // The clock stands still: no frame falls due, so the video file (a frame is larger than the
+    // limit) is never written, however slowly the test runs.
+    g_now = 1000;
+    Platform_Capture_Set_Clock(Fake_Clock);
     Platform_Capture_Set_Audio_Format(22050, 1, 8, 0);
     testing::internal::CaptureStderr();
     int active_after_tap = -1;
@@ -662,6 +666,7 @@ TEST(Capture_Threads, AFailedWriteOfTheAudioTapIsSaidByTheMainThread)
     const std::string wav = Read_Text(folder + "/audio.wav");
     EXPECT_LE(wav.size(), 64u * 1024u);
     Platform_Capture_Stop();
+    Platform_Capture_Set_Clock(nullptr);
     EXPECT_EQ(Platform_Capture_Failed(), 1) << "a stop after the failure changes nothing";
 }
 
