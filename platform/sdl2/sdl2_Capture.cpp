@@ -354,6 +354,9 @@ bool Begin_Capture(void)
     // Said should a second quit signal or a crash end the run before the stop.
     const std::string note = "Tolva: the capture in '" + std::string(m_folder) + "' is not whole\n";
     Platform_Quit_Signal_Note(PLATFORM_NOTE_CAPTURE, note.c_str());
+    // On the clock the log's other times use: a moment in the log is found in the video from here.
+    STU_LOG(SEV_INFO, LC_SDL2_PFL, "[capture] begun at t=%llu ms: frame 0 shows the screen of that moment",
+            (unsigned long long)m_start_ms);
     return true;
 }
 

@@ -1,4 +1,4 @@
-"""Checks one captured screen for legible text: the frame shown just before the scenario's marker
+"""Checks one captured screen for legible text: the frame shown 300 ms before the scenario's marker
 (a pointer move to 317, 198) is taken from the capture; for each text of the screen's table the
 most common colour of its box is the background and the ink (see Ink) must have a contrast ratio of at least 4.5:1 against it; and no ink of a panel may show in the
 strips just outside the panel's edges. With a fourth argument the frame is also kept as a PNG; with
@@ -582,13 +582,20 @@ def main():
     read_dir = sys.argv[5] if len(sys.argv) > 5 else ""
     info = dict(line.strip().split("=", 1) for line in open(cap + "/capture_info.txt") if "=" in line)
     fps = int(info["fps"])
-    marks = re.findall(r"t=(\d+) ms move \(317, 198\)", open(log, errors="replace").read())
+    text = open(log, errors="replace").read()
+    marks = re.findall(r"t=(\d+) ms move \(317, 198\)", text)
     if not marks:
         print("%s: no marker in the log" % screen)
         return 1
+    # The video's frame 0 is the moment the capture began, on the clock of the marker's time: the
+    # frame 300 ms before the marker is found the same however long the start took.
+    begun = re.findall(r"\[capture\] begun at t=(\d+) ms", text)
+    if not begun:
+        print("%s: the log does not say when the capture began" % screen)
+        return 1
     raw = open(cap + "/video_rgb24.raw", "rb").read()
     count = len(raw) // 192000
-    index = min(count - 1, max(0, (int(marks[-1]) - 300) * fps // 1000))
+    index = min(count - 1, max(0, (int(marks[-1]) - 300 - int(begun[-1])) * fps // 1000))
     frame = raw[index * 192000:(index + 1) * 192000]
     if png:
         Write_Png(png, 320, 200, b"".join(b"\0" + frame[y * 960:(y + 1) * 960] for y in range(200)))
