@@ -42,14 +42,18 @@ struct Test_Temp_Dir {
         }
     }
     // GoogleTest starts such a child as the test program again, with this option on its command line.
+    // Read once: a process's command line does not change.
     static bool In_Death_Test_Child()
     {
-        std::ifstream in("/proc/self/cmdline", std::ios::binary);
-        std::string argument;
-        while (std::getline(in, argument, '\0')) {
-            if (argument.rfind("--gtest_internal_run_death_test", 0) == 0) return true;
-        }
-        return false;
+        static const bool child = [] {
+            std::ifstream in("/proc/self/cmdline", std::ios::binary);
+            std::string argument;
+            while (std::getline(in, argument, '\0')) {
+                if (argument.rfind("--gtest_internal_run_death_test", 0) == 0) return true;
+            }
+            return false;
+        }();
+        return child;
     }
     static std::string Child_Prefix(long test_process)
     {
