@@ -55,9 +55,9 @@ grep -q "sccc=0x7171  elapsed=" "$RUN/game-REPLAY.log" || fail "the recorded q w
 pass "replay compares as a perfect match"
 
 # A run refused by an option leaves the recording its --record names, and the log beside it, as
-# they stood: nothing is opened or emptied before every option is checked (a --replay after a
-# --record is refused as the recording's start would refuse it). A refused --replay's own log is
-# not made either.
+# they stood: nothing is opened or emptied before every option is checked (a --replay or --demo
+# after a --record is refused as the recording's start would refuse it), and no recording or
+# playback is started. A refused --replay's own log is not made either.
 R="$E2E_TMP/earlier.kpz"
 cp "$REC" "$R"
 cp "$RUN/game-RECORD.log" "$E2E_TMP/earlier-RECORD.log"
@@ -67,6 +67,8 @@ cases=(
   "--record|$R|--scenario|$E2E_TMP/missing.txt|Tolva: scenario $E2E_TMP/missing.txt not loaded"
   "--record|$R|--capture-fps|x|Tolva: --capture-fps \"x\" is not a whole number"
   "--record|$R|--replay|$R|Tolva: replay $R not played: a recording or playback is asked for before it"
+  "--record|$R|--demo|$R|Tolva: demo $R not played: a recording or playback is asked for before it"
+  "--record|$R|--load|$E2E_TMP/missing.gam|Tolva: --load \"$E2E_TMP/missing.gam\" cannot be opened"
   "--replay|$R|--scenario|$E2E_TMP/missing.txt|Tolva: scenario $E2E_TMP/missing.txt not loaded"
 )
 for c in "${cases[@]}"; do
@@ -77,6 +79,8 @@ for c in "${cases[@]}"; do
   cmp -s "$R" "$E2E_TMP/earlier.copy" && cmp -s "$E2E_TMP/earlier-RECORD.log" "$E2E_TMP/earlier-RECORD.copy" ||
     fail "$first $file $second $argument: the earlier recording was not left as it stood"
   [ ! -e "$E2E_TMP/earlier-REPLAY.log" ] || fail "$first $file $second $argument: a REPLAY log was made"
+  expect_not_in_file "$LOG" "REPLAY: recording started"
+  expect_not_in_file "$LOG" "REPLAY: playback started"
 done
 pass "a run refused by an option leaves the recording it names as it stood"
 
