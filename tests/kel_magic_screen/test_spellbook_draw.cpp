@@ -179,7 +179,9 @@ TEST_F(SpellbookDraw, ResearchTurnsShowTheirCountWithinThePage)
         for (int x = 0; x < BIG_BOOK_PAGE_WIDTH; x++)
             for (int y = 59; y < 65; y++)
                 if (Pixel(page.data(), x, y) != 0) last = x;
-        if (width <= BIG_BOOK_PAGE_WIDTH) EXPECT_GE(last, width - 3) << line;
+        if (width <= BIG_BOOK_PAGE_WIDTH) {
+            EXPECT_GE(last, width - 3) << line;
+        }
         EXPECT_LT(last, BIG_BOOK_PAGE_WIDTH - 1) << line;
     }
     g_research_income_by_realm[realm] = saved_income;

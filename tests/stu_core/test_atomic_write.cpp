@@ -529,7 +529,9 @@ TEST(STU_Atomic_Write, TheNameIsFollowedAgainAtTheEndWhateverStoodThereAtTheStar
             fs::create_symlink(c.now, path);
         }
         const auto [finished, said] = Finish_Saying(&stream, &write, true);
-        if (c.linked_at_start) EXPECT_EQ(Read_Text(first), "old") << c.name;
+        if (c.linked_at_start) {
+            EXPECT_EQ(Read_Text(first), "old") << c.name;
+        }
         if (c.why.empty()) {
             EXPECT_EQ(finished, 1) << c.name << ": " << STU_File_Last_Failure();
             EXPECT_EQ(said, "") << c.name;
