@@ -380,12 +380,13 @@ FILE *Begin(const char *path, bool follow_links, STU_Atomic_Write *write)
 {
     if (write == nullptr) return nullptr;
     write->file = nullptr;
-    write->target[0] = write->temp[0] = '\0';
+    write->target[0] = write->temp[0] = write->name[0] = '\0';
     write->follow_links = follow_links;
     m_last_failure.clear();
     m_writing = path != nullptr ? path : "";
     if (path == nullptr || !Write_Target(path, follow_links, write->target, sizeof write->target)) return nullptr;
     if (Not_Ours_Stands_At(write->target)) return nullptr;
+    snprintf(write->name, sizeof write->name, "%s", path);
     int fd = Create_Temporary(write);
     if (fd < 0) return nullptr;
     // The new file keeps the permissions of the one it replaces: a save the user made private
@@ -419,18 +420,80 @@ FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write) { return Begin
 
 namespace {
 
-// A link under the target of a write that follows links, put there since Begin: the write goes to
-// the regular file it leads to, with that file's permissions; one that leads nowhere, in a loop or
-// to no regular file is left as it is and the write fails, said once as Begin says it. false then.
-bool Follow_Link_Put_There(STU_Atomic_Write *write)
+// Copies the temporary's bytes into a new temporary beside the target, which the write now goes to:
+// a rename never crosses file systems. The first temporary is removed; false, noted, when the
+// copy fails (write->temp then names what is left to remove).
+bool Move_Temporary_Beside_Target(STU_Atomic_Write *write)
 {
+    char folder[STU_ATOMIC_PATH_MAX];
+    char temp_folder[STU_ATOMIC_PATH_MAX];
+    Split_Folder(write->target, folder, sizeof folder);
+    Split_Folder(write->temp, temp_folder, sizeof temp_folder);
+    if (strcmp(folder, temp_folder) == 0) return true;
+    char first[sizeof write->temp];
+    snprintf(first, sizeof first, "%s", write->temp);
+    struct stat info;
+    const mode_t mode = stat(first, &info) == 0 ? info.st_mode & 07777 : 0644;
+    const int out = Create_Temporary(write);
+    if (out < 0) {
+        snprintf(write->temp, sizeof write->temp, "%s", first);
+        return false;
+    }
+    const int in = open(first, O_RDONLY | O_CLOEXEC);
+    int error = in < 0 ? errno : 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno != EINTR) error = errno;
+            continue;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer + done, (size_t)(got - done));
+            if (put > 0) done += put;
+            if (put < 0 && errno != EINTR) error = errno;
+        }
+    }
+    if (in >= 0) close(in);
+    if (error == 0) (void)fchmod(out, mode);
+    if (error == 0 && Sync(out) != 0) error = errno;
+    if (close(out) != 0 && error == 0) error = errno;
+    Drop_Temporary(first);
+    if (error != 0) {
+        char both[sizeof write->temp * 2 + 8];
+        snprintf(both, sizeof both, "%s\" to \"%s", first, write->temp);
+        Note_Failure("copying", both, error);
+        return false;
+    }
+    return true;
+}
+
+// Where a write goes at its end: what its name stands for then, looked at again as late as can be
+// (a file written through the whole run may see its name taken since Begin). A pipe, a device, a
+// socket or a folder there is left as it is and the write fails as Begin refuses it. A link put
+// under the name, changed or removed since Begin is followed as Begin follows one: one that leads
+// nowhere, in a loop or to no regular file is left as it is and the write fails, said once in the
+// words of the start; otherwise the write goes where the name leads now, with the permissions of
+// the file there, through a temporary beside it. false when the write cannot go there.
+bool Target_At_The_End(STU_Atomic_Write *write)
+{
+    if (!write->follow_links) return !Not_Ours_Stands_At(write->target);
+    if (Not_Ours_Stands_At(write->name)) return false;
     struct stat standing;
-    if (!write->follow_links || lstat(write->target, &standing) != 0 || !S_ISLNK(standing.st_mode)) return true;
+    if (lstat(write->name, &standing) == 0 && S_ISLNK(standing.st_mode)) {
+        // Still leading to the file it led to at the start: that file is looked at as Begin did.
+        char resolved[PATH_MAX];
+        if (realpath(write->name, resolved) != nullptr && strcmp(resolved, write->target) == 0)
+            return !Not_Ours_Stands_At(write->target);
+    }
     char followed[sizeof write->target];
-    if (!Write_Target(write->target, true, followed, sizeof followed)) return false;
-    struct stat target;
-    if (stat(followed, &target) == 0) (void)chmod(write->temp, target.st_mode & 07777);
+    if (!Write_Target(write->name, true, followed, sizeof followed)) return false;
+    if (strcmp(followed, write->target) == 0) return true;
     snprintf(write->target, sizeof write->target, "%s", followed);
+    if (!Move_Temporary_Beside_Target(write)) return false;
+    struct stat target;
+    if (stat(write->target, &target) == 0 && S_ISREG(target.st_mode)) (void)chmod(write->temp, target.st_mode & 07777);
     return true;
 }
 
@@ -454,10 +517,7 @@ int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error)
         Note_Failure(step, write->temp, error);
         return 0;
     }
-    // Something may have taken the name since the write began (a file written through the whole
-    // run): it is looked at again, as late as can be, and a link put there is followed as Begin
-    // follows one.
-    if (Not_Ours_Stands_At(write->target) || !Follow_Link_Put_There(write)) {
+    if (!Target_At_The_End(write)) {
         Drop_Temporary(write->temp);
         return 0;
     }

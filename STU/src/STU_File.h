@@ -30,7 +30,8 @@ struct STU_Atomic_Write {
     char target[STU_ATOMIC_PATH_MAX];
     char temp[STU_ATOMIC_PATH_MAX + STU_ATOMIC_TEMP_SUFFIX_MAX];
     FILE *file;
-    bool follow_links;  // a link under the target is written through (a user's file), not replaced
+    bool follow_links;               // a link under the target is written through (a user's file), not replaced
+    char name[STU_ATOMIC_PATH_MAX];  // the name the write was given, followed again at its end
 };
 
 // Starts a write to path and returns the temporary to write to. nullptr, with the failure noted,
@@ -42,10 +43,11 @@ FILE *STU_Atomic_Begin(const char *path, STU_Atomic_Write *write);
 // Flushes, syncs and closes the temporary and renames it over the target. write_error: errno of
 // a failed write of the data, 0 when the data went out whole (an error the stream itself
 // recorded counts too). 1 on success; otherwise the temporary is removed and the target left
-// as it was. What stands under the target is looked at again just before the rename: a pipe, a
+// as it was. What stands under the name is looked at again just before the rename: a pipe, a
 // device, a socket or a folder put there since the write began is left as it is, and the write
-// fails as Begin refuses it; so does a link put there that leads nowhere or to no regular file,
-// and one to a regular file is written through, as Begin follows a link.
+// fails as Begin refuses it; so does a link put there, changed or removed that now leads nowhere
+// or to no regular file, and one that leads to a regular file (on another file system too) is
+// written through, as Begin follows a link.
 int STU_Atomic_Finish(STU_Atomic_Write *write, int write_error);
 // Drops a write begun and not wanted: its temporary is closed and removed, the target left as it
 // is, and nothing is noted.

@@ -305,11 +305,26 @@ const char *stu_open_error_text(int error)
     }
 }
 
+namespace {
+
+// What stands at path, links followed, or at the entry its last component names without regard to
+// case, which the case-blind opens reach when nothing has the name exactly.
+bool Stat_Exact_Or_Without_Case(const char *path, struct stat *info)
+{
+    if (path == nullptr) return false;
+    if (stat(path, info) == 0) return true;
+    if (errno != ENOENT) return false;
+    char found[PATH_MAX];
+    return Find_Without_Case(path, found, sizeof found) && stat(found, info) == 0;
+}
+
+}  // namespace
+
 const char *stu_not_regular_text(const char *path)
 {
     // What stands there may have changed since the open: then its kind is not said.
     struct stat info;
-    if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode)) return "is not a regular file";
+    if (!Stat_Exact_Or_Without_Case(path, &info) || S_ISREG(info.st_mode)) return "is not a regular file";
     static char text[64];
     snprintf(text, sizeof text, "is not a regular file (%s)", stu_mode_kind_text(info.st_mode));
     return text;
@@ -336,6 +351,6 @@ const char *stu_mode_kind_text(mode_t mode)
 const char *stu_entry_kind_text(const char *path)
 {
     struct stat info;
-    if (path == nullptr || stat(path, &info) != 0 || S_ISREG(info.st_mode)) return "not a regular file";
+    if (!Stat_Exact_Or_Without_Case(path, &info) || S_ISREG(info.st_mode)) return "not a regular file";
     return stu_mode_kind_text(info.st_mode);
 }

@@ -297,9 +297,10 @@ TEST_F(Automation, StateWaitTimesOut)
     EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1);
 }
 
-// What is not a regular file is refused as what it is (a socket too, which no open reaches); a
-// file whose read fails says why, not that it is empty; a line of gigabytes is refused where it
-// passes the limit, the rest of it not read (the time limit ends a run that reads it through).
+// What is not a regular file is refused as what it is (a socket too, which no open reaches, and
+// what a name in other capitals reaches); a file whose read fails says why, not that it is empty;
+// a line of gigabytes is refused where it passes the limit, the rest of it not read (the time
+// limit ends a run that reads it through).
 TEST_F(Automation, UnusableScenariosSayWhy)
 {
     alarm(60);
@@ -327,6 +328,11 @@ TEST_F(Automation, UnusableScenariosSayWhy)
         {"folder", dir / "folder.txt", nullptr, (dir / "folder.txt") + " is not a regular file (a folder)"},
         {"device", "/dev/zero", nullptr, "/dev/zero is not a regular file (a device)"},
         {"socket", socket_path, nullptr, socket_path + " is not a regular file (a socket)"},
+        // Reached by the name without regard to case: said as what stands there all the same.
+        {"socket named in capitals", dir / "SCENARIO.SOCK", nullptr,
+         (dir / "SCENARIO.SOCK") + " is not a regular file (a socket)"},
+        {"folder named in capitals", dir / "FOLDER.TXT", nullptr,
+         (dir / "FOLDER.TXT") + " is not a regular file (a folder)"},
         // A regular file whose every read fails (its own process's memory at address 0).
         {"read fails", "/proc/self/mem", nullptr, "could not read /proc/self/mem (Input/output error)"},
         {"line of 64 GiB", huge, nullptr,

@@ -3,7 +3,8 @@
 # font_combinations.py collects them from the sources' calls) prints a sample text that
 # tesseract reads back (at least nine words of ten), on a black page, enlarged to about 18 pixels
 # high. Before that: a file the tool is given that is a pipe, a link to one or a socket is refused
-# at once and named as what it is; an empty archive is named as the archive's fault, an empty list
+# at once and named as what it is; an empty archive (FONTS.LBX or the archive of a picture whose
+# colours a combination takes) is named as the archive's fault, an empty list
 # of combinations is said, and a file past the tool's read limit is refused, not cut.
 source "$(dirname "$0")/lib.sh"
 SAMPLES="${TOLVA_BUILD_DIR:?}/tolva_font_samples"
@@ -42,6 +43,14 @@ truncate -s $((64 * 1024 * 1024 + 1)) "$E2E_TMP/large.txt"
 refused_given "$E2E_TMP/empty" "$E2E_TMP/one.txt" "\"$E2E_TMP/empty\" is empty: it holds no palette"
 refused_given "$FONTS" "$E2E_TMP/empty" "\"$E2E_TMP/empty\" holds no combination (it is empty)"
 refused_given "$FONTS" "$E2E_TMP/large.txt" "\"$E2E_TMP/large.txt\" is larger than the 67108864 bytes the tool reads"
+# A palette taken from a picture of an archive beside FONTS.LBX: an empty archive, or one without
+# that entry, is the archive's fault.
+cp "$FONTS" "$E2E_TMP/FONTS.LBX"
+: >"$E2E_TMP/EMPTY.LBX"
+echo "0+EMPTY.LBX:1 2 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15" >"$E2E_TMP/empty_picture.txt"
+echo "0+FONTS.LBX:999 2 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15" >"$E2E_TMP/no_picture.txt"
+refused_given "$E2E_TMP/FONTS.LBX" "$E2E_TMP/empty_picture.txt" "\"$E2E_TMP/EMPTY.LBX\" is empty: it holds no picture"
+refused_given "$E2E_TMP/FONTS.LBX" "$E2E_TMP/no_picture.txt" "\"$E2E_TMP/FONTS.LBX\" holds no entry 999"
 [ -z "$(ls "$E2E_TMP/refused")" ] || fail "a sample was written for a refused run"
 pass "an empty archive, an empty list of combinations or a list past the read limit is refused and said"
 

@@ -149,7 +149,8 @@ TEST_F(SpellbookDraw, TurnsRoundUpAndNoIncomeTakes999)
 }
 
 // A research page shows the turns as counted, however many: a 20,000 research at 5 a turn reads
-// 4,000 turns, and the widest line the 16-bit costs and incomes can give ends on the page.
+// 4,000 turns, and the widest lines the 16-bit costs and incomes can give end on the page, whole
+// (a line wider than the page at its usual spacing is printed closer, not cut).
 TEST_F(SpellbookDraw, ResearchTurnsShowTheirCountWithinThePage)
 {
     g_first_research_page = 0;
@@ -161,7 +162,7 @@ TEST_F(SpellbookDraw, ResearchTurnsShowTheirCountWithinThePage)
     const struct {
         int16_t cost, income;
         int16_t turns;
-    } cases[] = {{20000, 5, 4000}, {INT16_MAX, 1, INT16_MAX}};
+    } cases[] = {{20000, 5, 4000}, {INT16_MAX, 1, INT16_MAX}, {22222, 1, 22222}};
     std::vector<uint8_t> page((size_t)PICTURE_BITMAP_HEADER + BIG_BOOK_PAGE_WIDTH * BIG_BOOK_PAGE_HEIGHT);
     for (const auto &c : cases) {
         spell_data_table[NATURE_SPELL].research_cost = c.cost;
@@ -170,14 +171,17 @@ TEST_F(SpellbookDraw, ResearchTurnsShowTheirCountWithinThePage)
         char line[64];
         snprintf(line, sizeof line, "Research Cost:%d (%d turns)", (int)c.cost, (int)c.turns);
         Set_Font_Style(0, 15, 15, 15);
-        EXPECT_LE(Get_String_Width(line), BIG_BOOK_PAGE_WIDTH) << line;
+        const int width = Get_String_Width(line);
         BigBook_Compose(0, page.data(), 1);
-        // The cost line's ink reaches no further than the line's width.
+        // The cost line's ink ends before the page's last column: nothing of it is cut there. A
+        // line that fits is printed at its usual spacing, to its whole width.
         int last = -1;
         for (int x = 0; x < BIG_BOOK_PAGE_WIDTH; x++)
             for (int y = 59; y < 65; y++)
                 if (Pixel(page.data(), x, y) != 0) last = x;
-        EXPECT_GE(last, Get_String_Width(line) - 3) << line;
+        if (width <= BIG_BOOK_PAGE_WIDTH) {
+            EXPECT_GE(last, width - 3) << line;
+        }
         EXPECT_LT(last, BIG_BOOK_PAGE_WIDTH - 1) << line;
     }
     g_research_income_by_realm[realm] = saved_income;

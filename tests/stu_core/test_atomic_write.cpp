@@ -477,6 +477,84 @@ TEST(STU_Atomic_Write, ALinkPutUnderTheNameDuringTheWriteIsFollowedAsAtTheStart)
     alarm(0);
 }
 
+// The name a write was given is followed again at its end, whatever stood there at its start: a link
+// there since the start that now leads nowhere is left and said once, its first target untouched; one
+// that now leads to another file writes that file; a file put where the link stood is written; and a
+// link to a file on another file system is written through as at the start, not failed by a rename
+// across file systems.
+TEST(STU_Atomic_Write, TheNameIsFollowedAgainAtTheEndWhateverStoodThereAtTheStart)
+{
+    alarm(60);
+    Test_Temp_Dir dir;
+    fs::create_directories(dir / "user");
+    fs::create_directories(dir / "outside");
+    // A folder on another file system, when the machine has one at hand (a memory file system).
+    std::string other;
+    struct stat here, shm;
+    if (stat(dir.path.c_str(), &here) == 0 && stat("/dev/shm", &shm) == 0 && here.st_dev != shm.st_dev &&
+        access("/dev/shm", W_OK) == 0) {
+        char name[] = "/dev/shm/tolva-test-XXXXXX";
+        if (mkdtemp(name) != nullptr) other = name;
+    }
+    struct Case {
+        const char *name;
+        bool linked_at_start;
+        std::string now;    // what the link leads to at the end; "" for a regular file put there
+        std::string why;    // "" when written
+        std::string lands;  // the file that holds the new text
+    } cases[] = {
+        {"dangling now", true, dir / "outside/missing", "it leads to a file that does not exist", ""},
+        {"elsewhere now", true, dir / "outside/second", "", dir / "outside/second"},
+        {"a file now", true, "", "", dir / "user/a file now"},
+        {"other file system", false, other.empty() ? "" : other + "/victim", "", other + "/victim"},
+    };
+    for (const Case &c : cases) {
+        if (std::string(c.name) == "other file system" && other.empty()) continue;
+        const std::string path = dir / (std::string("user/") + c.name);
+        const std::string first = dir / (std::string("outside/first ") + c.name);
+        Write_Text(first, "old");
+        Write_Text(dir / "outside/second", "old");
+        if (!other.empty()) Write_Text(other + "/victim", "old");
+        if (c.linked_at_start) fs::create_symlink(first, path);
+        STU_Atomic_Write write;
+        FILE *file = STU_Atomic_Begin(path.c_str(), &write);
+        ASSERT_NE(file, nullptr) << c.name << ": " << STU_File_Last_Failure();
+        STU_Stream stream;
+        STU_Stream_Attach(&stream, file, path.c_str(), write.temp);
+        EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "new"), 1) << c.name;
+        fs::remove(path);
+        if (c.now.empty()) {
+            Write_Text(path, "old");
+        } else {
+            fs::create_symlink(c.now, path);
+        }
+        const auto [finished, said] = Finish_Saying(&stream, &write, true);
+        if (c.linked_at_start) {
+            EXPECT_EQ(Read_Text(first), "old") << c.name;
+        }
+        if (c.why.empty()) {
+            EXPECT_EQ(finished, 1) << c.name << ": " << STU_File_Last_Failure();
+            EXPECT_EQ(said, "") << c.name;
+            EXPECT_EQ(Read_Text(c.lands), "new") << c.name;
+        } else {
+            EXPECT_EQ(finished, 0) << c.name;
+            const std::string failure = "following the link \"" + path + "\" failed: " + c.why;
+            EXPECT_EQ(stream.failure, failure) << c.name;
+            EXPECT_EQ(said, "Tolva: could not write \"" + path + "\": " + failure + "\n") << c.name;
+            EXPECT_TRUE(fs::is_symlink(path)) << c.name;
+        }
+        EXPECT_EQ(Read_Text(dir / "outside/second"), c.lands == dir / "outside/second" ? "new" : "old") << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "outside/missing"));
+    Expect_No_Temporary(dir);
+    if (!other.empty()) {
+        for (const auto &entry : fs::directory_iterator(other))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        fs::remove_all(other);
+    }
+    alarm(0);
+}
+
 // A file written as the program goes opens new and empty, through a link to a regular file; a
 // pipe (with or without a reader), a socket or a folder under the name is refused with its kind,
 // left as it is, and never waited on.

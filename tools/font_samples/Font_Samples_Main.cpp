@@ -67,6 +67,13 @@ std::string No_Palette(const std::string &path, const std::vector<unsigned char>
            std::to_string(entry);
 }
 
+// Why an archive gives no picture at entry: the archive's fault, named.
+std::string No_Entry(const std::string &path, const std::vector<unsigned char> &lbx, int entry)
+{
+    if (lbx.empty()) return "\"" + path + "\" is empty: it holds no picture";
+    return "\"" + path + "\" holds no entry " + std::to_string(entry);
+}
+
 // The bytes of one LBX entry, empty when the archive has no such entry.
 std::vector<uint8_t> Entry(const std::vector<unsigned char> &lbx, int entry)
 {
@@ -194,9 +201,14 @@ int main(int argc, char **argv)
             std::vector<unsigned char> archive;
             std::string failure;
             if (colon == std::string::npos) return Fail("bad picture palette in: " + line);
-            if (!Read_Given(folder + "/" + picture.substr(0, colon), archive, failure)) return Fail(failure);
-            if (!Picture_Colours(Entry(archive, std::atoi(picture.substr(colon + 1).c_str())), rgb))
-                return Fail("bad picture palette in: " + line);
+            const std::string archive_path = folder + "/" + picture.substr(0, colon);
+            if (!Read_Given(archive_path, archive, failure)) return Fail(failure);
+            const int index = std::atoi(picture.substr(colon + 1).c_str());
+            const std::vector<uint8_t> colours_entry = Entry(archive, index);
+            if (colours_entry.empty()) return Fail(No_Entry(archive_path, archive, index));
+            if (!Picture_Colours(colours_entry, rgb))
+                return Fail("\"" + archive_path + "\" entry " + std::to_string(index) +
+                            " is no picture whose colours it holds");
         }
         // A write that fails has been said by the writer, with the file and the reason: once.
         if (!Write_Sample(std::string(argv[3]) + "/" + std::to_string(count) + ".ppm", current_video_page, rgb, scale))

@@ -592,6 +592,9 @@ void BigBook_Compose(int16_t page_idx, uint8_t *bitmap, int16_t left_layout)
         } else {
             Colours(cost_font, 184, 185);
         }
+        // Thousands of turns at a five-digit cost may make the line wider than the page: its
+        // letters then stand closer, so that the count is never cut at the page's edge.
+        if (Get_String_Width(text) > BIG_BOOK_PAGE_WIDTH) Set_Font_Spacing(0);
         Print_To_Bitmap(0, (int16_t)(y + 59), text, bitmap);
         char description[SPELLBOOK_DESCRIPTION_SIZE];
         Description(block, j, description);
