@@ -66,10 +66,11 @@ SCREENS = {
     ],
     "wizard": [("text", "Merlin", 172, 30, 231, 39), ("text", "title", 180, 2, 310, 14)],
     # The realms' names stand clear of the shelves they name, whose fields begin at x 190. With
-    # no picks left every retort is greyed.
+    # no picks left every retort is greyed but the chosen one, Alchemy, in a light magenta.
     "picks": [
         ("text", "retorts", 160, 4, 319, 46),
         ("dark_shadowed", "greyed retorts", 160, 4, 319, 46, GREYED_NAME_INK),
+        ("dark_shadowed", "chosen retort", 160, 4, 205, 11, (252, 84, 252)),
         ("inside", "realm names", 150, 50, 186, 163, (150, 50, 186, 163)),
         ("inside", "retort columns", 150, 2, 318, 47, (160, 4, 318, 46)),
         ("text", "wizard name", 50, 117, 104, 128),
@@ -354,6 +355,13 @@ SCREENS = {
     # The warning of a Save from the load screen opened from the main menu (palette 1): the words
     # over the darkest earth on the box's dark purple.
     "no_game_to_save": [("dark_shadowed", "warning", 92, 85, 228, 96, (200, 252, 200))],
+    # The laboratory of the wizard of the first portrait when a research ends: the wizard's, the
+    # column's and the desk's labels on their bodies.
+    "spell_lab": [
+        ("text", "wizard's label", 80, 110, 118, 126),
+        ("text", "column's label", 134, 50, 170, 62),
+        ("text", "desk's label", 152, 140, 206, 154),
+    ],
     # The learned spell revealed on its page of the big book: its name, cost and description.
     "spell_learned": [("text", "name", 24, 64, 80, 72), ("text", "cost and description", 24, 76, 152, 92)],
     "lair_box": [
