@@ -226,10 +226,13 @@ SCREENS = {
     # All units moved: the next-turn area's words. After the human's outpost view, which makes colour
     # 1 a pale blue, the reduced map's unexplored land shows in its dark blue again.
     # The summary window above it: its heading at the top, above the gold line (row 101), and
-    # nothing between the gold and the food lines (row 133).
+    # nothing between the gold and the food lines (row 133); the falling gold and mana in the
+    # warning colour on the window's body.
     "next_turn": [
         ("colour", "reduced map's unexplored land", 251, 21, 308, 28, (0, 0, 168)),
         ("text", "summary heading", 242, 78, 317, 98),
+        ("text", "falling gold", 250, 100, 310, 106),
+        ("text", "falling mana", 250, 164, 310, 170),
         ("plain", "between the gold and the food lines", 242, 108, 317, 131),
         ("text", "Next Turn", 250, 178, 310, 192),
         ("inside", "next-turn area", 241, 174, 318, 198, (250, 178, 310, 192)),
