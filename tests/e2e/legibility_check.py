@@ -365,6 +365,9 @@ SCREENS = {
         ("text", "column's label", 134, 50, 170, 62),
         ("text", "desk's label", 152, 140, 206, 154),
     ],
+    # The same frame: the column's and the desk's labels read back on their own.
+    "spell_lab_column": [],
+    "spell_lab_desk": [],
     # The learned spell revealed on its page of the big book: its name, cost and description.
     "spell_learned": [("text", "name", 24, 64, 80, 72), ("text", "cost and description", 24, 76, 152, 92)],
     "lair_box": [
@@ -467,6 +470,8 @@ READ = {
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
+    "spell_lab_column": ((136, 50, 168, 62), 7, "Column"),
+    "spell_lab_desk": ((160, 142, 200, 154), 7, "Desk"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),
 }
@@ -504,11 +509,19 @@ def Keep_For_Reading(screen, pixel, folder):
         out.write(text + "\n")
 
 
+# The screens whose words are dark on light bodies, kept as the eye picks them out: the pixels
+# darker than the lightness given black, the others white.
+DARK_BELOW = {"spell_lab_column": 64, "spell_lab_desk": 64}
+
+
 def Kept(screen, rgb):
     """A pixel as kept for reading: as shown, or black where it is light (the light words) and
-    white elsewhere."""
+    white elsewhere, or on the screens of DARK_BELOW black where it is dark."""
     if screen in AS_SHOWN:
         return rgb
+    if screen in DARK_BELOW:
+        dark = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] < 10000 * DARK_BELOW[screen]
+        return (0, 0, 0) if dark else (255, 255, 255)
     light = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] >= 10000 * LIGHT_FROM.get(screen, 128)
     return (0, 0, 0) if light else (255, 255, 255)
 
