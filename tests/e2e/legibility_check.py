@@ -66,10 +66,11 @@ SCREENS = {
     ],
     "wizard": [("text", "Merlin", 172, 30, 231, 39), ("text", "title", 180, 2, 310, 14)],
     # The realms' names stand clear of the shelves they name, whose fields begin at x 190. With
-    # no picks left every retort is greyed.
+    # no picks left every retort is greyed but the chosen one, Alchemy, in a light magenta.
     "picks": [
         ("text", "retorts", 160, 4, 319, 46),
         ("dark_shadowed", "greyed retorts", 160, 4, 319, 46, GREYED_NAME_INK),
+        ("dark_shadowed", "chosen retort", 160, 4, 205, 11, (252, 84, 252)),
         ("inside", "realm names", 150, 50, 186, 163, (150, 50, 186, 163)),
         ("inside", "retort columns", 150, 2, 318, 47, (160, 4, 318, 46)),
         ("text", "wizard name", 50, 117, 104, 128),
@@ -225,10 +226,13 @@ SCREENS = {
     # All units moved: the next-turn area's words. After the human's outpost view, which makes colour
     # 1 a pale blue, the reduced map's unexplored land shows in its dark blue again.
     # The summary window above it: its heading at the top, above the gold line (row 101), and
-    # nothing between the gold and the food lines (row 133).
+    # nothing between the gold and the food lines (row 133); the falling gold and mana in the
+    # warning colour on the window's body.
     "next_turn": [
         ("colour", "reduced map's unexplored land", 251, 21, 308, 28, (0, 0, 168)),
         ("text", "summary heading", 242, 78, 317, 98),
+        ("text", "falling gold", 250, 100, 310, 106),
+        ("text", "falling mana", 250, 164, 310, 170),
         ("plain", "between the gold and the food lines", 242, 108, 317, 131),
         ("text", "Next Turn", 250, 178, 310, 192),
         ("inside", "next-turn area", 241, 174, 318, 198, (250, 178, 310, 192)),
@@ -354,6 +358,16 @@ SCREENS = {
     # The warning of a Save from the load screen opened from the main menu (palette 1): the words
     # over the darkest earth on the box's dark purple.
     "no_game_to_save": [("dark_shadowed", "warning", 92, 85, 228, 96, (200, 252, 200))],
+    # The laboratory of the wizard of the first portrait when a research ends: the wizard's, the
+    # column's and the desk's labels on their bodies.
+    "spell_lab": [
+        ("text", "wizard's label", 80, 110, 118, 126),
+        ("text", "column's label", 134, 50, 170, 62),
+        ("text", "desk's label", 152, 140, 206, 154),
+    ],
+    # The same frame: the column's and the desk's labels read back on their own.
+    "spell_lab_column": [],
+    "spell_lab_desk": [],
     # The learned spell revealed on its page of the big book: its name, cost and description.
     "spell_learned": [("text", "name", 24, 64, 80, 72), ("text", "cost and description", 24, 76, 152, 92)],
     "lair_box": [
@@ -456,6 +470,8 @@ READ = {
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
+    "spell_lab_column": ((136, 50, 168, 62), 7, "Column"),
+    "spell_lab_desk": ((160, 142, 200, 154), 7, "Desk"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),
 }
@@ -493,11 +509,19 @@ def Keep_For_Reading(screen, pixel, folder):
         out.write(text + "\n")
 
 
+# The screens whose words are dark on light bodies, kept as the eye picks them out: the pixels
+# darker than the lightness given black, the others white.
+DARK_BELOW = {"spell_lab_column": 64, "spell_lab_desk": 64}
+
+
 def Kept(screen, rgb):
     """A pixel as kept for reading: as shown, or black where it is light (the light words) and
-    white elsewhere."""
+    white elsewhere, or on the screens of DARK_BELOW black where it is dark."""
     if screen in AS_SHOWN:
         return rgb
+    if screen in DARK_BELOW:
+        dark = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] < 10000 * DARK_BELOW[screen]
+        return (0, 0, 0) if dark else (255, 255, 255)
     light = 2126 * rgb[0] + 7152 * rgb[1] + 722 * rgb[2] >= 10000 * LIGHT_FROM.get(screen, 128)
     return (0, 0, 0) if light else (255, 255, 255)
 

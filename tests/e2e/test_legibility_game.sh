@@ -200,8 +200,9 @@ shot city_name - -- "${naming[@]}" "exit:enter" "exit:wait 10f" "exit:quit"
 shot next_turn PER_TURN_ENCHANTMENTS.GAM --continue --also summary -- "wait_screen Main_Screen 10s" "wait 10f" \
   "rclick 10 191" "wait 10f" "escape" "wait 10f" "exit:quit"
 # A research finished at the end of a turn: the stand-in SAVE1.GAM with every human unit on patrol and
-# no research left. A click ends the laboratory; the frame is taken once the spell's entry is revealed,
-# before the book turns to the research spread.
+# no research left: the laboratory (its column's and desk's labels read back on their own), and then,
+# a click having ended it, the frame taken once the spell's entry is revealed, before the book turns
+# to the research spread.
 python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/LEARN.GAM" <<'PY' || fail "cannot finish the research"
 import struct, sys
 import save_layout
@@ -211,6 +212,8 @@ struct.pack_into("<h", save, save_layout.TURN, 5)
 struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_RESEARCH_LEFT, 0)
 open(sys.argv[2], "wb").write(save)
 PY
+shot spell_lab "$E2E_TMP/LEARN.GAM" --continue --also spell_lab_column --also spell_lab_desk -- "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 40f" \
+  "exit:quit"
 shot spell_learned "$E2E_TMP/LEARN.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 3f" "next_turn" "wait 40f" \
   "click 160 100" "wait 45f" "exit:quit"
 expect_in_file "$LOG" "[RESEARCH] reveal spell="

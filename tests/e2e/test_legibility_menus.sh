@@ -11,15 +11,15 @@ shot hall_of_fame - -- "wait_screen Main_Menu_Screen" "wait 5f" "key h" "wait 30
   "exit:quit"
 # The help scroll of Continue, opened by a right click.
 shot menu_help - -- "wait_screen Main_Menu_Screen" "wait 20f" "rclick 160 146" "wait 10f" "exit:quit"
-# The new-game screens: options, wizard list, custom picks (eleven Nature books, every retort greyed,
-# read back on their own), Nature spells, the race screen's warning for a Myrran race (the Myrran
+# The new-game screens: options, wizard list, custom picks (Alchemy chosen, then ten Nature books:
+# every other retort greyed, read back on their own), Nature spells, the race screen's warning for a Myrran race (the Myrran
 # races greyed below it, read back on their own), the banner screen; Esc leads back screen by screen.
 NEW=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")
 shot options - -- "${NEW[@]}" "exit:escape" "exit:wait 20f" "exit:key q"
 NEW+=("click 280 45" "wait 10f" "click 280 186" "wait 20f")
 shot wizard - -- "${NEW[@]}" "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 20f" "exit:key q"
 NEW+=("click 280 188" "wait 10f" "click 200 34" "wait 10f" "enter" "wait 10f")
-shot picks - --also picks_retorts -- "${NEW[@]}" "click 280 136" "wait 10f" "exit:escape" "exit:wait 10f" \
+shot picks - --also picks_retorts -- "${NEW[@]}" "click 175 6" "wait 10f" "click 280 136" "wait 10f" "exit:escape" "exit:wait 10f" \
   "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 10f" "exit:escape" "exit:wait 20f" "exit:key q"
 NEW+=("click 280 136" "wait 10f" "click 266 188" "wait 20f")
 # The pointer stays off the spell page's corner panel.

@@ -12,9 +12,14 @@ namespace {
 
 constexpr int NUM_PORTRAITS = 14;
 
-Bytes Labelled(int width, int height, uint8_t body, const std::string &word, int style = 4)
+// Words print white (15), or, on the pictures shown in the built-in palette (the laboratory, the
+// Spell of Mastery's scenes), in the ink that stands out on their body: white stood at 1.1:1 to
+// 3.1:1 on the light bodies of the portraits, the desk and the column.
+constexpr uint8_t WHITE_INK = 15;
+
+Bytes Labelled(int width, int height, uint8_t body, const std::string &word, int style = 4, uint8_t ink = WHITE_INK)
 {
-    return Standin_Picture({Standin_Label(width, height, body, 17, word, 15, style)});
+    return Standin_Picture({Standin_Label(width, height, body, 17, word, ink, style)});
 }
 
 Bytes Backdrop(uint8_t body, const std::string &word)
@@ -25,25 +30,25 @@ Bytes Backdrop(uint8_t body, const std::string &word)
 }
 
 // A streamed full-screen animation: a band carrying the word sweeps down, one step a frame.
-Bytes Sweep(int frames, uint8_t band, const std::string &word)
+Bytes Sweep(int frames, uint8_t band, const std::string &word, uint8_t ink = WHITE_INK)
 {
     std::vector<Standin_Frame> list;
     for (int f = 0; f < frames; ++f) {
         Standin_Frame frame(320, 200);
         int top = 30 + 4 * f;
         frame.Fill_Rect(40, top, 279, top + 9, band);
-        Standin_Print(frame, 44, top + 1, word, 1, 15);
+        Standin_Print(frame, 44, top + 1, word, 1, ink);
         list.push_back(frame);
     }
     return Standin_Picture(list);
 }
 
 // A figure of several frames, growing by a row a frame.
-Bytes Growing(int width, int height, int frames, uint8_t body, const std::string &word)
+Bytes Growing(int width, int height, int frames, uint8_t body, const std::string &word, uint8_t ink = WHITE_INK)
 {
     std::vector<Standin_Frame> list;
     for (int f = 0; f < frames; ++f) {
-        Standin_Frame frame = Standin_Label(width, height, body, 17, word, 15, 1);
+        Standin_Frame frame = Standin_Label(width, height, body, 17, word, ink, 1);
         for (int y = height * (f + 1) / frames; y < height; ++y)
             for (int x = 0; x < width; ++x) frame.pixels[(size_t)(y * width + x)] = 0;
         list.push_back(frame);
@@ -90,13 +95,13 @@ void Write_WIZLAB_LBX(const std::string &folder)
     // The wizards (0-13, each with a palette block), the familiars by realm (14-18), the room (19),
     // a foreground piece (20) and the blue column (21).
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
-        archive.Add(Standin_With_Palette(
-            Standin_Picture({Standin_Label(60, 90, (uint8_t)(100 + 5 * portrait), 17, Portrait_Word(portrait), 15, 1)}),
-            0, 224));
+        archive.Add(Standin_With_Palette(Labelled(60, 90, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait), 1,
+                                                  Standin_Ink_On((uint8_t)(100 + 5 * portrait))),
+                                         0, 224));
     for (int familiar = 0; familiar < 5; ++familiar) archive.Add(Standin_Thing(20, 20, (uint8_t)(60 + familiar), "Fa"));
     archive.Add(Backdrop(22, "Laboratory"));
-    archive.Add(Labelled(60, 30, 94, "Desk", 1));
-    archive.Add(Labelled(40, 120, 172, "Column", 1));
+    archive.Add(Labelled(60, 30, 94, "Desk", 1, Standin_Ink_On(94)));
+    archive.Add(Labelled(40, 120, 172, "Column", 1, Standin_Ink_On(172)));
     Standin_Write_Archive(folder, archive);
 }
 
@@ -188,12 +193,15 @@ void Write_SPLMASTR_LBX(const std::string &folder)
 {
     Standin_Archive archive{"SPLMASTR", {}, {}};
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
-        archive.Add(Sweep(12, (uint8_t)(120 + 5 * portrait), Portrait_Word(portrait) + " struck"));
+        archive.Add(Sweep(12, (uint8_t)(120 + 5 * portrait), Portrait_Word(portrait) + " struck",
+                          Standin_Ink_On((uint8_t)(120 + 5 * portrait))));
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
-        archive.Add(Growing(60, 90, 5, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait)));
-    archive.Add(Growing(20, 20, 4, 216, "*"));
+        archive.Add(Growing(60, 90, 5, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait),
+                            Standin_Ink_On((uint8_t)(100 + 5 * portrait))));
+    archive.Add(Growing(20, 20, 4, 216, "*", Standin_Ink_On(216)));
     for (int column = 29; column <= 31; ++column)
-        archive.Add(Labelled(40, 200, (uint8_t)(172 + column - 29), Standin_Numbered("C", column), 1));
+        archive.Add(Labelled(40, 200, (uint8_t)(172 + column - 29), Standin_Numbered("C", column), 1,
+                             Standin_Ink_On((uint8_t)(172 + column - 29))));
     Standin_Write_Archive(folder, archive);
 }
 
@@ -203,11 +211,13 @@ void Write_SPELLOSE_LBX(const std::string &folder)
 {
     Standin_Archive archive{"SPELLOSE", {}, {}};
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
-        archive.Add(Growing(60, 60, 6, (uint8_t)(120 + 5 * portrait), Portrait_Word(portrait) + "o"));
+        archive.Add(Growing(60, 60, 6, (uint8_t)(120 + 5 * portrait), Portrait_Word(portrait) + "o",
+                            Standin_Ink_On((uint8_t)(120 + 5 * portrait))));
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
-        archive.Add(Labelled(50, 80, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait), 1));
+        archive.Add(Labelled(50, 80, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait), 1,
+                             Standin_Ink_On((uint8_t)(100 + 5 * portrait))));
     archive.Add(Standin_With_Palette(Backdrop(22, "Sphere"), 0, 256));
-    archive.Add(Growing(60, 60, 6, 46, "O"));
+    archive.Add(Growing(60, 60, 6, 46, "O", Standin_Ink_On(46)));
     static const char *familiars[5] = {"FN", "FS", "FC", "FL", "FD"};
     for (int familiar = 0; familiar < 5; ++familiar)
         archive.Add(Standin_Thing(24, 24, (uint8_t)(60 + familiar), familiars[familiar]));

@@ -22,6 +22,8 @@ constexpr int PROMPT_HEIGHT = 97;
 constexpr uint8_t PANEL_BODY = 22;
 // The prompts' words print in a pale yellow: their panels are a dark grey.
 constexpr uint8_t PROMPT_BODY = 19;
+// The summary window's body, under the incomes and the lasting events' lines: black.
+constexpr uint8_t SUMMARY_BODY = 16;
 constexpr int BUTTON_AREA_Y = 173;
 // Between the unit pictures, whose third row ends at row 164, and the action buttons at row 181.
 constexpr int MOVES_STRIP_TOP = 165;
@@ -91,8 +93,11 @@ void Write_MAIN_LBX(const std::string &folder)
     {
         // The summary window, drawn at (240, 76): its heading at the top, above the incomes the
         // screen prints at rows 101 (gold), 133 (food) and 165 (mana). Centred down the window, it
-        // stood between the gold line and the others.
-        Standin_Frame summary = Standin_Label(80, 97, 22, 20, "", 15);
+        // stood between the gold line and the others. Its body is black: a falling income prints in
+        // the warning colour 198, a magenta at 5.2:1 there (the red it glows up to at 5.1:1), and
+        // the lasting events' lines at 4.6:1 at least (Mana Short, colour 123); on the mid grey they
+        // stood at 1.3:1 to 3.1:1.
+        Standin_Frame summary = Standin_Label(PANEL_WIDTH, PROMPT_HEIGHT, SUMMARY_BODY, 20, "", 15);
         Standin_Print(summary, (summary.width - Standin_Text_Width("Summary", 3)) / 2, 4, "Summary", 3, 15);
         entries[34] = Standin_Picture({summary});
     }

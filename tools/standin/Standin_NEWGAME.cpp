@@ -26,6 +26,9 @@ constexpr int NAME_SHADOW = 31;
 constexpr uint8_t PORTRAIT_FRAME = 19;
 constexpr uint8_t greyed_ink[3] = {36, 36, 36};
 constexpr uint8_t name_shadow[3] = {4, 4, 4};
+// The ink of a chosen retort or spell on the picks and spell picks screens.
+constexpr int CHOSEN_INK = 198;
+constexpr uint8_t chosen_ink[3] = {63, 21, 63};
 
 // The picture carrying colours 20 to 31: the built-in ones, or the light grey of the names that
 // cannot be chosen and the near-black shadow.
@@ -151,8 +154,14 @@ void Write_NEWGAME_LBX(const std::string &folder)
         panel.Fill_Rect(1, 1, panel.width - 2, panel.height - 2, Dark(7));
         archive.Add(Standin_Picture({panel}));  // 51
     }
-    Standin_Frame marker(5, 5, 198);
-    archive.Add(Standin_Picture({marker}));  // 52
+    {
+        // 52: the mark before a chosen retort or spell, drawn in colour 198, the ink of the chosen
+        // name beside it. The built-in magenta stands at 4.1:1 on the screens' dark grey; the mark,
+        // drawn before the name whenever one is chosen, makes it a light magenta at 6.1:1.
+        Bytes marker = Standin_With_Palette(Standin_Picture({Standin_Frame(5, 5, CHOSEN_INK)}), CHOSEN_INK, 1);
+        Standin_Set_Palette_Colour(marker, CHOSEN_INK, chosen_ink);
+        archive.Add(marker);  // 52
+    }
     Standin_Frame map_panel = outline(170, 40, 15);
     map_panel.Fill_Rect(1, 1, 168, 38, 24);
     map_panel.Fill_Rect(14, 21, 151, 28, 0);

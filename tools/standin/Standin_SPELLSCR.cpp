@@ -6,7 +6,8 @@
 // announcement.
 // The summoning scene: 9 the flames, 10 and 11 the effects behind and before the rising figure,
 // 46..59 the casters' figures by portrait (46 + race for 46..66 are read for their palettes, which
-// the stand-ins do not carry); 73 the city scene's panel.
+// the stand-ins do not carry), each labelled in the ink that stands out on its body in the game's
+// palette (white stood at 1.3:1 on the third caster's yellow); 73 the city scene's panel.
 // The item-making screen: 13 its background, 14..23 the type buttons, 24 OK, 25..34 the type
 // buttons lit, 35 and 36 the icon arrows; its charge-spell picker: 37 the panel on which the game
 // prints "Charges", 38..41 the buttons for 1 to 4 charges.
@@ -85,16 +86,17 @@ void Write_SPELLSCR_LBX(const std::string &folder)
             }
             archive.Add(Standin_Picture(frames));
         } else if (k >= 46) {
-            archive.Add(Standin_Picture(
-                {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, Standin_Numbered("W", k - 46), 15, 2)}));
+            archive.Add(
+                Standin_Picture({Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, Standin_Numbered("W", k - 46),
+                                               Standin_Ink_On((uint8_t)(160 + k - 46)), 2)}));
         } else {
             archive.Add(Standin_Picture({Standin_Frame(4, 4, 8)}));
         }
     }
     archive.Add(Standin_Picture({Standin_Label(60, 40, 123, 17, "Spell", 15, 4)}));
     for (int k = 61; k < 67; ++k) {
-        archive.Add(Standin_Picture(
-            {Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, Standin_Numbered("R", k - 46), 15, 2)}));
+        archive.Add(Standin_Picture({Standin_Label(46, 100, (uint8_t)(160 + k - 46), 17, Standin_Numbered("R", k - 46),
+                                                   Standin_Ink_On((uint8_t)(160 + k - 46)), 2)}));
     }
     for (int k = 67; k <= 70; ++k) {
         std::vector<Standin_Frame> frames;
