@@ -88,25 +88,22 @@ TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
 #endif
 #endif
 
+// Under a sanitizer, whose handler was there first, its report follows ours; the process ends by
+// the signal all the same.
 TEST(CrashReporterDeathTest, BusErrorIsNamed)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
 #ifdef TOLVA_TEST_ASAN
-    // The sanitizer's handler was there first: its report follows ours, and it ends the process.
-    EXPECT_EXIT(
-        {
-            STU_BRAK_Install();
-            raise(SIGBUS);
-        },
-        testing::ExitedWithCode(1), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n(.|\\n)*AddressSanitizer: BUS");
+    const std::string sanitizer_report = "(.|\\n)*AddressSanitizer: BUS";
 #else
+    const std::string sanitizer_report;
+#endif
     EXPECT_EXIT(
         {
             STU_BRAK_Install();
             raise(SIGBUS);
         },
-        testing::KilledBySignal(SIGBUS), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n");
-#endif
+        testing::KilledBySignal(SIGBUS), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n" + sanitizer_report);
 }
 
 namespace {
@@ -152,7 +149,7 @@ TEST(CrashReporterDeathTest, FaultWhileReportingExitsWithThree)
 // pending, or a pipe whose reader is gone: the crash line and the unfinished files reach the log,
 // standard error is given only what it takes at once, and the process ends by its signal at once,
 // not by SIGPIPE. Under the sanitizer its own report of a fault follows ours, on standard error
-// too, and ends the process as soon.
+// too, and the process ends as soon, by its signal all the same.
 TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -168,16 +165,12 @@ TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
         {"an abort", FULL_PIPE, false, SIGABRT, "SIGABRT (abort / failed assertion)"},
         {"an abort after a quit", FULL_PIPE, true, SIGABRT, "SIGABRT (abort / failed assertion)"},
         {"a fault", FULL_PIPE, false, SIGSEGV, "SIGSEGV (invalid memory access)"},
+        {"a fault after a quit", FULL_PIPE, true, SIGSEGV, "SIGSEGV (invalid memory access)"},
         {"an abort, the reader gone", READER_GONE, false, SIGABRT, "SIGABRT (abort / failed assertion)"},
         {"a fault, the reader gone", READER_GONE, false, SIGSEGV, "SIGSEGV (invalid memory access)"},
     };
     for (const Case &c : cases) {
         Test_Temp_Dir dir;
-#ifdef TOLVA_TEST_ASAN
-        const bool sanitizer_ends = c.signal_number == SIGSEGV;
-#else
-        const bool sanitizer_ends = false;
-#endif
         const auto crash = [&] {
             alarm(30);  // a report that waits on standard error ends the child here, not the test run
             setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
@@ -200,11 +193,7 @@ TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
             volatile int *nowhere = reinterpret_cast<volatile int *>(where);
             *nowhere = 1;
         };
-        if (sanitizer_ends) {
-            EXPECT_EXIT(crash(), testing::ExitedWithCode(1), "") << c.name;
-        } else {
-            EXPECT_EXIT(crash(), testing::KilledBySignal(c.signal_number), "") << c.name;
-        }
+        EXPECT_EXIT(crash(), testing::KilledBySignal(c.signal_number), "") << c.name;
         const std::string log = Read_Text(dir / "tolva_log_new.txt");
         const size_t last = log.find("the last line logged\n");
         const size_t crash_line = log.find(std::string("[FATAL] [GENERAL                ] STU_BRAK.cpp:"));
