@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -78,6 +83,52 @@ TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
     }
     EXPECT_EQ(log.find("'done'"), std::string::npos) << log;
     EXPECT_EQ(log.find("r.kpz"), std::string::npos) << log;
+}
+
+namespace {
+
+// From here on the process is killed (by SIGSYS) at its first write to standard error, as a
+// standard error that holds it for good would hold it. False when the filter cannot be set.
+bool Die_At_First_Write_To_Stderr(void)
+{
+    struct sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_writev, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDERR_FILENO, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog filter = {sizeof program / sizeof program[0], program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
+
+}  // namespace
+
+// The log is told first: a standard error that holds the process for good at the report's first
+// line leaves the crash line and the unfinished files in the log all the same.
+TEST(CrashReporterDeathTest, TheLogIsToldBeforeStandardError)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    EXPECT_EXIT(
+        {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            STU_BRAK_Install();
+            STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
+            STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
+            if (!Die_At_First_Write_To_Stderr()) _exit(5);
+            abort();
+        },
+        testing::KilledBySignal(SIGSYS), "");
+    const std::string log = Read_Text(dir / "tolva_log_new.txt");
+    const size_t crash = log.find("] [FATAL] [GENERAL                ] STU_BRAK.cpp:");
+    ASSERT_NE(crash, std::string::npos) << log;
+    EXPECT_NE(log.find("SIGABRT (abort / failed assertion)\n", crash), std::string::npos) << log;
+    EXPECT_NE(log.find("Tolva: recording r.kpz is not whole\n", crash), std::string::npos) << log;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
