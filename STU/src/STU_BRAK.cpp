@@ -14,6 +14,17 @@
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define STU_BRAK_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STU_BRAK_SANITIZER 1
+#endif
+#endif
+#ifdef STU_BRAK_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
 
 volatile sig_atomic_t m_handling = 0;
@@ -34,6 +45,26 @@ const int m_signals[5] = {SIGABRT, SIGSEGV, SIGILL, SIGFPE, SIGBUS};
 // own crash line left out. After the report it takes the signal over, so that a sanitizer's own
 // report still follows ours.
 struct sigaction m_previous[5];
+// The signal being reported (0: none).
+volatile sig_atomic_t m_reported_signal = 0;
+
+// A sanitizer's report of the signal ends by its own exit status: the process ends by the signal
+// all the same, as it does without one.
+[[maybe_unused]] void End_By_Reported_Signal(void)
+{
+    const int signal_number = m_reported_signal;
+    if (signal_number == 0) return;
+    struct sigaction by_default;
+    memset(&by_default, 0, sizeof by_default);
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    sigaction(signal_number, &by_default, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+}
 
 const char *Reason(int signal_number)
 {
@@ -105,6 +136,7 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
 {
     if (m_handling) _exit(3);
     m_handling = 1;
+    m_reported_signal = signal_number;
     STU_Log_Stop_Stderr_Waits();
     // A pipe whose reader is gone refuses the report's lines rather than ending the process by
     // SIGPIPE before it ends by its own signal.
@@ -192,6 +224,9 @@ void STU_BRAK_Install(void)
     void *warm[2];
     backtrace(warm, 2);
     if (pipe2(m_trace_pipe, O_CLOEXEC | O_NONBLOCK) != 0) m_trace_pipe[0] = m_trace_pipe[1] = -1;
+#ifdef STU_BRAK_SANITIZER
+    __sanitizer_set_death_callback(End_By_Reported_Signal);
+#endif
 
     // The report writes the log's crash line itself.
     STU_Log_Release_Crash_Signals();

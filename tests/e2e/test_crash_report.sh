@@ -38,17 +38,21 @@ for note in "Tolva: recording $REC is not whole" "Tolva: the capture in '$CAP' i
 done
 pass "a crash report says which recording and capture are not whole"
 
-# A crash while standard error is a pipe nobody reads, already full, and no quit is pending (a
+# A crash while standard error is a pipe nobody reads, all but full, and no quit is pending (a
 # traced run's draws fill it so): the log holds the crash line and the recording left unfinished,
-# and the program dies by the signal instead of waiting for a reader. Killed, not sent SIGTERM, at
+# and the program dies by the signal instead of waiting for a reader. The pipe keeps room for the
+# report's first lines and a few pages more, while each of the back-trace's lines for the program's
+# own frames is longer than that (they begin with the name it was started by, made long here):
+# standard error is given such a line only in pieces it takes at once. Killed, not sent SIGTERM, at
 # the run's limit, since a quit signal would end a wait on standard error.
 FIFO="$E2E_TMP/stderr.fifo"
 mkfifo "$FIFO"
 exec 7<>"$FIFO" # the pipe's reader, which never reads
 REC="$E2E_TMP/full.rpl"
+LONG_NAME="$TOLVA_BIN$(printf '/.%.0s' $(seq 40000))"
 set +e
-timeout -s KILL "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" --record "$REC" \
-  >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
+timeout -s KILL "$E2E_RUN_LIMIT" bash -c 'exec -a "$0" "$TOLVA_BIN" "$@"' "$LONG_NAME" ZOLAN --headless \
+  --scenario "$E2E_TMP/menu.txt" --record "$REC" >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
 pid=$!
 wait_for_log "$pid" "wait 60000 ms" "the main menu never waited"
 python3 - <<'PY'
@@ -59,6 +63,7 @@ try:
         os.write(7, b"x" * 4096)
 except BlockingIOError:
     pass
+os.read(7, 4 * 4096)
 PY
 signal_tolva "$pid" ABRT
 wait "$pid"

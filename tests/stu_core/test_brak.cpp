@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +85,52 @@ TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
     EXPECT_EQ(log.find("r.kpz"), std::string::npos) << log;
 }
 
+namespace {
+
+// From here on the process is killed (by SIGSYS) at its first write to standard error, as a
+// standard error that holds it for good would hold it. False when the filter cannot be set.
+bool Die_At_First_Write_To_Stderr(void)
+{
+    struct sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_writev, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDERR_FILENO, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog filter = {sizeof program / sizeof program[0], program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
+
+}  // namespace
+
+// The log is told first: a standard error that holds the process for good at the report's first
+// line leaves the crash line and the unfinished files in the log all the same.
+TEST(CrashReporterDeathTest, TheLogIsToldBeforeStandardError)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    EXPECT_EXIT(
+        {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            STU_BRAK_Install();
+            STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
+            STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
+            if (!Die_At_First_Write_To_Stderr()) _exit(5);
+            abort();
+        },
+        testing::KilledBySignal(SIGSYS), "");
+    const std::string log = Read_Text(dir / "tolva_log_new.txt");
+    const size_t crash = log.find("] [FATAL] [GENERAL                ] STU_BRAK.cpp:");
+    ASSERT_NE(crash, std::string::npos) << log;
+    EXPECT_NE(log.find("SIGABRT (abort / failed assertion)\n", crash), std::string::npos) << log;
+    EXPECT_NE(log.find("Tolva: recording r.kpz is not whole\n", crash), std::string::npos) << log;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TOLVA_TEST_ASAN 1
 #elif defined(__has_feature)
@@ -88,25 +139,22 @@ TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
 #endif
 #endif
 
+// Under a sanitizer, whose handler was there first, its report follows ours; the process ends by
+// the signal all the same.
 TEST(CrashReporterDeathTest, BusErrorIsNamed)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
 #ifdef TOLVA_TEST_ASAN
-    // The sanitizer's handler was there first: its report follows ours, and it ends the process.
-    EXPECT_EXIT(
-        {
-            STU_BRAK_Install();
-            raise(SIGBUS);
-        },
-        testing::ExitedWithCode(1), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n(.|\\n)*AddressSanitizer: BUS");
+    const std::string sanitizer_report = "(.|\\n)*AddressSanitizer: BUS";
 #else
+    const std::string sanitizer_report;
+#endif
     EXPECT_EXIT(
         {
             STU_BRAK_Install();
             raise(SIGBUS);
         },
-        testing::KilledBySignal(SIGBUS), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n");
-#endif
+        testing::KilledBySignal(SIGBUS), "\\[stu-brak\\] SIGBUS \\(bus error\\)\n" + sanitizer_report);
 }
 
 namespace {
@@ -152,7 +200,7 @@ TEST(CrashReporterDeathTest, FaultWhileReportingExitsWithThree)
 // pending, or a pipe whose reader is gone: the crash line and the unfinished files reach the log,
 // standard error is given only what it takes at once, and the process ends by its signal at once,
 // not by SIGPIPE. Under the sanitizer its own report of a fault follows ours, on standard error
-// too, and ends the process as soon.
+// too, and the process ends as soon, by its signal all the same.
 TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -168,16 +216,12 @@ TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
         {"an abort", FULL_PIPE, false, SIGABRT, "SIGABRT (abort / failed assertion)"},
         {"an abort after a quit", FULL_PIPE, true, SIGABRT, "SIGABRT (abort / failed assertion)"},
         {"a fault", FULL_PIPE, false, SIGSEGV, "SIGSEGV (invalid memory access)"},
+        {"a fault after a quit", FULL_PIPE, true, SIGSEGV, "SIGSEGV (invalid memory access)"},
         {"an abort, the reader gone", READER_GONE, false, SIGABRT, "SIGABRT (abort / failed assertion)"},
         {"a fault, the reader gone", READER_GONE, false, SIGSEGV, "SIGSEGV (invalid memory access)"},
     };
     for (const Case &c : cases) {
         Test_Temp_Dir dir;
-#ifdef TOLVA_TEST_ASAN
-        const bool sanitizer_ends = c.signal_number == SIGSEGV;
-#else
-        const bool sanitizer_ends = false;
-#endif
         const auto crash = [&] {
             alarm(30);  // a report that waits on standard error ends the child here, not the test run
             setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
@@ -200,11 +244,7 @@ TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
             volatile int *nowhere = reinterpret_cast<volatile int *>(where);
             *nowhere = 1;
         };
-        if (sanitizer_ends) {
-            EXPECT_EXIT(crash(), testing::ExitedWithCode(1), "") << c.name;
-        } else {
-            EXPECT_EXIT(crash(), testing::KilledBySignal(c.signal_number), "") << c.name;
-        }
+        EXPECT_EXIT(crash(), testing::KilledBySignal(c.signal_number), "") << c.name;
         const std::string log = Read_Text(dir / "tolva_log_new.txt");
         const size_t last = log.find("the last line logged\n");
         const size_t crash_line = log.find(std::string("[FATAL] [GENERAL                ] STU_BRAK.cpp:"));
