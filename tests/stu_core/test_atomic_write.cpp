@@ -71,6 +71,17 @@ std::string Numbered(const std::string &target, long process, int n)
     return target + ".tmp." + std::to_string(process) + "." + std::to_string(n);
 }
 
+// Begins a write to path, attaches it to stream and writes "new" into it: the write stands open,
+// its finish to come. False, said, when the write cannot begin.
+testing::AssertionResult Begin_Writing_New(const std::string &path, STU_Atomic_Write *write, STU_Stream *stream)
+{
+    FILE *file = STU_Atomic_Begin(path.c_str(), write);
+    if (file == nullptr) return testing::AssertionFailure() << STU_File_Last_Failure();
+    STU_Stream_Attach(stream, file, path.c_str(), write->temp);
+    if (STU_Stream_Printf(stream, "%s", "new") != 1) return testing::AssertionFailure() << stream->failure;
+    return testing::AssertionSuccess();
+}
+
 // Finishes a write, streamed (its failure kept in stream) or not, failures said on standard error:
 // what the finish returned, and what it said there.
 std::pair<int, std::string> Finish_Saying(STU_Stream *stream, STU_Atomic_Write *write, bool streamed)
@@ -377,11 +388,8 @@ TEST(STU_Atomic_Write, WhatTakesTheNameDuringTheWriteIsNeverWrittenOver)
             target = fs::canonical(path);
         }
         STU_Atomic_Write write;
-        FILE *file = STU_Atomic_Begin(path.c_str(), &write);
-        ASSERT_NE(file, nullptr) << c.kind << ": " << STU_File_Last_Failure();
         STU_Stream stream;
-        STU_Stream_Attach(&stream, file, path.c_str(), write.temp);
-        EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "new"), 1) << c.kind;
+        ASSERT_TRUE(Begin_Writing_New(path, &write, &stream)) << c.kind;
         // Put in place as the write goes on.
         ASSERT_EQ(unlink(target.c_str()), 0);
         int listener = -1;
@@ -444,11 +452,8 @@ TEST(STU_Atomic_Write, ALinkPutUnderTheNameDuringTheWriteIsFollowedAsAtTheStart)
     for (const Case &c : cases) {
         const std::string path = dir / (std::string("user/") + c.name);
         STU_Atomic_Write write;
-        FILE *file = STU_Atomic_Begin(path.c_str(), &write);
-        ASSERT_NE(file, nullptr) << c.name << ": " << STU_File_Last_Failure();
         STU_Stream stream;
-        STU_Stream_Attach(&stream, file, path.c_str(), write.temp);
-        EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "new"), 1) << c.name;
+        ASSERT_TRUE(Begin_Writing_New(path, &write, &stream)) << c.name;
         fs::create_symlink(c.leads_to, path);
         const auto [finished, said] = Finish_Saying(&stream, &write, c.stream);
         EXPECT_TRUE(fs::is_symlink(path)) << c.name;
@@ -517,11 +522,8 @@ TEST(STU_Atomic_Write, TheNameIsFollowedAgainAtTheEndWhateverStoodThereAtTheStar
         if (!other.empty()) Write_Text(other + "/victim", "old");
         if (c.linked_at_start) fs::create_symlink(first, path);
         STU_Atomic_Write write;
-        FILE *file = STU_Atomic_Begin(path.c_str(), &write);
-        ASSERT_NE(file, nullptr) << c.name << ": " << STU_File_Last_Failure();
         STU_Stream stream;
-        STU_Stream_Attach(&stream, file, path.c_str(), write.temp);
-        EXPECT_EQ(STU_Stream_Printf(&stream, "%s", "new"), 1) << c.name;
+        ASSERT_TRUE(Begin_Writing_New(path, &write, &stream)) << c.name;
         fs::remove(path);
         if (c.now.empty()) {
             Write_Text(path, "old");
