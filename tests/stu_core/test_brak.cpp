@@ -18,6 +18,19 @@
 #include "STU_Log.h"
 #include "Test_Temp_Dir.h"
 
+namespace {
+
+// In a death test's child: the log starts in dir, and the crash report is installed over its
+// handlers, as the program's start does.
+void Start_Log_And_Report(const Test_Temp_Dir &dir)
+{
+    setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+    STU_Log_Startup(nullptr);
+    STU_BRAK_Install();
+}
+
+}  // namespace
+
 TEST(CrashReporterDeathTest, AbortIsReportedAndKillsBySignal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -37,9 +50,7 @@ TEST(CrashReporterDeathTest, TheLogHoldsOneCrashLineAndStandardErrorNamesIt)
     Test_Temp_Dir dir;
     EXPECT_EXIT(
         {
-            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-            STU_Log_Startup(nullptr);
-            STU_BRAK_Install();
+            Start_Log_And_Report(dir);
             abort();
         },
         testing::KilledBySignal(SIGABRT), "\\[stu-brak\\] the log of this run: " + dir.path + "/tolva_log_new.txt");
@@ -59,9 +70,7 @@ TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
     const std::string log_path = dir / "tolva_log_new.txt";
     EXPECT_EXIT(
         {
-            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-            STU_Log_Startup(nullptr);
-            STU_BRAK_Install();
+            Start_Log_And_Report(dir);
             STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
             STU_BRAK_Set_Unfinished_File(1, "Tolva: the capture in 'done' is not whole\n");
             STU_BRAK_Set_Unfinished_File(3, "Tolva: the capture in 'cap' is not whole\n");
@@ -115,9 +124,7 @@ TEST(CrashReporterDeathTest, TheLogIsToldBeforeStandardError)
     Test_Temp_Dir dir;
     EXPECT_EXIT(
         {
-            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-            STU_Log_Startup(nullptr);
-            STU_BRAK_Install();
+            Start_Log_And_Report(dir);
             STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
             STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
             if (!Die_At_First_Write_To_Stderr()) _exit(5);
@@ -179,9 +186,7 @@ TEST(CrashReporterDeathTest, FaultWhileReportingExitsWithThree)
     Test_Temp_Dir dir;
     EXPECT_EXIT(
         {
-            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-            STU_Log_Startup(nullptr);
-            STU_BRAK_Install();
+            Start_Log_And_Report(dir);
             // The log's file becomes a full pipe, so the report waits in its first write of the
             // log; a second handled signal then arrives while the report is in progress.
             const int log_fd = Log_Descriptor();
@@ -224,9 +229,7 @@ TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
         Test_Temp_Dir dir;
         const auto crash = [&] {
             alarm(30);  // a report that waits on standard error ends the child here, not the test run
-            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-            STU_Log_Startup(nullptr);
-            STU_BRAK_Install();
+            Start_Log_And_Report(dir);
             STU_BRAK_Set_Unfinished_File(0, "Tolva: recording r.kpz is not whole\n");
             STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
             int ends[2];
