@@ -651,7 +651,7 @@ namespace {
 void Play_Log_Not_Written(const std::string &why)
 {
     const char *log_name = m_play_log_path.c_str();
-    const std::string what = errno == STU_NOT_REGULAR ? why : "cannot be written (" + why + ")";
+    const std::string what = Said_By_Name(errno) ? why : "cannot be written (" + why + ")";
     REPLAY_ERROR("REPLAY: the REPLAY log \"%s\" %s; the playback is compared without it", log_name, what.c_str());
     fprintf(stderr, "Tolva: the REPLAY log \"%s\" %s; the replay is compared without it\n", log_name, what.c_str());
 }
@@ -782,7 +782,10 @@ int Platform_Replay_Start(const char *path)
     m_play_log_begun = false;
     m_play_log_made = false;
     m_play_log_path = log_name;
-    if (!Open_Log(m_play_log, log_name, STU_STREAM_KEPT, &why, &m_play_log_made)) Play_Log_Not_Written(why);
+    // Locked for the playback, as a recording's files are: a second playback of the file at once
+    // leaves it to the first and is compared without it.
+    if (!Open_Log(m_play_log, log_name, STU_STREAM_KEPT | STU_STREAM_LOCK, &why, &m_play_log_made))
+        Play_Log_Not_Written(why);
     Run_Reset(m_play_run);
     if (!m_exit_handler_registered) {
         atexit(Record_Exit_Handler);

@@ -43,9 +43,9 @@ int Platform_Record_Failed(void);
 // Starts playing path back; refused, with why in Platform_Replay_Start_Error, when it is not a
 // replay file, is empty, or was cut (inside its header, or frames after a frame count of 0, or no
 // frame and a RECORD log without the stop's last line: its recording did not finish). Its REPLAY
-// log beside it is written as it goes; one that cannot be opened is said once and the playback goes
-// on: it is compared with its recording from the state changes it keeps, as is one whose log could
-// not be written whole.
+// log beside it is written as it goes, locked until the stop; one that cannot be opened (another
+// run's playback of the file writes it) is said once and the playback goes on: it is compared with
+// its recording from the state changes it keeps, as is one whose log could not be written whole.
 int Platform_Replay_Start(const char *path);
 void Platform_Replay_Stop(void);
 int Platform_Replay_Active(void);

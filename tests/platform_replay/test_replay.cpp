@@ -822,7 +822,8 @@ TEST_F(Replay, RecordingThatCannotBeWrittenWholeFails)
 
 // A playback whose REPLAY log cannot be written whole, or opened at all, is compared with its
 // recording all the same, from the state changes it kept: the log's failure is said once, and
-// none of its lines goes to standard error instead.
+// none of its lines goes to standard error instead. A log another run's playback writes is left
+// to it, whole.
 TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
 {
     alarm(60);
@@ -831,12 +832,19 @@ TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
     for (int i = 0; i < 1000; i++) Frame(100 + i % 200, 20, 0);
     Platform_Record_Stop();
     const std::string replay_log = dir / "long-REPLAY.log";
-    enum Kind { CUT, FOLDER, PIPE };
-    for (Kind kind : {CUT, FOLDER, PIPE}) {
+    // LOCKED: another run's playback of the file writes its log (met by a lock of the test's own).
+    enum Kind { CUT, FOLDER, PIPE, LOCKED };
+    for (Kind kind : {CUT, FOLDER, PIPE, LOCKED}) {
         std::filesystem::remove_all(replay_log);
         if (kind == FOLDER) std::filesystem::create_directories(replay_log + "/kept");
         if (kind == PIPE) {
             ASSERT_EQ(mkfifo(replay_log.c_str(), 0644), 0);
+        }
+        int held = -1;
+        if (kind == LOCKED) {
+            Write_Text(replay_log, "the other run's playback\n");
+            held = open(replay_log.c_str(), O_RDONLY);
+            ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
         }
         Log_Capture log;
         STU_File_Say_Failures_On_Stderr(1);
@@ -850,6 +858,9 @@ TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
         const std::string said = testing::internal::GetCapturedStderr();
         STU_File_Say_Failures_On_Stderr(0);
         const std::string text = log.Finish();
+        if (held >= 0) close(held);
+        if (kind == PIPE) EXPECT_TRUE(std::filesystem::is_fifo(replay_log));
+        if (kind == LOCKED) EXPECT_EQ(Read_Text(replay_log), "the other run's playback\n");
         EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH) << kind;
         EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1000u) << kind;
         EXPECT_NE(text.find("=== PERFECT MATCH"), std::string::npos) << kind;
@@ -858,10 +869,10 @@ TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
         EXPECT_EQ(said.find("idx="), std::string::npos) << kind << said;
         const std::string why = kind == CUT      ? "writing \"" + replay_log + "\" failed: File too large"
                                 : kind == FOLDER ? "is not a regular file (a folder); it is left as it is"
-                                                 : "is not a regular file (a named pipe); it is left as it is";
+                                : kind == PIPE   ? "is not a regular file (a named pipe); it is left as it is"
+                                                 : "is being written by another run; it is left as it is";
         EXPECT_NE(said.find(why), std::string::npos) << kind << said;
     }
-    EXPECT_TRUE(std::filesystem::is_fifo(replay_log));
     alarm(0);
 }
 
