@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -719,6 +720,16 @@ int Platform_Replay_Start(const char *path)
         snprintf(m_open_error, sizeof m_open_error, "cannot be opened (%s)", stu_open_error_text(errno));
         REPLAY_LOG("REPLAY: failed to open %s: %s", path, m_open_error);
         m_start_error = m_open_error;
+        m_play_path[0] = '\0';
+        return -1;
+    }
+    // A recording another run is making of the file is not played: its frames are still coming. The
+    // lock taken here, held until the stop, refuses a recording's start on the file while it plays.
+    if (flock(fileno(file), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        snprintf(m_open_error, sizeof m_open_error, "%s", STU_In_Use_Text());
+        REPLAY_LOG("REPLAY: not played (%s): %s", m_open_error, path);
+        m_start_error = m_open_error;
+        fclose(file);
         m_play_path[0] = '\0';
         return -1;
     }

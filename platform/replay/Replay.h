@@ -41,7 +41,8 @@ int Platform_Record_Active(void);
 int Platform_Record_Failed(void);
 
 // Starts playing path back; refused, with why in Platform_Replay_Start_Error, when it is not a
-// replay file, is empty, or was cut (inside its header, or frames after a frame count of 0, or no
+// replay file, is empty, another run records into it (the file is locked against a recording's
+// start until the stop), or was cut (inside its header, or frames after a frame count of 0, or no
 // frame and a RECORD log without the stop's last line: its recording did not finish). Its REPLAY
 // log beside it is written as it goes, locked until the stop; one that cannot be opened (another
 // run's playback of the file writes it) is said once and the playback goes on: it is compared with

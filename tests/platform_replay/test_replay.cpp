@@ -968,6 +968,29 @@ TEST_F(Replay, ANameAnotherRunRecordsUnderIsRefused)
     EXPECT_FALSE(locked(record_log));
 }
 
+// A file another run records into is not played (its frames are still coming), not said to be cut;
+// one that plays holds its own against a recording's start in another run until the stop.
+TEST_F(Replay, AFileAnotherRunRecordsIntoIsNotPlayed)
+{
+    const std::string path = Record_Sample();
+    const std::string recorded = Read_Text(path);
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Platform_Replay_Start(path.c_str()), -1);
+    EXPECT_STREQ(Platform_Replay_Start_Error(), "is being written by another run; it is left as it is");
+    EXPECT_EQ(Platform_Replay_Active(), 0);
+    ASSERT_EQ(flock(fd, LOCK_UN), 0);
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+    while (Replay_Inject_Frame() == 1) {
+    }
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    close(fd);
+    EXPECT_EQ(Read_Text(path), recorded);
+}
+
 // A recording that cannot begin at its first frame (its files cannot be emptied, or its header
 // cannot be written) removes the recording and the log its start made; an earlier recording and
 // its log that could not be emptied are left as they were.
