@@ -859,8 +859,12 @@ TEST_F(Replay, PlaybackWhoseLogCannotBeWrittenIsComparedWithoutIt)
         STU_File_Say_Failures_On_Stderr(0);
         const std::string text = log.Finish();
         if (held >= 0) close(held);
-        if (kind == PIPE) EXPECT_TRUE(std::filesystem::is_fifo(replay_log));
-        if (kind == LOCKED) EXPECT_EQ(Read_Text(replay_log), "the other run's playback\n");
+        if (kind == PIPE) {
+            EXPECT_TRUE(std::filesystem::is_fifo(replay_log));
+        }
+        if (kind == LOCKED) {
+            EXPECT_EQ(Read_Text(replay_log), "the other run's playback\n");
+        }
         EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH) << kind;
         EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1000u) << kind;
         EXPECT_NE(text.find("=== PERFECT MATCH"), std::string::npos) << kind;
