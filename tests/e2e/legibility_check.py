@@ -123,9 +123,10 @@ SCREENS = {
     "main_moves": [("sunk", "moves", 244, 165, 282, 175)],
     "main_moves_one": [("sunk", "moves", 244, 165, 282, 175)],
     # The capital's city screen, the square south-east of it (column 3 of the bottom row of the
-    # map) shared with Tolmir's area; the buttons on the screen's last rows.
+    # map) shared with Tolmir's area, its mark at the square's right edge; the buttons on the
+    # screen's last rows.
     "city": [
-        ("framed", "shared square's mark", 282, 80, 287, 89),
+        ("framed", "shared square's mark", 289, 83, 294, 86),
         ("framed", "locked Buy", 214, 188, 243, 199),
         ("framed", "Change", 247, 188, 284, 199),
         ("framed", "OK", 286, 188, 315, 199),
@@ -183,6 +184,9 @@ SCREENS = {
         ("framed", "Cancel's border", 262, 180, 295, 195),
         ("plain", "blank left of Cancel", 242, 174, 261, 199),
     ],
+    # The same frame: the wild game's mark of another shared square (column 4 of the map's middle
+    # row), whole beside the square's own mark, read back on its own.
+    "city_shared_square": [("framed", "wild game's mark", 295, 40, 305, 48)],
     # The same frame: the enchantment lines, led by Nightshade, which nobody owns (colour 1).
     "city_enchantments": [("dark_shadowed", "Nightshade", 136, 49, 190, 56, NOBODY_LINE_INK)],
     # The human's outpost view: its white title over a shadow in colour 1, the view's pale blue, and
@@ -203,7 +207,11 @@ SCREENS = {
     "summary": [],
     "settings": [("text", "sound settings", 35, 55, 115, 83), ("dark_shadowed", "section heading", 30, 41, 105, 50, (240, 224, 252))],
     "intro": [("text", "part card", 100, 68, 220, 100)],
-    "hall_of_fame": [("text", "empty list note", 90, 174, 230, 183)],
+    # The title in its light bronze over a dark bronze shadow.
+    "hall_of_fame": [
+        ("text", "empty list note", 90, 174, 230, 183),
+        ("shadowed", "title", 120, 4, 200, 20, (164, 144, 120)),
+    ],
     "armies": [
         ("text", "upkeep gold", 54, 172, 76, 179),
         ("text", "upkeep mana", 54, 182, 76, 189),
@@ -357,7 +365,14 @@ SCREENS = {
     ],
     # The warning of a Save from the load screen opened from the main menu (palette 1): the words
     # over the darkest earth on the box's dark purple.
-    "no_game_to_save": [("dark_shadowed", "warning", 92, 85, 228, 96, (200, 252, 200))],
+    # Below it the screen's buttons, their words inside their borders.
+    "no_game_to_save": [
+        ("dark_shadowed", "warning", 92, 85, 228, 96, (200, 252, 200)),
+        ("text", "Quit", 45, 173, 79, 181),
+        ("text", "Load", 85, 173, 118, 181),
+        ("text", "Save", 126, 173, 157, 181),
+        ("text", "Settings", 174, 173, 227, 181),
+    ],
     # The laboratory of the wizard of the first portrait when a research ends: the wizard's, the
     # column's and the desk's labels on their bodies.
     "spell_lab": [
@@ -430,6 +445,7 @@ READ = {
     "main_moves_one": ((244, 164, 282, 175), 7, "Moves: 1"),
     "main_specials": ((200, 164, 210, 172), 7, "WG"),
     "main_mineral": ((200, 173, 208, 181), 7, "Co"),
+    "city_shared_square": ((295, 40, 305, 48), 7, "WG"),
     "mirror": ((160, 8, 220, 24), 7, "Aldren"),
     "mirror_gem": ((86, 13, 123, 50), 7, "W2"),
     "mirror_lines": ((84, 70, 250, 152), 11, "500 GP 250 MP 40 Fame Heroes Brax The Hero 3"),
@@ -490,7 +506,7 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplo
 # lavender names (lightness 176) stand over a grey shadow (lightness 136), as the spell page's pale blue
 # title (lightness 198) does; and only the white of the letters on the map's marks, which stand on
 # the light terrain, and on the gem's plate, inside the banner's ring.
-LIGHT_FROM = {"main_specials": 240, "main_mineral": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
+LIGHT_FROM = {"main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
 
 
 def Keep_For_Reading(screen, pixel, folder):

@@ -37,8 +37,8 @@ PY
 shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials --also main_mineral \
   -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 # The capital's city screen, its enchantment lines read back on their own: Nightshade, which nobody
-# owns, leads them.
-shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments -- "wait_screen Main_Screen 10s" "wait 10f" \
+# owns, leads them; and the wild game's mark of a square two cities share.
+shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments --also city_shared_square -- "wait_screen Main_Screen 10s" "wait 10f" \
   "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 # The same with the human under the red banner, whose enchantment line is among the darkest.
 give_banner CAPITAL_HOUSING.GAM 0 2 "$E2E_TMP/CAPITAL_HOUSING_RED.GAM"

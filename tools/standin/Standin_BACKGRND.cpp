@@ -19,12 +19,22 @@ void Write_BACKGRND_LBX(const std::string &folder)
 {
     std::vector<Bytes> entries(96);
     {
-        // Drawn 7 pixels right of and 4 below a 20 x 18 square of the city's map: a yellow pip in a
-        // black edge, centred on the square and plain on any terrain.
-        Standin_Frame shared(6, 10, 0);
-        shared.Fill_Rect(0, 0, 5, 9, 16);
-        shared.Fill_Rect(1, 1, 4, 8, 14);
+        // Drawn 7 pixels right of and 4 below a 20 x 18 square of the city's map: a yellow bar in a
+        // black edge at the square's right edge, on its rows 7 to 10, plain on any terrain. Those rows
+        // hold only the blank rows and borders of the marks in the square's corners, and the columns
+        // lie right of the terrain's letter, so the bar covers no letter; centred on the square it hid
+        // the terrain's letter and the wild game's G.
+        constexpr int LEFT = 7, TOP = 3;  // the bar's top-left pixel in the picture: square column 14, row 7
+        Standin_Frame shared(13, 7, 0);
+        shared.Fill_Rect(LEFT, TOP, 12, 6, 16);
+        shared.Fill_Rect(LEFT + 1, TOP + 1, 11, 5, 14);
         entries[0] = Standin_Picture({shared});
+        for (const char *letter : {"O", "S", "G", "F", "H", "M", "D", "W", "T", "R", "N", "V",
+                                   "o", "s", "g", "f", "h", "m", "d", "w", "t", "r", "n", "v"}) {
+            const int width = Standin_Text_Width(letter, 2);
+            if ((20 - width) / 2 + width > 7 + LEFT)
+                Standin_Fail(std::string("the shared square's mark covers the terrain letter ") + letter);
+        }
     }
     entries[3] = Standin_Picture({Standin_Label(320, 36, 22, 17, "Combat", 15, 4)});
     {

@@ -66,8 +66,9 @@ void Write_HALOFAM_LBX(const std::string &folder)
                                                "HE", "HM", "Kl", "Li", "No", "Or", "Tr"};
     Standin_Archive archive{"HALOFAM", {}, {}};
     {
-        // Below the ten rows of the list: what an empty list means.
-        Standin_Frame hall(320, 200, 20);
+        // Below the ten rows of the list: what an empty list means. The body is a dark grey, on which
+        // the title's light bronze (colour 49) stands at 5.3:1; on the mid grey it stood at 3.4:1.
+        Standin_Frame hall(320, 200, 18);
         Standin_Print(hall, 8, 190, "Hall Of Fame", 1, 15);
         const std::string note = "The list is empty until a game ends.";
         Standin_Print(hall, (320 - Standin_Text_Width(note, 1)) / 2, 176, note, 1, 15);

@@ -8,8 +8,10 @@
 void Write_LOAD_LBX(const std::string &folder)
 {
     Standin_Archive archive{"LOAD", {}, {}};
-    auto button = [](int width, uint8_t colour, const char *word) {
-        return Standin_Picture({Standin_Label(width, 13, colour, 15, word, 1, 3)});
+    // The screen shows under palette 1 of FONTS.LBX: dark words (colour 1, a near-black) on the light
+    // bodies, white ones on the dark red, olive and brown, where the dark words stood at 2.5:1 to 3.1:1.
+    auto button = [](int width, uint8_t colour, const char *word, uint8_t ink = 1) {
+        return Standin_Picture({Standin_Label(width, 13, colour, 15, word, ink, 3)});
     };
     // The settings' three rows of boxes (13-15 ticked, 16-18 empty) look alike: one kind of box.
     auto box = [](bool ticked) {
@@ -24,8 +26,8 @@ void Write_LOAD_LBX(const std::string &folder)
     Standin_Print(load_background, 40, 20, "Load or Save a Game", 4, 15);
     archive.Add(Standin_Picture({load_background}));             // 0
     archive.Add(button(38, 70, "Load"));                         // 1 Load
-    archive.Add(button(39, 160, "Quit"));                        // 2 Quit
-    archive.Add(button(37, 100, "Save"));                        // 3 Save
+    archive.Add(button(39, 160, "Quit", 15));                    // 2 Quit
+    archive.Add(button(37, 100, "Save", 15));                    // 3 Save
     archive.Add(button(40, 46, "OK"));                           // 4 OK
     archive.Add(Standin_Picture({Standin_Frame(8, 8, 9)}));      // 5
     archive.Add(button(38, 8, "Load"));                          // 6 Load greyed
@@ -39,7 +41,7 @@ void Write_LOAD_LBX(const std::string &folder)
     settings_background.Fill_Rect(186, 38, 315, 170, 27);
     Standin_Print(settings_background, 25, 14, "Settings", 5, 15);
     archive.Add(Standin_Picture({settings_background}));                    // 11
-    archive.Add(button(58, 130, "Settings"));                               // 12 Settings
+    archive.Add(button(58, 130, "Settings", 15));                           // 12 Settings
     for (int variant = 0; variant < 3; ++variant) archive.Add(box(true));   // 13-15
     for (int variant = 0; variant < 3; ++variant) archive.Add(box(false));  // 16-18
     archive.Add(box(true));                                                 // 19

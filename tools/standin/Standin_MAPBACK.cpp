@@ -38,6 +38,12 @@ Bytes Small_Thing(uint8_t body, const std::string &letters, int corner, int widt
                   (MARKER_HEIGHT - Standin_Text_Height(MARKER_FACE) + 1) / 2, letters, MARKER_FACE, 15);
     Standin_Frame square(W, H, 0);
     square.Put((corner & 1) ? W - label.width : 0, (corner & 2) ? H - label.height : 0, label);
+    // The city map's mark of a square two cities share lies on rows 7 to 10 of the square (BACKGRND):
+    // no letter of a corner's mark reaches them.
+    for (int y = 7; y <= 10; ++y)
+        for (int x = 0; x < W; ++x)
+            if (square.pixels[(size_t)(y * W + x)] == 15)
+                Standin_Fail("the letters " + letters + " reach the rows of the shared square's mark");
     return Standin_Picture({square});
 }
 
