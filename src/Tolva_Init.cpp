@@ -101,7 +101,7 @@ int Tolva_Preflight_Game_Data(void)
         if (error == ENOENT) {
             Add_Name(missing, name);
         } else if (error == STU_NOT_REGULAR) {
-            Add_Name(not_regular, name);
+            Add_Name(not_regular, std::string(name) + " (" + stu_entry_kind_text(STU_GRAF_Asset_Failure_Path()) + ")");
         } else {
             Add_Name(unreadable, std::string(STU_GRAF_Asset_Failure_Path()) + " (" + stu_open_error_text(error) + ")");
         }
@@ -117,7 +117,7 @@ int Tolva_Preflight_Game_Data(void)
         STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is there but cannot be read: %s", unreadable.c_str());
     std::string lines;
     Add_Line(lines, "Missing", missing);
-    Add_Line(lines, "Not a regular file (a pipe, a device or a folder)", not_regular);
+    Add_Line(lines, "Not a regular file", not_regular);
     Add_Line(lines, "There but cannot be read", unreadable);
     if (!missing.empty()) {
         const std::string text = "Tolva could not find your Velmora game data.\n\n" + lines +

@@ -342,8 +342,8 @@ FILE *Open_Asset_At(const char *path, const char *mode, bool *refused)
     if (file != nullptr) return file;
     int error = errno;
     if (error == STU_NOT_REGULAR) {
-        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is not a regular file (a pipe, a device or a folder); not read",
-                path);
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is not a regular file (%s); not read", path,
+                stu_entry_kind_text(path));
         *refused = true;
     } else if (stu_open_error_is_absence(error)) {
         return nullptr;
