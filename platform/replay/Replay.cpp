@@ -1081,7 +1081,8 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         int has_right = Next_State_Line(replay, right, sizeof right);
         if (has_left < 0 || has_right < 0) {
             REPLAY_LOG("%-60s  <-- the %s log's line %s: not compared further", "(a line no run writes)",
-                       has_left < 0 ? "RECORD" : "REPLAY", STU_Line_Refusal_Text(has_left < 0 ? -has_left : -has_right));
+                       has_left < 0 ? "RECORD" : "REPLAY",
+                       STU_Line_Refusal_Text(has_left < 0 ? -has_left : -has_right));
             mismatches++;
             break;
         }

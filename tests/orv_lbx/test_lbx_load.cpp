@@ -216,8 +216,8 @@ TEST(LBX_Open, ArchiveThatIsThereButUnreadableIsNamedWithTheReason)
                      folder.Path() + "/LOOP\\.LBX \\(" + strerror(ELOOP) + "\\)"},
         {"pipe", "^PIPE\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file: " + folder.Path() +
                      "/PIPE\\.LBX \\(a named pipe\\)"},
-        {"socket", "^SOCKET\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file: " +
-                       folder.Path() + "/SOCKET\\.LBX \\(a socket\\)"},
+        {"socket", "^SOCKET\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file: " + folder.Path() +
+                       "/SOCKET\\.LBX \\(a socket\\)"},
     };
     for (const auto &c : cases) EXPECT_EXIT(LBX_Load(c.name, 1), testing::ExitedWithCode(1), c.text) << c.name;
     close(listener);

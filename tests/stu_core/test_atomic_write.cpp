@@ -443,8 +443,8 @@ TEST(STU_Atomic_Write, ALinkPutUnderTheNameDuringTheWriteIsFollowedAsAtTheStart)
         bool stream;
     } cases[] = {
         {"dangling", dir / "outside/missing", "it leads to a file that does not exist", true},
-        {"to a pipe", dir / "outside/pipe", "it leads to \"" + dir / "outside/pipe" + "\", which is not a regular file (a named pipe)",
-         false},
+        {"to a pipe", dir / "outside/pipe",
+         "it leads to \"" + dir / "outside/pipe" + "\", which is not a regular file (a named pipe)", false},
         {"to a folder", dir / "outside/folder",
          "it leads to \"" + dir / "outside/folder" + "\", which is not a regular file (a folder)", true},
         {"to a regular file", dir / "outside/victim", "", true},
