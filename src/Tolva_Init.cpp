@@ -212,23 +212,27 @@ void Add_To_List(char *list, size_t size, const char *name)
 void Tolva_Seed_User_Files(void)
 {
     if (!User_Folder_Usable()) return;
-    char unreadable[256] = "";
+    std::string unreadable;
     char too_long[256] = "";
     for (const char *name : m_user_files) {
         const int seeded = STU_GRAF_Seed_User_File(name);
-        if (seeded == STU_GRAF_SEED_UNREADABLE) Add_To_List(unreadable, sizeof unreadable, name);
+        if (seeded == STU_GRAF_SEED_UNREADABLE) {
+            // Each file with its reason: a socket is no matter of permissions.
+            char reason[256];
+            STU_GRAF_User_File_State(name, reason, sizeof reason);
+            unreadable += std::string(name) + ": " + (reason[0] != '\0' ? reason : "it cannot be opened") + "\n";
+        }
         if (seeded == STU_GRAF_SEED_PATH_TOO_LONG) Add_To_List(too_long, sizeof too_long, name);
     }
     if (too_long[0] != '\0') Tell_Paths_Too_Long(too_long);
-    if (unreadable[0] == '\0') return;
+    if (unreadable.empty()) return;
     char folder[GRAF_PATH_MAX] = "";
     STU_GRAF_User_Data_Dir(folder, sizeof folder);
-    char text[GRAF_PATH_MAX + 512];
-    snprintf(text, sizeof text,
-             "These files in your Tolva data folder exist but cannot be read:\n\n%s\n\nin '%s'.\n\nThey are left "
-             "as they are, and the game goes on without them.\nCheck their permissions (see the log for details).",
-             unreadable, folder);
-    Platform_Show_Error("Tolva - Unreadable Files", text);
+    const std::string text = "These files in your Tolva data folder exist but cannot be read:\n\n" + unreadable +
+                             "\nin '" + folder +
+                             "'.\n\nThey are left as they are, and the game goes on without them (see the log for "
+                             "details).";
+    Platform_Show_Error("Tolva - Unreadable Files", text.c_str());
 }
 
 void Tolva_Reseed_User_Files(void)

@@ -694,7 +694,7 @@ int Path_State(const char *path, char *reason, int size)
     if (reason != nullptr && size > 0)
         snprintf(reason, (size_t)size, "%s",
                  error == STU_DANGLING_LINK ? "it is a link to a file that does not exist"
-                 : error == STU_NOT_REGULAR ? "it is not a regular file"
+                 : error == STU_NOT_REGULAR ? stu_read_error_text(path, error)
                  : error != 0               ? strerror(error)
                                             : "it cannot be opened");
     return -1;

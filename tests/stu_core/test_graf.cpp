@@ -365,13 +365,16 @@ TEST(Graf, UserFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
     struct Case {
         const char *name;
         int state;
-    } cases[] = {{"RAROZ.SET", -1}, {"SAVE2.GAM", -1}, {"SAVE3.GAM", -1}, {"SAVE4.GAM", -1}, {"SAVE5.GAM", 1}};
+        const char *reason;
+    } cases[] = {{"RAROZ.SET", -1, "it is not a regular file (a named pipe)"},
+                 {"SAVE2.GAM", -1, "it is not a regular file (a named pipe)"},
+                 {"SAVE3.GAM", -1, "it is not a regular file (a folder)"},
+                 {"SAVE4.GAM", -1, "it is not a regular file (a device)"},
+                 {"SAVE5.GAM", 1, ""}};
     for (const Case &c : cases) {
         char reason[256];
         EXPECT_EQ(STU_GRAF_User_File_State(c.name, reason, sizeof reason), c.state) << c.name;
-        if (c.state == -1) {
-            EXPECT_STREQ(reason, "it is not a regular file") << c.name;
-        }
+        EXPECT_STREQ(reason, c.reason) << c.name;
         FILE *file = STU_GRAF_Open_User(c.name, "rb");
         EXPECT_EQ(file != nullptr, c.state == 1) << c.name;
         if (file != nullptr) fclose(file);
