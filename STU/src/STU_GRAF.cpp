@@ -180,8 +180,16 @@ void STU_GRAF_Init(int profile)
     m_profile = profile;
 
     const char *env_data = getenv("TOLVA_DATA_DIR");
+    struct stat env_data_info;
     if (env_data != nullptr && env_data[0] != '\0') {
-        if (strlen(env_data) + 1 + DATA_FILE_NAME_MAX < (size_t)GRAF_PATH_MAX) {
+        if (stat(env_data, &env_data_info) == 0 && !S_ISDIR(env_data_info.st_mode)) {
+            // Said as what it is: otherwise only the game data would be missing, and setting
+            // TOLVA_DATA_DIR the advice.
+            STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: TOLVA_DATA_DIR '%s' is %s, not a folder; it is not searched",
+                    env_data, stu_mode_kind_text(env_data_info.st_mode));
+            fprintf(stderr, "Tolva: TOLVA_DATA_DIR '%s' is %s, not a folder; it is not searched.\n", env_data,
+                    stu_mode_kind_text(env_data_info.st_mode));
+        } else if (strlen(env_data) + 1 + DATA_FILE_NAME_MAX < (size_t)GRAF_PATH_MAX) {
             STU_GRAF_Add_Search_Dir(env_data);
         } else {
             // Said where the player sees it: otherwise only the game data would be missing, and

@@ -135,6 +135,21 @@ TEST(Graf, TolvaDataDirTooLongForItsFilesIsSaid)
     }
 }
 
+// A TOLVA_DATA_DIR that names what is not a folder (a socket, a file) is not searched, and said on
+// standard error as what it is.
+TEST(Graf, TolvaDataDirThatIsNoFolderIsSaid)
+{
+    Graf_Env env;
+    const std::string file = env.home / "data.txt";
+    Write_Text(file, "not a folder");
+    setenv("TOLVA_DATA_DIR", file.c_str(), 1);
+    testing::internal::CaptureStderr();
+    STU_GRAF_Init(GRAF_PROFILE_WINDOWLESS);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (int i = 0; i < STU_GRAF_Search_Dir_Count(); i++) EXPECT_NE(STU_GRAF_Search_Dir(i), file);
+    EXPECT_EQ(said, "Tolva: TOLVA_DATA_DIR '" + file + "' is a file, not a folder; it is not searched.\n");
+}
+
 TEST(Graf, NinthSearchFolderIsRefused)
 {
     Graf_Env env;
