@@ -1046,7 +1046,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     }
     FILE *record = stu_fopen_regular(record_name, "r");
     if (record == nullptr) {
-        REPLAY_LOG("COMPARE: cannot open %s", record_name);
+        REPLAY_LOG("COMPARE: cannot open %s: %s", record_name, stu_read_error_text(record_name, errno));
         return -1;
     }
     if (!Record_Log_Whole(record, recorded)) {
@@ -1060,7 +1060,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     State_Source replay = {nullptr, replayed, 0};
     if (replayed == nullptr) replay.file = stu_fopen_regular(replay_name, "r");
     if (replayed == nullptr && replay.file == nullptr) {
-        REPLAY_LOG("COMPARE: cannot open %s", replay_name);
+        REPLAY_LOG("COMPARE: cannot open %s: %s", replay_name, stu_read_error_text(replay_name, errno));
         fclose(record);
         return -1;
     }
@@ -1145,7 +1145,7 @@ int Platform_Replay_Compare_Logs(const char *path)
     // The RECORD log is whole for the frames the replay file says it holds.
     FILE *file = stu_fopen_regular(path, "rb");
     if (file == nullptr) {
-        REPLAY_LOG("COMPARE: cannot open %s", path);
+        REPLAY_LOG("COMPARE: cannot open %s: %s", path, stu_read_error_text(path, errno));
         return -1;
     }
     Replay_Header header;

@@ -498,6 +498,15 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
         EXPECT_GE(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), 1) << padding;
     }
     EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "none.rpl").c_str()), -1);
+    // A log that cannot be opened is named with the reason: what stands there, when no regular file.
+    std::filesystem::remove(dir / "cmp-RECORD.log");
+    std::filesystem::create_directories(dir / "cmp-RECORD.log");
+    Log_Capture log;
+    EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), -1);
+    const std::string text = log.Finish();
+    EXPECT_NE(text.find("COMPARE: cannot open " + (dir / "cmp-RECORD.log") + ": it is not a regular file (a folder)"),
+              std::string::npos)
+        << text;
 }
 
 // A RECORD log cut short (a full disk, a copy that stopped, a run killed) is told apart from a
