@@ -101,7 +101,7 @@ int Tolva_Preflight_Game_Data(void)
         if (error == ENOENT) {
             Add_Name(missing, name);
         } else if (error == STU_NOT_REGULAR) {
-            Add_Name(not_regular, name);
+            Add_Name(not_regular, std::string(name) + " (" + stu_entry_kind_text(STU_GRAF_Asset_Failure_Path()) + ")");
         } else {
             Add_Name(unreadable, std::string(STU_GRAF_Asset_Failure_Path()) + " (" + stu_open_error_text(error) + ")");
         }
@@ -117,7 +117,7 @@ int Tolva_Preflight_Game_Data(void)
         STU_LOG(SEV_ERROR, LC_GENERAL, "Preflight: game data that is there but cannot be read: %s", unreadable.c_str());
     std::string lines;
     Add_Line(lines, "Missing", missing);
-    Add_Line(lines, "Not a regular file (a pipe, a device or a folder)", not_regular);
+    Add_Line(lines, "Not a regular file", not_regular);
     Add_Line(lines, "There but cannot be read", unreadable);
     if (!missing.empty()) {
         const std::string text = "Tolva could not find your Velmora game data.\n\n" + lines +
@@ -212,23 +212,27 @@ void Add_To_List(char *list, size_t size, const char *name)
 void Tolva_Seed_User_Files(void)
 {
     if (!User_Folder_Usable()) return;
-    char unreadable[256] = "";
+    std::string unreadable;
     char too_long[256] = "";
     for (const char *name : m_user_files) {
         const int seeded = STU_GRAF_Seed_User_File(name);
-        if (seeded == STU_GRAF_SEED_UNREADABLE) Add_To_List(unreadable, sizeof unreadable, name);
+        if (seeded == STU_GRAF_SEED_UNREADABLE) {
+            // Each file with its reason: a socket is no matter of permissions.
+            char reason[256];
+            STU_GRAF_User_File_State(name, reason, sizeof reason);
+            unreadable += std::string(name) + ": " + (reason[0] != '\0' ? reason : "it cannot be opened") + "\n";
+        }
         if (seeded == STU_GRAF_SEED_PATH_TOO_LONG) Add_To_List(too_long, sizeof too_long, name);
     }
     if (too_long[0] != '\0') Tell_Paths_Too_Long(too_long);
-    if (unreadable[0] == '\0') return;
+    if (unreadable.empty()) return;
     char folder[GRAF_PATH_MAX] = "";
     STU_GRAF_User_Data_Dir(folder, sizeof folder);
-    char text[GRAF_PATH_MAX + 512];
-    snprintf(text, sizeof text,
-             "These files in your Tolva data folder exist but cannot be read:\n\n%s\n\nin '%s'.\n\nThey are left "
-             "as they are, and the game goes on without them.\nCheck their permissions (see the log for details).",
-             unreadable, folder);
-    Platform_Show_Error("Tolva - Unreadable Files", text);
+    const std::string text = "These files in your Tolva data folder exist but cannot be read:\n\n" + unreadable +
+                             "\nin '" + folder +
+                             "'.\n\nThey are left as they are, and the game goes on without them (see the log for "
+                             "details).";
+    Platform_Show_Error("Tolva - Unreadable Files", text.c_str());
 }
 
 void Tolva_Reseed_User_Files(void)

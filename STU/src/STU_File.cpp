@@ -84,8 +84,9 @@ bool Write_Target(const char *path, bool follow_links, char *target, size_t size
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        char why[PATH_MAX + 64];
-        snprintf(why, sizeof why, "it leads to \"%s\", which is not a regular file", resolved);
+        char why[PATH_MAX + 80];
+        snprintf(why, sizeof why, "it leads to \"%s\", which is not a regular file (%s)", resolved,
+                 stu_mode_kind_text(info.st_mode));
         Note_Text("following the link", path, why);
         return false;
     }

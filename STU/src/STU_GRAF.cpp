@@ -180,8 +180,16 @@ void STU_GRAF_Init(int profile)
     m_profile = profile;
 
     const char *env_data = getenv("TOLVA_DATA_DIR");
+    struct stat env_data_info;
     if (env_data != nullptr && env_data[0] != '\0') {
-        if (strlen(env_data) + 1 + DATA_FILE_NAME_MAX < (size_t)GRAF_PATH_MAX) {
+        if (stat(env_data, &env_data_info) == 0 && !S_ISDIR(env_data_info.st_mode)) {
+            // Said as what it is: otherwise only the game data would be missing, and setting
+            // TOLVA_DATA_DIR the advice.
+            STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: TOLVA_DATA_DIR '%s' is %s, not a folder; it is not searched",
+                    env_data, stu_mode_kind_text(env_data_info.st_mode));
+            fprintf(stderr, "Tolva: TOLVA_DATA_DIR '%s' is %s, not a folder; it is not searched.\n", env_data,
+                    stu_mode_kind_text(env_data_info.st_mode));
+        } else if (strlen(env_data) + 1 + DATA_FILE_NAME_MAX < (size_t)GRAF_PATH_MAX) {
             STU_GRAF_Add_Search_Dir(env_data);
         } else {
             // Said where the player sees it: otherwise only the game data would be missing, and
@@ -342,8 +350,8 @@ FILE *Open_Asset_At(const char *path, const char *mode, bool *refused)
     if (file != nullptr) return file;
     int error = errno;
     if (error == STU_NOT_REGULAR) {
-        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is not a regular file (a pipe, a device or a folder); not read",
-                path);
+        STU_LOG(SEV_WARN, LC_GENERAL, "STU_GRAF: '%s' is not a regular file (%s); not read", path,
+                stu_entry_kind_text(path));
         *refused = true;
     } else if (stu_open_error_is_absence(error)) {
         return nullptr;
@@ -694,7 +702,7 @@ int Path_State(const char *path, char *reason, int size)
     if (reason != nullptr && size > 0)
         snprintf(reason, (size_t)size, "%s",
                  error == STU_DANGLING_LINK ? "it is a link to a file that does not exist"
-                 : error == STU_NOT_REGULAR ? "it is not a regular file"
+                 : error == STU_NOT_REGULAR ? stu_read_error_text(path, error)
                  : error != 0               ? strerror(error)
                                             : "it cannot be opened");
     return -1;

@@ -25,7 +25,7 @@ int STU_GRAF_Search_Generation(void);
 void STU_GRAF_Set_Settings_Ini(const char *path);
 
 // A game-data file through the search path, or nullptr. Only a regular file is opened: the first
-// entry of that name that is a pipe, a device or a folder ends the search with a WARN naming it
+// entry of that name that is no regular file ends the search with a WARN naming it and what it is
 // and errno STU_NOT_REGULAR. An entry that is there but cannot be opened is named at WARN with
 // the reason and the search goes on; when no later folder opens, errno is the first such
 // entry's reason. A file found nowhere leaves errno ENOENT.

@@ -939,10 +939,17 @@ const char *Platform_Replay_Start_Error(void) { return m_start_error; }
 
 namespace {
 
-// The next "idx=" line of a log, whole, without its line end.
+// The next "idx=" line of a log, whole, without its line end: 1; 0 at the log's end. A line longer
+// than a line may hold, or holding a NUL byte, is no line a run writes: it is read no further (its
+// tail is never taken for a line of its own) and its refusal returned negated.
 int Next_State_Line(FILE *log, char *line, int size)
 {
-    while (fgets(line, size, log) != nullptr) {
+    int refused = 0;
+    while (STU_Read_Line(log, line, (size_t)size, &refused, STU_LINE_STOP_AT_REFUSED)) {
+        if (refused != 0) {
+            line[0] = '\0';
+            return -refused;
+        }
         if (strncmp(line, "idx=", 4) != 0) continue;
         line[strcspn(line, "\r\n")] = '\0';
         return 1;
@@ -1030,8 +1037,8 @@ int Compared_Length(const char *line, const char *tail)
 void Log_Rest_Of_Record(FILE *record, const char *first)
 {
     REPLAY_LOG("  %s", first);
-    char line[1024];
-    for (int i = 0; i < 5 && Next_State_Line(record, line, sizeof line); i++) REPLAY_LOG("  %s", line);
+    char line[STU_LINE_MAX];
+    for (int i = 0; i < 5 && Next_State_Line(record, line, sizeof line) > 0; i++) REPLAY_LOG("  %s", line);
 }
 
 // played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
@@ -1053,7 +1060,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     }
     FILE *record = stu_fopen_regular(record_name, "r");
     if (record == nullptr) {
-        REPLAY_LOG("COMPARE: cannot open %s", record_name);
+        REPLAY_LOG("COMPARE: cannot open %s: %s", record_name, stu_read_error_text(record_name, errno));
         return -1;
     }
     if (!Record_Log_Whole(record, recorded)) {
@@ -1067,7 +1074,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     State_Source replay = {nullptr, replayed, 0};
     if (replayed == nullptr) replay.file = stu_fopen_regular(replay_name, "r");
     if (replayed == nullptr && replay.file == nullptr) {
-        REPLAY_LOG("COMPARE: cannot open %s", replay_name);
+        REPLAY_LOG("COMPARE: cannot open %s: %s", replay_name, stu_read_error_text(replay_name, errno));
         fclose(record);
         return -1;
     }
@@ -1081,11 +1088,18 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     int changes = 0;
     int mismatches = 0;
     bool replay_ended = false;
-    char left[1024];
-    char right[1024];
+    char left[STU_LINE_MAX];
+    char right[STU_LINE_MAX];
     for (;;) {
         int has_left = Next_State_Line(record, left, sizeof left);
         int has_right = Next_State_Line(replay, right, sizeof right);
+        if (has_left < 0 || has_right < 0) {
+            REPLAY_LOG("%-60s  <-- the %s log's line %s: not compared further", "(a line no run writes)",
+                       has_left < 0 ? "RECORD" : "REPLAY",
+                       STU_Line_Refusal_Text(has_left < 0 ? -has_left : -has_right));
+            mismatches++;
+            break;
+        }
         if (!has_left && !has_right) break;
         changes++;
         // What is compared is shown.
@@ -1145,7 +1159,7 @@ int Platform_Replay_Compare_Logs(const char *path)
     // The RECORD log is whole for the frames the replay file says it holds.
     FILE *file = stu_fopen_regular(path, "rb");
     if (file == nullptr) {
-        REPLAY_LOG("COMPARE: cannot open %s", path);
+        REPLAY_LOG("COMPARE: cannot open %s: %s", path, stu_read_error_text(path, errno));
         return -1;
     }
     Replay_Header header;

@@ -15,10 +15,10 @@ mkdir "$USER_DIR/SAVE2.GAM"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/load_screen.txt"
 expect_rc 0
 expect_in_file "$LOG" "settings: $CONFIG_DIR/Tolva.ini cannot be used (a named pipe); it is left as it is"
-expect_in_file "$LOG" "RAROZ.SET exists but cannot be read (it is not a regular file); the default settings are used"
-for save in SAVE1.GAM SAVE2.GAM; do
-  expect_in_file "$LOG" "\"$USER_DIR/$save\" exists but cannot be read (it is not a regular file)"
-done
+expect_in_file "$LOG" "RAROZ.SET exists but cannot be read (it is not a regular file (a named pipe)); the default settings are used"
+expect_in_file "$LOG" "\"$USER_DIR/SAVE1.GAM\" exists but cannot be read (it is not a regular file (a named pipe))"
+expect_in_file "$LOG" "\"$USER_DIR/SAVE2.GAM\" exists but cannot be read (it is not a regular file (a folder))"
+expect_in_file "$ERR" "SAVE2.GAM: it is not a regular file (a folder)"
 [ -p "$USER_DIR/RAROZ.SET" ] && [ -p "$CONFIG_DIR/Tolva.ini" ] && [ -p "$USER_DIR/SAVE1.GAM" ] && [ -d "$USER_DIR/SAVE2.GAM" ] ||
   fail "a pipe or a folder in place of a user file was replaced: $(ls -l "$USER_DIR" "$CONFIG_DIR")"
 pass "pipes and a folder in place of RAROZ.SET, Tolva.ini and saved games are refused, named and left as they are"

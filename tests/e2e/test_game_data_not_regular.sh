@@ -27,13 +27,13 @@ spoil() {
 restore() { rm -f "$TOLVA_DATA_DIR/$1" && mv "$E2E_TMP/kept" "$TOLVA_DATA_DIR/$1"; }
 
 # name | kind | scenario | exit code | text of the log | text of standard error (none: not looked at)
-not_regular="Not a regular file (a pipe, a device or a folder)"
+not_regular="Not a regular file"
 seeding="not seeded: the installation's copy is not a regular file"
 cases=(
-  "FONTS.LBX|fifo|menu|1|'$TOLVA_DATA_DIR/FONTS.LBX' is not a regular file|$not_regular: FONTS.LBX"
-  "CITYSCAP.LBX|fifo|main_screen|1|'$TOLVA_DATA_DIR/CITYSCAP.LBX' is not a regular file|$not_regular: $TOLVA_DATA_DIR/CITYSCAP.LBX"
-  "HELP.LBX|fifo|city_screen|1|'$TOLVA_DATA_DIR/HELP.LBX' is not a regular file|$not_regular: $TOLVA_DATA_DIR/HELP.LBX"
-  "FIGURES1.LBX|fifo|battle_figures1|1|'$TOLVA_DATA_DIR/FIGURES1.LBX' is not a regular file|$not_regular: $TOLVA_DATA_DIR/FIGURES1.LBX"
+  "FONTS.LBX|fifo|menu|1|'$TOLVA_DATA_DIR/FONTS.LBX' is not a regular file|$not_regular: FONTS.LBX (a named pipe)"
+  "CITYSCAP.LBX|fifo|main_screen|1|'$TOLVA_DATA_DIR/CITYSCAP.LBX' is not a regular file|$not_regular: $TOLVA_DATA_DIR/CITYSCAP.LBX (a named pipe)"
+  "HELP.LBX|fifo|city_screen|1|'$TOLVA_DATA_DIR/HELP.LBX' is not a regular file|$not_regular: $TOLVA_DATA_DIR/HELP.LBX (a named pipe)"
+  "FIGURES1.LBX|fifo|battle_figures1|1|'$TOLVA_DATA_DIR/FIGURES1.LBX' is not a regular file|$not_regular: $TOLVA_DATA_DIR/FIGURES1.LBX (a named pipe)"
   "SAVE1.GAM|fifo|menu|0|'SAVE1.GAM' $seeding|"
   "SAVE9.GAM|fifo|menu|0|'SAVE9.GAM' $seeding|"
   "CONFIG.KEL|fifo|menu|0|'CONFIG.KEL' $seeding|"

@@ -31,7 +31,7 @@ for name in $FILES; do
 done
 expect_not_in_file "$LOG" "seeded user copy"
 expect_in_file "$ERR" "These files in your Tolva data folder exist but cannot be read:"
-expect_in_file "$ERR" "CONFIG.KEL, RAROZ.SET, SAVE1.GAM"
+for name in CONFIG.KEL RAROZ.SET SAVE1.GAM; do expect_in_file "$ERR" "$name: Permission denied"; done
 [ "$(grep -c "RAROZ.SET" "$ERR")" -eq 1 ] || { cat "$ERR" >&2; fail "the unreadable RAROZ.SET is not said exactly once"; }
 expect_in_file "$LOG" "Main_Menu_Find_Saved_Games: no saved game in SAVE1.GAM"
 ls "$USER_DIR"/*.tmp* >/dev/null 2>&1 && fail "temporary files left behind"

@@ -127,7 +127,7 @@ for kind in pipe link; do
   set -e
   [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "the world generator waited on a $kind in the game data"
   [ "$rc" -ne 0 ] || fail "the world generator took a $kind for TERRSTAT.LBX"
-  grep -qF "Not a regular file (a pipe, a device or a folder): $TOLVA_DATA_DIR/TERRSTAT.LBX" "$E2E_TMP/piped.err" ||
+  grep -qF "Not a regular file: $TOLVA_DATA_DIR/TERRSTAT.LBX (a named pipe)" "$E2E_TMP/piped.err" ||
     { cat "$E2E_TMP/piped.err" >&2; fail "a $kind for TERRSTAT.LBX is not named"; }
   [ ! -e "$E2E_TMP/piped.gam" ] || fail "a world was written without its terrain table"
 done

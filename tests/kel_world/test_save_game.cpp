@@ -403,18 +403,25 @@ TEST_F(World_Test, DamagedSavesAreRefusedAndTheLiveWorldStays)
         EXPECT_NE(strstr(Load_SAVE_GAM_Refusal(), c.reason), nullptr) << c.name << ": " << Load_SAVE_GAM_Refusal();
         EXPECT_EQ(World_Image(), live) << c.name;
     }
-    // A slot that cannot be opened is refused with the reason, whatever stands there.
+    // A slot that cannot be opened is refused with the reason, whatever stands there, named as what
+    // it is, also when it is found under its name in other capitals.
     std::filesystem::create_directories(User_Path("SAVE8.GAM"));
+    ASSERT_EQ(mkfifo(User_Path("save3.gam").c_str(), 0600), 0);
     const struct {
         int16_t slot;
         const char *reason;
     } unopened[] = {{6, "failed to open file \"SAVE7.GAM\" (No such file or directory)"},
-                    {7, "failed to open file \"SAVE8.GAM\" (not a regular file)"}};
+                    {7, "refused \"SAVE8.GAM\": it is not a regular file (a folder)"},
+                    {2, "refused \"SAVE3.GAM\": it is not a regular file (a named pipe)"}};
     for (const auto &c : unopened) {
         EXPECT_EQ(Load_SAVE_GAM(c.slot), 0) << c.reason;
         EXPECT_NE(strstr(Load_SAVE_GAM_Refusal(), c.reason), nullptr) << Load_SAVE_GAM_Refusal();
         EXPECT_EQ(World_Image(), live) << c.reason;
     }
+    // The check of a named file before a run says the same, by the name it was given.
+    char why[256];
+    EXPECT_EQ(Load_SAVE_GAM_Check_File(User_Path("Save3.Gam").c_str(), why, sizeof why), 0);
+    EXPECT_STREQ(why, "is not a regular file (a named pipe)");
     // A file that opens and cannot be read (its own process's memory at address 0) says why.
     g_load_save_gam_name_override = "/proc/self/mem";
     EXPECT_EQ(Load_SAVE_GAM(4), 0);

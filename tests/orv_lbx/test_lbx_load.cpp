@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -191,24 +194,33 @@ TEST(LBX_Open, MissingArchiveMessageHasTwoBlanks)
 
 // An archive that is there but cannot be read is not one that could not be found: the message
 // says so, and its second line names the file and why (a link to itself, which no one can open,
-// root included; a pipe, which is no regular file).
+// root included; a pipe or a socket, which is no regular file, said as what it is).
 TEST(LBX_Open, ArchiveThatIsThereButUnreadableIsNamedWithTheReason)
 {
     LBX_Folder folder;
     std::filesystem::create_symlink("LOOP.LBX", folder.Path() + "/LOOP.LBX");
     ASSERT_EQ(mkfifo((folder.Path() + "/PIPE.LBX").c_str(), 0600), 0);
+    const std::string socket_path = folder.Path() + "/SOCKET.LBX";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(bind(listener, (const sockaddr *)&address, sizeof address), 0);
     const struct {
         const char *name;
         std::string text;
     } cases[] = {
         {"loop", "^LOOP\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nThere but cannot be read: " +
                      folder.Path() + "/LOOP\\.LBX \\(" + strerror(ELOOP) + "\\)"},
-        {"pipe",
-         "^PIPE\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file \\(a pipe, a device or a "
-         "folder\\): " +
-             folder.Path() + "/PIPE\\.LBX"},
+        {"pipe", "^PIPE\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file: " + folder.Path() +
+                     "/PIPE\\.LBX \\(a named pipe\\)"},
+        {"socket", "^SOCKET\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file: " + folder.Path() +
+                       "/SOCKET\\.LBX \\(a socket\\)"},
     };
     for (const auto &c : cases) EXPECT_EXIT(LBX_Load(c.name, 1), testing::ExitedWithCode(1), c.text) << c.name;
+    close(listener);
 }
 
 TEST(LBX_Open, DamagedHeadersEndCleanly)

@@ -285,7 +285,7 @@ TEST(Metrics_Files, ALinkPutUnderTheNameDuringTheRunIsLeftAndSaidOnce)
         STU_File_Say_Failures_On_Stderr(0);
         const std::string why = leads_to == dir / "missing"
                                     ? "it leads to a file that does not exist"
-                                    : "it leads to \"" + leads_to + "\", which is not a regular file";
+                                    : "it leads to \"" + leads_to + "\", which is not a regular file (a folder)";
         for (const std::string &file : {metrics, profile}) {
             const std::string line =
                 "Tolva: could not write \"" + file + "\": following the link \"" + file + "\" failed: " + why + "\n";

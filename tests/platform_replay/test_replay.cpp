@@ -486,7 +486,27 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
         Write_Text(dir / "cmp-REPLAY.log", replay(c.replayed));
         EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), c.mismatches) << c.name;
     }
+    // A long line of the RECORD log ending with a state line is one line, not a state line: whether
+    // it fits a line or is longer than a line may hold (read no further), the state at its end is
+    // never compared as recorded, and the playback that took it does not match.
+    for (size_t padding : {(size_t)1023, (size_t)1023 * 6}) {
+        std::string recorded = record({1, 2, 3});
+        recorded.insert(recorded.find("idx=1 "), std::string(padding, 'y'));
+        Write_Text(dir / "cmp.rpl", "# Tolva Replay v2\n# frame_count=3\n");
+        Write_Text(dir / "cmp-RECORD.log", recorded);
+        Write_Text(dir / "cmp-REPLAY.log", replay({1, 2, 3}));
+        EXPECT_GE(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), 1) << padding;
+    }
     EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "none.rpl").c_str()), -1);
+    // A log that cannot be opened is named with the reason: what stands there, when no regular file.
+    std::filesystem::remove(dir / "cmp-RECORD.log");
+    std::filesystem::create_directories(dir / "cmp-RECORD.log");
+    Log_Capture log;
+    EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), -1);
+    const std::string text = log.Finish();
+    EXPECT_NE(text.find("COMPARE: cannot open " + (dir / "cmp-RECORD.log") + ": it is not a regular file (a folder)"),
+              std::string::npos)
+        << text;
 }
 
 // A RECORD log cut short (a full disk, a copy that stopped, a run killed) is told apart from a

@@ -171,8 +171,8 @@ TEST(STU_Atomic_Write, RefusesLinksThatLeadToNoRegularFile)
         const char *why;
     } cases[] = {{"RAROZ.SET", "it leads to a file that does not exist"},
                  {"SAVE2.GAM", "Too many levels of symbolic links"},
-                 {"SAVE3.GAM", "\"/dev/null\", which is not a regular file"},
-                 {"SAVE4.GAM", "a folder\", which is not a regular file"}};
+                 {"SAVE3.GAM", "\"/dev/null\", which is not a regular file (a device)"},
+                 {"SAVE4.GAM", "a folder\", which is not a regular file (a folder)"}};
     for (const Case &c : cases) {
         std::string path = dir / (std::string("user/") + c.name);
         std::string before = fs::read_symlink(path);
@@ -443,10 +443,10 @@ TEST(STU_Atomic_Write, ALinkPutUnderTheNameDuringTheWriteIsFollowedAsAtTheStart)
         bool stream;
     } cases[] = {
         {"dangling", dir / "outside/missing", "it leads to a file that does not exist", true},
-        {"to a pipe", dir / "outside/pipe", "it leads to \"" + dir / "outside/pipe" + "\", which is not a regular file",
-         false},
+        {"to a pipe", dir / "outside/pipe",
+         "it leads to \"" + dir / "outside/pipe" + "\", which is not a regular file (a named pipe)", false},
         {"to a folder", dir / "outside/folder",
-         "it leads to \"" + dir / "outside/folder" + "\", which is not a regular file", true},
+         "it leads to \"" + dir / "outside/folder" + "\", which is not a regular file (a folder)", true},
         {"to a regular file", dir / "outside/victim", "", true},
     };
     for (const Case &c : cases) {

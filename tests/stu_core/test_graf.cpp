@@ -135,6 +135,21 @@ TEST(Graf, TolvaDataDirTooLongForItsFilesIsSaid)
     }
 }
 
+// A TOLVA_DATA_DIR that names what is not a folder (a socket, a file) is not searched, and said on
+// standard error as what it is.
+TEST(Graf, TolvaDataDirThatIsNoFolderIsSaid)
+{
+    Graf_Env env;
+    const std::string file = env.home / "data.txt";
+    Write_Text(file, "not a folder");
+    setenv("TOLVA_DATA_DIR", file.c_str(), 1);
+    testing::internal::CaptureStderr();
+    STU_GRAF_Init(GRAF_PROFILE_WINDOWLESS);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (int i = 0; i < STU_GRAF_Search_Dir_Count(); i++) EXPECT_NE(STU_GRAF_Search_Dir(i), file);
+    EXPECT_EQ(said, "Tolva: TOLVA_DATA_DIR '" + file + "' is a file, not a folder; it is not searched.\n");
+}
+
 TEST(Graf, NinthSearchFolderIsRefused)
 {
     Graf_Env env;
@@ -365,13 +380,16 @@ TEST(Graf, UserFilesThatAreNotRegularFilesAreRefusedWithoutWaiting)
     struct Case {
         const char *name;
         int state;
-    } cases[] = {{"RAROZ.SET", -1}, {"SAVE2.GAM", -1}, {"SAVE3.GAM", -1}, {"SAVE4.GAM", -1}, {"SAVE5.GAM", 1}};
+        const char *reason;
+    } cases[] = {{"RAROZ.SET", -1, "it is not a regular file (a named pipe)"},
+                 {"SAVE2.GAM", -1, "it is not a regular file (a named pipe)"},
+                 {"SAVE3.GAM", -1, "it is not a regular file (a folder)"},
+                 {"SAVE4.GAM", -1, "it is not a regular file (a device)"},
+                 {"SAVE5.GAM", 1, ""}};
     for (const Case &c : cases) {
         char reason[256];
         EXPECT_EQ(STU_GRAF_User_File_State(c.name, reason, sizeof reason), c.state) << c.name;
-        if (c.state == -1) {
-            EXPECT_STREQ(reason, "it is not a regular file") << c.name;
-        }
+        EXPECT_STREQ(reason, c.reason) << c.name;
         FILE *file = STU_GRAF_Open_User(c.name, "rb");
         EXPECT_EQ(file != nullptr, c.state == 1) << c.name;
         if (file != nullptr) fclose(file);

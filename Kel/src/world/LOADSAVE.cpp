@@ -394,16 +394,32 @@ static int16_t Refuse_Load(const char *format, ...)
 
 namespace {
 
-enum Save_Read { SAVE_READ_WHOLE, SAVE_READ_UNOPENED, SAVE_READ_FAILED, SAVE_READ_TOO_LARGE, SAVE_READ_NO_GAME };
+enum Save_Read {
+    SAVE_READ_WHOLE,
+    SAVE_READ_UNOPENED,
+    SAVE_READ_NOT_REGULAR,
+    SAVE_READ_FAILED,
+    SAVE_READ_TOO_LARGE,
+    SAVE_READ_NO_GAME
+};
 
 // Reads and checks the saved game's file whole, adopting nothing; why holds the system's reason
-// (or the check's) when it is not SAVE_READ_WHOLE.
+// (or the check's) when it is not SAVE_READ_WHOLE; for SAVE_READ_NOT_REGULAR what stands there
+// ("is not a regular file (a socket)"), looked up where the open looked, in any case of the name.
 Save_Read Read_Save_Image(const char *file_name, std::vector<unsigned char> &bytes, char *why, size_t why_size)
 {
     why[0] = '\0';
     FILE *stream = STU_GRAF_Open_User(file_name, "rb");
     if (stream == nullptr) {
-        snprintf(why, why_size, "%s", stu_open_error_text(errno));
+        const int error = errno;
+        if (error == STU_NOT_REGULAR) {
+            char path[GRAF_PATH_MAX];
+            const bool bare = strchr(file_name, '/') == nullptr && strchr(file_name, '\\') == nullptr;
+            const bool placed = bare && STU_GRAF_User_Path(file_name, path, (int)sizeof path) >= 0;
+            snprintf(why, why_size, "%s", stu_not_regular_text(placed ? path : file_name));
+            return SAVE_READ_NOT_REGULAR;
+        }
+        snprintf(why, why_size, "%s", stu_open_error_text(error));
         return SAVE_READ_UNOPENED;
     }
     // One byte past the largest saved game tells a file too large without reading all of it.
@@ -428,6 +444,7 @@ int Load_SAVE_GAM_Check_File(const char *file_name, char *why, size_t why_size)
     switch (Read_Save_Image(file_name, bytes, reason, sizeof reason)) {
     case SAVE_READ_WHOLE: return 1;
     case SAVE_READ_UNOPENED: snprintf(why, why_size, "cannot be opened (%s)", reason); break;
+    case SAVE_READ_NOT_REGULAR: snprintf(why, why_size, "%s", reason); break;
     case SAVE_READ_FAILED: snprintf(why, why_size, "cannot be read (%s)", reason); break;
     case SAVE_READ_TOO_LARGE: snprintf(why, why_size, "is no saved game: larger than %d bytes", SAVE_GAM_SIZE); break;
     default: snprintf(why, why_size, "is no saved game: %s", reason); break;
@@ -467,6 +484,7 @@ int16_t Load_SAVE_GAM(int16_t slot)
     switch (Read_Save_Image(file_name, bytes, why, sizeof why)) {
     case SAVE_READ_WHOLE: break;
     case SAVE_READ_UNOPENED: return Refuse_Load("Load_SAVE_GAM() failed to open file \"%s\" (%s)", file_name, why);
+    case SAVE_READ_NOT_REGULAR: return Refuse_Load("Load_SAVE_GAM() refused \"%s\": it %s", file_name, why);
     case SAVE_READ_FAILED: return Refuse_Load("Load_SAVE_GAM() failed to read file \"%s\" (%s)", file_name, why);
     case SAVE_READ_TOO_LARGE:
         return Refuse_Load("Load_SAVE_GAM() refused \"%s\": larger than %d bytes", file_name, SAVE_GAM_SIZE);

@@ -537,7 +537,7 @@ bool LBX_Archive_Where(const char *base, char *out, size_t size)
         if (file == nullptr && error == STU_NOT_REGULAR) {
             // The search ends at an entry that is no regular file.
             if (unreadable[0] == '\0')
-                snprintf(unreadable, sizeof unreadable, "Not a regular file (a pipe, a device or a folder): %s", path);
+                snprintf(unreadable, sizeof unreadable, "Not a regular file: %s (%s)", path, stu_entry_kind_text(path));
             break;
         }
         if (file == nullptr) {
