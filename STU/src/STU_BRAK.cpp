@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -116,6 +117,11 @@ void Say_Unfinished_Files_On_Stderr(void)
 // so that standard error is given them in pieces it takes at once, however long a frame's line.
 int m_trace_pipe[2] = {-1, -1};
 
+// A fault of the stack itself (a recursion past its end) leaves the handler no room there: it runs
+// on a stack of its own, the installing (main) thread's, with room for the report's lines and the
+// back-trace's unwinding.
+constexpr size_t CRASH_STACK_SIZE = 256 * 1024;
+
 void Say_Back_Trace(void *const *frames, int count)
 {
     for (int i = 0; i < count && STU_Log_Stderr_Ready(); i++) {
@@ -224,6 +230,15 @@ void STU_BRAK_Install(void)
     void *warm[2];
     backtrace(warm, 2);
     if (pipe2(m_trace_pipe, O_CLOEXEC | O_NONBLOCK) != 0) m_trace_pipe[0] = m_trace_pipe[1] = -1;
+    // Kept for the whole process: the handler may run on it at any time.
+    static char *crash_stack = static_cast<char *>(malloc(CRASH_STACK_SIZE));
+    if (crash_stack != nullptr) {
+        stack_t stack;
+        memset(&stack, 0, sizeof stack);
+        stack.ss_sp = crash_stack;
+        stack.ss_size = CRASH_STACK_SIZE;
+        sigaltstack(&stack, nullptr);
+    }
 #ifdef STU_BRAK_SANITIZER
     __sanitizer_set_death_callback(End_By_Reported_Signal);
 #endif
@@ -234,7 +249,7 @@ void STU_BRAK_Install(void)
     memset(&action, 0, sizeof action);
     action.sa_sigaction = Crash_Handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_NODEFER | SA_SIGINFO;
+    action.sa_flags = SA_NODEFER | SA_SIGINFO | SA_ONSTACK;
     for (int i = 0; i < 5; i++) sigaction(m_signals[i], &action, &m_previous[i]);
 }
 

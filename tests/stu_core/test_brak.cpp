@@ -264,6 +264,43 @@ TEST(CrashReporterDeathTest, ACrashWithStandardErrorAFullPipeLogsAndEndsAtOnce)
 }
 
 namespace {
+
+// Calls itself until the stack runs out; the depth only keeps the compiler from seeing that, and
+// the frame written after the call keeps each call's frame on the stack.
+[[gnu::noinline]] size_t Recurse(size_t depth)
+{
+    volatile char frame[1024];
+    frame[0] = (char)depth;
+    if (depth == SIZE_MAX) return 0;
+    const size_t below = Recurse(depth + 1);
+    frame[1] = (char)below;
+    return below + (size_t)frame[0];
+}
+
+}  // namespace
+
+// A fault of the stack itself, a recursion past its end, leaves the handler no room on that stack:
+// it is reported as any other fault, in the log too, and the process ends by it.
+TEST(CrashReporterDeathTest, AStackOverflowIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    EXPECT_EXIT(
+        {
+            Start_Log_And_Report(dir);
+            STU_LOG(SEV_INFO, LC_GENERAL, "the last line logged");
+            _exit((int)Recurse(0));
+        },
+        testing::KilledBySignal(SIGSEGV), "\\[stu-brak\\] SIGSEGV \\(invalid memory access\\)");
+    const std::string log = Read_Text(dir / "tolva_log_new.txt");
+    const size_t last = log.find("the last line logged\n");
+    const size_t crash = log.find("] [FATAL] [GENERAL                ] STU_BRAK.cpp:");
+    ASSERT_NE(crash, std::string::npos) << log;
+    EXPECT_LT(last, crash);
+    EXPECT_NE(log.find("SIGSEGV (invalid memory access)\n", crash), std::string::npos) << log;
+}
+
+namespace {
 void Previous_Handler(int)
 {
     static const char text[] = "previous handler ran\n";
