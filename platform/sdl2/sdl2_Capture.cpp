@@ -49,6 +49,9 @@ std::atomic<int> m_audio_error{0};
 // start made (nothing stood under its name) is removed again should the capture end without sound.
 bool m_audio_begun = false;
 bool m_audio_made = false;
+// 1 once the sound file took its header in this capture, kept past its close: the description names
+// the sound file whenever it was emptied for this capture, a sound that brought no sample included.
+bool m_audio_described = false;
 // Why the sound file could not take its header, set under m_audio_lock where it happened and said by
 // the main thread, which fails the capture: a capture without its sound is not whole.
 std::string m_audio_begin_failure;
@@ -87,11 +90,13 @@ int Info_Text(char *text, size_t size)
         text, size, "video_file=video_rgb24.raw\npixel_format=rgb24\nwidth=%d\nheight=%d\nfps=%d\nframe_count=%llu\n",
         m_width, m_height, m_fps, (unsigned long long)m_frames_written);
     uint64_t audio_bytes;
+    bool described;
     {
         std::lock_guard<std::mutex> guard(m_audio_lock);
         audio_bytes = m_audio_bytes;
+        described = m_audio_described;
     }
-    if (audio_bytes > 0) {
+    if (described || audio_bytes > 0) {
         n += std::snprintf(text + n, size - (size_t)n,
                            "audio_file=audio.wav\naudio_frequency=%d\naudio_channels=%d\naudio_bits=%d\n"
                            "audio_is_float=%d\naudio_bytes=%llu\n",
@@ -178,6 +183,7 @@ void Begin_Audio_Locked(void)
         return;
     }
     m_audio_begun = true;
+    m_audio_described = true;
     uint8_t header[44];
     Wav_Header(header, 0);
     Write_Audio_Locked(header, sizeof header);
@@ -439,6 +445,7 @@ int Platform_Capture_Start(const char *folder, int fps)
         m_audio_begin_failure.clear();
         STU_Stream_Attach(&m_audio, audio.file, audio.path.c_str(), nullptr);
         m_audio_begun = false;
+        m_audio_described = false;
         m_audio_made = audio.made;
         m_active.store(1);
     }

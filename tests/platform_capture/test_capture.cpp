@@ -147,6 +147,25 @@ TEST_F(Capture, AudioBecomesAWaveFileWithSizesFilledAtStop)
         << info;
 }
 
+// A sound whose format came but no sample still emptied an earlier capture's sound file: the
+// description names the file it left, a WAV of no sample, and never says there is no sound file.
+TEST_F(Capture, ASoundWithoutSamplesIsDescribedWithTheFileItLeft)
+{
+    Write_Text(folder + "/audio.wav", std::string(5000, 'x'));
+    ASSERT_EQ(Platform_Capture_Start(folder.c_str(), 30), 0);
+    Platform_Capture_Video_Frame(page, 320, 200, palette);
+    Platform_Capture_Set_Audio_Format(22050, 1, 16, 0);
+    Platform_Capture_Stop();
+    std::string wav = Read_Text(folder + "/audio.wav");
+    ASSERT_EQ(wav.size(), 44u);
+    EXPECT_EQ(LE_U32((const uint8_t *)wav.data() + 40), 0u);
+    std::string info = Read_Text(folder + "/capture_info.txt");
+    EXPECT_NE(info.find("audio_file=audio.wav\naudio_frequency=22050\naudio_channels=1\naudio_bits=16\n"
+                        "audio_is_float=0\naudio_bytes=0\n"),
+              std::string::npos)
+        << info;
+}
+
 // A capture whose video or sound cannot be written whole stops at the failure and says that it
 // failed, never that it stopped with its frames: once, in one line with the failed write and the frame.
 TEST_F(Capture, CaptureThatCannotBeWrittenWholeFails)
@@ -452,7 +471,10 @@ TEST_F(Capture, ARunEndedBeforeItsFirstFrameLeavesTheFolderAsItStood)
     ASSERT_EQ(Platform_Capture_Start(fresh.c_str(), 10), 0);
     Platform_Capture_Stop();
     EXPECT_EQ(Platform_Capture_Failed(), 0);
-    EXPECT_NE(Read_Text(fresh + "/capture_info.txt").find("frame_count=0\naudio_file=\n"), std::string::npos);
+    // The sound's format is known: its file begins, of no sample, and the description names it.
+    EXPECT_NE(Read_Text(fresh + "/capture_info.txt").find("frame_count=0\naudio_file=audio.wav\n"),
+              std::string::npos);
+    EXPECT_EQ(Read_Text(fresh + "/audio.wav").size(), 44u);
     EXPECT_EQ(Read_Text(fresh + "/video_rgb24.raw"), "");
 }
 
