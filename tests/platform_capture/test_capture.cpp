@@ -472,8 +472,7 @@ TEST_F(Capture, ARunEndedBeforeItsFirstFrameLeavesTheFolderAsItStood)
     Platform_Capture_Stop();
     EXPECT_EQ(Platform_Capture_Failed(), 0);
     // The sound's format is known: its file begins, of no sample, and the description names it.
-    EXPECT_NE(Read_Text(fresh + "/capture_info.txt").find("frame_count=0\naudio_file=audio.wav\n"),
-              std::string::npos);
+    EXPECT_NE(Read_Text(fresh + "/capture_info.txt").find("frame_count=0\naudio_file=audio.wav\n"), std::string::npos);
     EXPECT_EQ(Read_Text(fresh + "/audio.wav").size(), 44u);
     EXPECT_EQ(Read_Text(fresh + "/video_rgb24.raw"), "");
 }
