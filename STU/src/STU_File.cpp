@@ -277,6 +277,21 @@ const char *STU_Not_Regular_Text(mode_t mode)
 
 const char *STU_In_Use_Text(void) { return "is being written by another run; it is left as it is"; }
 
+const char *STU_In_Use_Reading_Text(void) { return "is being replayed by another run; it is left as it is"; }
+
+namespace {
+
+// Which run holds the file's lock that a writer could not take: one that only reads it (a playback
+// holds a shared lock) is told from one that writes it. The shared lock taken to tell is let go.
+const char *In_Use_Reason(int fd)
+{
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0) return STU_In_Use_Text();
+    flock(fd, LOCK_UN);
+    return STU_In_Use_Reading_Text();
+}
+
+}  // namespace
+
 FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *made)
 {
     const bool read_back = (flags & STU_STREAM_READ_BACK) != 0;
@@ -324,7 +339,7 @@ FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *
     else if (!S_ISREG(info.st_mode))
         reason = STU_Not_Regular_Text(info.st_mode), error = STU_NOT_REGULAR;
     else if ((flags & STU_STREAM_LOCK) != 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        reason = STU_In_Use_Text(), error = STU_IN_USE;
+        reason = In_Use_Reason(fd), error = STU_IN_USE;
     else if ((flags & STU_STREAM_KEPT) == 0 && ftruncate(fd, 0) != 0)
         error = errno;
     const int status = error == 0 ? fcntl(fd, F_GETFL) : -1;

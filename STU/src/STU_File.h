@@ -81,14 +81,18 @@ const char *STU_Not_Regular_Text(mode_t mode);
 // fails removes a file it made itself.
 // STU_STREAM_LOCK takes the file's lock for as long as the stream (or a descriptor dup'ed from it)
 // is open, before anything is emptied: while another run holds it, the open fails with errno
-// STU_IN_USE and STU_In_Use_Text's reason, and the file is left whole as that run writes it. The
-// lock is flock's, on the file (a link's target), and the system lets it go when the program ends,
-// however it ends. A file system without locks opens the file without one.
+// STU_IN_USE and STU_In_Use_Text's reason (STU_In_Use_Reading_Text's when that run only reads it),
+// and the file is left whole as that run writes it. The lock is flock's, on the file (a link's
+// target), and the system lets it go when the program ends, however it ends. A file system without
+// locks opens the file without one.
 enum STU_Stream_Open_Flags { STU_STREAM_READ_BACK = 1, STU_STREAM_KEPT = 2, STU_STREAM_LOCK = 4 };
 // Above every errno the system sets, as STU_NOT_REGULAR is.
 constexpr int STU_IN_USE = 4096 + 16;
 // "is being written by another run; it is left as it is".
 const char *STU_In_Use_Text(void);
+// "is being replayed by another run; it is left as it is": the other run only reads the file (a
+// playback holds it with a shared lock).
+const char *STU_In_Use_Reading_Text(void);
 FILE *STU_Open_Stream_File(const char *path, int flags, std::string *why, bool *made = nullptr);
 // Removes path when made (the open made it) and a regular file still stands there; what stood there
 // before the open is left as it is. Called before the stream is closed, while its lock is held, so

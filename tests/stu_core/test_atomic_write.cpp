@@ -2,6 +2,7 @@
 // link stays, its target gets the new content, and no temporary is left anywhere.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -654,6 +655,17 @@ TEST(STU_Atomic_Write, ALockedStreamIsRefusedToAnotherRun)
     fclose(first);
     EXPECT_EQ(STU_Open_Stream_File(path.c_str(), STU_STREAM_LOCK | STU_STREAM_KEPT, &why), nullptr);
     close(held);
+    // A run that only reads the file (a playback's shared lock) is said as that, and the open that
+    // asked lets go of the lock it took to tell.
+    const int reader = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(flock(reader, LOCK_SH | LOCK_NB), 0);
+    errno = 0;
+    EXPECT_EQ(STU_Open_Stream_File(path.c_str(), STU_STREAM_LOCK, &why), nullptr);
+    EXPECT_EQ(errno, STU_IN_USE);
+    EXPECT_EQ(why, "is being replayed by another run; it is left as it is");
+    EXPECT_EQ(Read_Text(path), "the first run's frames");
+    close(reader);
     FILE *second = STU_Open_Stream_File(path.c_str(), STU_STREAM_LOCK, &why);
     ASSERT_NE(second, nullptr) << why;
     fclose(second);
