@@ -1,5 +1,7 @@
 #include "Settings_Ini.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "STU_GRAF.h"
 #include "STU_INI.h"
 #include "STU_Log.h"
+#include "STU_Wrappers.h"
 
 const Settings_Schema g_settings_schema[SETTINGS_SCHEMA_ROWS] = {
     {"Paths", "game_data", "/home/you/Games/Velmora",
@@ -56,7 +59,8 @@ namespace {
 struct Settings_Ini_State {
     int program_from_env;
     size_t program_from_env_length;
-    int program_too_long;  // the program folder is known, but a path to Tolva.ini in it would be too long
+    int program_too_long;       // the program folder is known, but a path to Tolva.ini in it would be too long
+    mode_t program_not_folder;  // what TOLVA_PROGRAM_DIR names when it is no folder, else 0
     int config_too_long;
     int config_created;
     char create_failure[2 * GRAF_PATH_MAX + 256];  // why the config folder's file could not be made
@@ -140,7 +144,13 @@ void Find_Locations(char *config_folder, int config_folder_size)
     const char *env_program = getenv("TOLVA_PROGRAM_DIR");
     char folder[GRAF_PATH_MAX];
     const char *program_folder = nullptr;
-    if (env_program != nullptr && env_program[0] != '\0') {
+    struct stat env_program_info;
+    if (env_program != nullptr && env_program[0] != '\0' && stat(env_program, &env_program_info) == 0 &&
+        !S_ISDIR(env_program_info.st_mode)) {
+        // Said as what it is: Tolva.ini cannot stand in a file or a socket.
+        m_state.program_not_folder = env_program_info.st_mode;
+        m_state.program_from_env = 1;
+    } else if (env_program != nullptr && env_program[0] != '\0') {
         program_folder = env_program;
         m_state.program_from_env = 1;
         m_state.program_from_env_length = strlen(env_program);
@@ -261,6 +271,15 @@ const char *Settings_Ini_Path(void) { return m_state.chosen; }
 
 void Settings_Ini_Log(void)
 {
+    if (m_state.program_not_folder != 0) {
+        const char *env_program = getenv("TOLVA_PROGRAM_DIR");
+        const char *kind = stu_mode_kind_text(m_state.program_not_folder);
+        STU_LOG(SEV_WARN, LC_TOLVA,
+                "settings: TOLVA_PROGRAM_DIR '%s' is %s, not a folder; Tolva.ini is not looked for there",
+                env_program != nullptr ? env_program : "", kind);
+        fprintf(stderr, "Tolva: TOLVA_PROGRAM_DIR '%s' is %s, not a folder; Tolva.ini is not looked for there.\n",
+                env_program != nullptr ? env_program : "", kind);
+    }
     if (m_state.program_too_long && m_state.program_from_env) {
         const size_t length = m_state.program_from_env_length;
         STU_LOG(SEV_WARN, LC_TOLVA,

@@ -73,3 +73,15 @@ TEST(Settings_Lines, TolvaProgramDirTooLongIsSaid)
                         " characters a path may have; Tolva.ini is not looked for there.\n");
     EXPECT_EQ(Settings_Ini_Path(), dir / "config/Tolva/Tolva.ini");
 }
+
+// A TOLVA_PROGRAM_DIR that names no folder is said as what it names; the config folder's file is used.
+TEST(Settings_Lines, TolvaProgramDirThatIsNoFolderIsSaid)
+{
+    Test_Temp_Dir dir;
+    const std::string file = dir / "program.txt";
+    Write_Text(file, "not a folder");
+    const std::string said = Start_With(dir, file, "");
+    EXPECT_EQ(said,
+              "Tolva: TOLVA_PROGRAM_DIR '" + file + "' is a file, not a folder; Tolva.ini is not looked for there.\n");
+    EXPECT_EQ(Settings_Ini_Path(), dir / "config/Tolva/Tolva.ini");
+}
