@@ -290,8 +290,15 @@ void Read_CONFIG_KEL(void)
     if (config == nullptr) return;
     // A short file fills what it holds, an odd last byte included; the rest stays zero.
     uint8_t bytes[18] = {};
+    errno = 0;
     size_t got = fread(bytes, 1, sizeof bytes, config);
+    const int error = ferror(config) ? (errno != 0 ? errno : EIO) : 0;
     fclose(config);
+    // A file whose read fails is no short file: none of it is taken, and why is said.
+    if (error != 0) {
+        STU_LOG(SEV_ERROR, LC_GENERAL, "could not read CONFIG.KEL (%s); every word is taken as 0", strerror(error));
+        return;
+    }
     for (size_t i = 0; i < got; i += 2) config_kel[i / 2] = (uint16_t)(bytes[i] | (bytes[i + 1] << 8));
 
     // A damaged file is still taken as it is; what the start-up makes of it is said here.

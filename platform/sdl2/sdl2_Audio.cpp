@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "STU_LE.h"
+#include "STU_Wrappers.h"
 #include "sdl2_Capture.h"
 #include "sdl2_Log.h"
 
@@ -518,12 +520,65 @@ void sdl2_Audio_Fluidsynth_Log(int level, const char *message, void *data)
     fprintf(stderr, "fluidsynth: %s\n", message != nullptr ? message : "(null)");
 }
 
+namespace {
+
+// Whether path is a regular file that opens; the open never waits (a pipe would hold the music's
+// loader, and the whole run with it, for ever). Else why not, in why.
+bool Soundfont_Usable(const char *path, std::string *why)
+{
+    errno = 0;
+    FILE *probe = stu_fopen_regular(path, "rb");
+    if (probe == nullptr) {
+        if (why != nullptr) *why = stu_read_error_text(path, errno);
+        return false;
+    }
+    fclose(probe);
+    return true;
+}
+
+}  // namespace
+
+std::string sdl2_Audio_Usable_Soundfonts(const char *setting)
+{
+    // The mixer takes the names apart at ':' and ';'.
+    std::string usable;
+    std::string list = setting != nullptr ? setting : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find_first_of(":;", start);
+        if (end == std::string::npos) end = list.size();
+        const std::string path = list.substr(start, end - start);
+        start = end + 1;
+        if (path.empty()) continue;
+        std::string why;
+        if (!Soundfont_Usable(path.c_str(), &why)) {
+            AUDIO_LOG(SEV_WARN, "soundfont: \"%s\" is not used: %s", path.c_str(), why.c_str());
+            fprintf(stderr, "Tolva: the soundfont \"%s\" is not used: %s\n", path.c_str(), why.c_str());
+            continue;
+        }
+        usable += (usable.empty() ? "" : ";") + path;
+    }
+    return usable;
+}
+
 int sdl2_Audio_Find_Soundfont(void)
 {
+    // A soundfont that is no regular file is never handed to the mixer, which reads SDL_SOUNDFONTS
+    // itself when no soundfont is set: the variable keeps only the ones it may read.
+    const char *variable = getenv("SDL_SOUNDFONTS");
+    if (variable != nullptr && variable[0] != '\0') {
+        const std::string usable = sdl2_Audio_Usable_Soundfonts(variable);
+        if (usable != variable) {
+            if (usable.empty())
+                unsetenv("SDL_SOUNDFONTS");
+            else
+                setenv("SDL_SOUNDFONTS", usable.c_str(), 1);
+        }
+    }
     const char *setting = Mix_GetSoundFonts();
-    if (setting != nullptr && setting[0] != '\0') {
-        // Mix_SetSoundFonts frees the text Mix_GetSoundFonts handed out: pass a private copy.
-        std::string copy = setting;
+    // Mix_SetSoundFonts frees the text Mix_GetSoundFonts handed out: a private copy is passed.
+    const std::string copy = setting != nullptr ? sdl2_Audio_Usable_Soundfonts(setting) : "";
+    if (!copy.empty()) {
         if (Mix_SetSoundFonts(copy.c_str())) {
             m_soundfont = copy;
             AUDIO_LOG(SEV_INFO, "soundfont: %s (SDL_SOUNDFONTS, or SDL2_mixer's own search)", copy.c_str());
@@ -537,9 +592,7 @@ int sdl2_Audio_Find_Soundfont(void)
         "/usr/share/sounds/sf2/TimGM6mb.sf2"};
     for (const char *path : candidates) {
         // SDL2_mixer accepts a missing file and then plays silence: test that it opens first.
-        FILE *probe = fopen(path, "rb");
-        if (probe == nullptr) continue;
-        fclose(probe);
+        if (!Soundfont_Usable(path, nullptr)) continue;
         if (Mix_SetSoundFonts(path)) {
             m_soundfont = path;
             AUDIO_LOG(SEV_INFO, "soundfont: %s", path);

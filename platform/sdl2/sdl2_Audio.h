@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Sound entry: u16 magic 0xDEAF, u16 type, 12 bytes not read here, then the sound data.
 constexpr uint16_t SOUND_ENTRY_MAGIC = 0xDEAF;
@@ -48,6 +49,9 @@ int Convert_VOC_To_WAV(const uint8_t *entry, uint32_t size, uint8_t **out, uint3
 void hw_audio_music_stop(void);
 void hw_audio_music_play(void);
 int sdl2_Audio_Find_Soundfont(void);
+// The soundfonts of a list as the mixer takes it (names apart at ':' and ';') that are regular files
+// that open, joined by ';'; each other one is said, in the log and on standard error.
+std::string sdl2_Audio_Usable_Soundfonts(const char *setting);
 void sdl2_Capture_Install_Audio_Tap(void);
 // The message filter installed for FluidSynth's warnings; exposed for tests.
 void sdl2_Audio_Fluidsynth_Log(int level, const char *message, void *data);

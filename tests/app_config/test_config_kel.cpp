@@ -2,7 +2,10 @@
 // driver code, the fifth the digital driver code); bytes past 18 are not read.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,5 +77,24 @@ TEST(Config_Kel, OutOfRangeValuesAreReported)
             EXPECT_EQ(text.find("CONFIG.KEL:"), std::string::npos) << c.name;
         }
     }
+    STU_GRAF_Set_User_Data_Dir(nullptr);
+}
+
+// A file whose read fails (the process's own memory, which opens but reads nothing at its start)
+// is no short file: its words are 0 and the failure is said with the system's reason.
+TEST(Config_Kel, AFileWhoseReadFailsIsSaidWithItsReason)
+{
+    Test_Temp_Dir dir;
+    STU_GRAF_Set_User_Data_Dir(dir.path.c_str());
+    std::filesystem::create_symlink("/proc/self/mem", dir / "CONFIG.KEL");
+    for (uint16_t &w : config_kel) w = 0xABCD;
+    Log_Capture log;
+    Read_CONFIG_KEL();
+    const std::string text = log.Finish();
+    for (int i = 0; i < 10; i++) EXPECT_EQ(config_kel[i], 0) << "word " << i;
+    EXPECT_NE(text.find(std::string("could not read CONFIG.KEL (") + strerror(EIO) + "); every word is taken as 0"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("CONFIG.KEL holds"), std::string::npos) << text;
     STU_GRAF_Set_User_Data_Dir(nullptr);
 }

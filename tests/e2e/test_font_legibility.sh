@@ -5,7 +5,8 @@
 # high. Before that: a file the tool is given that is a pipe, a link to one or a socket is refused
 # at once and named as what it is; an empty archive (FONTS.LBX or the archive of a picture whose
 # colours a combination takes) is named as the archive's fault, an empty list
-# of combinations is said, and a file past the tool's read limit is refused, not cut.
+# of combinations is said, a file past the tool's read limit is refused, not cut, and a line of
+# the combinations past the line limit is refused there.
 source "$(dirname "$0")/lib.sh"
 SAMPLES="${TOLVA_BUILD_DIR:?}/tolva_font_samples"
 [ -x "$SAMPLES" ] || fail "no $SAMPLES"
@@ -43,6 +44,17 @@ truncate -s $((64 * 1024 * 1024 + 1)) "$E2E_TMP/large.txt"
 refused_given "$E2E_TMP/empty" "$E2E_TMP/one.txt" "\"$E2E_TMP/empty\" is empty: it holds no palette"
 refused_given "$FONTS" "$E2E_TMP/empty" "\"$E2E_TMP/empty\" holds no combination (it is empty)"
 refused_given "$FONTS" "$E2E_TMP/large.txt" "\"$E2E_TMP/large.txt\" is larger than the 67108864 bytes the tool reads"
+# A line past the 5119 bytes a line may hold (a combination with a long comment), or one holding a
+# NUL byte, is refused by its number, the lines before it sound.
+python3 - "$E2E_TMP" <<'PY'
+import sys
+good = b"0 2 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"
+open(sys.argv[1] + "/long_line.txt", "wb").write(good + b"\n" + good + b" #" + b"x" * 6000 + b"\n")
+open(sys.argv[1] + "/nul_line.txt", "wb").write(good + b"\n" + good.replace(b" 5 ", b" 5\0") + b"\n")
+PY
+refused_given "$FONTS" "$E2E_TMP/long_line.txt" \
+  "\"$E2E_TMP/long_line.txt\": its line 2 is longer than the 5119 bytes a line may hold"
+refused_given "$FONTS" "$E2E_TMP/nul_line.txt" "\"$E2E_TMP/nul_line.txt\": its line 2 holds a NUL byte"
 # A palette taken from a picture of an archive beside FONTS.LBX: an empty archive, or one without
 # that entry, is the archive's fault.
 cp "$FONTS" "$E2E_TMP/FONTS.LBX"
@@ -52,7 +64,7 @@ echo "0+FONTS.LBX:999 2 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15" >"$E2E_TMP/no
 refused_given "$E2E_TMP/FONTS.LBX" "$E2E_TMP/empty_picture.txt" "\"$E2E_TMP/EMPTY.LBX\" is empty: it holds no picture"
 refused_given "$E2E_TMP/FONTS.LBX" "$E2E_TMP/no_picture.txt" "\"$E2E_TMP/FONTS.LBX\" holds no entry 999"
 [ -z "$(ls "$E2E_TMP/refused")" ] || fail "a sample was written for a refused run"
-pass "an empty archive, an empty list of combinations or a list past the read limit is refused and said"
+pass "an empty archive, an empty list of combinations, a list past the read limit or a line past the line limit is refused and said"
 
 # A sample that cannot be written is said once, by its writer, with the file and the reason.
 set +e

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -182,6 +183,23 @@ TEST_F(Settings_File, UnreadableFileIsNotReplaced)
     std::filesystem::create_directory(path);
     Load_MAGIC_SET();
     EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(magic_set.words[21], 4);
+}
+
+// A file that opens but whose read fails (the process's own memory) is not taken for a damaged
+// one: the failure is said with the system's reason, and the file is left as it is.
+TEST_F(Settings_File, FileWhoseReadFailsIsSaidWithItsReasonAndLeft)
+{
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    Log_Capture log;
+    Load_MAGIC_SET();
+    const std::string text = log.Finish();
+    EXPECT_NE(text.find(std::string("could not read RAROZ.SET (") + strerror(EIO) +
+                        "); the default settings are used and the file is left as it is"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(Asides().empty());
     EXPECT_EQ(magic_set.words[21], 4);
 }
 

@@ -192,9 +192,10 @@ TEST(LBX_Open, MissingArchiveMessageHasTwoBlanks)
     EXPECT_EXIT(LBX_Load("foo", 3), testing::ExitedWithCode(1), "FOO\\.LBX \\[entry 3\\]  could not be found\\.");
 }
 
-// An archive that is there but cannot be read is not one that could not be found: the message
-// says so, and its second line names the file and why (a link to itself, which no one can open,
-// root included; a pipe or a socket, which is no regular file, said as what it is).
+// An archive that is there but cannot be read is not one that could not be found, nor a damaged
+// one: the message says so, and its second line names the file and why (a link to itself, which
+// no one can open, root included; a pipe or a socket, which is no regular file, said as what it
+// is; a file that opens but whose seek or read the system refuses, with the system's reason).
 TEST(LBX_Open, ArchiveThatIsThereButUnreadableIsNamedWithTheReason)
 {
     LBX_Folder folder;
@@ -208,10 +209,14 @@ TEST(LBX_Open, ArchiveThatIsThereButUnreadableIsNamedWithTheReason)
     ASSERT_LT(socket_path.size(), sizeof address.sun_path);
     std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
     ASSERT_EQ(bind(listener, (const sockaddr *)&address, sizeof address), 0);
+    // The process's memory opens for its owner, but cannot be sought from its end.
+    std::filesystem::create_symlink("/proc/self/mem", folder.Path() + "/MEMORY.LBX");
     const struct {
         const char *name;
         std::string text;
     } cases[] = {
+        {"memory", "^MEMORY\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nThere but cannot be read: " +
+                       folder.Path() + "/MEMORY\\.LBX \\(" + strerror(EINVAL) + "\\)"},
         {"loop", "^LOOP\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nThere but cannot be read: " +
                      folder.Path() + "/LOOP\\.LBX \\(" + strerror(ELOOP) + "\\)"},
         {"pipe", "^PIPE\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file: " + folder.Path() +

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "STU_LE.h"
 #include "Sound_Fixtures.h"
+#include "Test_Temp_Dir.h"
 #include "sdl2_Audio.h"
 
 namespace {
@@ -126,4 +131,45 @@ TEST_F(Audio_Dummy_Device, MusicIsKeptButNotSynthesized)
     Bytes effect = Effect(20);
     EXPECT_EQ(Platform_Audio_Play_Sound(effect.data(), (uint32_t)effect.size()), -1);
     EXPECT_EQ(Mix_Playing(MIX_EFFECT_CHANNEL), 1);
+}
+
+// SDL_SOUNDFONTS naming what is no regular file (a named pipe, whose open would hold the music's
+// loader for ever, a folder, a file that is not there) is said, and the variable the mixer reads
+// keeps only the soundfonts that open, whatever separates them.
+TEST_F(Audio_Device, SoundfontsThatAreNoRegularFilesAreNeverHandedToTheMixer)
+{
+    // The other tests' soundfont is put back at the end.
+    const char *before = Mix_GetSoundFonts();
+    const std::string kept = before != nullptr ? before : "";
+    Test_Temp_Dir dir;
+    const std::string pipe = dir / "pipe.sf2";
+    const std::string folder = dir / "folder.sf2";
+    const std::string font = dir / "font.sf2";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    Write_Text(font, "RIFF");
+    const std::string missing = dir / "missing.sf2";
+    setenv("SDL_SOUNDFONTS", (pipe + ":" + folder + ";" + font + ";" + missing).c_str(), 1);
+    testing::internal::CaptureStderr();
+    sdl2_Audio_Find_Soundfont();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const char *variable = getenv("SDL_SOUNDFONTS");
+    EXPECT_EQ(variable != nullptr ? std::string(variable) : "", font);
+    const char *set = Mix_GetSoundFonts();
+    EXPECT_EQ(set != nullptr ? std::string(set) : "", font);
+    for (const std::string &line :
+         {"Tolva: the soundfont \"" + pipe + "\" is not used: it is not a regular file (a named pipe)\n",
+          "Tolva: the soundfont \"" + folder + "\" is not used: it is not a regular file (a folder)\n",
+          "Tolva: the soundfont \"" + missing + "\" is not used: No such file or directory\n"})
+        EXPECT_NE(said.find(line), std::string::npos) << line << said;
+    // Only the pipe and the rest refused: a variable of nothing usable is taken away.
+    setenv("SDL_SOUNDFONTS", pipe.c_str(), 1);
+    testing::internal::CaptureStderr();
+    sdl2_Audio_Find_Soundfont();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(getenv("SDL_SOUNDFONTS"), nullptr);
+    set = Mix_GetSoundFonts();
+    EXPECT_TRUE(set == nullptr || std::string(set).find(pipe) == std::string::npos) << (set != nullptr ? set : "");
+    unsetenv("SDL_SOUNDFONTS");
+    Mix_SetSoundFonts(kept.empty() ? nullptr : kept.c_str());
 }

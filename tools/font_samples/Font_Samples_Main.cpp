@@ -9,13 +9,13 @@
 // archive beside FONTS_LBX).
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Animation.h"
@@ -24,6 +24,7 @@
 #include "Pictures.h"
 #include "STU_File.h"
 #include "STU_LE.h"
+#include "STU_Wrappers.h"
 #include "Video.h"
 
 namespace {
@@ -57,6 +58,50 @@ bool Read_Given(const std::string &path, std::vector<unsigned char> &bytes, std:
         return false;
     }
     return true;
+}
+
+// Reads the combinations the tool is given, line by line, each without its line end: false, with
+// the file named and why, when it cannot be read, holds more than the tool reads, or has a line
+// longer than a line may hold or holding a NUL byte, which is refused by its number there, the
+// rest of the file not read. empty: the file holds no byte.
+bool Read_Combinations(const std::string &path, std::vector<std::string> &lines, bool &empty, std::string &failure)
+{
+    const std::string too_large =
+        "\"" + path + "\" is larger than the " + std::to_string(STU_READ_LIMIT) + " bytes the tool reads";
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (uint64_t)info.st_size > STU_READ_LIMIT) {
+        failure = too_large;
+        return false;
+    }
+    errno = 0;
+    FILE *file = stu_fopen_regular(path.c_str(), "rb");
+    if (file == nullptr) {
+        failure = "cannot read \"" + path + "\": " + stu_read_error_text(path.c_str(), errno);
+        return false;
+    }
+    std::vector<char> line(STU_LINE_MAX);
+    size_t total = 0;
+    for (int number = 1;; ++number) {
+        int refused = 0;
+        errno = 0;
+        const int got = STU_Read_Line(file, line.data(), line.size(), &refused, STU_LINE_STOP_AT_REFUSED);
+        const int error = errno != 0 ? errno : EIO;
+        if (std::ferror(file)) failure = "cannot read \"" + path + "\": " + stu_open_error_text(error);
+        if (failure.empty() && got && refused != 0)
+            failure = "\"" + path + "\": its line " + std::to_string(number) + " " + STU_Line_Refusal_Text(refused);
+        if (!failure.empty() || !got) break;
+        std::string text(line.data());
+        total += text.size();
+        if (total > STU_READ_LIMIT) {
+            failure = too_large;
+            break;
+        }
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        lines.push_back(text);
+    }
+    std::fclose(file);
+    empty = total == 0;
+    return failure.empty();
 }
 
 // Why an archive holds no entry of a palette's size at entry: the archive's fault, named.
@@ -135,20 +180,19 @@ int main(int argc, char **argv)
     // A tool without a window: a write that fails is said on standard error by its writer.
     STU_File_Start_Program(1);
     if (argc != 6) return Fail("usage: tolva_font_samples FONTS_LBX COMBINATIONS OUT_DIR SCALE TEXT");
-    std::vector<unsigned char> lbx, combinations;
+    std::vector<unsigned char> lbx;
+    std::vector<std::string> combinations;
+    bool empty = false;
     // Only a regular file is read, and the open never waits: a pipe would hold the tool for ever.
-    for (const auto &[path, bytes] : {std::pair{argv[1], &lbx}, std::pair{argv[2], &combinations}}) {
-        std::string failure;
-        if (!Read_Given(path, *bytes, failure)) return Fail(failure);
-    }
-    std::istringstream list(std::string(combinations.begin(), combinations.end()));
+    std::string failure;
+    if (!Read_Given(argv[1], lbx, failure) || !Read_Combinations(argv[2], combinations, empty, failure))
+        return Fail(failure);
     int scale = std::atoi(argv[4]);
     if (scale < 0 || scale > 8) return Fail("the scale is 0 to 8");
     std::vector<uint8_t> page_bytes(SCREEN_SIZE, 0);
     current_video_page = page_bytes.data();
-    std::string line;
     int count = 0;
-    while (std::getline(list, line)) {
+    for (const std::string &line : combinations) {
         std::istringstream in(line.substr(0, line.find('#')));
         std::string palette_name;
         int palette = 0, style = 0, mode = 0, outline = 0;
@@ -217,8 +261,7 @@ int main(int argc, char **argv)
     }
     // No sample made is no success.
     if (count == 0)
-        return Fail("\"" + std::string(argv[2]) + "\" holds no combination" +
-                    (combinations.empty() ? " (it is empty)" : ""));
+        return Fail("\"" + std::string(argv[2]) + "\" holds no combination" + (empty ? " (it is empty)" : ""));
     std::printf("%d samples\n", count);
     return 0;
 }

@@ -45,7 +45,8 @@ int Adopt_Stream(FILE *file, const char *where)
     std::vector<unsigned char> bytes;
     size_t size = 0;
     if (!Read_Record_Bytes(file, bytes, &size)) {
-        STU_LOG(SEV_WARN, LC_LOADSAVE, "could not read the game settings from %s", where);
+        STU_LOG(SEV_WARN, LC_LOADSAVE, "could not read the game settings from %s (%s)", where,
+                stu_open_error_text(errno));
         return 0;
     }
     if (size != GAME_SETTINGS_SIZE) {
@@ -316,11 +317,13 @@ void Load_MAGIC_SET(void)
         std::vector<unsigned char> bytes;
         size_t size = 0;
         bool read = Read_Record_Bytes(file, bytes, &size) != 0;
+        const int error = errno;
         fclose(file);
         if (!read) {
             // Unreadable is not the same as damaged: keep whatever is there.
             STU_LOG(SEV_ERROR, LC_LOADSAVE,
-                    "could not read RAROZ.SET; the default settings are used and the file is left as it is");
+                    "could not read RAROZ.SET (%s); the default settings are used and the file is left as it is",
+                    stu_open_error_text(error));
             write_back = false;
         } else if (size == GAME_SETTINGS_SIZE) {
             Game_Settings_From_Bytes(&magic_set, bytes.data());

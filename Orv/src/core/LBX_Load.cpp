@@ -49,6 +49,24 @@ struct Kept_Archives {
 };
 Kept_Archives m_kept;
 uint32_t m_kept_generation = 1;  // kept apart from m_kept, which LBX_Forget_Kept clears
+// Why the system refused the read or seek of the archive's file that ends the program (0: the file
+// was read, and what it held is wrong): a file whose read fails is no damaged archive.
+int m_read_error = 0;
+
+// errno of a read of file that failed (not one that found the file's end), else 0. errno is
+// cleared before the read.
+int Read_Error(FILE *file)
+{
+    if (file == nullptr || !ferror(file)) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+// The archive is damaged (error 0) or its file could not be read or sought in (error an errno).
+[[noreturn]] void Archive_Fault(const char *name, int16_t entry, int error)
+{
+    m_read_error = error;
+    Error_Handler(name, 2, entry, 0);
+}
 
 enum LBX_Load_Mode { LBX_MODE_NEW = 0, LBX_MODE_RELOAD = 1, LBX_MODE_APPEND = 2 };
 
@@ -192,14 +210,17 @@ void LBX_Open(const char *name, int16_t entry)
             uint8_t header[LBX_HEADER_SIZE];
             long file_size = -1;
             bool complete = false;
-            if (fseek(file, 0, SEEK_END) == 0) {
-                file_size = ftell(file);
-                complete = file_size >= 0 && fseek(file, 0, SEEK_SET) == 0 &&
-                           fread(header, 1, sizeof header, file) == sizeof header;
+            int error = 0;
+            errno = 0;
+            if (fseek(file, 0, SEEK_END) != 0 || (file_size = ftell(file)) < 0 || fseek(file, 0, SEEK_SET) != 0) {
+                error = errno != 0 ? errno : EIO;
+            } else {
+                complete = fread(header, 1, sizeof header, file) == sizeof header;
+                error = Read_Error(file);
             }
-            if (!complete) {
+            if (!complete || error != 0) {
                 fclose(file);
-                Error_Handler(name, 2, entry, 0);
+                Archive_Fault(name, entry, error);
             }
             if (LE_U16(header + 2) != LBX_SIGNATURE) {
                 fclose(file);
@@ -235,7 +256,9 @@ void LBX_Read(const char *name, int16_t entry, uint8_t *destination, uint32_t le
     uint32_t done = 0;
     while (done < length) {
         uint32_t piece = (length - done) < LBX_READ_PIECE ? (length - done) : LBX_READ_PIECE;
-        if (fread(destination + done, 1, piece, lbxload_fptr) != piece) Error_Handler(name, 2, entry, 0);
+        errno = 0;
+        if (fread(destination + done, 1, piece, lbxload_fptr) != piece)
+            Archive_Fault(name, entry, Read_Error(lbxload_fptr));
         done += piece;
     }
 }
@@ -260,7 +283,8 @@ void LBX_Seek(const char *name, int16_t entry, uint32_t offset)
         m_kept.position = offset;
         return;
     }
-    if (fseek(lbxload_fptr, (long)offset, SEEK_SET) != 0) Error_Handler(name, 2, entry, 0);
+    errno = 0;
+    if (fseek(lbxload_fptr, (long)offset, SEEK_SET) != 0) Archive_Fault(name, entry, errno != 0 ? errno : EIO);
 }
 
 // The open archive's file, for readers that stream an entry themselves. The file of a kept archive
@@ -520,9 +544,10 @@ void LBX_Error_Text(const char *name, int16_t code, int16_t entry, int32_t value
 namespace {
 
 // Where the archive came from, for the line under the error text: the folder that holds it, the
-// first entry of its name that is there but cannot be read (and why), or the folders searched
-// when none is. True when an entry was found that cannot be read.
-bool LBX_Archive_Where(const char *base, char *out, size_t size)
+// first entry of its name that is there but cannot be read (and why: read_error, an errno, when it
+// opens but its read failed), or the folders searched when none is. True when an entry was found
+// that cannot be read.
+bool LBX_Archive_Where(const char *base, char *out, size_t size, int read_error)
 {
     char file_name[LBX_NAME_MAX + 8];
     snprintf(file_name, sizeof file_name, "%s.LBX", base);
@@ -547,6 +572,10 @@ bool LBX_Archive_Where(const char *base, char *out, size_t size)
             continue;
         }
         fclose(file);
+        if (read_error != 0) {
+            snprintf(out, size, "There but cannot be read: %s (%s)", path, strerror(read_error));
+            return true;
+        }
         snprintf(out, size, "Archive folder: %s", STU_GRAF_Search_Dir(i));
         return false;
     }
@@ -573,9 +602,12 @@ void Error_Handler(const char *name, int16_t code, int16_t entry, int32_t value)
     LBX_Error_Text(base, code, entry, value, text, (int)sizeof text);
     if (code != 3) {
         char where[GRAF_PATH_MAX * 2];
-        bool unreadable = LBX_Archive_Where(base, where, sizeof where);
-        // An archive that is there is not one that could not be found: the line below says why.
-        if (code == 1 && unreadable)
+        const int read_error = code == 2 ? m_read_error : 0;
+        m_read_error = 0;
+        bool unreadable = LBX_Archive_Where(base, where, sizeof where, read_error);
+        // An archive that is there is not one that could not be found, nor one that is damaged when
+        // its read failed: the line below says why.
+        if ((code == 1 || read_error != 0) && unreadable)
             snprintf(text, sizeof text, "%s.LBX [entry %d]  is there but cannot be read.", base, (int)entry);
         size_t used = strlen(text);
         snprintf(text + used, sizeof text - used, "\n%s", where);
