@@ -209,14 +209,14 @@ TEST(LBX_Open, ArchiveThatIsThereButUnreadableIsNamedWithTheReason)
     ASSERT_LT(socket_path.size(), sizeof address.sun_path);
     std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
     ASSERT_EQ(bind(listener, (const sockaddr *)&address, sizeof address), 0);
-    // The process's memory opens for its owner, but cannot be sought from its end.
+    // The process's memory opens for its owner, but its start cannot be read.
     std::filesystem::create_symlink("/proc/self/mem", folder.Path() + "/MEMORY.LBX");
     const struct {
         const char *name;
         std::string text;
     } cases[] = {
         {"memory", "^MEMORY\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nThere but cannot be read: " +
-                       folder.Path() + "/MEMORY\\.LBX \\(" + strerror(EINVAL) + "\\)"},
+                       folder.Path() + "/MEMORY\\.LBX \\(" + strerror(EIO) + "\\)"},
         {"loop", "^LOOP\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nThere but cannot be read: " +
                      folder.Path() + "/LOOP\\.LBX \\(" + strerror(ELOOP) + "\\)"},
         {"pipe", "^PIPE\\.LBX \\[entry 1\\]  is there but cannot be read\\.\nNot a regular file: " + folder.Path() +

@@ -150,6 +150,8 @@ TEST_F(Audio_Device, SoundfontsThatAreNoRegularFilesAreNeverHandedToTheMixer)
     Write_Text(font, "RIFF");
     const std::string missing = dir / "missing.sf2";
     setenv("SDL_SOUNDFONTS", (pipe + ":" + folder + ";" + font + ";" + missing).c_str(), 1);
+    // As at the start of a run: no soundfont set yet, so the mixer would read the variable.
+    Mix_SetSoundFonts(nullptr);
     testing::internal::CaptureStderr();
     sdl2_Audio_Find_Soundfont();
     const std::string said = testing::internal::GetCapturedStderr();
@@ -164,6 +166,7 @@ TEST_F(Audio_Device, SoundfontsThatAreNoRegularFilesAreNeverHandedToTheMixer)
         EXPECT_NE(said.find(line), std::string::npos) << line << said;
     // Only the pipe and the rest refused: a variable of nothing usable is taken away.
     setenv("SDL_SOUNDFONTS", pipe.c_str(), 1);
+    Mix_SetSoundFonts(nullptr);
     testing::internal::CaptureStderr();
     sdl2_Audio_Find_Soundfont();
     testing::internal::GetCapturedStderr();
