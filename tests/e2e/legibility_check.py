@@ -36,8 +36,9 @@ from collections import Counter
 # raised moves): the ink (the colour that stands out most) at 4.5:1 on the background, and every other
 # colour drawn at least a third as often as the ink within 1.5:1 of the background, so that the
 # shadow does not fill the gaps; ("colour", name, x1, y1, x2, y2, rgb) for an area shown in the colour
-# rgb, which a picture shown before it changed and the screen must bring back. Coordinates are
-# inclusive.
+# rgb, which a picture shown before it changed and the screen must bring back; ("absent", name, x1,
+# y1, x2, y2, rgb) for an area where the colour rgb does not show (a picture's letters of its own
+# under words the screen prints over it would show there in bits). Coordinates are inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -59,10 +60,15 @@ SCREENS = {
         ("text", "credits", 85, 40, 310, 137),
         ("framed", "credits box", 78, 41, 313, 139, "lbr"),
     ],
+    # The option buttons' faces carry no white letters under the options' words.
     "options": [
         ("text", "Quit", 176, 181, 228, 190),
         ("text", "Difficulty button", 252, 42, 312, 50),
         ("shadowed", "Difficulty option", 252, 42, 312, 50, (204, 160, 252)),
+        ("absent", "Difficulty button's face", 252, 40, 312, 51, (252, 252, 252)),
+        ("absent", "Opponents button's face", 252, 67, 312, 78, (252, 252, 252)),
+        ("absent", "Land Size button's face", 252, 94, 312, 105, (252, 252, 252)),
+        ("absent", "Magic button's face", 252, 121, 312, 132, (252, 252, 252)),
     ],
     "wizard": [("text", "Merlin", 172, 30, 231, 39), ("text", "title", 180, 2, 310, 14)],
     # The realms' names stand clear of the shelves they name, whose fields begin at x 190. With
@@ -77,10 +83,15 @@ SCREENS = {
         ("inside", "portrait frame", 18, 4, 136, 132, (40, 116, 114, 128)),
     ],
     # The spell page's corner panel with the picks left and OK in its black field; the page's title
-    # (the Nature page's, in colour 216) over its mid grey shadow.
+    # (the Nature page's, in colour 216) over its mid grey shadow. The Uncommon and Rare boxes whole,
+    # their feet a row below the shadows of their last lines' descenders (Reshape Land's p).
     "spell_picks": [
         ("shadowed", "title", 195, 3, 290, 14, (176, 200, 252)),
         ("text", "spells", 167, 45, 316, 70),
+        ("framed", "Uncommon box", 167, 37, 316, 75),
+        ("plain", "row between the last Uncommon spells and the box's foot", 168, 74, 315, 74),
+        ("framed", "Rare box", 167, 88, 316, 126),
+        ("plain", "row between the last Rare spells and the box's foot", 168, 125, 315, 125),
         ("framed", "corner panel", 196, 180, 319, 199),
         ("text", "picks left", 200, 183, 246, 193),
         ("framed", "OK", 252, 182, 281, 195),
@@ -104,6 +115,7 @@ SCREENS = {
     # each whole in its border, the letters on their box.
     "main_screen": [
         ("text", "gold and mana", 250, 67, 312, 75),
+        ("text", "locked Build", 281, 187, 313, 194),
         # A grassland square's letter (the top-left square) and the hero's figure (at 162, 128).
         ("text", "grassland's letter", 0, 20, 19, 37),
         ("text", "hero's figure", 164, 133, 176, 141),
@@ -127,7 +139,10 @@ SCREENS = {
     # screen's last rows.
     "city": [
         ("framed", "shared square's mark", 289, 83, 294, 86),
+        ("text", "scene's ground name", 5, 102, 40, 108),
+        ("text", "scene's river word", 160, 181, 172, 185),
         ("framed", "locked Buy", 214, 188, 243, 199),
+        ("text", "locked Buy's word", 215, 189, 242, 198),
         ("framed", "Change", 247, 188, 284, 199),
         ("framed", "OK", 286, 188, 315, 199),
         ("text", "Change", 249, 190, 282, 197),
@@ -212,7 +227,10 @@ SCREENS = {
         ("text", "empty list note", 90, 174, 230, 183),
         ("shadowed", "title", 120, 4, 200, 20, (164, 144, 120)),
     ],
+    # The list's arrows: up greyed (nothing above the first row), down usable, each letter on its face.
     "armies": [
+        ("text", "greyed up arrow's letter", 61, 27, 67, 34),
+        ("text", "usable down arrow's letter", 61, 140, 67, 147),
         ("text", "upkeep gold", 54, 172, 76, 179),
         ("text", "upkeep mana", 54, 182, 76, 189),
         ("text", "upkeep food", 54, 191, 76, 198),
@@ -251,6 +269,7 @@ SCREENS = {
     # band (green, blue, red, purple, yellow, the neutral player's) on the same fill.
     "combat_hover": [
         ("text", "unit name", 252, 5, 316, 12),
+        ("text", "greyed Info button", 145, 179, 167, 185),
         ("inside", "unit display", 251, 5, 317, 42, (252, 5, 316, 12)),
         ("shadowed", "human's name", 262, 166, 300, 175, (240, 120, 112)),
         ("shadowed", "raiders' name", 20, 166, 60, 175, (200, 200, 200)),
@@ -725,6 +744,10 @@ def main():
             shown = colours(x1, y1, x2, y2).most_common(1)[0][0]
             if shown != check[6]:
                 bad.append("%s: %s where %s belongs in %d,%d-%d,%d" % (name, shown, check[6], x1, y1, x2, y2))
+        elif kind == "absent":
+            shown = colours(x1, y1, x2, y2)[check[6]]
+            if shown:
+                bad.append("%s: %d pixels of %s in %d,%d-%d,%d" % (name, shown, check[6], x1, y1, x2, y2))
         elif kind == "plain":
             counts = colours(x1, y1, x2, y2)
             if len(counts) != 1:

@@ -152,6 +152,9 @@ constexpr uint8_t standin_list_nobody_ink[3] = {56, 42, 24};
 constexpr int STANDIN_CITY_NOBODY_INK = 1;
 constexpr uint8_t standin_city_nobody_ink[3] = {40, 40, 63};
 constexpr uint8_t STANDIN_BUTTON_INK = 16;
+// A locked or greyed button's face and word: a mid grey on a dark grey, 5.4:1.
+constexpr uint8_t STANDIN_LOCKED_FACE = 18;
+constexpr uint8_t STANDIN_LOCKED_INK = 25;
 // The picture carrying colours 1 to 6: the pale blue of nobody's enchantment, then the built-in ones
 // up to the deep brown of the lines' shadow.
 Bytes Standin_With_Pale_Nobody_Ink(Bytes picture);

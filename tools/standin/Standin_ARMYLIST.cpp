@@ -7,13 +7,15 @@
 // 7 the Alchemy button and 8 the items window's OK button.
 namespace {
 
+// A usable arrow's letter is black on its pale face (17.4:1), as the buttons' words; a greyed one's
+// a mid grey on a dark grey (5.4:1), as a locked button's. White on the pale face stood at 1.2:1,
+// the dark blue on near-black at 1.4:1.
 constexpr uint8_t ARROW_BODY = 46;
-constexpr uint8_t ARROW_GREY = 17;
 
 Bytes Arrow(const std::string &letter)
 {
-    Standin_Frame usable = Standin_Label(9, 10, ARROW_BODY, 15, letter, 15, 0);
-    Standin_Frame greyed = Standin_Label(9, 10, ARROW_GREY, 1, letter, 1, 0);
+    Standin_Frame usable = Standin_Label(9, 10, ARROW_BODY, 15, letter, STANDIN_BUTTON_INK, 0);
+    Standin_Frame greyed = Standin_Label(9, 10, STANDIN_LOCKED_FACE, 1, letter, STANDIN_LOCKED_INK, 0);
     return Standin_Picture({usable, greyed});
 }
 

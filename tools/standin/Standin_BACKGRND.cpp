@@ -71,7 +71,8 @@ void Write_BACKGRND_LBX(const std::string &folder)
     entries[11] = Standin_Thing(10, 10, 10, "+");
     entries[12] = Standin_Thing(10, 10, 12, "!");
     entries[13] = Standin_Picture({Standin_Frame(30, 14, 22)});
-    entries[14] = Standin_Picture({Standin_Label(30, CITY_BUTTON_HEIGHT, 8, 20, "Buy", 22, 3)});
+    entries[14] =
+        Standin_Picture({Standin_Label(30, CITY_BUTTON_HEIGHT, STANDIN_LOCKED_FACE, 20, "Buy", STANDIN_LOCKED_INK, 3)});
     entries[15] = Standin_Thing(8, 10, 27, "<");
     entries[16] = Standin_Thing(8, 10, 27, ">");
     {

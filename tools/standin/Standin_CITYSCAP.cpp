@@ -14,7 +14,9 @@
 // rift and light; the road network of five frames, drawn exactly where the scene erases the road
 // cells not laid; buildings of ten frames sized to their footprint and marked with their number;
 // magic buildings, rubble, houses of three kinds, trees, rocks, walls, wards and the outpost
-// masks, each in its own colour with a word or letters where there is room.
+// masks, each in its own colour with a word or letters where there is room. The ground's name and
+// the words of the hills, the river and the ocean print in the ink that stands out on their colour:
+// white stood at 1.0:1 to 3.1:1 on the light ones (the ground's red band, the pale blue river).
 namespace {
 
 constexpr int W = 205;
@@ -66,9 +68,10 @@ Bytes Ground(int plane)
     std::vector<Standin_Frame> frames;
     for (int f = 0; f < 5; ++f) {
         Standin_Frame frame(W, H, (uint8_t)(plane == 0 ? 96 + 2 * f : 112 + 2 * f));
-        frame.Fill_Rect(0, 0, W - 1, 15, (uint8_t)(plane == 0 ? 40 : 58));
+        const uint8_t band = plane == 0 ? 40 : 58;
+        frame.Fill_Rect(0, 0, W - 1, 15, band);
         std::string word = std::string(plane == 0 ? "Duravav" : "Dudaze") + (f == 4 ? "" : " ") + words[f];
-        Standin_Print(frame, 2, 2, word, 1, 15);
+        Standin_Print(frame, 2, 2, word, 1, Standin_Ink_On(band));
         frames.push_back(frame);
     }
     return Packed(frames);
@@ -82,7 +85,7 @@ Bytes Strip(int y1, int y2, uint8_t colour, const std::string &word, int frames)
         Standin_Frame frame(W, H, 0);
         frame.Fill_Rect(0, y1, W - 1, y2, colour);
         frame.Fill_Rect((f * 15) % W, y1, (f * 15) % W + 3, y1, 15);
-        if (!word.empty()) Standin_Print(frame, 150, y1 + 1, word, 1, 15);
+        if (!word.empty()) Standin_Print(frame, 150, y1 + 1, word, 1, Standin_Ink_On(colour));
         list.push_back(frame);
     }
     return Packed(list);
@@ -92,7 +95,7 @@ Bytes Hills(uint8_t colour, const std::string &word, int height)
 {
     Standin_Frame frame(W, H, 0);
     for (int i = 0; i < 5; ++i) frame.Fill_Ellipse(20 + 40 * i, 16, 22, height, colour);
-    Standin_Print(frame, 160, 2, word, 1, 15);
+    Standin_Print(frame, 160, 2, word, 1, Standin_Ink_On(colour));
     return One(frame);
 }
 

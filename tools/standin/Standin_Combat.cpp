@@ -134,7 +134,8 @@ void Write_COMPIX_LBX(const std::string &folder)
         } else if ((entry >= 1 && entry <= 4) || (entry >= 20 && entry <= 22)) {
             archive.Add(Panel_Button(words[entry], 20, 15));
         } else if (entry >= 23 && entry <= 28) {
-            archive.Add(Panel_Button(words[entry], 18, 24));
+            // Greyed: a mid grey on a dark grey (5.4:1; the grey below it stood at 4.4:1).
+            archive.Add(Panel_Button(words[entry], STANDIN_LOCKED_FACE, STANDIN_LOCKED_INK));
         } else if ((entry >= 5 && entry <= 15) || entry == 41 || entry == 60 || entry == 79 || entry == 80) {
             const int pair = entry <= 15 ? entry - 5 : entry == 41 ? 11 : entry == 60 ? 12 : entry == 79 ? 13 : 14;
             archive.Add(Standin_Thing(16, 13, (uint8_t)(130 + 4 * pair), Standin_Numbered("E", pair)));

@@ -30,9 +30,11 @@ constexpr int MOVES_STRIP_TOP = 165;
 constexpr int MOVES_STRIP_BOTTOM = 175;
 constexpr uint8_t BUTTON_BORDER = 27;
 
+// A locked button: its word a mid grey on a dark grey face, 5.4:1, as the greyed names of the
+// set-up screens (the grey on the mid grey stood at 1.3:1).
 Bytes Locked(int width, int height, const std::string &word)
 {
-    return Standin_Picture({Standin_Label(width, height, 8, 20, word, 22, 3)});
+    return Standin_Picture({Standin_Label(width, height, STANDIN_LOCKED_FACE, 20, word, STANDIN_LOCKED_INK, 3)});
 }
 
 // A border drawn at the button area's corner (240, 173): a ring one pixel outside each button, the

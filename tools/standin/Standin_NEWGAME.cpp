@@ -81,8 +81,9 @@ void Write_NEWGAME_LBX(const std::string &folder)
     archive.Add(Standin_Picture({options}));      // 1
     archive.Add(label(60, 14, Dark(0), "OK"));    // 2
     archive.Add(label(60, 14, Dark(6), "Quit"));  // 3
-    const char *option_words[4] = {"D", "O", "L", "M"};
-    for (int i = 0; i < 4; ++i) archive.Add(label(63, 14, Dark(1 + i), option_words[i]));  // 4-7
+    // 4-7: the option buttons, whose words the screen prints over their middles: they carry none,
+    // where a letter of their own showed in bits around those words.
+    for (int i = 0; i < 4; ++i) archive.Add(label(63, 14, Dark(1 + i), ""));
     archive.Add(Standin_Picture({Standin_Frame(4, 4, 9)}));                                // 8
 
     for (int preset = 0; preset < 15; ++preset) {
@@ -146,7 +147,10 @@ void Write_NEWGAME_LBX(const std::string &folder)
         Standin_Set_Palette_Colour(overlay, NATURE_TITLE_INK, nature_title_ink);
         archive.Add(overlay);  // 47
     }
-    for (int box = 0; box < 3; ++box) archive.Add(Standin_Picture({outline(150, 37, (uint8_t)(44 + box))}));  // 48-50
+    // 48-50: the spell boxes, drawn at rows 37, 88 and 139 around five lines 7 rows apart from two
+    // rows below the top. The last line's shadow ends at the box's row 35 (36 under a descender):
+    // the foot, at row 38, stands clear of both, where at row 36 the shadow of a descender lay on it.
+    for (int box = 0; box < 3; ++box) archive.Add(Standin_Picture({outline(150, 39, (uint8_t)(44 + box))}));
     {
         // 51: the panel of the spell pages' bottom right corner, drawn at (196, 180) under the picks
         // left and OK's black field: a dark body to the screen's edges under the light words.
