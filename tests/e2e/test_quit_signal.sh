@@ -101,6 +101,9 @@ exec 7<&-
 [ "$RC" -eq 0 ] || fail "exit code $RC after one SIGTERM with standard error a full pipe"
 expect_in_file "$LOG" "graphics: quit requested"
 expect_not_in_file "$LOG" "a second quit signal"
+# The quit said is the signal's: the scenario's own quit, which says the same, never came.
+expect_not_in_file "$LOG" "Scenario complete"
+! grep -q "\] t=[0-9]* ms quit$" "$LOG" || fail "the run went on to the scenario's own quit: the signal's quit was not taken"
 # The log keeps the draws traced past the full pipe, which the pipe did not take.
 [ "$(grep -c "\[RNG-CALL\]" "$LOG")" -gt "$(grep -c "^\[RNG-CALL\]" "$TAKEN")" ] ||
   fail "the log does not keep the draws traced past the full pipe"
