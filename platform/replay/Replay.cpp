@@ -316,6 +316,13 @@ int Peek_Frame(void)
     }
     if (fields < 8) key_count = 0;
     if (key_count == 0 || fields < 9) packed_key = 0;
+    // A key count without its key (cut off, or 0) is no line a recording writes: the key press
+    // injected would be one of no key, which the state lines compared cannot tell from none.
+    if (key_count != 0 && packed_key == 0) {
+        Log_Printf(m_play_log, "PEEK FAIL: a key count without its key on line: %s", line);
+        if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
+        return 0;
+    }
     // A damaged line cannot put the pointer off the 320 x 200 screen.
     m_peek = Replay_Frame{1,       index,       timestamp, Clamp(x, 0, 319), Clamp(y, 0, 199),
                           buttons, key_pressed, key_count, packed_key,       delta};
