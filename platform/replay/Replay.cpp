@@ -561,6 +561,8 @@ int Platform_Record_Start(const char *path)
     struct stat log_info;
     if (fstat(fileno(file), &file_info) == 0 && stat(log_name, &log_info) == 0 && file_info.st_dev == log_info.st_dev &&
         file_info.st_ino == log_info.st_ino) {
+        // The file this start made, where nothing stood under the name, goes again.
+        STU_Remove_Made_Stream_File(path, made);
         fclose(file);
         const std::string text =
             "its log \"" + std::string(log_name) + "\" is the recording's own file; it is left as it is";

@@ -1155,26 +1155,36 @@ TEST_F(Replay, ARunEndedBeforeItsFirstFrameLeavesTheRecordingAsItStood)
 }
 
 // A log name that leads to the recording itself (a link to it, or a second name of the file) is
-// refused by name, and the file is left as it stood.
+// refused by name, and the file is left as it stood: a file the start made, where nothing stood
+// under the recording's name and the log's link led to it, is removed again.
 TEST_F(Replay, ALogNameThatIsTheRecordingItselfIsRefused)
 {
     const std::string path = dir / "game.rpl";
     const std::string record_log = dir / "game-RECORD.log";
-    for (const bool link : {true, false}) {
+    struct Case {
+        bool link;
+        bool earlier;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
         std::filesystem::remove(path);
         std::filesystem::remove(record_log);
-        Write_Text(path, "an earlier recording\n");
-        if (link)
+        if (c.earlier) Write_Text(path, "an earlier recording\n");
+        if (c.link)
             std::filesystem::create_symlink("game.rpl", record_log);
         else
             std::filesystem::create_hard_link(path, record_log);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << link;
+        EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << c.link << c.earlier;
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said, "Tolva: recording " + path + " not started: its log \"" + record_log +
                             "\" is the recording's own file; it is left as it is\n")
-            << link;
+            << c.link << c.earlier;
         EXPECT_EQ(Platform_Record_Failed(), 1);
-        EXPECT_EQ(Read_Text(path), "an earlier recording\n") << link;
+        if (c.earlier) {
+            EXPECT_EQ(Read_Text(path), "an earlier recording\n") << c.link;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(record_log), c.link);
     }
 }
