@@ -316,6 +316,13 @@ int Peek_Frame(void)
     }
     if (fields < 8) key_count = 0;
     if (key_count == 0 || fields < 9) packed_key = 0;
+    // A key count without its key (cut off, or 0) is no line a recording writes: the key press
+    // injected would be one of no key, which the state lines compared cannot tell from none.
+    if (key_count != 0 && packed_key == 0) {
+        Log_Printf(m_play_log, "PEEK FAIL: a key count without its key on line: %s", line);
+        if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
+        return 0;
+    }
     // A damaged line cannot put the pointer off the 320 x 200 screen.
     m_peek = Replay_Frame{1,       index,       timestamp, Clamp(x, 0, 319), Clamp(y, 0, 199),
                           buttons, key_pressed, key_count, packed_key,       delta};
@@ -554,6 +561,8 @@ int Platform_Record_Start(const char *path)
     struct stat log_info;
     if (fstat(fileno(file), &file_info) == 0 && stat(log_name, &log_info) == 0 && file_info.st_dev == log_info.st_dev &&
         file_info.st_ino == log_info.st_ino) {
+        // The file this start made, where nothing stood under the name, goes again.
+        STU_Remove_Made_Stream_File(path, made);
         fclose(file);
         const std::string text =
             "its log \"" + std::string(log_name) + "\" is the recording's own file; it is left as it is";

@@ -367,20 +367,46 @@ TEST_F(Replay, RefusedAndShortFiles)
 TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
 {
     std::string path = dir / "damaged.rpl";
-    Write_Text(path, "# Tolva Replay v2\n# frame_count=3\n"
+    Write_Text(path, "# Tolva Replay v2\n# frame_count=2\n"
                      "0,0,0,900,-40,0,0\n"  // seven fields: no key count; off-screen position
-                     "1,0,0,5,5,0,0,1\n"    // key count without its key
-                     "2,0\n");              // too few fields
+                     "1,0,0,5,5,0,0,1,98\n");
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
     ASSERT_EQ(Replay_Inject_Frame(), 1);
     EXPECT_EQ(m_pointer_x, 319);
     EXPECT_EQ(m_pointer_y, 0);
     EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0);
     ASSERT_EQ(Replay_Inject_Frame(), 1);
-    EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1);
-    EXPECT_EQ(Platform_Keyboard_Buffer_Peek_Latest(), 0);
-    EXPECT_EQ(Replay_Inject_Frame(), 0);
-    EXPECT_NE(Read_Text(dir / "damaged-REPLAY.log").find("PEEK FAIL: stu_sscanf < 7 on line: 2,0"), std::string::npos);
+    EXPECT_EQ(Platform_Keyboard_Buffer_Peek_Latest(), 98);
+    Platform_Replay_Stop();
+
+    // A line that cannot be read as a frame ends the playback there, before anything of it is played:
+    // one of too few fields, and a key count without its key (cut off, or 0), whose press of no key
+    // the state lines compared would not show.
+    struct Case {
+        const char *line;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"1,0", "PEEK FAIL: stu_sscanf < 7 on line: 1,0\n"},
+        {"1,0,0,5,5,0,0,1", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1\n"},
+        {"1,0,0,5,5,0,0,1,", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1,\n"},
+        {"1,0,0,5,5,0,0,1,0", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1,0\n"},
+    };
+    for (const Case &c : cases) {
+        for (const char *end : {"\n", ""}) {
+            Write_Text(path, std::string("# Tolva Replay v2\n# frame_count=2\n0,0,0,7,7,0,0,0\n") + c.line + end);
+            Platform_Keyboard_Buffer_Clear();
+            ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.line;
+            ASSERT_EQ(Replay_Inject_Frame(), 1) << c.line;
+            EXPECT_EQ(Replay_Inject_Frame(), 0) << c.line;
+            EXPECT_EQ(m_pointer_x, 7) << c.line;
+            EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0) << c.line;
+            EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_NOT_COMPARED) << c.line;
+            EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1u) << c.line;
+            const std::string played = Read_Text(dir / "damaged-REPLAY.log");
+            EXPECT_NE(played.find(c.said), std::string::npos) << c.line << played;
+        }
+    }
 
     // A frame line longer than a line may hold stops the playback there; its tail is not played.
     std::string long_line = dir / "long.rpl";
@@ -397,6 +423,20 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
         << played;
     EXPECT_EQ(played.find("stu_sscanf"), std::string::npos) << played;
 }
+
+namespace {
+
+// The replay file with its frame index's key count of 0 made 1, its line left without a key.
+std::string With_Key_Count(std::string text, int index)
+{
+    const size_t line = text.find("\n" + std::to_string(index) + ",") + 1;
+    const size_t end = text.find('\n', line);
+    EXPECT_EQ(text.substr(end - 2, 2), ",0") << text.substr(line, end - line);
+    text[end - 1] = '1';
+    return text;
+}
+
+}  // namespace
 
 // The game takes the keys the file holds: a playback whose key differs from the recorded one (the
 // file edited, or cut inside its last key field) is no match, though its pointer and buttons agree.
@@ -424,6 +464,9 @@ TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
              recorded.substr(recorded.find(",1,29041\n") + 9),
          REPLAY_VERDICT_MISMATCH},
         {"cut inside its last key field", recorded.substr(0, recorded.size() - 3), REPLAY_VERDICT_MISMATCH},
+        // A key count without its key ends the playback there: nothing of that frame is played.
+        {"cut before its last key field", recorded.substr(0, recorded.size() - 6), REPLAY_VERDICT_INCOMPLETE},
+        {"a key count given to a frame of no key", With_Key_Count(recorded, 2), REPLAY_VERDICT_INCOMPLETE},
     };
     for (const Case &c : cases) {
         Write_Text(path, c.text);
@@ -1112,26 +1155,36 @@ TEST_F(Replay, ARunEndedBeforeItsFirstFrameLeavesTheRecordingAsItStood)
 }
 
 // A log name that leads to the recording itself (a link to it, or a second name of the file) is
-// refused by name, and the file is left as it stood.
+// refused by name, and the file is left as it stood: a file the start made, where nothing stood
+// under the recording's name and the log's link led to it, is removed again.
 TEST_F(Replay, ALogNameThatIsTheRecordingItselfIsRefused)
 {
     const std::string path = dir / "game.rpl";
     const std::string record_log = dir / "game-RECORD.log";
-    for (const bool link : {true, false}) {
+    struct Case {
+        bool link;
+        bool earlier;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
         std::filesystem::remove(path);
         std::filesystem::remove(record_log);
-        Write_Text(path, "an earlier recording\n");
-        if (link)
+        if (c.earlier) Write_Text(path, "an earlier recording\n");
+        if (c.link)
             std::filesystem::create_symlink("game.rpl", record_log);
         else
             std::filesystem::create_hard_link(path, record_log);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << link;
+        EXPECT_EQ(Platform_Record_Start(path.c_str()), -1) << c.link << c.earlier;
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said, "Tolva: recording " + path + " not started: its log \"" + record_log +
                             "\" is the recording's own file; it is left as it is\n")
-            << link;
+            << c.link << c.earlier;
         EXPECT_EQ(Platform_Record_Failed(), 1);
-        EXPECT_EQ(Read_Text(path), "an earlier recording\n") << link;
+        if (c.earlier) {
+            EXPECT_EQ(Read_Text(path), "an earlier recording\n") << c.link;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(record_log), c.link);
     }
 }
