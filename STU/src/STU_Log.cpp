@@ -328,12 +328,13 @@ const char *Signal_Name(int signal_number)
     case SIGABRT: return "SIGABRT";
     case SIGFPE: return "SIGFPE";
     case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
     default: return "SIGNAL_UNKNOWN";
     }
 }
 
-constexpr int CRASH_SIGNAL_COUNT = 4;
-const int m_crash_signals[CRASH_SIGNAL_COUNT] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL};
+constexpr int CRASH_SIGNAL_COUNT = 5;
+const int m_crash_signals[CRASH_SIGNAL_COUNT] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 // What handled each crash signal before the log: the default action, or a sanitizer's handler.
 struct sigaction m_before_log[CRASH_SIGNAL_COUNT];
 

@@ -485,6 +485,32 @@ TEST(Log, AWriteOfTheLogFileThatFailsIsSaidOnceAndTheFileStopsThere)
     }
 }
 
+// A tool that logs without the game's crash reporter still ends its log with the signal that ended
+// it, by name, and ends by that signal.
+TEST(Log, ACrashSignalIsNamedInTheLogAndEndsTheRunByItself)
+{
+    const struct {
+        int signal_number;
+        const char *name;
+    } cases[] = {
+        {SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"}, {SIGBUS, "SIGBUS"}};
+    for (const auto &c : cases) {
+        Test_Temp_Dir dir;
+        const auto run = [&] {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            STU_LOG(SEV_INFO, LC_GENERAL, "before the crash");
+            raise(c.signal_number);
+        };
+        EXPECT_EQ(Start_In_Child(run, dir / "stderr.txt"),
+                  "the start ended by signal " + std::to_string(c.signal_number))
+            << c.name;
+        const std::string log = Read_Text(dir / "tolva_log_new.txt");
+        EXPECT_NE(log.find("before the crash\n"), std::string::npos) << c.name;
+        EXPECT_NE(log.find(std::string("] [CRASH] ") + c.name + "\n"), std::string::npos) << c.name << log;
+    }
+}
+
 // Once a quit is pending, standard error takes only what it can at once: a line longer than the
 // room the pipe has goes as far as that room, and the log's own notice of a failed write is left
 // out when the pipe is full; neither waits for a reader that never comes.
