@@ -87,10 +87,11 @@ TEST_F(City_List_Test, DownStepsByListLength)
     }
 }
 
-// The stand-in arrows are boxes whose inner corner shows the frame: usable (0) or greyed (1).
+// The stand-in arrows are boxes whose inner corner shows the frame: usable (0, its pale face) or
+// greyed (1, a locked button's dark face).
 TEST_F(City_List_Test, ArrowsOnlyForAListLongerThanThePageWithTheirFrames)
 {
-    constexpr int NONE = -1, USABLE = 46, GREYED = 17;
+    constexpr int NONE = -1, USABLE = 46, GREYED = 18;
     struct Case {
         int cities;
         int16_t first;
