@@ -87,7 +87,7 @@ lbx = open(fonts, "rb").read()
 start, _ = struct.unpack_from("<II", lbx, 8 + 2 * 4)
 palette = lbx[start:start + 768]
 def rgb(i): return tuple(c * 4 for c in palette[i * 3:i * 3 + 3])
-BUTTON, BUTTON_OFF, TEXT, TEXT_OFF = rgb(20), rgb(18), rgb(15), rgb(24)
+BUTTON, BUTTON_OFF, TEXT, TEXT_OFF = rgb(20), rgb(18), rgb(15), rgb(25)
 BUTTONS = [(144, 168), (170, 168), (144, 178), (170, 178), (144, 188), (170, 188)]
 def frame(n):
     with open(raw, "rb") as f:
