@@ -84,7 +84,7 @@ void Write_NEWGAME_LBX(const std::string &folder)
     // 4-7: the option buttons, whose words the screen prints over their middles: they carry none,
     // where a letter of their own showed in bits around those words.
     for (int i = 0; i < 4; ++i) archive.Add(label(63, 14, Dark(1 + i), ""));
-    archive.Add(Standin_Picture({Standin_Frame(4, 4, 9)}));                                // 8
+    archive.Add(Standin_Picture({Standin_Frame(4, 4, 9)}));  // 8
 
     for (int preset = 0; preset < 15; ++preset) {
         Standin_Frame button(68, 15, (uint8_t)(Dark(preset) + 7));
