@@ -35,26 +35,34 @@ int Fail(const std::string &what)
     return 1;
 }
 
+std::string Too_Large_Text(const std::string &path)
+{
+    return "\"" + path + "\" is larger than the " + std::to_string(STU_READ_LIMIT) + " bytes the tool reads";
+}
+
+// A file that says it is too large is refused before any of it is read (true, failure set); one
+// that grows while it is read is refused by what was read.
+bool Says_Too_Large(const std::string &path, std::string &failure)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (uint64_t)info.st_size <= STU_READ_LIMIT)
+        return false;
+    failure = Too_Large_Text(path);
+    return true;
+}
+
 // Reads a file the tool is given, whole: false, with the file named and why, when it cannot be
 // read or holds more than the tool reads (refused, never cut).
 bool Read_Given(const std::string &path, std::vector<unsigned char> &bytes, std::string &failure)
 {
-    const std::string too_large =
-        "\"" + path + "\" is larger than the " + std::to_string(STU_READ_LIMIT) + " bytes the tool reads";
-    // A file that says it is too large is refused before any of it is read; one that grows while it
-    // is read is refused by what was read.
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (uint64_t)info.st_size > STU_READ_LIMIT) {
-        failure = too_large;
-        return false;
-    }
+    if (Says_Too_Large(path, failure)) return false;
     std::string why;
     if (!STU_Read_File(path.c_str(), bytes, &why, STU_READ_LIMIT + 1)) {
         failure = "cannot read \"" + path + "\": " + why;
         return false;
     }
     if (bytes.size() > STU_READ_LIMIT) {
-        failure = too_large;
+        failure = Too_Large_Text(path);
         return false;
     }
     return true;
@@ -66,13 +74,7 @@ bool Read_Given(const std::string &path, std::vector<unsigned char> &bytes, std:
 // rest of the file not read. empty: the file holds no byte.
 bool Read_Combinations(const std::string &path, std::vector<std::string> &lines, bool &empty, std::string &failure)
 {
-    const std::string too_large =
-        "\"" + path + "\" is larger than the " + std::to_string(STU_READ_LIMIT) + " bytes the tool reads";
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (uint64_t)info.st_size > STU_READ_LIMIT) {
-        failure = too_large;
-        return false;
-    }
+    if (Says_Too_Large(path, failure)) return false;
     errno = 0;
     FILE *file = stu_fopen_regular(path.c_str(), "rb");
     if (file == nullptr) {
@@ -93,7 +95,7 @@ bool Read_Combinations(const std::string &path, std::vector<std::string> &lines,
         std::string text(line.data());
         total += text.size();
         if (total > STU_READ_LIMIT) {
-            failure = too_large;
+            failure = Too_Large_Text(path);
             break;
         }
         if (!text.empty() && text.back() == '\n') text.pop_back();
