@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int16_t UNIT_TYPE = 40;
+constexpr int16_t BOX_UNIT_TYPE = 40;
 
 class Unit_Limit_Box : public Cities_Test {
 protected:
@@ -71,7 +71,7 @@ TEST_F(Unit_Limit_Box, TheRefusalShowsTheStandinMessageWithTheCityAndTheTurnGoes
     int16_t idx = Rules_City(0, 10, 20, 0, {.race = rt_Orc, .population = 4, .farmers = 1});
     std::memcpy(_CITIES[idx].name, "Brackwater", 11);
     _CITIES[idx].food_units = 4;
-    _CITIES[idx].construction = PRODUCT_UNIT_BASE + UNIT_TYPE;
+    _CITIES[idx].construction = PRODUCT_UNIT_BASE + BOX_UNIT_TYPE;
     _CITIES[idx].production_units = 30;
     _CITIES[idx].Prod_Accu = 20;
     message_box_text[0] = '\0';

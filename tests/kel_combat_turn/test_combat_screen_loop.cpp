@@ -70,7 +70,7 @@ struct Shown {
 std::vector<Shown> m_shown;
 int m_presents_before_input = -1;
 
-uint64_t Note_Present(void)
+uint64_t Note_Shown_Frame(void)
 {
     int lit = 0;
     for (int i = 164 * SCREEN_WIDTH; i < SCREEN_SIZE; i++) lit += draw_page[i] != 0;
@@ -107,7 +107,7 @@ TEST_F(CombatScreenLoop, TheBattleIsShownWhenTheFirstUnitIsChosenAndAgainWhenThe
     m_presents_before_input = -1;
     unsetenv("TOLVA_FPS_TITLE");
     Perf_Live_Reset();
-    Perf_Live_Set_Clock(Note_Present);
+    Perf_Live_Set_Clock(Note_Shown_Frame);
     Install_Frame_Step(Leave_At_First_Input);
     Combat_Screen(0, NEUTRAL_PLAYER_IDX, troops, 1, _combat_wx, _combat_wy, _combat_wp, &item_count, items);
     Install_Frame_Step(nullptr);

@@ -10,7 +10,7 @@
 #include "random.h"
 #include "world/ALLOC.h"
 
-class Diplomacy_Test : public World_Test {
+class Diplomacy_World : public World_Test {
 protected:
     void SetUp() override
     {

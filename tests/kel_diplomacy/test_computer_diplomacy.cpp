@@ -18,14 +18,14 @@ namespace {
 
 constexpr int UNIT_TYPE = 60;  // a normal unit; its abilities are set by the tests that use it
 
-class Diplomacy_Computer : public Diplomacy_Test {
+class Diplomacy_Computer : public Diplomacy_World {
 protected:
     Spell_Data_Record spells[NUM_SPELLS] = {};
     Spell_Data_Record *saved_spells = nullptr;
 
     void SetUp() override
     {
-        Diplomacy_Test::SetUp();
+        Diplomacy_World::SetUp();
         if (saved_spells == nullptr) {
             saved_spells = spell_data_table;
         }
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         spell_data_table = saved_spells;
-        Diplomacy_Test::TearDown();
+        Diplomacy_World::TearDown();
     }
 
     // Puts the stream at the first seed whose next draws of these ranges satisfy wanted, and

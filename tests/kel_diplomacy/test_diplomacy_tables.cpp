@@ -7,7 +7,7 @@
 
 namespace {
 
-using Diplomacy_Tables = Diplomacy_Test;
+using Diplomacy_Tables = Diplomacy_World;
 
 TEST_F(Diplomacy_Tables, LabelsFollowBandsOfTwentyAndClampStrayBytes)
 {

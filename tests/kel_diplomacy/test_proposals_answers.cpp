@@ -59,11 +59,11 @@ int16_t Scripted_Pick(const Diplomacy_Menu &menu)
 
 void Recorded_Response(int16_t statement, int16_t tier) { g_responses.emplace_back(statement, tier); }
 
-class Diplomacy_Proposals : public Diplomacy_Test {
+class Diplomacy_Proposals : public Diplomacy_World {
 protected:
     void SetUp() override
     {
-        Diplomacy_Test::SetUp();
+        Diplomacy_World::SetUp();
         g_picks.clear();
         g_menus.clear();
         g_responses.clear();
@@ -92,7 +92,7 @@ protected:
     {
         Turn_Set_Services({});
         Diplomacy_Set_Wizard_On_Screen(0);
-        Diplomacy_Test::TearDown();
+        Diplomacy_World::TearDown();
     }
 
     static void Set_Spell(int16_t spell, const char *name, int16_t research)

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Diplomacy_Relations = Diplomacy_Test;
+using Diplomacy_Relations = Diplomacy_World;
 
 TEST_F(Diplomacy_Relations, DampingPersonalityCharismaAndLateGame)
 {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Diplomacy_Treaties = Diplomacy_Test;
+using Diplomacy_Treaties = Diplomacy_World;
 
 void Expect_Patience_Both_Ways(int a, int b, int treaty, int exchange, int peace)
 {

@@ -30,11 +30,11 @@ int16_t Fake_Ask(const char *text)
 constexpr int16_t SUMMONED_TYPE = 160;
 constexpr int16_t PLAIN_TYPE = 40;
 
-class Diplomacy_Conquest : public Diplomacy_Test {
+class Diplomacy_Conquest : public Diplomacy_World {
 protected:
     void SetUp() override
     {
-        Diplomacy_Test::SetUp();
+        Diplomacy_World::SetUp();
         Turn_Services services = {};
         services.conquest_redraw = Fake_Redraw;
         services.conquest_ask = Fake_Ask;
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         Turn_Set_Services({});
-        Diplomacy_Test::TearDown();
+        Diplomacy_World::TearDown();
     }
 
     static int16_t Return_Cost(void)

@@ -34,7 +34,7 @@ namespace {
 constexpr int16_t UP = 11, DOWN = 12;
 
 // Pages through a list of count rows with the arrow fields; returns the first row after each press.
-std::vector<int16_t> Press(int16_t hero, int16_t count, int16_t first, const std::vector<int16_t> &keys)
+std::vector<int16_t> Press_Keys(int16_t hero, int16_t count, int16_t first, const std::vector<int16_t> &keys)
 {
     uv_hero = hero;
     uv_specials_list_count = count;
@@ -70,7 +70,7 @@ TEST(Unit_View_Paging, PagesOfUnitsAndHeroes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Press(c.hero, c.count, c.first, c.keys), c.firsts);
+        EXPECT_EQ(Press_Keys(c.hero, c.count, c.first, c.keys), c.firsts);
     }
     unitview_up_button = unitview_dn_button = NO_FIELD;
 }

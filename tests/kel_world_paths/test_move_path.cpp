@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : uint8_t { T_FOOT = 100, T_SHIP = 101 };
+enum : uint8_t { T_WALKER = 100, T_BOAT = 101 };
 
 class MovePath : public Paths_Test {
 protected:
@@ -29,10 +29,10 @@ protected:
         }
         _ai_move_path_idx = -1;
         dbg_ai_move_path_cache_hits = dbg_ai_move_path_cache_misses = 0;
-        _unit_type_table[T_FOOT].Move_Flags = MV_FOOT;
-        _unit_type_table[T_FOOT].Transport = 0;
-        _unit_type_table[T_SHIP].Move_Flags = MV_SAILING;
-        _unit_type_table[T_SHIP].Transport = 3;
+        _unit_type_table[T_WALKER].Move_Flags = MV_FOOT;
+        _unit_type_table[T_WALKER].Transport = 0;
+        _unit_type_table[T_BOAT].Move_Flags = MV_SAILING;
+        _unit_type_table[T_BOAT].Transport = 3;
         // Plane 0: one land corridor along row 10, columns 0 to 58, walkable at cost 1; all else impassable.
         memset(Movement_Cost_Map_Of(0, mcm_Walking), 255, WORLD_SIZE);
         for (int x = 0; x < WORLD_WIDTH - 1; x++) {
@@ -135,26 +135,26 @@ TEST_F(MovePath, CitiesAndLairsBlockUnlessTheyAreTheDestination)
 TEST_F(MovePath, UnitsBlockAsTheirOwnerAndNumbersSay)
 {
     // A stack of 9 cannot pass a square holding one more unit of its own player; 8 can.
-    Build_Unit(0, T_FOOT, 8, 10, 0, PATH_UNIT);
+    Build_Unit(0, T_WALKER, 8, 10, 0, PATH_UNIT);
     EXPECT_EQ(Route(5, 10, 12, 10, 9), 0);
     EXPECT_EQ(Route(5, 10, 12, 10, 8), 7);
     // Units on the origin do not count against the stack.
     for (int i = 0; i < 8; i++) {
-        Build_Unit(0, T_FOOT, 5, 10, 0, PATH_UNIT);
+        Build_Unit(0, T_WALKER, 5, 10, 0, PATH_UNIT);
     }
     EXPECT_EQ(Route(5, 10, 7, 10, 8), 2);
 
     // A neutral unit blocks unless it is the destination; for the neutral player unless it is the origin.
     _units = 0;
-    Build_Unit(5, T_FOOT, 8, 10, 0, PATH_UNIT);
+    Build_Unit(5, T_WALKER, 8, 10, 0, PATH_UNIT);
     EXPECT_EQ(Route(5, 10, 12, 10), 0);
     EXPECT_EQ(Route(5, 10, 8, 10), 3);
     EXPECT_EQ(Route(8, 10, 12, 10, 1, 5), 4);
 
     // Another wizard's units: open only to a hostile stack at least as large.
     _units = 0;
-    Build_Unit(2, T_FOOT, 8, 10, 0, PATH_UNIT);
-    Build_Unit(2, T_FOOT, 8, 10, 0, PATH_UNIT);
+    Build_Unit(2, T_WALKER, 8, 10, 0, PATH_UNIT);
+    Build_Unit(2, T_WALKER, 8, 10, 0, PATH_UNIT);
     EXPECT_EQ(Route(5, 10, 12, 10, 3), 0);
     EXPECT_EQ(Route(5, 10, 8, 10, 1), 3);
     _players[2].Dipl_Relation[0] = -41;
@@ -170,7 +170,7 @@ TEST_F(MovePath, BoardingAnOwnShipOnWater)
     Set_Walk(20, 10, 255);
     _landmasses[10 * WORLD_WIDTH + 20] = 0;
     EXPECT_EQ(Route(19, 10, 20, 10), 0);
-    Build_Unit(0, T_SHIP, 20, 10, 0, PATH_UNIT);
+    Build_Unit(0, T_BOAT, 20, 10, 0, PATH_UNIT);
     ASSERT_EQ(Route(19, 10, 20, 10), 1);
     EXPECT_EQ(cs[0], 2);
     // A foreign ship is no boat.

@@ -12,13 +12,13 @@
 
 namespace {
 
-uint8_t m_sets[256];
+uint8_t m_paragraph_sets[256];
 
 struct Paragraph_Test : ::testing::Test {
     void SetUp() override
     {
-        std::memcpy(m_sets, Palette_Builtin_Image() + PALETTE_FONT_COLORS_OFFSET, 256);
-        font_colors = m_sets;
+        std::memcpy(m_paragraph_sets, Palette_Builtin_Image() + PALETTE_FONT_COLORS_OFFSET, 256);
+        font_colors = m_paragraph_sets;
         Reset_Window();
         Reset_Paragraph_Exclusions();
         Set_Font_Style(0, 0, 0, 0);  // height 6, line feed 7; "word" is 4 + 3 + 3 + 3 + 3 spacing wide

@@ -238,7 +238,7 @@ struct Pipe_Writer {
 };
 
 // The entries of folder, by name.
-std::set<std::string> Names_In(const std::string &folder)
+std::set<std::string> Log_Names_In(const std::string &folder)
 {
     std::set<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
@@ -294,7 +294,7 @@ TEST(Log, WhatIsNotALogIsLeftAsItIsAndTheRunsBeforeAreKept)
                 EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path("current"))));
             }
 
-            std::set<std::string> own = Names_In(folder);
+            std::set<std::string> own = Log_Names_In(folder);
             for (const auto &run : runs_before) own.erase("tolva_log_" + run[0] + ".txt");
             ASSERT_EQ(own.size(), 1u) << "this run's log, and nothing else";
             const std::string own_name = *own.begin(), own_path = folder + "/" + own_name;
@@ -704,7 +704,7 @@ TEST(Log, EarlierLogsNoProgramWritesAreRemovedOldestFirstDownToTwo)
         const int held = open((folder + "/" + stem + "_1002_2.txt").c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
         ASSERT_EQ(flock(held, LOCK_EX), 0);
-        const std::set<std::string> before = Names_In(folder);
+        const std::set<std::string> before = Log_Names_In(folder);
 
         const auto set = [&] {
             setenv("TOLVA_LOG_DIR", folder.c_str(), 1);
@@ -718,7 +718,7 @@ TEST(Log, EarlierLogsNoProgramWritesAreRemovedOldestFirstDownToTwo)
         std::set<std::string> expected = before;
         for (const char *removed : {"_previous.txt", "_current.txt", "_1001.txt"}) expected.erase(stem + removed);
         expected.insert(stem + "_new.txt");
-        EXPECT_EQ(Names_In(folder), expected);
+        EXPECT_EQ(Log_Names_In(folder), expected);
         EXPECT_NE(Read_Text(folder + "/" + stem + "_new.txt").find("this run\n"), std::string::npos);
         for (const char *kept : {"_1002_2.txt", "_1003.txt", "_1004_3.txt", "_12a.txt", "_1_2_3.txt", "_notes.txt"})
             EXPECT_EQ(Read_Text(folder + "/" + stem + kept), stem + kept);
