@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "LBX_Load.h"
+#include "Poke_Bytes.h"
 #include "STU_GRAF.h"
 #include "Test_Requirements.h"
 #include "Test_Temp_Dir.h"
@@ -39,17 +39,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Poke(Bytes &bytes, size_t offset, std::initializer_list<uint8_t> values)
-{
-    for (uint8_t v : values) bytes.at(offset++) = v;
-}
-
-void Poke_Text(Bytes &bytes, size_t offset, const char *text)
-{
-    while (*text != '\0') bytes.at(offset++) = (uint8_t)*text++;
-    bytes.at(offset) = 0;
-}
 
 // An archive of one or two entries: u16 entry count, signature AD FE, four unused bytes, then the
 // u32 offsets of the entries and of the end, the entries starting at byte 512.

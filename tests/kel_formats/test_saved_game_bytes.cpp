@@ -3,9 +3,9 @@
 // our own writer.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
+#include "Poke_Bytes.h"
 #include "World_Fixture.h"
 #include "world/Spell_Ids.h"
 
@@ -15,17 +15,6 @@ namespace {
 
 using Image = std::vector<uint8_t>;
 
-void Poke_Save(Image &image, size_t offset, std::initializer_list<uint8_t> bytes)
-{
-    for (uint8_t b : bytes) image.at(offset++) = b;
-}
-
-void Poke_Save_Text(Image &image, size_t offset, const char *text)
-{
-    while (*text != '\0') image.at(offset++) = (uint8_t)*text++;
-    image.at(offset) = 0;
-}
-
 constexpr size_t PLAYERS = 2536;
 constexpr size_t PLAYER_SIZE = 1224;
 
@@ -34,86 +23,85 @@ Image Hand_Made_Save(void)
 {
     Image image(123300, 0);
     // Hero records of player 1, hero type 4: in service, ability 0x1000, skill 5, four spells.
-    Poke_Save(image, 420 + 4 * 12, {0xEC, 0xFF, 0x00, 0x10, 0x00, 0x00, 0x05, 0x0A, 0x14, 0x1E, 0x28, 0x00});
+    Poke(image, 420 + 4 * 12, {0xEC, 0xFF, 0x00, 0x10, 0x00, 0x00, 0x05, 0x0A, 0x14, 0x1E, 0x28, 0x00});
     // _num_players 3, _landsize 2, _magic 1, _difficulty 4, _cities 1, _units 1, _turn 300, _unit 0
-    Poke_Save(image, 2520,
-              {0x03, 0x00, 0x02, 0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x2C, 0x01, 0x00, 0x00});
+    Poke(image, 2520, {0x03, 0x00, 0x02, 0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x2C, 0x01, 0x00, 0x00});
 
     // Player 0
     size_t p0 = PLAYERS;
-    Poke_Save(image, p0 + 0, {0x03});
-    Poke_Save_Text(image, p0 + 1, "Merrow");
-    Poke_Save(image, p0 + 22, {0x01});
-    Poke_Save(image, p0 + 24, {0x05, 0x00});                       // personality: Peaceful
-    Poke_Save(image, p0 + 90, {0x06, 0x00});                       // Nature books
-    Poke_Save(image, p0 + 96, {0x05, 0x00});                       // Life books
-    Poke_Save(image, p0 + 116, {0x01});                            // Charismatic
-    Poke_Save(image, p0 + 118, {0xFF, 0xFF});                      // hero slot 0 empty
-    Poke_Save(image, p0 + 288, {0xFF, 0xFF, 0x07, 0x00});          // vault: empty, item 7
-    Poke_Save(image, p0 + 338 + 1, {0xE7});                        // relation toward player 1: -25
-    Poke_Save(image, p0 + 344 + 1, {0x03});                        // treaty with player 1: war
-    Poke_Save(image, p0 + 464 + 2 * 6 * 2 + 2 * 5, {0x2A, 0x00});  // exchange spell row 2, column 5: 42
-    Poke_Save(image, p0 + 604, {0x10, 0x27});                      // mana 10,000
-    Poke_Save(image, p0 + 606, {0x40, 0xE2, 0x01, 0x00});          // skill points 123,456
-    Poke_Save(image, p0 + 610, {0x0C, 0x00});                      // researching spell 12
-    Poke_Save(image, p0 + 824, {0x03});                            // Spell of Mastery on the research list
-    Poke_Save(image, p0 + 854, {0x30, 0x75});                      // gold 30,000
-    Poke_Save(image, p0 + 864, {0xA0, 0x86});                      // population figure 34,464 (unsigned)
-    Poke_Save(image, p0 + 1154 + 6, {0x01});                       // Time Stop
-    Poke_Save(image, p0 + 1200 + 1, {0xFF});                       // peace countdown -1
-    Poke_Save(image, p0 + 1220, {0x03, 0x00, 0x04, 0x00});         // realms: Life, Death
+    Poke(image, p0 + 0, {0x03});
+    Poke_Text(image, p0 + 1, "Merrow");
+    Poke(image, p0 + 22, {0x01});
+    Poke(image, p0 + 24, {0x05, 0x00});                       // personality: Peaceful
+    Poke(image, p0 + 90, {0x06, 0x00});                       // Nature books
+    Poke(image, p0 + 96, {0x05, 0x00});                       // Life books
+    Poke(image, p0 + 116, {0x01});                            // Charismatic
+    Poke(image, p0 + 118, {0xFF, 0xFF});                      // hero slot 0 empty
+    Poke(image, p0 + 288, {0xFF, 0xFF, 0x07, 0x00});          // vault: empty, item 7
+    Poke(image, p0 + 338 + 1, {0xE7});                        // relation toward player 1: -25
+    Poke(image, p0 + 344 + 1, {0x03});                        // treaty with player 1: war
+    Poke(image, p0 + 464 + 2 * 6 * 2 + 2 * 5, {0x2A, 0x00});  // exchange spell row 2, column 5: 42
+    Poke(image, p0 + 604, {0x10, 0x27});                      // mana 10,000
+    Poke(image, p0 + 606, {0x40, 0xE2, 0x01, 0x00});          // skill points 123,456
+    Poke(image, p0 + 610, {0x0C, 0x00});                      // researching spell 12
+    Poke(image, p0 + 824, {0x03});                            // Spell of Mastery on the research list
+    Poke(image, p0 + 854, {0x30, 0x75});                      // gold 30,000
+    Poke(image, p0 + 864, {0xA0, 0x86});                      // population figure 34,464 (unsigned)
+    Poke(image, p0 + 1154 + 6, {0x01});                       // Time Stop
+    Poke(image, p0 + 1200 + 1, {0xFF});                       // peace countdown -1
+    Poke(image, p0 + 1220, {0x03, 0x00, 0x04, 0x00});         // realms: Life, Death
     // The neutral record: settler target [1][0] and the summoning countdown of player 3.
     size_t p5 = PLAYERS + 5 * PLAYER_SIZE;
-    Poke_Save(image, p5 + 752, {0x5A});
-    Poke_Save(image, p5 + 836 + 2 * 3, {0xD2, 0x04});
+    Poke(image, p5 + 752, {0x5A});
+    Poke(image, p5 + 836 + 2 * 3, {0xD2, 0x04});
 
     // Square (23, 17) of plane 1 is index 3443 in every per-square array.
-    Poke_Save(image, 9880 + 2 * 3443, {0x01, 0x03});  // terrain 769
-    Poke_Save(image, 19480, {0x0F});                  // land grid, first byte
-    Poke_Save(image, 19672 + 191, {0x03});            // sea grid, last byte
-    Poke_Save(image, 19864 + 3443, {0x07});           // landmass 7
-    Poke_Save(image, 79188 + 3443, {0x84});           // gold ore and nightshade
-    Poke_Save(image, 83988 + 3443, {0x0F});           // explored
-    Poke_Save(image, 117688 + 3443, {0x08});          // road
-    Poke_Save(image, 88788 + 28799, {0xFF});          // last movement cost byte
+    Poke(image, 9880 + 2 * 3443, {0x01, 0x03});  // terrain 769
+    Poke(image, 19480, {0x0F});                  // land grid, first byte
+    Poke(image, 19672 + 191, {0x03});            // sea grid, last byte
+    Poke(image, 19864 + 3443, {0x07});           // landmass 7
+    Poke(image, 79188 + 3443, {0x84});           // gold ore and nightshade
+    Poke(image, 83988 + 3443, {0x0F});           // explored
+    Poke(image, 117688 + 3443, {0x08});          // road
+    Poke(image, 88788 + 28799, {0xFF});          // last movement cost byte
 
     // Node 0: (12, 9) on plane 0, unowned, five aura squares, chaos, warped and guarded.
-    Poke_Save(image, 24664, {12, 9, 0, 0xFF, 5, 12, 13, 11, 12, 12});
-    Poke_Save(image, 24664 + 25, {9, 9, 9, 8, 10});
-    Poke_Save(image, 24664 + 45, {0x02, 0x03});
-    Poke_Save(image, 24664 + 29 * 48, {40, 30, 1, 2, 10});  // node 29, owned by player 2
-    Poke_Save(image, 26104 + 2 * 4, {40, 25, 0, 1});        // fortress of player 2
-    Poke_Save(image, 26128 + 5 * 4, {44, 30, 0xFF, 0});     // tower 5, unowned
+    Poke(image, 24664, {12, 9, 0, 0xFF, 5, 12, 13, 11, 12, 12});
+    Poke(image, 24664 + 25, {9, 9, 9, 8, 10});
+    Poke(image, 24664 + 45, {0x02, 0x03});
+    Poke(image, 24664 + 29 * 48, {40, 30, 1, 2, 10});  // node 29, owned by player 2
+    Poke(image, 26104 + 2 * 4, {40, 25, 0, 1});        // fortress of player 2
+    Poke(image, 26128 + 5 * 4, {44, 30, 0xFF, 0});     // tower 5, unowned
     // Lair 42: a monster lair with two guardian groups, gold, mana, a spell book, a prisoner, two items.
-    Poke_Save(image, 26152 + 42 * 24, {31,   22,   1,    1,    8,    0x9A, 0x33, 0xA0, 0x22, 0x00, 0x5E, 0x01,
-                                       0x64, 0x00, 0x05, 0x01, 0x02, 0x00, 0xB0, 0x04, 0x58, 0x02, 0x00, 0x00});
+    Poke(image, 26152 + 42 * 24, {31,   22,   1,    1,    8,    0x9A, 0x33, 0xA0, 0x22, 0x00, 0x5E, 0x01,
+                                  0x64, 0x00, 0x05, 0x01, 0x02, 0x00, 0xB0, 0x04, 0x58, 0x02, 0x00, 0x00});
 
     // Item 0: a sword of 1,000 gold, +3 attack, -1 defence, +2 moves, two charges of spell 41, flight.
-    Poke_Save_Text(image, 28600, "Frostbrand");
-    Poke_Save(image, 28600 + 30, {0x0C, 0x00, 0x01, 0x00, 0xE8, 0x03, 0x03, 0x01, 0xFF, 0x02,
-                                  0x00, 0x00, 0x00, 0x29, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00});
+    Poke_Text(image, 28600, "Frostbrand");
+    Poke(image, 28600 + 30, {0x0C, 0x00, 0x01, 0x00, 0xE8, 0x03, 0x03, 0x01, 0xFF, 0x02,
+                             0x00, 0x00, 0x00, 0x29, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00});
 
     // City 0
     size_t city = 35500;
-    Poke_Save_Text(image, city, "Ossary");
-    Poke_Save(image, city + 14, {7, 23, 17, 1, 2, 3, 8, 4, 0, 0});
-    Poke_Save(image, city + 24, {0x2D, 0x00, 0x05, 0x00, 0x6E, 0x00, 0x02});  // 45 tens, known by 0 and 2, unit 10
+    Poke_Text(image, city, "Ossary");
+    Poke(image, city + 14, {7, 23, 17, 1, 2, 3, 8, 4, 0, 0});
+    Poke(image, city + 24, {0x2D, 0x00, 0x05, 0x00, 0x6E, 0x00, 0x02});  // 45 tens, known by 0 and 2, unit 10
     for (size_t b = 0; b < 36; b++) image[city + 31 + b] = 0xFF;
-    Poke_Save(image, city + 31 + 1, {0x01});
-    Poke_Save(image, city + 31 + 5, {0x00});
-    Poke_Save(image, city + 67 + 24, {0x03});                            // Altar of Battle
-    Poke_Save(image, city + 93, {12, 0x2C, 0x01, 9, 2, 1, 4, 6, 0x02});  // yields; joined to city 1
+    Poke(image, city + 31 + 1, {0x01});
+    Poke(image, city + 31 + 5, {0x00});
+    Poke(image, city + 67 + 24, {0x03});                            // Altar of Battle
+    Poke(image, city + 93, {12, 0x2C, 0x01, 9, 2, 1, 4, 6, 0x02});  // yields; joined to city 1
 
     // Unit 0: undead magic-weapon unit 104 of player 2 in a tower, going to (30, 12), 300 experience.
-    Poke_Save(image, 46900, {23, 17, 1, 2, 4,    104,  0xFF, 1,    3,    30,   12,   3,    2,    0, 0x2C, 0x01,
-                             0,  5,  1, 0, 0x01, 0x00, 2,    0x21, 0x01, 0x00, 0x02, 0x00, 0xFF, 0, 0,    0});
-    Poke_Save(image, 46900 + 1008 * 32, {59});  // the last of the 1,009 stored units
+    Poke(image, 46900, {23, 17, 1, 2, 4,    104,  0xFF, 1,    3,    30,   12,   3,    2,    0, 0x2C, 0x01,
+                        0,  5,  1, 0, 0x01, 0x00, 2,    0x21, 0x01, 0x00, 0x02, 0x00, 0xFF, 0, 0,    0});
+    Poke(image, 46900 + 1008 * 32, {59});  // the last of the 1,009 stored units
 
-    Poke_Save(image, 117588, {0x2A, 0x01});  // events: last event on turn 298
-    Poke_Save(image, 122488, {0x01, 0x00});  // grand vizier on
-    Poke_Save(image, 122490 + 249, {0x01});  // last prefab item
-    Poke_Save_Text(image, 122740 + 34 * 16, "Zaldor");
-    Poke_Save(image, 122740 + 34 * 16 + 14, {0x58, 0x02});
+    Poke(image, 117588, {0x2A, 0x01});  // events: last event on turn 298
+    Poke(image, 122488, {0x01, 0x00});  // grand vizier on
+    Poke(image, 122490 + 249, {0x01});  // last prefab item
+    Poke_Text(image, 122740 + 34 * 16, "Zaldor");
+    Poke(image, 122740 + 34 * 16 + 14, {0x58, 0x02});
     return image;
 }
 
@@ -280,8 +268,8 @@ TEST_F(World_Test, HeroSlotItemsCountOnlyWhileTheSlotHoldsAHero)
     for (const Slot_Case &c : cases) {
         Image image = Hand_Made_Save();
         // Player 0, hero slot 3: unit index, then item places 500, -1, 137.
-        Poke_Save(image, PLAYERS + 118 + 3 * 28, {c.unit_lo, c.unit_hi});
-        Poke_Save(image, PLAYERS + 118 + 3 * 28 + 16, {0xF4, 0x01, 0xFF, 0xFF, 0x89, 0x00});
+        Poke(image, PLAYERS + 118 + 3 * 28, {c.unit_lo, c.unit_hi});
+        Poke(image, PLAYERS + 118 + 3 * 28 + 16, {0xF4, 0x01, 0xFF, 0xFF, 0x89, 0x00});
         char why[256] = "";
         EXPECT_EQ(+(Save_Game_Check_Image(image.data(), image.size(), why, sizeof(why)) != 0), c.accepted)
             << c.name << ": " << why;
