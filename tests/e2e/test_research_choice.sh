@@ -50,3 +50,32 @@ left = struct.unpack_from("<h", save, human + save_layout.PLAYER_RESEARCH_LEFT)[
 assert left == cost, "research left %d, the spell's research cost %d" % (left, cost)
 PY
 pass "the mastered spell was announced and the next research chosen on the big book"
+
+# The apprentice's big book (F3) on the stand-in SAVE1.GAM opens on the research spread: two
+# spreads back and two forward, each turn's pictures given back before the next, as many times as
+# the player turns them.
+cp "$TOLVA_DATA_DIR/SAVE1.GAM" "$USER_DIR/SAVE9.GAM"
+cat >"$E2E_TMP/apprentice.txt" <<'SCN'
+wait_screen Main_Screen 10s
+wait 10f
+fkey 3
+wait 20f
+click 22 14
+wait 40f
+click 22 14
+wait 40f
+click 297 14
+wait 40f
+click 297 14
+wait 40f
+escape
+wait_screen Main_Screen 10s
+quit
+SCN
+run_tolva ZOLAN --headless --continue --scenario "$E2E_TMP/apprentice.txt"
+expect_rc 0
+expect_not_in_file "$LOG" "[FATAL"
+for turn in "back left=2" "back left=0" "forward left=2" "forward left=4"; do
+  expect_in_file "$LOG" "[APPRENTICE] $turn"
+done
+pass "the apprentice's book turns two spreads back and two forward"

@@ -245,6 +245,28 @@ TEST_F(SpellbookDraw, BigBookPagesHoldTheirText)
     EXPECT_EQ(changed, 0) << "drawn right of the right page, which ends at " << right;
 }
 
+// The apprentice's page turns, forward and back, each give back all they took of the screen's
+// memory, corners included: browsing the book many times never runs it out.
+TEST_F(SpellbookDraw, ApprenticePageTurnsGiveBackTheScreensMemory)
+{
+    g_first_research_page = 4;
+    g_spellbook_mode = 2;
+    m_spellbook_page_count = 6;
+    for (int16_t p = 0; p < 6; p++) One_Spell_Page(m_spellbook_pages[p], NATURE_SPELL);
+    // The screen's start: the book's picture first in the block, as the apprentice loads it.
+    ASSERT_NE(LBX_Reload_Picture("SCROLL", 6, _screen_seg), nullptr);
+    const uint16_t free_before = Get_Free_Blocks(_screen_seg);
+    const struct {
+        int16_t direction, left;
+    } turns[] = {{0, 4}, {0, 2}, {1, 0}, {1, 2}, {0, 4}, {0, 2}};
+    for (const auto &turn : turns) {
+        g_spellbook_left_page = turn.left;
+        BigBook_PageTurn(turn.direction);
+        EXPECT_EQ(Get_Free_Blocks(_screen_seg), free_before) << "after the turn from " << turn.left;
+    }
+    g_spellbook_mode = 0;
+}
+
 // A spell's description on a big-book page prints its lines one font height apart: a line of I's
 // shows its top bar in the page's first column once per line.
 TEST_F(SpellbookDraw, BigBookDescriptionLinesStandOneFontHeightApart)

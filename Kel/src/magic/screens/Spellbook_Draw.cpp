@@ -646,6 +646,10 @@ void BigBook_PageTurn(int16_t direction)
     Mark_Block(_screen_seg);
     uint8_t *bitmap = Allocate_Next_Block(_screen_seg, BIG_BITMAP_PARAGRAPHS);
     uint8_t *turning = Allocate_Next_Block(_screen_seg, BIG_BITMAP_PARAGRAPHS);
+    // The apprentice's corners are read once, within the turn's own mark: a mark set inside it
+    // would take the place of the turn's, and its release would keep the turn's bitmaps held.
+    uint8_t *left_corner = g_spellbook_mode > 1 ? LBX_Reload_Next_Picture("SCROLL", 7, _screen_seg) : nullptr;
+    uint8_t *right_corner = g_spellbook_mode > 1 ? LBX_Reload_Next_Picture("SCROLL", 8, _screen_seg) : nullptr;
     Open_File_Animation("BOOK", 1);
     const int16_t left = g_spellbook_left_page;
     const bool backward = direction == 0;
@@ -657,14 +661,8 @@ void BigBook_PageTurn(int16_t direction)
         Copy_Back_To_Off();
         int16_t under_left = (int16_t)(backward ? left - 2 : left);
         int16_t under_right = (int16_t)(jump ? g_first_research_page + 1 : backward ? left + 1 : left + 3);
-        if (g_spellbook_mode > 1) {
-            Mark_Block(_screen_seg);
-            uint8_t *left_corner = LBX_Reload_Next_Picture("SCROLL", 7, _screen_seg);
-            uint8_t *right_corner = LBX_Reload_Next_Picture("SCROLL", 8, _screen_seg);
-            if (left_corner != nullptr && under_left != 0) FLIC_Draw(15, 9, left_corner);
-            if (right_corner != nullptr && under_right < m_spellbook_page_count - 2) FLIC_Draw(289, 9, right_corner);
-            Release_Block(_screen_seg);
-        }
+        if (left_corner != nullptr && under_left != 0) FLIC_Draw(15, 9, left_corner);
+        if (right_corner != nullptr && under_right < m_spellbook_page_count - 2) FLIC_Draw(289, 9, right_corner);
         Draw_Big_Page(under_left, BIG_BOOK_LEFT_X, 1, bitmap);
         Draw_Big_Page(under_right, BIG_BOOK_RIGHT_X, 0, bitmap);
         if (backward) Set_File_Animation_Frame((int16_t)(3 - pos));
