@@ -85,6 +85,10 @@ int m_play_clock_started = 0;
 // playback's at the first event pass, so the playback runs from that frame on.
 uint64_t m_play_clock_offset = 0;
 char m_play_path[GRAF_PATH_MAX] = "";
+// The RECORD log the playback is compared with, held with a shared lock until the comparison: a
+// recording in another run whose log has that name (the same name with another extension) is
+// refused, as one of the played file is, and does not write the log over while it plays.
+FILE *m_play_record_log = nullptr;
 Replay_Frame m_peek = {};
 Replay_Run m_play_run;
 
@@ -742,6 +746,28 @@ int Platform_Replay_Start(const char *path)
         m_play_path[0] = '\0';
         return -1;
     }
+    // Its RECORD log another run records into (a recording of the same name with another extension)
+    // is not compared with: the playback is not started. Held from here, a recording's start in
+    // another run on that log is refused by name.
+    {
+        char held_log[GRAF_PATH_MAX];
+        FILE *log =
+            Replay_Log_Name(path, "RECORD", held_log, sizeof held_log) ? stu_fopen_regular(held_log, "r") : nullptr;
+        if (log != nullptr && flock(fileno(log), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            m_log_error = std::string("its log \"") + held_log + "\" " + STU_In_Use_Text();
+            m_start_error = m_log_error.c_str();
+            REPLAY_LOG("REPLAY: not played (%s): %s", m_start_error, path);
+            fclose(log);
+            fclose(file);
+            m_play_path[0] = '\0';
+            return -1;
+        }
+        m_play_record_log = log;
+    }
+    auto let_record_log_go = []() {
+        if (m_play_record_log != nullptr) fclose(m_play_record_log);
+        m_play_record_log = nullptr;
+    };
     Replay_Header header;
     errno = 0;
     const Header_State state = Read_Header(file, &header);
@@ -768,6 +794,7 @@ int Platform_Replay_Start(const char *path)
         else
             REPLAY_LOG("REPLAY: not played (%s): %s", m_start_error, path);
         fclose(file);
+        let_record_log_go();
         m_play_path[0] = '\0';
         return -1;
     }
@@ -779,6 +806,7 @@ int Platform_Replay_Start(const char *path)
         m_start_error = m_log_error.c_str();
         REPLAY_LOG("REPLAY: not played (%s): %s", m_start_error, path);
         fclose(file);
+        let_record_log_go();
         m_play_path[0] = '\0';
         return -1;
     }
@@ -934,6 +962,8 @@ void Platform_Replay_Stop(void)
         m_play_path[0] = '\0';
         Compare_Logs(path, played, count, count, &m_play_states, &m_last_result);
     }
+    if (m_play_record_log != nullptr) fclose(m_play_record_log);
+    m_play_record_log = nullptr;
     m_play_states.clear();
     if (platform_services.replay_stopped != nullptr) platform_services.replay_stopped();
 }

@@ -1058,6 +1058,38 @@ TEST_F(Replay, AFileAnotherRunRecordsIntoIsNotPlayed)
     EXPECT_EQ(Read_Text(path), recorded);
 }
 
+// The RECORD log beside a played file is another recording's too when that one has the same name
+// with another extension: a playback is not started on a log another run records into, and one
+// that plays holds its log against such a recording's start until the comparison.
+TEST_F(Replay, TheRecordLogAPlaybackIsComparedWithIsHeldAsTheFileIs)
+{
+    const std::string path = Record_Sample();
+    const std::string record_log = dir / "game-RECORD.log";
+    const std::string logged = Read_Text(record_log);
+    const int fd = open(record_log.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Platform_Replay_Start(path.c_str()), -1);
+    EXPECT_EQ(std::string(Platform_Replay_Start_Error()),
+              "its log \"" + record_log + "\" is being written by another run; it is left as it is");
+    EXPECT_EQ(Platform_Replay_Active(), 0);
+    ASSERT_EQ(flock(fd, LOCK_UN), 0);
+    close(fd);
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    // What a recording's start in another run does with its log's name.
+    std::string why;
+    EXPECT_EQ(STU_Open_Stream_File(record_log.c_str(), STU_STREAM_KEPT | STU_STREAM_LOCK, &why), nullptr);
+    EXPECT_EQ(errno, STU_IN_USE);
+    EXPECT_EQ(why, "is being replayed by another run; it is left as it is");
+    while (Replay_Inject_Frame() == 1) {
+    }
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+    EXPECT_EQ(Read_Text(record_log), logged);
+    FILE *after = STU_Open_Stream_File(record_log.c_str(), STU_STREAM_KEPT | STU_STREAM_LOCK, &why);
+    EXPECT_NE(after, nullptr) << why;
+    if (after != nullptr) fclose(after);
+}
+
 // A recording that cannot begin at its first frame (its files cannot be emptied, or its header
 // cannot be written) removes the recording and the log its start made; an earlier recording and
 // its log that could not be emptied are left as they were.
