@@ -1,6 +1,7 @@
 #include "Expanding_Box.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Bitmap_Transforms.h"
 #include "Capture.h"
@@ -28,6 +29,27 @@ constexpr int LINE_PATTERN_ROWS = 4;
 constexpr int LINE_PATTERN_LENGTH = 12;
 SAMB_ptr m_private_block = nullptr;
 const uint16_t *m_expanding_help_word = nullptr;
+// The copies Save_ScreenSeg holds: the first in the file-animation area, each one taken while an
+// earlier is still held (the help pop-up a right click opens over a yes/no box) in a buffer of
+// its own, so that every Restore_ScreenSeg gives back what its own Save_ScreenSeg took.
+int m_screen_seg_saves = 0;
+std::vector<std::vector<uint8_t>> m_nested_screen_seg_saves;
+
+uint32_t Screen_Seg_Save_Bytes(void)
+{
+    uint32_t bytes = ((uint32_t)SAMB_Size(_screen_seg) + 1) * 16;
+    return bytes > SCREEN_SEG_SAVE_BYTES ? SCREEN_SEG_SAVE_BYTES : bytes;
+}
+
+// Where the copy of save number `depth` (0 the outermost) is kept.
+uint8_t *Screen_Seg_Save_Area(int depth)
+{
+    if (depth == 0) return _VGAFILEH_seg + SCREEN_SEG_SAVE_OFFSET;
+    if ((int)m_nested_screen_seg_saves.size() < depth) m_nested_screen_seg_saves.resize((size_t)depth);
+    std::vector<uint8_t> &area = m_nested_screen_seg_saves[(size_t)depth - 1];
+    area.resize(SCREEN_SEG_SAVE_BYTES);
+    return area.data();
+}
 
 void Order(int16_t &low, int16_t &high)
 {
@@ -80,17 +102,15 @@ void Save_ScreenSeg(void)
     if (_screen_seg == nullptr) return;
     if (_VGAFILEH_seg == nullptr) EMS_Startup();
     if (_VGAFILEH_seg == nullptr) return;
-    uint32_t bytes = ((uint32_t)SAMB_Size(_screen_seg) + 1) * 16;
-    if (bytes > SCREEN_SEG_SAVE_BYTES) bytes = SCREEN_SEG_SAVE_BYTES;
-    std::memcpy(_VGAFILEH_seg + SCREEN_SEG_SAVE_OFFSET, _screen_seg, bytes);
+    std::memcpy(Screen_Seg_Save_Area(m_screen_seg_saves), _screen_seg, Screen_Seg_Save_Bytes());
+    ++m_screen_seg_saves;
 }
 
 void Restore_ScreenSeg(void)
 {
     if (_screen_seg == nullptr || _VGAFILEH_seg == nullptr) return;
-    uint32_t bytes = ((uint32_t)SAMB_Size(_screen_seg) + 1) * 16;
-    if (bytes > SCREEN_SEG_SAVE_BYTES) bytes = SCREEN_SEG_SAVE_BYTES;
-    std::memcpy(_screen_seg, _VGAFILEH_seg + SCREEN_SEG_SAVE_OFFSET, bytes);
+    if (m_screen_seg_saves > 0) --m_screen_seg_saves;
+    std::memcpy(_screen_seg, Screen_Seg_Save_Area(m_screen_seg_saves), Screen_Seg_Save_Bytes());
 }
 
 void ITEM_ResetViewGrow(void) { m_item_view_grow_stage = 1; }
@@ -168,6 +188,9 @@ void Draw_Expanding_Box_Picture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
     }
     if (_VGAFILEH_seg == nullptr) EMS_Startup();
     if (_VGAFILEH_seg == nullptr) return;
+    // The block keeps one mark: a caller's own (the unit statistics window's, around its portrait
+    // and item pictures) is put back once the bitmap is given back.
+    const uint16_t callers_mark = SAMB_Word(block, SAMB_WORD_MARK);
     Mark_Block(block);
     uint8_t *bitmap = Allocate_Next_Block(block, paragraphs);
     Create_Picture((int16_t)cap_width, (int16_t)cap_height, bitmap);
@@ -208,6 +231,7 @@ void Draw_Expanding_Box_Picture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
         Release_Time(1);
     }
     Release_Block(block);
+    SAMB_Set_Word(block, SAMB_WORD_MARK, callers_mark);
 }
 
 void Draw_Expanding_Box_Lines(int16_t origin_x1, int16_t origin_y1, int16_t origin_x2, int16_t origin_y2, int16_t x1,

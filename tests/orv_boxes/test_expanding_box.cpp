@@ -195,3 +195,18 @@ TEST_F(Expanding_Test, ItemViewGrowsFromItsStartPoint)
         EXPECT_EQ(y, c.y);
     }
 }
+
+// The block keeps one mark: a box grown while its caller holds a mark of its own (the unit
+// statistics window around its portrait and item pictures) gives the caller's mark back, so the
+// caller's release frees the caller's pictures too.
+TEST_F(Expanding_Test, ACallersMarkOutlastsTheBox)
+{
+    Prepare_Pages();
+    SAMB_ptr block = Box_Picture_Block();
+    const uint16_t before = SAMB_Used(block);
+    Mark_Block(block);
+    Allocate_Next_Block(block, 100);
+    Draw_Expanding_Box(100, 60, 219, 139, 20, 20, 29, 29, 0);
+    Release_Block(block);
+    EXPECT_EQ(SAMB_Used(block), before);
+}
