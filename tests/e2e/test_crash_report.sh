@@ -66,6 +66,11 @@ except BlockingIOError:
 os.read(7, 4 * 4096)
 PY
 signal_tolva "$pid" ABRT
+# The crash ends the run at once: a report that waits on standard error is failed here, in seconds,
+# not at the run's limit.
+running() { case "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" in "" | Z) return 1 ;; esac; }
+for _ in $(seq 300); do running && sleep 0.1 || break; done
+! running || signal_tolva "$pid" KILL
 wait "$pid"
 RC=$?
 set -e
