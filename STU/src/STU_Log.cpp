@@ -338,14 +338,32 @@ const int m_crash_signals[CRASH_SIGNAL_COUNT] = {SIGSEGV, SIGABRT, SIGFPE, SIGIL
 // What handled each crash signal before the log: the default action, or a sanitizer's handler.
 struct sigaction m_before_log[CRASH_SIGNAL_COUNT];
 
+// A program without the crash reporter (the tools): the crash at FATAL in the log, then one line on
+// standard error, which is given only what it takes at once; a pipe whose reader is gone refuses
+// the line rather than ending the process by SIGPIPE before its own signal does.
 void Log_Crash_Handler(int signal_number)
 {
+    STU_Log_Stop_Stderr_Waits();
+    struct sigaction ignore;
+    memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
     char stamp[32];
     get_datetime(stamp);
     char line[128];
-    int length = snprintf(line, sizeof line, "[%s] [CRASH] %s\n", stamp, Signal_Name(signal_number));
+    int length = snprintf(line, sizeof line, "[%s] [%s] [CRASH] %s\n", stamp, STU_Log_Severity_Name(SEV_FATAL),
+                          Signal_Name(signal_number));
     STU_Log_Crash_Drain();
     STU_Log_Crash_Write(line, length);
+    STU_Log_Say_On_Stderr(program_invocation_short_name, strlen(program_invocation_short_name));
+    STU_Log_Say_On_Stderr(": [CRASH] ", 10);
+    STU_Log_Say_On_Stderr(Signal_Name(signal_number), strlen(Signal_Name(signal_number)));
+    if (m_file_fd >= 0) {
+        static const char where[] = "; the log of this run: ";
+        STU_Log_Say_On_Stderr(where, sizeof where - 1);
+        STU_Log_Say_On_Stderr(m_log_path, strlen(m_log_path));
+    }
+    STU_Log_Say_On_Stderr("\n", 1);
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }

@@ -486,7 +486,7 @@ TEST(Log, AWriteOfTheLogFileThatFailsIsSaidOnceAndTheFileStopsThere)
 }
 
 // A tool that logs without the game's crash reporter still ends its log with the signal that ended
-// it, by name, and ends by that signal.
+// it, by name, at FATAL, says it on standard error with where its log is, and ends by that signal.
 TEST(Log, ACrashSignalIsNamedInTheLogAndEndsTheRunByItself)
 {
     const struct {
@@ -507,7 +507,12 @@ TEST(Log, ACrashSignalIsNamedInTheLogAndEndsTheRunByItself)
             << c.name;
         const std::string log = Read_Text(dir / "tolva_log_new.txt");
         EXPECT_NE(log.find("before the crash\n"), std::string::npos) << c.name;
-        EXPECT_NE(log.find(std::string("] [CRASH] ") + c.name + "\n"), std::string::npos) << c.name << log;
+        EXPECT_NE(log.find(std::string("] [FATAL] [CRASH] ") + c.name + "\n"), std::string::npos) << c.name << log;
+        const std::string said = Read_Text(dir / "stderr.txt");
+        EXPECT_NE(said.find(std::string(": [CRASH] ") + c.name + "; the log of this run: " + dir / "tolva_log_new.txt" +
+                            "\n"),
+                  std::string::npos)
+            << c.name << said;
     }
 }
 
