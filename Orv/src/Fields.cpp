@@ -35,6 +35,7 @@ constexpr int CONTINUOUS_STRING_SIZE = (int)sizeof(continuous_string);
 Auto_Function m_auto_function = nullptr;
 Auto_Function m_saved_auto_function = nullptr;
 int16_t m_auto_function_active = 0;
+int16_t m_saved_auto_function_active = 0;
 int16_t m_string_cursor_stage = 0;
 int16_t m_list_private_zero = 0;
 
@@ -651,12 +652,18 @@ void Assign_Auto_Function(Auto_Function callback, int16_t delay)
     auto_function_delay = Adjusted_Delay(delay);
 }
 
-void Save_Auto_Function(void) { m_saved_auto_function = m_auto_function; }
+// The save keeps whether the function was on: a function a closed box switched off (its pictures
+// given back with the screen's block) stays off after a pop-up that saved and restored it.
+void Save_Auto_Function(void)
+{
+    m_saved_auto_function = m_auto_function;
+    m_saved_auto_function_active = m_auto_function_active;
+}
 
 void Restore_Auto_Function(void)
 {
     m_auto_function = m_saved_auto_function;
-    m_auto_function_active = 1;
+    m_auto_function_active = m_saved_auto_function_active;
 }
 
 void Deactivate_Auto_Function(void) { m_auto_function_active = 0; }

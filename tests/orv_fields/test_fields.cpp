@@ -150,6 +150,29 @@ TEST_F(Fields_Test, AutoFunctionDelayAndSaveSlot)
     EXPECT_EQ(calls, 1);
 }
 
+// A box switches its drawing off when it closes; a help pop-up or a warning opened afterwards saves
+// and restores the auto function, which must not bring the closed box's drawing back.
+TEST_F(Fields_Test, RestoreKeepsAFunctionSwitchedOffByAClosedBoxOff)
+{
+    static int screen_calls = 0, box_calls = 0;
+    screen_calls = box_calls = 0;
+    Assign_Auto_Function([] { ++screen_calls; }, 1);
+    Assign_Auto_Function([] { ++box_calls; }, 1);  // the box
+    Deactivate_Auto_Function();                    // the box closes
+    Save_Auto_Function();                          // a help pop-up
+    Assign_Auto_Function([] {}, 1);
+    Restore_Auto_Function();
+    Invoke_Auto_Function();
+    EXPECT_EQ(box_calls, 0) << "the closed box's drawing ran again";
+    EXPECT_EQ(Auto_Function_Active(), 0);
+    Assign_Auto_Function([] { ++screen_calls; }, 1);
+    Save_Auto_Function();
+    Assign_Auto_Function([] {}, 1);
+    Restore_Auto_Function();
+    Invoke_Auto_Function();
+    EXPECT_EQ(screen_calls, 1) << "a function that was on is on again after the restore";
+}
+
 TEST_F(Fields_Test, PointerSavesOnlyWhatLiesOnTheScreen)
 {
     static uint8_t images[16 * 256];

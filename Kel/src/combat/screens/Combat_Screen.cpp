@@ -506,7 +506,8 @@ void Combat_Cast_Spell_With_Caster(int16_t idx)
         const char *wizard =
             _combat_local_player >= 0 && _combat_local_player < NUM_PLAYERS ? _players[_combat_local_player].name : "";
         const char *unit = type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type] ? _unit_type_names[type] : "";
-        const char *const choices[3] = {wizard, unit, "Cancel"};
+        // The box reads its list up to an empty text.
+        const char *const choices[4] = {wizard, unit, "Cancel", ""};
         const int16_t choice =
             Showing() && !g_headless_unattended ? Selection_Box(3, choices, 0, "Who Will Cast") : (int16_t)2;
         if (choice == 0) {

@@ -13,6 +13,7 @@
 #include "Palette.h"
 #include "Picture_Fit.h"
 #include "Pictures.h"
+#include "STU_Log.h"
 #include "Video.h"
 #include "combat/Combat_Map_Generation.h"
 #include "combat/Combat_Raise_Summon.h"
@@ -616,11 +617,15 @@ int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
     int16_t column = 0, row = 0;
     const int16_t grid = Add_Grid_Field(0, 0, 1, 1, 320, COMBAT_GRID_BOTTOM + 1, &column, &row, -1);
     _active_battle_unit = -1;
+    STU_LOG(SEV_INFO, LC_COMBAT, "Vortex_Move_Screen: vortex %d at (%d, %d) waits for its step", vortex,
+            _vortexes[vortex].x, _vortexes[vortex].y);
     int idle = 0;
     int16_t chosen = 0;
     for (;;) {
         Mark_Time();
         const int16_t input = Get_Input();
+        // Leaving the game (the window closed, a quit signal) ends the wait without a step.
+        if (quit_game_flag != 0) break;
         if (input == grid) {
             int16_t cx = 0, cy = 0;
             Combat_Mouse_Cell(column, row, &cx, &cy);
