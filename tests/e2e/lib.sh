@@ -110,6 +110,17 @@ run_tolva() {
   keep_run_files
 }
 
+# As run_tolva, in a window on a virtual X server (Xvfb), the window's start set to windowed in
+# Tolva.ini. Skips (fails in CI) without xvfb-run.
+run_tolva_windowed() {
+  command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
+  mkdir -p "$CONFIG_DIR"
+  printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
+  RUN_WRAP=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  run_tolva "$@"
+  RUN_WRAP=()
+}
+
 # As run_tolva, without root's power to read and write past permissions (which the tests run as
 # root have), so that a file made unreadable with chmod is unreadable to the game too: setpriv or
 # capsh takes that power out of the run's bounding set, and the run keeps its user. Skips (fails in

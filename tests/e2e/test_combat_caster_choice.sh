@@ -7,12 +7,9 @@
 # code 0 and a battle decided.
 source "$(dirname "$0")/lib.sh"
 
-command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
 export ASAN_OPTIONS=detect_leaks=0
 use_standin_data
 use_fixture_game COMBAT_CASTING.GAM
-mkdir -p "$CONFIG_DIR"
-printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
 
 python3 - "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the fixture could not be prepared"
 import struct, sys
@@ -50,12 +47,7 @@ wait_screen Main_Screen 10m
 wait 20f
 quit
 SCN
-set +e
-timeout -k 10 "$E2E_RUN_LIMIT" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$TOLVA_BIN" ZOLAN --continue --seed1 7 --scenario "$E2E_TMP/caster.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
-RC=$?
-set -e
-ERR="$E2E_TMP/stderr"
+run_tolva_windowed ZOLAN --continue --seed1 7 --scenario "$E2E_TMP/caster.txt"
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 n=$(grep -c "\[BOX\] Selection_Box: Who Will Cast" "$LOG" || true)

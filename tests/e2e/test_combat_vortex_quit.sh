@@ -6,12 +6,9 @@
 # the quit: the run ends by itself with exit code 0, the battle left as a flight.
 source "$(dirname "$0")/lib.sh"
 
-command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
 export ASAN_OPTIONS=detect_leaks=0
 use_standin_data
 use_fixture_game COMBAT_CASTING.GAM
-mkdir -p "$CONFIG_DIR"
-printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
 
 python3 - "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the fixture could not be prepared"
 import struct, sys
@@ -35,12 +32,7 @@ PY
   for i in 1 2 3 4 5 6; do printf '%s\n' "key d" "wait 10f"; done
   printf '%s\n' "wait 200f" quit
 } >"$E2E_TMP/vortex.txt"
-set +e
-timeout -k 10 "$E2E_RUN_LIMIT" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$TOLVA_BIN" ZOLAN --continue --seed1 7 --scenario "$E2E_TMP/vortex.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
-RC=$?
-set -e
-ERR="$E2E_TMP/stderr"
+run_tolva_windowed ZOLAN --continue --seed1 7 --scenario "$E2E_TMP/vortex.txt"
 expect_rc 0
 expect_in_file "$LOG" "[CAST] caster 20 (player 0) casts spell 105"
 expect_in_file "$LOG" "Vortex_Move_Screen: vortex 0 at"

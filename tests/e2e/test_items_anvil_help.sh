@@ -8,12 +8,10 @@
 # (nor crashes on one).
 source "$(dirname "$0")/lib.sh"
 
-command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
 export ASAN_OPTIONS=detect_leaks=0
 use_standin_data
-mkdir -p "$USER_DIR" "$CONFIG_DIR"
+mkdir -p "$USER_DIR"
 cp "$TOLVA_DATA_DIR/SAVE9.GAM" "$USER_DIR/SAVE9.GAM"
-printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
 
 # anvil_run NAME ACTIONS...: the Items screen with the vault's item on the anvil, then ACTIONS.
 anvil_run() {
@@ -23,12 +21,7 @@ anvil_run() {
   printf '%s\n' "wait_screen Main_Screen 10m" "wait 10f" "key a" "wait 20f" "click 292 168" "wait 30f" \
     "click 79 182" "wait 10f" "click 45 175" "wait 20f" "$@" "click 170 24" "wait 20f" "click 170 24" "wait 20f" \
     "click 265 183" "wait 20f" "click 265 183" "wait 20f" quit >"$E2E_TMP/$name.txt"
-  set +e
-  timeout -k 10 "$E2E_RUN_LIMIT" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$TOLVA_BIN" ZOLAN --continue --seed1 7 --scenario "$E2E_TMP/$name.txt" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
-  RC=$?
-  set -e
-  ERR="$E2E_TMP/stderr"
+  run_tolva_windowed ZOLAN --continue --seed1 7 --scenario "$E2E_TMP/$name.txt"
   expect_rc 0
   expect_not_in_file "$LOG" "[FATAL"
   expect_in_file "$LOG" "[BOX] Confirmation_Box: Do you want to destroy your"
