@@ -206,6 +206,36 @@ void Combat_Backdrop::Cast_Then_Look(uint8_t type)
     EXPECT_TRUE(after_window == bare) << "after the statistics window the backdrop holds a drawn frame";
 }
 
+// The screen a battle comes from leaves its fields behind (the main screen's bar and buttons); the
+// battle opens on a cleared page, and none of them is drawn over it while the battle sets up.
+constexpr uint8_t CALLER_FILL = 251;
+bool g_caller_field_shown = false;
+bool Caller_Field_On_Shown_Page(void)
+{
+    const uint8_t *shown = video_page_buffer[draw_page_num];
+    for (int y = 2; y < 6; y++)
+        for (int x = 2; x < 40; x++)
+            if (shown[y * SCREEN_WIDTH + x] != CALLER_FILL) return false;
+    return true;
+}
+void Watch_Then_Run_Script(void)
+{
+    if (Caller_Field_On_Shown_Page()) g_caller_field_shown = true;
+    Run_Poll_Script();
+}
+
+TEST_F(Combat_Backdrop, TheBattleOpensOnAClearedPageWithoutTheFieldsOfTheScreenItCameFrom)
+{
+    static char caller_text[2] = "";
+    Add_Input_Field(0, 0, 60, caller_text, 1, CALLER_FILL, 0, 0, nullptr, "", -1);
+    g_caller_field_shown = false;
+    Install_Frame_Step(Watch_Then_Run_Script);
+    When("battle", Battle_Asks, [] { quit_game_flag = 1; });
+    Fight();
+    EXPECT_TRUE(m_missed.empty()) << "never asked: " << (m_missed.empty() ? "" : m_missed.front());
+    EXPECT_FALSE(g_caller_field_shown) << "the field of the screen before the battle was shown over it";
+}
+
 TEST_F(Combat_Backdrop, AfterASpellOfFixedPriceAndAStatisticsWindowTheBattleDrawsOverTheBareBattlefield)
 {
     Cast_Then_Look(st_Battlefield_Enchantment);

@@ -547,6 +547,9 @@ void Set_Up_Battle(int16_t attacker_idx, int16_t defender_idx, int16_t *troops, 
         snprintf(m_city_name, sizeof m_city_name, "%s", _CITIES[_combat_environ_idx].name);
     }
     Fade_Out();
+    // The page is shown cleared: the fields of the screen the battle came from (the main screen's
+    // bar and buttons) would be drawn over it until the battle's own replace them.
+    Clear_Fields();
     Set_Page_Off();
     Fill(0, 0, 319, 199, 0);
     Toggle_Pages();
