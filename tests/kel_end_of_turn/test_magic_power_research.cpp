@@ -169,6 +169,27 @@ TEST_F(EndOfTurn_Magic, CastingPaysFromSkillAndManaAndPaysARestInAdvance)
     }
 }
 
+TEST_F(EndOfTurn_Magic, AComputerWizardsSpellOfReturnStopsAtNothingLeft)
+{
+    // Base skill 20 (420 points), without mana: the rest is never paid in advance, so the cost left
+    // steps down by the base skill each turn and must end at 0, where the computer player's turn
+    // casts the spell.
+    struct Case {
+        int16_t cost_left, cost_after;
+    } cases[] = {{100, 80}, {20, 0}, {10, 0}, {0, 0}};
+    for (const Case &c : cases) {
+        Player_Record &wizard = _players[1];
+        wizard.casting_spell_idx = spl_Spell_Of_Return;
+        wizard.casting_cost_remaining = c.cost_left;
+        wizard.mana_reserve = 0;
+        wizard.spell_casting_skill = 420;
+        wizard.Skill_Left = 20;
+        All_Players_Apply_Spell_Casting();
+        EXPECT_EQ(wizard.casting_cost_remaining, c.cost_after) << c.cost_left;
+        EXPECT_EQ(wizard.mana_reserve, 0) << c.cost_left;
+    }
+}
+
 TEST_F(EndOfTurn_Magic, TimeStopPaysOnlyForTheCaster)
 {
     for (int p : {0, 1}) {

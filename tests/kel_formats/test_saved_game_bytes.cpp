@@ -3,6 +3,7 @@
 // our own writer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Poke_Bytes.h"
@@ -273,5 +274,26 @@ TEST_F(World_Test, HeroSlotItemsCountOnlyWhileTheSlotHoldsAHero)
         char why[256] = "";
         EXPECT_EQ(+(Save_Game_Check_Image(image.data(), image.size(), why, sizeof(why)) != 0), c.accepted)
             << c.name << ": " << why;
+    }
+}
+
+TEST_F(World_Test, ATerrainValuePastTheTerrainTableIsNoSavedGame)
+{
+    // The rules index the terrain table (770 records) by a square's raw value; the last square of
+    // the second plane is the one changed.
+    const size_t last_square = 9880 + 2 * (2 * 2400 - 1);
+    const struct {
+        uint8_t lo, hi;
+        bool accepted;
+    } cases[] = {{0x01, 0x03, true}, {0x02, 0x03, false}, {0xFF, 0x7F, false}, {0xFF, 0xFF, false}};
+    for (const auto &c : cases) {
+        Image image = Hand_Made_Save();
+        Poke(image, last_square, {c.lo, c.hi});
+        char why[256] = "";
+        EXPECT_EQ(+(Save_Game_Check_Image(image.data(), image.size(), why, sizeof(why)) != 0), c.accepted)
+            << (c.hi << 8 | c.lo) << ": " << why;
+        if (!c.accepted) {
+            EXPECT_NE(strstr(why, "square (59,39,1) has terrain"), nullptr) << why;
+        }
     }
 }

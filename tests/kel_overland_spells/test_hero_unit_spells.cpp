@@ -266,6 +266,16 @@ TEST_F(UnitSpells, MoveFortressMovesOnlyTheCastersFortress)
     EXPECT_EQ(_players[1].summon_wx, 40);
     EXPECT_EQ(_players[1].capital_race, 9);
     EXPECT_EQ(_FORTRESSES[0].wx, 8);
+
+    // Banished, its fortress city taken: the computer wizard's Spell of Return takes the city that
+    // the Move Fortress picker chooses, and the fortress stands again there.
+    _CITIES[strong].owner_idx = 2;
+    _FORTRESSES[1].active = 0;
+    _ai_all_own_garrison_strengths[strong] = 0;
+    EXPECT_EQ(Cast_Spell_Of_Return(1), 1);
+    EXPECT_EQ(_FORTRESSES[1].active, 1);
+    EXPECT_EQ(_FORTRESSES[1].wx, 20);
+    EXPECT_EQ(_FORTRESSES[1].wy, 20);
 }
 
 }  // namespace

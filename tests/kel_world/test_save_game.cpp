@@ -12,6 +12,7 @@
 #include "STU_LE.h"
 #include "Test_Requirements.h"
 #include "World_Fixture.h"
+#include "world/LOADER.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Spell_Ids.h"
 
@@ -56,6 +57,9 @@ void Populate_World(void)
         }
     }
     _players[0].Heroes[2].unit_idx = 3;
+    for (int i = 0; i < NUM_PLANES * WORLD_SIZE; i++) {
+        _world_maps[i] = (int16_t)((uint16_t)_world_maps[i] % NUM_TERRAIN_STATS);
+    }
     for (int i = 0; i < NUM_NODES; i++) {
         _NODES[i].wx = (uint8_t)(i + 3);
         _NODES[i].wy = (uint8_t)(i + 2);

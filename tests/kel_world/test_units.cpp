@@ -125,7 +125,17 @@ TEST_F(World_Test, BaseCastingSkill)
         int32_t points;
         uint8_t archmage;
         int16_t skill;
-    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 1}, {3, 0, 2}, {6, 0, 2}, {7, 0, 3}, {30, 1, 15}, {32767, 0, 181}};
+    } cases[] = {{0, 0, 0},
+                 {1, 0, 1},
+                 {2, 0, 1},
+                 {3, 0, 2},
+                 {6, 0, 2},
+                 {7, 0, 3},
+                 {30, 1, 15},
+                 {32767, 0, 181},
+                 {2147441940, 0, 32767},
+                 {2147441941, 0, 32767},
+                 {INT32_MAX, 1, 32767}};
     for (const Case &c : cases) {
         _players[0].spell_casting_skill = c.points;
         _players[0].retorts[rtr_Archmage] = c.archmage;

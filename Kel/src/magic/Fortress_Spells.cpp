@@ -85,7 +85,7 @@ int16_t Cast_Spell_Of_Return(int16_t caster_idx)
         }
         if (!City_Index_Live(city_idx)) return 0;
     } else {
-        if (AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Spell_Of_Return, caster_idx) != 1 ||
+        if (AITP_City_Enchantment(stk_Friendly_City, &city_idx, spl_Move_Fortress, caster_idx) != 1 ||
             !City_Index_Live(city_idx)) {
             return 0;
         }

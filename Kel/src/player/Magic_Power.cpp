@@ -123,7 +123,9 @@ void All_Players_Apply_Spell_Casting(void)
             int32_t mana = wizard.mana_reserve;
             int32_t cost_left = wizard.casting_cost_remaining;
             if (player_idx != 0 && wizard.casting_spell_idx == spl_Spell_Of_Return) {
-                cost_left -= base;
+                // Not below 0: the computer player's turn completes the spell at a cost left of 0
+                // exactly, so one that stepped past it was never cast and the wizard stayed banished.
+                cost_left = std::max<int32_t>(cost_left - base, 0);
                 mana -= base;
             } else {
                 int32_t pay = std::min({mana, (int32_t)wizard.Skill_Left, cost_left});

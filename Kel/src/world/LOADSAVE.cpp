@@ -13,6 +13,7 @@
 #include "STU_Wrappers.h"
 #include "world/Army_Services.h"
 #include "world/City_Growth.h"
+#include "world/LOADER.h"
 #include "world/Settings.h"
 #include "world/Spell_Data_Record.h"
 #include "world/World_Blocks.h"
@@ -210,6 +211,15 @@ int Save_Game_Check_Image(const uint8_t *image, size_t size, char *why, int why_
         }
         if (!spells_ok) {
             return Refuse(why, why_size, "player %d names a spell outside 0..%d", player_idx, NUM_SPELLS - 1);
+        }
+    }
+
+    // The rules index the terrain table (NUM_TERRAIN_STATS records) by a square's raw terrain value.
+    for (int square = 0; square < NUM_PLANES * WORLD_SIZE; square++) {
+        int16_t terrain = LE_I16(image + SGO_WORLD_MAPS + 2 * square);
+        if (terrain < 0 || terrain >= NUM_TERRAIN_STATS) {
+            return Refuse(why, why_size, "square (%d,%d,%d) has terrain %d, expected 0..%d", square % WORLD_WIDTH,
+                          square % WORLD_SIZE / WORLD_WIDTH, square / WORLD_SIZE, terrain, NUM_TERRAIN_STATS - 1);
         }
     }
 

@@ -110,9 +110,12 @@ int16_t Player_Base_Casting_Skill(int16_t player_idx)
     if (player_idx < 0 || player_idx >= NUM_PLAYERS) {
         return 0;
     }
-    int32_t points = _players[player_idx].spell_casting_skill;
-    int32_t n = 0;
-    while (n * (n + 1) < points) {
+    const int32_t points = _players[player_idx].spell_casting_skill;
+    // n * (n + 1) in 64 bits, and no further than the result can show: skill points near
+    // INT32_MAX (where the yearly gain saturates, or a damaged saved game) overflowed it in 32 bits,
+    // and the loop never ended.
+    int64_t n = 0;
+    while (n < 32767 && n * (n + 1) < points) {
         n++;
     }
     if (_players[player_idx].retorts[rtr_Archmage]) {
