@@ -615,11 +615,13 @@ int16_t Get_List_Field(int16_t x, int16_t y, int16_t width, const char *title, c
     }
     int16_t result = 0;
     int first_flip = 1;
+    int16_t unattended_frames = 0;
     for (;;) {
         Mark_Time();
         result = Get_Input();
-        // A quit request closes the list as a cancel does.
-        if (Platform_Quit_Requested()) {
+        // A quit request closes the list as a cancel does, and so does an unattended run after its
+        // frames.
+        if (Platform_Quit_Requested() || Input_Unattended_Frame_Done(&unattended_frames)) {
             result = -1;
             break;
         }

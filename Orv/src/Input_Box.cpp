@@ -97,6 +97,9 @@ int16_t Edit_Field(int16_t index, bool popup)
     Draw_Input_Box_Popup(index, state.text);
     int16_t escaped = 0;
     bool clicked = false;
+    // Nobody types in an unattended run: the edit ends after its frames as Esc ends it.
+    bool unattended_done = false;
+    int16_t unattended_frames = 0;
     int16_t stages = (int16_t)(2 * Get_Font_Height() - 1);
     for (;;) {
         while (!Keyboard_Status()) {
@@ -104,11 +107,19 @@ int16_t Edit_Field(int16_t index, bool popup)
                 clicked = true;
                 break;
             }
+            if (Input_Unattended_Frame_Done(&unattended_frames)) {
+                unattended_done = true;
+                break;
+            }
             GUI_EditAnimStage = (int16_t)(GUI_EditAnimStage + 1);
             if (GUI_EditAnimStage > stages) GUI_EditAnimStage = 0;
             Draw_Input_Box_Popup(index, state.text);
         }
         if (clicked) break;
+        if (unattended_done) {
+            escaped = 1;
+            break;
+        }
         int16_t key = Read_Key();
         int16_t before_position = state.position;
         char before[INPUT_BOX_TEXT_MAX + 1];

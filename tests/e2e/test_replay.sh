@@ -10,7 +10,8 @@
 # killed keeps its frames up to the kill, and its replay says that it was cut. A run refused by an
 # option, or ended at start-up by a damaged game data file, leaves the recording it names as it
 # stood (and a capture and a REPLAY log); while a run records, another run's start on the same name is refused and leaves it whole,
-# and a refused recording fails the run (exit code 4).
+# and a refused recording fails the run (exit code 4). A headless replay that ends with the game in
+# a window, a list, or a new game's screen or box ends by itself.
 source "$(dirname "$0")/lib.sh"
 # On the real clock: recording, replay and capture keep their timing as a player's run does.
 export TOLVA_SIMULATED_CLOCK=0
@@ -236,3 +237,41 @@ expect_rc 1
 expect_in_file "$ERR" "Tolva: replay $KILLED not played: was cut (its recording did not finish: its frames follow \"# frame_count=0\")"
 expect_not_in_file "$ERR" "is not a Tolva replay file"
 pass "a replay of a killed recording says it was cut"
+
+# A headless replay ends by itself once it has played, wherever the recording left the game: in a
+# unit's statistics window, in the list of another wizard's stack, on the first screen of a new
+# game or in the box that names its wizard (the recorded runs were ended by their scenario, which no
+# recording holds). A limit well short of the run limit fails a hang.
+python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/ENEMY.GAM" <<'PY'
+import sys
+import save_layout as L
+save = bytearray(open(sys.argv[1], "rb").read())
+save[L.unit(3) + L.UNIT_OWNER] = 1  # the unit beside the capital is another wizard's
+open(sys.argv[2], "wb").write(save)
+PY
+MAIN=("wait_screen Main_Screen 10s" "wait 10f")
+printf '%s\n' "${MAIN[@]}" "rclick 170 101" "wait 10f" "rclick 256 90" "wait 10f" > "$E2E_TMP/unit_window.txt"
+printf '%s\n' "${MAIN[@]}" "rclick 170 137" "wait 10f" > "$E2E_TMP/stack_list.txt"
+NEW_GAME=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")
+printf '%s\n' "${NEW_GAME[@]}" > "$E2E_TMP/new_game.txt"
+# OK on the options, then a wizard: the box for his name opens.
+printf '%s\n' "${NEW_GAME[@]}" "click 270 185" "wait 20f" "click 200 122" "wait 20f" > "$E2E_TMP/wizard_name.txt"
+# name|start|game|what the replay's log shows of where it was left
+for c in "unit_window|--continue|SAVE1.GAM|Unit_Statistics_Popup: unit 2" \
+  "stack_list|--continue|ENEMY.GAM|Unit_List_Window: unit 3" \
+  "new_game||SAVE1.GAM|Newgame_Control: screen 0 gave -1" \
+  "wizard_name||SAVE1.GAM|Newgame_Screen_3: name \"Jafar\" (back)"; do
+  IFS='|' read -r name start game shown <<<"$c"
+  [ "$game" = ENEMY.GAM ] && game="$E2E_TMP/$game" || game="$TOLVA_DATA_DIR/$game"
+  mkdir -p "$USER_DIR"
+  cp "$game" "$USER_DIR/SAVE9.GAM"
+  TOLVA_SIMULATED_CLOCK=1 run_tolva ZOLAN --headless $start --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
+  expect_rc 0
+  cp "$game" "$USER_DIR/SAVE9.GAM"
+  TOLVA_SIMULATED_CLOCK=1 E2E_RUN_LIMIT=60 run_tolva ZOLAN --headless $start --replay "$E2E_TMP/$name.kpz"
+  [ "$RC" -eq 0 ] || fail "$name: the replay ended with exit code $RC"
+  grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
+    fail "$name: the replay was not a perfect match"
+  expect_in_file "$LOG" "$shown"
+done
+pass "a headless replay that leaves the game in a window, a list or a new game's screen or box ends by itself"

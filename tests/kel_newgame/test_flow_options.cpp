@@ -4,6 +4,10 @@
 #include "newgame/New_Game_Flow.h"
 #include "newgame/Newgame_Control.h"
 #include "newgame/Options_Screen.h"
+#include "newgame/Picks_Screen.h"
+#include "newgame/Race_Banner_Screens.h"
+#include "newgame/Spell_Picks_Screen.h"
+#include "newgame/Wizard_Screens.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 
@@ -56,6 +60,95 @@ TEST_F(NewGame_Flow, ScreensFollowTheWizardKindAndTheBackRules)
         EXPECT_EQ(Newgame_Next_Screen(c.screen, c.result, &custom), c.next) << c.name;
         EXPECT_EQ(custom, c.custom_after) << c.name;
     }
+}
+
+// A headless run that nothing drives any more (a replay played to its end), as the game sets it
+// from Begin until the object goes.
+struct Unattended_Run {
+    int16_t frames = g_unattended_frames;
+    static void Begin(void)
+    {
+        g_headless_unattended = 1;
+        g_unattended_frames = 4;
+        wait_for_input_unattended_frames = 4;
+    }
+    ~Unattended_Run()
+    {
+        g_headless_unattended = 0;
+        g_unattended_frames = frames;
+        wait_for_input_unattended_frames = 0;
+    }
+};
+
+// Ends a screen that waits on after the polls its unattended frames take, as a closed window does.
+void Then_Give_Up_After(int polls)
+{
+    Newgame_Script().clear();
+    for (int i = 0; i < polls; i++) Newgame_Script().push_back([] {});
+    Newgame_Script().push_back([] { quit_game_flag = 1; });
+}
+
+// Nothing answers an unattended run: every screen goes back by itself, the name box as Escape.
+TEST_F(NewGame_Flow, AnUnattendedRunGoesBackFromEveryScreen)
+{
+    Unattended_Run unattended;
+    Unattended_Run::Begin();
+    struct Case {
+        const char *name;
+        int16_t (*screen)(void);
+        int16_t back;
+    };
+    const Case cases[] = {
+        {"options", Newgame_Screen_0, NEWGAME_BACK},
+        {"wizard", Newgame_Screen_1, 0},
+        {"portrait", Newgame_Screen_2, 1},
+        {"name", Newgame_Screen_3, NEWGAME_BACK},
+        {"picks", Newgame_Screen_4, 3},
+        {"spells",
+         [] {
+             _players[0].spellranks[sbr_Nature] = 2;  // a page of spells to choose
+             return Newgame_Screen_5();
+         },
+         4},
+        {"race", Newgame_Screen_6, NEWGAME_BACK},
+        {"banner", Newgame_Screen_7, 6},
+    };
+    for (const Case &c : cases) {
+        Then_Give_Up_After(200);
+        EXPECT_EQ(c.screen(), c.back) << c.name;
+        EXPECT_EQ(quit_game_flag, 0) << c.name << " waited on";
+        quit_game_flag = 0;
+    }
+}
+
+// A run that stops being driven on the race screen of a custom wizard with no realm of two books
+// leaves the dialogue: going back from screen to screen would go round for ever, as that race
+// screen's Escape leads to the spells screen, which has no page and goes on to the race screen.
+TEST_F(NewGame_Flow, AnUnattendedRunLeavesTheDialogueFromARaceScreenWithoutASpellPage)
+{
+    Unattended_Run unattended;
+    Write_Text(User_Path("RAROZ.SET"), Settings_Bytes(1, 1, 1, 1));
+    Then_Click(270, 185);  // OK
+    Then_Click(280, 188);  // Custom
+    Then_Click(280, 56);   // a portrait
+    Then_Key(KEY_ENTER);   // the name
+    Idle(2);
+    Then([] {
+        for (int16_t realm : {sbr_Life, sbr_Chaos, sbr_Nature, sbr_Sorcery}) Human().spellranks[realm] = 1;
+        for (int16_t retort : {rtr_Myrran, rtr_Warlord, rtr_Channeler}) Human().retorts[retort] = 1;
+    });
+    Then_Click(266, 188);  // OK on the picks
+    int16_t fields_when_left = 0;
+    Idle(4);
+    Then([&] {
+        fields_when_left = fields_count;
+        Unattended_Run::Begin();
+    });
+    Idle(500);
+    Then([] { quit_game_flag = 1; });  // ends the test should the dialogue go round
+    EXPECT_EQ(Newgame_Control(), 0);
+    EXPECT_EQ(fields_when_left, NEWGAME_RACES + 2) << "the run was left on the race screen";
+    EXPECT_EQ(quit_game_flag, 0) << "the dialogue went round until the test ended it";
 }
 
 // Escape on the options screen ends the dialogue: no file is written and the game parameters

@@ -203,10 +203,15 @@ TEST_F(Box_Test, SelectionScrollsThroughALongList)
 }
 
 // Nobody answers a box in an unattended run, whether the run set the frames itself or the game's
-// query gives them (a script waiting through the world turn): Yes/No says No, a list says none.
+// query gives them (a script waiting through the world turn): Yes/No says No, a list says none,
+// a name box ends as Esc ends it, keeping its text.
 TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)
 {
     static const char *const two[3] = {"a", "b", ""};
+    // Two items of 8 bytes and the two zero bytes that end the table.
+    static const char items[] = "First\0\0\0"
+                                "Second\0\0"
+                                "\0";
     static int16_t query_frames = 0;
     struct Case {
         const char *name;
@@ -224,6 +229,11 @@ TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)
         Engine_Set_Services(services);
         EXPECT_EQ(Confirmation_Box("Go on?"), 0) << c.name;
         EXPECT_EQ(Selection_Box(2, two, 0, "Pick"), -1) << c.name;
+        int16_t selected = 0;
+        EXPECT_EQ(Get_List_Field(20, 20, 80, "", items, 8, &selected, nullptr, 0, 0, 0, 0, 0, -1), -1) << c.name;
+        char name[21] = "Ann";
+        EXPECT_EQ(Setup_Input_Box_Popup(20, 20, 120, name, 20, 0, 0, 0, nullptr, -1), -1) << c.name;
+        EXPECT_STREQ(name, "Ann") << c.name;
     }
     // A query that gives 0 (someone can answer) leaves the box waiting for the answer.
     wait_for_input_unattended_frames = 0;

@@ -16,6 +16,7 @@
 #include "STU_Log.h"
 #include "Video.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 
 char m_poc_text[POC_TEXT_SIZE] = "";
 int16_t m_poc_last_answer = -1;
@@ -67,6 +68,8 @@ void PoC_Screen(void)
     Set_Mouse_List(1, mouse_list_default);
     Set_Help_List(m_poc_help, 1);
     bool leave = false;
+    // An unattended headless run goes back to the main menu after its frames.
+    int unattended = 0;
     while (!leave && !quit_game_flag) {
         Clear_Fields();
         int16_t ask = Add_Button_Field(POC_ASK_X, POC_ASK_Y, "Ask", m_ask_picture, "A", -1);
@@ -114,7 +117,7 @@ void PoC_Screen(void)
             } else if (input == quit) {
                 current_screen = scr_Quit_To_DOS;
                 leave = true;
-            } else if (input == back) {
+            } else if (input == back || Unattended_Frame_Done(&unattended)) {
                 current_screen = scr_Main_Menu_Screen;
                 leave = true;
             }

@@ -10,6 +10,7 @@
 #include "STU_Log.h"
 #include "Video.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 
 int16_t m_test_scroll_value = 50;
 
@@ -54,6 +55,8 @@ void Test_Screen(void)
     STU_LOG(SEV_INFO, LC_KEL_SCR, "[Test] screen entered");
     Set_Mouse_List(1, mouse_list_default);
     bool leave = false;
+    // An unattended headless run goes back to the main menu after its frames.
+    int unattended = 0;
     while (!leave && !quit_game_flag) {
         Clear_Fields();
         Add_Scroll_Field(20, 40, 0, 100, 0, 100, 200, 8, &m_test_scroll_value, "", -1);
@@ -79,7 +82,7 @@ void Test_Screen(void)
                 m_show_test_page = !m_show_test_page;
                 STU_LOG(SEV_INFO, LC_KEL_SCR, "[Test] test page %s", m_show_test_page ? "shown" : "hidden");
             }
-            if (input == back) {
+            if (input == back || Unattended_Frame_Done(&unattended)) {
                 current_screen = scr_Main_Menu_Screen;
                 leave = true;
                 break;

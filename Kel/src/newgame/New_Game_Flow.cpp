@@ -86,8 +86,11 @@ int16_t Newgame_Control(void)
     int16_t screen = 0;
     int16_t custom = 0;
     while (screen != NEWGAME_FINISHED) {
-        // A closed window leaves the dialogue as the options screen's Quit does.
-        if (screen == NEWGAME_BACK || quit_game_flag) {
+        // A closed window leaves the dialogue as the options screen's Quit does; so does an
+        // unattended headless run once its screen went back by itself (going back through the
+        // screens one by one could go round for ever: a race screen's Esc may lead to a spell
+        // screen without a page, which goes on to the race screen).
+        if (screen == NEWGAME_BACK || quit_game_flag || g_headless_unattended) {
             STU_LOG(SEV_INFO, LC_NEWGAME, "Newgame_Control: left to the main menu");
             return 0;
         }

@@ -16,6 +16,7 @@
 #include "newgame/New_Game_Flow.h"
 #include "newgame/Wizard_Screens.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 
@@ -172,10 +173,12 @@ int16_t Newgame_Screen_0(void)
     Set_Newgame_Screen_0_Help_List();
 
     bool first = true;
+    // A headless run that nothing drives any more (a replay played to its end) goes back.
+    int unattended = 0;
     for (;;) {
         int16_t hit = Get_Input();
         Mark_Time();
-        if (hit == m_quit_field || quit_game_flag) {
+        if (hit == m_quit_field || quit_game_flag || Unattended_Frame_Done(&unattended)) {
             Deactivate_Auto_Function();
             Deactivate_Help_List();
             return NEWGAME_BACK;

@@ -20,6 +20,7 @@
 #include "newgame/New_Game_Flow.h"
 #include "newgame/Wizard_Screens.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Wizard_Presets.h"
 #include "worldgen/Computer_Wizards.h"
@@ -471,10 +472,12 @@ int16_t Newgame_Screen_4(void)
 
     bool first = true;
     int16_t result = 0;
+    // An unattended headless run goes back after its frames.
+    int unattended = 0;
     while (result == 0) {
         Mark_Time();
         int16_t hit = Get_Input();
-        if (hit == m_esc_field || quit_game_flag) {
+        if (hit == m_esc_field || quit_game_flag || Unattended_Frame_Done(&unattended)) {
             result = 3;
             break;
         }

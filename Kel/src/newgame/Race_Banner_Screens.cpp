@@ -17,6 +17,7 @@
 #include "newgame/Picks_Screen.h"
 #include "newgame/Wizard_Screens.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Race_Type_Table.h"
 #include "world/Wizard_Presets.h"
@@ -147,10 +148,12 @@ int16_t Newgame_Screen_6(void)
 
     bool first = true;
     int16_t chosen = -1;
+    // An unattended headless run goes back after its frames.
+    int unattended = 0;
     while (chosen < 0) {
         Mark_Time();
         int16_t hit = Get_Input();
-        if (hit == m_esc_field || quit_game_flag) {
+        if (hit == m_esc_field || quit_game_flag || Unattended_Frame_Done(&unattended)) {
             Deactivate_Auto_Function();
             Deactivate_Help_List();
             return NEWGAME_BACK;
@@ -211,10 +214,12 @@ int16_t Newgame_Screen_7(void)
     Set_Help_List_From_Entry(30, 1);
 
     bool first = true;
+    // An unattended headless run goes back after its frames.
+    int unattended = 0;
     for (;;) {
         Mark_Time();
         int16_t hit = Get_Input();
-        if (hit == m_esc_field || quit_game_flag) {
+        if (hit == m_esc_field || quit_game_flag || Unattended_Frame_Done(&unattended)) {
             Deactivate_Auto_Function();
             Deactivate_Help_List();
             return 6;

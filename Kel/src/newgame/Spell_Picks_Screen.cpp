@@ -20,6 +20,7 @@
 #include "newgame/Picks_Screen.h"
 #include "newgame/Wizard_Screens.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Spell_Data_Record.h"
 #include "world/Wizard_Presets.h"
@@ -322,10 +323,12 @@ int16_t Newgame_Screen_5(void)
         Newgame_Screen_5_Spell_Fields();
         m_page_drawn = 0;
         bool first = true;
+        // An unattended headless run goes back after its frames.
+        int unattended = 0;
         for (;;) {
             Mark_Time();
             int16_t hit = Get_Input();
-            if (hit == m_esc_field || quit_game_flag) {
+            if (hit == m_esc_field || quit_game_flag || Unattended_Frame_Done(&unattended)) {
                 Deactivate_Auto_Function();
                 Deactivate_Help_List();
                 STU_LOG(SEV_INFO, LC_NEWGAME, "Newgame_Screen_5: back on the %s page", m_realm_strings[realm]);

@@ -23,6 +23,7 @@
 #include "overland/Game_Resources.h"
 #include "random.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
@@ -90,14 +91,16 @@ int16_t Preset_Of_Field(int16_t field)
     return -1;
 }
 
-// The wizard screens' loop; returns the preset field taken (0..14) or -1 for Escape.
+// The wizard screens' loop; returns the preset field taken (0..14) or -1 for Escape, which an
+// unattended headless run takes after its frames.
 int16_t Preset_Loop(void)
 {
     bool first = true;
+    int unattended = 0;
     for (;;) {
         Mark_Time();
         int16_t hit = Get_Input();
-        if (hit == m_esc_field || quit_game_flag) return -1;
+        if (hit == m_esc_field || quit_game_flag || Unattended_Frame_Done(&unattended)) return -1;
         int16_t preset = Preset_Of_Field(hit);
         if (preset >= 0) return preset;
         Newgame_Screen_1_2_Draw();

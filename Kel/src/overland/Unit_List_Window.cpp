@@ -231,12 +231,15 @@ int16_t Unit_List_Window(int16_t unit_idx, int16_t mode, int16_t x, int16_t y)
 
     int16_t picked = -1;
     bool leave = false;
+    // An unattended headless run closes the window after its frames, as Esc does.
+    int unattended = 0;
     while (!leave) {
         Mark_Time();
         Clear_Fields();
         Unit_List_Window_Add_Fields(mode);
         int16_t input = Get_Input();
-        if (quit_game_flag || (input != 0 && input == _ulw_full_screen_ESC_field)) {
+        if (quit_game_flag || (input != 0 && input == _ulw_full_screen_ESC_field) ||
+            Unattended_Frame_Done(&unattended)) {
             leave = true;
         }
         for (int16_t i = 0; i < m_ulw_troop_count && !leave && input > 0; ++i) {

@@ -194,6 +194,8 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
             uv_specials_list_count);
 
     bool leave = false;
+    // A headless run that nothing drives any more (a replay played to its end) closes the window.
+    int unattended = 0;
     while (!leave) {
         Mark_Time();
         Clear_Fields();
@@ -221,7 +223,7 @@ void Unit_Statistics_Popup(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t
         int16_t esc = Add_Hot_Key("\x1B");
         UV_Set_Specials_Help_Fields(uv_specials_list_array, uv_specials_list_count, 0);
         int16_t input = Get_Input();
-        if (quit_game_flag) break;
+        if (quit_game_flag || Unattended_Frame_Done(&unattended)) break;
         int16_t rows = 0;
         UV_Handle_Arrow_Buttons(input, &rows);
         bool redrawn = false;

@@ -16,6 +16,7 @@
 #include "cities/screens/City_Screen.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Area.h"
@@ -485,6 +486,8 @@ void Resource_Breakdown(int16_t row)
     }
 
     bool leave = false;
+    // An unattended headless run closes the window after its frames.
+    int unattended = 0;
     while (!leave) {
         Mark_Time();
         Clear_Fields();
@@ -492,7 +495,7 @@ void Resource_Breakdown(int16_t row)
         if (m_state.line_count > RESOURCE_MAINTENANCE_PAGE) more = Add_Hidden_Field(217, 166, 240, 175, "M", -1);
         Add_Hidden_Field(0, 0, 319, 199, "\x1B", -1);
         int16_t input = Get_Input();
-        if (quit_game_flag) {
+        if (quit_game_flag || Unattended_Frame_Done(&unattended)) {
             leave = true;
         } else if (input == more && more > 0) {
             m_state.first_line = (int16_t)(m_state.first_line == 0 ? RESOURCE_MAINTENANCE_PAGE : 0);

@@ -37,6 +37,7 @@
 #include "shell/Map_Window.h"
 #include "shell/Pointer_Images.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/Building_Data_Record.h"
@@ -360,6 +361,7 @@ int16_t Raze_City_Prompt(const char *text)
     Add_Hidden_Field(0, 0, 319, 199, escape, -1);
     Assign_Auto_Function(Raze_City_Prompt_Draw, 1);
     int16_t answer = -1;
+    int unattended = 0;
     while (answer < 0) {
         const int16_t input = Get_Input();
         const int16_t field = (int16_t)(input < 0 ? -input : input);
@@ -371,7 +373,8 @@ int16_t Raze_City_Prompt(const char *text)
             Raze_City_Prompt_Draw();
             PageFlip_FX();
         }
-        if (answer < 0 && quit_game_flag != 0) answer = 1;
+        // Nobody answers an unattended run: the city stands, as when the prompt is not shown.
+        if (answer < 0 && (quit_game_flag != 0 || Unattended_Frame_Done(&unattended))) answer = 1;
     }
     Deactivate_Auto_Function();
     Clear_Fields();
