@@ -109,7 +109,14 @@ SCREENS = {
     # The same frames: the greyed retorts and the greyed Myrran races, read back on their own.
     "picks_retorts": [],
     "myrran_races": [],
-    "banner": [("text", "title", 180, 5, 310, 17)],
+    # Under the portrait the wizard's name on the frame's grey and the retorts on the screen's, each
+    # over its near-black shadow; read back on their own.
+    "banner": [
+        ("text", "title", 180, 5, 310, 17),
+        ("dark_shadowed", "wizard's name", 50, 117, 104, 128, (204, 160, 252)),
+        ("dark_shadowed", "retorts", 8, 176, 100, 190, (204, 160, 252)),
+    ],
+    "banner_retorts": [],
     # On the map, the ancient temple's letters on their box; the square of wild game and coal (20 x
     # 18 at 200, 164), the wild game's mark in its top-left corner and the coal's in its bottom-left,
     # each whole in its border, the letters on their box.
@@ -124,6 +131,8 @@ SCREENS = {
         ("framed", "coal's mark", 200, 173, 208, 181),
         ("text", "wild game's letters", 201, 165, 209, 171),
         ("text", "coal's letters", 201, 174, 207, 180),
+        # The capital's letter on its plate, inside the box in the human's banner colour.
+        ("text", "capital's letter", 127, 116, 131, 122),
     ],
     # The same frame: the square's marks read back on their own, each as one line.
     "main_specials": [],
@@ -140,7 +149,7 @@ SCREENS = {
     "city": [
         ("framed", "shared square's mark", 289, 83, 294, 86),
         ("text", "scene's ground name", 5, 102, 40, 108),
-        ("text", "scene's river word", 160, 181, 172, 185),
+        ("text", "scene's river word", 190, 179, 207, 185),
         ("framed", "locked Buy", 214, 188, 243, 199),
         ("text", "locked Buy's word", 215, 189, 242, 198),
         ("framed", "Change", 247, 188, 284, 199),
@@ -152,7 +161,20 @@ SCREENS = {
         ("dark_shadowed", "product name", 220, 176, 254, 186, (252, 216, 0)),
         ("dark_shadowed", "Wall of Fire", 136, 57, 182, 64, (76, 208, 88)),
     ],
-    "production": [("text", "cost and upkeep", 90, 36, 240, 46), ("text", "description", 85, 105, 230, 124)],
+    # The lists' tabs: a building's name (Trade Goods), the chosen one's (Housing) and a unit's
+    # (Trireme), each over its near-black shadow; the units read back on their own.
+    "production": [
+        ("text", "cost and upkeep", 90, 36, 240, 46),
+        ("text", "description", 85, 105, 230, 124),
+        ("dark_shadowed", "building's name", 0, 4, 73, 14, (160, 160, 252)),
+        ("dark_shadowed", "chosen building's name", 0, 18, 73, 28, (252, 236, 160)),
+        ("dark_shadowed", "unit's name", 240, 4, 313, 14, (160, 160, 252)),
+    ],
+    "production_units": [],
+    # The historian's chart: the blue banner's name (Vessa's) below the human's; the astrologer's
+    # title.
+    "historian": [("dark_shadowed", "rival's name", 8, 30, 40, 39, (92, 132, 252))],
+    "astrologer": [("dark_shadowed", "title", 105, 18, 210, 28, (208, 180, 0))],
     # A hero's statistics: the empty item slot shows the kind of item it takes and the page arrows
     # are arrows, neither a numbered label; they stand left of the button box, which shows whole.
     "hero_view": [
@@ -202,6 +224,8 @@ SCREENS = {
     # The same frame: the wild game's mark of another shared square (column 4 of the map's middle
     # row), whole beside the square's own mark, read back on its own.
     "city_shared_square": [("framed", "wild game's mark", 295, 40, 305, 48)],
+    # The same frame: the scene's river word, whole at the river's right end, read back on its own.
+    "city_river": [],
     # The same frame: the enchantment lines, led by Nightshade, which nobody owns (colour 1).
     "city_enchantments": [("dark_shadowed", "Nightshade", 136, 49, 190, 56, NOBODY_LINE_INK)],
     # The human's outpost view: its white title over a shadow in colour 1, the view's pale blue, and
@@ -238,8 +262,9 @@ SCREENS = {
     "spellbook": [("text", "first spells", 30, 30, 153, 37), ("text", "unit spells", 163, 30, 287, 37)],
     # The alchemy pop-up turned to mana to gold: the words that say so above the bar. Above it the
     # rivals' gems, Vessa's (at 24, 4, under the blue banner) its number on the plate inside the
-    # banner's ring.
+    # banner's ring, and her relation to the human below the gem, on its panel.
     "alchemy": [
+        ("shadowed", "first rival's relation", 25, 50, 66, 60, (252, 216, 0)),
         ("text", "direction", 87, 70, 227, 81),
         ("text", "blue gem's number", 29, 9, 56, 36),
     ],
@@ -297,7 +322,10 @@ SCREENS = {
     ],
     # The wizard's answer to the human's proposal of a Wizard Pact, and above it the wizard's
     # portrait in the mirror (the third portrait, on its pale pink), its number at its top-left.
-    "diplomacy_answer": [("text", "answer", 36, 139, 255, 158), ("text", "portrait's number", 108, 14, 126, 25)],
+    "diplomacy_answer": [
+        ("dark_shadowed", "answer", 36, 139, 255, 158, (240, 252, 228)),
+        ("text", "portrait's number", 108, 14, 126, 25),
+    ],
     # The same frame: the portrait's number read back on its own.
     "diplomacy_portrait": [],
     # A computer wizard's outpost out of sight: the race, the garrison's heading and "No Report" in
@@ -430,7 +458,7 @@ SCREENS["city_red_banner"] = [("dark_shadowed", "Wall of Fire", 136, 57, 182, 64
 
 
 # Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
-# tesseract finds, 6 a block of lines, 7 one line, 11 words scattered) and the words: the box is
+# tesseract finds, 6 a block of lines, 7 one line, 11 words scattered, 13 a raw line) and the words: the box is
 # enlarged four times and kept for tesseract (see read_back.sh), which must read at least 90 per
 # cent of the words. On the screens with dark bodies the light words are kept as the eye picks
 # them out: the pixels of at least half the full lightness black, the others (bodies, shadows)
@@ -507,6 +535,11 @@ READ = {
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "spell_lab_column": ((136, 50, 168, 62), 7, "Column"),
     "spell_lab_desk": ((160, 142, 200, 154), 7, "Desk"),
+    "banner": ((40, 112, 114, 130), 7, "Merlin"),
+    "banner_retorts": ((4, 174, 100, 192), 13, "Sage Master."),
+    "production_units": ((240, 3, 314, 170), 6, "Trireme Galley Catapult Warship Bowmen Settlers Engineers Cavalry "
+                         "Priests Magicians Halberdiers Pikemen"),
+    "city_river": ((186, 179, 207, 185), 7, "River"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),
 }
@@ -519,13 +552,13 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplo
 
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
-# on their dark bodies (lightness 27 at most) as plainly as their pale text does, and more on the
-# diplomacy screen, whose white words stand on a mid grey; and less in the big book too, whose
-# purple lines (lightness 149) stand on a brown page (lightness 43); and more on the wizard list, whose
-# lavender names (lightness 176) stand over a grey shadow (lightness 136), as the spell page's pale blue
-# title (lightness 198) does; and only the white of the letters on the map's marks, which stand on
-# the light terrain, and on the gem's plate, inside the banner's ring.
-LIGHT_FROM = {"main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "spell_picks": 160, "diplomacy_answer": 200, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "wizard": 160}
+# on their dark bodies (lightness 27 at most) as plainly as their pale text does; and less in the
+# big book too, whose purple lines (lightness 149) stand on a brown page (lightness 43); and more on
+# the wizard list, whose lavender names (lightness 176) stand in buttons with light borders (142 to
+# 207), which, kept at half the lightness, boxed in most of the names; and only the white of the
+# letters on the map's marks, which stand on the light terrain, and on the gem's plate, inside the
+# banner's ring.
+LIGHT_FROM = {"wizard": 160, "main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96}
 
 
 def Keep_For_Reading(screen, pixel, folder):
@@ -546,7 +579,7 @@ def Keep_For_Reading(screen, pixel, folder):
 
 # The screens whose words are dark on light bodies, kept as the eye picks them out: the pixels
 # darker than the lightness given black, the others white.
-DARK_BELOW = {"spell_lab_column": 64, "spell_lab_desk": 64}
+DARK_BELOW = {"spell_lab_column": 64, "spell_lab_desk": 64, "city_river": 64}
 
 
 def Kept(screen, rgb):

@@ -37,14 +37,15 @@ PY
 shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials --also main_mineral \
   -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
 # The capital's city screen, its enchantment lines read back on their own: Nightshade, which nobody
-# owns, leads them; and the wild game's mark of a square two cities share.
-shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments --also city_shared_square -- "wait_screen Main_Screen 10s" "wait 10f" \
+# owns, leads them; the wild game's mark of a square two cities share; and the scene's river word.
+shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments --also city_shared_square --also city_river -- "wait_screen Main_Screen 10s" "wait 10f" \
   "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 # The same with the human under the red banner, whose enchantment line is among the darkest.
 give_banner CAPITAL_HOUSING.GAM 0 2 "$E2E_TMP/CAPITAL_HOUSING_RED.GAM"
 shot city_red_banner "$E2E_TMP/CAPITAL_HOUSING_RED.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" \
   "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
-shot production CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
+# The production screen, its unit list read back on its own.
+shot production CAPITAL_HOUSING.GAM --continue --also production_units -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "key c" "wait 20f" "exit:key o" "exit:wait 10f" "exit:key o" \
   "exit:wait_screen Main_Screen 5s" "exit:quit"
 shot unit_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 170 101" "wait 10f" \
@@ -107,6 +108,11 @@ shot alchemy "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 
 # printed raised, read back on their own.
 shot question_box CAPITAL_UNITS.GAM --continue --also main_moves_one -- "wait_screen Main_Screen 10s" "wait 10f" \
   "fkey 8" "wait 20f" "exit:key n" "exit:wait 10f" "exit:quit"
+# The historian's chart and the astrologer's status, from the stand-in SAVE1.GAM, where Vessa is met.
+shot historian "$TOLVA_DATA_DIR/SAVE1.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 4" "wait 20f" \
+  "exit:escape" "exit:wait 10f" "exit:quit"
+shot astrologer "$TOLVA_DATA_DIR/SAVE1.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 5" "wait 20f" \
+  "exit:escape" "exit:wait 10f" "exit:quit"
 # Selection boxes whose words go on past a tab: the advisor list and the tax collector's rates.
 shot advisors CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key i" "wait 20f" \
   "exit:escape" "exit:wait 10f" "exit:quit"

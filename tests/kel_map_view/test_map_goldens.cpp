@@ -93,13 +93,13 @@ protected:
 TEST_F(MapLayersGolden, AcrossTheSeam)
 {
     Frame(55, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x0bbcff4bcaeb6d16ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x96898ecca920bad2ull));
 }
 
 TEST_F(MapLayersGolden, OnRowZero)
 {
     Frame(20, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0xf3ef9a65d1213fcbull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0x5582dfaff59f00c3ull));
 }
 
 TEST_F(MapLayersGolden, OverACity)
@@ -107,7 +107,7 @@ TEST_F(MapLayersGolden, OverACity)
     int16_t wx = 0, wy = 0;
     Center_Map(&wx, &wy, 30, 20, 0);
     Frame(wx, wy);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x5f3bbc516133c9e1ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x39321fd7ad86dd4full));
 }
 
 TEST_F(MapLayersGolden, AnimatedTerrainAndRoadsChangeEveryFourthFrame)

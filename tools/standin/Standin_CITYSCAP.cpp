@@ -77,15 +77,16 @@ Bytes Ground(int plane)
     return Packed(frames);
 }
 
-// A strip across the scene with a word at its left end.
-Bytes Strip(int y1, int y2, uint8_t colour, const std::string &word, int frames)
+// A strip across the scene with a word on it from x word_x. The river's word ends at the scene's
+// right edge: from x 150 the houses of the scene's front row stood over its first letter.
+Bytes Strip(int y1, int y2, uint8_t colour, const std::string &word, int frames, int word_x = 150)
 {
     std::vector<Standin_Frame> list;
     for (int f = 0; f < frames; ++f) {
         Standin_Frame frame(W, H, 0);
         frame.Fill_Rect(0, y1, W - 1, y2, colour);
         frame.Fill_Rect((f * 15) % W, y1, (f * 15) % W + 3, y1, 15);
-        if (!word.empty()) Standin_Print(frame, 150, y1 + 1, word, 1, Standin_Ink_On(colour));
+        if (!word.empty()) Standin_Print(frame, word_x, y1 + 1, word, 1, Standin_Ink_On(colour));
         list.push_back(frame);
     }
     return Packed(list);
@@ -185,7 +186,8 @@ void Write_CITYSCAP_LBX(const std::string &folder)
         } else if (entry == 2 || entry == 10) {
             picture = Hills((uint8_t)(entry == 2 ? 20 : 22), "Mountains", 16);
         } else if (entry == 3 || entry == 11) {
-            picture = Strip(78, 84, (uint8_t)(entry == 3 ? 9 : 11), "River", 14);
+            picture =
+                Strip(78, 84, (uint8_t)(entry == 3 ? 9 : 11), "River", 14, W - 2 - Standin_Text_Width("River", 1));
         } else if (entry == 4 || entry == 111) {
             picture = Strip(16, 21, (uint8_t)(entry == 4 ? 1 : 3), "Ocean", 14);
         } else if (entry == 91 || entry == 113) {

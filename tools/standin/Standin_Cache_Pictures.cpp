@@ -154,6 +154,31 @@ void Write_ITEMS_LBX(const std::string &folder)
     Standin_Write_Archive(folder, misc);
 }
 
+namespace {
+
+// The production screen's list tabs: a dark grey for the buildings, a dark blue for the units.
+constexpr uint8_t BUILDING_TAB = 19;
+constexpr uint8_t UNIT_TAB = 144;
+
+// The production screen's panel, with the screen's colours: the built-in ones from colour 1 on, but
+// those of the lists' names. The screen prints a name in colour 1 over a shadow in colour 244, and
+// the chosen one in colour 255 over a shadow in colour 248: built-in, a dark blue over a green, and
+// a dark brown over a light tan, at 1.6:1 to 3.3:1 on the tabs' mid greys. Colour 1 is the pale blue
+// the city screen leaves (the city list leaves the dark blue), the chosen name a pale gold, and both
+// shadows near-black.
+Bytes Production_Panel()
+{
+    static const uint8_t shadow[3] = {2, 2, 2}, chosen[3] = {63, 59, 40};
+    Bytes panel = Standin_With_Palette(Standin_Picture({Standin_Label(166, 200, 16, 17, "", 15, 4)}), 1, 255);
+    Standin_Set_Palette_Colour(panel, STANDIN_CITY_NOBODY_INK, standin_city_nobody_ink);
+    Standin_Set_Palette_Colour(panel, 244, shadow);
+    Standin_Set_Palette_Colour(panel, 248, shadow);
+    Standin_Set_Palette_Colour(panel, 255, chosen);
+    return panel;
+}
+
+}  // namespace
+
 void Write_UNITVIEW_LBX(const std::string &folder)
 {
     Standin_Archive archive{"UNITVIEW", {}, {}};
@@ -161,7 +186,7 @@ void Write_UNITVIEW_LBX(const std::string &folder)
         if (entry == 0) {
             // The production screen's panel fills the screen between its two lists, the buttons'
             // row included. The screen takes its palette, as the statistics window takes entry 1's.
-            archive.Add(Standin_With_Palette(Standin_Picture({Standin_Label(166, 200, 16, 17, "", 15, 4)}), 244, 12));
+            archive.Add(Production_Panel());
         } else if (entry == 1) {
             // The statistics window, the button background overlapping its right edge 133 rows
             // down. The hire window shows them from row 17, so that both end on the screen's last row.
@@ -173,8 +198,9 @@ void Write_UNITVIEW_LBX(const std::string &folder)
             archive.Add(
                 Standin_With_Palette(Standin_Picture({Standin_Label(238, 200, 22, 17, "Units", 15, 4)}), 244, 12));
         } else if (entry == 31 || entry == 32) {
-            // The production screen's list tabs: buildings on the left, units on the right.
-            archive.Add(Standin_Picture({Standin_Label(74, 11, entry == 31 ? 22 : 24, 17, "", 15)}));
+            // The production screen's list tabs: buildings on the left, units on the right, dark
+            // under the light names (see Production_Panel).
+            archive.Add(Standin_Picture({Standin_Label(74, 11, entry == 31 ? BUILDING_TAB : UNIT_TAB, 17, "", 15)}));
         } else if (entry == 3 || entry == 4) {
             archive.Add(Standin_Picture({Page_Arrow(entry == 3)}));
         } else if (entry == 29) {

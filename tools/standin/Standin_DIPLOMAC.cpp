@@ -4,13 +4,14 @@
 #include "Standin.h"
 #include "Standin_Text.h"
 
-// The audience with a wizard. DIPLOMAC: 0 the background (a dark hall with a light speech panel
-// at the bottom), 1 a spare card, 2..12 left and 13..23 right eyes by relation band (red for
-// hate through green for harmony, with the band's number), 24..37 talking portraits of 25 frames
-// (frame 0 the whole face, later frames only the mouth, open on even frames), 38..51 arrivals of
-// 5 frames (a growing disc in the wizard's colour). MOODWIZ: one portrait of 3 mood frames per
-// wizard, each with its word ("calm", "glad", "cross") and a square of its own colour (70, 80, 90)
-// at the bottom right. A wizard's colour follows its portrait number, as in WIZARDS.
+// The audience with a wizard. DIPLOMAC: 0 the background (a hall with a darker speech panel at the
+// bottom, under the pale words of font colour set 4: on a mid grey they stood at 3.5:1), 1 a spare
+// card, 2..12 left and 13..23 right eyes by relation band (red for hate through green for harmony,
+// with the band's number), 24..37 talking portraits of 25 frames (frame 0 the whole face, later
+// frames only the mouth, open on even frames), 38..51 arrivals of 5 frames (a growing disc in the
+// wizard's colour). MOODWIZ: one portrait of 3 mood frames per wizard, each with its word ("calm",
+// "glad", "cross") and a square of its own colour (70, 80, 90) at the bottom right. A wizard's
+// colour follows its portrait number, as in WIZARDS.
 namespace {
 
 constexpr int NUM_PORTRAITS = 14;
@@ -20,7 +21,7 @@ constexpr int PORTRAIT_H = 106;
 constexpr int TALK_FRAMES = 25;
 constexpr int ARRIVAL_FRAMES = 5;
 constexpr uint8_t HALL = 20;
-constexpr uint8_t PANEL = 24;
+constexpr uint8_t PANEL = 18;
 constexpr uint8_t FACE = 213;
 constexpr uint8_t MOUTH_OPEN = 1;
 constexpr uint8_t INK = 15;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int W = 20;
 constexpr int H = 18;
+// The dark plate under a city's letter: a near-black that no banner takes.
+constexpr uint8_t CITY_PLATE = 17;
 
 // A small labelled thing in one corner of an otherwise transparent square: its letters white in the
 // small face on a dark body, a row of it above and below them, in a box as wide as they are and a
@@ -86,7 +88,22 @@ void Write_MAPBACK_LBX(const std::string &folder)
             city.Fill_Rect(16 - half, 15 - half, 15 + half, 14 + half, 215);
             city.Fill_Rect(16 - half, 15 - half, 15 + half, 15 - half, 217);
             if (walled == 1) city.Fill_Rect(16 - half, 14 + half, 15 + half, 14 + half, 218);  // the wall
-            Standin_Print_Centred(city, "C", 4, 15);
+            // The letter on a dark plate in the middle of the box, whose banner colours frame it:
+            // white stood at 1.4:1 to 3.7:1 on the banners' bodies.
+            Standin_Frame letter(32, 30, 0);
+            Standin_Print_Centred(letter, "C", 4, 15);
+            int x1 = 32, y1 = 30, x2 = -1, y2 = -1;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (letter.pixels[(size_t)(y * 32 + x)] != 0)
+                        x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+            // The box below its top edge: columns 16 - half to 15 + half, rows 16 - half to 14 + half.
+            const int dx = (16 - half + 15 + half - x1 - x2) / 2, dy = (16 - half + 14 + half - y1 - y2) / 2;
+            city.Fill_Rect(x1 + dx - 1, y1 + dy - 1, x2 + dx + 1, y2 + dy + 1, CITY_PLATE);
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    if (letter.pixels[(size_t)(y * 32 + x)] != 0)
+                        city.pixels[(size_t)((y + dy) * 32 + x + dx)] = letter.pixels[(size_t)(y * 32 + x)];
             sizes.push_back(city);
         }
         entries[(size_t)(20 + (1 - walled))] = Standin_Picture(sizes);  // 20 walled, 21 without walls

@@ -19,8 +19,11 @@ constexpr uint8_t nature_title_ink[3] = {44, 50, 63};
 // colour 31, a pixel right and down, as every name of the set-up screens: the built-in dark grey
 // (64) under a mid grey (136), at 1.6:1 on the screens' dark grey (32), its shadow lighter than its
 // letters. Their pictures make it a light grey at 5.1:1, dimmer than the names that can be chosen
-// (7.8:1), over a near-black shadow; the pictures of the other set-up screens carry the built-in
-// colours back. The portrait's frame is colour 19, which keeps its dark grey on every screen.
+// (7.8:1); the background of the other set-up screens carries the built-in dark grey back. Every
+// set-up screen makes the shadow near-black: the mid grey, lighter than the portrait's frame (48)
+// under the wizard's name, ran into the letters of that name and of the retort line below, so that
+// they read as other words. The portrait's frame is colour 19, which keeps its dark grey on every
+// screen.
 constexpr int GREYED_INK = 20;
 constexpr int NAME_SHADOW = 31;
 constexpr uint8_t PORTRAIT_FRAME = 19;
@@ -30,15 +33,13 @@ constexpr uint8_t name_shadow[3] = {4, 4, 4};
 constexpr int CHOSEN_INK = 198;
 constexpr uint8_t chosen_ink[3] = {63, 21, 63};
 
-// The picture carrying colours 20 to 31: the built-in ones, or the light grey of the names that
-// cannot be chosen and the near-black shadow.
+// The picture carrying colours 20 to 31: the built-in ones but the near-black shadow, and with
+// greyed_light the light grey of the names that cannot be chosen.
 Bytes With_Name_Colours(Bytes picture, bool greyed_light)
 {
     picture = Standin_With_Palette(std::move(picture), GREYED_INK, NAME_SHADOW - GREYED_INK + 1);
-    if (greyed_light) {
-        Standin_Set_Palette_Colour(picture, GREYED_INK, greyed_ink);
-        Standin_Set_Palette_Colour(picture, NAME_SHADOW, name_shadow);
-    }
+    if (greyed_light) Standin_Set_Palette_Colour(picture, GREYED_INK, greyed_ink);
+    Standin_Set_Palette_Colour(picture, NAME_SHADOW, name_shadow);
     return picture;
 }
 
@@ -140,8 +141,8 @@ void Write_NEWGAME_LBX(const std::string &folder)
     archive.Add(Standin_Picture({banners}));  // 46
     // 47: the spell overlay lies under the boxes' right halves, so it draws no line of its own. It
     // carries the colour of the Nature page's title (216, the blue banner's mark on the reduced map):
-    // a pale blue, well above the mid grey (31) of the shadow under the title. The built-in blue, as
-    // light as that grey, closed the title's letters and their shadow into one blot.
+    // a pale blue. The built-in blue, as light as the built-in mid grey of the shadow under the
+    // title (31), closed the title's letters and their shadow into one blot.
     {
         Bytes overlay = Standin_With_Palette(Standin_Picture({Standin_Frame(139, 160, 0)}), NATURE_TITLE_INK, 1);
         Standin_Set_Palette_Colour(overlay, NATURE_TITLE_INK, nature_title_ink);

@@ -35,8 +35,10 @@ void Write_RAROZ_LBX(const std::string &folder)
 {
     std::vector<Bytes> entries(75);
     {
+        // The rivals' gems stand on dark panels, under which their relations to the human print in
+        // yellow (colour 190): on a mid grey it stood at 4.2:1.
         Standin_Frame screen(320, 200, 20);
-        for (int n = 0; n < 4; ++n) screen.Fill_Rect(n * 77 + 20, 0, n * 77 + 70, 62, 22);
+        for (int n = 0; n < 4; ++n) screen.Fill_Rect(n * 77 + 20, 0, n * 77 + 70, 62, 19);
         screen.Fill_Rect(20, 76, 150, 170, 18);   // the staves
         screen.Fill_Rect(166, 76, 312, 172, 18);  // the enchantments
         entries[0] = Standin_With_Palette(Standin_Packed_Picture({screen}), 0, 224);

@@ -28,8 +28,12 @@ void Put_Button(Standin_Frame &frame, int x1, int y1, int x2, int y2, const std:
 void Write_RELOAD_LBX(const std::string &folder)
 {
     std::vector<Bytes> entries(27);
-    entries[0] = Labelled(320, 200, 20, "");
-    entries[1] = Labelled(280, 180, 21, "");
+    // The historian's and the astrologer's bodies are a dark grey, on which the names in their
+    // banners' colours and the gold titles stand out: on the mid greys the blue banner's name stood
+    // at 3.0:1 and the astrologer's title at 3.7:1. (The red banner's colour, 124, is too dark to
+    // reach 4.5:1 on any body: 2.6:1 here.)
+    entries[0] = Labelled(320, 200, 18, "");
+    entries[1] = Labelled(280, 180, 18, "");
     {
         Standin_Frame map = Standin_Label(320, 200, 22, 17, "", 15);
         Put_Button(map, 285, 180, 314, 199, "Plane");
