@@ -57,6 +57,8 @@ bool m_audio_described = false;
 std::string m_audio_begin_failure;
 // 1 once the capture stopped because a file of it could not be written whole.
 int m_failed = 0;
+// Why the last start was refused, as said on standard error (without "[capture] ").
+std::string m_start_refusal;
 // The video file's lock, held from the start until the description is written at the stop (after
 // the files are closed): another run's capture into the folder is refused until then.
 int m_lock_fd = -1;
@@ -282,6 +284,13 @@ void Fail_Capture(const std::string &why)
 
 const std::string &First_Failure(void) { return !m_video.failure.empty() ? m_video.failure : m_audio.failure; }
 
+// A refused start is said once on standard error, and kept for the run's log.
+void Say_Start_Refusal(const std::string &why)
+{
+    m_start_refusal = why;
+    std::fprintf(stderr, "[capture] %s\n", why.c_str());
+}
+
 // A file of the capture opened as it stands (STU_STREAM_KEPT) and locked (STU_STREAM_LOCK): another
 // run capturing into the folder holds them. made: nothing stood under its name.
 struct Kept_File {
@@ -300,9 +309,9 @@ int Open_Kept(Kept_File *kept, const char *name, int flags)
     // What stands under the name and is not written (no regular file, or one another run writes) is
     // said by that name and the opener's reason.
     if (errno == STU_NOT_REGULAR || errno == STU_IN_USE)
-        std::fprintf(stderr, "[capture] \"%s\" %s\n", kept->path.c_str(), why.c_str());
+        Say_Start_Refusal("\"" + kept->path + "\" " + why);
     else
-        std::fprintf(stderr, "[capture] cannot open '%s' for writing: %s\n", kept->path.c_str(), why.c_str());
+        Say_Start_Refusal("cannot open '" + kept->path + "' for writing: " + why);
     return 0;
 }
 
@@ -376,6 +385,8 @@ uint64_t Platform_Capture_Frame_Count(void) { return m_frames_written; }
 
 int Platform_Capture_Failed(void) { return m_failed; }
 
+const char *Platform_Capture_Start_Refusal(void) { return m_start_refusal.c_str(); }
+
 int Platform_Capture_Start(const char *folder, int fps)
 {
     if (m_active.load()) {
@@ -383,22 +394,22 @@ int Platform_Capture_Start(const char *folder, int fps)
                      folder != nullptr ? folder : "");
         return 1;
     }
+    m_start_refusal.clear();
     if (folder == nullptr || folder[0] == '\0') {
-        std::fprintf(stderr, "[capture] no output directory given\n");
+        Say_Start_Refusal("no output directory given");
         return 1;
     }
     // Every file of the capture must have its whole path; the longest name decides.
     char longest[GRAF_PATH_MAX];
     if (!STU_GRAF_Join(longest, sizeof longest, folder, "capture_info.txt")) {
-        std::fprintf(stderr,
-                     "[capture] the folder '%s' is too long: its files' paths would be longer than %d characters\n",
-                     folder, GRAF_PATH_MAX - 1);
+        Say_Start_Refusal(std::string("the folder '") + folder + "' is too long: its files' paths would be longer than " +
+                          std::to_string(GRAF_PATH_MAX - 1) + " characters");
         return 1;
     }
     std::snprintf(m_folder, sizeof(m_folder), "%s", folder);
     m_failed = 0;
     if (!STU_GRAF_Make_Path(m_folder)) {
-        std::fprintf(stderr, "[capture] cannot make the folder '%s': %s\n", m_folder, STU_GRAF_Make_Path_Failure());
+        Say_Start_Refusal(std::string("cannot make the folder '") + m_folder + "': " + STU_GRAF_Make_Path_Failure());
         m_failed = 1;
         return 1;
     }
@@ -417,8 +428,7 @@ int Platform_Capture_Start(const char *folder, int fps)
     // and why; the one begun here is dropped, and written at the first frame.
     STU_Atomic_Write info;
     if (!Begin_Info(&info)) {
-        std::fprintf(stderr, "[capture] cannot write '%s': %s\n", Join("capture_info.txt").c_str(),
-                     STU_File_Last_Failure());
+        Say_Start_Refusal("cannot write '" + Join("capture_info.txt") + "': " + STU_File_Last_Failure());
         Drop_Kept(&video);
         Drop_Kept(&audio);
         m_failed = 1;

@@ -31,6 +31,8 @@ int Platform_Capture_Active(void);
 // and the sound, the WAV header's sizes at the stop, capture_info.txt, each flush and close): said
 // once on standard error, "[capture] failed at frame N: ...", and never as stopped.
 int Platform_Capture_Failed(void);
+// Why the last start was refused, as said on standard error ("" when it started).
+const char *Platform_Capture_Start_Refusal(void);
 void Platform_Capture_Video_Frame(const uint8_t *pixels, int width, int height, const uint8_t *palette_rgba);
 void Platform_Capture_Set_Audio_Format(int frequency, int channels, int bits, int is_float);
 // Runs on the mixer's audio thread.

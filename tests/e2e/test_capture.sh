@@ -128,7 +128,7 @@ TOLVA_PERF="$E2E_TMP/perf.pipe" TOLVA_INPUT_METRICS="$E2E_TMP/metrics.folder" \
 expect_rc 4
 expect_in_file "$ERR" "[capture] \"$PIPED/audio.wav\" is not a regular file (a named pipe); it is left as it is"
 [ "$(grep -c "^\[capture\]" "$ERR")" -eq 1 ] || fail "the refused capture was not said once: $(cat "$ERR")"
-expect_in_file "$LOG" "capture: failed; \"$PIPED\" does not hold the capture whole"
+expect_in_file "$LOG" "capture: not started in \"$PIPED\": \"$PIPED/audio.wav\" is not a regular file (a named pipe); it is left as it is"
 cmp -s "$RAW" "$PIPED/video_rgb24.raw" && cmp -s "$INFO" "$PIPED/capture_info.txt" ||
   fail "the earlier capture was not left as it was"
 expect_in_file "$ERR" "Tolva: could not write \"$E2E_TMP/perf.pipe\": \"$E2E_TMP/perf.pipe\" is not a regular file (a named pipe); it is left as it is"
