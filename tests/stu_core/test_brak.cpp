@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <string>
@@ -199,6 +200,27 @@ TEST(CrashReporterDeathTest, FaultWhileReportingExitsWithThree)
             abort();
         },
         testing::ExitedWithCode(3), "");
+}
+
+// A call through a wild pointer leaves the instruction pointer in unmapped memory, where the
+// unwinder faults while it walks the stack: the report goes on without its back-trace, the handler
+// before it still runs (a sanitizer's report), and the process ends by its signal, not by the exit
+// code of a fault while reporting.
+TEST(CrashReporterDeathTest, AJumpIntoUnmappedMemoryEndsByItsSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    EXPECT_EXIT(
+        {
+            Start_Log_And_Report(dir);
+            using Function = void (*)(void);
+            volatile std::uintptr_t address = 0x10;
+            reinterpret_cast<Function>(address)();
+        },
+        testing::KilledBySignal(SIGSEGV), "\\[stu-brak\\] SIGSEGV \\(invalid memory access\\)");
+    std::ifstream log(dir.path + "/tolva_log_new.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[FATAL]"), std::string::npos);
 }
 
 // Standard error a full pipe nobody reads (a traced run's draws filled it), with or without a quit
