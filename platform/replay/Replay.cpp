@@ -327,6 +327,14 @@ int Peek_Frame(void)
         if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
         return 0;
     }
+    // A frame line out of its place (one taken out or doubled), or with more than the one key a
+    // recording keeps, is no line a recording writes: the state lines compared show the index the
+    // line gives and the first key only, so its playback would pass for the recorded one.
+    if (index != m_play_next_index || key_count > 1) {
+        Log_Printf(m_play_log, "PEEK FAIL: frame %u holds a line no recording writes: %s", m_play_next_index, line);
+        if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
+        return 0;
+    }
     // A damaged line cannot put the pointer off the 320 x 200 screen.
     m_peek = Replay_Frame{1,       index,       timestamp, Clamp(x, 0, 319), Clamp(y, 0, 199),
                           buttons, key_pressed, key_count, packed_key,       delta};

@@ -486,6 +486,49 @@ TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
     }
 }
 
+// The state lines show the index and time each frame line gives, so a frame line out of its place
+// would pass for the recorded one: a frame taken out of a run of no change, with the last one
+// doubled to keep the count, plays each later input a pass early under the recorded indices. A
+// key count above 1, which no recording writes either, plays as 1. Each ends the playback there.
+TEST_F(Replay, FrameLinesNoRecordingWritesEndThePlayback)
+{
+    const std::string path = dir / "moved.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0, {113 | (113 << 8)});
+    Platform_Record_Stop();
+    const std::string recorded = Read_Text(path);
+    const size_t second = recorded.find("\n1,") + 1;
+    const size_t third = recorded.find("\n2,") + 1;
+    const size_t last = recorded.find("\n3,") + 1;
+    const size_t key = recorded.find(",1,29041\n");
+    ASSERT_NE(key, std::string::npos) << recorded;
+    struct Case {
+        const char *name;
+        std::string text;
+        int verdict;
+    };
+    const Case cases[] = {
+        {"as recorded", recorded, REPLAY_VERDICT_MATCH},
+        {"a frame taken out, the last doubled",
+         recorded.substr(0, second) + recorded.substr(third) + recorded.substr(last), REPLAY_VERDICT_INCOMPLETE},
+        {"a key count of 2", recorded.substr(0, key) + ",2,29041\n" + recorded.substr(key + 9),
+         REPLAY_VERDICT_INCOMPLETE},
+    };
+    for (const Case &c : cases) {
+        Write_Text(path, c.text);
+        Log_Capture log;
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.name;
+        while (Replay_Inject_Frame() == 1) {
+        }
+        const std::string text = log.Finish();
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, c.verdict) << c.name << text;
+        EXPECT_EQ(text.find("PERFECT MATCH") != std::string::npos, c.verdict == REPLAY_VERDICT_MATCH) << c.name;
+    }
+}
+
 TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
 {
     auto line = [](int i, int x) {
