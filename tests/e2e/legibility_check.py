@@ -171,10 +171,17 @@ SCREENS = {
         ("dark_shadowed", "unit's name", 240, 4, 313, 14, (160, 160, 252)),
     ],
     "production_units": [],
-    # The historian's chart: the blue banner's name (Vessa's) below the human's; the astrologer's
-    # title.
-    "historian": [("dark_shadowed", "rival's name", 8, 30, 40, 39, (92, 132, 252))],
+    # The historian's chart: the blue banner's name (Vessa's) below the human's and the red
+    # banner's (Korvath's) below it, in the light red the chart's background gives it; the
+    # astrologer's title.
+    "historian": [
+        ("dark_shadowed", "blue rival's name", 8, 30, 40, 39, (92, 132, 252)),
+        ("dark_shadowed", "red rival's name", 8, 41, 45, 49, (252, 84, 72)),
+    ],
     "astrologer": [("dark_shadowed", "title", 105, 18, 210, 28, (208, 180, 0))],
+    # The main screen just after the historian, which leaves its light red: the walking icon's
+    # white letters on the icon's body, in the red banner's colour.
+    "main_after_historian": [("text", "walking icon's letters", 307, 168, 316, 174)],
     # A hero's statistics: the empty item slot shows the kind of item it takes and the page arrows
     # are arrows, neither a numbered label; they stand left of the button box, which shows whole.
     "hero_view": [

@@ -108,9 +108,12 @@ shot alchemy "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 
 # printed raised, read back on their own.
 shot question_box CAPITAL_UNITS.GAM --continue --also main_moves_one -- "wait_screen Main_Screen 10s" "wait 10f" \
   "fkey 8" "wait 20f" "exit:key n" "exit:wait 10f" "exit:quit"
-# The historian's chart and the astrologer's status, from the stand-in SAVE1.GAM, where Vessa is met.
-shot historian "$TOLVA_DATA_DIR/SAVE1.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 4" "wait 20f" \
+# The historian's chart, from the stand-in SAVE9.GAM, where Vessa and Korvath are met, and the
+# main screen after it, where the walking icon shows; the astrologer's status from SAVE1.GAM.
+shot historian "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 4" "wait 20f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
+shot main_after_historian "$TOLVA_DATA_DIR/SAVE9.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 4" \
+  "wait 20f" "escape" "wait 20f" "exit:quit"
 shot astrologer "$TOLVA_DATA_DIR/SAVE1.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 5" "wait 20f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
 # Selection boxes whose words go on past a tab: the advisor list and the tax collector's rates.

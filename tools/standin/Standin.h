@@ -155,6 +155,12 @@ constexpr uint8_t STANDIN_BUTTON_INK = 16;
 // A locked or greyed button's face and word: a mid grey on a dark grey, 5.4:1.
 constexpr uint8_t STANDIN_LOCKED_FACE = 18;
 constexpr uint8_t STANDIN_LOCKED_INK = 25;
+// The historian prints the red banner's name in colour 124, which the built-in palette holds as a
+// dark red, at 2.6:1 on the screen's dark grey body; its background makes it a light red, at 5.0:1.
+// The screen leaves it so: the main screen's Spells button, drawn on every frame of it, carries the
+// dark red back, on which the walking icon (body 124) prints its white letters.
+constexpr uint8_t STANDIN_RED_BANNER_INK = 124;
+constexpr uint8_t standin_historian_red_ink[3] = {63, 21, 18};
 // The picture carrying colours 1 to 6: the pale blue of nobody's enchantment, then the built-in ones
 // up to the deep brown of the lines' shadow.
 Bytes Standin_With_Pale_Nobody_Ink(Bytes picture);

@@ -79,6 +79,9 @@ void Write_MAIN_LBX(const std::string &folder)
     // button, drawn on every frame of the main screen and the casting prompt, brings the dark blue
     // back before the first frame after them shows.
     entries[1] = Standin_With_Palette(entries[1], STANDIN_CITY_NOBODY_INK, 1);
+    // So does the Spells button with the red banner's colour, which the historian makes a light red:
+    // the walking icon's white letters stand on it at 6.0:1, on the light red at 3.2:1.
+    entries[2] = Standin_With_Palette(entries[2], STANDIN_RED_BANNER_INK, 1);
     static const char *action_words[4] = {"Done", "Patrol", "Wait", "Build"};
     for (int b = 0; b < 4; ++b) {
         entries[(size_t)(8 + b)] = Standin_Word_Button(33, 10, 46, action_words[b], 3, STANDIN_BUTTON_INK);

@@ -30,9 +30,15 @@ void Write_RELOAD_LBX(const std::string &folder)
     std::vector<Bytes> entries(27);
     // The historian's and the astrologer's bodies are a dark grey, on which the names in their
     // banners' colours and the gold titles stand out: on the mid greys the blue banner's name stood
-    // at 3.0:1 and the astrologer's title at 3.7:1. (The red banner's colour, 124, is too dark to
-    // reach 4.5:1 on any body: 2.6:1 here.)
-    entries[0] = Labelled(320, 200, 18, "");
+    // at 3.0:1 and the astrologer's title at 3.7:1. The red banner's colour, 124, is too dark for
+    // any body (2.6:1 here): the historian's background, whose colours the screen takes, makes it a
+    // light red, at 5.0:1 (the main screen's Spells button brings the dark red back).
+    {
+        Bytes historian = Standin_With_Palette(
+            Standin_Packed_Picture({Standin_Label(320, 200, 18, 17, "", 15, 4)}), STANDIN_RED_BANNER_INK, 1);
+        Standin_Set_Palette_Colour(historian, STANDIN_RED_BANNER_INK, standin_historian_red_ink);
+        entries[0] = historian;
+    }
     entries[1] = Labelled(280, 180, 18, "");
     {
         Standin_Frame map = Standin_Label(320, 200, 22, 17, "", 15);
