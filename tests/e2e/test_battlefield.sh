@@ -16,6 +16,22 @@ SAVE="$TOLVA_DATA_DIR/SAVE9.GAM"
 "$TOOL" --load "$SAVE" --x 20 --y 15 --plane 0 --attacker 5 --out "$E2E_TMP/two.txt" || fail "the second run failed"
 cmp -s "$E2E_TMP/one.txt" "$E2E_TMP/two.txt" || fail "two runs for one square differ"
 
+# Both developers' tools: --help shows the usage alone, and an option given last without its value
+# is named.
+for tool in tolva_battlefield tolva_worldgen; do
+  set +e
+  "$TOLVA_BUILD_DIR/$tool" --help 2>"$E2E_TMP/help.err"
+  help_rc=$?
+  "$TOLVA_BUILD_DIR/$tool" --out 2>"$E2E_TMP/bare.err"
+  bare_rc=$?
+  set -e
+  [ "$help_rc" -eq 2 ] && [ "$(cat "$E2E_TMP/help.err")" = "$(grep "^usage: $tool " "$E2E_TMP/help.err")" ] ||
+    fail "$tool --help: exit $help_rc, said: $(cat "$E2E_TMP/help.err")"
+  [ "$bare_rc" -eq 2 ] && grep -qx "$tool: --out lacks its value" "$E2E_TMP/bare.err" ||
+    fail "$tool --out: exit $bare_rc, said: $(cat "$E2E_TMP/bare.err")"
+done
+pass "the tools' --help shows the usage alone, and an option without its value is named"
+
 # refused_out LIMIT OUT REASON: a run under the file size limit LIMIT (none when empty) that cannot
 # write OUT says OUT with REASON, fails and leaves no temporary. As root a read-only folder is
 # writable: a folder under a regular file stands for a folder that cannot be written.

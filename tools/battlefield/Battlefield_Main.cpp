@@ -27,12 +27,14 @@
 
 namespace {
 
+// why: what is wrong with the command line, said before the usage; null when the usage was asked
+// for (--help). Standard error and exit code 2 either way, as tolva_standin does.
 int Usage(const char *why)
 {
+    if (why != nullptr) fprintf(stderr, "tolva_battlefield: %s\n", why);
     fprintf(stderr,
-            "tolva_battlefield: %s\nusage: tolva_battlefield --load SAVE --x 0..59 --y 0..39 --plane 0..1 "
-            "[--attacker UNIT ...] --out FILE\n",
-            why);
+            "usage: tolva_battlefield --load SAVE --x 0..59 --y 0..39 --plane 0..1 "
+            "[--attacker UNIT ...] --out FILE\n");
     return 2;
 }
 
@@ -97,7 +99,11 @@ int main(int argc, char **argv)
     long x = -1, y = -1, plane = -1;
     std::vector<int16_t> attackers;
     for (int i = 1; i < argc; i++) {
-        if (i + 1 >= argc) return Usage("an option lacks its value");
+        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Usage(nullptr);
+        if (i + 1 >= argc) {
+            const std::string why = std::string(argv[i]) + " lacks its value";
+            return Usage(why.c_str());
+        }
         const char *option = argv[i];
         const char *value = argv[++i];
         long number = 0;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "STU_File.h"
@@ -38,12 +39,14 @@ struct Option {
     bool given;
 };
 
+// why: what is wrong with the command line, said before the usage; null when the usage was asked
+// for (--help). Standard error and exit code 2 either way, as tolva_standin does.
 int Usage(const char *why)
 {
+    if (why != nullptr) fprintf(stderr, "tolva_worldgen: %s\n", why);
     fprintf(stderr,
-            "tolva_worldgen: %s\nusage: tolva_worldgen --seed N --landsize 0..2 --magic 0..2 --difficulty 0..4 "
-            "--opponents 1..4 --wizard 0..13 --race 0..13 --banner 0..4 --out FILE\n",
-            why);
+            "usage: tolva_worldgen --seed N --landsize 0..2 --magic 0..2 --difficulty 0..4 "
+            "--opponents 1..4 --wizard 0..13 --race 0..13 --banner 0..4 --out FILE\n");
     return 2;
 }
 
@@ -75,7 +78,11 @@ int main(int argc, char **argv)
     };
     const char *out = nullptr;
     for (int i = 1; i < argc; i++) {
-        if (i + 1 >= argc) return Usage("an option lacks its value");
+        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Usage(nullptr);
+        if (i + 1 >= argc) {
+            const std::string why = std::string(argv[i]) + " lacks its value";
+            return Usage(why.c_str());
+        }
         if (strcmp(argv[i], "--out") == 0) {
             out = argv[++i];
             continue;
