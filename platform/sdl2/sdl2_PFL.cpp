@@ -977,6 +977,12 @@ uint64_t DBG_Frame_Count(void) { return m_frame_counter; }
 
 void sdl2_PFL_Shutdown(void)
 {
+    // A quit signal that came while the program was already on its way out never reaches an event
+    // pass: the log still says it came.
+    if (m_quit_signal != 0) {
+        m_quit_signal = 0;
+        PFL_LOG(SEV_INFO, "graphics: a quit signal came while the program was ending");
+    }
     if (m_cursor != nullptr) {
         SDL_FreeCursor(m_cursor);
         m_cursor = nullptr;

@@ -141,6 +141,31 @@ TEST(Quit_Signal_Death, ASignalAfterSdlStoppedLetsTheProgramEndItsOwnWay)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A signal that comes while the program ends (its screens done, the platform shut down) is never
+// taken at an event pass: the program ends its own way, and the log says the signal came.
+TEST(Quit_Signal_Death, ASignalWhileTheProgramEndsIsSaidInTheLog)
+{
+    // Forked without a new start, so the child writes its log where this test reads it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Test_Temp_Dir dir;
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            Platform_Install_Quit_Signals();
+            SDL_Init(SDL_INIT_EVENTS);
+            std::raise(SIGTERM);
+            Shutdown_Platform();
+            STU_Log_Flush_All();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Count_Occurrences(Read_Text(dir / "tolva_log_new.txt"),
+                                "graphics: a quit signal came while the program was ending\n"),
+              1u);
+}
+
 // A second signal ends the process at once, wherever it is: a loop that never comes to the event
 // pass, or a program already on its way out. It says what the run leaves unfinished (a recording,
 // a capture), and nothing of what was finished or given up.
