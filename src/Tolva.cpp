@@ -539,7 +539,8 @@ int Tolva_Main(int argc, char **argv)
     // Each failure has been said where it happened, the capture's on standard error: the log
     // keeps that it failed too, and why a start was refused (what stood in the folder is left).
     if (capture_failed)
-        STU_LOG(SEV_ERROR, LC_TOLVA, "capture: not started in \"%s\": %s", capture_dir, Platform_Capture_Start_Refusal());
+        STU_LOG(SEV_ERROR, LC_TOLVA, "capture: not started in \"%s\": %s", capture_dir,
+                Platform_Capture_Start_Refusal());
     else if (Platform_Capture_Failed())
         STU_LOG(SEV_ERROR, LC_TOLVA, "capture: failed; \"%s\" does not hold the capture whole", capture_dir);
     if (status == 0 && (record_refused || Platform_Record_Failed() || capture_failed || Platform_Capture_Failed()))

@@ -402,8 +402,9 @@ int Platform_Capture_Start(const char *folder, int fps)
     // Every file of the capture must have its whole path; the longest name decides.
     char longest[GRAF_PATH_MAX];
     if (!STU_GRAF_Join(longest, sizeof longest, folder, "capture_info.txt")) {
-        Say_Start_Refusal(std::string("the folder '") + folder + "' is too long: its files' paths would be longer than " +
-                          std::to_string(GRAF_PATH_MAX - 1) + " characters");
+        Say_Start_Refusal(std::string("the folder '") + folder +
+                          "' is too long: its files' paths would be longer than " + std::to_string(GRAF_PATH_MAX - 1) +
+                          " characters");
         return 1;
     }
     std::snprintf(m_folder, sizeof(m_folder), "%s", folder);

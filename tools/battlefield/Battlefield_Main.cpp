@@ -32,9 +32,8 @@ namespace {
 int Usage(const char *why)
 {
     if (why != nullptr) fprintf(stderr, "tolva_battlefield: %s\n", why);
-    fprintf(stderr,
-            "usage: tolva_battlefield --load SAVE --x 0..59 --y 0..39 --plane 0..1 "
-            "[--attacker UNIT ...] --out FILE\n");
+    fprintf(stderr, "usage: tolva_battlefield --load SAVE --x 0..59 --y 0..39 --plane 0..1 "
+                    "[--attacker UNIT ...] --out FILE\n");
     return 2;
 }
 

@@ -34,8 +34,8 @@ void Write_RELOAD_LBX(const std::string &folder)
     // any body (2.6:1 here): the historian's background, whose colours the screen takes, makes it a
     // light red, at 5.0:1 (the main screen's Spells button brings the dark red back).
     {
-        Bytes historian = Standin_With_Palette(
-            Standin_Packed_Picture({Standin_Label(320, 200, 18, 17, "", 15, 4)}), STANDIN_RED_BANNER_INK, 1);
+        Bytes historian = Standin_With_Palette(Standin_Packed_Picture({Standin_Label(320, 200, 18, 17, "", 15, 4)}),
+                                               STANDIN_RED_BANNER_INK, 1);
         Standin_Set_Palette_Colour(historian, STANDIN_RED_BANNER_INK, standin_historian_red_ink);
         entries[0] = historian;
     }

@@ -44,9 +44,8 @@ struct Option {
 int Usage(const char *why)
 {
     if (why != nullptr) fprintf(stderr, "tolva_worldgen: %s\n", why);
-    fprintf(stderr,
-            "usage: tolva_worldgen --seed N --landsize 0..2 --magic 0..2 --difficulty 0..4 "
-            "--opponents 1..4 --wizard 0..13 --race 0..13 --banner 0..4 --out FILE\n");
+    fprintf(stderr, "usage: tolva_worldgen --seed N --landsize 0..2 --magic 0..2 --difficulty 0..4 "
+                    "--opponents 1..4 --wizard 0..13 --race 0..13 --banner 0..4 --out FILE\n");
     return 2;
 }
 
