@@ -436,6 +436,28 @@ std::string With_Key_Count(std::string text, int index)
     return text;
 }
 
+// A replay file's text as written to path, and the verdict its playback must reach.
+struct Judged_Case {
+    const char *name;
+    std::string text;
+    int verdict;
+};
+
+// Plays the case's text from path to its end, expects its verdict (said as "PERFECT MATCH" only for
+// a match), and gives the log of the playback and its comparison.
+std::string Play_Judged(const std::string &path, const Judged_Case &c)
+{
+    Write_Text(path, c.text);
+    Log_Capture log;
+    EXPECT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.name;
+    while (Replay_Inject_Frame() == 1) {
+    }
+    const std::string text = log.Finish();
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, c.verdict) << c.name << text;
+    EXPECT_EQ(text.find("PERFECT MATCH") != std::string::npos, c.verdict == REPLAY_VERDICT_MATCH) << c.name;
+    return text;
+}
+
 }  // namespace
 
 // The game takes the keys the file holds: a playback whose key differs from the recorded one (the
@@ -452,12 +474,7 @@ TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
     Platform_Record_Stop();
     const std::string recorded = Read_Text(path);
     ASSERT_EQ(Count_Occurrences(recorded, ",1,29041\n"), 2u) << recorded;
-    struct Case {
-        const char *name;
-        std::string text;
-        int verdict;
-    };
-    const Case cases[] = {
+    const Judged_Case cases[] = {
         {"as recorded", recorded, REPLAY_VERDICT_MATCH},
         {"its first key changed to r",
          recorded.substr(0, recorded.find(",1,29041\n")) + ",1,29042\n" +
@@ -468,15 +485,8 @@ TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
         {"cut before its last key field", recorded.substr(0, recorded.size() - 6), REPLAY_VERDICT_INCOMPLETE},
         {"a key count given to a frame of no key", With_Key_Count(recorded, 2), REPLAY_VERDICT_INCOMPLETE},
     };
-    for (const Case &c : cases) {
-        Write_Text(path, c.text);
-        Log_Capture log;
-        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.name;
-        while (Replay_Inject_Frame() == 1) {
-        }
-        const std::string text = log.Finish();
-        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, c.verdict) << c.name << text;
-        EXPECT_EQ(text.find("PERFECT MATCH") != std::string::npos, c.verdict == REPLAY_VERDICT_MATCH) << c.name;
+    for (const Judged_Case &c : cases) {
+        const std::string text = Play_Judged(path, c);
         if (c.verdict == REPLAY_VERDICT_MISMATCH) {
             EXPECT_EQ(Platform_Replay_Last_Result()->mismatches, 1) << c.name;
             // The lines shown are the states compared, key codes and all.
@@ -505,28 +515,14 @@ TEST_F(Replay, FrameLinesNoRecordingWritesEndThePlayback)
     const size_t last = recorded.find("\n3,") + 1;
     const size_t key = recorded.find(",1,29041\n");
     ASSERT_NE(key, std::string::npos) << recorded;
-    struct Case {
-        const char *name;
-        std::string text;
-        int verdict;
-    };
-    const Case cases[] = {
+    const Judged_Case cases[] = {
         {"as recorded", recorded, REPLAY_VERDICT_MATCH},
         {"a frame taken out, the last doubled",
          recorded.substr(0, second) + recorded.substr(third) + recorded.substr(last), REPLAY_VERDICT_INCOMPLETE},
         {"a key count of 2", recorded.substr(0, key) + ",2,29041\n" + recorded.substr(key + 9),
          REPLAY_VERDICT_INCOMPLETE},
     };
-    for (const Case &c : cases) {
-        Write_Text(path, c.text);
-        Log_Capture log;
-        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.name;
-        while (Replay_Inject_Frame() == 1) {
-        }
-        const std::string text = log.Finish();
-        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, c.verdict) << c.name << text;
-        EXPECT_EQ(text.find("PERFECT MATCH") != std::string::npos, c.verdict == REPLAY_VERDICT_MATCH) << c.name;
-    }
+    for (const Judged_Case &c : cases) Play_Judged(path, c);
 }
 
 TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
