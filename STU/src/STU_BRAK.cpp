@@ -10,6 +10,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "STU_GRAF.h"
@@ -30,11 +31,14 @@
 namespace {
 
 volatile sig_atomic_t m_handling = 0;
-// While the back-trace is taken: a fault of the unwinder itself (an instruction pointer left in
-// unmapped memory by a call through a wild pointer, whose bytes it reads) returns here, and the
-// report goes on without the back-trace.
-volatile sig_atomic_t m_taking_back_trace = 0;
+// The thread taking the back-trace, 0 while none does: a fault of the unwinder itself in that
+// thread (an instruction pointer left in unmapped memory by a call through a wild pointer, whose
+// bytes it reads) returns here, and the report goes on without the back-trace. A fault of any other
+// thread meanwhile is a second fault.
+volatile sig_atomic_t m_back_trace_thread = 0;
 sigjmp_buf m_back_trace_fault;
+
+sig_atomic_t This_Thread(void) { return (sig_atomic_t)syscall(SYS_gettid); }
 int m_installed = 0;
 
 // Report lines are prepared before any fault: the handler only copies bytes and calls write(2),
@@ -146,8 +150,8 @@ void Say_Back_Trace(void *const *frames, int count)
 // pipe nobody reads never holds the process from its end.
 void Crash_Handler(int signal_number, siginfo_t *info, void *)
 {
-    if (m_handling && m_taking_back_trace) {
-        m_taking_back_trace = 0;
+    if (m_handling && m_back_trace_thread != 0 && m_back_trace_thread == This_Thread()) {
+        m_back_trace_thread = 0;
         siglongjmp(m_back_trace_fault, 1);
     }
     if (m_handling) _exit(3);
@@ -203,14 +207,14 @@ void Crash_Handler(int signal_number, siginfo_t *info, void *)
     // The two innermost frames are the handler's own.
     void *frames[64];
     volatile int count = 0;
-    m_taking_back_trace = 1;
+    m_back_trace_thread = This_Thread();
     if (sigsetjmp(m_back_trace_fault, 1) == 0) {
         count = backtrace(frames, 64);
     } else {
         static const char no_trace[] = "[stu-brak] no back-trace: the stack could not be walked\n";
         STU_Log_Say_On_Stderr(no_trace, sizeof no_trace - 1);
     }
-    m_taking_back_trace = 0;
+    m_back_trace_thread = 0;
     if (count > 2) Say_Back_Trace(frames + 2, count - 2);
 
     // What handled the signal before writes its own report (a sanitizer's), straight to standard
