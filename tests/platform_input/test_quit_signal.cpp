@@ -39,6 +39,17 @@ void Wait_Until_Asleep(pid_t id)
     }
 }
 
+// A death test's child with its log in dir, the quit signals installed and SDL's events started;
+// an alarm ends it should it wait for ever.
+void Start_Logged_Child(const Test_Temp_Dir &dir)
+{
+    alarm(30);
+    setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+    STU_Log_Startup(nullptr);
+    Platform_Install_Quit_Signals();
+    SDL_Init(SDL_INIT_EVENTS);
+}
+
 // A screen loop that never looks at the quit.
 [[noreturn]] void Loop_Forever(void)
 {
@@ -150,11 +161,7 @@ TEST(Quit_Signal_Death, ASignalWhileTheProgramEndsIsSaidInTheLog)
     Test_Temp_Dir dir;
     EXPECT_EXIT(
         {
-            alarm(30);
-            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-            STU_Log_Startup(nullptr);
-            Platform_Install_Quit_Signals();
-            SDL_Init(SDL_INIT_EVENTS);
+            Start_Logged_Child(dir);
             std::raise(SIGTERM);
             Shutdown_Platform();
             STU_Log_Flush_All();
@@ -273,11 +280,7 @@ TEST(Quit_Signal_Death, AQuitIsSaidInTheLogWhenItsRingIsFull)
         Test_Temp_Dir dir;
         EXPECT_EXIT(
             {
-                alarm(30);
-                setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
-                STU_Log_Startup(nullptr);
-                Platform_Install_Quit_Signals();
-                SDL_Init(SDL_INIT_EVENTS);
+                Start_Logged_Child(dir);
                 Platform_Services services = {};
                 if (c.taken) services.quit_requested = Ignore_Quit;
                 Platform_Set_Services(services);
