@@ -465,11 +465,12 @@ SCREENS["city_red_banner"] = [("dark_shadowed", "Wall of Fire", 136, 57, 182, 64
 
 
 # Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
-# tesseract finds, 6 a block of lines, 7 one line, 11 words scattered, 13 a raw line) and the words: the box is
-# enlarged four times and kept for tesseract (see read_back.sh), which must read at least 90 per
-# cent of the words. On the screens with dark bodies the light words are kept as the eye picks
-# them out: the pixels of at least half the full lightness black, the others (bodies, shadows)
-# white. The screens of AS_SHOWN, whose words are dark on light buttons, are kept in their colours.
+# tesseract finds, 6 a block of lines, 7 one line, 11 words scattered, 13 a raw line) and the
+# words: the box is enlarged four times and kept for tesseract (see read_back.sh), which must read
+# at least 90 per cent of the words. On the screens with dark bodies the light words are kept as
+# the eye picks them out: the pixels of at least half the full lightness black, the others
+# (bodies, shadows) white. The screens of AS_SHOWN, whose words are dark on light buttons, are
+# kept in their colours.
 READ = {
     "advisors": ((100, 30, 220, 165), 6, "Select An Advisor Surveyor (F1) Cartographer (F2) Apprentice (F3) Historian (F4) "
                  "Astrologer (F5) Chancellor (F6) Tax Collector (F7) Grand Vizier (F8) Mirror (F9)"),

@@ -44,8 +44,8 @@ pass "a pipe put under the profile's name during the run is left as it is, said 
 # the clone lies (the traced lines name their source files by the paths the build gave them, so a
 # longer path fills the pipe sooner) and however fast the build, the signal comes while the world
 # is made, and the quit is said in the log all the same (at a longer path the draws fill the log's
-# ring between two event passes; a full ring is covered at any path by the unit tests). The simulated clock: the grace after the quit counts the game's frames, not the
-# machine's speed.
+# ring between two event passes; a full ring is covered at any path by the unit tests). The
+# simulated clock: the grace after the quit counts the game's frames, not the machine's speed.
 FIFO="$E2E_TMP/stderr.fifo"
 TAKEN="$E2E_TMP/stderr.taken"
 mkfifo "$FIFO"
