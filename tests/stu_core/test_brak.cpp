@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <string>
@@ -218,9 +217,7 @@ TEST(CrashReporterDeathTest, AJumpIntoUnmappedMemoryEndsByItsSignal)
             reinterpret_cast<Function>(address)();
         },
         testing::KilledBySignal(SIGSEGV), "\\[stu-brak\\] SIGSEGV \\(invalid memory access\\)");
-    std::ifstream log(dir.path + "/tolva_log_new.txt");
-    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[FATAL]"), std::string::npos);
+    EXPECT_NE(Read_Text(dir / "tolva_log_new.txt").find("[FATAL]"), std::string::npos);
 }
 
 // Standard error a full pipe nobody reads (a traced run's draws filled it), with or without a quit
