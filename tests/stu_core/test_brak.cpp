@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <string>
@@ -54,10 +53,10 @@ TEST(CrashReporterDeathTest, TheLogHoldsOneCrashLineAndStandardErrorNamesIt)
             abort();
         },
         testing::KilledBySignal(SIGABRT), "\\[stu-brak\\] the log of this run: " + dir.path + "/tolva_log_new.txt");
-    std::ifstream log(dir.path + "/tolva_log_new.txt");
-    int crash_lines = 0;
-    for (std::string line; std::getline(log, line);) crash_lines += line.find("SIGABRT") != std::string::npos;
-    EXPECT_EQ(crash_lines, 1);
+    const std::string log = Read_Text(dir / "tolva_log_new.txt");
+    const size_t first = log.find("SIGABRT");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("SIGABRT", first + 1), std::string::npos) << log;
 }
 
 // The files being written when the crash comes are said as not whole, after where the log is and
