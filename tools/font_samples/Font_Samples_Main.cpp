@@ -6,7 +6,7 @@
 // SCALE x SCALE (SCALE 0: the scale that makes the text about 18 pixels tall, the size a reader
 // of print reads best), in the colours of the palette (FONTS.LBX entry palette + 2); a palette
 // "N+ARCHIVE.LBX:ENTRY" takes on top of palette N the colours the archive's picture carries (the
-// archive beside FONTS_LBX).
+// archive beside FONTS_LBX). It logs to tolva_font_samples_log_new.txt beside the game's logs.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -24,6 +24,7 @@
 #include "Pictures.h"
 #include "STU_File.h"
 #include "STU_LE.h"
+#include "STU_Log.h"
 #include "STU_Wrappers.h"
 #include "Video.h"
 
@@ -182,6 +183,10 @@ int main(int argc, char **argv)
     // A tool without a window: a write that fails is said on standard error by its writer.
     STU_File_Start_Program(1);
     if (argc != 6) return Fail("usage: tolva_font_samples FONTS_LBX COMBINATIONS OUT_DIR SCALE TEXT");
+    // A log of its own beside the game's, which also ends with the signal of a crash.
+    STU_Log_Set_File_Stem("tolva_font_samples_log");
+    STU_Log_Use_State_Dir();
+    STU_Log_Startup(nullptr);
     std::vector<unsigned char> lbx;
     std::vector<std::string> combinations;
     bool empty = false;

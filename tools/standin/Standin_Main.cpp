@@ -1,7 +1,9 @@
 // tolva_standin FOLDER: writes the stand-in installation into FOLDER (created if needed).
+// It logs to tolva_standin_log_new.txt beside the game's logs.
 #include <cstdio>
 
 #include "STU_File.h"
+#include "STU_Log.h"
 #include "Standin.h"
 #include "Standin_Overland.h"
 
@@ -14,6 +16,10 @@ int main(int argc, char **argv)
     }
     // A write that fails is said on standard error by its writer.
     STU_File_Start_Program(1);
+    // A log of its own beside the game's, which also ends with the signal of a crash.
+    STU_Log_Set_File_Stem("tolva_standin_log");
+    STU_Log_Use_State_Dir();
+    STU_Log_Startup(nullptr);
     std::string folder = argv[1];
     Standin_Make_Folder(folder);
 
