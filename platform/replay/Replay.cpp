@@ -282,8 +282,8 @@ int Peek_Frame(void)
         return 0;
     }
     char line[STU_LINE_MAX];
+    int refused = 0;
     for (;;) {
-        int refused = 0;
         if (!STU_Read_Line(m_play_file, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED)) {
             Log_Printf(m_play_log, "PEEK FAIL: fgets returned NULL (frame_index=%u, ftell=%ld, feof=%d, ferror=%d)\n",
                        m_play_next_index, ftell(m_play_file), feof(m_play_file), ferror(m_play_file));
@@ -301,7 +301,23 @@ int Peek_Frame(void)
         }
         if (line[0] != '#' && line[0] != '\n' && line[0] != '\r') break;
     }
-    // Fields a short line lacks read as 0.
+    // Its fields end at the NUL byte: what follows it would go unread.
+    if (refused != 0) {
+        Log_Printf(m_play_log, "PEEK FAIL: the line of frame %u %s\n", m_play_next_index,
+                   STU_Line_Refusal_Text(refused));
+        return 0;
+    }
+    // A frame line is played only whole, as a recording writes it: every field, the key count too,
+    // the key it announces, then the line end ("\r\n" in a file copied through another system).
+    // A line without its end is the file's last, cut inside it wherever the cut fell: its fields
+    // may read whole ("...,0,0," cut after the key pressed), and its key may be cut short.
+    if (strchr(line, '\n') == nullptr) {
+        Log_Printf(m_play_log, "PEEK FAIL: the line of frame %u was cut (it has no line end): %s\n", m_play_next_index,
+                   line);
+        REPLAY_ERROR("REPLAY: playback of %s stops at frame %u: its line was cut (it has no line end)", m_play_path,
+                     m_play_next_index);
+        return 0;
+    }
     unsigned index = 0;
     unsigned long long timestamp = 0;
     unsigned long long delta = 0;
@@ -311,28 +327,28 @@ int Peek_Frame(void)
     int key_pressed = 0;
     unsigned key_count = 0;
     unsigned packed_key = 0;
-    int fields = sscanf(line, "%u,%llu,%llu,%d,%d,%d,%d,%u,%u", &index, &timestamp, &delta, &x, &y, &buttons,
-                        &key_pressed, &key_count, &packed_key);
-    if (fields < 7) {
-        Log_Printf(m_play_log, "PEEK FAIL: stu_sscanf < 7 on line: %s", line);
-        if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
+    int end = 0;  // where the fields read so far end
+    const int fields = sscanf(line, "%u,%llu,%llu,%d,%d,%d,%d,%u%n", &index, &timestamp, &delta, &x, &y, &buttons,
+                              &key_pressed, &key_count, &end);
+    if (fields < 8) {
+        Log_Printf(m_play_log, "PEEK FAIL: fewer than the 8 fields of a frame on line: %s", line);
         return 0;
     }
-    if (fields < 8) key_count = 0;
-    if (key_count == 0 || fields < 9) packed_key = 0;
+    int key_end = 0;
+    if (key_count != 0 && sscanf(line + end, ",%u%n", &packed_key, &key_end) == 1) end += key_end;
     // A key count without its key (cut off, or 0) is no line a recording writes: the key press
     // injected would be one of no key, which the state lines compared cannot tell from none.
     if (key_count != 0 && packed_key == 0) {
         Log_Printf(m_play_log, "PEEK FAIL: a key count without its key on line: %s", line);
-        if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
         return 0;
     }
     // A frame line out of its place (one taken out or doubled), or with more than the one key a
     // recording keeps, is no line a recording writes: the state lines compared show the index the
-    // line gives and the first key only, so its playback would pass for the recorded one.
-    if (index != m_play_next_index || key_count > 1) {
+    // line gives and the first key only, so its playback would pass for the recorded one. Nor is
+    // one with more after its fields than the line end.
+    const char *rest = line + end;
+    if (index != m_play_next_index || key_count > 1 || (strcmp(rest, "\n") != 0 && strcmp(rest, "\r\n") != 0)) {
         Log_Printf(m_play_log, "PEEK FAIL: frame %u holds a line no recording writes: %s", m_play_next_index, line);
-        if (strchr(line, '\n') == nullptr) Log_Printf(m_play_log, "\n");
         return 0;
     }
     // A damaged line cannot put the pointer off the 320 x 200 screen.
@@ -998,7 +1014,11 @@ int Next_State_Line(FILE *log, char *line, int size)
             return -refused;
         }
         if (strncmp(line, "idx=", 4) != 0) continue;
-        line[strcspn(line, "\r\n")] = '\0';
+        // Its line end, a CR before it too (a log copied through another system); a CR elsewhere
+        // is part of the line.
+        size_t length = strlen(line);
+        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+        if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
         return 1;
     }
     line[0] = '\0';
@@ -1022,7 +1042,8 @@ int Next_State_Line(State_Source &source, char *line, int size)
 // the recording's. A recording of no frame has no run line: its header's last line "#" and the
 // REPLAY_LOG_END line after it, which only the stop writes, end it (a run killed before its first
 // frame leaves the header alone). A log cut short (a full disk, a copy that stopped, a run killed)
-// ends elsewhere. Only its last bytes are read.
+// ends elsewhere; one whose lines end in CR LF is whole as its content is. Only its last bytes
+// are read.
 bool Record_Log_Whole(FILE *log, uint32_t frames)
 {
     char tail[512];
@@ -1030,9 +1051,14 @@ bool Record_Log_Whole(FILE *log, uint32_t frames)
     const long size = ftell(log);
     const long from = size > (long)sizeof tail - 1 ? size - ((long)sizeof tail - 1) : 0;
     if (size <= 0 || fseek(log, from, SEEK_SET) != 0) return false;
-    const size_t got = fread(tail, 1, (size_t)(size - from), log);
+    size_t got = fread(tail, 1, (size_t)(size - from), log);
     rewind(log);
     if (got == 0 || tail[got - 1] != '\n') return false;
+    // A CR before a line end is part of the line end (a log copied through another system).
+    size_t kept = 0;
+    for (size_t i = 0; i < got; i++)
+        if (tail[i] != '\r' || i + 1 == got || tail[i + 1] != '\n') tail[kept++] = tail[i];
+    got = kept;
     tail[got - 1] = '\0';
     // The last whole line of what was read, cut off it; null when it began before what was read.
     auto last_line = [&](char *text) -> char * {

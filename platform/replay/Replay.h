@@ -57,7 +57,7 @@ int Platform_Replay_Active(void);
 // file holds, or, for none, with its header and the stop's last line: never read as a playback that
 // differs). The state part of each state line is compared whole, up to its time. A REPLAY log
 // that ends before the RECORD log, or a playback that stopped before its last frame, is never
-// reported as a perfect match.
+// reported as a perfect match. A CR before a line end of either log is part of the line end.
 int Platform_Replay_Compare_Logs(const char *path);
 
 // How the last playback ended. A match needs every recorded frame replayed and both logs
@@ -84,7 +84,9 @@ const char *Platform_Replay_Start_Error(void);
 // Called at the end of each event pass while recording.
 void Replay_Capture_Frame(void);
 // Called by the event pass in place of real input while playing back: injects the next recorded
-// frame, one per call whatever the time, and returns 1; 0 once playback has ended.
+// frame, one per call whatever the time, and returns 1; 0 once playback has ended. Only a whole
+// frame line is injected (every field, the key count and the key it announces, then the line end,
+// LF or CR LF); any other, one cut inside the file's last line too, ends the playback there.
 int Replay_Inject_Frame(void);
 
 int Platform_Demo_Start(void);

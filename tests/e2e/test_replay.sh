@@ -6,10 +6,11 @@
 # that is not there is named on standard error; a recording that cannot be written says that it
 # failed and ends the run with exit code 4; what is not a regular file under a log's name is left
 # as it is; a replay whose own log cannot be written is compared without it (its RECORD log without
-# the line after its last run line), and a cut RECORD log is not read as a mismatch; a recording
-# killed keeps its frames up to the kill, and its replay says that it was cut. A run refused by an
-# option, or ended at start-up by a damaged game data file, leaves the recording it names as it
-# stood (and a capture and a REPLAY log); while a run records, another run's start on the same name is refused and leaves it whole,
+# the line after its last run line), and a cut RECORD log is not read as a mismatch, nor a recording
+# and its log whose lines end in CR LF as cut, while a recording cut inside its last frame line is
+# incomplete; a recording killed keeps its frames up to the kill, and its replay says that it was
+# cut. A run refused by an option, or ended at start-up by a damaged game data file, leaves the
+# recording it names as it stood (and a capture and a REPLAY log); while a run records, another run's start on the same name is refused and leaves it whole,
 # and a refused recording fails the run (exit code 4). A headless replay that ends with the game in
 # a window, a list, or a new game's screen or box ends by itself.
 source "$(dirname "$0")/lib.sh"
@@ -54,6 +55,37 @@ expect_not_in_file "$LOG" "<-- MISMATCH"
 expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 grep -q "sccc=0x7171  elapsed=" "$RUN/game-REPLAY.log" || fail "the recorded q was not replayed"
 pass "replay compares as a perfect match"
+
+# The recording copied through another system (its lines and its log's ending in CR LF) replays as
+# recorded. Its frames before the quit key, a recording of their own (their log ends with their run
+# line), whose last line is cut after the key pressed field, play as recorded up to that line: the
+# playback stops there, incomplete.
+sed 's/$/\r/' "$REC" > "$E2E_TMP/crlf.rpl"
+sed 's/$/\r/' "$RUN/game-RECORD.log" > "$E2E_TMP/crlf-RECORD.log"
+python3 - "$REC" "$RUN/game-RECORD.log" "$E2E_TMP/cut_line" <<'PY'
+import re, sys
+frames = open(sys.argv[1]).read().splitlines(True)
+log = open(sys.argv[2]).read()
+count = sum(1 for line in frames if not line.startswith("#"))
+last = count - 1
+assert frames[-1].startswith(f"{last},") and frames[-1].count(",") == 8, frames[-1]  # the quit key
+header = [re.sub(r"^# frame_count=.*", "# frame_count=%-10u" % last, line) for line in frames if line.startswith("#")]
+kept = frames[len(header):-1]
+cut = ",".join(kept[-1].split(",")[:7]) + ","
+open(sys.argv[3] + ".rpl", "w").write("".join(header + kept[:-1]) + cut)
+open(sys.argv[3] + "-RECORD.log", "w").write(log[: log.index(f"\nidx={last} ") + 1])
+PY
+last=$((header_count - 2))
+# name|exit code|said on standard error|said in the game's log
+for c in "crlf|0||=== PERFECT MATCH: " \
+  "cut_line|1|Tolva: replay $E2E_TMP/cut_line.rpl incomplete: stopped at frame $last of $((last + 1))|stops at frame $last: its line was cut (it has no line end)"; do
+  IFS='|' read -r name rc said logged <<<"$c"
+  run_tolva ZOLAN --headless --replay "$E2E_TMP/$name.rpl"
+  expect_rc "$rc"
+  if [ -n "$said" ]; then expect_in_file "$ERR" "$said"; else expect_not_in_file "$ERR" "Tolva: replay"; fi
+  expect_in_file "$LOG" "$logged"
+done
+pass "a recording with CR LF line ends replays as recorded; one cut inside its last frame line is incomplete"
 
 # A run refused by an option leaves the recording its --record names, and the log beside it, as
 # they stood: nothing is opened or emptied before every option is checked (a --replay or --demo
@@ -239,9 +271,10 @@ expect_not_in_file "$ERR" "is not a Tolva replay file"
 pass "a replay of a killed recording says it was cut"
 
 # A headless replay ends by itself once it has played, wherever the recording left the game: in a
-# unit's statistics window, in the list of another wizard's stack, on the first screen of a new
-# game or in the box that names its wizard (the recorded runs were ended by their scenario, which no
-# recording holds). A limit well short of the run limit fails a hang.
+# unit's statistics window, in the list of another wizard's stack, in a city's resource breakdown,
+# on the first screen of a new game or in the box that names its wizard (the recorded runs were
+# ended by their scenario, which no recording holds). A limit well short of the run limit fails a
+# hang.
 python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/ENEMY.GAM" <<'PY'
 import sys
 import save_layout as L
@@ -252,13 +285,18 @@ PY
 MAIN=("wait_screen Main_Screen 10s" "wait 10f")
 printf '%s\n' "${MAIN[@]}" "rclick 170 101" "wait 10f" "rclick 256 90" "wait 10f" > "$E2E_TMP/unit_window.txt"
 printf '%s\n' "${MAIN[@]}" "rclick 170 137" "wait 10f" > "$E2E_TMP/stack_list.txt"
+# The capital's production row clicked: the breakdown logs nothing, but the driver's line for the
+# frame of the last wait shows its two fields on the city screen, in place of the screen's own.
+printf '%s\n' "${MAIN[@]}" "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "click 100 63" "wait 10f" \
+  "wait 1f" > "$E2E_TMP/resource_breakdown.txt"
 NEW_GAME=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")
 printf '%s\n' "${NEW_GAME[@]}" > "$E2E_TMP/new_game.txt"
 # OK on the options, then a wizard: the box for his name opens.
 printf '%s\n' "${NEW_GAME[@]}" "click 270 185" "wait 20f" "click 200 122" "wait 20f" > "$E2E_TMP/wizard_name.txt"
-# name|start|game|what the replay's log shows of where it was left
+# name|start|game|what the replay's log (after "recorded:", the recording's) shows of where it was left
 for c in "unit_window|--continue|SAVE1.GAM|Unit_Statistics_Popup: unit 2" \
   "stack_list|--continue|ENEMY.GAM|Unit_List_Window: unit 3" \
+  "resource_breakdown|--continue|fixtures/CAPITAL_HOUSING.GAM|recorded:[screen=100 City, fields=2]" \
   "new_game||SAVE1.GAM|Newgame_Control: screen 0 gave -1" \
   "wizard_name||SAVE1.GAM|Newgame_Screen_3: name \"Jafar\" (back)"; do
   IFS='|' read -r name start game shown <<<"$c"
@@ -267,11 +305,12 @@ for c in "unit_window|--continue|SAVE1.GAM|Unit_Statistics_Popup: unit 2" \
   cp "$game" "$USER_DIR/SAVE9.GAM"
   TOLVA_SIMULATED_CLOCK=1 run_tolva ZOLAN --headless $start --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
   expect_rc 0
+  case "$shown" in recorded:*) expect_in_file "$LOG" "${shown#recorded:}" ;; esac
   cp "$game" "$USER_DIR/SAVE9.GAM"
   TOLVA_SIMULATED_CLOCK=1 E2E_RUN_LIMIT=60 run_tolva ZOLAN --headless $start --replay "$E2E_TMP/$name.kpz"
   [ "$RC" -eq 0 ] || fail "$name: the replay ended with exit code $RC"
   grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
     fail "$name: the replay was not a perfect match"
-  expect_in_file "$LOG" "$shown"
+  case "$shown" in recorded:*) ;; *) expect_in_file "$LOG" "$shown" ;; esac
 done
 pass "a headless replay that leaves the game in a window, a list or a new game's screen or box ends by itself"

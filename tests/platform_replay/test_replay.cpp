@@ -368,7 +368,7 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
 {
     std::string path = dir / "damaged.rpl";
     Write_Text(path, "# Tolva Replay v2\n# frame_count=2\n"
-                     "0,0,0,900,-40,0,0\n"  // seven fields: no key count; off-screen position
+                     "0,0,0,900,-40,0,0,0\n"  // an off-screen position
                      "1,0,0,5,5,0,0,1,98\n");
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
     ASSERT_EQ(Replay_Inject_Frame(), 1);
@@ -380,21 +380,28 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
     Platform_Replay_Stop();
 
     // A line that cannot be read as a frame ends the playback there, before anything of it is played:
-    // one of too few fields, and a key count without its key (cut off, or 0), whose press of no key
-    // the state lines compared would not show.
+    // one of too few fields (the key count too), a key count without its key (cut off, or 0), whose
+    // press of no key the state lines compared would not show, more after its fields than the line
+    // end, or a NUL byte. Without its line end, the file's last line is cut, whatever it holds.
     struct Case {
-        const char *line;
+        std::string line;
         const char *said;
     };
     const Case cases[] = {
-        {"1,0", "PEEK FAIL: stu_sscanf < 7 on line: 1,0\n"},
+        {"1,0", "PEEK FAIL: fewer than the 8 fields of a frame on line: 1,0\n"},
+        {"1,0,0,5,5,0,0", "PEEK FAIL: fewer than the 8 fields of a frame on line: 1,0,0,5,5,0,0\n"},
+        {"1,0,0,5,5,0,0,", "PEEK FAIL: fewer than the 8 fields of a frame on line: 1,0,0,5,5,0,0,\n"},
         {"1,0,0,5,5,0,0,1", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1\n"},
         {"1,0,0,5,5,0,0,1,", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1,\n"},
         {"1,0,0,5,5,0,0,1,0", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1,0\n"},
+        {"1,0,0,5,5,0,0,0,98", "PEEK FAIL: frame 1 holds a line no recording writes: 1,0,0,5,5,0,0,0,98\n"},
+        {"1,0,0,5,5,0,0,1,98,", "PEEK FAIL: frame 1 holds a line no recording writes: 1,0,0,5,5,0,0,1,98,\n"},
+        {"1,0,0,5,5,0,0,0\r\r", "PEEK FAIL: frame 1 holds a line no recording writes: 1,0,0,5,5,0,0,0\r\r\n"},
+        {std::string("1,0,0,5,5,0,0,0\0", 16), "PEEK FAIL: the line of frame 1 holds a NUL byte\n"},
     };
     for (const Case &c : cases) {
         for (const char *end : {"\n", ""}) {
-            Write_Text(path, std::string("# Tolva Replay v2\n# frame_count=2\n0,0,0,7,7,0,0,0\n") + c.line + end);
+            Write_Text(path, "# Tolva Replay v2\n# frame_count=2\n0,0,0,7,7,0,0,0\n" + c.line + end);
             Platform_Keyboard_Buffer_Clear();
             ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.line;
             ASSERT_EQ(Replay_Inject_Frame(), 1) << c.line;
@@ -404,14 +411,18 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
             EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_NOT_COMPARED) << c.line;
             EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1u) << c.line;
             const std::string played = Read_Text(dir / "damaged-REPLAY.log");
-            EXPECT_NE(played.find(c.said), std::string::npos) << c.line << played;
+            const std::string said =
+                *end != '\0' || c.line.find('\0') != std::string::npos
+                    ? c.said
+                    : "PEEK FAIL: the line of frame 1 was cut (it has no line end): " + c.line + "\n";
+            EXPECT_NE(played.find(said), std::string::npos) << c.line << played;
         }
     }
 
     // A frame line longer than a line may hold stops the playback there; its tail is not played.
     std::string long_line = dir / "long.rpl";
-    Write_Text(long_line, "# Tolva Replay v2\n# frame_count=3\n0,0,0,5,5,0,0\n1,0,0,7,7,0,0" +
-                              std::string(STU_LINE_MAX, '0') + "\n2,0,0,9,9,0,0\n");
+    Write_Text(long_line, "# Tolva Replay v2\n# frame_count=3\n0,0,0,5,5,0,0,0\n1,0,0,7,7,0,0" +
+                              std::string(STU_LINE_MAX, '0') + "\n2,0,0,9,9,0,0,0\n");
     ASSERT_EQ(Platform_Replay_Start(long_line.c_str()), 0);
     ASSERT_EQ(Replay_Inject_Frame(), 1);
     EXPECT_EQ(Replay_Inject_Frame(), 0);
@@ -421,7 +432,7 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
     EXPECT_NE(played.find(std::string("PEEK FAIL: the line of frame 1 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG)),
               std::string::npos)
         << played;
-    EXPECT_EQ(played.find("stu_sscanf"), std::string::npos) << played;
+    EXPECT_EQ(played.find("fields of a frame"), std::string::npos) << played;
 }
 
 namespace {
@@ -434,6 +445,14 @@ std::string With_Key_Count(std::string text, int index)
     EXPECT_EQ(text.substr(end - 2, 2), ",0") << text.substr(line, end - line);
     text[end - 1] = '1';
     return text;
+}
+
+// The text with each line end made CR LF, as a copy through another system leaves it.
+std::string With_Crlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
 }
 
 // A replay file's text as written to path, and the verdict its playback must reach.
@@ -461,8 +480,8 @@ std::string Play_Judged(const std::string &path, const Judged_Case &c)
 }  // namespace
 
 // The game takes the keys the file holds: a playback whose key differs from the recorded one (the
-// file edited, or cut inside its last key field) is no match, though its pointer and buttons agree.
-// The whole state is compared, its key code too.
+// file edited) is no match, though its pointer and buttons agree. The whole state is compared, its
+// key code too.
 TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
 {
     const std::string path = dir / "keys.rpl";
@@ -480,8 +499,9 @@ TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
          recorded.substr(0, recorded.find(",1,29041\n")) + ",1,29042\n" +
              recorded.substr(recorded.find(",1,29041\n") + 9),
          REPLAY_VERDICT_MISMATCH},
-        {"cut inside its last key field", recorded.substr(0, recorded.size() - 3), REPLAY_VERDICT_MISMATCH},
-        // A key count without its key ends the playback there: nothing of that frame is played.
+        // A frame line cut (a key count without its key, a line without its end) ends the playback
+        // there: nothing of that frame is played.
+        {"cut inside its last key field", recorded.substr(0, recorded.size() - 3), REPLAY_VERDICT_INCOMPLETE},
         {"cut before its last key field", recorded.substr(0, recorded.size() - 6), REPLAY_VERDICT_INCOMPLETE},
         {"a key count given to a frame of no key", With_Key_Count(recorded, 2), REPLAY_VERDICT_INCOMPLETE},
     };
@@ -499,7 +519,9 @@ TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
 // The state lines show the index and time each frame line gives, so a frame line out of its place
 // would pass for the recorded one: a frame taken out of a run of no change, with the last one
 // doubled to keep the count, plays each later input a pass early under the recorded indices. A
-// key count above 1, which no recording writes either, plays as 1. Each ends the playback there.
+// key count above 1, which no recording writes either, plays as 1. Each ends the playback there,
+// as does a last line cut anywhere before its line end, though what it still holds plays as the
+// state recorded. A CR before the line end is part of the line end.
 TEST_F(Replay, FrameLinesNoRecordingWritesEndThePlayback)
 {
     const std::string path = dir / "moved.rpl";
@@ -508,6 +530,7 @@ TEST_F(Replay, FrameLinesNoRecordingWritesEndThePlayback)
     Frame(10, 20, 0);
     Frame(10, 20, 0);
     Frame(10, 20, 0, {113 | (113 << 8)});
+    Frame(10, 20, 0);
     Platform_Record_Stop();
     const std::string recorded = Read_Text(path);
     const size_t second = recorded.find("\n1,") + 1;
@@ -521,7 +544,14 @@ TEST_F(Replay, FrameLinesNoRecordingWritesEndThePlayback)
          recorded.substr(0, second) + recorded.substr(third) + recorded.substr(last), REPLAY_VERDICT_INCOMPLETE},
         {"a key count of 2", recorded.substr(0, key) + ",2,29041\n" + recorded.substr(key + 9),
          REPLAY_VERDICT_INCOMPLETE},
+        {"cut after the key pressed field of its last line", recorded.substr(0, recorded.size() - 2),
+         REPLAY_VERDICT_INCOMPLETE},
+        {"cut before its last line end", recorded.substr(0, recorded.size() - 1), REPLAY_VERDICT_INCOMPLETE},
+        {"its lines ending in CR LF", With_Crlf(recorded), REPLAY_VERDICT_MATCH},
+        {"its lines ending in CR LF, cut between the last CR and LF",
+         With_Crlf(recorded).substr(0, With_Crlf(recorded).size() - 1), REPLAY_VERDICT_INCOMPLETE},
     };
+    ASSERT_EQ(recorded.substr(recorded.rfind('\n', recorded.size() - 2) + 1), "4,200,50,10,20,0,0,0\n") << recorded;
     for (const Judged_Case &c : cases) Play_Judged(path, c);
 }
 
@@ -579,6 +609,16 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
         Write_Text(dir / "cmp-REPLAY.log", replay({1, 2, 3}));
         EXPECT_GE(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), 1) << padding;
     }
+    // Logs whose lines end in CR LF compare as their content does; a CR inside a state line is part
+    // of it, and an edited state no match.
+    std::string with_cr = record({1, 2, 3});
+    with_cr.insert(with_cr.find("  dt=", with_cr.find("idx=1 ")), "\r");
+    for (auto [recorded, mismatches] : {std::pair{With_Crlf(record({1, 2, 3})), 0}, {with_cr, 1}}) {
+        Write_Text(dir / "cmp.rpl", "# Tolva Replay v2\n# frame_count=3\n");
+        Write_Text(dir / "cmp-RECORD.log", recorded);
+        Write_Text(dir / "cmp-REPLAY.log", With_Crlf(replay({1, 2, 3})));
+        EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), mismatches) << recorded;
+    }
     EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "none.rpl").c_str()), -1);
     // A log that cannot be opened is named with the reason: what stands there, when no regular file.
     std::filesystem::remove(dir / "cmp-RECORD.log");
@@ -594,10 +634,20 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
 // A RECORD log cut short (a full disk, a copy that stopped, a run killed) is told apart from a
 // playback that differs: it does not end with the run line of the recording's last frame (for a
 // recording of no frame, with its header), and the playback is not compared with it. The line the
-// stop writes after that run line is not needed.
+// stop writes after that run line is not needed. A recording and its log copied through another
+// system, their lines ending in CR LF, are whole or cut as they were.
 TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
 {
-    enum Cut_At { WHOLE, END_LINE, LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END };
+    enum Cut_At {
+        WHOLE,
+        END_LINE,
+        LAST_RUN_LINE,
+        INSIDE_LAST_RUN_LINE,
+        INSIDE_END_LINE,
+        HALF,
+        FIRST_RUN_LINE_END,
+        BEFORE_LAST_LF,  // with CR LF, between the CR and the LF
+    };
     struct Recording {
         const char *name;
         int frames;
@@ -610,7 +660,7 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
          6,
          false,
          {WHOLE, END_LINE},
-         {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END}},
+         {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END, BEFORE_LAST_LF}},
         {"changing", 300, true, {WHOLE, END_LINE}, {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, HALF}},
     };
     for (const Recording &r : recordings) {
@@ -618,9 +668,12 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
         ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
         for (int i = 0; i < r.frames; i++) Frame(r.changing ? 100 + i % 200 : 10 + 100 * (i / 3), 20, 0);
         Platform_Record_Stop();
-        const std::string whole = Read_Text(dir / "long-RECORD.log");
-        ASSERT_EQ(whole.substr(Line_Start(whole, 0)), REPLAY_LOG_END + std::to_string(r.frames) + " frames\n");
-        for (bool is_whole : {true, false}) {
+        const std::string recorded = Read_Text(path);
+        const std::string written = Read_Text(dir / "long-RECORD.log");
+        ASSERT_EQ(written.substr(Line_Start(written, 0)), REPLAY_LOG_END + std::to_string(r.frames) + " frames\n");
+        for (auto [is_whole, crlf] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+            Write_Text(path, crlf ? With_Crlf(recorded) : recorded);
+            const std::string whole = crlf ? With_Crlf(written) : written;
             for (Cut_At cut : is_whole ? r.whole : r.cut) {
                 const size_t at = cut == WHOLE                  ? whole.size()
                                   : cut == END_LINE             ? Line_Start(whole, 0)
@@ -628,8 +681,10 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
                                   : cut == INSIDE_LAST_RUN_LINE ? Line_Start(whole, 1) + 12
                                   : cut == INSIDE_END_LINE      ? whole.size() - 4
                                   : cut == HALF                 ? whole.size() / 2
-                                                : whole.find('\n', whole.find("REC  idx=0     ..2 ")) + 1;
-                const std::string name = std::string(r.name) + ", cut at " + std::to_string(cut);
+                                  : cut == BEFORE_LAST_LF       ? whole.size() - 1
+                                                          : whole.find('\n', whole.find("REC  idx=0     ..2 ")) + 1;
+                const std::string name =
+                    std::string(r.name) + ", cut at " + std::to_string(cut) + (crlf ? ", CR LF" : "");
                 Write_Text(dir / "long-RECORD.log", whole.substr(0, at));
                 Log_Capture log;
                 ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << name;
@@ -676,7 +731,9 @@ TEST_F(Replay, ARecordingOfNoFrameIsWholeOnlyWithItsStopsLastLine)
     };
     const Case cases[] = {
         {"stopped", whole, REPLAY_VERDICT_MATCH},
+        {"stopped, its log's lines ending in CR LF", With_Crlf(whole), REPLAY_VERDICT_MATCH},
         {"killed before its first frame", killed, 0},
+        {"killed, its log's lines ending in CR LF", With_Crlf(killed), 0},
         {"cut inside the stop's last line", whole.substr(0, whole.size() - 4), 0},
         {"cut inside its header", killed.substr(0, killed.size() - 2), 0},
         {"without its log", "", REPLAY_VERDICT_NOT_COMPARED},
