@@ -1,3 +1,4 @@
+#include "Test_Alarm.h"
 #include "World_Fixture.h"
 #include "world/LOADER.h"
 #include "world/Player_Record.h"
@@ -121,6 +122,7 @@ TEST_F(World_Test, UnitMovesWithFlightEnduranceAndItems)
 
 TEST_F(World_Test, BaseCastingSkill)
 {
+    Test_Alarm bound(30);  // skill points near the top of the field once counted on for ever
     struct Case {
         int32_t points;
         uint8_t archmage;

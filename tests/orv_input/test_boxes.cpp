@@ -8,6 +8,7 @@
 #include "Input_Box.h"
 #include "Input_Fixture.h"
 #include "STU_GRAF.h"
+#include "Test_Alarm.h"
 #include "Test_Temp_Dir.h"
 
 namespace {
@@ -207,6 +208,7 @@ TEST_F(Box_Test, SelectionScrollsThroughALongList)
 // a name box ends as Esc ends it, keeping its text.
 TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)
 {
+    Test_Alarm bound(30);  // a box that does not end after its frames waits for ever
     static const char *const two[3] = {"a", "b", ""};
     // Two items of 8 bytes and the two zero bytes that end the table.
     static const char items[] = "First\0\0\0"
@@ -227,15 +229,20 @@ TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)
         Engine_Services services = {};
         services.unattended_frames = c.query;
         Engine_Set_Services(services);
+        bound.Step("the confirmation box");
         EXPECT_EQ(Confirmation_Box("Go on?"), 0) << c.name;
+        bound.Step("the selection box");
         EXPECT_EQ(Selection_Box(2, two, 0, "Pick"), -1) << c.name;
         int16_t selected = 0;
+        bound.Step("the list");
         EXPECT_EQ(Get_List_Field(20, 20, 80, "", items, 8, &selected, nullptr, 0, 0, 0, 0, 0, -1), -1) << c.name;
         char name[21] = "Ann";
+        bound.Step("the input box");
         EXPECT_EQ(Setup_Input_Box_Popup(20, 20, 120, name, 20, 0, 0, 0, nullptr, -1), -1) << c.name;
         EXPECT_STREQ(name, "Ann") << c.name;
     }
     // A query that gives 0 (someone can answer) leaves the box waiting for the answer.
+    bound.Step("the box that waits for its answer");
     wait_for_input_unattended_frames = 0;
     query_frames = 0;
     for (int i = 0; i < 50; ++i) Then([] {});
