@@ -38,7 +38,14 @@ from collections import Counter
 # shadow does not fill the gaps; ("colour", name, x1, y1, x2, y2, rgb) for an area shown in the colour
 # rgb, which a picture shown before it changed and the screen must bring back; ("absent", name, x1,
 # y1, x2, y2, rgb) for an area where the colour rgb does not show (a picture's letters of its own
-# under words the screen prints over it would show there in bits). Coordinates are inclusive.
+# under words the screen prints over it would show there in bits); ("shape", name, x1, y1, x2, y2) for
+# a picture of a thing light on a dark plate, the box its field: the plate is the most common
+# colour of the box's edges, the thing (the most common of the other colours) is lighter at 4.5:1,
+# and what differs from the plate spans at least three quarters of the box's columns and rows;
+# ("backdrop", name, x1, y1, x2, y2, ink, rgb) for words in the ink on one body of the colour rgb:
+# every pixel more than a pixel away from the ink (its shadow and outline lie beside it) is rgb, so
+# that no panel of another colour, nor a picture behind, shows among the words. Coordinates are
+# inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -118,8 +125,9 @@ SCREENS = {
     ],
     "banner_retorts": [],
     # On the map, the ancient temple's letters on their box; the square of wild game and coal (20 x
-    # 18 at 200, 164), the wild game's mark in its top-left corner and the coal's in its bottom-left,
-    # each whole in its border, the letters on their box.
+    # 18 at 200, 164), the wild game's mark in its top-left corner and the coal's in its bottom-left
+    # (its box open at the square's left edge), each whole in its border, the letters on their box,
+    # and the square's letter (the forest's F, at 209, 172) on its terrain between them.
     "main_screen": [
         ("text", "gold and mana", 250, 67, 312, 75),
         ("text", "locked Build", 281, 187, 313, 194),
@@ -127,10 +135,11 @@ SCREENS = {
         ("text", "grassland's letter", 0, 20, 19, 37),
         ("text", "hero's figure", 164, 133, 176, 141),
         ("text", "ancient temple's letters", 21, 111, 34, 122),
-        ("framed", "wild game's mark", 200, 164, 210, 172),
-        ("framed", "coal's mark", 200, 173, 208, 181),
-        ("text", "wild game's letters", 201, 165, 209, 171),
-        ("text", "coal's letters", 201, 174, 207, 180),
+        ("framed", "wild game's mark", 200, 164, 210, 170),
+        ("framed", "coal's mark", 200, 173, 207, 181, "tbr"),
+        ("text", "wild game's letters", 201, 165, 209, 169),
+        ("text", "coal's letters", 200, 174, 206, 180),
+        ("text", "letter between the square's marks", 208, 171, 213, 179),
         # The capital's letter on its plate, inside the box in the human's banner colour.
         ("text", "capital's letter", 127, 116, 131, 122),
     ],
@@ -147,7 +156,7 @@ SCREENS = {
     # map) shared with Tolmir's area, its mark at the square's right edge; the buttons on the
     # screen's last rows.
     "city": [
-        ("framed", "shared square's mark", 289, 83, 294, 86),
+        ("framed", "shared square's mark", 290, 83, 294, 86),
         ("text", "scene's ground name", 5, 102, 40, 108),
         ("text", "scene's river word", 190, 179, 207, 185),
         ("framed", "locked Buy", 214, 188, 243, 199),
@@ -158,6 +167,9 @@ SCREENS = {
         ("text", "race", 10, 30, 60, 36),
         ("text", "title", 100, 2, 240, 14),
         ("dark_shadowed", "product note", 264, 158, 310, 179, (252, 216, 0)),
+        # The block-out under the product's description, the city's own dark grey over the whole
+        # coin area: no lighter box among the words.
+        ("backdrop", "product note's body", 260, 149, 317, 186, (252, 216, 0), (64, 64, 64)),
         ("dark_shadowed", "product name", 220, 176, 254, 186, (252, 216, 0)),
         ("dark_shadowed", "Wall of Fire", 136, 57, 182, 64, (76, 208, 88)),
     ],
@@ -230,7 +242,7 @@ SCREENS = {
     ],
     # The same frame: the wild game's mark of another shared square (column 4 of the map's middle
     # row), whole beside the square's own mark, read back on its own.
-    "city_shared_square": [("framed", "wild game's mark", 295, 40, 305, 48)],
+    "city_shared_square": [("framed", "wild game's mark", 295, 40, 305, 46)],
     # The same frame: the scene's river word, whole at the river's right end, read back on its own.
     "city_river": [],
     # The same frame: the enchantment lines, led by Nightshade, which nobody owns (colour 1).
@@ -249,10 +261,14 @@ SCREENS = {
     "city_list": [("text", "title", 109, 3, 213, 13), ("text", "first row", 30, 26, 200, 35)],
     # The same frame: the highlighted city's enchantment that nobody owns, below the list.
     "city_list_enchantment": [("text", "Nightshade", 98, 166, 150, 174)],
+    # The same frame: the product's description read back on its own.
+    "city_product": [],
     # The same frame: the summary window's heading read back on its own.
     "summary": [],
     "settings": [("text", "sound settings", 35, 55, 115, 83), ("dark_shadowed", "section heading", 30, 41, 105, 50, (240, 224, 252))],
     "intro": [("text", "part card", 100, 68, 220, 100)],
+    # The notice at the foot of the intro's third part, light on the black page.
+    "intro_notice": [("text", "notice", 30, 189, 290, 199)],
     # The title in its light bronze over a dark bronze shadow.
     "hall_of_fame": [
         ("text", "empty list note", 90, 174, 230, 183),
@@ -289,6 +305,8 @@ SCREENS = {
     "next_turn": [
         ("colour", "reduced map's unexplored land", 251, 21, 308, 28, (0, 0, 168)),
         ("text", "summary heading", 242, 78, 317, 98),
+        # The heading begins at x 266, clear of the rods of the turn's event scroll (to x 263).
+        ("absent", "summary heading under the event scroll's rods", 242, 78, 265, 98, (252, 252, 252)),
         ("text", "falling gold", 250, 100, 310, 106),
         ("text", "falling mana", 250, 164, 310, 170),
         ("plain", "between the gold and the food lines", 242, 108, 317, 131),
@@ -332,9 +350,21 @@ SCREENS = {
     "diplomacy_answer": [
         ("dark_shadowed", "answer", 36, 139, 255, 158, (240, 252, 228)),
         ("text", "portrait's number", 108, 14, 126, 25),
+        # The eyes (22 x 12 at 64, 58 and 233, 58), each whole in its border, its letters on its body
+        # with two rows of it above them and below, clear of the border.
+        ("framed", "left eye", 64, 58, 85, 69),
+        ("text", "left eye's letters", 65, 59, 84, 68),
+        ("plain", "left eye's rows above its letters", 65, 59, 84, 60),
+        ("plain", "left eye's rows below its letters", 65, 67, 84, 68),
+        ("framed", "right eye", 233, 58, 254, 69),
+        ("text", "right eye's letters", 234, 59, 253, 68),
+        ("plain", "right eye's rows above its letters", 234, 59, 253, 60),
+        ("plain", "right eye's rows below its letters", 234, 67, 253, 68),
     ],
-    # The same frame: the portrait's number read back on its own.
+    # The same frame: the portrait's number, and each eye's letters, read back on their own.
     "diplomacy_portrait": [],
+    "diplomacy_left_eye": [],
+    "diplomacy_right_eye": [],
     # A computer wizard's outpost out of sight: the race, the garrison's heading and "No Report" in
     # yellow over a dark grey shadow.
     "enemy_outpost": [
@@ -373,6 +403,13 @@ SCREENS = {
         ("text", "unrest", 150, 64, 216, 74),
         ("text", "last unrest", 150, 136, 216, 146),
         ("inside", "tax rows", 101, 63, 218, 146, (102, 64, 217, 145)),
+    ],
+    # The Items screen: its heading on its tab above the heroes' panels, and the anvil, where an
+    # item is dropped to be destroyed, light on its dark plate in the anvil's field (9, 155 to 48,
+    # 189 of the window at 17, 2).
+    "items": [
+        ("text", "heading", 145, 2, 171, 9),
+        ("shape", "anvil", 26, 157, 65, 191),
     ],
     # The item view over the Items screen: the item's name in set 4's pale ink inside its outline
     # (colour 47), and the power line in pale gold, on the view's dark body.
@@ -498,13 +535,15 @@ READ = {
     "main_status": ((240, 62, 318, 78), 7, "500 GP 250 MP"),
     "main_moves": ((244, 164, 282, 175), 7, "Moves: 2"),
     "main_moves_one": ((244, 164, 282, 175), 7, "Moves: 1"),
-    "main_specials": ((200, 164, 210, 172), 7, "WG"),
-    "main_mineral": ((200, 173, 208, 181), 7, "Co"),
-    "city_shared_square": ((295, 40, 305, 48), 7, "WG"),
+    "main_specials": ((199, 163, 211, 171), 7, "WG"),
+    "main_mineral": ((199, 173, 207, 181), 7, "Co"),
+    "city_shared_square": ((293, 37, 308, 47), 7, "WG"),
     "mirror": ((160, 8, 220, 24), 7, "Aldren"),
     "mirror_gem": ((86, 13, 123, 50), 7, "W2"),
     "mirror_lines": ((84, 70, 250, 152), 11, "500 GP 250 MP 40 Fame Heroes Brax The Hero 3"),
     "summary": ((242, 77, 317, 98), 7, "Summary"),
+    "items": ((144, 2, 172, 9), 7, "Items"),
+    "city_product": ((258, 155, 317, 180), 6, "Increases population growth rate."),
     "picks_retorts": ((160, 2, 319, 47), 6, "Alchemy Sage Master Chaos Mastery Warlord Myrran Nature Mastery Channeler "
                       "Divine Power Sorcery Mastery Archmage Famous Infernal Power Artificer Runemaster Mana Focusing "
                       "Conjurer Charismatic Node Mastery"),
@@ -541,6 +580,9 @@ READ = {
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
+    "diplomacy_left_eye": ((64, 58, 85, 69), 7, "L5"),
+    "diplomacy_right_eye": ((233, 58, 254, 69), 7, "R5"),
+    "intro_notice": ((30, 188, 290, 199), 7, "Tolva - a new game engine for an old game"),
     "spell_lab_column": ((136, 50, 168, 62), 7, "Column"),
     "spell_lab_desk": ((160, 142, 200, 154), 7, "Desk"),
     "banner": ((40, 112, 114, 130), 7, "Merlin"),
@@ -569,11 +611,17 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplo
 LIGHT_FROM = {"wizard": 160, "main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96}
 
 
+# How many times a screen's box of words is enlarged for reading: four, but five for the intro's
+# notice, a long line in the small face, whose e (a bowl one row high) tesseract takes for an
+# accented letter at four times.
+READ_SCALE = {"intro_notice": 5}
+
+
 def Keep_For_Reading(screen, pixel, folder):
     """Writes the screen's box of words, enlarged, as FOLDER/psmN/SCREEN.png and its words as
     FOLDER/psmN/SCREEN.txt (N its layout)."""
     (x1, y1, x2, y2), layout, text = READ[screen]
-    scale = 4
+    scale = READ_SCALE.get(screen, 4)
     rows = []
     for y in range(y1, y2 + 1):
         row = b"".join(bytes(Kept(screen, pixel(x, y))) * scale for x in range(x1, x2 + 1))
@@ -789,6 +837,36 @@ def main():
             shown = colours(x1, y1, x2, y2)[check[6]]
             if shown:
                 bad.append("%s: %d pixels of %s in %d,%d-%d,%d" % (name, shown, check[6], x1, y1, x2, y2))
+        elif kind == "shape":
+            edges = colours(x1, y1, x2, y1) + colours(x1, y2, x2, y2)
+            edges += colours(x1, y1, x1, y2) + colours(x2, y1, x2, y2)
+            plate = edges.most_common(1)[0][0]
+            counts = colours(x1, y1, x2, y2)
+            del counts[plate]
+            drawn = [(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1) if pixel(x, y) != plate]
+            if not drawn:
+                bad.append("%s: nothing drawn on %s in %d,%d-%d,%d" % (name, plate, x1, y1, x2, y2))
+                continue
+            thing = counts.most_common(1)[0][0]
+            ratio = contrast(plate, thing)
+            if luminance(thing) <= luminance(plate) or ratio < 4.5:
+                bad.append("%s: %s on the plate %s, contrast %.2f" % (name, thing, plate, ratio))
+            width = max(x for x, _ in drawn) - min(x for x, _ in drawn) + 1
+            height = max(y for _, y in drawn) - min(y for _, y in drawn) + 1
+            if 4 * width < 3 * (x2 - x1 + 1) or 4 * height < 3 * (y2 - y1 + 1):
+                bad.append("%s: spans %d columns and %d rows of %d,%d-%d,%d" % (name, width, height, x1, y1, x2, y2))
+        elif kind == "backdrop":
+            ink, body = check[6], check[7]
+            near = {(x + dx, y + dy) for y in range(y1 - 1, y2 + 2) for x in range(x1 - 1, x2 + 2)
+                    if 0 <= x <= 319 and 0 <= y <= 199 and pixel(x, y) == ink for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+            if not near:
+                bad.append("%s: no ink %s in %d,%d-%d,%d" % (name, ink, x1, y1, x2, y2))
+                continue
+            others = Counter(pixel(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                             if (x, y) not in near and pixel(x, y) != body)
+            if others:
+                bad.append("%s: %s on the body %s around the words in %d,%d-%d,%d" %
+                           (name, dict(others), body, x1, y1, x2, y2))
         elif kind == "plain":
             counts = colours(x1, y1, x2, y2)
             if len(counts) != 1:

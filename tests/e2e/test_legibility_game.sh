@@ -36,9 +36,17 @@ PY
 # On the map, the square with wild game and coal, each mark read back on its own.
 shot main_screen "$E2E_TMP/TWO_MOVES.GAM" --continue --also main_status --also main_moves --also main_specials --also main_mineral \
   -- "wait_screen Main_Screen 10s" "wait 10f" "exit:quit"
+# Every terrain letter of the stand-in's pictures under every set of corner marks a square can hold.
+if python3 "$(dirname "$0")/map_marks_check.py" "$TOLVA_DATA_DIR"; then
+  pass "the terrain letters stay clear of the map's corner marks"
+else
+  FAILED=1
+fi
 # The capital's city screen, its enchantment lines read back on their own: Nightshade, which nobody
-# owns, leads them; the wild game's mark of a square two cities share; and the scene's river word.
-shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments --also city_shared_square --also city_river -- "wait_screen Main_Screen 10s" "wait 10f" \
+# owns, leads them; the wild game's mark of a square two cities share; the scene's river word; and
+# the description of Housing, what the city produces.
+shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments --also city_shared_square --also city_river \
+  --also city_product -- "wait_screen Main_Screen 10s" "wait 10f" \
   "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 # The same with the human under the red banner, whose enchantment line is among the darkest.
 give_banner CAPITAL_HOUSING.GAM 0 2 "$E2E_TMP/CAPITAL_HOUSING_RED.GAM"
@@ -158,6 +166,9 @@ for banner in 1 0 2 3 4; do
 done
 shot outpost "$E2E_TMP/ENEMY_CITY.GAM" --continue --also outpost_enchantments -- "wait_screen Main_Screen 10s" \
   "wait 10f" "rclick 10 191" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
+# The Items screen from the army list: its heading and the anvil.
+shot items CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
+  "key i" "wait_screen Item_Screen 5s" "wait 5f" "exit:quit"
 # The item view of the hero's first item, opened by a right click on its slot in the Items screen.
 shot item_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
   "key i" "wait_screen Item_Screen 5s" "wait 5f" "rclick 80 38" "wait 10f" "exit:quit"
@@ -268,7 +279,8 @@ shot combat_results "$E2E_TMP/FLIGHT.GAM" --window --continue --seed1 7 -- "wait
   "right" "wait_screen Combat_Screen 10s" "wait 20f" "key f" "wait 10f" "key y" "wait 40f" "exit:click 160 100" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
 # The answer to a Wizard Pact proposed to the first rival, from the magic screen, the rival given the
-# third portrait, whose colour is a pale pink; its number read back on its own.
+# third portrait, whose colour is a pale pink; its number, and the letters of the eyes beside it, read
+# back on their own.
 python3 - "$TOLVA_DATA_DIR/SAVE9.GAM" "$E2E_TMP/THIRD_PORTRAIT.GAM" <<'PY' || fail "cannot give the rival the third portrait"
 import sys
 import save_layout
@@ -276,7 +288,8 @@ save = bytearray(open(sys.argv[1], "rb").read())
 save[save_layout.player(1) + save_layout.PLAYER_WIZARD_ID] = 2
 open(sys.argv[2], "wb").write(save)
 PY
-shot diplomacy_answer "$E2E_TMP/THIRD_PORTRAIT.GAM" --continue --also diplomacy_portrait -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
+shot diplomacy_answer "$E2E_TMP/THIRD_PORTRAIT.GAM" --continue --also diplomacy_portrait --also diplomacy_left_eye \
+  --also diplomacy_right_eye -- "wait_screen Main_Screen 10s" "wait 10f" "key m" \
   "wait_screen Magic_Screen 5s" "wait 5f" "click 44 26" "wait 40f" "click 300 190" "wait 20f" "click 60 151" \
   "wait 20f" "click 60 151" "wait 30f" "exit:quit"
 

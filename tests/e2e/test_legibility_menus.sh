@@ -7,6 +7,8 @@ source "$(dirname "$0")/legibility_lib.sh"
 shot main_menu - -- "wait_screen Main_Menu_Screen" "wait 150f" "exit:key q"
 # The intro's later parts are cards of words, not black screens (part 5 at 7 s).
 shot intro - --intro -- "wait 7s" "exit:escape" "exit:wait_screen Main_Menu_Screen" "exit:key q"
+# The notice at the foot of the third part, printed from its eighth frame (5.5 s), read back.
+shot intro_notice - --intro -- "wait 5500ms" "exit:escape" "exit:wait_screen Main_Menu_Screen" "exit:key q"
 shot hall_of_fame - -- "wait_screen Main_Menu_Screen" "wait 5f" "key h" "wait 30f" "exit:escape" "exit:wait 20f" \
   "exit:quit"
 # The help scroll of Continue, opened by a right click.

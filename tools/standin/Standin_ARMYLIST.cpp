@@ -19,6 +19,33 @@ Bytes Arrow(const std::string &letter)
     return Standin_Picture({usable, greyed});
 }
 
+// The items window's anvil, where an item is dropped to be destroyed: the screen's field for it
+// lies from (9, 155) to (48, 189) of the window, and an item dropped there shows from (18, 160),
+// its name below it. A light steel anvil (face, horn to the right, waist and two feet) fills most of
+// a near-black plate there, at 11.4:1, on the window's mid grey body.
+constexpr int ANVIL_LEFT = 9, ANVIL_TOP = 155, ANVIL_RIGHT = 48, ANVIL_BOTTOM = 189;
+constexpr uint8_t ANVIL_PLATE = 17;
+constexpr uint8_t ANVIL_STEEL = 28;
+
+void Draw_Anvil(Standin_Frame &window)
+{
+    const int x = ANVIL_LEFT, y = ANVIL_TOP;  // the field's corner
+    window.Fill_Rect(x, y, ANVIL_RIGHT, ANVIL_BOTTOM, ANVIL_PLATE);
+    window.Fill_Rect(x + 5, y + 3, x + 30, y + 10, ANVIL_STEEL);  // the face
+    // The horn: its top level with the face's, its underside rising to the tip.
+    static const int horn_bottoms[8] = {9, 8, 7, 6, 5, 4, 4, 3};
+    for (int column = 0; column < 8; ++column)
+        window.Fill_Rect(x + 31 + column, y + 3, x + 31 + column, y + horn_bottoms[column], ANVIL_STEEL);
+    window.Fill_Rect(x + 8, y + 11, x + 27, y + 11, ANVIL_STEEL);  // the waist, narrowing below the face
+    window.Fill_Rect(x + 10, y + 12, x + 25, y + 12, ANVIL_STEEL);
+    window.Fill_Rect(x + 11, y + 13, x + 24, y + 20, ANVIL_STEEL);
+    for (int row = 0; row < 4; ++row)  // the foot, widening to the base
+        window.Fill_Rect(x + 9 - 2 * row + (row == 3), y + 21 + row, x + 26 + 2 * row - (row == 3), y + 21 + row,
+                         ANVIL_STEEL);
+    window.Fill_Rect(x + 3, y + 25, x + 32, y + 31, ANVIL_STEEL);
+    window.Fill_Rect(x + 13, y + 28, x + 22, y + 31, ANVIL_PLATE);  // the arch between the feet
+}
+
 }  // namespace
 
 void Write_ARMYLIST_LBX(const std::string &folder)
@@ -48,7 +75,13 @@ void Write_ARMYLIST_LBX(const std::string &folder)
     {
         Standin_Frame window(284, 196, 23);
         window.Fill_Rect(8, 8, 275, 150, 18);  // the heroes' panels
-        Standin_Print(window, 8, 160, "Items", 4, 15);
+        // The window's heading, white on a tab of the panels' dark grey above them (15.9:1; on the
+        // window's mid grey it stood at 4.5:1), clear of the anvil's corner.
+        const int heading_width = Standin_Text_Width("Items", 4);
+        const int heading_x = (window.width - heading_width) / 2;
+        window.Fill_Rect(heading_x - 4, 0, heading_x + heading_width + 3, 7, 18);
+        Standin_Print(window, heading_x, 1, "Items", 4, 15);
+        Draw_Anvil(window);
         archive.Add(Standin_With_Palette(Standin_Packed_Picture({window}), 0, 224));
     }
     {

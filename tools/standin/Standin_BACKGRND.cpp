@@ -13,6 +13,15 @@ constexpr uint8_t LAIR_BOX_BODY = 17;  // a near-black grey under the box's ligh
 constexpr uint8_t LAIR_BOX_EDGE = 12;
 // The city screen's buttons stand at row 188 of 200.
 constexpr int CITY_BUTTON_HEIGHT = 12;
+// The city screen's body, a dark grey.
+constexpr uint8_t CITY_BODY = 20;
+// The block-out the city screen draws at (260, 149) under the product's description when the city
+// produces Trade Goods or Housing, in place of the production's coins (from (262, 151)): in the
+// city's own body colour, it blanks the coin area under the whole paragraph, to x 317 and down to
+// the row above the buttons (row 188, drawn before it), where a lighter box of 30 x 14 covered only
+// the paragraph's top left.
+constexpr int BLOCK_OUT_X = 260, BLOCK_OUT_Y = 149;
+constexpr int BLOCK_OUT_RIGHT = 317, BLOCK_OUT_BOTTOM = 186;
 }  // namespace
 
 void Write_BACKGRND_LBX(const std::string &folder)
@@ -22,19 +31,16 @@ void Write_BACKGRND_LBX(const std::string &folder)
         // Drawn 7 pixels right of and 4 below a 20 x 18 square of the city's map: a yellow bar in a
         // black edge at the square's right edge, on its rows 7 to 10, plain on any terrain. Those rows
         // hold only the blank rows and borders of the marks in the square's corners, and the columns
-        // lie right of the terrain's letter, so the bar covers no letter; centred on the square it hid
-        // the terrain's letter and the wild game's G.
-        constexpr int LEFT = 7, TOP = 3;  // the bar's top-left pixel in the picture: square column 14, row 7
+        // lie right of the terrain letter's place and the ring of terrain around it (Standin_Overland.h),
+        // so the bar covers no letter and leaves a pixel of terrain beside it; centred on the square it
+        // hid the terrain's letter and the wild game's G.
+        constexpr int LEFT = 8, TOP = 3;  // the bar's top-left pixel in the picture: square column 15, row 7
         Standin_Frame shared(13, 7, 0);
         shared.Fill_Rect(LEFT, TOP, 12, 6, 16);
         shared.Fill_Rect(LEFT + 1, TOP + 1, 11, 5, 14);
         entries[0] = Standin_Picture({shared});
-        for (const char *letter : {"O", "S", "G", "F", "H", "M", "D", "W", "T", "R", "N", "V",
-                                   "o", "s", "g", "f", "h", "m", "d", "w", "t", "r", "n", "v"}) {
-            const int width = Standin_Text_Width(letter, 2);
-            if ((20 - width) / 2 + width > 7 + LEFT)
-                Standin_Fail(std::string("the shared square's mark covers the terrain letter ") + letter);
-        }
+        if (STANDIN_TERRAIN_LETTER_X + STANDIN_TERRAIN_LETTER_WIDTH >= 7 + LEFT)
+            Standin_Fail("the shared square's mark reaches the terrain letter's place");
     }
     entries[3] = Standin_Picture({Standin_Label(320, 36, 22, 17, "Combat", 15, 4)});
     {
@@ -49,7 +55,7 @@ void Write_BACKGRND_LBX(const std::string &folder)
     }
     {
         Standin_Frame city(320, 200, 0);
-        city.Fill_Rect(0, 0, 319, 199, 20);
+        city.Fill_Rect(0, 0, 319, 199, CITY_BODY);
         city.Fill_Rect(4, 100, 210, 195, 22);
         // The enchantment lines print in their owner's banner colour, or the pale ink of nobody's,
         // over a deep brown shadow: a dark grey box, just above the shadow, under them and their
@@ -70,7 +76,8 @@ void Write_BACKGRND_LBX(const std::string &folder)
     }
     entries[11] = Standin_Thing(10, 10, 10, "+");
     entries[12] = Standin_Thing(10, 10, 12, "!");
-    entries[13] = Standin_Picture({Standin_Frame(30, 14, 22)});
+    entries[13] = Standin_Picture(
+        {Standin_Frame(BLOCK_OUT_RIGHT - BLOCK_OUT_X + 1, BLOCK_OUT_BOTTOM - BLOCK_OUT_Y + 1, CITY_BODY)});
     entries[14] =
         Standin_Picture({Standin_Label(30, CITY_BUTTON_HEIGHT, STANDIN_LOCKED_FACE, 20, "Buy", STANDIN_LOCKED_INK, 3)});
     entries[15] = Standin_Thing(8, 10, 27, "<");

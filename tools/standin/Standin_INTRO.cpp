@@ -32,6 +32,9 @@ std::vector<Standin_Frame> Title_Card(const std::vector<Intro_Line> &lines, int 
     return frames;
 }
 
+constexpr int NOTICE_INK = 163;
+const uint8_t notice_ink[3] = {56, 58, 63};
+
 }  // namespace
 
 // The intro's thirteen streamed animations: three short title cards of our own in parts 0 to 2
@@ -47,7 +50,17 @@ void Write_INTRO_LBX(const std::string &folder)
                                             {"Point TOLVA_DATA_DIR at your own", 2, 105, 11},
                                             {"installation to play with its data.", 2, 117, 11}},
                                            9)));
-    archive.Add(Standin_Picture(Title_Card({{"Click or press Esc", 4, 70, 15}, {"to skip the intro", 4, 90, 15}}, 10)));
+    {
+        // The part that the intro prints its notice over from frame 7, in font colour 163 with 79 for
+        // its edge: the part's colours make 163, a navy in the built-in palette (1.4:1 on the black
+        // page), a pale blue (17:1); 79 is a light blue there already (8.4:1). The card's own colours
+        // stay as they are.
+        Bytes skip = Standin_With_Palette(
+            Standin_Picture(Title_Card({{"Click or press Esc", 4, 70, 15}, {"to skip the intro", 4, 90, 15}}, 10)),
+            NOTICE_INK, 1);
+        Standin_Set_Palette_Colour(skip, NOTICE_INK, notice_ink);
+        archive.Add(skip);
+    }
     // Parts 3 to 12: a card each, naming the part and something the game is made of.
     static const char *const part_words[10] = {"Worlds of two planes", "Wizards and their realms", "Cities to raise",
                                                "Armies to lead",       "Spells to research",       "Heroes to hire",

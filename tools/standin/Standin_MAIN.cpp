@@ -101,9 +101,14 @@ void Write_MAIN_LBX(const std::string &folder)
         // stood between the gold line and the others. Its body is black: a falling income prints in
         // the warning colour 198, a magenta at 5.2:1 there (the red it glows up to at 5.1:1), and
         // the lasting events' lines at 4.6:1 at least (Mana Short, colour 123); on the mid grey they
-        // stood at 1.3:1 to 3.1:1.
+        // stood at 1.3:1 to 3.1:1. The heading begins at x 266 of the screen, clear of the rods of
+        // the turn's event scroll, which opens over the window and reaches x 263: centred, its S
+        // began at x 262, under the rods.
+        constexpr int SUMMARY_HEADING_X = 266 - 240;
         Standin_Frame summary = Standin_Label(PANEL_WIDTH, PROMPT_HEIGHT, SUMMARY_BODY, 20, "", 15);
-        Standin_Print(summary, (summary.width - Standin_Text_Width("Summary", 3)) / 2, 4, "Summary", 3, 15);
+        if (SUMMARY_HEADING_X + Standin_Text_Width("Summary", 3) > summary.width - 1)
+            Standin_Fail("the summary's heading runs past the window's border");
+        Standin_Print(summary, SUMMARY_HEADING_X, 4, "Summary", 3, 15);
         entries[34] = Standin_Picture({summary});
     }
     // The next-turn area says what it is also where the button is not drawn over it.

@@ -19,33 +19,46 @@ constexpr int H = 18;
 constexpr uint8_t CITY_PLATE = 17;
 
 // A small labelled thing in one corner of an otherwise transparent square: its letters white in the
-// small face on a dark body, a row of it above and below them, in a box as wide as they are and a
-// border. Corner 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right. The things of one square
-// never cover each other's letters: a mineral (bottom-left) shares its row only with corruption
-// (bottom-right, a narrow x); wild game or a hunters' lodge (top-left) and nightshade
-// (top-right), the widest pair, meet on a shared border column. A square with a mineral may keep
-// its wild game or its nightshade, whose bits a changed mineral leaves; twelve-pixel boxes in the
-// bottom corners overlapped by four columns there, and the wild game covered the mineral's letters.
+// small face on a dark body, in a box as wide as they are with a border. Corner 0 top-left, 1
+// top-right, 2 bottom-left, 3 bottom-right. The marks keep off the terrain letter's place and the
+// ring of pixels around it (Standin_Overland.h), so that the letter reads under any marks a square
+// holds; centred, the letter lay under every mark. The top corners' boxes, wild game or a hunters'
+// lodge and nightshade (the widest pair, which meet on a shared border column), are seven rows high,
+// their letters between the borders, and end above the ring. In the bottom corners a row of the body
+// lies above and below the letters (a mineral's may reach a row below the line); the mineral's box
+// has no border at the square's left edge, so that it ends left of the ring, and corruption's narrow
+// x lies right of it. The marks of one square never cover each other's letters.
 constexpr int MARKER_FACE = 1;
-constexpr int MARKER_HEIGHT = 9;
+constexpr int TOP_MARKER_HEIGHT = 7;
+constexpr int BOTTOM_MARKER_HEIGHT = 9;
+constexpr int BOTTOM_LEFT = 2;
 
 int Marker_Width(const std::string &letters) { return Standin_Text_Width(letters, MARKER_FACE) + 2; }
 
 // width is at least the letters' (a hunters' lodge covers the whole wild game's mark it is drawn over).
 Bytes Small_Thing(uint8_t body, const std::string &letters, int corner, int width = 0)
 {
-    Standin_Frame label(std::max(width, Marker_Width(letters)), MARKER_HEIGHT, 1);
+    const int height = (corner & 2) ? BOTTOM_MARKER_HEIGHT : TOP_MARKER_HEIGHT;
+    Standin_Frame label(std::max(width, Marker_Width(letters)), height, 1);
     label.Fill_Rect(1, 1, label.width - 2, label.height - 2, body);
     Standin_Print(label, (label.width - Standin_Text_Width(letters, MARKER_FACE)) / 2,
-                  (MARKER_HEIGHT - Standin_Text_Height(MARKER_FACE) + 1) / 2, letters, MARKER_FACE, 15);
+                  (height - Standin_Text_Height(MARKER_FACE) + 1) / 2, letters, MARKER_FACE, 15);
     Standin_Frame square(W, H, 0);
-    square.Put((corner & 1) ? W - label.width : 0, (corner & 2) ? H - label.height : 0, label);
-    // The city map's mark of a square two cities share lies on rows 7 to 10 of the square (BACKGRND):
-    // no letter of a corner's mark reaches them.
-    for (int y = 7; y <= 10; ++y)
-        for (int x = 0; x < W; ++x)
-            if (square.pixels[(size_t)(y * W + x)] == 15)
+    int left = (corner & 1) ? W - label.width : 0;
+    if (corner == BOTTOM_LEFT) left = -1;  // its left border outside the square
+    square.Put(left, (corner & 2) ? H - label.height : 0, label);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint8_t pixel = square.pixels[(size_t)(y * W + x)];
+            // The city map's mark of a square two cities share lies on rows 7 to 10 of the square
+            // (BACKGRND): no letter of a corner's mark reaches them.
+            if (pixel == 15 && y >= 7 && y <= 10)
                 Standin_Fail("the letters " + letters + " reach the rows of the shared square's mark");
+            if (pixel != 0 && x >= STANDIN_TERRAIN_LETTER_X - 1 &&
+                x <= STANDIN_TERRAIN_LETTER_X + STANDIN_TERRAIN_LETTER_WIDTH && y >= STANDIN_TERRAIN_LETTER_Y - 1 &&
+                y <= STANDIN_TERRAIN_LETTER_Y + STANDIN_TERRAIN_LETTER_HEIGHT)
+                Standin_Fail("the mark " + letters + " reaches the terrain letter's place");
+        }
     return Standin_Picture({square});
 }
 
@@ -140,13 +153,10 @@ void Write_MAPBACK_LBX(const std::string &folder)
     entries[74] = Standin_Thing(16, 14, 22, "Dn");
     entries[75] = Standin_Thing(16, 14, 66, "FT");
     entries[77] = Small_Thing(32, "x", 3);
-    static const char *minerals[9] = {"Fe", "Co", "Ag", "Au", "Gm", "Mi", "Ad", "Qu", "Cr"};
+    // Gems are Ge: the m is five columns wide, and Gm reached the terrain letter.
+    static const char *minerals[9] = {"Fe", "Co", "Ag", "Au", "Ge", "Mi", "Ad", "Qu", "Cr"};
     static const uint8_t mineral_bodies[9] = {34, 19, 22, 66, 176, 148, 130, 194, 114};
-    for (int m = 0; m < 9; ++m) {
-        entries[(size_t)(78 + m)] = Small_Thing(mineral_bodies[m], minerals[m], 2);
-        if (Marker_Width(minerals[m]) + Marker_Width("x") > W)
-            Standin_Fail(std::string("the mineral ") + minerals[m] + " meets the corruption's mark");
-    }
+    for (int m = 0; m < 9; ++m) entries[(size_t)(78 + m)] = Small_Thing(mineral_bodies[m], minerals[m], BOTTOM_LEFT);
     if (Marker_Width("WG") + Marker_Width("NS") - 1 > W) Standin_Fail("the wild game's mark covers the nightshade's");
     entries[90] = Small_Thing(80, "HL", 0, Marker_Width("WG"));
     entries[91] = Small_Thing(5, "NS", 1);

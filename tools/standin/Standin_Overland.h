@@ -16,3 +16,12 @@ void Write_SPECIAL_LBX(const std::string &folder);
 void Write_PORTRAIT_LBX(const std::string &folder);
 void Write_FIGURES_LBX(const std::string &folder);
 void Write_INTRO_LBX(const std::string &folder);
+
+// A map square's terrain letter (TERRAIN) stands with its top-left at this place of the 20 x 18
+// square, in a box of at most this size, and the corner marks (MAPBACK) keep off that box and the
+// ring of pixels around it: the marks of the top corners lie above it, the mineral's left of it and
+// corruption's right of it.
+constexpr int STANDIN_TERRAIN_LETTER_X = 9;
+constexpr int STANDIN_TERRAIN_LETTER_Y = 8;
+constexpr int STANDIN_TERRAIN_LETTER_WIDTH = 5;
+constexpr int STANDIN_TERRAIN_LETTER_HEIGHT = 9;

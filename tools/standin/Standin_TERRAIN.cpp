@@ -21,6 +21,11 @@ constexpr int FIRST_INDEX = 2;  // index 2 is the first whose picture starts ins
 constexpr int SQUARE_WIDTH = 20;
 constexpr int SQUARE_HEIGHT = 18;
 constexpr int ANIMATION_PICTURES = 4;
+// The letter in the tall face, at its place clear of the corner marks (Standin_Overland.h): low in
+// the square, below the top corners' marks and between the bottom corners' ones; centred, the marks
+// covered it. The waves lie on the square's last row, two rows below the letter.
+constexpr int LETTER_FACE = 2;
+constexpr int WAVE_ROW = 17;
 
 // The letter prints in the ink that stands out on the colour (Standin_Ink_On): white on grassland's
 // light green stood at 1.3:1, on the shore, forest, mountains, rivers and nodes under 4.5:1 too.
@@ -78,11 +83,15 @@ Standin_Frame Square(int kind, int plane, int step)
     if (k.animated) {
         // Waves that move a pixel each step.
         for (int x = 0; x < SQUARE_WIDTH; x += 5)
-            frame.Fill_Rect((x + step) % SQUARE_WIDTH, 14, (x + step) % SQUARE_WIDTH, 14, 15);
+            frame.Fill_Rect((x + step) % SQUARE_WIDTH, WAVE_ROW, (x + step) % SQUARE_WIDTH, WAVE_ROW, 15);
     }
     std::string letter = k.letter;
     if (plane == 1) letter[0] = (char)(letter[0] - 'A' + 'a');
-    Standin_Print_Centred(frame, letter, 2, Standin_Ink_On(k.colour[plane]));
+    if (Standin_Text_Width(letter, LETTER_FACE) > STANDIN_TERRAIN_LETTER_WIDTH ||
+        Standin_Text_Height(LETTER_FACE) > STANDIN_TERRAIN_LETTER_HEIGHT)
+        Standin_Fail("the terrain letter " + letter + " is larger than its place beside the corner marks");
+    Standin_Print(frame, STANDIN_TERRAIN_LETTER_X, STANDIN_TERRAIN_LETTER_Y, letter, LETTER_FACE,
+                  Standin_Ink_On(k.colour[plane]));
     return frame;
 }
 
