@@ -222,6 +222,23 @@ wait_for_log() {
 # timeout that runs it).
 signal_tolva() { kill -s "$2" "$(pgrep -P "$1" -x tolva || echo "$1")"; }
 
+# Fills the pipe that descriptor 7 holds open (its reader, which never reads) until it takes no
+# more, then takes back ROOM bytes (default none), so that a writer to it finds that much room and
+# then waits.
+fill_pipe() {
+  python3 - "${1:-0}" <<'PY'
+import fcntl, os, sys
+fcntl.fcntl(7, fcntl.F_SETFL, fcntl.fcntl(7, fcntl.F_GETFL) | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(7, b"x" * 4096)
+except BlockingIOError:
+    pass
+if int(sys.argv[1]) > 0:
+    os.read(7, int(sys.argv[1]))
+PY
+}
+
 # Runs tolva with the given arguments in the background and sends it SIGNAL once its log holds
 # MARK (failing with WHY when it never does); sets RC, OUT and ERR as run_tolva does. BEFORE_SIGNAL,
 # when set, is a command run between the mark and the signal (to change what the run will meet).

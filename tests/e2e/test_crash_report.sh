@@ -55,16 +55,7 @@ timeout -s KILL "$E2E_RUN_LIMIT" bash -c 'exec -a "$0" "$TOLVA_BIN" "$@"' "$LONG
   --scenario "$E2E_TMP/menu.txt" --record "$REC" >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
 pid=$!
 wait_for_log "$pid" "wait 60000 ms" "the main menu never waited"
-python3 - <<'PY'
-import fcntl, os
-fcntl.fcntl(7, fcntl.F_SETFL, fcntl.fcntl(7, fcntl.F_GETFL) | os.O_NONBLOCK)
-try:
-    while True:
-        os.write(7, b"x" * 4096)
-except BlockingIOError:
-    pass
-os.read(7, 4 * 4096)
-PY
+fill_pipe $((4 * 4096))
 signal_tolva "$pid" ABRT
 # The crash ends the run at once: a report that waits on standard error is failed here, in seconds,
 # not at the run's limit.

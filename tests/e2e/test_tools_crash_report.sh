@@ -12,15 +12,7 @@ touch "$E2E_TMP/a_file"
 FIFO="$E2E_TMP/stderr.fifo"
 mkfifo "$FIFO"
 exec 7<>"$FIFO" # the pipe's reader, which never reads
-python3 - <<'PY'
-import fcntl, os
-fcntl.fcntl(7, fcntl.F_SETFL, fcntl.fcntl(7, fcntl.F_GETFL) | os.O_NONBLOCK)
-try:
-    while True:
-        os.write(7, b"x" * 4096)
-except BlockingIOError:
-    pass
-PY
+fill_pipe
 
 # Whether the process PID is alive (neither gone nor a zombie).
 running() { case "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" in "" | Z) return 1 ;; esac; }
