@@ -394,8 +394,12 @@ SCREENS = {
         ("shadowed", "hero's line", 86, 139, 172, 151, (252, 252, 252)),
         ("text", "Chaos book's letter", 170, 70, 175, 89),
     ],
-    # The same frame: the gem's number, and the lines from the treasury down, read back on their own.
+    # The same frame: the gem's number, the treasury's gold and mana either side of the books, and
+    # the lines below the books, read back on their own (the books' letters in a row with the
+    # treasury's words ran them together).
     "mirror_gem": [],
+    "mirror_gold": [],
+    "mirror_mana": [],
     "mirror_lines": [],
     "tax_collector": [
         ("text", "title", 110, 48, 210, 59),
@@ -540,7 +544,9 @@ READ = {
     "city_shared_square": ((293, 37, 308, 47), 7, "WG"),
     "mirror": ((160, 8, 220, 24), 7, "Aldren"),
     "mirror_gem": ((86, 13, 123, 50), 7, "W2"),
-    "mirror_lines": ((84, 70, 250, 152), 11, "500 GP 250 MP 40 Fame Heroes Brax The Hero 3"),
+    "mirror_gold": ((84, 72, 119, 87), 7, "500 GP"),
+    "mirror_mana": ((212, 72, 250, 87), 7, "250 MP"),
+    "mirror_lines": ((84, 93, 250, 152), 11, "40 Fame Heroes Brax The Hero 3"),
     "summary": ((242, 77, 317, 98), 7, "Summary"),
     "items": ((144, 2, 172, 9), 7, "Items"),
     "city_product": ((258, 155, 317, 180), 6, "Increases population growth rate."),

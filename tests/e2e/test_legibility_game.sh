@@ -130,7 +130,7 @@ shot advisors CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wai
 shot tax_collector CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 7" "wait 20f" \
   "exit:escape" "exit:wait 10f" "exit:quit"
 # The human's mirror, the human given the third portrait and the purple banner: the gem, the name
-# and the lines; the gem's number and the lines below the books read back on their own.
+# and the lines; the gem's number, the treasury and the lines below the books read back on their own.
 give_banner CAPITAL_UNITS.GAM 0 3 "$E2E_TMP/PURPLE_BANNER.GAM"
 python3 - "$E2E_TMP/PURPLE_BANNER.GAM" <<'PY' || fail "cannot give the human the third portrait"
 import sys
@@ -139,7 +139,8 @@ save = bytearray(open(sys.argv[1], "rb").read())
 save[save_layout.player(0) + save_layout.PLAYER_WIZARD_ID] = 2
 open(sys.argv[1], "wb").write(save)
 PY
-shot mirror "$E2E_TMP/PURPLE_BANNER.GAM" --continue --also mirror_gem --also mirror_lines -- \
+shot mirror "$E2E_TMP/PURPLE_BANNER.GAM" --continue --also mirror_gem --also mirror_gold --also mirror_mana \
+  --also mirror_lines -- \
   "wait_screen Main_Screen 10s" "wait 10f" "fkey 9" "wait 20f" "exit:quit"
 # A computer wizard's outpost that no unit of the human's sees, opened by a right click on the map.
 shot enemy_outpost ENEMY_OUTPOST.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 230 47" \

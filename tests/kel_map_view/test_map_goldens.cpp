@@ -93,13 +93,13 @@ protected:
 TEST_F(MapLayersGolden, AcrossTheSeam)
 {
     Frame(55, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0xdbac5e904cb580e5ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x11dd4084bf062c75ull));
 }
 
 TEST_F(MapLayersGolden, OnRowZero)
 {
     Frame(20, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0x46280bf330483fa1ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_row0", 0x406e966365d18f3dull));
 }
 
 TEST_F(MapLayersGolden, OverACity)
@@ -107,7 +107,7 @@ TEST_F(MapLayersGolden, OverACity)
     int16_t wx = 0, wy = 0;
     Center_Map(&wx, &wy, 30, 20, 0);
     Frame(wx, wy);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x664ffa9ab2e2dae6ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x702cefa5963f6d46ull));
 }
 
 TEST_F(MapLayersGolden, AnimatedTerrainAndRoadsChangeEveryFourthFrame)

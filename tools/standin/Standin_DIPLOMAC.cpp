@@ -89,21 +89,12 @@ Bytes Background(void)
     return Standin_Picture({hall});
 }
 
-// Red (hate) to green (harmony) by band: the side's letter and the band's number in the labels'
-// face, in the ink that stands out on the band's colour, with as many rows of it above them as
-// below inside the border (centred by the face's height, they stood on the body's top row, against
-// the border).
+// Red (hate) to green (harmony) by band, with the side's letter and the band's number.
 Bytes Eye(int band, bool left)
 {
     static const uint8_t colours[NUM_BANDS] = {32, 34, 36, 38, 40, 8, 42, 44, 46, 48, 50};
-    constexpr int EYE_W = 22, EYE_H = 12, FACE = 4;
-    constexpr int LETTER_ROWS = 6;  // capitals and digits, the 5's tail a row below the line
-    const std::string letters = Standin_Numbered(left ? "L" : "R", band);
-    Standin_Frame eye(EYE_W, EYE_H, 1);
-    eye.Fill_Rect(1, 1, EYE_W - 2, EYE_H - 2, colours[band]);
-    Standin_Print(eye, (EYE_W - Standin_Text_Width(letters, FACE)) / 2, (EYE_H - LETTER_ROWS) / 2, letters, FACE,
-                  Standin_Ink_On(colours[band]));
-    return Standin_Picture({eye});
+    std::string letters = Standin_Numbered(left ? "L" : "R", band);
+    return Standin_Thing(22, 12, colours[band], letters);
 }
 
 }  // namespace

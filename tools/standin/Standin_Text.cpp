@@ -35,6 +35,25 @@ int Draw_Glyph(Standin_Frame &frame, int x, int y, int style, char c, uint8_t in
 
 int Spacing(int style) { return LE_U16(FONTS_LBX_ENTRY_0() + FONT_STYLE_HSPACING + 2 * style); }
 
+// The rows a style's letters fill below the top of their line, descenders included. The font's
+// line height counts blank rows below the letters of some styles (four of its ten in style 4), so
+// text centred by it sat high, on the top border of a small picture.
+int Drawn_Height(int style)
+{
+    static int heights[FONT_STYLES] = {};
+    if (heights[style] == 0) {
+        const int line = Standin_Text_Height(style);
+        Standin_Frame glyph(32, line, 0);
+        for (int code = FIRST_GLYPH; code < FIRST_GLYPH + FONT_GLYPHS; ++code)
+            Draw_Glyph(glyph, 0, 0, style, (char)code, 1);
+        for (int y = 0; y < line; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                if (glyph.pixels[(size_t)(y * glyph.width + x)] != 0) heights[style] = y + 1;
+        if (heights[style] == 0) heights[style] = line;
+    }
+    return heights[style];
+}
+
 }  // namespace
 
 int Standin_Text_Width(const std::string &text, int style)
@@ -71,7 +90,7 @@ void Standin_Print_Centred(Standin_Frame &frame, const std::string &text, int st
         Standin_Fail("\"" + text + Standin_Numbered("\" does not fit a picture of ", frame.width) + " x " +
                      std::to_string(frame.height));
     int x = (frame.width - Standin_Text_Width(text, style)) / 2;
-    int y = (frame.height - Standin_Text_Height(style) + 1) / 2;
+    int y = (frame.height - Drawn_Height(style) + 1) / 2;
     Standin_Print(frame, x, y, text, style, ink);
 }
 
