@@ -39,10 +39,13 @@ pass "with ZOLAN no intro plays"
 
 # The stand-in intro is a few title cards that end by themselves within 15 seconds of the simulated
 # clock, which counts the intro's frames whatever the machine's speed: a key sent at 15 s already
-# reaches the main menu.
-scenario "wait 15s" "key h"
+# reaches the main menu. Enter, with the pointer where it starts or in a corner of the screen, ends
+# nothing there and does not reach the main menu (where it would press the field under the pointer).
+scenario "enter" "wait 2f" "move 0 0" "enter" "wait 2f" "move 319 199" "enter" "wait 15s" "key h"
 run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: intro ended"
-expect_in_file "$LOG" "Main_Menu_Screen: entry 4 chosen, next screen 14"
-pass "the stand-in intro ends by itself within 15 seconds"
+expect_not_in_file "$LOG" "Draw_Logos: skipped"
+first=$(grep -m1 "Main_Menu_Screen: entry" "$LOG")
+echo "$first" | grep -qF "entry 4 chosen, next screen 14" || fail "the main menu's first choice: $first"
+pass "the stand-in intro ends by itself within 15 seconds; Enter does not end it"

@@ -94,33 +94,72 @@ TEST_F(Intro_Test, SoundCuesReloadWhateverTheSettingAndPlayOnlyWithEffectsOn)
     }
 }
 
-// A press given while the intro shows is the intro's: whether the intro took it, it came after the
-// intro's last look at the input, or it is a held key's repeat, the next screen's first event pass
-// finds no key or click waiting (Esc on the main menu would quit the game, a click at 160,192 too).
-TEST_F(Intro_Test, InputGivenWhileTheIntroShowsDoesNotReachTheNextScreen)
+// Only a click, anywhere, or Esc ends the intro; Enter, wherever the pointer is, and the other keys
+// do nothing there. A press given while the intro shows is the intro's: whether the intro took it,
+// it came after the intro's last look at the input, or it is a held key's repeat, the next screen's
+// first event pass finds no key or click waiting (Esc on the main menu would quit the game, a click
+// at 160,192 too, and Enter would press what lies under the pointer).
+TEST_F(Intro_Test, OnlyAClickOrEscEndsTheIntroAndWhatWasGivenStaysIts)
 {
     auto esc = [] { Platform_Keyboard_Buffer_Add_Key_Press(KEY_ESCAPE, 0, KEY_ESCAPE); };
+    auto enter = [] { Platform_Keyboard_Buffer_Add_Key_Press(KEY_ENTER, 0, 0); };
+    auto enter_at = [&](int16_t x, int16_t y) {
+        Then([=] {
+            Set_Pointer_Position(x, y);
+            enter();
+        });
+    };
     struct Case {
         const char *name;
+        bool ends;
         std::function<void()> script;
     };
     const Case cases[] = {
-        {"Esc and its repeat in one pass",
+        {"Esc and its repeat in one pass", true,
          [&] {
              Then([&] {
                  esc();
                  esc();
              });
          }},
-        {"Esc, and another in the pass after the intro's last look",
+        {"Esc, and another in the pass after the intro's last look", true,
          [&] {
              Then(esc);
              Then(esc);
          }},
-        {"Esc, and a click in the pass after the intro's last look",
+        {"Esc, and a click in the pass after the intro's last look", true,
          [&] {
              Then(esc);
              Click_At(160, 192);
+         }},
+        {"a click in the screen's far corner", true, [&] { Click_At(319, 199); }},
+        {"Enter with the pointer where it starts", false, [&] { enter_at(158, 100); }},
+        {"Enter with the pointer in either corner, and its repeat", false,
+         [&] {
+             enter_at(0, 0);
+             enter_at(319, 199);
+             Then([&] {
+                 enter();
+                 enter();
+             });
+         }},
+        {"Enter and Esc in one pass", true,
+         [&] {
+             Then([&] {
+                 enter();
+                 esc();
+             });
+         }},
+        {"Enter, then a click", true,
+         [&] {
+             Then(enter);
+             Click_At(40, 40);
+         }},
+        {"space, a letter and a direction key", false,
+         [&] {
+             Press(' ');
+             Press('h');
+             Press(KEY_LEFT, 0);
          }},
     };
     const int simulated = Platform_Simulated_Clock();
@@ -129,10 +168,13 @@ TEST_F(Intro_Test, InputGivenWhileTheIntroShowsDoesNotReachTheNextScreen)
         Script() = Poll_Script{};
         Install_Frame_Step(Run_Poll_Script);
         Enable_Cancel();  // as in the game: Esc is the intro's hot key
+        Set_Pointer_Position(158, 100);
         c.script();
         Log_Capture log;
         Draw_Logos();
-        EXPECT_NE(log.Finish().find("Draw_Logos: skipped in part 0"), std::string::npos) << c.name;
+        const std::string text = log.Finish();
+        EXPECT_NE(text.find(c.ends ? "Draw_Logos: skipped in part 0" : "Draw_Logos: intro ended"), std::string::npos)
+            << c.name;
         Platform_Event_Handler();
         EXPECT_EQ(Keyboard_Status(), 0) << c.name;
         EXPECT_EQ(Mouse_Buffer(), 0) << c.name;

@@ -1,6 +1,6 @@
 // The intro: thirteen streamed animations of INTRO.LBX with fades and timed sound effects over
 // the intro music; each part fades in once, after its first frame is shown. A click anywhere or
-// Esc ends it after the frame being shown.
+// Esc ends it after the frame being shown; Enter and the other keys do not.
 #include <cstdint>
 
 #include "Allocate.h"
@@ -18,6 +18,7 @@
 #include "STU_Log.h"
 #include "Video.h"
 #include "overland/Intro_And_Credits.h"
+#include "sdl2_PFL.h"
 #include "shell/Screen_Control.h"
 #include "world/Game_Settings.h"
 
@@ -213,6 +214,11 @@ void Draw_Logos(void)
     Clear_Fields();
     int16_t whole_screen = Add_Hidden_Field(0, 0, 319, 199, "", -1);
     int16_t esc = Add_Hot_Key("\x1B");
+    // Return presses the field under the pointer, and the whole-screen field is under it wherever
+    // it is: as a hot key of its own, which the input finds before that rule, Return (and the
+    // keypad's Enter) is taken and ends nothing.
+    const char enter_key[2] = {(char)KEY_ENTER, '\0'};
+    (void)Add_Hot_Key(enter_key);
 
     int skip = 0;
     int16_t part = 0;
