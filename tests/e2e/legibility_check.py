@@ -197,7 +197,7 @@ SCREENS = {
     # A hero's statistics: the empty item slot shows the kind of item it takes and the page arrows
     # are arrows, neither a numbered label; they stand left of the button box, which shows whole.
     "hero_view": [
-        ("drawn", "empty item slot", 38, 164, 55, 181),
+        ("drawn", "empty item slot", 38, 146, 55, 163),
         ("drawn", "page down arrow", 234, 173, 244, 186),
         ("framed", "button box", 244, 139, 311, 188),
     ],

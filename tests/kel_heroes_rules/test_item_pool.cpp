@@ -153,6 +153,52 @@ TEST_F(ItemsScreen, FitRuleBySlotKind)
     }
 }
 
+// A hero fits when its places are the kinds its type gives and each item fits its place; the
+// reason names what does not.
+TEST_F(ItemsScreen, HeroItemsCheckHoldsTheHiringKindsAndTheFitRule)
+{
+    constexpr int TYPE = 4, NONE = -1, DEAD = -2;
+    _unit_type_table[TYPE].hero_class = 2;  // places of kinds 3, 5, 6
+    struct Case {
+        int16_t kinds[3];
+        int items[3];  // item types, NONE an empty place, DEAD an item of no cost
+        int fits;
+        const char *reason;
+    } cases[] = {
+        {{3, 5, 6}, {it_Sword, it_Plate, it_Misc}, 1, ""},
+        {{3, 5, 6}, {it_Staff, NONE, NONE}, 1, ""},
+        {{3, 5, 6}, {it_Sword, it_Misc, NONE}, 0, "\"Ring\", class 6) in place 1 of kind 5, which does not take it"},
+        {{3, 5, 6}, {it_Bow, NONE, NONE}, 0, "class 2) in place 0 of kind 3"},
+        {{3, 5, 6}, {NONE, NONE, DEAD}, 0, "holds item 2 in place 2, which is no live item"},
+        {{1, 2, 3}, {it_Sword, NONE, NONE}, 0, "(unit type 4) has item places of kinds 1, 2, 3; its type gives"},
+        {{3, 6, 5}, {NONE, NONE, NONE}, 0, "kinds 3, 6, 5; its type gives 3, 5, 6"},
+    };
+    for (const Case &c : cases) {
+        _units = 0;
+        Build_Hero(1, TYPE, 2, 10, 10, 0, HEROES_UNIT, {.item_slots = {c.kinds[0], c.kinds[1], c.kinds[2]}});
+        for (int k = 0; k < NUM_ITEM_PLACES; k++) {
+            if (c.items[k] == NONE) continue;
+            Typed_Item(k, (uint8_t)(c.items[k] == DEAD ? it_Sword : c.items[k]),
+                       {.name = "Ring", .cost = c.items[k] == DEAD ? 0 : 100});
+            _players[1].Heroes[2].Items[k] = (int16_t)k;
+        }
+        char why[200] = "";
+        EXPECT_EQ(Hero_Items_Check(1, 2, why, (int)sizeof why), c.fits) << c.reason << " / " << why;
+        EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << why;
+        if (!c.fits) {
+            EXPECT_EQ(std::string(why).rfind("player 1 hero slot 2 ", 0), 0u) << why;
+        }
+    }
+    // An empty slot fits whatever its other bytes hold; one that holds no unit of the table does not.
+    _players[1].Heroes[3] = Hero_Slot_Record{};
+    _players[1].Heroes[3].unit_idx = -1;
+    char why[200] = "";
+    EXPECT_EQ(Hero_Items_Check(1, 3, why, (int)sizeof why), 1);
+    _players[1].Heroes[3].unit_idx = _units;
+    EXPECT_EQ(Hero_Items_Check(1, 3, why, (int)sizeof why), 0);
+    EXPECT_NE(std::string(why).find("holds unit 1, expected -1..0"), std::string::npos) << why;
+}
+
 TEST_F(ItemsScreen, VaultIsAlwaysFreeFortressAndLairSquaresAreFree)
 {
     _FORTRESSES[0] = {5, 6, 0, 1};

@@ -1,15 +1,18 @@
 // The stand-in saves stand at the start of the human's turn with every unit of his on a square he
 // has explored, and the early game's go-to stack on his fortress walks out of the explored land to
-// the unmet wizard's units.
+// the unmet wizard's units. Their heroes have the item places their types give, holding items that
+// fit.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Geometry.h"
 #include "Stacks_Fixture.h"
 #include "Standin_Save.h"
+#include "heroes/Item_Rules.h"
 #include "world/LOADSAVE.h"
 
 class StackMovementStandin : public Stacks_Test {
@@ -58,6 +61,30 @@ TEST_F(StackMovementStandin, EveryUnitOfTheHumanStandsOnExploredLand)
         }
         EXPECT_GT(ships, 0) << save << ": the human has a ship";
     }
+}
+
+// A hero's places are those hiring gives its type, and an item it wears fits its place, so the
+// player who takes it off can put it back: in the games and in every fixture.
+TEST_F(StackMovementStandin, EveryHeroHasItsTypesItemPlacesAndItsItemsFit)
+{
+    std::vector<std::string> saves = {"SAVE1.GAM", "SAVE9.GAM"};
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(Standin_Save_Path("fixtures"), error))
+        saves.push_back("fixtures/" + entry.path().filename().string());
+    ASSERT_GT(saves.size(), 2u) << "no fixture under " TOLVA_BINARY_DIR "/standin/fixtures";
+    int worn = 0;
+    for (const std::string &save : saves) {
+        ASSERT_TRUE(Load(save.c_str())) << save << " under " TOLVA_BINARY_DIR "/standin";
+        for (int16_t p = 0; p < NUM_PLAYERS; p++) {
+            for (int16_t k = 0; k < NUM_HERO_SLOTS; k++) {
+                char why[256] = "";
+                EXPECT_TRUE(Hero_Items_Check(p, k, why, (int)sizeof why)) << save << ": " << why;
+                const Hero_Slot_Record &hero = _players[p].Heroes[k];
+                for (int16_t item : hero.Items) worn += hero.unit_idx >= 0 && item >= 0;
+            }
+        }
+    }
+    EXPECT_GT(worn, 0) << "no hero wears an item";
 }
 
 TEST_F(StackMovementStandin, Save1GotoStackWalksToAnUnmetWizard)

@@ -4,13 +4,17 @@
 // with an outpost, or an enchanted hamlet, of a computer wizard's in sight), TWENTY_CITIES.GAM and
 // TWENTY_CITIES_TURN0.GAM (twenty cities of the human's and a settler), PER_TURN_ENCHANTMENTS.GAM
 // and COMBAT_CASTING.GAM (a battle to cast in). All are composed in the world records from the
-// description below and checked with the program's own saved-game checks before they are written.
+// description below and checked with the program's own saved-game checks, and every hero with the
+// item places hiring gives its type and the Items screen's fit rule, before they are written.
 #include <cstdio>
 #include <cstring>
 
 #include "LBX_Load.h"
 #include "STU_GRAF.h"
 #include "Standin.h"
+#include "heroes/Hero_Service.h"
+#include "heroes/Item_Making.h"
+#include "heroes/Item_Rules.h"
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
 #include "world/City_Area.h"
@@ -139,10 +143,7 @@ void Make_Players(int16_t turn)
         Player_Record &player = _players[p];
         for (int k = 0; k < NUM_HERO_SLOTS; k++) {
             player.Heroes[k].unit_idx = -1;
-            for (int i = 0; i < 3; i++) {
-                player.Heroes[k].Items[i] = -1;
-                player.Heroes[k].Item_Slots[i] = (int16_t)(1 + i);
-            }
+            for (int16_t &item : player.Heroes[k].Items) item = -1;
         }
         for (int i = 0; i < 4; i++) {
             player.Vault_Items[i] = -1;
@@ -283,8 +284,11 @@ void Make_Units(int16_t turn)
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
     human.Heroes[0].unit_idx = hero;
     Put_Text(human.Heroes[0].name, sizeof(human.Heroes[0].name), "Brax");
+    // His type's places take a weapon, armour and an item that is neither: the sword in the first,
+    // the ring in the last; the armour's place stays empty.
+    Hero_Slot_Types(ht_Hero_4, human.Heroes[0].Item_Slots);
     human.Heroes[0].Items[0] = 0;
-    human.Heroes[0].Items[1] = 1;
+    human.Heroes[0].Items[2] = 1;
     human.Vault_Items[0] = 2;
     _HEROES2[0][ht_Hero_4].Level = -20;
     Add_Unit(ut_Trireme, 0, TRIREME_X, TRIREME_Y, 0);  // a trireme at sea
@@ -364,15 +368,16 @@ void Make_Items_And_Heroes(void)
 {
     static const struct {
         const char *name;
-        uint8_t type, slot;
+        uint8_t type;
         int8_t attack, defense, moves2;
-    } items[3] = {{"Dawnblade", 0, 1, 2, 0, 0}, {"Ring of Haste", 6, 5, 0, 1, 2}, {"Oakshield", 7, 4, 0, 3, 0}};
+    } items[3] = {
+        {"Dawnblade", it_Sword, 2, 0, 0}, {"Haste Ring", it_Misc, 0, 1, 2}, {"Oakshield", it_Shield, 0, 3, 0}};
     for (int i = 0; i < 3; i++) {
         Item_Record &item = _ITEMS[i];
         Put_Text(item.name, sizeof(item.name), items[i].name);
         item.icon_idx = (int16_t)(i * 5);
         item.type = items[i].type;
-        item.Slot_Type = items[i].slot;
+        item.Slot_Type = item_type_table[items[i].type].slot_class;
         item.cost = (int16_t)(200 + 100 * i);
         item.attack = items[i].attack;
         item.defense = items[i].defense;
@@ -668,9 +673,15 @@ void Write_One_Save(const std::string &folder, const char *file_name, int16_t tu
     Start_Human_Turn(turn);
     if (fixture != nullptr) fixture();
 
+    char why[256];
+    for (int16_t p = 0; p < NUM_PLAYERS; p++) {
+        for (int16_t k = 0; k < NUM_HERO_SLOTS; k++) {
+            if (!Hero_Items_Check(p, k, why, (int)sizeof(why)))
+                Standin_Fail(std::string(file_name) + " refused: " + why);
+        }
+    }
     Bytes image(SAVE_GAM_SIZE);
     Save_Game_Write_Image(image.data());
-    char why[256];
     if (!Save_Game_Check_Image(image.data(), image.size(), why, (int)sizeof(why))) {
         Standin_Fail(std::string(file_name) + " refused by the saved-game checks: " + why);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "heroes/Hero_Service.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
 #include "player/Treasury.h"
@@ -60,16 +61,65 @@ int16_t Move_Item_Slot_Kind(int16_t player_idx, int16_t hero_slot, int16_t item_
     return _players[player_idx].Heroes[hero_slot].Item_Slots[item_slot];
 }
 
-int16_t Item_Fits_Place(int16_t item_idx, int16_t place, int16_t slot)
+int16_t Item_Class_Fits_Kind(int16_t item_class, int16_t kind)
 {
-    if (!Live_Item(item_idx)) return 0;
-    if (place == ITEM_PLACE_VAULT) return 1;
-    const int16_t kind = Move_Item_Slot_Kind(HUMAN_PLAYER_IDX, place, slot);
-    const uint8_t item_class = _ITEMS[item_idx].Slot_Type;
     if (item_class == kind) return 1;
     if (kind == 2 && item_class == 1) return 1;
     if (kind == 3 && (item_class == 1 || item_class == 4)) return 1;
     return 0;
+}
+
+int16_t Item_Fits_Place(int16_t item_idx, int16_t place, int16_t slot)
+{
+    if (!Live_Item(item_idx)) return 0;
+    if (place == ITEM_PLACE_VAULT) return 1;
+    return Item_Class_Fits_Kind(_ITEMS[item_idx].Slot_Type, Move_Item_Slot_Kind(HUMAN_PLAYER_IDX, place, slot));
+}
+
+int Hero_Items_Check(int16_t player_idx, int16_t hero_slot, char *why, int why_size)
+{
+    if (player_idx < 0 || player_idx >= NUM_PLAYERS || hero_slot < 0 || hero_slot >= NUM_HERO_SLOTS) {
+        snprintf(why, (size_t)why_size, "player %d has no hero slot %d", player_idx, hero_slot);
+        return 0;
+    }
+    const Hero_Slot_Record &hero = _players[player_idx].Heroes[hero_slot];
+    if (hero.unit_idx == -1) return 1;
+    if (hero.unit_idx < 0 || hero.unit_idx >= _units) {
+        snprintf(why, (size_t)why_size, "player %d hero slot %d holds unit %d, expected -1..%d", player_idx, hero_slot,
+                 hero.unit_idx, _units - 1);
+        return 0;
+    }
+    const int16_t type = _UNITS[hero.unit_idx].type;
+    int16_t kinds[NUM_ITEM_PLACES];
+    Hero_Slot_Types(type, kinds);
+    for (int k = 0; k < NUM_ITEM_PLACES; k++) {
+        if (hero.Item_Slots[k] != kinds[k]) {
+            snprintf(why, (size_t)why_size,
+                     "player %d hero slot %d (unit type %d) has item places of kinds %d, %d, %d; its type gives %d, "
+                     "%d, %d",
+                     player_idx, hero_slot, type, hero.Item_Slots[0], hero.Item_Slots[1], hero.Item_Slots[2], kinds[0],
+                     kinds[1], kinds[2]);
+            return 0;
+        }
+    }
+    for (int k = 0; k < NUM_ITEM_PLACES; k++) {
+        const int16_t item_idx = hero.Items[k];
+        if (item_idx == -1) continue;
+        if (!Live_Item(item_idx)) {
+            snprintf(why, (size_t)why_size, "player %d hero slot %d holds item %d in place %d, which is no live item",
+                     player_idx, hero_slot, item_idx, k);
+            return 0;
+        }
+        const Item_Record &item = _ITEMS[item_idx];
+        if (!Item_Class_Fits_Kind(item.Slot_Type, kinds[k])) {
+            snprintf(why, (size_t)why_size,
+                     "player %d hero slot %d holds item %d (\"%.30s\", class %d) in place %d of kind %d, "
+                     "which does not take it",
+                     player_idx, hero_slot, item_idx, item.name, item.Slot_Type, k, kinds[k]);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 int16_t Check_Same_Location(int16_t source, int16_t target)

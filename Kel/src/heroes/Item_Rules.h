@@ -17,9 +17,16 @@ extern int16_t item_cursor_source;
 
 // The slot kind of a hero's item place (0 when the place does not exist).
 int16_t Move_Item_Slot_Kind(int16_t player_idx, int16_t hero_slot, int16_t item_slot);
-// The human's fit rule: the vault takes all; a hero place of kind k takes class k, kind 2 also
-// class 1, kind 3 also class 1 and 4.
+// 1 when an item of the class fits a hero's item place of the kind: kind k takes class k, kind 2
+// also class 1, kind 3 also classes 1 and 4.
+int16_t Item_Class_Fits_Kind(int16_t item_class, int16_t kind);
+// The human's fit rule: the vault takes all; a hero place takes a live item whose class fits its
+// kind.
 int16_t Item_Fits_Place(int16_t item_idx, int16_t place, int16_t slot);
+// 1 when the player's hero slot holds no hero, or its hero has the item-place kinds its unit type
+// gives (Hero_Slot_Types) and each item it carries is live and fits its place; else 0 with the
+// reason in why.
+int Hero_Items_Check(int16_t player_idx, int16_t hero_slot, char *why, int why_size);
 // 1 when a move from the source to the target place costs nothing.
 int16_t Check_Same_Location(int16_t source, int16_t target);
 // 1 when the item may leave the hero; 0 after the drowning warning.
