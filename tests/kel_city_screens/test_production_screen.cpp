@@ -91,8 +91,18 @@ TEST_F(Production_Screen_Test, EntryOfTheProductOrTheFirst)
 
 TEST_F(Production_Screen_Test, DescriptionsComeFromTheArchiveTerminated)
 {
+    // Record 5 of the archive's entry 0, a table of 200-byte records after its 4-byte head.
+    std::ifstream in(TOLVA_BINARY_DIR "/standin/BUILDESC.LBX", std::ios::binary);
+    std::vector<uint8_t> lbx((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(lbx.size(), 12u);
+    const size_t entry = lbx[8] | lbx[9] << 8 | lbx[10] << 16 | (size_t)lbx[11] << 24;
+    const size_t record = entry + 4 + 5 * BUILDING_DESCRIPTION_SIZE;
+    ASSERT_LE(record + BUILDING_DESCRIPTION_SIZE, lbx.size());
+    const std::string stored((const char *)&lbx[record],
+                             strnlen((const char *)&lbx[record], BUILDING_DESCRIPTION_SIZE));
+    ASSERT_FALSE(stored.empty());
     Production_Screen_Load_Description(5);
-    EXPECT_EQ(std::string(building_description).rfind("Stand-in building 5:", 0), 0u) << building_description;
+    EXPECT_EQ(std::string(building_description), stored);
     EXPECT_LT(std::strlen(building_description), (size_t)BUILDING_DESCRIPTION_SIZE);
     Production_Screen_Load_Description(40);
     EXPECT_STREQ(building_description, "");

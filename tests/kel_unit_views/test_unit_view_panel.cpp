@@ -18,6 +18,8 @@
 #include "World_Builder.h"
 #include "World_Fixture.h"
 #include "cities/screens/City_Screen.h"
+#include "cities/screens/City_Screen_Draw.h"
+#include "cities/screens/Production_Screen.h"
 #include "heroes/Text_Lists.h"
 #include "overland/Unit_View_Figures.h"
 #include "overland/Unit_View_Panel.h"
@@ -26,7 +28,9 @@
 #include "world/ALLOC.h"
 #include "world/Battle_Unit.h"
 #include "world/Battle_Unit_Record.h"
+#include "world/Building_Data_Record.h"
 #include "world/City_Record.h"
+#include "world/LOADER.h"
 #include "world/Player_Record.h"
 
 namespace {
@@ -309,6 +313,59 @@ TEST_F(Unit_View_Panel, DrawsUnitTypeAndBuildingInsideTheWindow)
     }
     Release_Block(_screen_seg);
     unit_figure_seg = nullptr;
+}
+
+// Every building of the stand-in says what it does in words of its own: Trade Goods and Housing
+// what the city screen says of them, the others naming the buildings BUILDDAT makes them need and
+// replace, each whole (ended, not cut at the record's end). The panel lays every one out inside the
+// description area: below the "Allows" lines and above the screen's buttons, which stand from row 181.
+TEST_F(Unit_View_Panel, EveryBuildingDescriptionSaysWhatItDoesInsideItsArea)
+{
+    Building_Data_Record *const kept = bldg_data_table;
+    Load_BUILDDAT();
+    Cache_Graphics_Things();
+    Mark_Block(_screen_seg);
+    Unit_View_Allocate();
+    Prod_Load_Battle_Unit(40, global_battle_unit);
+    UV_Setup_ProdScr(0);
+    Set_Page_Off();
+    const int16_t x1 = 85, y1 = 105, x2 = 236, y2 = 178;
+    for (int16_t b = bt_Trade_Goods; b < NUM_BUILDING_TYPES; ++b) {
+        Production_Screen_Load_Description(b);
+        const std::string text = building_description;
+        SCOPED_TRACE(std::to_string(b) + ": " + text);
+        EXPECT_EQ(text.find("Stand-in"), std::string::npos);
+        ASSERT_GT(text.size(), 10u);
+        EXPECT_EQ(text.back(), '.');
+        if (b == bt_Trade_Goods || b == bt_Housing) {
+            EXPECT_EQ(text, City_Product_Note(b));
+        }
+        const Building_Data_Record &record = bldg_data_table[b];
+        for (int16_t other : {record.reqd_bldg_1, record.reqd_bldg_2, record.replace_bldg}) {
+            if (other <= 0 || other >= NUM_BUILDING_TYPES) continue;
+            const std::string name(bldg_data_table[other].name, strnlen(bldg_data_table[other].name, 20));
+            EXPECT_NE(text.find("the " + name + "."), std::string::npos) << "names " << name;
+        }
+        // What the words add to the panel drawn without them lies in the area (from the maintenance
+        // row down: the building's picture above it moves from one draw to the next).
+        std::vector<uint8_t> bare;
+        for (const std::string &words : {std::string(), text}) {
+            bare.assign(current_video_page, current_video_page + SCREEN_SIZE);
+            snprintf(building_description, sizeof building_description, "%s", words.c_str());
+            memset(current_video_page, 0, SCREEN_SIZE);
+            Thing_View_Draw__WIP(74, 0, uvk_Production, b, uv_specials_list_array, 0, UV_item_icon_pict_seg);
+        }
+        int inside = 0, outside = 0;
+        for (int y = 47; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (current_video_page[y * 320 + x] != bare[y * 320 + x])
+                    (x >= x1 && x <= x2 && y >= y1 && y <= y2 ? inside : outside)++;
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
+    }
+    Release_Block(_screen_seg);
+    unit_figure_seg = nullptr;
+    bldg_data_table = kept;
 }
 
 }  // namespace

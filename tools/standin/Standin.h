@@ -89,12 +89,22 @@ void Write_WIZARDS_LBX(const std::string &folder);
 void Write_SPELLDAT_LBX(const std::string &folder);
 void Write_BUILDDAT_LBX(const std::string &folder);
 // The stand-in's buildings as BUILDDAT holds them: name, production cost, the one needed first (0
-// none) and the gold each costs a turn to keep.
+// none), the gold each costs a turn to keep, the second one needed (0 none) and the one it replaces
+// (-1 none).
 constexpr int STANDIN_BUILDINGS = 36;
 const char *Standin_Building_Name(int building);
 int Standin_Building_Cost(int building);
 int Standin_Building_Prerequisite(int building);
 int Standin_Building_Upkeep(int building);
+int Standin_Building_Second_Prerequisite(int building);
+int Standin_Building_Replaces(int building);
+// What the rules make a building do for its city, in a sentence; "" where it does nothing but open
+// the way to the buildings that need it.
+const char *Standin_Building_Effect(int building);
+// "the Kiln", "the Kiln and the Weir": the buildings named as a sentence lists them.
+std::string Standin_Building_Names(const std::vector<int> &buildings);
+// "It is needed for the Scribe Hall and the City Walls."; "" when no building needs it.
+std::string Standin_Building_Needed_By(int building);
 void Write_TERRSTAT_LBX(const std::string &folder);
 void Write_TERRTYPE_LBX(const std::string &folder);
 void Write_CITYNAME_LBX(const std::string &folder);

@@ -26,53 +26,11 @@
 // to three sentences of what it does, as short as the other scrolls so that the text fits the body.
 namespace {
 
-// What a building does for its city, by building; "" where it does nothing more than open the way
-// to the buildings that need it.
-const char *Building_Effect(int building)
-{
-    switch (building) {
-    case bt_Garrison: return "Every capital starts with it.";
-    case bt_Training_Yard: return "New units recruited here start with 20 experience.";
-    case bt_War_Academy: return "New units recruited here start with 60 experience.";
-    case bt_Capital_Hall: return "Every capital starts with it.";
-    case bt_Healers_Grove:
-        return "Each farmer here grows 3 food, the city gives 3 more mana, its people grow calmer and "
-               "the units in it heal faster.";
-    case bt_Sawmill: return "Raises the city's production by a quarter and speeds the growth of its houses.";
-    case bt_Study_Hall: return "Adds 2 to the city's research.";
-    case bt_Lore_Hall: return "Adds 3 to the city's research.";
-    case bt_Seers_Tower: return "Calms the city's people, and the city sees 4 squares around.";
-    case bt_Weapon_Forge:
-        return "New units recruited here carry magic weapons, of mithril or adamantium where the land "
-               "around yields them.";
-    case bt_Academy: return "Adds 5 to the city's research.";
-    case bt_Mage_Guild: return "Adds 8 to the city's research and 3 to its mana.";
-    case bt_Shrine: return "Adds 1 to the city's magic power and calms one of its people.";
-    case bt_Temple: return "Adds 2 to the city's magic power and calms one of its people.";
-    case bt_Great_Temple: return "Adds 3 to the city's magic power and calms one of its people.";
-    case bt_Sanctum: return "Adds 4 to the city's magic power and calms one of its people.";
-    case bt_Market:
-    case bt_Counting_House: return "Raises the gold of the city's trade by half.";
-    case bt_Trade_Guild: return "Doubles the gold of the city's trade.";
-    case bt_Granary: return "Adds 2 to the city's food.";
-    case bt_Farm_Market: return "Adds 3 to the city's food.";
-    case bt_Woodcraft_Guild: return "Adds 2 to the city's food and raises its production by a quarter.";
-    case bt_Builders_Lodge: return "Every capital starts with it. It speeds the growth of the city's houses.";
-    case bt_Machine_Works: return "Raises the city's production by half.";
-    case bt_Miners_Guild: return "Raises the city's production by half and doubles the yield of the mines around it.";
-    case bt_City_Walls: return "The city's defenders fight behind them.";
-    default: return "";
-    }
-}
-
 std::string Building_Text(int building)
 {
-    std::string text = Building_Effect(building);
-    for (int next = building + 1; next < STANDIN_BUILDINGS; ++next)
-        if (Standin_Building_Prerequisite(next) == building) {
-            text += std::string(text.empty() ? "" : " ") + "The " + Standin_Building_Name(next) + " needs it.";
-            break;
-        }
+    std::string text = Standin_Building_Effect(building);
+    const std::string needed_by = Standin_Building_Needed_By(building);
+    if (!needed_by.empty()) text += std::string(text.empty() ? "" : " ") + needed_by;
     const int upkeep = Standin_Building_Upkeep(building);
     return text + Standin_Numbered(" It costs ", Standin_Building_Cost(building)) +
            (upkeep == 0 ? std::string(" production to raise and nothing to keep.")

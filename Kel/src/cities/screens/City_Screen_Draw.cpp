@@ -223,6 +223,13 @@ void City_Screen_Draw_Production_Coins(int16_t city_idx)
     }
 }
 
+const char *City_Product_Note(int16_t product)
+{
+    if (product == bt_Trade_Goods) return "Converts production to gold.";
+    if (product == bt_Housing) return "Increases population growth rate.";
+    return nullptr;
+}
+
 void City_Screen_Draw_Map(void)
 {
     for (int16_t i = 0; i < MAP_SQUARES; ++i) {
@@ -490,8 +497,7 @@ void City_Screen_Draw(void)
         Set_Alias_Color(26);
         Set_Font_LF(0);
         char text[48];
-        std::strcpy(text,
-                    product == bt_Trade_Goods ? "Converts production to gold." : "Increases population growth rate.");
+        std::snprintf(text, sizeof text, "%s", City_Product_Note(product));
         Print_Paragraph(262, 159, 50, text, 2);
         Set_Outline_Color(0);
     } else {

@@ -17,6 +17,9 @@ void City_Screen_Draw2__WIP(void);
 void City_Screen_Draw_Buttons(void);
 void City_Screen_Draw_Garrison_Window(void);
 void City_Screen_Draw_Production_Coins(int16_t city_idx);
+// What the product panel says of a product that is no building: Trade Goods and Housing; nullptr
+// for any other product.
+const char *City_Product_Note(int16_t product);
 void City_Screen_Draw_Population_Row(int16_t city_idx, int16_t x, int16_t y);
 void City_Screen_Draw_Resource_Icons(int16_t city_idx, int16_t x, int16_t y);
 void Cityscape_Draw_Scanned_Building_Name(int16_t scanned_field, int16_t x_offset, int16_t owner_idx);
