@@ -183,6 +183,7 @@ SCREENS = {
         ("dark_shadowed", "unit's name", 240, 4, 313, 14, (160, 160, 252)),
     ],
     "production_units": [],
+    "production_description": [],
     # The historian's chart: the blue banner's name (Vessa's) below the human's and the red
     # banner's (Korvath's) below it, in the light red the chart's background gives it; the
     # astrologer's title.
@@ -595,6 +596,7 @@ READ = {
     "banner_retorts": ((4, 174, 100, 192), 13, "Sage Master."),
     "production_units": ((240, 3, 314, 170), 6, "Trireme Galley Catapult Warship Bowmen Settlers Engineers Cavalry "
                          "Priests Magicians Halberdiers Pikemen"),
+    "production_description": ((85, 105, 236, 178), 6, "Increases population growth rate."),
     "city_river": ((186, 179, 207, 185), 7, "River"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),

@@ -52,8 +52,10 @@ shot city CAPITAL_HOUSING.GAM --continue --also city_enchantments --also city_sh
 give_banner CAPITAL_HOUSING.GAM 0 2 "$E2E_TMP/CAPITAL_HOUSING_RED.GAM"
 shot city_red_banner "$E2E_TMP/CAPITAL_HOUSING_RED.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" \
   "rclick 130 119" "wait_screen City_Screen 5s" "wait 10f" "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
-# The production screen, its unit list read back on its own.
-shot production CAPITAL_HOUSING.GAM --continue --also production_units -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
+# The production screen, its unit list and the description of Housing, the city's product, read
+# back on their own.
+shot production CAPITAL_HOUSING.GAM --continue --also production_units --also production_description -- \
+  "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "key c" "wait 20f" "exit:key o" "exit:wait 10f" "exit:key o" \
   "exit:wait_screen Main_Screen 5s" "exit:quit"
 shot unit_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 170 101" "wait 10f" \
