@@ -298,8 +298,9 @@ int Replay_Outcome(void)
                 m_replay_path, r.mismatches, r.state_changes);
         break;
     case REPLAY_VERDICT_INCOMPLETE:
-        fprintf(stderr, "Tolva: replay %s incomplete: stopped at frame %u of %u after %d matching state changes\n",
-                m_replay_path, r.frames_played, r.frame_count, r.state_changes);
+        fprintf(stderr, "Tolva: replay %s incomplete: stopped at frame %u of %u after %d matching state changes%s%s\n",
+                m_replay_path, r.frames_played, r.frame_count, r.state_changes, r.file_fault[0] != '\0' ? ": " : "",
+                r.file_fault);
         break;
     case REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE: {
         char record_log[GRAF_PATH_MAX] = "";

@@ -6,6 +6,7 @@
 #include "Input.h"
 #include "Mouse.h"
 #include "ORV2.h"
+#include "Replay.h"
 #include "SOUND.h"
 #include "Video.h"
 #include "random.h"
@@ -26,6 +27,7 @@ void Engine_Install_Core_Services(void)
 {
     Core_Services services = core_services;
     services.read_clock = Read_System_Clock_Timer;
+    services.clock_seed = Platform_Replay_Clock_Seed;
     services.stop_platform = Stop_Platform;
     services.save_mouse = Save_Mouse_State;
     services.restore_mouse = Restore_Mouse_State;

@@ -61,6 +61,9 @@ bool m_record_begun = false;
 bool m_record_made = false;
 bool m_record_log_made = false;
 uint32_t m_record_seed = 0;
+// The seed clock seedings take from while a recording or playback runs, and how many took one.
+uint32_t m_run_seed = 0;
+uint32_t m_clock_seedings = 0;
 uint32_t m_record_frames = 0;
 uint64_t m_record_start_ms = 0;
 uint64_t m_record_previous_t = 0;
@@ -91,6 +94,14 @@ char m_play_path[GRAF_PATH_MAX] = "";
 FILE *m_play_record_log = nullptr;
 Replay_Frame m_peek = {};
 Replay_Run m_play_run;
+// The number of the file's line read last, the header's lines counted.
+long m_play_line = 0;
+// Set once the file has given no frame (its end, or a line that holds none it can play): it is
+// read no further, so that no line after that one is ever played.
+bool m_play_read_over = false;
+// What is wrong with the file where the playback stopped; empty when nothing is.
+std::string m_play_fault;
+std::string m_last_fault;
 
 uint64_t (*m_clock)(void) = nullptr;
 uint64_t m_demo_idle_start = 0;
@@ -202,6 +213,7 @@ enum Header_State {
     HEADER_CUT,          // it ends inside its first line or its header
     HEADER_NOT_STOPPED,  // frames after "# frame_count=0"
     HEADER_LINE_TOO_LONG,
+    HEADER_DAMAGED,  // a setting's line is not as a recording writes it
 };
 struct Replay_Header {
     unsigned seed = 0;
@@ -211,22 +223,125 @@ struct Replay_Header {
     char aspect[32] = "not_recorded";
     bool count_given = false;
     bool frames_follow = false;
-    int long_line = 0;  // the number of the line too long to hold, with HEADER_LINE_TOO_LONG
+    int long_line = 0;      // the number of the line too long to hold, with HEADER_LINE_TOO_LONG
+    int lines = 0;          // the lines read before the first frame line
+    char damage[160] = "";  // with HEADER_DAMAGED: which line, and what is wrong with it
 };
 
 // The starts of the header lines a recording writes, in their order.
 const char *const RECORDED_HEADER[REPLAY_HEADER_LINES] = {
     REPLAY_MAGIC, "# random_seed=", "# screen_scale=", "# scale_mode=", "# aspect_ratio=", "# frame_count=", "# idx,"};
 
+// A line's text without its line end, LF or CR LF (a CR elsewhere is part of the text); false when
+// it has no line end.
+bool Without_Line_End(const char *line, std::string *text)
+{
+    const size_t length = strlen(line);
+    if (length == 0 || line[length - 1] != '\n') return false;
+    const size_t cut = length >= 2 && line[length - 2] == '\r' ? 2 : 1;
+    text->assign(line, length - cut);
+    return true;
+}
+
+// Text from a file as a message shows it: at most 80 characters, a control character or a byte
+// above 126 as an escape.
+std::string Shown(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < 80; i++) {
+        const unsigned char c = (unsigned char)text[i];
+        char escaped[8];
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 32 || c > 126) {
+            snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else
+            out += (char)c;
+    }
+    if (text.size() > 80) out += "...";
+    return out;
+}
+
+// A number as a recording writes it with %u, %llu or %d: decimal digits without a leading zero (a
+// lone 0 is one), a minus only where low is below 0, and no sign, blank or other character; its
+// value from low to high. Returns "" and the value, or what is wrong with the text.
+std::string Read_Number(const std::string &text, int64_t low, uint64_t high, int64_t *signed_value, uint64_t *value)
+{
+    if (text.empty()) return "is empty";
+    size_t at = 0;
+    const bool negative = text[0] == '-' && low < 0;
+    if (negative) at = 1;
+    if (at == text.size()) return "is not a number as a recording writes it";
+    for (size_t i = at; i < text.size(); i++)
+        if (text[i] < '0' || text[i] > '9') return "is not a number as a recording writes it";
+    if (text[at] == '0' && text.size() > at + 1) return "has a leading zero";
+    if (negative && text[at] == '0') return "is not a number as a recording writes it";
+    const uint64_t limit = negative ? (uint64_t)(-(low + 1)) + 1 : high;
+    uint64_t number = 0;
+    for (size_t i = at; i < text.size(); i++) {
+        const uint64_t digit = (uint64_t)(text[i] - '0');
+        if (digit > limit || number > (limit - digit) / 10) {
+            char range[64];
+            snprintf(range, sizeof range, "is out of range (%lld to %llu)", (long long)low, (unsigned long long)high);
+            return range;
+        }
+        number = number * 10 + digit;
+    }
+    if (value != nullptr) *value = number;
+    if (signed_value != nullptr) *signed_value = negative ? -(int64_t)(number - 1) - 1 : (int64_t)number;
+    return "";
+}
+
+// Room for a line of STU_LINE_MAX - 1 bytes and its line end, CR LF too.
+constexpr size_t REPLAY_LINE_BUFFER = STU_LINE_MAX + 2;
+
+// Reads one line of a replay file into line (REPLAY_LINE_BUFFER bytes): as STU_Read_Line stopping
+// at a refused line, a line of more than STU_LINE_MAX - 1 bytes (its line end not counted) refused
+// as too long.
+int Read_Replay_Line(FILE *file, char *line, int *refused)
+{
+    if (!STU_Read_Line(file, line, REPLAY_LINE_BUFFER, refused, STU_LINE_STOP_AT_REFUSED)) return 0;
+    size_t length = strlen(line);
+    if (length > 0 && line[length - 1] == '\n') length -= length >= 2 && line[length - 2] == '\r' ? 2 : 1;
+    if (length > STU_LINE_MAX - 1) *refused = STU_LINE_TOO_LONG;
+    return 1;
+}
+
+// A setting of the header as a recording writes it: a number (the frame count padded with blanks),
+// or a name of up to 31 characters without blanks. "" when it is; what is wrong otherwise.
+std::string Read_Setting(const std::string &text, const char *key, bool padded, uint64_t high, unsigned *number,
+                         char *name, size_t name_size)
+{
+    const std::string value = text.substr(strlen(key));
+    const std::string setting = std::string(key + 2, strlen(key) - 3);
+    if (name != nullptr) {
+        bool plain = !value.empty() && value.size() < name_size;
+        for (char c : value) plain = plain && c > ' ' && c < 127;
+        if (!plain) return setting + " \"" + Shown(value) + "\" is not a name as a recording writes it";
+        snprintf(name, name_size, "%s", value.c_str());
+        return "";
+    }
+    const size_t digits = padded ? value.find_last_not_of(' ') + 1 : value.size();
+    uint64_t read = 0;
+    const std::string wrong = Read_Number(value.substr(0, digits), 0, high, nullptr, &read);
+    if (!wrong.empty()) return setting + " \"" + Shown(value) + "\" " + wrong;
+    *number = (unsigned)read;
+    return "";
+}
+
 // Reads the header from the file's start; a file that can be played is left at its first frame line.
 // A line longer than a line may hold is refused where the limit falls, never read on to its end
-// (a large file could take minutes), nor read in pieces whose tail would count as a line.
+// (a large file could take minutes), nor read in pieces whose tail would count as a line. A line of
+// a setting the header holds is read only as a recording writes it, and each setting only once;
+// other lines that begin with "#" are comments.
 Header_State Read_Header(FILE *file, Replay_Header *header)
 {
-    char line[STU_LINE_MAX];
+    char line[REPLAY_LINE_BUFFER];
     int refused = 0;
-    if (!STU_Read_Line(file, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED))
-        return ferror(file) ? HEADER_UNREADABLE : HEADER_EMPTY;
+    if (!Read_Replay_Line(file, line, &refused)) return ferror(file) ? HEADER_UNREADABLE : HEADER_EMPTY;
     bool whole = strchr(line, '\n') != nullptr;
     if (strncmp(line, REPLAY_MAGIC, REPLAY_MAGIC_LENGTH) != 0) {
         const bool magic_begun = line[0] != '\0' && strncmp(line, REPLAY_MAGIC, strlen(line)) == 0;
@@ -239,9 +354,17 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
     int lines = 1;
     bool as_recorded = true;  // each header line so far is the one a recording writes there
     bool count_given = false;
+    struct Setting {
+        const char *key;
+        bool given;
+    };
+    Setting settings[] = {
+        {"# random_seed=", false},  {"# screen_scale=", false}, {"# scale_mode=", false},
+        {"# aspect_ratio=", false}, {"# frame_count=", false},
+    };
     for (;;) {
         long at = ftell(file);
-        if (!STU_Read_Line(file, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED)) {
+        if (!Read_Replay_Line(file, line, &refused)) {
             if (ferror(file)) return HEADER_UNREADABLE;
             // No frame follows: a line without its end, or fewer lines than a recording's header.
             if (!whole || (as_recorded && lines < REPLAY_HEADER_LINES)) return HEADER_CUT;
@@ -262,98 +385,182 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
         if (lines < REPLAY_HEADER_LINES && strncmp(line, RECORDED_HEADER[lines], strlen(RECORDED_HEADER[lines])) != 0)
             as_recorded = false;
         lines++;
-        if (sscanf(line, "# random_seed=%u", &header->seed) == 1) continue;
-        if (sscanf(line, "# screen_scale=%u", &header->scale) == 1) continue;
-        if (sscanf(line, "# scale_mode=%31s", header->mode) == 1) continue;
-        if (sscanf(line, "# aspect_ratio=%31s", header->aspect) == 1) continue;
-        if (sscanf(line, "# frame_count=%u", &header->frame_count) == 1) count_given = true;
+        // A line without its end is the file's last: the header was cut inside it.
+        std::string text;
+        if (!Without_Line_End(line, &text)) continue;
+        std::string wrong;
+        for (Setting &setting : settings) {
+            if (text.compare(0, strlen(setting.key), setting.key) != 0) continue;
+            const std::string key = setting.key;
+            if (setting.given) {
+                wrong = "a second " + key.substr(2, key.size() - 3) + " line";
+            } else if (key == "# random_seed=") {
+                wrong = Read_Setting(text, setting.key, false, UINT32_MAX, &header->seed, nullptr, 0);
+            } else if (key == "# screen_scale=") {
+                wrong = Read_Setting(text, setting.key, false, INT32_MAX, &header->scale, nullptr, 0);
+            } else if (key == "# scale_mode=") {
+                wrong = Read_Setting(text, setting.key, false, 0, nullptr, header->mode, sizeof header->mode);
+            } else if (key == "# aspect_ratio=") {
+                wrong = Read_Setting(text, setting.key, false, 0, nullptr, header->aspect, sizeof header->aspect);
+            } else {
+                wrong = Read_Setting(text, setting.key, true, UINT32_MAX, &header->frame_count, nullptr, 0);
+                count_given = wrong.empty();
+            }
+            setting.given = true;
+            break;
+        }
+        if (!wrong.empty()) {
+            snprintf(header->damage, sizeof header->damage, "header line %d is damaged: %s", lines, wrong.c_str());
+            return HEADER_DAMAGED;
+        }
     }
     if (header->scale == 0) header->scale = 1;
     header->count_given = count_given;
+    header->lines = lines;
     return HEADER_WHOLE;
 }
 
-// The next frame of the file, kept until it is consumed. 0 when there is none.
+// A frame line's fields as a recording writes them ("%u,%llu,%llu,%d,%d,%d,%d,%d" and ",%u" with
+// the key when the key count is 1), named as the header's legend names them, with the values the
+// recorded state can take: the pointer's position is signed 16-bit, the buttons unsigned 16-bit, the
+// key pressed a byte, the key count 0 or 1.
+struct Frame_Field {
+    const char *name;
+    int64_t low;
+    uint64_t high;
+};
+constexpr int FRAME_FIELDS = 9;
+const Frame_Field FRAME_FIELD[FRAME_FIELDS] = {
+    {"idx", 0, UINT32_MAX},
+    {"timestamp_ms", 0, UINT64_MAX},
+    {"delta_ms", 0, UINT64_MAX},
+    {"mouse_x", INT16_MIN, INT16_MAX},
+    {"mouse_y", INT16_MIN, INT16_MAX},
+    {"mouse_buttons", 0, UINT16_MAX},
+    {"key_pressed", 0, UINT8_MAX},
+    {"key_count", 0, 1},
+    {"keys", 0, UINT32_MAX},
+};
+
+// Reads a frame line (its line end taken off) as a recording writes it, the frame index expected
+// at it. "" with the frame; what is wrong with the line otherwise.
+std::string Read_Frame_Line(const std::string &text, uint32_t expected, Replay_Frame *frame)
+{
+    std::vector<std::string> fields;
+    for (size_t from = 0;;) {
+        const size_t comma = text.find(',', from);
+        fields.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    const int count = (int)fields.size();
+    if (count < FRAME_FIELDS - 1 || count > FRAME_FIELDS)
+        return "has " + std::to_string(count) + (count == 1 ? " field" : " fields") +
+               "; a frame line has 8, or 9 with its key";
+    int64_t value[FRAME_FIELDS] = {};
+    uint64_t unsigned_value[FRAME_FIELDS] = {};
+    for (int i = 0; i < count; i++) {
+        const Frame_Field &field = FRAME_FIELD[i];
+        const std::string wrong = Read_Number(fields[i], field.low, field.high, &value[i], &unsigned_value[i]);
+        if (!wrong.empty()) return "has " + std::string(field.name) + " \"" + Shown(fields[i]) + "\", which " + wrong;
+    }
+    const int key_count = (int)value[7];
+    if (key_count == 1 && count == FRAME_FIELDS - 1) return "has key count 1 without its key";
+    if (key_count == 0 && count == FRAME_FIELDS) return "has a key after key count 0";
+    // A key of 0 is a press of no key, which the state lines compared cannot tell from none.
+    if (key_count == 1 && unsigned_value[8] == 0) return "has key count 1 without its key (the key is 0)";
+    const uint32_t index = (uint32_t)unsigned_value[0];
+    if (index != expected)
+        return "holds frame " + std::to_string(index) + " where frame " + std::to_string(expected) + " belongs";
+    // A position off the 320 x 200 screen (an edited file) cannot put the pointer there.
+    *frame = Replay_Frame{1,
+                          index,
+                          unsigned_value[1],
+                          Clamp((int)value[3], 0, 319),
+                          Clamp((int)value[4], 0, 199),
+                          (int)value[5],
+                          (int)value[6],
+                          (unsigned)key_count,
+                          (unsigned)unsigned_value[8],
+                          unsigned_value[2]};
+    return "";
+}
+
+// The playback stops at a line of its file that holds no frame it can play, or at the file's end
+// short of the header's frames: said in the REPLAY log (with the line, when there is one) and in
+// the program's log, kept for the verdict; the file is read no further.
+void __attribute__((format(printf, 2, 3))) Stop_At_Line(const char *line, const char *format, ...)
+{
+    char why[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(why, sizeof why, format, args);
+    va_end(args);
+    m_play_read_over = true;
+    m_play_fault = why;
+    if (line != nullptr) {
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        Log_Printf(m_play_log, "PEEK FAIL: frame %u: %s: \"%s\"\n", m_play_next_index, why, Shown(text).c_str());
+    } else {
+        Log_Printf(m_play_log, "PEEK FAIL: frame %u: %s\n", m_play_next_index, why);
+    }
+    REPLAY_ERROR("REPLAY: playback of %s stops at frame %u: %s", m_play_path, m_play_next_index, why);
+}
+
+// The next frame of the file, kept until it is consumed. 0 when there is none. Only a whole frame
+// line as a recording writes it is played, and the file ends with the last of the header's frames:
+// any other line stops the playback there, and nothing after it is read.
 int Peek_Frame(void)
 {
     if (m_peek.valid) return 1;
+    if (m_play_read_over) return 0;
+    char line[REPLAY_LINE_BUFFER];
+    int refused = 0;
     if (m_play_next_index >= m_play_frame_count) {
         Log_Printf(m_play_log, "PEEK FAIL: frame_index=%u >= frame_count=%u\n", m_play_next_index, m_play_frame_count);
+        m_play_read_over = true;
+        if (Read_Replay_Line(m_play_file, line, &refused))
+            Stop_At_Line(line, "line %ld is a line after the last of the header's %u frames", m_play_line + 1,
+                         m_play_frame_count);
         return 0;
     }
-    char line[STU_LINE_MAX];
-    int refused = 0;
-    for (;;) {
-        if (!STU_Read_Line(m_play_file, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED)) {
-            Log_Printf(m_play_log, "PEEK FAIL: fgets returned NULL (frame_index=%u, ftell=%ld, feof=%d, ferror=%d)\n",
-                       m_play_next_index, ftell(m_play_file), feof(m_play_file), ferror(m_play_file));
-            return 0;
-        }
-        // The playback stops at a line too long to hold, without reading on through it.
-        if (refused == STU_LINE_TOO_LONG) {
-            Log_Printf(m_play_log, "PEEK FAIL: the line of frame %u %s\n", m_play_next_index,
-                       STU_Line_Refusal_Text(refused));
-            REPLAY_ERROR("REPLAY: playback of %s stops at frame %u: its line %s", m_play_path, m_play_next_index,
-                         STU_Line_Refusal_Text(refused));
-            // Nothing after it is read: its tail is no line of its own.
-            fseek(m_play_file, 0, SEEK_END);
-            return 0;
-        }
-        if (line[0] != '#' && line[0] != '\n' && line[0] != '\r') break;
+    if (!Read_Replay_Line(m_play_file, line, &refused)) {
+        Log_Printf(m_play_log, "PEEK FAIL: fgets returned NULL (frame_index=%u, ftell=%ld, feof=%d, ferror=%d)\n",
+                   m_play_next_index, ftell(m_play_file), feof(m_play_file), ferror(m_play_file));
+        if (ferror(m_play_file))
+            Stop_At_Line(nullptr, "the file cannot be read after line %ld (%s)", m_play_line, strerror(errno));
+        else
+            Stop_At_Line(nullptr, "the file ends after line %ld, %u of the header's %u frames short", m_play_line,
+                         m_play_frame_count - m_play_next_index, m_play_frame_count);
+        return 0;
     }
-    // Its fields end at the NUL byte: what follows it would go unread.
+    const long number = ++m_play_line;
+    std::string text;
+    const bool ended = Without_Line_End(line, &text);
+    // A line too long to hold is not read on through: its tail is no line of its own.
+    if (refused == STU_LINE_TOO_LONG) {
+        Stop_At_Line(line, "line %ld %s", number, STU_Line_Refusal_Text(STU_LINE_TOO_LONG));
+        return 0;
+    }
+    // Its fields would end at the NUL byte: what follows it would go unread.
     if (refused != 0) {
-        Log_Printf(m_play_log, "PEEK FAIL: the line of frame %u %s\n", m_play_next_index,
-                   STU_Line_Refusal_Text(refused));
+        Stop_At_Line(line, "line %ld %s", number, STU_Line_Refusal_Text(refused));
         return 0;
     }
-    // A frame line is played only whole, as a recording writes it: every field, the key count too,
-    // the key it announces, then the line end ("\r\n" in a file copied through another system).
     // A line without its end is the file's last, cut inside it wherever the cut fell: its fields
     // may read whole ("...,0,0," cut after the key pressed), and its key may be cut short.
-    if (strchr(line, '\n') == nullptr) {
-        Log_Printf(m_play_log, "PEEK FAIL: the line of frame %u was cut (it has no line end): %s\n", m_play_next_index,
-                   line);
-        REPLAY_ERROR("REPLAY: playback of %s stops at frame %u: its line was cut (it has no line end)", m_play_path,
-                     m_play_next_index);
+    if (!ended) {
+        Stop_At_Line(line, "its line was cut (it has no line end): line %ld, the file's last", number);
         return 0;
     }
-    unsigned index = 0;
-    unsigned long long timestamp = 0;
-    unsigned long long delta = 0;
-    int x = 0;
-    int y = 0;
-    int buttons = 0;
-    int key_pressed = 0;
-    unsigned key_count = 0;
-    unsigned packed_key = 0;
-    int end = 0;  // where the fields read so far end
-    const int fields = sscanf(line, "%u,%llu,%llu,%d,%d,%d,%d,%u%n", &index, &timestamp, &delta, &x, &y, &buttons,
-                              &key_pressed, &key_count, &end);
-    if (fields < 8) {
-        Log_Printf(m_play_log, "PEEK FAIL: fewer than the 8 fields of a frame on line: %s", line);
+    Replay_Frame frame = {};
+    const std::string wrong = Read_Frame_Line(text, m_play_next_index, &frame);
+    if (!wrong.empty()) {
+        Stop_At_Line(line, "line %ld %s", number, wrong.c_str());
         return 0;
     }
-    int key_end = 0;
-    if (key_count != 0 && sscanf(line + end, ",%u%n", &packed_key, &key_end) == 1) end += key_end;
-    // A key count without its key (cut off, or 0) is no line a recording writes: the key press
-    // injected would be one of no key, which the state lines compared cannot tell from none.
-    if (key_count != 0 && packed_key == 0) {
-        Log_Printf(m_play_log, "PEEK FAIL: a key count without its key on line: %s", line);
-        return 0;
-    }
-    // A frame line out of its place (one taken out or doubled), or with more than the one key a
-    // recording keeps, is no line a recording writes: the state lines compared show the index the
-    // line gives and the first key only, so its playback would pass for the recorded one. Nor is
-    // one with more after its fields than the line end.
-    const char *rest = line + end;
-    if (index != m_play_next_index || key_count > 1 || (strcmp(rest, "\n") != 0 && strcmp(rest, "\r\n") != 0)) {
-        Log_Printf(m_play_log, "PEEK FAIL: frame %u holds a line no recording writes: %s", m_play_next_index, line);
-        return 0;
-    }
-    // A damaged line cannot put the pointer off the 320 x 200 screen.
-    m_peek = Replay_Frame{1,       index,       timestamp, Clamp(x, 0, 319), Clamp(y, 0, 199),
-                          buttons, key_pressed, key_count, packed_key,       delta};
+    m_peek = frame;
     return 1;
 }
 
@@ -370,7 +577,7 @@ struct State_Source {
     size_t next;
 };
 int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
-                 const std::vector<std::string> *replayed, Replay_Result *result);
+                 const std::vector<std::string> *replayed, const char *fault, Replay_Result *result);
 bool Record_Log_Whole(FILE *log, uint32_t frames);
 
 // A recording killed before its first frame holds only its header, with the frame count of 0 that
@@ -417,6 +624,29 @@ int Replay_Log_Name(const char *path, const char *kind, char *out, int out_size)
 }
 
 void Platform_Replay_Set_Clock(uint64_t (*clock)(void)) { m_clock = clock; }
+
+uint32_t Replay_Clock_Seed_Value(uint32_t seed, uint32_t k)
+{
+    uint32_t value = seed;
+    if (k > 0) {
+        // The finaliser of MurmurHash3 over the seed and k spread apart.
+        value = seed ^ (k * 0x9E3779B9u);
+        value ^= value >> 16;
+        value *= 0x85EBCA6Bu;
+        value ^= value >> 13;
+        value *= 0xC2B2AE35u;
+        value ^= value >> 16;
+    }
+    return value != 0 ? value : REPLAY_ZERO_SEED_VALUE;
+}
+
+int Platform_Replay_Clock_Seed(uint32_t *seed)
+{
+    if (!m_recording && !m_playing) return 0;
+    const uint32_t value = Replay_Clock_Seed_Value(m_run_seed, m_clock_seedings++);
+    if (seed != nullptr) *seed = value;
+    return 1;
+}
 
 void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t seed))
 {
@@ -546,6 +776,21 @@ bool Begin_Recording(void)
     return true;
 }
 
+// The seed a recording starts from: the time of day to the nanosecond mixed with the layer's
+// millisecond counter; never 0.
+uint32_t Recording_Seed(void)
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t mixed = (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
+    mixed ^= Now() * 0x9E3779B97F4A7C15u;
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDu;
+    mixed ^= mixed >> 33;
+    const uint32_t seed = (uint32_t)(mixed ^ (mixed >> 32));
+    return seed != 0 ? seed : REPLAY_ZERO_SEED_VALUE;
+}
+
 // Leaves the files of a recording that never began as they stood (removing those its start made),
 // and lets their locks go.
 void Abandon_Recording(void)
@@ -612,7 +857,13 @@ int Platform_Record_Start(const char *path)
     m_record_made = made;
     m_record_log_made = log_made;
     m_record_begun = false;
-    m_record_seed = platform_services.get_random_seed != nullptr ? platform_services.get_random_seed() : 0;
+    m_record_seed = 0;
+    if (platform_services.set_random_seed != nullptr) {
+        m_record_seed = Recording_Seed();
+        platform_services.set_random_seed(m_record_seed);
+    }
+    m_run_seed = m_record_seed;
+    m_clock_seedings = 0;
     m_record_frames = 0;
     m_record_start_ms = Now();
     m_record_previous_t = 0;
@@ -811,6 +1062,10 @@ int Platform_Replay_Start(const char *path)
         case HEADER_NOT_STOPPED:
             m_start_error = "was cut (its recording did not finish: its frames follow \"# frame_count=0\")";
             break;
+        case HEADER_DAMAGED:
+            snprintf(m_open_error, sizeof m_open_error, "%s", header.damage);
+            m_start_error = m_open_error;
+            break;
         default: m_start_error = "is not a Tolva replay file (its first line is not \"# Tolva Replay v2\")"; break;
         }
         if (state == HEADER_BAD_MAGIC)
@@ -843,9 +1098,14 @@ int Platform_Replay_Start(const char *path)
     m_play_frame_count = frame_count;
     m_play_next_index = 0;
     m_play_clock_started = 0;
+    m_play_line = header.lines;
+    m_play_read_over = false;
+    m_play_fault.clear();
     m_peek = Replay_Frame{};
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
+    m_run_seed = seed;
+    m_clock_seedings = 0;
     m_playing = 1;
     m_play_states.clear();
     std::string why;
@@ -967,11 +1227,16 @@ void Platform_Replay_Stop(void)
     // A playback stopped before its first frame has a log of no frame.
     if (!m_play_log_begun) Begin_Play_Log();
     Settle_Last_Frames();
+    // Every frame played: the file must end there, a line after the last frame is none of them.
+    if (m_play_next_index >= m_play_frame_count) Peek_Frame();
     REPLAY_LOG("REPLAY: playback stopped at frame %u / %u", m_play_next_index, m_play_frame_count);
     Write_Run_Line(m_play_log, "PLAY", m_play_run);
     uint32_t played = m_play_next_index;
     uint32_t count = m_play_frame_count;
-    m_last_result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0};
+    m_last_fault = m_play_fault;
+    m_play_fault.clear();
+    m_play_read_over = false;
+    m_last_result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0, m_last_fault.c_str()};
     fclose(m_play_file);
     m_play_file = nullptr;
     if (m_play_log.file != nullptr) STU_Stream_Close(&m_play_log);
@@ -984,7 +1249,7 @@ void Platform_Replay_Stop(void)
         char path[GRAF_PATH_MAX];
         snprintf(path, sizeof path, "%s", m_play_path);
         m_play_path[0] = '\0';
-        Compare_Logs(path, played, count, count, &m_play_states, &m_last_result);
+        Compare_Logs(path, played, count, count, &m_play_states, m_last_fault.c_str(), &m_last_result);
     }
     if (m_play_record_log != nullptr) fclose(m_play_record_log);
     m_play_record_log = nullptr;
@@ -1116,13 +1381,18 @@ void Log_Rest_Of_Record(FILE *record, const char *first)
 
 // played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
 // its own); recorded: the frame count of the replay file's header; replayed: the playback's state
-// lines (null: the REPLAY log is read). The result holds the verdict; the mismatches are returned,
-// or -1 when a log is missing or the RECORD log is not whole.
+// lines (null: the REPLAY log is read); fault: what is wrong with the replay file where the
+// playback stopped ("" when nothing). The result holds the verdict; the mismatches are returned,
+// or -1 when a log is missing or the RECORD log is not whole. A playback stopped by its file's
+// fault is incomplete whatever its logs are (a mismatch before it is a mismatch): the file, not
+// the log, is what is wrong, and the header's frame count the log is judged by may be wrong too.
 int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
-                 const std::vector<std::string> *replayed, Replay_Result *result)
+                 const std::vector<std::string> *replayed, const char *fault, Replay_Result *result)
 {
     bool stopped_short = played < count;
-    *result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0};
+    const bool file_fault = fault[0] != '\0';
+    const int not_compared = file_fault ? REPLAY_VERDICT_INCOMPLETE : REPLAY_VERDICT_NOT_COMPARED;
+    *result = Replay_Result{not_compared, played, count, 0, 0, fault};
     char record_name[GRAF_PATH_MAX];
     char replay_name[GRAF_PATH_MAX];
     if (!Replay_Log_Name(path, "RECORD", record_name, sizeof record_name) ||
@@ -1136,11 +1406,19 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         REPLAY_LOG("COMPARE: cannot open %s: %s", record_name, stu_read_error_text(record_name, errno));
         return -1;
     }
-    if (!Record_Log_Whole(record, recorded)) {
+    const bool log_whole = Record_Log_Whole(record, recorded);
+    if (!log_whole && file_fault) {
+        // The header's count it is judged by may be what is wrong with the file.
+        REPLAY_LOG("COMPARE: %s is not compared with its recording: the playback stopped at the file's fault (%s)",
+                   path, fault);
+        fclose(record);
+        return -1;
+    }
+    if (!log_whole) {
         REPLAY_ERROR("COMPARE: %s is not compared with its recording: its RECORD log \"%s\" is not whole (it does not "
                      "end as the stop of a recording of %u frames ends it)",
                      path, record_name, recorded);
-        *result = Replay_Result{REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE, played, count, 0, 0};
+        *result = Replay_Result{REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE, played, count, 0, 0, fault};
         fclose(record);
         return -1;
     }
@@ -1193,6 +1471,8 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
             continue;
         }
         if (has_left) {
+            // A state the playback never reached is no state change compared.
+            changes--;
             REPLAY_LOG("%-60.*s | %-60s  <-- REPLAY ended", l, left, "(end)");
             REPLAY_LOG("\n--- REPLAY should have continued with: ---");
             Log_Rest_Of_Record(record, left);
@@ -1207,6 +1487,11 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     if (mismatches > 0) {
         verdict = REPLAY_VERDICT_MISMATCH;
         REPLAY_LOG("\n=== COMPARISON DONE: %d mismatches found in %d state changes. ===", mismatches, changes);
+    } else if (file_fault) {
+        verdict = REPLAY_VERDICT_INCOMPLETE;
+        REPLAY_LOG(
+            "\n=== REPLAY INCOMPLETE: stopped at frame %u of %u, %s; %d state changes compared, all identical. ===",
+            played, count, fault, changes);
     } else if (stopped_short) {
         verdict = REPLAY_VERDICT_INCOMPLETE;
         REPLAY_LOG("\n=== REPLAY INCOMPLETE: stopped at frame %u of %u; %d state changes compared, all identical. ===",
@@ -1219,7 +1504,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     } else {
         REPLAY_LOG("\n=== PERFECT MATCH: %d state changes compared, all identical. ===", changes);
     }
-    *result = Replay_Result{verdict, played, count, mismatches, changes};
+    *result = Replay_Result{verdict, played, count, mismatches, changes, fault};
     fclose(record);
     if (replay.file != nullptr) fclose(replay.file);
     return mismatches;
@@ -1239,7 +1524,7 @@ int Platform_Replay_Compare_Logs(const char *path)
     Read_Header(file, &header);
     fclose(file);
     Replay_Result result;
-    return Compare_Logs(path, 0, 0, header.frame_count, nullptr, &result);
+    return Compare_Logs(path, 0, 0, header.frame_count, nullptr, "", &result);
 }
 
 // ---------------------------------------------------------------- demo

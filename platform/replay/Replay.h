@@ -21,6 +21,19 @@ constexpr uint64_t DEMO_IDLE_MS = 30000;
 void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t seed));
 void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y));
 
+// A game is reproduced from its recording's seed: a recording's start takes one seed from the
+// clock (never 0), gives it to the generator through the set-seed callback and writes it in the
+// header ("# random_seed=", 0 without a set-seed callback); a playback gives the header's seed to
+// the generator. While either runs, each clock seeding of the game takes its value from that seed
+// instead of the clock: the k-th since the recording or playback began (k = 0, 1, ...) takes
+// Replay_Clock_Seed_Value(seed, k), so a playback walks the values its recording took. 1 with
+// *seed set while one runs; 0 otherwise (the caller reads its clock).
+int Platform_Replay_Clock_Seed(uint32_t *seed);
+// The seed itself for k = 0, then a mix of the seed and k (so two new games of one recording get
+// different worlds); REPLAY_ZERO_SEED_VALUE where that would be 0.
+uint32_t Replay_Clock_Seed_Value(uint32_t seed, uint32_t k);
+constexpr uint32_t REPLAY_ZERO_SEED_VALUE = 0x9E3779B9u;
+
 // Starts recording into path, its readable log beside it; -1 when it cannot: a refusal (a name
 // too long for a path, a file or a log that cannot be made, something that is not a regular file
 // under either name, which is left as it is and never waited on, a file or log that another run
@@ -42,8 +55,9 @@ int Platform_Record_Failed(void);
 
 // Starts playing path back; refused, with why in Platform_Replay_Start_Error, when it is not a
 // replay file, is empty, another run records into it (the file is locked against a recording's
-// start until the stop), or was cut (inside its header, or frames after a frame count of 0, or no
-// frame and a RECORD log without the stop's last line: its recording did not finish). Its REPLAY
+// start until the stop), was cut (inside its header, or frames after a frame count of 0, or no
+// frame and a RECORD log without the stop's last line: its recording did not finish), or a line of
+// its header's settings is not as a recording writes it, or says a setting twice. Its REPLAY
 // log beside it is written as it goes, locked until the stop; one that cannot be opened (another
 // run's playback of the file writes it) is said once and the playback goes on: it is compared with
 // its recording from the state changes it keeps, as is one whose log could not be written whole.
@@ -76,6 +90,10 @@ struct Replay_Result {
     uint32_t frame_count;
     int mismatches;
     int state_changes;
+    // What is wrong with the replay file where the playback stopped: a line that is no frame line
+    // as a recording writes it, a line after the header's last frame, the file's end short of it
+    // ("" when nothing is; a playback so stopped is never a match). Kept until the next playback.
+    const char *file_fault = "";
 };
 const Replay_Result *Platform_Replay_Last_Result(void);
 // Why the last Platform_Replay_Start was refused ("" when it was not), for the user.
@@ -84,9 +102,12 @@ const char *Platform_Replay_Start_Error(void);
 // Called at the end of each event pass while recording.
 void Replay_Capture_Frame(void);
 // Called by the event pass in place of real input while playing back: injects the next recorded
-// frame, one per call whatever the time, and returns 1; 0 once playback has ended. Only a whole
-// frame line is injected (every field, the key count and the key it announces, then the line end,
-// LF or CR LF); any other, one cut inside the file's last line too, ends the playback there.
+// frame, one per call whatever the time, and returns 1; 0 once playback has ended. Only a frame line
+// as a recording writes it is injected (its fields of decimal digits without a leading zero, a
+// minus only on the pointer's position, the frame's own index, the key exactly when the key count
+// is 1, then the line end, LF or CR LF); any other line, wherever it stands, ends the playback
+// there, and nothing after it is read, nor is a line after the header's last frame played: the
+// file must end there. No empty or comment line stands between frames.
 int Replay_Inject_Frame(void);
 
 int Platform_Demo_Start(void);

@@ -59,33 +59,50 @@ pass "replay compares as a perfect match"
 # The recording copied through another system (its lines and its log's ending in CR LF) replays as
 # recorded. Its frames before the quit key, a recording of their own (their log ends with their run
 # line), whose last line is cut after the key pressed field, play as recorded up to that line: the
-# playback stops there, incomplete.
+# playback stops there, incomplete. So does the recording with a line no recording writes before
+# its first frame or after its last; one whose frame count is past 32 bits is not played, said as a
+# damaged header.
 sed 's/$/\r/' "$REC" > "$E2E_TMP/crlf.rpl"
 sed 's/$/\r/' "$RUN/game-RECORD.log" > "$E2E_TMP/crlf-RECORD.log"
-python3 - "$REC" "$RUN/game-RECORD.log" "$E2E_TMP/cut_line" <<'PY'
+python3 - "$REC" "$RUN/game-RECORD.log" "$E2E_TMP" <<'PY'
 import re, sys
 frames = open(sys.argv[1]).read().splitlines(True)
 log = open(sys.argv[2]).read()
 count = sum(1 for line in frames if not line.startswith("#"))
 last = count - 1
 assert frames[-1].startswith(f"{last},") and frames[-1].count(",") == 8, frames[-1]  # the quit key
-header = [re.sub(r"^# frame_count=.*", "# frame_count=%-10u" % last, line) for line in frames if line.startswith("#")]
-kept = frames[len(header):-1]
+header = [line for line in frames if line.startswith("#")]
+body = frames[len(header):]
+shorter = [re.sub(r"^# frame_count=.*", "# frame_count=%-10u" % last, line) for line in header]
+kept = body[:-1]
 cut = ",".join(kept[-1].split(",")[:7]) + ","
-open(sys.argv[3] + ".rpl", "w").write("".join(header + kept[:-1]) + cut)
-open(sys.argv[3] + "-RECORD.log", "w").write(log[: log.index(f"\nidx={last} ") + 1])
+out = sys.argv[3] + "/"
+open(out + "cut_line.rpl", "w").write("".join(shorter + kept[:-1]) + cut)
+open(out + "cut_line-RECORD.log", "w").write(log[: log.index(f"\nidx={last} ") + 1])
+altered = {
+    "junk_first": header + ["junk\n"] + body,
+    "doubled_last": header + body + body[-1:],
+    "count_too_big": [re.sub(r"^# frame_count=.*", "# frame_count=4294967296", line) for line in header] + body,
+}
+for name, lines in altered.items():
+    open(out + name + ".rpl", "w").write("".join(lines))
+    open(out + name + "-RECORD.log", "w").write(log)
 PY
 last=$((header_count - 2))
+n=$header_count
 # name|exit code|said on standard error|said in the game's log
 for c in "crlf|0||=== PERFECT MATCH: " \
-  "cut_line|1|Tolva: replay $E2E_TMP/cut_line.rpl incomplete: stopped at frame $last of $((last + 1))|stops at frame $last: its line was cut (it has no line end)"; do
+  "cut_line|1|Tolva: replay $E2E_TMP/cut_line.rpl incomplete: stopped at frame $last of $((last + 1))|stops at frame $last: its line was cut (it has no line end)" \
+  "junk_first|1|Tolva: replay $E2E_TMP/junk_first.rpl incomplete: stopped at frame 0 of $n after 0 matching state changes: line 8 has 1 field;|stops at frame 0: line 8 has 1 field" \
+  "doubled_last|1|Tolva: replay $E2E_TMP/doubled_last.rpl incomplete: stopped at frame $n of $n after|stops at frame $n: line $((n + 8)) is a line after the last of the header's $n frames" \
+  "count_too_big|1|Tolva: replay $E2E_TMP/count_too_big.rpl not played: header line 6 is damaged: frame_count \"4294967296\" is out of range|REPLAY: not played (header line 6 is damaged"; do
   IFS='|' read -r name rc said logged <<<"$c"
   run_tolva ZOLAN --headless --replay "$E2E_TMP/$name.rpl"
   expect_rc "$rc"
   if [ -n "$said" ]; then expect_in_file "$ERR" "$said"; else expect_not_in_file "$ERR" "Tolva: replay"; fi
   expect_in_file "$LOG" "$logged"
 done
-pass "a recording with CR LF line ends replays as recorded; one cut inside its last frame line is incomplete"
+pass "a recording with CR LF line ends replays as recorded; one cut inside its last frame line, or with a line no recording writes, is incomplete"
 
 # A run refused by an option leaves the recording its --record names, and the log beside it, as
 # they stood: nothing is opened or emptied before every option is checked (a --replay or --demo
@@ -314,3 +331,26 @@ for c in "unit_window|--continue|SAVE1.GAM|Unit_Statistics_Popup: unit 2" \
   case "$shown" in recorded:*) ;; *) expect_in_file "$LOG" "$shown" ;; esac
 done
 pass "a headless replay that leaves the game in a window, a list or a new game's screen or box ends by itself"
+
+# A recording reproduces its game: a battle recorded on the real clock without --seed1 (the continue
+# game COMBAT_CASTING, its stack attacking the neutral unit east of it, fought on Auto) replays,
+# twice, as a perfect match to the recorded outcome, the generator seeded and drawn from at every
+# step as it was recorded (each [RNG] line of the log the same, the clock seedings' values too).
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key a" \
+  "wait_screen Main_Screen 60s" "wait 5f" "quit" > "$E2E_TMP/battle.txt"
+seeded_run() { grep -oE '\[RNG\] .*|Combat_Screen: player 0 against 5: winner .*' "$LOG" || true; }
+use_fixture_game COMBAT_CASTING.GAM
+TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --record "$E2E_TMP/battle.kpz" --scenario "$E2E_TMP/battle.txt"
+expect_rc 0
+seeded_run > "$E2E_TMP/battle.recorded"
+grep -q "winner" "$E2E_TMP/battle.recorded" || fail "the recorded battle was not fought"
+grep -q "Randomize() called" "$E2E_TMP/battle.recorded" || fail "the recorded run never seeded from the clock"
+for replay in 1 2; do
+  use_fixture_game COMBAT_CASTING.GAM
+  TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/battle.kpz"
+  [ "$RC" -eq 0 ] || fail "replay $replay of the battle ended with exit code $RC: $(cat "$ERR")"
+  expect_in_file "$LOG" "=== PERFECT MATCH: "
+  seeded_run | diff "$E2E_TMP/battle.recorded" - > "$E2E_TMP/battle.diff" ||
+    fail "replay $replay of the battle drew otherwise than its recording: $(head -n 6 "$E2E_TMP/battle.diff")"
+done
+pass "a battle recorded on the real clock replays to its outcome, every draw as recorded"

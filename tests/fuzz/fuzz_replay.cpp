@@ -63,5 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Platform_Keyboard_Buffer_Clear();
     const Replay_Result *result = Platform_Replay_Last_Result();
     if (result->verdict == REPLAY_VERDICT_MATCH && result->frames_played < result->frame_count) abort();
+    // A playback its file stopped is never a match.
+    if (result->verdict == REPLAY_VERDICT_MATCH && result->file_fault[0] != '\0') abort();
     return 0;
 }

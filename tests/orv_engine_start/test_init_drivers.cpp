@@ -3,6 +3,9 @@
 #include "EMM.h"
 #include "Init_Drivers.h"
 #include "ORV2.h"
+#include "Platform_Services.h"
+#include "Replay.h"
+#include "Test_Temp_Dir.h"
 #include "Video.h"
 #include "random.h"
 
@@ -19,4 +22,28 @@ TEST(Init_Drivers, CommandLineSeedReplacesTheClockSeed)
     uint8_t *drawn_on = current_video_page;
     EXPECT_EQ(Set_Page_Off(), drawn_on);
     _cmd_line_seed = 0;
+}
+
+// While a playback runs, the game's clock seedings take their values from the replay file's seed,
+// as they did while it was recorded: the first the seed itself, the next one the seed's second
+// value. After the playback the clock seeds again.
+TEST(Init_Drivers, ClockSeedingsDuringAPlaybackTakeTheFilesSeed)
+{
+    Test_Temp_Dir dir;
+    const std::string path = dir / "seeded.rpl";
+    Write_Text(path, "# Tolva Replay v2\n# random_seed=12345\n# frame_count=0\n");
+    Engine_Install_Core_Services();
+    const Platform_Services kept = platform_services;
+    Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Set_Random_Seed);
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << Platform_Replay_Start_Error();
+    EXPECT_EQ(Get_Random_Seed(), 12345u);
+    Set_Random_Seed(1);
+    Randomize();
+    EXPECT_EQ(Get_Random_Seed(), 12345u);
+    Randomize();
+    EXPECT_EQ(Get_Random_Seed(), Replay_Clock_Seed_Value(12345, 1));
+    Platform_Replay_Stop();
+    Platform_Set_Services(kept);
+    Randomize();
+    EXPECT_NE(Get_Random_Seed(), Replay_Clock_Seed_Value(12345, 2));
 }

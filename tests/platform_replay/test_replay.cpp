@@ -46,6 +46,7 @@ protected:
     void SetUp() override
     {
         m_now = 1000;
+        m_seed = 0;
         m_handler_buttons.clear();
         Platform_Replay_Set_Clock(Clock);
         Platform_Services services = {};
@@ -112,6 +113,22 @@ size_t Line_Start(const std::string &log, int back)
     return at + 1;
 }
 
+// The text with each line end made CR LF, as a copy through another system leaves it.
+std::string With_Crlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+// The text with its line of index line (from 0) put in place of what stood there.
+std::string With_Header_Line(const std::string &text, int line, const std::string &put)
+{
+    size_t at = 0;
+    for (int i = 0; i < line; i++) at = text.find('\n', at) + 1;
+    return text.substr(0, at) + put + text.substr(text.find('\n', at));
+}
+
 // While set, emptying a file fails with this error, as on a file system that refuses it.
 int m_truncate_error = 0;
 
@@ -134,7 +151,10 @@ TEST_F(Replay, RecordingWritesHeaderFramesAndRuns)
     std::vector<std::string> lines = Lines(path);
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "# Tolva Replay v2");
-    EXPECT_EQ(lines[1], "# random_seed=4242");
+    // The seed the recording gave the generator at its start, not the generator's state then.
+    EXPECT_NE(m_seed, 0u);
+    EXPECT_NE(m_seed, Get_Seed());
+    EXPECT_EQ(lines[1], "# random_seed=" + std::to_string(m_seed));
     EXPECT_EQ(lines[5], "# frame_count=6         ");
     EXPECT_EQ(lines[6], "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...");
     EXPECT_EQ(lines[7], "0,0,0,10,20,0,0,0");
@@ -162,13 +182,15 @@ TEST_F(Replay, PlaybackInjectsOneFramePerPassAndMatchesTheRecording)
     };
     const Case cases[] = {{"as recorded", 50}, {"a loaded machine", 900}, {"a fast machine", 0}};
     std::string path = Record_Sample();
+    const uint32_t recorded_seed = m_seed;
     for (const Case &c : cases) {
         m_now = 5000;
+        m_seed = 0;
         m_handler_buttons.clear();
         Platform_Keyboard_Buffer_Clear();
         key_pressed = 0;
         ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.name;
-        EXPECT_EQ(m_seed, 4242u);
+        EXPECT_EQ(m_seed, recorded_seed);
         EXPECT_EQ(Platform_Record_Start((dir / "other.rpl").c_str()), -1);
         for (int pass = 0; pass < 3; pass++) {
             ASSERT_EQ(Replay_Inject_Frame(), 1) << c.name;
@@ -200,6 +222,56 @@ TEST_F(Replay, PlaybackInjectsOneFramePerPassAndMatchesTheRecording)
         EXPECT_NE(log.find("PLAY KBD_BUF packed=0x00014262  orv_key=98  char=0x42  mod=0x10000"), std::string::npos);
         EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), 0) << c.name;
     }
+}
+
+// A recording starts from a seed of its own, taken from the clock and given to the generator; while
+// it runs, each clock seeding of the game takes its value from that seed, the k-th a fixed value
+// of (seed, k), never 0, and a playback of the file, started from the header's seed, walks the
+// same values. Outside both the game seeds from its clock. Without a set-seed callback the header
+// says 0.
+TEST_F(Replay, ClockSeedingsFollowTheRecordingsSeedInItsPlayback)
+{
+    uint32_t seed = 0;
+    EXPECT_EQ(Platform_Replay_Clock_Seed(&seed), 0);
+    const std::string path = dir / "seeded.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    const uint32_t recorded_seed = m_seed;
+    std::vector<uint32_t> recorded;
+    for (int k = 0; k < 3; k++) {
+        ASSERT_EQ(Platform_Replay_Clock_Seed(&seed), 1);
+        recorded.push_back(seed);
+    }
+    Frame(10, 20, 0);
+    Platform_Record_Stop();
+    EXPECT_EQ(Platform_Replay_Clock_Seed(&seed), 0);
+    EXPECT_EQ(Lines(path)[1], "# random_seed=" + std::to_string(recorded_seed));
+    EXPECT_EQ(recorded[0], recorded_seed);
+    EXPECT_EQ(recorded[1], Replay_Clock_Seed_Value(recorded_seed, 1));
+    EXPECT_EQ(recorded[2], Replay_Clock_Seed_Value(recorded_seed, 2));
+    EXPECT_NE(recorded[1], recorded[0]);
+    EXPECT_NE(recorded[2], recorded[1]);
+    for (uint32_t value : recorded) EXPECT_NE(value, 0u);
+    EXPECT_NE(Replay_Clock_Seed_Value(0, 0), 0u) << "a file whose header has no seed";
+
+    m_seed = 0;
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    EXPECT_EQ(m_seed, recorded_seed);
+    for (uint32_t value : recorded) {
+        ASSERT_EQ(Platform_Replay_Clock_Seed(&seed), 1);
+        EXPECT_EQ(seed, value);
+    }
+    while (Replay_Inject_Frame() == 1) {
+    }
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+    EXPECT_EQ(Platform_Replay_Clock_Seed(&seed), 0);
+
+    Platform_Services services = platform_services;
+    services.set_random_seed = nullptr;
+    Platform_Set_Services(services);
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Frame(10, 20, 0);
+    Platform_Record_Stop();
+    EXPECT_EQ(Lines(path)[1], "# random_seed=0");
 }
 
 // The run ends before the recording's last frames: the state changes compared agree, but the
@@ -257,6 +329,17 @@ TEST_F(Replay, ALastFrameRepeatingTheEndingKeyCountsAsPlayed)
     Platform_Replay_Stop();
     EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE);
     EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1u);
+    EXPECT_EQ(Platform_Replay_Last_Result()->state_changes, 1) << "the key the playback never reached is not one";
+
+    // The program ends on the key, the playback stopped by its way out: the file ends with the last
+    // of the header's frames, and a line after it is looked for then too.
+    Write_Text(path, Read_Text(path) + "2,100,50,10,20,0,1,1,29041\n");
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    for (int i = 0; i < 3; i++) ASSERT_EQ(Replay_Inject_Frame(), 1);
+    Platform_Replay_Stop();
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE);
+    EXPECT_STREQ(Platform_Replay_Last_Result()->file_fault,
+                 "line 11 is a line after the last of the header's 3 frames");
 
     std::string held = dir / "held.rpl";
     ASSERT_EQ(Platform_Record_Start(held.c_str()), 0);
@@ -314,6 +397,7 @@ TEST_F(Replay, RefusedAndShortFiles)
     // holds its frames after the "# frame_count=0" its stop would have overwritten.
     const std::string header = "# Tolva Replay v2\n# random_seed=7\n# screen_scale=2\n# scale_mode=fit\n"
                                "# aspect_ratio=square\n# frame_count=0         \n# idx,timestamp_ms\n";
+    const std::string frames = "0,0,0,1,1,0,0,0\n1,16,16,1,1,0,0,0\n";
     const std::string cut_header = "was cut (it ends inside its header)";
     const std::string long_line = std::string("its line 2 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG);
     struct Case {
@@ -339,6 +423,22 @@ TEST_F(Replay, RefusedAndShortFiles)
          long_line.c_str()},
         {"a long comment within the limit",
          header.substr(0, 18) + "# " + std::string(600, 'x') + "\n" + header.substr(18), nullptr},
+        // A setting's line is read only as a recording writes it, and each setting once: another
+        // is said as what is wrong with the file, never read as a count that plays it otherwise.
+        {"a frame count past 32 bits", With_Header_Line(header, 5, "# frame_count=4294967296") + frames,
+         "header line 6 is damaged: frame_count \"4294967296\" is out of range (0 to 4294967295)"},
+        {"a frame count with a letter after it", With_Header_Line(header, 5, "# frame_count=2x") + frames,
+         "header line 6 is damaged: frame_count \"2x\" is not a number as a recording writes it"},
+        {"a frame count with a sign", With_Header_Line(header, 5, "# frame_count=+2        ") + frames,
+         "header line 6 is damaged: frame_count \"+2        \" is not a number as a recording writes it"},
+        {"a second frame count", With_Header_Line(header, 6, "# frame_count=2") + frames,
+         "header line 7 is damaged: a second frame_count line"},
+        {"a seed with a minus", With_Header_Line(header, 1, "# random_seed=-7") + frames,
+         "header line 2 is damaged: random_seed \"-7\" is not a number as a recording writes it"},
+        {"a scale mode of two words", With_Header_Line(header, 3, "# scale_mode=fit wide") + frames,
+         "header line 4 is damaged: scale_mode \"fit wide\" is not a name as a recording writes it"},
+        {"a frame count padded as recorded, its lines in CR LF",
+         With_Crlf(With_Header_Line(header, 5, "# frame_count=2         ") + frames), nullptr},
     };
     for (const Case &c : cases) {
         const std::string path = dir / "short.rpl";
@@ -347,7 +447,11 @@ TEST_F(Replay, RefusedAndShortFiles)
         EXPECT_EQ(Platform_Replay_Start(path.c_str()), c.why != nullptr ? -1 : 0) << c.name;
         const std::string text = log.Finish();
         if (c.why == nullptr) {
-            EXPECT_EQ(Replay_Inject_Frame(), 0) << c.name;
+            while (Replay_Inject_Frame() == 1) {
+            }
+            EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, Platform_Replay_Last_Result()->frame_count)
+                << c.name;
+            EXPECT_STREQ(Platform_Replay_Last_Result()->file_fault, "") << c.name;
             continue;
         }
         EXPECT_STREQ(Platform_Replay_Start_Error(), c.why) << c.name;
@@ -362,6 +466,9 @@ TEST_F(Replay, RefusedAndShortFiles)
     EXPECT_EQ(Platform_Replay_Active(), 0);
     EXPECT_NE(Read_Text(dir / "nocount-REPLAY.log").find("PEEK FAIL: frame_index=0 >= frame_count=0"),
               std::string::npos);
+    // Its frame line is none of the header's frames: the file's fault, not its log's.
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE);
+    EXPECT_STREQ(Platform_Replay_Last_Result()->file_fault, "line 2 is a line after the last of the header's 0 frames");
 }
 
 TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
@@ -379,25 +486,49 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
     EXPECT_EQ(Platform_Keyboard_Buffer_Peek_Latest(), 98);
     Platform_Replay_Stop();
 
-    // A line that cannot be read as a frame ends the playback there, before anything of it is played:
-    // one of too few fields (the key count too), a key count without its key (cut off, or 0), whose
-    // press of no key the state lines compared would not show, more after its fields than the line
-    // end, or a NUL byte. Without its line end, the file's last line is cut, whatever it holds.
+    // A line that is not a frame line as a recording writes it ends the playback there, before
+    // anything of it is played, said with its number and what is wrong with it: fields of decimal
+    // digits without a leading zero, a minus only on the pointer's position, each value one the
+    // recorded state can take, the key exactly when the key count is 1 (and no key of 0, a press of
+    // no key that the state lines compared would not show), the frame's own index, then the line
+    // end. Without its line end, the file's last line is cut, whatever it holds.
     struct Case {
         std::string line;
-        const char *said;
+        std::string why;
+        std::string shown = "";  // the line as the log shows it (up to a NUL byte), when not as it is
     };
     const Case cases[] = {
-        {"1,0", "PEEK FAIL: fewer than the 8 fields of a frame on line: 1,0\n"},
-        {"1,0,0,5,5,0,0", "PEEK FAIL: fewer than the 8 fields of a frame on line: 1,0,0,5,5,0,0\n"},
-        {"1,0,0,5,5,0,0,", "PEEK FAIL: fewer than the 8 fields of a frame on line: 1,0,0,5,5,0,0,\n"},
-        {"1,0,0,5,5,0,0,1", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1\n"},
-        {"1,0,0,5,5,0,0,1,", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1,\n"},
-        {"1,0,0,5,5,0,0,1,0", "PEEK FAIL: a key count without its key on line: 1,0,0,5,5,0,0,1,0\n"},
-        {"1,0,0,5,5,0,0,0,98", "PEEK FAIL: frame 1 holds a line no recording writes: 1,0,0,5,5,0,0,0,98\n"},
-        {"1,0,0,5,5,0,0,1,98,", "PEEK FAIL: frame 1 holds a line no recording writes: 1,0,0,5,5,0,0,1,98,\n"},
-        {"1,0,0,5,5,0,0,0\r\r", "PEEK FAIL: frame 1 holds a line no recording writes: 1,0,0,5,5,0,0,0\r\r\n"},
-        {std::string("1,0,0,5,5,0,0,0\0", 16), "PEEK FAIL: the line of frame 1 holds a NUL byte\n"},
+        {"1,0", "has 2 fields; a frame line has 8, or 9 with its key"},
+        {"1,0,0,5,5,0,0", "has 7 fields; a frame line has 8, or 9 with its key"},
+        {"1,0,0,5,5,0,0,", "has key_count \"\", which is empty"},
+        {"1,0,0,5,5,0,0,1", "has key count 1 without its key"},
+        {"1,0,0,5,5,0,0,1,", "has keys \"\", which is empty"},
+        {"1,0,0,5,5,0,0,1,0", "has key count 1 without its key (the key is 0)"},
+        {"1,0,0,5,5,0,0,0,98", "has a key after key count 0"},
+        {"1,0,0,5,5,0,0,1,98,", "has 10 fields; a frame line has 8, or 9 with its key"},
+        {"1,0,0,5,5,0,0,2,98", "has key_count \"2\", which is out of range (0 to 1)"},
+        {"1,0,0,5,5,0,0,0\r\r", "has key_count \"0\\r\", which is not a number as a recording writes it",
+         "1,0,0,5,5,0,0,0\\r\\r"},
+        {"1,0,0,5,5,0,0,0\t", "has key_count \"0\\t\", which is not a number as a recording writes it",
+         "1,0,0,5,5,0,0,0\\t"},
+        {"1,0,0,5,5,0,0,0 ", "has key_count \"0 \", which is not a number as a recording writes it"},
+        {"1,0,0,+5,5,0,0,0", "has mouse_x \"+5\", which is not a number as a recording writes it"},
+        {"1,0,0,5, 5,0,0,0", "has mouse_y \" 5\", which is not a number as a recording writes it"},
+        {"1,0,0,05,5,0,0,0", "has mouse_x \"05\", which has a leading zero"},
+        {"01,0,0,5,5,0,0,0", "has idx \"01\", which has a leading zero"},
+        {"1,0,0,-0,5,0,0,0", "has mouse_x \"-0\", which is not a number as a recording writes it"},
+        {"1,0,0,5,5,-1,0,0", "has mouse_buttons \"-1\", which is not a number as a recording writes it"},
+        {"1,-4,0,5,5,0,0,0", "has timestamp_ms \"-4\", which is not a number as a recording writes it"},
+        {"1,0,0,40000,5,0,0,0", "has mouse_x \"40000\", which is out of range (-32768 to 32767)"},
+        {"1,0,0,5,-32769,0,0,0", "has mouse_y \"-32769\", which is out of range (-32768 to 32767)"},
+        {"1,0,0,5,5,65536,0,0", "has mouse_buttons \"65536\", which is out of range (0 to 65535)"},
+        {"1,0,0,5,5,0,256,0", "has key_pressed \"256\", which is out of range (0 to 255)"},
+        {"1,18446744073709551616,0,5,5,0,0,0",
+         "has timestamp_ms \"18446744073709551616\", which is out of range (0 to 18446744073709551615)"},
+        {"1,0,0,5,5,0,0,1,4294967296", "has keys \"4294967296\", which is out of range (0 to 4294967295)"},
+        {"2,0,0,5,5,0,0,0", "holds frame 2 where frame 1 belongs"},
+        {"# a comment", "has 1 field; a frame line has 8, or 9 with its key"},
+        {std::string("1,0,0,5,5,0,0,0\0,1", 18), "holds a NUL byte", "1,0,0,5,5,0,0,0"},
     };
     for (const Case &c : cases) {
         for (const char *end : {"\n", ""}) {
@@ -408,31 +539,49 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
             EXPECT_EQ(Replay_Inject_Frame(), 0) << c.line;
             EXPECT_EQ(m_pointer_x, 7) << c.line;
             EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0) << c.line;
-            EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_NOT_COMPARED) << c.line;
+            EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE) << c.line;
             EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1u) << c.line;
+            const std::string why = *end != '\0' || c.line.find('\0') != std::string::npos
+                                        ? "line 4 " + c.why
+                                        : "its line was cut (it has no line end): line 4, the file's last";
+            EXPECT_EQ(Platform_Replay_Last_Result()->file_fault, why) << c.line;
             const std::string played = Read_Text(dir / "damaged-REPLAY.log");
             const std::string said =
-                *end != '\0' || c.line.find('\0') != std::string::npos
-                    ? c.said
-                    : "PEEK FAIL: the line of frame 1 was cut (it has no line end): " + c.line + "\n";
+                "PEEK FAIL: frame 1: " + why + ": \"" + (c.shown.empty() ? c.line : c.shown) + "\"\n";
             EXPECT_NE(played.find(said), std::string::npos) << c.line << played;
         }
     }
 
-    // A frame line longer than a line may hold stops the playback there; its tail is not played.
-    std::string long_line = dir / "long.rpl";
-    Write_Text(long_line, "# Tolva Replay v2\n# frame_count=3\n0,0,0,5,5,0,0,0\n1,0,0,7,7,0,0" +
-                              std::string(STU_LINE_MAX, '0') + "\n2,0,0,9,9,0,0,0\n");
-    ASSERT_EQ(Platform_Replay_Start(long_line.c_str()), 0);
-    ASSERT_EQ(Replay_Inject_Frame(), 1);
-    EXPECT_EQ(Replay_Inject_Frame(), 0);
-    EXPECT_EQ(Replay_Inject_Frame(), 0);
-    EXPECT_EQ(m_pointer_x, 5);
-    const std::string played = Read_Text(dir / "long-REPLAY.log");
-    EXPECT_NE(played.find(std::string("PEEK FAIL: the line of frame 1 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG)),
-              std::string::npos)
-        << played;
-    EXPECT_EQ(played.find("fields of a frame"), std::string::npos) << played;
+    // A frame line longer than a line may hold stops the playback there; its tail is not played. One
+    // that fits, its line end not counted, is read whole and judged by its fields, never said to be
+    // cut.
+    struct Long_Case {
+        size_t length;  // of the line without its line end
+        const char *end;
+        const char *why;
+    };
+    const std::string too_long = std::string("line 4 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG);
+    const Long_Case long_cases[] = {
+        {STU_LINE_MAX - 1, "\n", "line 4 has key_count \"00000"},
+        {STU_LINE_MAX - 1, "\r\n", "line 4 has key_count \"00000"},
+        {STU_LINE_MAX, "\n", too_long.c_str()},
+        {STU_LINE_MAX + 2, "\n", too_long.c_str()},
+        {3 * STU_LINE_MAX, "\n", too_long.c_str()},
+    };
+    for (const Long_Case &c : long_cases) {
+        std::string long_line = dir / "long.rpl";
+        const std::string frame = "1,0,0,7,7,0,0,";
+        Write_Text(long_line, "# Tolva Replay v2\n# frame_count=3\n0,0,0,5,5,0,0,0\n" + frame +
+                                  std::string(c.length - frame.size(), '0') + c.end + "2,0,0,9,9,0,0,0\n");
+        ASSERT_EQ(Platform_Replay_Start(long_line.c_str()), 0);
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        EXPECT_EQ(Replay_Inject_Frame(), 0) << c.length;
+        EXPECT_EQ(Replay_Inject_Frame(), 0) << c.length;
+        EXPECT_EQ(m_pointer_x, 5) << c.length;
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE) << c.length;
+        EXPECT_EQ(std::string(Platform_Replay_Last_Result()->file_fault).rfind(c.why, 0), 0u)
+            << c.length << ": " << Platform_Replay_Last_Result()->file_fault;
+    }
 }
 
 namespace {
@@ -445,14 +594,6 @@ std::string With_Key_Count(std::string text, int index)
     EXPECT_EQ(text.substr(end - 2, 2), ",0") << text.substr(line, end - line);
     text[end - 1] = '1';
     return text;
-}
-
-// The text with each line end made CR LF, as a copy through another system leaves it.
-std::string With_Crlf(const std::string &text)
-{
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
 }
 
 // A replay file's text as written to path, and the verdict its playback must reach.
@@ -553,6 +694,86 @@ TEST_F(Replay, FrameLinesNoRecordingWritesEndThePlayback)
     };
     ASSERT_EQ(recorded.substr(recorded.rfind('\n', recorded.size() - 2) + 1), "4,200,50,10,20,0,0,0\n") << recorded;
     for (const Judged_Case &c : cases) Play_Judged(path, c);
+}
+
+// A line no recording writes stops the playback wherever it stands, never passed over: before frame
+// 0 (the first pass reads ahead), before the last frame (which repeats the key that ended the
+// recorded run, so the stop would count it as played), and after the header's last frame, where
+// the file must end. A frame line is read only as a recording writes it; nor does a recording
+// write an empty or a comment line between its frames. Each is incomplete, named by its line.
+TEST_F(Replay, ADamagedOrExtraLineIsNeverPassedOver)
+{
+    const std::string path = dir / "held.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0, {113 | (113 << 8)});
+    Frame(10, 20, 0, {113 | (113 << 8)});
+    Platform_Record_Stop();
+    const std::string recorded = Read_Text(path);
+    std::vector<std::string> frame;  // the frame lines, each with its line end
+    for (size_t at = recorded.find("\n0,") + 1; at < recorded.size(); at = recorded.find('\n', at) + 1)
+        frame.push_back(recorded.substr(at, recorded.find('\n', at) + 1 - at));
+    ASSERT_EQ(frame.size(), 4u) << recorded;
+    ASSERT_EQ(frame[3].substr(frame[3].size() - 9), ",1,29041\n") << frame[3];
+    const std::string header = recorded.substr(0, recorded.find("\n0,") + 1);
+    // The recording with line put before its frame of index before (4: after the last).
+    auto with = [&](size_t before, const std::string &line) {
+        std::string text = header;
+        for (size_t i = 0; i <= frame.size(); i++) {
+            if (i == before) text += line;
+            if (i < frame.size()) text += frame[i];
+        }
+        return text;
+    };
+    auto without_last_field = [](const std::string &line) { return line.substr(0, line.rfind(',')) + "\n"; };
+    // Frame 1's line with its mouse_x, "10", written otherwise.
+    auto frame_1_x = [&](const std::string &x) {
+        std::string text = recorded;
+        const size_t at = text.find(",10,20,", text.find(frame[1]));
+        return text.replace(at + 1, 2, x);
+    };
+    const std::string junk = "junk\n";
+    struct Case {
+        std::string name;
+        std::string text;
+        int line;  // of the first line that stops the playback; 0: a match
+        uint32_t played;
+    };
+    const Case cases[] = {
+        {"as recorded", recorded, 0, 4},
+        {"its lines ending in CR LF", With_Crlf(recorded), 0, 4},
+        {"junk before frame 0", with(0, junk), 8, 0},
+        {"frame 1 doubled before frame 0", with(0, frame[1]), 8, 0},
+        {"a line of 7 fields before frame 0", with(0, without_last_field(frame[0])), 8, 0},
+        {"a key count without its key before frame 0", with(0, without_last_field(frame[2])), 8, 0},
+        {"junk before the last frame", with(3, junk), 11, 3},
+        {"a line of 7 fields before the last frame", with(3, without_last_field(frame[1])), 11, 3},
+        {"a key count without its key before the last frame", with(3, without_last_field(frame[3])), 11, 3},
+        {"the last frame doubled", with(4, frame[3]), 12, 4},
+        {"junk after the last frame", with(4, junk), 12, 4},
+        {"an empty line after the last frame", with(4, "\n"), 12, 4},
+        {"an empty line between frames", with(2, "\n"), 10, 2},
+        {"a comment line between frames", with(2, "# a note\n"), 10, 2},
+        {"a plus before a field", frame_1_x("+10"), 9, 1},
+        {"a blank before a field", frame_1_x(" 10"), 9, 1},
+        {"a tab before a field", frame_1_x("\t10"), 9, 1},
+        {"a CR after a comma", frame_1_x("\r10"), 9, 1},
+        {"a leading zero", frame_1_x("010"), 9, 1},
+    };
+    for (const Case &c : cases) {
+        const std::string text = Play_Judged(
+            path, Judged_Case{c.name.c_str(), c.text, c.line == 0 ? REPLAY_VERDICT_MATCH : REPLAY_VERDICT_INCOMPLETE});
+        EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, c.played) << c.name;
+        const std::string fault = Platform_Replay_Last_Result()->file_fault;
+        if (c.line == 0) {
+            EXPECT_EQ(fault, "") << c.name;
+            continue;
+        }
+        EXPECT_EQ(fault.rfind("line " + std::to_string(c.line) + " ", 0), 0u) << c.name << ": " << fault;
+        EXPECT_NE(text.find("stops at frame " + std::to_string(c.played) + ": " + fault), std::string::npos)
+            << c.name << text;
+    }
 }
 
 TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)

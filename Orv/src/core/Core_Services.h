@@ -10,6 +10,10 @@ struct Core_Services {
     // The clock that seeds Randomize(), in microseconds; only its differences carry meaning.
     // Unset: the process's steady clock plus an offset from the time of day.
     uint32_t (*read_clock)(void);
+    // A value that stands in for the clock at Randomize(): 1 with *seed set (while a recording or
+    // a playback runs, each clock seeding takes its value from the file's seed), 0 to read the
+    // clock. Unset: the clock.
+    int (*clock_seed)(uint32_t *seed);
     // Told the text of a fatal exit before anything else happens. One that does not return (a throw,
     // a longjmp) makes the exit recoverable, as a fuzz target needs; one that returns lets the exit
     // go on. Unset: the exit goes on.
@@ -32,6 +36,13 @@ inline uint32_t Core_Read_Clock(void)
 {
     extern uint32_t Core_Default_Clock(void);
     return core_services.read_clock != nullptr ? core_services.read_clock() : Core_Default_Clock();
+}
+// What Randomize() stores: the stand-in for the clock when there is one, else the clock.
+inline uint32_t Core_Clock_Seed(void)
+{
+    uint32_t seed = 0;
+    if (core_services.clock_seed != nullptr && core_services.clock_seed(&seed) != 0) return seed;
+    return Core_Read_Clock();
 }
 inline void Core_Fatal_Exit(const char *text)
 {

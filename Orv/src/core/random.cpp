@@ -122,7 +122,7 @@ uint32_t Get_Random_Seed(void) { return random_seed; }
 
 void Randomize(void)
 {
-    uint32_t timer = Core_Read_Clock();
+    uint32_t timer = Core_Clock_Seed();
     ++g_rng_segment;
     g_rng_seg_idx = 0;
     STU_LOG(SEV_INFO, LC_RANDOM,
