@@ -63,7 +63,6 @@ bool m_record_log_made = false;
 uint32_t m_record_seed = 0;
 // The seed clock seedings take from while a recording or playback runs, and how many took one.
 uint32_t m_run_seed = 0;
-uint32_t m_clock_seedings = 0;
 uint32_t m_record_frames = 0;
 uint64_t m_record_start_ms = 0;
 uint64_t m_record_previous_t = 0;
@@ -625,26 +624,10 @@ int Replay_Log_Name(const char *path, const char *kind, char *out, int out_size)
 
 void Platform_Replay_Set_Clock(uint64_t (*clock)(void)) { m_clock = clock; }
 
-uint32_t Replay_Clock_Seed_Value(uint32_t seed, uint32_t k)
-{
-    uint32_t value = seed;
-    if (k > 0) {
-        // The finaliser of MurmurHash3 over the seed and k spread apart.
-        value = seed ^ (k * 0x9E3779B9u);
-        value ^= value >> 16;
-        value *= 0x85EBCA6Bu;
-        value ^= value >> 13;
-        value *= 0xC2B2AE35u;
-        value ^= value >> 16;
-    }
-    return value != 0 ? value : REPLAY_ZERO_SEED_VALUE;
-}
-
 int Platform_Replay_Clock_Seed(uint32_t *seed)
 {
     if (!m_recording && !m_playing) return 0;
-    const uint32_t value = Replay_Clock_Seed_Value(m_run_seed, m_clock_seedings++);
-    if (seed != nullptr) *seed = value;
+    if (seed != nullptr) *seed = m_run_seed != 0 ? m_run_seed : REPLAY_ZERO_SEED_VALUE;
     return 1;
 }
 
@@ -863,7 +846,6 @@ int Platform_Record_Start(const char *path)
         platform_services.set_random_seed(m_record_seed);
     }
     m_run_seed = m_record_seed;
-    m_clock_seedings = 0;
     m_record_frames = 0;
     m_record_start_ms = Now();
     m_record_previous_t = 0;
@@ -1105,7 +1087,6 @@ int Platform_Replay_Start(const char *path)
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
     m_run_seed = seed;
-    m_clock_seedings = 0;
     m_playing = 1;
     m_play_states.clear();
     std::string why;

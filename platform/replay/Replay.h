@@ -24,14 +24,12 @@ void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream,
 // A game is reproduced from its recording's seed: a recording's start takes one seed from the
 // clock (never 0), gives it to the generator through the set-seed callback and writes it in the
 // header ("# random_seed=", 0 without a set-seed callback); a playback gives the header's seed to
-// the generator. While either runs, each clock seeding of the game takes its value from that seed
-// instead of the clock: the k-th since the recording or playback began (k = 0, 1, ...) takes
-// Replay_Clock_Seed_Value(seed, k), so a playback walks the values its recording took. 1 with
-// *seed set while one runs; 0 otherwise (the caller reads its clock).
+// the generator. While either runs, every clock seeding of the game takes that seed instead of the
+// clock, so a playback meets the values its recording took even when it starts later in the
+// program's life than its recording did (a demo started from the main menu); two new games of one
+// recording are the same world. 1 with *seed set while one runs (REPLAY_ZERO_SEED_VALUE for a
+// header whose seed is 0); 0 otherwise (the caller reads its clock).
 int Platform_Replay_Clock_Seed(uint32_t *seed);
-// The seed itself for k = 0, then a mix of the seed and k (so two new games of one recording get
-// different worlds); REPLAY_ZERO_SEED_VALUE where that would be 0.
-uint32_t Replay_Clock_Seed_Value(uint32_t seed, uint32_t k);
 constexpr uint32_t REPLAY_ZERO_SEED_VALUE = 0x9E3779B9u;
 
 // Starts recording into path, its readable log beside it; -1 when it cannot: a refusal (a name

@@ -24,9 +24,8 @@ TEST(Init_Drivers, CommandLineSeedReplacesTheClockSeed)
     _cmd_line_seed = 0;
 }
 
-// While a playback runs, the game's clock seedings take their values from the replay file's seed,
-// as they did while it was recorded: the first the seed itself, the next one the seed's second
-// value. After the playback the clock seeds again.
+// While a playback runs, the game's clock seedings take the replay file's seed, as they did while it
+// was recorded, however many came before. After the playback the clock seeds again.
 TEST(Init_Drivers, ClockSeedingsDuringAPlaybackTakeTheFilesSeed)
 {
     Test_Temp_Dir dir;
@@ -37,13 +36,13 @@ TEST(Init_Drivers, ClockSeedingsDuringAPlaybackTakeTheFilesSeed)
     Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Set_Random_Seed);
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << Platform_Replay_Start_Error();
     EXPECT_EQ(Get_Random_Seed(), 12345u);
-    Set_Random_Seed(1);
-    Randomize();
-    EXPECT_EQ(Get_Random_Seed(), 12345u);
-    Randomize();
-    EXPECT_EQ(Get_Random_Seed(), Replay_Clock_Seed_Value(12345, 1));
+    for (int k = 0; k < 2; k++) {
+        Set_Random_Seed(1);
+        Randomize();
+        EXPECT_EQ(Get_Random_Seed(), 12345u) << "clock seeding " << k;
+    }
     Platform_Replay_Stop();
     Platform_Set_Services(kept);
     Randomize();
-    EXPECT_NE(Get_Random_Seed(), Replay_Clock_Seed_Value(12345, 2));
+    EXPECT_NE(Get_Random_Seed(), 12345u);
 }

@@ -225,10 +225,9 @@ TEST_F(Replay, PlaybackInjectsOneFramePerPassAndMatchesTheRecording)
 }
 
 // A recording starts from a seed of its own, taken from the clock and given to the generator; while
-// it runs, each clock seeding of the game takes its value from that seed, the k-th a fixed value
-// of (seed, k), never 0, and a playback of the file, started from the header's seed, walks the
-// same values. Outside both the game seeds from its clock. Without a set-seed callback the header
-// says 0.
+// it runs, every clock seeding of the game takes that seed, and so does a playback of the file,
+// started from the header's seed. Outside both the game seeds from its clock. Without a set-seed
+// callback the header says 0.
 TEST_F(Replay, ClockSeedingsFollowTheRecordingsSeedInItsPlayback)
 {
     uint32_t seed = 0;
@@ -236,6 +235,7 @@ TEST_F(Replay, ClockSeedingsFollowTheRecordingsSeedInItsPlayback)
     const std::string path = dir / "seeded.rpl";
     ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
     const uint32_t recorded_seed = m_seed;
+    EXPECT_NE(recorded_seed, 0u);
     std::vector<uint32_t> recorded;
     for (int k = 0; k < 3; k++) {
         ASSERT_EQ(Platform_Replay_Clock_Seed(&seed), 1);
@@ -245,13 +245,7 @@ TEST_F(Replay, ClockSeedingsFollowTheRecordingsSeedInItsPlayback)
     Platform_Record_Stop();
     EXPECT_EQ(Platform_Replay_Clock_Seed(&seed), 0);
     EXPECT_EQ(Lines(path)[1], "# random_seed=" + std::to_string(recorded_seed));
-    EXPECT_EQ(recorded[0], recorded_seed);
-    EXPECT_EQ(recorded[1], Replay_Clock_Seed_Value(recorded_seed, 1));
-    EXPECT_EQ(recorded[2], Replay_Clock_Seed_Value(recorded_seed, 2));
-    EXPECT_NE(recorded[1], recorded[0]);
-    EXPECT_NE(recorded[2], recorded[1]);
-    for (uint32_t value : recorded) EXPECT_NE(value, 0u);
-    EXPECT_NE(Replay_Clock_Seed_Value(0, 0), 0u) << "a file whose header has no seed";
+    for (uint32_t value : recorded) EXPECT_EQ(value, recorded_seed);
 
     m_seed = 0;
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
