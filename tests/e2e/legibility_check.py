@@ -44,8 +44,10 @@ from collections import Counter
 # and what differs from the plate spans at least three quarters of the box's columns and rows;
 # ("backdrop", name, x1, y1, x2, y2, ink, rgb) for words in the ink on one body of the colour rgb:
 # every pixel more than a pixel away from the ink (its shadow and outline lie beside it) is rgb, so
-# that no panel of another colour, nor a picture behind, shows among the words. Coordinates are
-# inclusive.
+# that no panel of another colour, nor a picture behind, shows among the words; ("surround", name,
+# x1, y1, x2, y2, ink) for words in the ink over a picture of several colours: every colour within a
+# pixel of the ink in the box (its shadow, and the picture around and between the letters) stands at
+# 4.5:1 against the ink. Coordinates are inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -142,6 +144,8 @@ SCREENS = {
         ("text", "letter between the square's marks", 208, 171, 213, 179),
         # The capital's letter on its plate, inside the box in the human's banner colour.
         ("text", "capital's letter", 127, 116, 131, 122),
+        # The unit window's walking badge (12 x 9 at 306, 167), its letters inside its border.
+        ("framed", "walking badge", 306, 167, 317, 175),
     ],
     # The same frame: the square's marks read back on their own, each as one line.
     "main_specials": [],
@@ -201,6 +205,8 @@ SCREENS = {
         ("drawn", "empty item slot", 38, 146, 55, 163),
         ("drawn", "page down arrow", 234, 173, 244, 186),
         ("framed", "button box", 244, 139, 311, 188),
+        # The first resistance icon (9 x 9 at 80, 85), its letter inside its border.
+        ("framed", "resistance icon", 80, 85, 88, 93),
     ],
     # The buttons' labels keep a row of their red body between them and the buttons' frames.
     "unit_view": [
@@ -416,6 +422,9 @@ SCREENS = {
         ("text", "heading", 145, 2, 171, 9),
         ("shape", "anvil", 26, 157, 65, 191),
     ],
+    # The same window, the vault's item dropped on the anvil while the box asks: the item's name in
+    # set 4's pale ink over its black shadow, over the anvil's foot and base.
+    "items_anvil": [("surround", "item's name on the anvil", 26, 180, 65, 187, (240, 252, 228))],
     # The item view over the Items screen: the item's name in set 4's pale ink inside its outline
     # (colour 47), and the power line in pale gold, on the view's dark body.
     "item_view": [
@@ -486,7 +495,12 @@ SCREENS = {
         ("inside", "box", 69, 60, 251, 169, (134, 66, 240, 122)),
         ("text", "No", 87, 152, 144, 162),
         ("text", "Yes", 170, 152, 227, 162),
+        # The site's picture (at 76, 68, its border the box's body) with the site's word.
+        ("text", "site picture's word", 77, 69, 122, 104),
     ],
+    # The treasure box after a site is taken: the treasure picture's word on its body (the picture
+    # at 248, 68).
+    "lair_treasure": [("text", "treasure picture's word", 249, 69, 290, 106)],
 }
 
 
@@ -875,6 +889,18 @@ def main():
             if others:
                 bad.append("%s: %s on the body %s around the words in %d,%d-%d,%d" %
                            (name, dict(others), body, x1, y1, x2, y2))
+        elif kind == "surround":
+            ink = check[6]
+            inked = [(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1) if pixel(x, y) == ink]
+            if not inked:
+                bad.append("%s: no ink %s in %d,%d-%d,%d" % (name, ink, x1, y1, x2, y2))
+                continue
+            around = Counter(pixel(x + dx, y + dy) for x, y in inked for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                             if 0 <= x + dx <= 319 and 0 <= y + dy <= 199 and pixel(x + dx, y + dy) != ink)
+            for colour, n in around.most_common():
+                ratio = contrast(colour, ink)
+                if ratio < 4.5:
+                    bad.append("%s: %d pixels of %s beside the ink %s, contrast %.2f" % (name, n, colour, ink, ratio))
         elif kind == "plain":
             counts = colours(x1, y1, x2, y2)
             if len(counts) != 1:

@@ -170,10 +170,11 @@ pass "a site is taken unguarded and declined when guarded"
 # ---- a diagonal step onto an unguarded site, the view moved to put the stack on the window's
 # third column and row: the finding box stands over the map on its grid (the squares around the
 # stack's old place, the city beside it among them, as they were before the step), and the
-# treasure box after it over the main screen, with nothing of the finding box below it ----
+# treasure box after it over the main screen, with nothing of the finding box below it, its
+# picture's word legible on the picture ----
 read -r LAIR X Y P CLICK_X CLICK_Y < <(make_fixture 0 1)
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "rclick $CLICK_X $CLICK_Y" "wait 20f" "move 317 190" "wait 5f" \
-  downright "wait 40f" "move 317 198" "wait 5f" "click 319 199" "wait 20f" "move 316 198" "wait 5f" "click 319 199" \
+  downright "wait 40f" "move 316 198" "wait 5f" "click 319 199" "wait 20f" "move 317 198" "wait 5f" "click 319 199" \
   "wait 20f" quit >"$E2E_TMP/lair_step.txt"
 run_tolva ZOLAN --headless --load "$USER_DIR/SAVE9.GAM" --capture "$E2E_TMP/step" --capture-fps 20 \
   --scenario "$E2E_TMP/lair_step.txt"
@@ -193,7 +194,7 @@ def shown(x, y, after):
     index = (int(marks[-1]) + (100 if after else -300)) * int(info["fps"]) // 1000
     index = min(len(raw) // FRAME - 1, max(0, index))
     return raw[index * FRAME:(index + 1) * FRAME]
-before, finding, treasure = shown(317, 190, True), shown(317, 198, False), shown(316, 198, False)
+before, finding, treasure = shown(317, 190, True), shown(316, 198, False), shown(317, 198, False)
 def at(frame, x, y): return frame[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3]
 def keep_png(name, frame):
     def chunk(kind, data):
@@ -218,8 +219,12 @@ assert box, "no finding box"
 assert off_grid == 0 and left == 0
 PY
 pass "after a diagonal step the boxes stand over the map as drawn on its grid"
+python3 "$(dirname "$0")/legibility_check.py" lair_treasure "$E2E_TMP/step" "$LOG" \
+  "${TOLVA_KEEP_CAPTURE:-$E2E_TMP}/lair_treasure.png" || fail "the treasure box's picture is not legible"
+pass "the treasure picture's word stands out on its body"
 
-# ---- the entry box reads: its question and Yes and No on the box's dark body ----
+# ---- the entry box reads: its question and Yes and No on the box's dark body, the site's word on
+# the site's picture ----
 read -r LAIR X Y P < <(make_fixture 3)
 mkdir -p "$CONFIG_DIR"
 printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"

@@ -22,10 +22,15 @@ Bytes Arrow(const std::string &letter)
 // The items window's anvil, where an item is dropped to be destroyed: the screen's field for it
 // lies from (9, 155) to (48, 189) of the window, and an item dropped there shows from (18, 160),
 // its name below it. A light steel anvil (face, horn to the right, waist and two feet) fills most of
-// a near-black plate there, at 11.4:1, on the window's mid grey body.
+// a near-black plate there, at 11.4:1, on the window's mid grey body. The name's near-white letters
+// print from row 179 of the window, over the foot and the base: from the row above them down the
+// anvil is a mid grey, under which they stand at 5.6:1 (on the light steel at 1.6:1), still apart
+// from the plate at 3.2:1.
 constexpr int ANVIL_LEFT = 9, ANVIL_TOP = 155, ANVIL_RIGHT = 48, ANVIL_BOTTOM = 189;
+constexpr int ANVIL_NAME_TOP = 179;
 constexpr uint8_t ANVIL_PLATE = 17;
 constexpr uint8_t ANVIL_STEEL = 28;
+constexpr uint8_t ANVIL_BASE = 22;
 
 void Draw_Anvil(Standin_Frame &window)
 {
@@ -44,6 +49,11 @@ void Draw_Anvil(Standin_Frame &window)
                          ANVIL_STEEL);
     window.Fill_Rect(x + 3, y + 25, x + 32, y + 31, ANVIL_STEEL);
     window.Fill_Rect(x + 13, y + 28, x + 22, y + 31, ANVIL_PLATE);  // the arch between the feet
+    for (int row = ANVIL_NAME_TOP - 1; row <= ANVIL_BOTTOM; ++row)
+        for (int column = ANVIL_LEFT; column <= ANVIL_RIGHT; ++column) {
+            uint8_t &pixel = window.pixels[(size_t)(row * window.width + column)];
+            if (pixel == ANVIL_STEEL) pixel = ANVIL_BASE;
+        }
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 // buttons where they answer: the other plane and close.
 namespace {
 
-Bytes Labelled(int width, int height, uint8_t body, const std::string &word)
+Bytes Labelled(int width, int height, uint8_t body, const std::string &word, uint8_t ink = 15)
 {
-    return Standin_Picture({Standin_Label(width, height, body, 17, word, 15, 4)});
+    return Standin_Picture({Standin_Label(width, height, body, 17, word, ink, 4)});
 }
 
 // A button drawn into a background, over the area that answers to it (corners inclusive).
@@ -51,12 +51,17 @@ void Write_RELOAD_LBX(const std::string &folder)
     // legend prints the owner's name beside the flag.
     static const uint8_t flag_colours[6] = {172, 216, 123, 201, 179, 16};
     for (int flag = 0; flag < 6; ++flag) entries[(size_t)(3 + flag)] = Standin_Thing(8, 8, flag_colours[flag], "");
-    // The sites' pictures fit the corner of the entry box (57 by 45), each with its site's word.
+    // The sites' pictures fit the corner of the entry box (57 by 45), each with its site's word, and
+    // the treasure picture with its word, in the ink that stands out on the body: white stood below
+    // 4.5:1 on ten of the twelve, at 1.0:1 on the palest.
     static const char *const sites[11] = {"Tower",  "Chaos", "Nature", "Sorcery", "Cave",  "Dungeon",
                                           "Temple", "Keep",  "Lair",   "Ruins",   "Fallen"};
-    for (int site = 0; site < 11; ++site)
-        entries[(size_t)(9 + site)] = Labelled(50, 40, (uint8_t)(60 + 9 * site), sites[site]);
-    entries[20] = Labelled(44, 40, 14, "Loot");
+    for (int site = 0; site < 11; ++site) {
+        const uint8_t body = (uint8_t)(60 + 9 * site);
+        entries[(size_t)(9 + site)] = Labelled(50, 40, body, sites[site], Standin_Ink_On(body));
+    }
+    constexpr uint8_t TREASURE_BODY = 14;
+    entries[20] = Labelled(44, 40, TREASURE_BODY, "Loot", Standin_Ink_On(TREASURE_BODY));
     {
         Standin_Frame list(320, 200, 20);
         list.Fill_Rect(26, 24, 293, 152, 18);  // the rows

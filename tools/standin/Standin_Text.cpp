@@ -1,6 +1,7 @@
 #include "Standin_Text.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Font_Image.h"
 #include "Palette.h"
@@ -72,16 +73,43 @@ void Standin_Print(Standin_Frame &frame, int x, int y, const std::string &text, 
     for (char c : text) x += Draw_Glyph(frame, x, y, style, c, ink) + Spacing(style);
 }
 
-void Standin_Print_Centred(Standin_Frame &frame, const std::string &text, int start_style, uint8_t ink)
+namespace {
+
+// The first and last rows text draws in a style, from the top of its line; {-1, -1} for text that
+// draws none.
+std::pair<int, int> Drawn_Rows(const std::string &text, int style)
+{
+    const int line = Standin_Text_Height(style);
+    Standin_Frame drawn(Standin_Text_Width(text, style) + 1, line, 0);
+    Standin_Print(drawn, 0, 0, text, style, 1);
+    int first = -1, last = -1;
+    for (int y = 0; y < line; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            if (drawn.pixels[(size_t)(y * drawn.width + x)] != 0) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    return {first, last};
+}
+
+// Prints text centred in the frame, clear of a margin of edge pixels on every side (a label's
+// border): the largest style from start_style down whose letters, set where the style's rows centre
+// them, stay within it. A style fits by the rows its letters draw, not by its line height: a face
+// whose line is as tall as a small picture draws its letters on the picture's border. Centred by
+// the style's rows, not the text's, the labels of a set keep their letters on one line.
+void Print_Centred_Within(Standin_Frame &frame, int edge, const std::string &text, int start_style, uint8_t ink)
 {
     // Styles from the largest down that still read as words.
     static const int by_size[] = {5, 4, 7, 3, 2, 1, 0, 6};
-    int style = -1;
+    int style = -1, y = 0;
     bool started = false;
     for (int candidate : by_size) {
         if (candidate == start_style) started = true;
         if (!started) continue;
-        if (Standin_Text_Width(text, candidate) <= frame.width - 2 && Standin_Text_Height(candidate) <= frame.height) {
+        y = (frame.height - Drawn_Height(candidate) + 1) / 2;
+        const auto [first, last] = Drawn_Rows(text, candidate);
+        if (Standin_Text_Width(text, candidate) <= frame.width - 2 &&
+            (first < 0 || (y + first >= edge && y + last <= frame.height - 1 - edge))) {
             style = candidate;
             break;
         }
@@ -89,9 +117,14 @@ void Standin_Print_Centred(Standin_Frame &frame, const std::string &text, int st
     if (style < 0)
         Standin_Fail("\"" + text + Standin_Numbered("\" does not fit a picture of ", frame.width) + " x " +
                      std::to_string(frame.height));
-    int x = (frame.width - Standin_Text_Width(text, style)) / 2;
-    int y = (frame.height - Drawn_Height(style) + 1) / 2;
-    Standin_Print(frame, x, y, text, style, ink);
+    Standin_Print(frame, (frame.width - Standin_Text_Width(text, style)) / 2, y, text, style, ink);
+}
+
+}  // namespace
+
+void Standin_Print_Centred(Standin_Frame &frame, const std::string &text, int start_style, uint8_t ink)
+{
+    Print_Centred_Within(frame, 0, text, start_style, ink);
 }
 
 Standin_Frame Standin_Label(int width, int height, uint8_t body, uint8_t border, const std::string &text, uint8_t ink,
@@ -99,7 +132,7 @@ Standin_Frame Standin_Label(int width, int height, uint8_t body, uint8_t border,
 {
     Standin_Frame frame(width, height, border);
     frame.Fill_Rect(1, 1, width - 2, height - 2, body);
-    if (!text.empty()) Standin_Print_Centred(frame, text, style, ink);
+    if (!text.empty()) Print_Centred_Within(frame, 1, text, style, ink);
     return frame;
 }
 

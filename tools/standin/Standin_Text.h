@@ -15,7 +15,7 @@ void Standin_Print(Standin_Frame &frame, int x, int y, const std::string &text, 
 // Draws text centred in the frame: the largest style (from start_style down) whose text fits.
 void Standin_Print_Centred(Standin_Frame &frame, const std::string &text, int start_style, uint8_t ink);
 
-// A filled box with a one-pixel border and centred text.
+// A filled box with a one-pixel border and centred text, its letters inside the border.
 Standin_Frame Standin_Label(int width, int height, uint8_t body, uint8_t border, const std::string &text, uint8_t ink,
                             int style = 4);
 // The ink of letters on the body in the built-in palette, which the map and the screens of the game
