@@ -332,22 +332,24 @@ for c in "unit_window|--continue|SAVE1.GAM|Unit_Statistics_Popup: unit 2" \
 done
 pass "a headless replay that leaves the game in a window, a list or a new game's screen or box ends by itself"
 
-# A recording reproduces its game: a battle recorded on the real clock without --seed1 (the continue
-# game COMBAT_CASTING, its stack attacking the neutral unit east of it, fought on Auto) replays,
-# twice, as a perfect match to the recorded outcome, the generator seeded and drawn from at every
-# step as it was recorded (each [RNG] line of the log the same, the clock seedings' values too).
+# A recording reproduces its game: a battle recorded on the real clock (no simulated clock, no
+# --seed1; the continue game COMBAT_CASTING, its stack attacking the neutral unit east of it, fought
+# on Auto) replays on the real clock, twice, as a perfect match to the recorded outcome, the
+# generator seeded and drawn from at every step as it was recorded (each [RNG] line of the log the
+# same, the clock seedings' values too).
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key a" \
   "wait_screen Main_Screen 60s" "wait 5f" "quit" > "$E2E_TMP/battle.txt"
 seeded_run() { grep -oE '\[RNG\] .*|Combat_Screen: player 0 against 5: winner .*' "$LOG" || true; }
 use_fixture_game COMBAT_CASTING.GAM
-TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --record "$E2E_TMP/battle.kpz" --scenario "$E2E_TMP/battle.txt"
+TOLVA_SIMULATED_CLOCK=0 TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --record "$E2E_TMP/battle.kpz" --scenario "$E2E_TMP/battle.txt"
 expect_rc 0
+expect_not_in_file "$LOG" "simulated clock"
 seeded_run > "$E2E_TMP/battle.recorded"
 grep -q "winner" "$E2E_TMP/battle.recorded" || fail "the recorded battle was not fought"
 grep -q "Randomize() called" "$E2E_TMP/battle.recorded" || fail "the recorded run never seeded from the clock"
 for replay in 1 2; do
   use_fixture_game COMBAT_CASTING.GAM
-  TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/battle.kpz"
+  TOLVA_SIMULATED_CLOCK=0 TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/battle.kpz"
   [ "$RC" -eq 0 ] || fail "replay $replay of the battle ended with exit code $RC: $(cat "$ERR")"
   expect_in_file "$LOG" "=== PERFECT MATCH: "
   seeded_run | diff "$E2E_TMP/battle.recorded" - > "$E2E_TMP/battle.diff" ||
