@@ -2,6 +2,7 @@
 // a second click on the highlighted entry or OK choosing it, Cancel and Esc keeping the product,
 // a full garrison refusing units while OK still takes a highlighted unit, and the screen it
 // returns to.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -226,6 +227,62 @@ TEST_F(Production_Screen_Test, PanelCoversTheScreenBetweenTheLists)
         differing += !picture && between[0][i] != between[1][i];
     }
     EXPECT_EQ(differing, 0);
+}
+
+// Every building's name stays on its tab in the list, whose right edge meets the panel at x 74: while
+// the screen runs, each name of the table in turn takes the place of an offered building's (the
+// highlighted product's kept, as the panel names it too), and the screen drawn with the names differs
+// from the screen drawn without them nowhere right of the tabs, the panel's animated picture aside.
+TEST_F(Production_Screen_Test, EveryBuildingNameStaysOnItsTab)
+{
+    City().construction = bt_Housing;
+    std::vector<int16_t> rows;
+    for (int16_t i = units; i < length; ++i)
+        if (list[i] != bt_Housing) rows.push_back(list[i]);
+    ASSERT_GE(rows.size(), 3u);
+    // The table as loaded, put back however the test ends.
+    struct Kept_Table {
+        std::vector<Building_Data_Record> records;
+        ~Kept_Table() { std::copy(records.begin(), records.end(), bldg_data_table); }
+    } table{{bldg_data_table, bldg_data_table + NUM_BUILDING_TYPES}};
+    const std::vector<Building_Data_Record> &kept = table.records;
+    auto name_rows = [&](int first) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const size_t b = first > 0 && first + (int)r < NUM_BUILDING_TYPES ? (size_t)first + r : 0;
+            std::memcpy(bldg_data_table[rows[r]].name, kept[b].name, sizeof kept[0].name);
+        }
+    };
+    const int bottom = 4 + 14 * (length - units);
+    // Each poll finds the page drawn after the one before it shown, and names the rows anew.
+    std::vector<uint8_t> bare;
+    auto check_then_name = [&](int drawn, int next) {
+        Then([&, drawn, next] {
+            const uint8_t *page = video_page_buffer[draw_page_num];
+            if (drawn == 0) bare.assign(page, page + 320 * 200);
+            if (drawn > 0) {
+                int past = 0;
+                for (int y = 0; y < bottom; ++y)
+                    for (int x = 74; x < 240; ++x) {
+                        const bool picture = x >= 80 && x < 124 && y >= 4 && y < 40;
+                        past += !picture && page[y * 320 + x] != bare[(size_t)(y * 320 + x)];
+                    }
+                EXPECT_EQ(past, 0) << "a name of buildings " << drawn << " to " << drawn + (int)rows.size() - 1
+                                   << " runs past its tab";
+            }
+            if (next >= 0) name_rows(next);
+        });
+    };
+    // Every row named as building 0, with no name, then the names of the table a batch at a time.
+    check_then_name(-1, 0);
+    int drawn = 0;
+    for (int first = 1; first < NUM_BUILDING_TYPES; first += (int)rows.size()) {
+        check_then_name(drawn, first);
+        drawn = first;
+    }
+    check_then_name(drawn, -1);
+    Press(KEY_ESCAPE);
+    Production_Screen();
+    EXPECT_EQ(bare.size(), (size_t)320 * 200);
 }
 
 }  // namespace

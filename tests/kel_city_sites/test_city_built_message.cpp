@@ -27,15 +27,15 @@ protected:
 
 TEST_F(Building_Message_Test, Building_Message_TextNamesTheCityAndTheBuilding)
 {
-    std::strcpy(buildings[10].name, "Kiln");
-    std::strcpy(buildings[12].name, "Alchemists Guild");
+    std::strcpy(buildings[bt_Healers_Grove].name, "Healers' Grove");
+    std::strcpy(buildings[bt_Academy].name, "Academy");
     std::strcpy(buildings[BLDG_CITY_WALLS].name, "City Walls");
     struct Case {
         int16_t building;
         const char *text;
     } cases[] = {
-        {10, "The Village of Avaran has completed the construction of a Kiln."},
-        {12, "The Village of Avaran has completed the construction of an Alchemists Guild."},
+        {bt_Healers_Grove, "The Village of Avaran has completed the construction of a Healers' Grove."},
+        {bt_Academy, "The Village of Avaran has completed the construction of an Academy."},
         {BLDG_CITY_WALLS, "The Village of Avaran has completed the construction of a City Wall."},
     };
     for (const Case &c : cases) {
@@ -51,8 +51,8 @@ TEST_F(Building_Message_Test, Building_Message_EmptyWallsNameDoesNotUnderflow)
     City_Built_Building_Text(0, BLDG_CITY_WALLS, text, sizeof text);
     EXPECT_STREQ(text, "The Village of Avaran has completed the construction of a .");
     char small[10];
-    std::strcpy(buildings[10].name, "Kiln");
-    City_Built_Building_Text(0, 10, small, sizeof small);
+    std::strcpy(buildings[bt_Building_4].name, "Kiln");
+    City_Built_Building_Text(0, bt_Building_4, small, sizeof small);
     EXPECT_STREQ(small, "The Villa");
 }
 

@@ -340,6 +340,19 @@ TEST_F(Unit_View_Panel, EveryBuildingDescriptionSaysWhatItDoesInsideItsArea)
         if (b == bt_Trade_Goods || b == bt_Housing) {
             EXPECT_EQ(text, City_Product_Note(b));
         }
+        // One sentence at least says what the building does, or that it does nothing of its own,
+        // besides those of what it needs, what needs it and what it replaces.
+        int own_sentences = 0;
+        for (size_t start = 0; start < text.size();) {
+            const size_t stop = std::min(text.find(". ", start), text.size());
+            const std::string sentence = text.substr(start, stop - start);
+            bool listing = false;
+            for (const char *opening : {"It needs ", "It is needed for ", "It replaces "})
+                listing = listing || sentence.rfind(opening, 0) == 0;
+            own_sentences += listing ? 0 : 1;
+            start = stop + 2;
+        }
+        EXPECT_GT(own_sentences, 0);
         const Building_Data_Record &record = bldg_data_table[b];
         for (int16_t other : {record.reqd_bldg_1, record.reqd_bldg_2, record.replace_bldg}) {
             if (other <= 0 || other >= NUM_BUILDING_TYPES) continue;

@@ -98,10 +98,10 @@ int Standin_Building_Prerequisite(int building);
 int Standin_Building_Upkeep(int building);
 int Standin_Building_Second_Prerequisite(int building);
 int Standin_Building_Replaces(int building);
-// What the rules make a building do for its city, in a sentence; "" where it does nothing but open
-// the way to the buildings that need it.
+// What the rules make a building do for its city, in a sentence; that it has no effect of its own
+// where the rules give its number none.
 const char *Standin_Building_Effect(int building);
-// "the Kiln", "the Kiln and the Weir": the buildings named as a sentence lists them.
+// "the Kiln", "the Kiln and the Granary": the buildings named as a sentence lists them.
 std::string Standin_Building_Names(const std::vector<int> &buildings);
 // "It is needed for the Scribe Hall and the City Walls."; "" when no building needs it.
 std::string Standin_Building_Needed_By(int building);

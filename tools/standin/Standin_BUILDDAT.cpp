@@ -1,18 +1,25 @@
+#include <cstring>
+
 #include "STU_LE.h"
 #include "Standin.h"
 #include "cities/screens/City_Screen_Draw.h"
 #include "world/Building_Data_Record.h"
 
-// 36 invented buildings of 52 bytes. Each building from 3 on needs the one three places
-// before it, so the table forms three chains; 35 is the city walls.
+// 36 buildings of 52 bytes, each named as the rules name its number (world/Building_Data_Record.h);
+// the numbers they leave unnamed (4, 6, 9 and 11), which do nothing of their own, have names that
+// claim nothing. Each building from 6 on needs the one three places before it, so the table forms
+// three chains; 35 is the city walls.
 namespace {
 
+// clang-format off
 const char *const Building_Names[STANDIN_BUILDINGS] = {
-    "",          "Trade Goods",  "Housing",    "Drill Yard", "Kiln",     "Seed Store", "Scribe Hall", "Shrine",
-    "Weir",      "Fencing Hall", "Smelter",    "Grain Loft", "Archive",  "Chapel",     "Mill Race",   "Lance Yard",
-    "Forge",     "Market Row",   "Lore Tower", "Abbey",      "Dockside", "War Court",  "Foundry",     "Counting Hall",
-    "Star Dome", "Cloister",     "Slipway",    "Beast Pens", "Quarry",   "Exchange",   "Sage Hall",   "High Temple",
-    "Shipyard",  "Iron Works",   "Gate House", "City Walls"};
+    "",                "Trade Goods",     "Housing",         "Garrison",        "Kiln",            "Training Yard",
+    "Scribe Hall",     "War Academy",     "Capital Hall",    "Fencing Hall",    "Healers' Grove",  "Grain Loft",
+    "Boat Builder",    "Shipyard",        "Harbour",         "Sawmill",         "Study Hall",      "Lore Hall",
+    "Seers' Tower",    "Weapon Forge",    "Academy",         "Mage Guild",      "Shrine",          "Temple",
+    "Great Temple",    "Sanctum",         "Market",          "Counting House",  "Trade Guild",     "Granary",
+    "Farm Market",     "Woodcraft Guild", "Builders' Lodge", "Machine Works",   "Miners' Guild",   "City Walls"};
+// clang-format on
 
 Bytes Building_Record(int index)
 {
@@ -42,17 +49,24 @@ int Standin_Building_Upkeep(int building) { return building < 3 ? 0 : building /
 int Standin_Building_Second_Prerequisite(int building) { return building == bt_City_Walls ? bt_Garrison : 0; }
 int Standin_Building_Replaces(int building) { return building == bt_Weapon_Forge ? bt_Shipyard : -1; }
 
-// Each sentence holds for the values above and the rules' effects of the building's number, whatever
-// the stand-in calls it.
+// Each sentence holds for the values above and the rules' effects of the building's number; a number
+// the rules give no effect of its own says so.
 const char *Standin_Building_Effect(int building)
 {
     switch (building) {
     case bt_Trade_Goods:
     case bt_Housing: return City_Product_Note((int16_t)building);
-    case bt_Garrison: return "Every capital starts with it.";
+    case bt_Garrison:
+    case bt_Capital_Hall: return "Every capital starts with it; it has no effect of its own.";
+    case bt_Building_4:
+    case bt_Building_6:
+    case bt_Building_9:
+    case bt_Building_11:
+    case bt_Boat_Builder:
+    case bt_Shipyard:
+    case bt_Harbour: return "Has no effect of its own.";
     case bt_Training_Yard: return "New units recruited here start with 20 experience.";
     case bt_War_Academy: return "New units recruited here start with 60 experience.";
-    case bt_Capital_Hall: return "Every capital starts with it.";
     case bt_Healers_Grove:
         return "Each farmer here grows 3 food; the city gives 3 more magic power, calms one of its people and "
                "heals its units faster.";
@@ -113,6 +127,9 @@ void Write_BUILDDAT_LBX(const std::string &folder)
     Standin_Archive archive{"BUILDDAT", {}, {}};
     Bytes records;
     for (int i = 0; i < STANDIN_BUILDINGS; ++i) {
+        if (std::strlen(Building_Names[i]) >= 20)
+            Standin_Fail(Standin_Numbered("the name of building ", i) +
+                         " is longer than 19 letters: " + Building_Names[i]);
         Bytes r = Building_Record(i);
         records.insert(records.end(), r.begin(), r.end());
     }
