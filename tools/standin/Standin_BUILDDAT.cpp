@@ -47,7 +47,7 @@ int Standin_Building_Cost(int building) { return building < 3 ? 0 : 30 + buildin
 int Standin_Building_Prerequisite(int building) { return (building >= 6 && building < 35) ? building - 3 : 0; }
 int Standin_Building_Upkeep(int building) { return building < 3 ? 0 : building / 12; }
 int Standin_Building_Second_Prerequisite(int building) { return building == bt_City_Walls ? bt_Garrison : 0; }
-int Standin_Building_Replaces(int building) { return building == bt_Weapon_Forge ? bt_Shipyard : -1; }
+int Standin_Building_Replaces(int building) { return building == bt_Great_Temple ? bt_Temple : -1; }
 
 // Each sentence holds for the values above and the rules' effects of the building's number; a number
 // the rules give no effect of its own says so.
