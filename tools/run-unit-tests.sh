@@ -44,12 +44,16 @@ run_one() {
 }
 export -f run_one
 
+# A build folder's own timings, once it has run; before that (a fresh clone) the seconds kept
+# beside this script, measured in the sanitized build on two cores.
 order_file="$build_dir/unit-test-times.txt"
+known_times="$order_file"
+[ -f "$known_times" ] || known_times="$(dirname "$0")/unit-test-times.txt"
 ordered=()
-if [ -f "$order_file" ]; then
+if [ -f "$known_times" ]; then
   while read -r _ name; do
     [ -x "$build_dir/tests/$name" ] && ordered+=("$build_dir/tests/$name")
-  done < <(sort -rn "$order_file")
+  done < <(sort -rn "$known_times")
 fi
 for binary in "${binaries[@]}"; do
   case " ${ordered[*]-} " in *" $binary "*) ;; *) ordered+=("$binary") ;; esac
