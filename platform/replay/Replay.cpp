@@ -61,7 +61,7 @@ bool m_record_begun = false;
 bool m_record_made = false;
 bool m_record_log_made = false;
 uint32_t m_record_seed = 0;
-// The seed clock seedings take from while a recording or playback runs, and how many took one.
+// The seed every clock seeding takes while a recording or playback runs.
 uint32_t m_run_seed = 0;
 uint32_t m_record_frames = 0;
 uint64_t m_record_start_ms = 0;
