@@ -12,9 +12,10 @@
 // buttons where they answer: the other plane and close.
 namespace {
 
-Bytes Labelled(int width, int height, uint8_t body, const std::string &word, uint8_t ink = 15)
+// A picture with its word in the ink that stands out on its body.
+Bytes Labelled(int width, int height, uint8_t body, const std::string &word)
 {
-    return Standin_Picture({Standin_Label(width, height, body, 17, word, ink, 4)});
+    return Standin_Picture({Standin_Label(width, height, body, 17, word, Standin_Ink_On(body), 4)});
 }
 
 // A button drawn into a background, over the area that answers to it (corners inclusive).
@@ -58,10 +59,10 @@ void Write_RELOAD_LBX(const std::string &folder)
                                           "Temple", "Keep",  "Lair",   "Ruins",   "Fallen"};
     for (int site = 0; site < 11; ++site) {
         const uint8_t body = (uint8_t)(60 + 9 * site);
-        entries[(size_t)(9 + site)] = Labelled(50, 40, body, sites[site], Standin_Ink_On(body));
+        entries[(size_t)(9 + site)] = Labelled(50, 40, body, sites[site]);
     }
     constexpr uint8_t TREASURE_BODY = 14;
-    entries[20] = Labelled(44, 40, TREASURE_BODY, "Loot", Standin_Ink_On(TREASURE_BODY));
+    entries[20] = Labelled(44, 40, TREASURE_BODY, "Loot");
     {
         Standin_Frame list(320, 200, 20);
         list.Fill_Rect(26, 24, 293, 152, 18);  // the rows
