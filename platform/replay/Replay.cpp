@@ -107,7 +107,7 @@ uint64_t m_demo_idle_start = 0;
 Replay_Result m_last_result = {};
 const char *m_start_error = "";
 // The start error of a file that could not be opened, or whose log could not be named, with the reason.
-char m_open_error[160] = "";
+char m_open_error[256] = "";
 // The start error that names the replay file's log.
 std::string m_log_error;
 int m_exit_handler_registered = 0;
@@ -224,7 +224,7 @@ struct Replay_Header {
     bool frames_follow = false;
     int long_line = 0;      // the number of the line too long to hold, with HEADER_LINE_TOO_LONG
     int lines = 0;          // the lines read before the first frame line
-    char damage[160] = "";  // with HEADER_DAMAGED: which line, and what is wrong with it
+    char damage[256] = "";  // with HEADER_DAMAGED: which line, and what is wrong with it
 };
 
 // The starts of the header lines a recording writes, in their order.
@@ -242,25 +242,29 @@ bool Without_Line_End(const char *line, std::string *text)
     return true;
 }
 
-// Text from a file as a message shows it: at most 80 characters, a control character or a byte
-// above 126 as an escape.
+// Text from a file as a message shows it: a control character or a byte above 126 as an escape,
+// and no more than 80 characters shown, escapes counted, so that the reason after it in a message
+// is never cut.
 std::string Shown(const std::string &text)
 {
+    constexpr size_t SHOWN_MAX = 80;
     std::string out;
-    for (size_t i = 0; i < text.size() && i < 80; i++) {
+    size_t i = 0;
+    for (; i < text.size(); i++) {
         const unsigned char c = (unsigned char)text[i];
         char escaped[8];
         if (c == '\r')
-            out += "\\r";
+            snprintf(escaped, sizeof escaped, "\\r");
         else if (c == '\t')
-            out += "\\t";
-        else if (c < 32 || c > 126) {
+            snprintf(escaped, sizeof escaped, "\\t");
+        else if (c < 32 || c > 126)
             snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else
-            out += (char)c;
+        else
+            snprintf(escaped, sizeof escaped, "%c", c);
+        if (out.size() + strlen(escaped) > SHOWN_MAX) break;
+        out += escaped;
     }
-    if (text.size() > 80) out += "...";
+    if (i < text.size()) out += "...";
     return out;
 }
 

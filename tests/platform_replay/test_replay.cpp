@@ -394,6 +394,10 @@ TEST_F(Replay, RefusedAndShortFiles)
     const std::string frames = "0,0,0,1,1,0,0,0\n1,16,16,1,1,0,0,0\n";
     const std::string cut_header = "was cut (it ends inside its header)";
     const std::string long_line = std::string("its line 2 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG);
+    std::string shown_bytes;
+    for (int i = 0; i < 20; i++) shown_bytes += "\\x01";
+    const std::string aspect_damage =
+        "header line 5 is damaged: aspect_ratio \"" + shown_bytes + "...\" is not a name as a recording writes it";
     struct Case {
         const char *name;
         std::string text;
@@ -431,6 +435,9 @@ TEST_F(Replay, RefusedAndShortFiles)
          "header line 2 is damaged: random_seed \"-7\" is not a number as a recording writes it"},
         {"a scale mode of two words", With_Header_Line(header, 3, "# scale_mode=fit wide") + frames,
          "header line 4 is damaged: scale_mode \"fit wide\" is not a name as a recording writes it"},
+        // What the file holds is shown shortened, its escapes counted, never the reason after it.
+        {"an aspect ratio of control bytes",
+         With_Header_Line(header, 4, "# aspect_ratio=" + std::string(100, '\x01')) + frames, aspect_damage.c_str()},
         {"a frame count padded as recorded, its lines in CR LF",
          With_Crlf(With_Header_Line(header, 5, "# frame_count=2         ") + frames), nullptr},
     };
