@@ -3,8 +3,8 @@
 // Makes a new game as the new-game screens would leave it (the human a preset wizard), runs the
 // world generator and the new game's set-up of the events and players once, and writes the
 // 123,300-byte saved game to FILE through a temporary file and a rename. Game data come from the
-// game's own search path (TOLVA_DATA_DIR); the log is the game's tolva_log_new.txt. A test tool,
-// not part of the game.
+// game's own search path (TOLVA_DATA_DIR); the log is the tool's own tolva_worldgen_log_new.txt.
+// A test tool, not part of the game.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
