@@ -423,8 +423,9 @@ SCREENS = {
         ("shape", "anvil", 26, 157, 65, 191),
     ],
     # The same window, the vault's item dropped on the anvil while the box asks: the item's name in
-    # set 4's pale ink over its black shadow, over the anvil's foot and base.
-    "items_anvil": [("surround", "item's name on the anvil", 26, 180, 65, 187, (240, 252, 228))],
+    # set 4's pale ink over its black shadow, over the anvil's foot and base and, wider than the
+    # anvil's plate, on both sides of it, as far as the window's left edge and the vault's places.
+    "items_anvil": [("surround", "item's name on the anvil", 17, 180, 77, 187, (240, 252, 228))],
     # The item view over the Items screen: the item's name in set 4's pale ink inside its outline
     # (colour 47), and the power line in pale gold, on the view's dark body.
     "item_view": [

@@ -1,5 +1,6 @@
 #include "Standin.h"
 #include "Standin_Text.h"
+#include "heroes/Item_Rules.h"
 
 // The army list and the items window: 0 the army list background, 1/2 the up and down arrows
 // (two frames each: usable, then greyed; 1 carries the list's colours), 3 the Items button, 4 the
@@ -56,6 +57,27 @@ void Draw_Anvil(Standin_Frame &window)
         }
 }
 
+// The vault's places, where the screen draws the wizard's spare items from (52, 170) of the window,
+// 21 columns apart: dark wells of the anvil's plate, framed in the anvil's base grey, so that a
+// player sees where an item can be laid down. An item's name on the anvil is centred on column 30
+// and may be wider than the anvil's plate: under the name's rows the plate's dark runs on from the
+// window's left edge to the wells, so that a name as wide as the room to that edge (60 columns)
+// reads on the dark (17.9:1) or the frames' grey (5.6:1), never on the window's mid grey (4.4:1).
+constexpr int VAULT_LEFT = 52, VAULT_TOP = 170, VAULT_STEP = 21, VAULT_PLACE_WIDTH = 20, VAULT_BOTTOM = 189;
+constexpr int ANVIL_NAME_BOTTOM = 189;
+
+void Draw_Vault(Standin_Frame &window)
+{
+    const int right = VAULT_LEFT + (NUM_VAULT_PLACES - 1) * VAULT_STEP + VAULT_PLACE_WIDTH;
+    window.Fill_Rect(VAULT_LEFT - 1, VAULT_TOP - 1, right, VAULT_BOTTOM + 1, ANVIL_BASE);
+    for (int place = 0; place < NUM_VAULT_PLACES; ++place) {
+        const int x = VAULT_LEFT + place * VAULT_STEP;
+        window.Fill_Rect(x, VAULT_TOP, x + VAULT_PLACE_WIDTH - 1, VAULT_BOTTOM, ANVIL_PLATE);
+    }
+    window.Fill_Rect(0, ANVIL_NAME_TOP - 1, ANVIL_LEFT - 1, ANVIL_NAME_BOTTOM, ANVIL_PLATE);
+    window.Fill_Rect(ANVIL_RIGHT + 1, ANVIL_NAME_TOP - 1, VAULT_LEFT - 2, ANVIL_NAME_BOTTOM, ANVIL_PLATE);
+}
+
 }  // namespace
 
 void Write_ARMYLIST_LBX(const std::string &folder)
@@ -92,6 +114,7 @@ void Write_ARMYLIST_LBX(const std::string &folder)
         window.Fill_Rect(heading_x - 4, 0, heading_x + heading_width + 3, 7, 18);
         Standin_Print(window, heading_x, 1, "Items", 4, 15);
         Draw_Anvil(window);
+        Draw_Vault(window);
         archive.Add(Standin_With_Palette(Standin_Packed_Picture({window}), 0, 224));
     }
     {

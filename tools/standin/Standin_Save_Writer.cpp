@@ -371,7 +371,7 @@ void Make_Items_And_Heroes(void)
         uint8_t type;
         int8_t attack, defense, moves2;
     } items[3] = {
-        {"Dawnblade", it_Sword, 2, 0, 0}, {"Haste Ring", it_Misc, 0, 1, 2}, {"Oakshield", it_Shield, 0, 3, 0}};
+        {"Dawnblade", it_Sword, 2, 0, 0}, {"Haste Ring", it_Misc, 0, 1, 2}, {"Stout Oakshield", it_Shield, 0, 3, 0}};
     for (int i = 0; i < 3; i++) {
         Item_Record &item = _ITEMS[i];
         Put_Text(item.name, sizeof(item.name), items[i].name);
