@@ -355,14 +355,15 @@ int Tolva_Save_Dir_From_Ini(const char *settings, char *out, int size)
     return STU_GRAF_Join(out, size, folder, value);
 }
 
-void Field_Log_Callback(FILE *stream, int x, int y)
+void Field_Log_Callback(char *text, size_t size, int x, int y)
 {
-    if (stream == nullptr) return;
+    if (text == nullptr || size == 0) return;
+    text[0] = '\0';
     if (p_fields == nullptr) return;
     for (int i = 0; i < fields_count && i < FIELDS_MAX; i++) {
         const Field_Record &r = p_fields[i];
         if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
-            fprintf(stream, "  field[%d]=(%d,%d)-(%d,%d)", i, r.x1, r.y1, r.x2, r.y2);
+            snprintf(text, size, "  field[%d]=(%d,%d)-(%d,%d)", i, r.x1, r.y1, r.x2, r.y2);
             return;
         }
     }

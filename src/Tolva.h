@@ -21,7 +21,7 @@ constexpr int TOLVA_EXIT_NOT_WRITTEN = 4;
 
 int Tolva_Main(int argc, char **argv);
 int KEL_main(int argc, char **argv);
-void Field_Log_Callback(FILE *stream, int x, int y);
+void Field_Log_Callback(char *text, size_t size, int x, int y);
 
 // Start-up steps of Tolva_Init.cpp.
 void Tolva_Init_Engine(void);

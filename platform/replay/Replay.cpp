@@ -192,12 +192,18 @@ int Track_Run(STU_Stream &log, const char *prefix, Replay_Run &run, uint32_t ind
     return 1;
 }
 
-void Write_Field(STU_Stream &log, int x, int y)
+// What the game stands at when the input's state changes, written after the state line's time:
+// the field under the pointer and the random generator's state. One game played from one seed with
+// one input has drawn the same numbers by each state change, so a playback that takes another way
+// (another game loaded, another seed) draws otherwise even where its input agrees.
+std::string Game_State(int x, int y)
 {
-    if (log.file == nullptr || !log.failure.empty()) return;
-    if (platform_services.field_log != nullptr) platform_services.field_log(log.file, x, y);
-    STU_Stream_Check(&log);
-    Log_Printf(log, "\n");
+    char field[128] = "";
+    if (platform_services.field_log != nullptr) platform_services.field_log(field, sizeof field, x, y);
+    std::string text = field;
+    if (platform_services.get_random_seed != nullptr)
+        text += "  random=" + std::to_string(platform_services.get_random_seed());
+    return text;
 }
 
 // ---------------------------------------------------------------- playback frames
@@ -643,7 +649,7 @@ void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), 
     Platform_Set_Services(services);
 }
 
-void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y))
+void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(char *text, size_t size, int x, int y))
 {
     Platform_Services services = platform_services;
     services.field_log = field_log;
@@ -882,9 +888,9 @@ void Replay_Capture_Frame(void)
     if (key_count) STU_Stream_Printf(&m_record_file, ",%u", packed);
     STU_Stream_Printf(&m_record_file, "\n");
     if (Track_Run(m_record_log, "REC", m_record_run, m_record_frames, x, y, buttons, pressed, packed)) {
-        Log_Printf(m_record_log, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%llu",
-                   m_record_frames, (unsigned long long)t, x, y, buttons, pressed, packed, (unsigned long long)delta);
-        Write_Field(m_record_log, x, y);
+        Log_Printf(m_record_log, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%llu%s\n",
+                   m_record_frames, (unsigned long long)t, x, y, buttons, pressed, packed, (unsigned long long)delta,
+                   Game_State(x, y).c_str());
     }
     Flush_Recording();
     if (!Recording_Whole()) {
@@ -1148,9 +1154,8 @@ int Replay_Inject_Frame(void)
         char state[256];
         snprintf(state, sizeof state, "idx=%-6u t=%-8llu  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  elapsed=%llu",
                  frame.index, frame.timestamp, frame.x, frame.y, frame.buttons, frame.key_pressed, packed, elapsed);
-        m_play_states.emplace_back(state);
-        Log_Printf(m_play_log, "%s", state);
-        Write_Field(m_play_log, frame.x, frame.y);
+        m_play_states.emplace_back(std::string(state) + Game_State(frame.x, frame.y));
+        Log_Printf(m_play_log, "%s\n", m_play_states.back().c_str());
     }
 
     if (frame.buttons != 0)
@@ -1349,12 +1354,27 @@ bool Record_Log_Whole(FILE *log, uint32_t frames)
     return false;
 }
 
-// The state part of a state line, compared whole (the key code at its end too): up to its time
+// The input's part of a state line, compared whole (the key code at its end too): up to its time
 // ("  dt=" or "  elapsed="), or the whole line without one.
 int Compared_Length(const char *line, const char *tail)
 {
     const char *at = strstr(line, tail);
     return (int)(at != nullptr ? (size_t)(at - line) : strlen(line));
+}
+
+// The random generator's state a state line gives after its time, "" without one (a log written
+// before the logs held it, compared by its input alone). It is compared up to the recording's first
+// press of a button, that press's own line included: how long a button is held down reaches the
+// game from the device, which no recording holds, so after a press the game may take it up some
+// passes sooner in a playback than it did, and draw the same numbers on other passes. The field under
+// the pointer beside it is shown, not compared, for the same reason.
+std::string Random_Part(const char *line)
+{
+    const char *at = strstr(line, "  random=");
+    if (at == nullptr) return "";
+    const char *end = at + strlen("  random=");
+    while (*end >= '0' && *end <= '9') end++;
+    return std::string(at + 2, (size_t)(end - at - 2));
 }
 
 void Log_Rest_Of_Record(FILE *record, const char *first)
@@ -1424,6 +1444,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     int changes = 0;
     int mismatches = 0;
     bool replay_ended = false;
+    bool pressed = false;  // the recording has pressed a button before this state
     char left[STU_LINE_MAX];
     char right[STU_LINE_MAX];
     for (;;) {
@@ -1442,11 +1463,21 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         const int l = Compared_Length(left, "  dt=");
         const int r = Compared_Length(right, "  elapsed=");
         if (has_left && has_right) {
-            if (l == r && memcmp(left, right, (size_t)l) == 0) {
+            const std::string left_random = pressed ? "" : Random_Part(left);
+            const std::string right_random = Random_Part(right);
+            const char *buttons = strstr(left, " btn=");
+            if (buttons != nullptr && atoi(buttons + 5) != 0) pressed = true;
+            const bool same_input = l == r && memcmp(left, right, (size_t)l) == 0;
+            const bool same_draws = left_random.empty() || left_random == right_random;
+            if (same_input && same_draws) {
                 REPLAY_LOG("%-60.*s | %-60.*s", l, left, r, right);
                 continue;
             }
-            REPLAY_LOG("%-60.*s | %-60.*s  <-- MISMATCH", l, left, r, right);
+            if (same_input)
+                REPLAY_LOG("%-60.*s | %-60.*s  <-- MISMATCH: the game drew other random numbers (%s | %s)", l, left,
+                           r, right, left_random.c_str(), right_random.empty() ? "none" : right_random.c_str());
+            else
+                REPLAY_LOG("%-60.*s | %-60.*s  <-- MISMATCH", l, left, r, right);
             if (++mismatches > 2) {
                 REPLAY_LOG("\n--- Too many mismatches, stopping. ---");
                 REPLAY_LOG("--- REPLAY should have been: ---");

@@ -19,7 +19,7 @@ constexpr uint64_t DEMO_IDLE_MS = 30000;
 // Start-up's way of filling Platform_Services' random-seed pair and field log, right after the
 // platform has started; each call sets only its own members of the installed table.
 void Platform_Replay_Register_Random_Seed_Callbacks(uint32_t (*get_seed)(void), void (*set_seed)(uint32_t seed));
-void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(FILE *stream, int x, int y));
+void Platform_Replay_Register_Field_Log_Callback(void (*field_log)(char *text, size_t size, int x, int y));
 
 // A game is reproduced from its recording's seed: a recording's start takes one seed from the
 // clock (never 0), gives it to the generator through the set-seed callback and writes it in the

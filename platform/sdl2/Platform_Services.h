@@ -8,6 +8,7 @@
 // written beside it, and `= {}` restores them all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -38,8 +39,9 @@ struct Platform_Services {
     // restored.
     uint32_t (*get_random_seed)(void);
     void (*set_random_seed)(uint32_t seed);
-    // Writes what lies under the pointer beside a state change of the replay logs. Unset: nothing.
-    void (*field_log)(FILE *stream, int x, int y);
+    // Puts what lies under the pointer into text (size bytes, "" for nothing) for a state change of
+    // the replay logs. Unset: nothing.
+    void (*field_log)(char *text, size_t size, int x, int y);
     // Called once a playback has stopped, however it stopped. Unset: nothing.
     void (*replay_stopped)(void);
 };

@@ -356,3 +356,20 @@ for replay in 1 2; do
     fail "replay $replay of the battle drew otherwise than its recording: $(head -n 6 "$E2E_TMP/battle.diff")"
 done
 pass "a battle recorded on the real clock replays to its outcome, every draw as recorded"
+
+# The same recording played on another game (the continue game the turn-40 one, where the keys
+# start no battle), or from another seed in its header, plays every key as recorded, but the game
+# draws other numbers: no match, said on standard error, exit code 1.
+sed 's/^# random_seed=.*/# random_seed=1/' "$E2E_TMP/battle.kpz" > "$E2E_TMP/battle_seed.kpz"
+cp "$E2E_TMP/battle-RECORD.log" "$E2E_TMP/battle_seed-RECORD.log"
+for c in "SAVE1.GAM|battle" "fixtures/COMBAT_CASTING.GAM|battle_seed"; do
+  IFS='|' read -r game name <<<"$c"
+  mkdir -p "$USER_DIR"
+  cp "$TOLVA_DATA_DIR/$game" "$USER_DIR/SAVE9.GAM"
+  TOLVA_SIMULATED_CLOCK=0 TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/$name.kpz"
+  expect_rc 1
+  expect_not_in_file "$LOG" "PERFECT MATCH"
+  expect_in_file "$LOG" "<-- MISMATCH: the game drew other random numbers"
+  expect_in_file "$ERR" "Tolva: replay $E2E_TMP/$name.kpz does not match its recording"
+done
+pass "the battle's recording played on another game or from another seed is no match"

@@ -18,9 +18,9 @@ int16_t m_pointer_y = 0;
 void Handler(int16_t, int16_t, int16_t) {}
 void Set_Seed(uint32_t) {}
 uint32_t Get_Seed(void) { return 1; }
-void Field_Log(FILE *stream, int x, int y)
+void Field_Log(char *text, size_t size, int x, int y)
 {
-    if (x >= 100 && y >= 50) fprintf(stream, "  field[1]=(100,50)-(319,199)");
+    snprintf(text, size, "%s", x >= 100 && y >= 50 ? "  field[1]=(100,50)-(319,199)" : "");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void Quit(void) {}
 void Frame(void) {}
 uint32_t Get_Seed(void) { return 7; }
 void Set_Seed(uint32_t) {}
-void Field_Log(FILE *, int, int) {}
+void Field_Log(char *, size_t, int, int) {}
 
 struct Registration {
     const char *call;

@@ -32,12 +32,19 @@ int16_t m_pointer_y = 0;
 std::vector<int> m_handler_buttons;
 void Handler(int16_t buttons, int16_t wx, int16_t wy) { m_handler_buttons.push_back(buttons); }
 
+// The generator's state follows the seed last given to it; a test moves it as a game's draws
+// would, and moves the field under the pointer as another screen would.
 uint32_t m_seed = 0;
-uint32_t Get_Seed(void) { return 4242; }
+uint32_t m_draws = 0;
+int m_field_left = 100;
+uint32_t Get_Seed(void) { return m_seed + 4242 + m_draws; }
 void Set_Seed(uint32_t seed) { m_seed = seed; }
-void Field_Log(FILE *stream, int x, int y)
+void Field_Log(char *text, size_t size, int x, int y)
 {
-    if (x >= 100) fprintf(stream, "  field[1]=(100,0)-(319,199)");
+    if (x >= m_field_left)
+        snprintf(text, size, "  field[1]=(%d,0)-(319,199)", m_field_left);
+    else
+        snprintf(text, size, "%s", "");
 }
 
 class Replay : public testing::Test {
@@ -47,6 +54,8 @@ protected:
     {
         m_now = 1000;
         m_seed = 0;
+        m_draws = 0;
+        m_field_left = 100;
         m_handler_buttons.clear();
         Platform_Replay_Set_Clock(Clock);
         Platform_Services services = {};
@@ -655,6 +664,39 @@ TEST_F(Replay, APlayedKeyThatDiffersFromTheRecordedOneIsAMismatch)
             EXPECT_NE(text.find("key=1 sccc=0x7171"), std::string::npos) << c.name << text;
             EXPECT_NE(text.find("<-- MISMATCH"), std::string::npos) << c.name << text;
         }
+    }
+}
+
+// The input alone does not make a game: at each state change the logs hold the random generator's
+// state, and a playback that reaches one with another (another game loaded, another seed in the
+// header) is no match, though every input it played agrees with the recording. The field under the
+// pointer beside it is only shown: a window may open a pass sooner or later, a button's hold being
+// the device's.
+TEST_F(Replay, APlaybackWhoseGameTakesAnotherWayIsAMismatch)
+{
+    const std::string path = Record_Sample();
+    const std::string recorded = Read_Text(path);
+    const std::string seed_line = Lines(path)[1];
+    std::string other_seed = recorded;
+    other_seed.replace(other_seed.find(seed_line), seed_line.size(), "# random_seed=1");
+    struct Case {
+        Judged_Case judged;
+        uint32_t draws;
+        int field_left;
+    };
+    const Case cases[] = {
+        {{"as recorded", recorded, REPLAY_VERDICT_MATCH}, 0, 100},
+        {{"a draw the recording did not make", recorded, REPLAY_VERDICT_MISMATCH}, 1, 100},
+        {{"another field under the pointer", recorded, REPLAY_VERDICT_MATCH}, 0, 120},
+        {{"another seed in the header", other_seed, REPLAY_VERDICT_MISMATCH}, 0, 100},
+    };
+    for (const Case &c : cases) {
+        m_draws = c.draws;
+        m_field_left = c.field_left;
+        const std::string text = Play_Judged(path, c.judged);
+        if (c.judged.verdict == REPLAY_VERDICT_MISMATCH)
+            EXPECT_NE(text.find("<-- MISMATCH: the game drew other random numbers"), std::string::npos)
+                << c.judged.name << text;
     }
 }
 
