@@ -305,8 +305,10 @@ int Replay_Outcome(void)
     case REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE: {
         char record_log[GRAF_PATH_MAX] = "";
         if (!Replay_Log_Name(m_replay_path, "RECORD", record_log, sizeof record_log)) record_log[0] = '\0';
-        fprintf(stderr, "Tolva: replay %s not compared with its recording: its log \"%s\" is not whole (it was cut)\n",
-                m_replay_path, record_log);
+        fprintf(stderr,
+                "Tolva: replay %s not compared with its recording: its log \"%s\" is not whole for the %u frames the "
+                "file counts (the log was cut, or the file's frames or count changed)\n",
+                m_replay_path, record_log, r.frame_count);
         break;
     }
     default:

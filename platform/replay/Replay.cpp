@@ -95,6 +95,7 @@ Replay_Frame m_peek = {};
 Replay_Run m_play_run;
 // The number of the file's line read last, the header's lines counted.
 long m_play_line = 0;
+bool m_play_count_given = false;  // the header gave a frame count (without one it counts none)
 // Set once the file has given no frame (its end, or a line that holds none it can play): it is
 // read no further, so that no line after that one is ever played.
 bool m_play_read_over = false;
@@ -233,6 +234,10 @@ struct Replay_Header {
     char damage[256] = "";  // with HEADER_DAMAGED: which line, and what is wrong with it
 };
 
+// The header's last line: the frame lines' legend.
+constexpr const char *REPLAY_LEGEND =
+    "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...";
+
 // The starts of the header lines a recording writes, in their order.
 const char *const RECORDED_HEADER[REPLAY_HEADER_LINES] = {
     REPLAY_MAGIC, "# random_seed=", "# screen_scale=", "# scale_mode=", "# aspect_ratio=", "# frame_count=", "# idx,"};
@@ -352,7 +357,10 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
     int refused = 0;
     if (!Read_Replay_Line(file, line, &refused)) return ferror(file) ? HEADER_UNREADABLE : HEADER_EMPTY;
     bool whole = strchr(line, '\n') != nullptr;
-    if (strncmp(line, REPLAY_MAGIC, REPLAY_MAGIC_LENGTH) != 0) {
+    std::string first;
+    // The first line is the magic whole: "# Tolva Replay v23" is another format's.
+    if (strncmp(line, REPLAY_MAGIC, REPLAY_MAGIC_LENGTH) != 0 ||
+        (Without_Line_End(line, &first) && first != REPLAY_MAGIC)) {
         const bool magic_begun = line[0] != '\0' && strncmp(line, REPLAY_MAGIC, strlen(line)) == 0;
         return !whole && feof(file) && magic_begun ? HEADER_CUT : HEADER_BAD_MAGIC;
     }
@@ -363,6 +371,7 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
     int lines = 1;
     bool as_recorded = true;  // each header line so far is the one a recording writes there
     bool count_given = false;
+    bool legend_given = false;
     struct Setting {
         const char *key;
         bool given;
@@ -379,11 +388,13 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
             if (!whole || (as_recorded && lines < REPLAY_HEADER_LINES)) return HEADER_CUT;
             break;
         }
-        if (refused == STU_LINE_TOO_LONG) {
+        // The legend ends the header: what follows is the frames', a line too long to hold or one
+        // that begins with "#" too, which the playback stops at as at any later one.
+        if (refused == STU_LINE_TOO_LONG && !legend_given && (line[0] == '#' || !count_given)) {
             header->long_line = lines + 1;
             return HEADER_LINE_TOO_LONG;
         }
-        if (line[0] != '#') {
+        if (line[0] != '#' || legend_given) {
             fseek(file, at, SEEK_SET);
             const bool frame = line[0] != '\n' && line[0] != '\r';
             if (frame && count_given && header->frame_count == 0) return HEADER_NOT_STOPPED;
@@ -398,6 +409,7 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
         std::string text;
         if (!Without_Line_End(line, &text)) continue;
         std::string wrong;
+        bool known = false;
         for (Setting &setting : settings) {
             if (text.compare(0, strlen(setting.key), setting.key) != 0) continue;
             const std::string key = setting.key;
@@ -416,8 +428,15 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
                 count_given = wrong.empty();
             }
             setting.given = true;
+            known = true;
             break;
         }
+        // Besides its settings a recording writes its first line and the legend, once each, and
+        // nothing else: any other line there is damage, never a comment passed over.
+        if (!known && text == REPLAY_LEGEND && !legend_given)
+            legend_given = true;
+        else if (!known)
+            wrong = "no recording writes a header line \"" + Shown(text) + "\"";
         if (!wrong.empty()) {
             snprintf(header->damage, sizeof header->damage, "header line %d is damaged: %s", lines, wrong.c_str());
             return HEADER_DAMAGED;
@@ -529,9 +548,15 @@ int Peek_Frame(void)
     if (m_play_next_index >= m_play_frame_count) {
         Log_Printf(m_play_log, "PEEK FAIL: frame_index=%u >= frame_count=%u\n", m_play_next_index, m_play_frame_count);
         m_play_read_over = true;
-        if (Read_Replay_Line(m_play_file, line, &refused))
-            Stop_At_Line(line, "line %ld is a line after the last of the header's %u frames", m_play_line + 1,
-                         m_play_frame_count);
+        if (Read_Replay_Line(m_play_file, line, &refused)) {
+            if (m_play_count_given)
+                Stop_At_Line(line, "line %ld is a line after the last of the header's %u frames", m_play_line + 1,
+                             m_play_frame_count);
+            else
+                Stop_At_Line(line,
+                             "its header has no frame_count line, so line %ld and the frames after it are not played",
+                             m_play_line + 1);
+        }
         return 0;
     }
     if (!Read_Replay_Line(m_play_file, line, &refused)) {
@@ -754,8 +779,7 @@ bool Begin_Recording(void)
                       Viewport_Scale_Mode_Name(Platform_Video_Scale_Mode()),
                       Viewport_Aspect_Ratio_Name(Platform_Video_Pixel_Aspect()));
     STU_Stream_Printf(&m_record_file, "# frame_count=%-10u\n", 0u);
-    STU_Stream_Printf(&m_record_file,
-                      "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n");
+    STU_Stream_Printf(&m_record_file, "%s\n", REPLAY_LEGEND);
     Flush_Recording();
     if (!Recording_Whole()) {
         STU_Remove_Made_Stream_File(path.c_str(), m_record_made);
@@ -1091,6 +1115,7 @@ int Platform_Replay_Start(const char *path)
     m_play_next_index = 0;
     m_play_clock_started = 0;
     m_play_line = header.lines;
+    m_play_count_given = header.count_given;
     m_play_read_over = false;
     m_play_fault.clear();
     m_peek = Replay_Frame{};
@@ -1474,8 +1499,8 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
                 continue;
             }
             if (same_input)
-                REPLAY_LOG("%-60.*s | %-60.*s  <-- MISMATCH: the game drew other random numbers (%s | %s)", l, left,
-                           r, right, left_random.c_str(), right_random.empty() ? "none" : right_random.c_str());
+                REPLAY_LOG("%-60.*s | %-60.*s  <-- MISMATCH: the game drew other random numbers (%s | %s)", l, left, r,
+                           right, left_random.c_str(), right_random.empty() ? "none" : right_random.c_str());
             else
                 REPLAY_LOG("%-60.*s | %-60.*s  <-- MISMATCH", l, left, r, right);
             if (++mismatches > 2) {

@@ -234,7 +234,7 @@ cp "$REC" "$E2E_TMP/cut.rpl"
 head -c "$(($(stat -c %s "$RUN/game-RECORD.log") / 2))" "$RUN/game-RECORD.log" > "$E2E_TMP/cut-RECORD.log"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/cut.rpl"
 expect_rc 1
-expect_in_file "$ERR" "Tolva: replay $E2E_TMP/cut.rpl not compared with its recording: its log \"$E2E_TMP/cut-RECORD.log\" is not whole (it was cut)"
+expect_in_file "$ERR" "Tolva: replay $E2E_TMP/cut.rpl not compared with its recording: its log \"$E2E_TMP/cut-RECORD.log\" is not whole for the"
 expect_not_in_file "$ERR" "does not match"
 pass "a cut RECORD log is said as not whole, not as a mismatch"
 

@@ -398,13 +398,17 @@ TEST_F(Replay, RefusedAndShortFiles)
 
     // An empty file, or one cut before its recording stopped, is said as that: a recording killed
     // holds its frames after the "# frame_count=0" its stop would have overwritten.
-    const std::string header = "# Tolva Replay v2\n# random_seed=7\n# screen_scale=2\n# scale_mode=fit\n"
-                               "# aspect_ratio=square\n# frame_count=0         \n# idx,timestamp_ms\n";
+    const std::string header =
+        "# Tolva Replay v2\n# random_seed=7\n# screen_scale=2\n# scale_mode=fit\n"
+        "# aspect_ratio=square\n# frame_count=0         \n"
+        "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n";
     const std::string frames = "0,0,0,1,1,0,0,0\n1,16,16,1,1,0,0,0\n";
     const std::string cut_header = "was cut (it ends inside its header)";
     const std::string long_line = std::string("its line 2 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG);
     std::string shown_bytes;
     for (int i = 0; i < 20; i++) shown_bytes += "\\x01";
+    const std::string comment_damage =
+        "header line 2 is damaged: no recording writes a header line \"# " + std::string(78, 'x') + "...\"";
     const std::string aspect_damage =
         "header line 5 is damaged: aspect_ratio \"" + shown_bytes + "...\" is not a name as a recording writes it";
     struct Case {
@@ -428,8 +432,17 @@ TEST_F(Replay, RefusedAndShortFiles)
          long_line.c_str()},
         {"no line end after the first line", "# Tolva Replay v2\n" + std::string(3 * STU_LINE_MAX, '\0'),
          long_line.c_str()},
-        {"a long comment within the limit",
-         header.substr(0, 18) + "# " + std::string(600, 'x') + "\n" + header.substr(18), nullptr},
+        // A recording writes no other header line: one there is damage, never a comment passed over.
+        {"a line no recording writes among the header's",
+         header.substr(0, 18) + "# " + std::string(600, 'x') + "\n" + header.substr(18), comment_damage.c_str()},
+        {"a magic line of another version", "# Tolva Replay v23\n" + header.substr(18) + frames,
+         "is not a Tolva replay file (its first line is not \"# Tolva Replay v2\")"},
+        {"a legend with a field missing",
+         With_Header_Line(header, 6, "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons") + frames,
+         "header line 7 is damaged: no recording writes a header line \"# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,"
+         "mouse_buttons\""},
+        {"a misspelt frame count", With_Header_Line(header, 5, "# frame_coun=2") + frames,
+         "header line 6 is damaged: no recording writes a header line \"# frame_coun=2\""},
         // A setting's line is read only as a recording writes it, and each setting once: another
         // is said as what is wrong with the file, never read as a count that plays it otherwise.
         {"a frame count past 32 bits", With_Header_Line(header, 5, "# frame_count=4294967296") + frames,
@@ -478,7 +491,8 @@ TEST_F(Replay, RefusedAndShortFiles)
               std::string::npos);
     // Its frame line is none of the header's frames: the file's fault, not its log's.
     EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE);
-    EXPECT_STREQ(Platform_Replay_Last_Result()->file_fault, "line 2 is a line after the last of the header's 0 frames");
+    EXPECT_STREQ(Platform_Replay_Last_Result()->file_fault,
+                 "its header has no frame_count line, so line 2 and the frames after it are not played");
 }
 
 TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
@@ -790,6 +804,8 @@ TEST_F(Replay, ADamagedOrExtraLineIsNeverPassedOver)
         {"frame 1 doubled before frame 0", with(0, frame[1]), 8, 0},
         {"a line of 7 fields before frame 0", with(0, without_last_field(frame[0])), 8, 0},
         {"a key count without its key before frame 0", with(0, without_last_field(frame[2])), 8, 0},
+        {"a comment line before frame 0", with(0, "# a note\n"), 8, 0},
+        {"a line too long to hold before frame 0", with(0, std::string(STU_LINE_MAX + 10, '1') + "\n"), 8, 0},
         {"junk before the last frame", with(3, junk), 11, 3},
         {"a line of 7 fields before the last frame", with(3, without_last_field(frame[1])), 11, 3},
         {"a key count without its key before the last frame", with(3, without_last_field(frame[3])), 11, 3},
