@@ -341,13 +341,13 @@ TEST_F(Unit_View_Panel, EveryBuildingDescriptionSaysWhatItDoesInsideItsArea)
             EXPECT_EQ(text, City_Product_Note(b));
         }
         // One sentence at least says what the building does, or that it does nothing of its own,
-        // besides those of what it needs, what needs it and what it replaces.
+        // besides those of what it needs, what needs it and what it replaces (whose effects it gives).
         int own_sentences = 0;
         for (size_t start = 0; start < text.size();) {
             const size_t stop = std::min(text.find(". ", start), text.size());
             const std::string sentence = text.substr(start, stop - start);
             bool listing = false;
-            for (const char *opening : {"It needs ", "It is needed for ", "It replaces "})
+            for (const char *opening : {"It needs ", "It is needed for ", "It also gives "})
                 listing = listing || sentence.rfind(opening, 0) == 0;
             own_sentences += listing ? 0 : 1;
             start = stop + 2;
@@ -357,7 +357,10 @@ TEST_F(Unit_View_Panel, EveryBuildingDescriptionSaysWhatItDoesInsideItsArea)
         for (int16_t other : {record.reqd_bldg_1, record.reqd_bldg_2, record.replace_bldg}) {
             if (other <= 0 || other >= NUM_BUILDING_TYPES) continue;
             const std::string name(bldg_data_table[other].name, strnlen(bldg_data_table[other].name, 20));
-            EXPECT_NE(text.find("the " + name + "."), std::string::npos) << "names " << name;
+            EXPECT_NE(text.find(other == record.replace_bldg ? "It also gives the " + name + "'s effects and upkeep"
+                                                             : "the " + name + "."),
+                      std::string::npos)
+                << "names " << name;
         }
         // What the words add to the panel drawn without them lies in the area (from the maintenance
         // row down: the building's picture above it moves from one draw to the next).

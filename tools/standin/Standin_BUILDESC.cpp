@@ -5,7 +5,8 @@
 
 namespace {
 
-// What the building does, what it needs, what needs it and what it replaces.
+// What the building does, what it needs, what needs it and what it replaces. A building it replaces
+// counts as standing: its effects and upkeep go on, and a city that never built it gains them.
 std::string Building_Description(int building)
 {
     std::string text = Standin_Building_Effect(building);
@@ -16,7 +17,10 @@ std::string Building_Description(int building)
     const std::string needed_by = Standin_Building_Needed_By(building);
     if (!needed_by.empty()) text += " " + needed_by;
     const int replaced = Standin_Building_Replaces(building);
-    if (replaced > 0) text += " It replaces " + Standin_Building_Names({replaced}) + ".";
+    if (replaced > 0) {
+        const std::string name = Standin_Building_Names({replaced});
+        text += " It also gives " + name + "'s effects and upkeep, built or not.";
+    }
     return text[0] == ' ' ? text.substr(1) : text;
 }
 
