@@ -708,9 +708,10 @@ TEST_F(Replay, APlaybackWhoseGameTakesAnotherWayIsAMismatch)
         m_draws = c.draws;
         m_field_left = c.field_left;
         const std::string text = Play_Judged(path, c.judged);
-        if (c.judged.verdict == REPLAY_VERDICT_MISMATCH)
+        if (c.judged.verdict == REPLAY_VERDICT_MISMATCH) {
             EXPECT_NE(text.find("<-- MISMATCH: the game drew other random numbers"), std::string::npos)
                 << c.judged.name << text;
+        }
     }
 }
 
