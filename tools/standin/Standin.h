@@ -216,4 +216,12 @@ void Write_SPECFX_LBX(const std::string &folder);
 // Sound entries (16-byte sound header, then the data).
 Bytes Standin_VOC_Entry(const Bytes &samples, uint8_t time_constant);
 Bytes Standin_XMIDI_Entry(const Bytes &events);
+// The saved games and the fixtures, each written as one saved game below.
 void Write_Saved_Games(const std::string &folder);
+// Before any saved game: the game's memory, and the rule tables the cities are settled by, read
+// from the archives in rules_folder.
+void Start_Saved_Games(const std::string &rules_folder);
+// Writes file_name into folder: the game at the start of the human's turn, then what fixture
+// changes. A game the game's own checks refuse (a hero's item places or items, the saved-game
+// image, a load and save) is not written: the generator ends naming the file and why.
+void Write_Saved_Game(const std::string &folder, const char *file_name, int16_t turn, void (*fixture)(void) = nullptr);

@@ -651,7 +651,9 @@ void Make_Combat_Casting_Fixture(void)
     human.Skill_Left = human.Nominal_Skill;
 }
 
-void Write_One_Save(const std::string &folder, const char *file_name, int16_t turn, void (*fixture)(void) = nullptr)
+}  // namespace
+
+void Write_Saved_Game(const std::string &folder, const char *file_name, int16_t turn, void (*fixture)(void))
 {
     memset(_players, 0, sizeof(_players));
     _num_players = NUM_STANDIN_WIZARDS;
@@ -692,22 +694,25 @@ void Write_One_Save(const std::string &folder, const char *file_name, int16_t tu
     Standin_Write_File(folder, file_name, image);
 }
 
-}  // namespace
+void Start_Saved_Games(const std::string &rules_folder)
+{
+    Allocate_Data_Space(6100);
+    Load_City_Rule_Tables(rules_folder);
+}
 
 void Write_Saved_Games(const std::string &folder)
 {
-    Allocate_Data_Space(6100);
-    Load_City_Rule_Tables(folder);
-    Write_One_Save(folder, "SAVE1.GAM", 1);
-    Write_One_Save(folder, "SAVE9.GAM", 40);
+    Start_Saved_Games(folder);
+    Write_Saved_Game(folder, "SAVE1.GAM", 1);
+    Write_Saved_Game(folder, "SAVE9.GAM", 40);
     std::string fixtures = folder + "/fixtures";
     Standin_Make_Folder(fixtures);
-    Write_One_Save(fixtures, "CAPITAL_UNITS.GAM", 40, Add_Capital_Fixture_Units);
-    Write_One_Save(fixtures, "CAPITAL_HOUSING.GAM", 40, Make_Capital_Housing_Fixture);
-    Write_One_Save(fixtures, "ENEMY_OUTPOST.GAM", 40, Make_Enemy_Outpost_Fixture);
-    Write_One_Save(fixtures, "ENEMY_CITY.GAM", 40, Make_Enemy_City_Fixture);
-    Write_One_Save(fixtures, "TWENTY_CITIES.GAM", 40, Add_Twenty_Cities_Fixture);
-    Write_One_Save(fixtures, "TWENTY_CITIES_TURN0.GAM", 0, Add_Twenty_Cities_Fixture);
-    Write_One_Save(fixtures, "PER_TURN_ENCHANTMENTS.GAM", 1, Make_Per_Turn_Enchantments_Fixture);
-    Write_One_Save(fixtures, "COMBAT_CASTING.GAM", 40, Make_Combat_Casting_Fixture);
+    Write_Saved_Game(fixtures, "CAPITAL_UNITS.GAM", 40, Add_Capital_Fixture_Units);
+    Write_Saved_Game(fixtures, "CAPITAL_HOUSING.GAM", 40, Make_Capital_Housing_Fixture);
+    Write_Saved_Game(fixtures, "ENEMY_OUTPOST.GAM", 40, Make_Enemy_Outpost_Fixture);
+    Write_Saved_Game(fixtures, "ENEMY_CITY.GAM", 40, Make_Enemy_City_Fixture);
+    Write_Saved_Game(fixtures, "TWENTY_CITIES.GAM", 40, Add_Twenty_Cities_Fixture);
+    Write_Saved_Game(fixtures, "TWENTY_CITIES_TURN0.GAM", 0, Add_Twenty_Cities_Fixture);
+    Write_Saved_Game(fixtures, "PER_TURN_ENCHANTMENTS.GAM", 1, Make_Per_Turn_Enchantments_Fixture);
+    Write_Saved_Game(fixtures, "COMBAT_CASTING.GAM", 40, Make_Combat_Casting_Fixture);
 }
