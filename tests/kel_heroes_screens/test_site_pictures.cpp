@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <vector>
 
@@ -13,30 +12,9 @@
 #include "Palette.h"
 #include "STU_LE.h"
 #include "Standin_Data.h"
+#include "Test_Contrast.h"
 #include "Test_Engine.h"
 #include "Test_Page_Png.h"
-
-namespace {
-
-// The relative luminance of a colour of the built-in palette (6-bit components, shown times 4).
-double Site_Luminance(uint8_t colour)
-{
-    const uint8_t *rgb = Palette_Builtin_Image() + PALETTE_COLORS_OFFSET + 3 * colour;
-    double channel[3];
-    for (int i = 0; i < 3; ++i) {
-        const double c = rgb[i] * 4 / 255.0;
-        channel[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    }
-    return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
-}
-
-double Site_Contrast(uint8_t a, uint8_t b)
-{
-    const double la = Site_Luminance(a), lb = Site_Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-}  // namespace
 
 TEST(SitePictures, EachWordReadsOnItsBodyInsideTheBorder)
 {
@@ -67,7 +45,8 @@ TEST(SitePictures, EachWordReadsOnItsBodyInsideTheBorder)
         ASSERT_GE(colours.size(), 2u) << "no word inside the border";
         const uint8_t body = colours[0].second, ink = colours[1].second;
         EXPECT_GE(colours[1].first, 20) << "the word is drawn";
-        EXPECT_GE(Site_Contrast(body, ink), 4.5) << "ink " << (int)ink << " on body " << (int)body;
+        EXPECT_GE(Test_Contrast(Palette_Builtin_Image() + PALETTE_COLORS_OFFSET, body, ink), 4.5)
+            << "ink " << (int)ink << " on body " << (int)body;
         // No letter on the border: it stays one colour all round.
         const uint8_t border = page.At(0, 0);
         for (int x = 0; x < width; ++x) {

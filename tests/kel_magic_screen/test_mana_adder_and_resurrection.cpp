@@ -1,13 +1,13 @@
 // The overland mana adder run by a script: the slider on the spell's line sets the strength the spell
 // is cast at, and OK alone leaves it at the base cost; and the choice of the hero a resurrection brings back.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
 
 #include "Palette.h"
 #include "Screen_Fixture.h"
+#include "Test_Contrast.h"
 #include "Video.h"
 #include "magic/Resurrection_Choice.h"
 #include "magic/screens/Mana_Adder_Screen.h"
@@ -93,17 +93,7 @@ TEST_F(ManaAdderScreen, TheWordsStandOutOnThePanel)
     for (uint8_t c : band) counts[c]++;
     const uint8_t body =
         std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
-    auto luminance = [](uint8_t index) {
-        static const double weights[3] = {0.2126, 0.7152, 0.0722};
-        double sum = 0;
-        for (int c = 0; c < 3; c++) {
-            const double v = current_palette[3 * index + c] / 63.0;
-            sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const double a = luminance(WORDS), b = luminance(body);
-    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << "on colour " << (int)body;
+    EXPECT_GE(Test_Contrast(current_palette, WORDS, body), 4.5) << "on colour " << (int)body;
 }
 
 using ResurrectionChoice = ManaAdderScreen;

@@ -1,9 +1,9 @@
 // The reduced map and its brackets, the list screens' blinking mark, centring and clamping the map
 // window, the cartographer's picture and the tower test.
-#include <cmath>
 
 #include "Map_View_Fixture.h"
 #include "Palette.h"
+#include "Test_Contrast.h"
 
 namespace {
 
@@ -262,14 +262,7 @@ TEST_F(ReducedMap, TheCartographersColoursRiseInLightness)
 {
     // The relative luminance of the built-in palette's colour.
     auto lightness = [](int index) {
-        static const double weights[3] = {0.2126, 0.7152, 0.0722};
-        const uint8_t *rgb = Palette_Builtin_Image() + PALETTE_COLORS_OFFSET + 3 * index;
-        double sum = 0;
-        for (int c = 0; c < 3; c++) {
-            const double v = rgb[c] / 63.0;
-            sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-        }
-        return sum;
+        return Test_Luminance(Palette_Builtin_Image() + PALETTE_COLORS_OFFSET + 3 * index);
     };
     for (int index = 225; index <= 250; index++) EXPECT_GT(lightness(index), lightness(index - 1)) << index;
     for (int index = 251; index <= 255; index++) EXPECT_LT(lightness(index), lightness(243)) << index;
