@@ -1,0 +1,28 @@
+#include "Replay_Internal.h"
+
+#include "STU_Wrappers.h"
+
+using namespace replay;
+
+namespace {
+uint64_t m_demo_idle_start = 0;
+}  // namespace
+
+int Platform_Demo_Start(void)
+{
+    FILE *probe = stu_fopen_regular(DEMO_FILE_NAME, "rb");
+    if (probe == nullptr) return -1;
+    fclose(probe);
+    return Platform_Replay_Start(DEMO_FILE_NAME);
+}
+
+void Platform_Demo_Reset_Idle_Timer(void) { m_demo_idle_start = Now(); }
+
+int Platform_Demo_Idle_Expired(uint64_t milliseconds)
+{
+    if (m_demo_idle_start == 0) {
+        m_demo_idle_start = Now();
+        return 0;
+    }
+    return Now() - m_demo_idle_start >= milliseconds ? 1 : 0;
+}

@@ -1,0 +1,196 @@
+// What the replay layer's files share, and nothing outside platform/replay/ includes: the state of
+// the one recording and the one playback a run has at most, the lines of the readable logs beside
+// a replay file, the frame reader and the comparison's entry.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Replay.h"
+#include "STU_File.h"
+#include "STU_GRAF.h"
+#include "STU_Log.h"
+
+#define REPLAY_LOG(...) STU_Log_Write_At(SEV_INFO, LC_REPLAY, "platform/replay/Replay", __LINE__, __func__, __VA_ARGS__)
+#define REPLAY_ERROR(...)                                                                                              \
+    STU_Log_Write_At(SEV_ERROR, LC_REPLAY, "platform/replay/Replay", __LINE__, __func__, __VA_ARGS__)
+
+namespace replay {
+
+// The last logged input state of a recording or a playback; reset so the first frame differs.
+struct Replay_Run {
+    int16_t x;
+    int16_t y;
+    int16_t buttons;
+    uint8_t key_pressed;
+    uint32_t packed_key;
+    uint32_t first_index;
+    uint32_t count;
+};
+
+struct Replay_Frame {
+    int valid;
+    uint32_t index;
+    unsigned long long timestamp;
+    int x;
+    int y;
+    int buttons;
+    int key_pressed;
+    unsigned key_count;
+    unsigned packed_key;
+    unsigned long long delta;
+};
+
+struct Record_State {
+    int active = 0;
+    // The recording's file and its log: once either cannot be written, the recording stops there.
+    STU_Stream file;
+    STU_Stream log;
+    int failed = 0;
+    // A recording begins (its files emptied and its header written) at its first frame, or at a stop
+    // before one; until then its files are held as they stood, with whether its start made them.
+    bool begun = false;
+    bool made = false;
+    bool log_made = false;
+    uint32_t seed = 0;
+    uint32_t frames = 0;
+    uint64_t start_ms = 0;
+    uint64_t previous_t = 0;
+    Replay_Run run = {};
+};
+
+struct Play_State {
+    int active = 0;
+    FILE *file = nullptr;
+    // The playback's readable log; the comparison reads the playback's state lines from memory, so
+    // that a REPLAY log that cannot be written does not keep the playback from being compared.
+    STU_Stream log;
+    // The REPLAY log is emptied and takes its header at the playback's first frame, or at a stop
+    // before one; until then it is held as it stood, with whether the start made it.
+    bool log_begun = false;
+    bool log_made = false;
+    std::string log_path;
+    std::vector<std::string> states;
+    uint32_t frame_count = 0;
+    uint32_t next_index = 0;
+    uint64_t clock_start = 0;
+    int clock_started = 0;
+    // The first frame's timestamp: a recording's clock starts before the program's start-up and the
+    // playback's at the first event pass, so the playback runs from that frame on.
+    uint64_t clock_offset = 0;
+    char path[GRAF_PATH_MAX] = "";
+    // The RECORD log the playback is compared with, held with a shared lock until the comparison: a
+    // recording in another run whose log has that name (the same name with another extension) is
+    // refused, as one of the played file is, and does not write the log over while it plays.
+    FILE *record_log = nullptr;
+    Replay_Frame peek = {};
+    Replay_Run run = {};
+    // The number of the file's line read last, the header's lines counted.
+    long line = 0;
+    bool count_given = false;  // the header gave a frame count (without one it counts none)
+    // Set once the file has given no frame (its end, or a line that holds none it can play): it is
+    // read no further, so that no line after that one is ever played.
+    bool read_over = false;
+    // What is wrong with the file where the playback stopped; empty when nothing is.
+    std::string fault;
+};
+
+extern Record_State m_record;
+extern Play_State m_play;
+// The seed every clock seeding takes while a recording or playback runs.
+extern uint32_t m_run_seed;
+extern Replay_Result m_last_result;
+extern std::string m_last_fault;
+
+// ---- the layer (Replay_Logs.cpp)
+
+uint64_t Now(void);
+// Finishes a recording and a playback however the program ends; registered once, by the first start.
+void Register_Exit_Handler(void);
+// What stands under a name and is not written (no regular file, or one another run writes) is said
+// by that name and the opener's reason.
+bool Said_By_Name(int error);
+
+// ---- the readable logs (Replay_Logs.cpp)
+
+// A log that could not be opened, or not written further, takes no more lines: its failure has
+// been said once, and its lines are never poured onto standard error instead.
+void __attribute__((format(printf, 2, 3))) Log_Printf(STU_Stream &log, const char *format, ...);
+void Run_Reset(Replay_Run &run);
+// Why a replay file or its log beside it cannot have its whole name; null when both fit.
+const char *Name_Too_Long(const char *path, const char *kind, char *log_name, int size);
+// name: the log's whole name (Replay_Log_Name); flags and made: STU_Open_Stream_File's. 1 when it
+// is open; otherwise why it is not, in why: only a regular file is written, and the open never
+// waits (a pipe under the name).
+int Open_Log(STU_Stream &log, const char *name, int flags, std::string *why, bool *made = nullptr);
+void Write_Log_Header(STU_Stream &log, const char *path, const char *kind);
+void Write_Run_Line(STU_Stream &log, const char *prefix, const Replay_Run &run);
+// Returns 1 when the state differs from the run's: the finished run is written and a new one
+// begins at this frame; otherwise the run grows.
+int Track_Run(STU_Stream &log, const char *prefix, Replay_Run &run, uint32_t index, int x, int y, int buttons,
+              int key_pressed, uint32_t packed_key);
+// What the game stands at when the input's state changes, written after the state line's time.
+std::string Game_State(int x, int y);
+
+// ---- the frame reader (Replay_Frames.cpp)
+
+// How a replay file's header reads. A recording killed or crashed before its stop holds its frames
+// after a frame count of 0, which only the stop overwrites.
+enum Header_State {
+    HEADER_WHOLE = 0,
+    HEADER_EMPTY,
+    HEADER_UNREADABLE,
+    HEADER_BAD_MAGIC,
+    HEADER_CUT,          // it ends inside its first line or its header
+    HEADER_NOT_STOPPED,  // frames after "# frame_count=0"
+    HEADER_LINE_TOO_LONG,
+    HEADER_DAMAGED,  // a setting's line is not as a recording writes it
+};
+struct Replay_Header {
+    unsigned seed = 0;
+    unsigned scale = 1;
+    unsigned frame_count = 0;
+    char mode[32] = "not_recorded";
+    char aspect[32] = "not_recorded";
+    bool count_given = false;
+    bool frames_follow = false;
+    int long_line = 0;      // the number of the line too long to hold, with HEADER_LINE_TOO_LONG
+    int lines = 0;          // the lines read before the first frame line
+    char damage[256] = "";  // with HEADER_DAMAGED: which line, and what is wrong with it
+};
+
+// The header's last line: the frame lines' legend.
+constexpr const char *REPLAY_LEGEND =
+    "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...";
+
+// Text from a file as a message shows it: a control character or a byte above 126 as an escape,
+// and no more than 80 characters shown, escapes counted, so that the reason after it in a message
+// is never cut.
+std::string Shown(const std::string &text);
+// Reads the header from the file's start; a file that can be played is left at its first frame line.
+Header_State Read_Header(FILE *file, Replay_Header *header);
+// The next frame of the playback's file, kept in m_play.peek until it is consumed. 0 when there is
+// none.
+int Peek_Frame(void);
+void Consume_Frame(void);
+
+// ---- the comparison (Replay_Compare.cpp)
+
+// played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
+// its own); recorded: the frame count of the replay file's header; replayed: the playback's state
+// lines (null: the REPLAY log is read); fault: what is wrong with the replay file where the
+// playback stopped ("" when nothing). The result holds the verdict; the mismatches are returned,
+// or -1 when a log is missing or the RECORD log is not whole.
+int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
+                 const std::vector<std::string> *replayed, const char *fault, Replay_Result *result);
+// Whether a RECORD log ends as the stop of a recording of frames frames ends it.
+bool Record_Log_Whole(FILE *log, uint32_t frames);
+
+// ---- recording and playback, for the exit handler
+
+void Abandon_Recording(void);
+void Abandon_Play_Log(void);
+
+}  // namespace replay
