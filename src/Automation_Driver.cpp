@@ -551,7 +551,6 @@ int Run_Action(const Automation_Action &action, uint64_t now)
         return 1;
     case AA_QUIT:
         // As a closed window does: a box open at the time closes too.
-        quit_game_flag = 1;
         Platform_Request_Quit();
         AD_LOG(SEV_INFO, "t=%llu ms quit", t);
         return 1;
@@ -746,7 +745,6 @@ void Automation_Driver_Frame(void)
     if (m_next_action >= m_action_count) {
         AD_LOG(SEV_INFO, "Scenario complete (%d actions)", m_action_count);
         m_active = 0;
-        quit_game_flag = 1;
         Platform_Request_Quit();
         return;
     }

@@ -23,6 +23,7 @@
 #include "STU_GRAF.h"
 #include "STU_INI.h"
 #include "STU_Log.h"
+#include "STU_SHA256.h"
 #include "STU_Wrappers.h"
 #include "Settings_Ini.h"
 #include "Video.h"
@@ -32,6 +33,7 @@
 #include "random.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
+#include "turn/Next_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/LOADER.h"
@@ -126,6 +128,15 @@ void End_Profile_And_Log(void)
 
 // The file of a --replay that started; its playback must match its recording for the run to succeed.
 const char *m_replay_path = nullptr;
+// How that playback ended, kept at its stop: a demo the main menu starts later in the run has a
+// verdict of its own.
+struct Replay_Outcome_Kept {
+    bool stopped = false;
+    Replay_Result result = {};
+    std::string file_fault;
+    std::string game_fault;
+};
+Replay_Outcome_Kept m_replay_outcome;
 
 void Set_Unattended(bool unattended)
 {
@@ -133,16 +144,60 @@ void Set_Unattended(bool unattended)
     wait_for_input_unattended_frames = unattended ? (int16_t)HEADLESS_UNATTENDED_FRAMES : 0;
 }
 
-void Replay_Stopped(void) { Set_Unattended(m_headless && Automation_Driver_Active() == 0); }
+void Replay_Stopped(void)
+{
+    Set_Unattended(m_headless && Automation_Driver_Active() == 0);
+    if (m_replay_path == nullptr || m_replay_outcome.stopped) return;
+    Replay_Outcome_Kept &kept = m_replay_outcome;
+    kept.stopped = true;
+    kept.result = *Platform_Replay_Last_Result();
+    kept.file_fault = kept.result.file_fault;
+    kept.game_fault = kept.result.game_fault;
+    kept.result.file_fault = kept.file_fault.c_str();
+    kept.result.game_fault = kept.game_fault.c_str();
+    // Known to be another game: a headless run has nothing more to show, and ends.
+    if (m_headless && kept.result.verdict == REPLAY_VERDICT_MISMATCH) Platform_Request_Quit();
+}
 
 // While a headless scenario waits for the turn or a screen, what the world turn asks or shows ends
-// by itself: the script has nothing to answer it with.
+// by itself: the script has nothing to answer it with. The wait reaches the game as a run event,
+// which a recording holds where the game took it, and a playback carries out there again.
 void Turn_Wait(int waiting)
 {
-    g_headless_turn_wait = m_headless && waiting != 0 && Platform_Replay_Active() == 0;
+    if (m_headless) Platform_Run_Event(waiting != 0 ? RUN_EVENT_UNATTENDED : RUN_EVENT_ATTENDED);
+}
+
+void Unattended_Wait(int waiting)
+{
+    g_headless_turn_wait = waiting != 0 ? 1 : 0;
     // A box that waits for any key or click (a spell learned, a report) ends by itself as well.
     const bool unattended = g_headless_unattended || g_headless_turn_wait;
     wait_for_input_unattended_frames = unattended ? (int16_t)HEADLESS_UNATTENDED_FRAMES : 0;
+}
+
+// A recording or a playback starts its game from the recording's seed: the generator, and what the
+// world turns draw from, as at the program's start, however long the program has run before.
+void Replay_Set_Seed(uint32_t seed)
+{
+    Set_Random_Seed(seed);
+    RNG_AI_Turn_Seed = RNG_AI_TURN_SEED_START;
+}
+
+// What a saved game of the game in play would hold, as a SHA-256 digest; "none" before the world
+// is allocated.
+void Game_Digest(char *text, size_t size)
+{
+    if (text == nullptr || size == 0) return;
+    snprintf(text, size, "none");
+    if (_UNITS == nullptr || _HEROES2[NUM_PLAYERS - 1] == nullptr) return;
+    static std::vector<uint8_t> image(SAVE_GAM_SIZE);
+    Save_Game_Write_Image(image.data());
+    SHA256_State state;
+    STU_SHA256_Init(&state);
+    STU_SHA256_Update(&state, image.data(), image.size());
+    char hex[65];
+    STU_SHA256_Final_Hex(&state, hex);
+    snprintf(text, size, "%s", hex);
 }
 
 // A --replay or --demo file that cannot be played refuses the run, said with its name and why.
@@ -290,12 +345,15 @@ int Begin_Run_Starts(const Run_Starts &starts, bool *record_refused)
 int Replay_Outcome(void)
 {
     if (m_replay_path == nullptr) return 0;
-    const Replay_Result &r = *Platform_Replay_Last_Result();
+    const Replay_Result &r = m_replay_outcome.stopped ? m_replay_outcome.result : *Platform_Replay_Last_Result();
     switch (r.verdict) {
     case REPLAY_VERDICT_MATCH: return 0;
     case REPLAY_VERDICT_MISMATCH:
-        fprintf(stderr, "Tolva: replay %s does not match its recording: %d mismatches in %d state changes\n",
-                m_replay_path, r.mismatches, r.state_changes);
+        if (r.game_fault[0] != '\0')
+            fprintf(stderr, "Tolva: replay %s does not match its recording: %s\n", m_replay_path, r.game_fault);
+        else
+            fprintf(stderr, "Tolva: replay %s does not match its recording: %d mismatches in %d state changes\n",
+                    m_replay_path, r.mismatches, r.state_changes);
         break;
     case REPLAY_VERDICT_INCOMPLETE:
         fprintf(stderr, "Tolva: replay %s incomplete: stopped at frame %u of %u after %d matching state changes%s%s\n",
@@ -419,6 +477,7 @@ int KEL_main(int argc, char **argv)
     Set_Unattended(m_headless && !driven);
     Platform_Services platform = platform_services;
     platform.replay_stopped = Replay_Stopped;
+    platform.unattended_wait = Unattended_Wait;
     Platform_Set_Services(platform);
     Automation_Driver_Register_Turn_Wait_Callback(Turn_Wait);
     Engine_Services engine = {};
@@ -510,8 +569,9 @@ int Tolva_Main(int argc, char **argv)
     Platform_Services platform = platform_services;
     platform.quit_requested = Tolva_Quit_Requested;
     Platform_Set_Services(platform);
-    Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Set_Random_Seed);
+    Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Replay_Set_Seed);
     Platform_Replay_Register_Field_Log_Callback(Field_Log_Callback);
+    Platform_Replay_Register_Game_Digest_Callback(Game_Digest);
 
     Run_Starts starts;
     bool record_refused = false;

@@ -28,6 +28,7 @@ void Engine_Install_Core_Services(void)
     Core_Services services = core_services;
     services.read_clock = Read_System_Clock_Timer;
     services.clock_seed = Platform_Replay_Clock_Seed;
+    services.note_game = Platform_Replay_Note_Game;
     services.stop_platform = Stop_Platform;
     services.save_mouse = Save_Mouse_State;
     services.restore_mouse = Restore_Mouse_State;

@@ -15,6 +15,10 @@ constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
 // log of no frame only by this line, as nothing else tells it from a run killed before its first.
 constexpr const char *REPLAY_LOG_END = "# end of recording: ";
 constexpr uint64_t DEMO_IDLE_MS = 30000;
+// A frame's mouse_buttons: the buttons pressed in its event pass (1 left, 2 right), plus those the
+// game reads as held until the next pass times REPLAY_HELD_BUTTONS. Its key: the key or run event
+// (RUN_EVENT_...) the pass handed to the game, which a playback hands over, or carries out, again.
+constexpr int REPLAY_HELD_BUTTONS = 4;
 
 // Start-up's way of filling Platform_Services' random-seed pair and field log, right after the
 // platform has started; each call sets only its own members of the installed table.
@@ -92,10 +96,25 @@ struct Replay_Result {
     // as a recording writes it, a line after the header's last frame, the file's end short of it
     // ("" when nothing is; a playback so stopped is never a match). Kept until the next playback.
     const char *file_fault = "";
+    // Where the playback's game parted from its recording's, said for the user ("" when it did not;
+    // a playback so stopped does not match). Kept until the next playback.
+    const char *game_fault = "";
 };
 const Replay_Result *Platform_Replay_Last_Result(void);
 // Why the last Platform_Replay_Start was refused ("" when it was not), for the user.
 const char *Platform_Replay_Start_Error(void);
+
+// A place where a playback may part from its recording (a game made or loaded, a world turn
+// ended, a battle ended): while a recording or a playback runs, its log takes a note of the game
+// there, "GAME  idx=<frame>  <place>  digest=<digest>", the frame the next to come and the digest
+// what a saved game of the game in play would hold (Platform_Services' game_digest). A playback
+// compares each note at once with its recording's next, and stops at the first that differs as a
+// playback that does not match, naming the place; its stop after every frame notes the game once
+// more ("the end"), as the recording's stop does. A RECORD log that holds no note (written before
+// logs held them) is compared by its input alone. Nothing while neither runs.
+void Platform_Replay_Note_Game(const char *place);
+constexpr const char *REPLAY_NOTE_AT_STOP = "the end";
+void Platform_Replay_Register_Game_Digest_Callback(void (*digest)(char *text, size_t size));
 
 // Called at the end of each event pass while recording.
 void Replay_Capture_Frame(void);

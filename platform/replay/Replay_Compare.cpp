@@ -95,6 +95,10 @@ bool Record_Log_Whole(FILE *log, uint32_t frames)
         last = last - tail > 0 ? last_line(tail) : nullptr;
     }
     if (last == nullptr) return false;
+    // A recording of no frame: the stop's note of the game stands between the header and the end.
+    while (frames == 0 && ended && last != nullptr && strncmp(last, "GAME  idx=", 10) == 0)
+        last = last - tail > 0 ? last_line(tail) : nullptr;
+    if (last == nullptr) return false;
     if (frames == 0) return ended && strcmp(last, "#") == 0;
     unsigned first = 0;
     unsigned last_index = 0;
@@ -158,7 +162,8 @@ void Log_Rest_Of_Record(FILE *record, const char *first)
 // fault is incomplete whatever its logs are (a mismatch before it is a mismatch): the file, not
 // the log, is what is wrong, and the header's frame count the log is judged by may be wrong too.
 int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
-                 const std::vector<std::string> *replayed, const char *fault, Replay_Result *result)
+                 const std::vector<std::string> *replayed, const char *fault, std::string *game_fault,
+                 Replay_Result *result)
 {
     bool stopped_short = played < count;
     const bool file_fault = fault[0] != '\0';
@@ -265,8 +270,19 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         mismatches++;
         break;
     }
+    // The notes of the game, read from the REPLAY log; a playback compared its own as it went.
+    if (replay.file != nullptr && game_fault->empty()) {
+        rewind(record);
+        rewind(replay.file);
+        *game_fault = Compare_Notes(record, replay.file);
+    }
     int verdict = REPLAY_VERDICT_MATCH;
-    if (mismatches > 0) {
+    if (!game_fault->empty()) {
+        // Another game is no match whatever its input.
+        verdict = REPLAY_VERDICT_MISMATCH;
+        mismatches++;
+        REPLAY_LOG("\n=== COMPARISON DONE: the replay does not match its recording: %s. ===", game_fault->c_str());
+    } else if (mismatches > 0) {
         verdict = REPLAY_VERDICT_MISMATCH;
         REPLAY_LOG("\n=== COMPARISON DONE: %d mismatches found in %d state changes. ===", mismatches, changes);
     } else if (file_fault) {
@@ -286,7 +302,7 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     } else {
         REPLAY_LOG("\n=== PERFECT MATCH: %d state changes compared, all identical. ===", changes);
     }
-    *result = Replay_Result{verdict, played, count, mismatches, changes, fault};
+    *result = Replay_Result{verdict, played, count, mismatches, changes, fault, game_fault->c_str()};
     fclose(record);
     if (replay.file != nullptr) fclose(replay.file);
     return mismatches;
@@ -308,5 +324,6 @@ int Platform_Replay_Compare_Logs(const char *path)
     Read_Header(file, &header);
     fclose(file);
     Replay_Result result;
-    return Compare_Logs(path, 0, 0, header.frame_count, nullptr, "", &result);
+    std::string game_fault;
+    return Compare_Logs(path, 0, 0, header.frame_count, nullptr, "", &game_fault, &result);
 }

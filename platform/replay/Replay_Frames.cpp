@@ -52,7 +52,8 @@ std::string Shown(const std::string &text)
 // A number as a recording writes it with %u, %llu or %d: decimal digits without a leading zero (a
 // lone 0 is one), a minus only where low is below 0, and no sign, blank or other character; its
 // value from low to high. Returns "" and the value, or what is wrong with the text.
-static std::string Read_Number(const std::string &text, int64_t low, uint64_t high, int64_t *signed_value, uint64_t *value)
+static std::string Read_Number(const std::string &text, int64_t low, uint64_t high, int64_t *signed_value,
+                               uint64_t *value)
 {
     if (text.empty()) return "is empty";
     size_t at = 0;
@@ -97,7 +98,7 @@ static int Read_Replay_Line(FILE *file, char *line, int *refused)
 // A setting of the header as a recording writes it: a number (the frame count padded with blanks),
 // or a name of up to 31 characters without blanks. "" when it is; what is wrong otherwise.
 static std::string Read_Setting(const std::string &text, const char *key, bool padded, uint64_t high, unsigned *number,
-                         char *name, size_t name_size)
+                                char *name, size_t name_size)
 {
     const std::string value = text.substr(strlen(key));
     const std::string setting = std::string(key + 2, strlen(key) - 3);
@@ -116,11 +117,27 @@ static std::string Read_Setting(const std::string &text, const char *key, bool p
     return "";
 }
 
+// Which of the header's lines a line's text begins as (1 to 6); 0 for none.
+static int Header_Line_Of(const std::string &text)
+{
+    for (int i = 1; i < REPLAY_HEADER_LINES; i++)
+        if (text.compare(0, strlen(RECORDED_HEADER[i]), RECORDED_HEADER[i]) == 0) return i;
+    return 0;
+}
+
+// A header line as a message names it: "legend", "random_seed line", ...
+static std::string Header_Line_Name(int place)
+{
+    if (place >= REPLAY_HEADER_LINES - 1) return "legend";
+    const std::string key = RECORDED_HEADER[place];
+    return key.substr(2, key.size() - 3) + " line";
+}
+
 // Reads the header from the file's start; a file that can be played is left at its first frame line.
 // A line longer than a line may hold is refused where the limit falls, never read on to its end
-// (a large file could take minutes), nor read in pieces whose tail would count as a line. A line of
-// a setting the header holds is read only as a recording writes it, and each setting only once;
-// other lines that begin with "#" are comments.
+// (a large file could take minutes), nor read in pieces whose tail would count as a line. The
+// header is the seven lines a recording writes, in their order, each as a recording writes it:
+// a line missing, doubled, out of its place or of another kind is damage.
 Header_State Read_Header(FILE *file, Replay_Header *header)
 {
     char line[REPLAY_LINE_BUFFER];
@@ -139,7 +156,6 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
         return HEADER_LINE_TOO_LONG;
     }
     int lines = 1;
-    bool as_recorded = true;  // each header line so far is the one a recording writes there
     bool count_given = false;
     bool legend_given = false;
     struct Setting {
@@ -155,7 +171,7 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
         if (!Read_Replay_Line(file, line, &refused)) {
             if (ferror(file)) return HEADER_UNREADABLE;
             // No frame follows: a line without its end, or fewer lines than a recording's header.
-            if (!whole || (as_recorded && lines < REPLAY_HEADER_LINES)) return HEADER_CUT;
+            if (!whole || lines < REPLAY_HEADER_LINES) return HEADER_CUT;
             break;
         }
         // The legend ends the header: what follows is the frames', a line too long to hold or one
@@ -164,7 +180,13 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
             header->long_line = lines + 1;
             return HEADER_LINE_TOO_LONG;
         }
-        if (line[0] != '#' || legend_given) {
+        if (line[0] != '#' && !legend_given) {
+            snprintf(header->damage, sizeof header->damage,
+                     "header line %d is damaged: a frame line stands where a recording writes its %s", lines + 1,
+                     Header_Line_Name(lines).c_str());
+            return HEADER_DAMAGED;
+        }
+        if (legend_given) {
             fseek(file, at, SEEK_SET);
             const bool frame = line[0] != '\n' && line[0] != '\r';
             if (frame && count_given && header->frame_count == 0) return HEADER_NOT_STOPPED;
@@ -172,8 +194,7 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
             break;
         }
         whole = strchr(line, '\n') != nullptr;
-        if (lines < REPLAY_HEADER_LINES && strncmp(line, RECORDED_HEADER[lines], strlen(RECORDED_HEADER[lines])) != 0)
-            as_recorded = false;
+        const int place = lines;
         lines++;
         // A line without its end is the file's last: the header was cut inside it.
         std::string text;
@@ -203,10 +224,16 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
         }
         // Besides its settings a recording writes its first line and the legend, once each, and
         // nothing else: any other line there is damage, never a comment passed over.
-        if (!known && text == REPLAY_LEGEND && !legend_given)
+        const bool legend = !known && text == REPLAY_LEGEND && !legend_given;
+        if (legend)
             legend_given = true;
         else if (!known)
             wrong = "no recording writes a header line \"" + Shown(text) + "\"";
+        // Each where a recording writes it: a setting's line in another's place, or a legend before
+        // the settings are all given, is no header a recording writes.
+        if (wrong.empty() && strncmp(text.c_str(), RECORDED_HEADER[place], strlen(RECORDED_HEADER[place])) != 0)
+            wrong = "the " + Header_Line_Name(Header_Line_Of(text)) + " stands where a recording writes its " +
+                    Header_Line_Name(place);
         if (!wrong.empty()) {
             snprintf(header->damage, sizeof header->damage, "header line %d is damaged: %s", lines, wrong.c_str());
             return HEADER_DAMAGED;

@@ -95,6 +95,12 @@ struct Play_State {
     bool read_over = false;
     // What is wrong with the file where the playback stopped; empty when nothing is.
     std::string fault;
+    // The notes of the game: whether the RECORD log holds any (a log written before it held them
+    // is compared by its input alone), and where the playback's game parted from its recording's
+    // ("" while it has not).
+    bool notes_seen = false;
+    bool notes_absent = false;
+    std::string game_fault;
 };
 
 extern Record_State m_record;
@@ -103,6 +109,7 @@ extern Play_State m_play;
 extern uint32_t m_run_seed;
 extern Replay_Result m_last_result;
 extern std::string m_last_fault;
+extern std::string m_last_game_fault;
 
 // ---- the layer (Replay_Logs.cpp)
 
@@ -180,17 +187,39 @@ void Consume_Frame(void);
 
 // played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
 // its own); recorded: the frame count of the replay file's header; replayed: the playback's state
-// lines (null: the REPLAY log is read); fault: what is wrong with the replay file where the
-// playback stopped ("" when nothing). The result holds the verdict; the mismatches are returned,
-// or -1 when a log is missing or the RECORD log is not whole.
+// lines (null: the REPLAY log is read, its notes of the game too); fault: what is wrong with the
+// replay file where the playback stopped ("" when nothing); game_fault: where the playback's game
+// parted from its recording's ("" when it did not). The result holds the verdict; the mismatches
+// are returned, or -1 when a log is missing or the RECORD log is not whole.
 int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
-                 const std::vector<std::string> *replayed, const char *fault, Replay_Result *result);
+                 const std::vector<std::string> *replayed, const char *fault, std::string *game_fault,
+                 Replay_Result *result);
 // Whether a RECORD log ends as the stop of a recording of frames frames ends it.
 bool Record_Log_Whole(FILE *log, uint32_t frames);
 
-// ---- recording and playback, for the exit handler
+// ---- recording and playback
 
+// Empty a recording's files, or a playback's log, and write their headers, at the first frame or
+// note of the game (or a stop before either). Begin_Recording: false when the recording cannot begin.
+bool Begin_Recording(void);
+void Begin_Play_Log(void);
+// Flushes what the recording wrote; one of its files that could not be written whole fails it
+// (false).
+bool Keep_Recording_Whole(void);
+// For the exit handler: what a run that ends before its first frame leaves.
 void Abandon_Recording(void);
 void Abandon_Play_Log(void);
+
+// ---- the notes of the game (Replay_Notes.cpp)
+
+// The note a stop makes of the game: the recording's always, a playback's when it played every
+// frame of its file. A playback's is compared with its recording's at once, as every note of its.
+void Note_Game_At_Stop(void);
+// At a playback's stop after every frame: a note the recording made and the playback never did
+// parts the two games.
+void Check_Notes_Left(void);
+// Where the notes of a RECORD and a REPLAY log part, read from where each file stands; "" when
+// they agree, or the RECORD log holds none.
+std::string Compare_Notes(FILE *record_log, FILE *replay_log);
 
 }  // namespace replay

@@ -16,6 +16,7 @@ Play_State m_play;
 uint32_t m_run_seed = 0;
 Replay_Result m_last_result = {};
 std::string m_last_fault;
+std::string m_last_game_fault;
 
 namespace {
 uint64_t (*m_clock)(void) = nullptr;

@@ -47,6 +47,8 @@ void Play_Log_Not_Written(const std::string &why)
     fprintf(stderr, "Tolva: the REPLAY log \"%s\" %s; the replay is compared without it\n", log_name, what.c_str());
 }
 
+}  // namespace
+
 // Empties the REPLAY log held since the start and writes its header.
 void Begin_Play_Log(void)
 {
@@ -63,8 +65,6 @@ void Begin_Play_Log(void)
     Write_Log_Header(m_play.log, m_play.path, "REPLAY");
 }
 
-}  // namespace
-
 // Leaves the REPLAY log of a playback that never began as it stood (removing it when its start made it).
 void Abandon_Play_Log(void)
 {
@@ -76,7 +76,6 @@ void Abandon_Play_Log(void)
     REPLAY_LOG("REPLAY: playback not begun: the run ended before its first frame; %s is left as it stood",
                m_play.log_path.c_str());
 }
-
 
 }  // namespace replay
 
@@ -209,6 +208,9 @@ int Platform_Replay_Start(const char *path)
     m_play.count_given = header.count_given;
     m_play.read_over = false;
     m_play.fault.clear();
+    m_play.notes_seen = false;
+    m_play.notes_absent = false;
+    m_play.game_fault.clear();
     m_play.peek = Replay_Frame{};
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
@@ -271,20 +273,24 @@ int Replay_Inject_Frame(void)
         Log_Printf(m_play.log, "%s\n", m_play.states.back().c_str());
     }
 
-    if (frame.buttons != 0)
+    if ((frame.buttons & 3) != 0)
         Log_Printf(m_play.log,
                    "PLAY CLICK  btn=%d at window=(%d,%d) -> game=(%d,%d)  mouse_enabled=%d  "
                    "mouse_interrupt_active=%d\n",
                    frame.buttons, wx, wy, frame.x, frame.y, Platform_Engine_Mouse_Enabled(), 0);
-    Platform_Engine_User_Mouse_Handler((int16_t)frame.buttons, (int16_t)wx, (int16_t)wy);
-    if (frame.buttons != 0)
+    Platform_Engine_User_Mouse_Handler((int16_t)(frame.buttons & 3), (int16_t)wx, (int16_t)wy);
+    Platform_Set_Pass_Buttons((int16_t)(frame.buttons / REPLAY_HELD_BUTTONS));
+    if ((frame.buttons & 3) != 0)
         Log_Printf(m_play.log,
                    "PLAY AFTER  pointer=(%d,%d)  platform_frame_mouse_buttons=%d  mouse_buffer_x=%d  "
                    "mouse_buffer_y=%d\n",
                    Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y(), platform_frame_mouse_buttons,
                    Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y());
 
-    if (frame.key_count != 0) {
+    if (frame.key_count != 0 && Platform_Is_Run_Event(packed)) {
+        Log_Printf(m_play.log, "PLAY RUN EVENT %u\n", packed);
+        Platform_Carry_Out_Run_Event((int32_t)packed);
+    } else if (frame.key_count != 0) {
         int32_t code = (int32_t)(packed & 0xFF);
         int32_t character = (int32_t)((packed >> 8) & 0xFF);
         int32_t modifiers = (int32_t)(packed & 0xFFFF0000u);
@@ -310,7 +316,8 @@ void Settle_Last_Frames(void)
     uint32_t settled = 0;
     while (m_play.next_index < m_play.frame_count && Peek_Frame()) {
         uint32_t packed = m_play.peek.key_count ? m_play.peek.packed_key : 0;
-        bool same = m_play.peek.x == m_play.run.x && m_play.peek.y == m_play.run.y && m_play.peek.buttons == m_play.run.buttons &&
+        bool same = m_play.peek.x == m_play.run.x && m_play.peek.y == m_play.run.y &&
+                    m_play.peek.buttons == m_play.run.buttons &&
                     (uint8_t)m_play.peek.key_pressed == m_play.run.key_pressed && packed == m_play.run.packed_key;
         if (!same || (!ending_input && settled == 1)) break;
         Consume_Frame();
@@ -332,6 +339,12 @@ void Platform_Replay_Stop(void)
     Settle_Last_Frames();
     // Every frame played: the file must end there, a line after the last frame is none of them.
     if (m_play.next_index >= m_play.frame_count) Peek_Frame();
+    // The game as it stands after every frame is the recording's at its stop, and the recording
+    // noted nothing the playback did not.
+    if (m_play.next_index >= m_play.frame_count && m_play.fault.empty()) {
+        Note_Game_At_Stop();
+        Check_Notes_Left();
+    }
     REPLAY_LOG("REPLAY: playback stopped at frame %u / %u", m_play.next_index, m_play.frame_count);
     Write_Run_Line(m_play.log, "PLAY", m_play.run);
     uint32_t played = m_play.next_index;
@@ -339,6 +352,8 @@ void Platform_Replay_Stop(void)
     m_last_fault = m_play.fault;
     m_play.fault.clear();
     m_play.read_over = false;
+    m_last_game_fault = m_play.game_fault;
+    m_play.game_fault.clear();
     m_last_result = Replay_Result{REPLAY_VERDICT_NOT_COMPARED, played, count, 0, 0, m_last_fault.c_str()};
     fclose(m_play.file);
     m_play.file = nullptr;
@@ -352,7 +367,14 @@ void Platform_Replay_Stop(void)
         char path[GRAF_PATH_MAX];
         snprintf(path, sizeof path, "%s", m_play.path);
         m_play.path[0] = '\0';
-        Compare_Logs(path, played, count, count, &m_play.states, m_last_fault.c_str(), &m_last_result);
+        Compare_Logs(path, played, count, count, &m_play.states, m_last_fault.c_str(), &m_last_game_fault,
+                     &m_last_result);
+    }
+    // Another game is no match whatever its input, its RECORD log cut after the parting too.
+    if (!m_last_game_fault.empty() && m_last_result.verdict != REPLAY_VERDICT_MISMATCH) {
+        m_last_result.verdict = REPLAY_VERDICT_MISMATCH;
+        m_last_result.mismatches = 1;
+        m_last_result.game_fault = m_last_game_fault.c_str();
     }
     if (m_play.record_log != nullptr) fclose(m_play.record_log);
     m_play.record_log = nullptr;

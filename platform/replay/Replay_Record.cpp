@@ -83,8 +83,24 @@ void Write_Frame_Count(void)
                     ferror(file) ? strerror(errno) : "its \"# frame_count=\" line is gone, the count is not written");
 }
 
-// Empties the recording's file and log and writes their headers; 1 when done. A recording that
-// cannot begin is said as not started and removes the files its start made.
+// The seed a recording starts from: the time of day to the nanosecond mixed with the layer's
+// millisecond counter; never 0.
+uint32_t Recording_Seed(void)
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t mixed = (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
+    mixed ^= Now() * 0x9E3779B97F4A7C15u;
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDu;
+    mixed ^= mixed >> 33;
+    const uint32_t seed = (uint32_t)(mixed ^ (mixed >> 32));
+    return seed != 0 ? seed : REPLAY_ZERO_SEED_VALUE;
+}
+
+}  // namespace
+
+// A recording that cannot begin is said as not started and removes the files its start made.
 bool Begin_Recording(void)
 {
     m_record.begun = true;
@@ -119,22 +135,13 @@ bool Begin_Recording(void)
     return true;
 }
 
-// The seed a recording starts from: the time of day to the nanosecond mixed with the layer's
-// millisecond counter; never 0.
-uint32_t Recording_Seed(void)
+bool Keep_Recording_Whole(void)
 {
-    struct timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    uint64_t mixed = (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
-    mixed ^= Now() * 0x9E3779B97F4A7C15u;
-    mixed ^= mixed >> 33;
-    mixed *= 0xFF51AFD7ED558CCDu;
-    mixed ^= mixed >> 33;
-    const uint32_t seed = (uint32_t)(mixed ^ (mixed >> 32));
-    return seed != 0 ? seed : REPLAY_ZERO_SEED_VALUE;
+    Flush_Recording();
+    if (Recording_Whole()) return true;
+    Fail_Recording();
+    return false;
 }
-
-}  // namespace
 
 // Leaves the files of a recording that never began as they stood (removing those its start made),
 // and lets their locks go.
@@ -147,7 +154,6 @@ void Abandon_Recording(void)
     REPLAY_LOG("REPLAY: recording not begun: the run ended before its first frame; %s is left as it stood",
                path.c_str());
 }
-
 
 }  // namespace replay
 
@@ -230,11 +236,12 @@ void Replay_Capture_Frame(void)
     m_record.previous_t = t;
     int x = Platform_Engine_Pointer_X();
     int y = Platform_Engine_Pointer_Y();
-    int buttons = platform_frame_mouse_buttons;
+    // The buttons pressed in the pass, and those the game reads as held until the next one.
+    int buttons = (platform_frame_mouse_buttons & 3) + REPLAY_HELD_BUTTONS * Platform_Get_Mouse_Button_State();
     int pressed = key_pressed;
-    // Only the latest waiting key press is kept.
-    int key_count = Platform_Keyboard_Buffer_Pending_Count() > 0 ? 1 : 0;
-    uint32_t packed = key_count ? (uint32_t)Platform_Keyboard_Buffer_Peek_Latest() : 0;
+    // The key (or run event) the pass handed to the game: while a recording runs it hands over one.
+    uint32_t packed = Platform_Pass_Key();
+    int key_count = packed != 0 ? 1 : 0;
     STU_Stream_Printf(&m_record.file, "%u,%llu,%llu,%d,%d,%d,%d,%d", m_record.frames, (unsigned long long)t,
                       (unsigned long long)delta, x, y, buttons, pressed, key_count);
     if (key_count) STU_Stream_Printf(&m_record.file, ",%u", packed);
@@ -257,6 +264,7 @@ void Platform_Record_Stop(void)
     if (!m_record.active || m_record.file.file == nullptr) return;
     // A run stopped before its first frame is a whole recording of no frame.
     if (!m_record.begun && !Begin_Recording()) return;
+    Note_Game_At_Stop();
     Write_Run_Line(m_record.log, "REC", m_record.run);
     // After the last frame's run line, which tells a whole log, the frames recorded, for the reader.
     Log_Printf(m_record.log, "%s%u frames\n", REPLAY_LOG_END, m_record.frames);

@@ -44,6 +44,12 @@ struct Platform_Services {
     void (*field_log)(char *text, size_t size, int x, int y);
     // Called once a playback has stopped, however it stopped. Unset: nothing.
     void (*replay_stopped)(void);
+    // Told, as the event passes hand it to the game (RUN_EVENT_UNATTENDED, RUN_EVENT_ATTENDED),
+    // that a scripted wait through the world turn begins (1) or ends (0). Unset: nothing.
+    void (*unattended_wait)(int waiting);
+    // Puts a digest of what a saved game of the game in play would hold into text (size bytes),
+    // for the replay logs' notes of the game. Unset: "none".
+    void (*game_digest)(char *text, size_t size);
 };
 
 extern Platform_Services platform_services;

@@ -303,7 +303,7 @@ void Platform_Install_Quit_Signals(void)
 }
 
 int Platform_Quit_Requested(void) { return platform_quit_requested; }
-void Platform_Request_Quit(void) { Request_Quit(); }
+void Platform_Request_Quit(void) { Platform_Run_Event(RUN_EVENT_QUIT); }
 
 // ---------------------------------------------------------------- keyboard
 
@@ -382,9 +382,90 @@ void Hw_Textinput_Stop(void)
 
 int Hw_Textinput_Active(void) { return m_textinput_on; }
 
+namespace {
+
+// While a recording runs, what comes in a pass waits here and the game is handed one a pass, the
+// one the frame records: the player's keys, the script's and the run's events in their order.
+constexpr int HELD_KEYS_SIZE = KEYBOARD_BUFFER_SIZE;
+struct Held_Keys {
+    int32_t entries[HELD_KEYS_SIZE];
+    int read_index;
+    int write_index;
+    uint32_t dropped;
+};
+Held_Keys m_held_keys = {};
+// The key handed to the game in this pass (packed, 0 for none), and set while it is handed over.
+uint32_t m_pass_key = 0;
+bool m_handing_over = false;
+
+void Hold_Key(int32_t packed)
+{
+    Held_Keys &held = m_held_keys;
+    const int next = (held.write_index + 1) % HELD_KEYS_SIZE;
+    if (next == held.read_index) {
+        held.dropped += 1;
+        return;
+    }
+    held.entries[held.write_index] = packed;
+    held.write_index = next;
+}
+
+}  // namespace
+
+void Platform_Carry_Out_Run_Event(int32_t event)
+{
+    switch (event) {
+    case RUN_EVENT_UNATTENDED:
+    case RUN_EVENT_ATTENDED:
+        if (platform_services.unattended_wait != nullptr)
+            platform_services.unattended_wait(event == RUN_EVENT_UNATTENDED);
+        break;
+    case RUN_EVENT_QUIT: Request_Quit(); break;
+    default: break;
+    }
+}
+
+int Platform_Is_Run_Event(uint32_t packed)
+{
+    const uint32_t code = packed & 0xFFu;
+    return (packed & ~0xFFu) == 0 && code >= RUN_EVENT_FIRST && code <= RUN_EVENT_LAST;
+}
+
+void Platform_Run_Event(int32_t event)
+{
+    if (Platform_Record_Active()) {
+        Hold_Key(event);
+        return;
+    }
+    Platform_Carry_Out_Run_Event(event);
+}
+
+void Platform_Hand_Over_Held_Key(void)
+{
+    m_pass_key = 0;
+    Held_Keys &held = m_held_keys;
+    if (held.read_index == held.write_index) return;
+    const int32_t packed = held.entries[held.read_index];
+    held.read_index = (held.read_index + 1) % HELD_KEYS_SIZE;
+    m_pass_key = (uint32_t)packed;
+    if (Platform_Is_Run_Event((uint32_t)packed)) {
+        Platform_Carry_Out_Run_Event(packed);
+        return;
+    }
+    m_handing_over = true;
+    Platform_Keyboard_Buffer_Add_Key_Press(packed & 0xFF, packed & (int32_t)0xFFFF0000u, (packed >> 8) & 0xFF);
+    m_handing_over = false;
+}
+
+uint32_t Platform_Pass_Key(void) { return m_pass_key; }
+
 void Platform_Keyboard_Buffer_Add_Key_Press(int32_t code, int32_t modifiers, int32_t character)
 {
     if (code == KEY_TEXT_MARKER) {
+        return;
+    }
+    if (Platform_Record_Active() && !m_handing_over) {
+        Hold_Key(code | modifiers | ((character & 0xFF) << 8));
         return;
     }
     Platform_Keyboard_Buffer &kb = platform_keyboard_buffer;
@@ -503,7 +584,13 @@ void Platform_Keyboard_Event(const SDL_Event *event)
 
 // ---------------------------------------------------------------- mouse
 
-int16_t Platform_Get_Mouse_Button_State(void)
+namespace {
+// The buttons held as the game reads them until the next event pass, taken once at the pass's end:
+// what a frame records, and what a playback gives back.
+int16_t m_pass_buttons = 0;
+}  // namespace
+
+void Platform_Take_Pass_Buttons(void)
 {
     int16_t state = 0;
     if (platform_mouse_input_enabled) {
@@ -521,8 +608,12 @@ int16_t Platform_Get_Mouse_Button_State(void)
             m_synthetic_button = 0;
         }
     }
-    return state;
+    m_pass_buttons = state;
 }
+
+void Platform_Set_Pass_Buttons(int16_t buttons) { m_pass_buttons = (int16_t)(buttons & 3); }
+
+int16_t Platform_Get_Mouse_Button_State(void) { return m_pass_buttons; }
 
 void Platform_Set_Synthetic_Mouse_Button(int16_t button)
 {
@@ -736,7 +827,9 @@ void sdl2_Cursor_Overlay_Draw(void)
 
 void Platform_Maybe_Move_Mouse(void)
 {
-    if (Engine_Pointer_Image() == 0) {
+    // A recording keeps the pointer of each event pass, so the game's pointer moves only in one
+    // while a recording or a playback runs.
+    if (Engine_Pointer_Image() == 0 || Platform_Record_Active() || Platform_Replay_Active()) {
         return;
     }
     int gx = 0;
@@ -876,7 +969,10 @@ void Platform_Event_Handler(void)
 
     SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    // While a recording runs, a click ends the pass: the frame holds one pointer position, so the
+    // pointer stays where the click was, and what came after it waits for the next pass.
+    bool clicked = false;
+    while (!clicked && SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
             // SIGTERM and SIGINT arrive here too (the program's handler turns them into this
@@ -884,7 +980,7 @@ void Platform_Event_Handler(void)
             if (platform_services.quit_requested == nullptr)
                 End_Unheard_Quit("nothing is registered to take the program out");
             // The game ends through its orderly way out, so recording and capture finish properly.
-            Request_Quit();
+            Platform_Run_Event(RUN_EVENT_QUIT);
             break;
         case SDL_WINDOWEVENT:
             m_frame.window_events += 1;
@@ -920,6 +1016,7 @@ void Platform_Event_Handler(void)
             } else if (event.button.button == SDL_BUTTON_MIDDLE) {
                 sdl2_Mouse_Release();
             }
+            clicked = Platform_Record_Active() && event.button.button != SDL_BUTTON_MIDDLE;
             break;
         }
         case SDL_MOUSEMOTION: m_frame.motion_events += 1; break;
@@ -928,7 +1025,7 @@ void Platform_Event_Handler(void)
         }
     }
 
-    if (platform_mouse_input_enabled) {
+    if (platform_mouse_input_enabled && !clicked) {
         int wx = 0;
         int wy = 0;
         if (m_relative_mode) {
@@ -947,6 +1044,8 @@ void Platform_Event_Handler(void)
         platform_services.frame();
     }
     STU_Log_Pump();
+    Platform_Hand_Over_Held_Key();
+    Platform_Take_Pass_Buttons();
     if (Platform_Record_Active()) {
         Replay_Capture_Frame();
     }

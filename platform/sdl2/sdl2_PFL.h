@@ -36,6 +36,17 @@ enum Engine_Key_Code : int32_t {
     KEY_TEXT_MARKER = 186,  // a printable key while text input is on: its character comes as text
 };
 
+// Codes a key press carries above the engine's keys: what moves a run and is no key of the player's.
+// While a recording runs each is handed to the game in its turn among the keys, one a pass, and
+// the frame records it as its key, so that a playback carries it out at the same pass.
+enum Platform_Run_Event : int32_t {
+    RUN_EVENT_UNATTENDED = 250,  // a scripted wait through the world turn begins: nobody answers its screens
+    RUN_EVENT_ATTENDED = 251,    // that wait ends
+    RUN_EVENT_QUIT = 252,        // the program is asked to quit: a window closed, a quit signal, a script's quit
+    RUN_EVENT_FIRST = RUN_EVENT_UNATTENDED,
+    RUN_EVENT_LAST = RUN_EVENT_QUIT,
+};
+
 constexpr int32_t KEY_MOD_SHIFT = 0x10000;
 constexpr int32_t KEY_MOD_ALT = 0x20000;
 constexpr int32_t KEY_MOD_CTRL = 0x40000;
@@ -107,7 +118,20 @@ int32_t Platform_Translate_Keycode(int32_t sdl_keycode, int32_t *character);
 void Hw_Textinput_Start(void);
 void Hw_Textinput_Stop(void);
 int Hw_Textinput_Active(void);
+// While a recording runs a press waits, and the game is handed one a pass, at the pass's end
+// (Platform_Hand_Over_Held_Key); otherwise it is in the buffer at once.
 void Platform_Keyboard_Buffer_Add_Key_Press(int32_t code, int32_t modifiers, int32_t character);
+// A run event (RUN_EVENT_...): carried out at once, or while a recording runs, handed over in its
+// turn among the keys. Carrying out: the unattended wait's start and end go to Platform_Services'
+// unattended_wait, a quit is requested as a closed window requests it.
+void Platform_Run_Event(int32_t event);
+void Platform_Carry_Out_Run_Event(int32_t event);
+// 1 when a packed key is a run event's.
+int Platform_Is_Run_Event(uint32_t packed);
+// At an event pass's end: hands the game the next waiting key or run event, if any.
+void Platform_Hand_Over_Held_Key(void);
+// The key or run event handed over in this event pass (packed), 0 for none: what the frame records.
+uint32_t Platform_Pass_Key(void);
 int Platform_Keyboard_Buffer_Pending_Count(void);
 int32_t Platform_Keyboard_Buffer_Peek_Latest(void);
 void Platform_Keyboard_Buffer_Clear(void);
@@ -116,7 +140,12 @@ int Kbd_Is_Pressed(int32_t code, int32_t required_modifiers, int32_t forbidden_m
 int32_t Mod_Xlat(uint32_t sdl_modifiers);
 
 // Mouse and pointer.
+// The buttons the game reads as held (1 left, 2 right) from one event pass to the next: taken at
+// each pass's end (Platform_Take_Pass_Buttons: the device's, or a script's click for 4 passes),
+// or set by a playback from its frame.
 int16_t Platform_Get_Mouse_Button_State(void);
+void Platform_Take_Pass_Buttons(void);
+void Platform_Set_Pass_Buttons(int16_t buttons);
 void Platform_Set_Synthetic_Mouse_Button(int16_t button);
 void Platform_Warp_Mouse(int gx, int gy);
 int Platform_Window_To_Game(int wx, int wy, int *gx, int *gy);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Automation_Driver.h"
+#include "Platform_Services.h"
 #include "STU_File.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
@@ -18,6 +19,9 @@
 #include "world/ALLOC.h"
 
 namespace {
+
+// The game's answer to a quit request, as the program installs it.
+void Quit_Game(void) { quit_game_flag = 1; }
 
 class Automation : public ::testing::Test {
 protected:
@@ -28,12 +32,18 @@ protected:
         Automation_Driver_Set_Alias_Points_Path((dir / "alias.fwv").c_str());
         Platform_Keyboard_Buffer_Clear();
         quit_game_flag = 0;
+        platform_quit_requested = 0;
+        Platform_Services services = {};
+        services.quit_requested = Quit_Game;
+        Platform_Set_Services(services);
         current_screen = scr_Main_Menu_Screen;
     }
     void TearDown() override
     {
         Automation_Driver_Shutdown();
         quit_game_flag = 0;
+        platform_quit_requested = 0;
+        Platform_Set_Services({});
     }
     int Load(const std::string &name, const std::string &text)
     {
@@ -275,6 +285,7 @@ TEST_F(Automation, RunningWaitsKeysEndAndRunningOut)
     EXPECT_EQ(Automation_Driver_Active(), 0);
 
     quit_game_flag = 0;
+    platform_quit_requested = 0;
     ASSERT_EQ(Load("trailing.txt", "key d\nwait 300ms\n"), 0);
     Automation_Driver_Frame();
     Automation_Driver_Frame();  // starts the last action, the wait

@@ -287,11 +287,11 @@ expect_in_file "$ERR" "Tolva: replay $KILLED not played: was cut (its recording 
 expect_not_in_file "$ERR" "is not a Tolva replay file"
 pass "a replay of a killed recording says it was cut"
 
-# A headless replay ends by itself once it has played, wherever the recording left the game: in a
-# unit's statistics window, in the list of another wizard's stack, in a city's resource breakdown,
-# on the first screen of a new game or in the box that names its wizard (the recorded runs were
-# ended by their scenario, which no recording holds). A limit well short of the run limit fails a
-# hang.
+# A headless replay ends as its recording did, wherever the recording left the game: in a unit's
+# statistics window, in the list of another wizard's stack, in a city's resource breakdown, on the
+# first screen of a new game or in the box that names its wizard (the recorded runs were ended by
+# their scenario's quit, which the recording holds as the pass's run event). A limit well short of
+# the run limit fails a hang.
 python3 - "$TOLVA_DATA_DIR/SAVE1.GAM" "$E2E_TMP/ENEMY.GAM" <<'PY'
 import sys
 import save_layout as L
@@ -310,19 +310,20 @@ NEW_GAME=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")
 printf '%s\n' "${NEW_GAME[@]}" > "$E2E_TMP/new_game.txt"
 # OK on the options, then a wizard: the box for his name opens.
 printf '%s\n' "${NEW_GAME[@]}" "click 270 185" "wait 20f" "click 200 122" "wait 20f" > "$E2E_TMP/wizard_name.txt"
-# name|start|game|what the replay's log (after "recorded:", the recording's) shows of where it was left
+# name|start|game|what the recording's log and the replay's show of where it was left (after
+# "recorded:", the recording's alone)
 for c in "unit_window|--continue|SAVE1.GAM|Unit_Statistics_Popup: unit 2" \
   "stack_list|--continue|ENEMY.GAM|Unit_List_Window: unit 3" \
   "resource_breakdown|--continue|fixtures/CAPITAL_HOUSING.GAM|recorded:[screen=100 City, fields=2]" \
   "new_game||SAVE1.GAM|Newgame_Control: screen 0 gave -1" \
-  "wizard_name||SAVE1.GAM|Newgame_Screen_3: name \"Jafar\" (back)"; do
+  "wizard_name||SAVE1.GAM|Newgame_Control: screen 3 gave 0, next 6"; do
   IFS='|' read -r name start game shown <<<"$c"
   [ "$game" = ENEMY.GAM ] && game="$E2E_TMP/$game" || game="$TOLVA_DATA_DIR/$game"
   mkdir -p "$USER_DIR"
   cp "$game" "$USER_DIR/SAVE9.GAM"
   TOLVA_SIMULATED_CLOCK=1 run_tolva ZOLAN --headless $start --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
   expect_rc 0
-  case "$shown" in recorded:*) expect_in_file "$LOG" "${shown#recorded:}" ;; esac
+  expect_in_file "$LOG" "${shown#recorded:}"
   cp "$game" "$USER_DIR/SAVE9.GAM"
   TOLVA_SIMULATED_CLOCK=1 E2E_RUN_LIMIT=60 run_tolva ZOLAN --headless $start --replay "$E2E_TMP/$name.kpz"
   [ "$RC" -eq 0 ] || fail "$name: the replay ended with exit code $RC"
@@ -358,18 +359,20 @@ done
 pass "a battle recorded on the real clock replays to its outcome, every draw as recorded"
 
 # The same recording played on another game (the continue game the turn-40 one, where the keys
-# start no battle), or from another seed in its header, plays every key as recorded, but the game
-# draws other numbers: no match, said on standard error, exit code 1.
+# start no battle) is no match where that game is loaded, and stops there; played from another seed
+# in its header, every key as recorded, the game draws other numbers: no match either, said on
+# standard error, exit code 1.
 sed 's/^# random_seed=.*/# random_seed=1/' "$E2E_TMP/battle.kpz" > "$E2E_TMP/battle_seed.kpz"
 cp "$E2E_TMP/battle-RECORD.log" "$E2E_TMP/battle_seed-RECORD.log"
-for c in "SAVE1.GAM|battle" "fixtures/COMBAT_CASTING.GAM|battle_seed"; do
-  IFS='|' read -r game name <<<"$c"
+for c in "SAVE1.GAM|battle|at frame 0, \"a game loaded\", the game differs from the recording's" \
+  "fixtures/COMBAT_CASTING.GAM|battle_seed|<-- MISMATCH: the game drew other random numbers"; do
+  IFS='|' read -r game name said <<<"$c"
   mkdir -p "$USER_DIR"
   cp "$TOLVA_DATA_DIR/$game" "$USER_DIR/SAVE9.GAM"
   TOLVA_SIMULATED_CLOCK=0 TOLVA_E2E_SEED1='' run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/$name.kpz"
   expect_rc 1
   expect_not_in_file "$LOG" "PERFECT MATCH"
-  expect_in_file "$LOG" "<-- MISMATCH: the game drew other random numbers"
+  expect_in_file "$LOG" "$said"
   expect_in_file "$ERR" "Tolva: replay $E2E_TMP/$name.kpz does not match its recording"
 done
 pass "the battle's recording played on another game or from another seed is no match"

@@ -72,7 +72,8 @@ pass "a socket given to --load is named as a socket"
 # playback ends the game there, long before the last frame.
 REC="$S/long.rpl"
 {
-  printf '# Tolva Replay v2\n# random_seed=1\n# frame_count=%-10u\n' 1000
+  printf '# Tolva Replay v2\n# random_seed=1\n# screen_scale=3\n# scale_mode=integer\n# aspect_ratio=16:10\n'
+  printf '# frame_count=%-10u\n# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n' 1000
   for i in $(seq 0 999); do
     if [ "$i" -eq 5 ]; then echo "$i,$((i * 55)),55,160,100,0,1,1,29041"; else echo "$i,$((i * 55)),55,160,100,0,0,0"; fi
   done
@@ -99,7 +100,7 @@ pass "a replay stopped short of its 1000 frames is no match"
 
 # The same file with its frame lines cut after the fifth, before the key: the playback stops at
 # the first missing frame.
-head -n 8 "$REC" > "$S/cut.rpl"
+head -n 12 "$REC" > "$S/cut.rpl"
 cp "$S/long-RECORD.log" "$S/cut-RECORD.log"
 run_tolva ZOLAN --headless --replay "$S/cut.rpl"
 expect_rc 1

@@ -30,7 +30,9 @@ TEST(Init_Drivers, ClockSeedingsDuringAPlaybackTakeTheFilesSeed)
 {
     Test_Temp_Dir dir;
     const std::string path = dir / "seeded.rpl";
-    Write_Text(path, "# Tolva Replay v2\n# random_seed=12345\n# frame_count=0\n");
+    Write_Text(path, "# Tolva Replay v2\n# random_seed=12345\n# screen_scale=1\n# scale_mode=integer\n"
+                     "# aspect_ratio=16:10\n# frame_count=0\n"
+                     "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n");
     Engine_Install_Core_Services();
     const Platform_Services kept = platform_services;
     Platform_Replay_Register_Random_Seed_Callbacks(Get_Random_Seed, Set_Random_Seed);

@@ -229,16 +229,22 @@ TEST(Events, QuitRequestEndsThroughTheHookNotAnExit)
     SDL_Quit();
 }
 
-TEST(Mouse, SyntheticButtonLastsFourReads)
+// A script's click is held for four event passes, and reads the same from one pass to the next
+// however often the game asks: a recording holds it as the pass's state.
+TEST(Mouse, SyntheticButtonLastsFourPasses)
 {
     Platform_Mouse_Input_Disable();
     Platform_Set_Synthetic_Mouse_Button(2);
     for (int i = 0; i < 4; ++i) {
+        Platform_Take_Pass_Buttons();
+        EXPECT_EQ(Platform_Get_Mouse_Button_State(), 2) << i;
         EXPECT_EQ(Platform_Get_Mouse_Button_State(), 2) << i;
     }
+    Platform_Take_Pass_Buttons();
     EXPECT_EQ(Platform_Get_Mouse_Button_State(), 0);
     Platform_Set_Synthetic_Mouse_Button(1);
     Platform_Set_Synthetic_Mouse_Button(0);
+    Platform_Take_Pass_Buttons();
     EXPECT_EQ(Platform_Get_Mouse_Button_State(), 0);
 }
 

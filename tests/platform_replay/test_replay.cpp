@@ -83,6 +83,7 @@ protected:
         m_pointer_y = (int16_t)y;
         platform_frame_mouse_buttons = (uint16_t)buttons;
         for (int32_t k : keys) Platform_Keyboard_Buffer_Add_Key_Press(k & 0xFF, k & 0x7FFF0000, (k >> 8) & 0xFF);
+        Platform_Hand_Over_Held_Key();
         Replay_Capture_Frame();
         Platform_Keyboard_Buffer_Clear();
         key_pressed = 0;
@@ -138,6 +139,15 @@ std::string With_Header_Line(const std::string &text, int line, const std::strin
     return text.substr(0, at) + put + text.substr(text.find('\n', at));
 }
 
+// A replay file's header as a recording writes it, for frames frames.
+std::string Header(size_t frames)
+{
+    return "# Tolva Replay v2\n# random_seed=0\n# screen_scale=1\n# scale_mode=integer\n# aspect_ratio=16:10\n"
+           "# frame_count=" +
+           std::to_string(frames) +
+           "\n# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n";
+}
+
 // While set, emptying a file fails with this error, as on a file system that refuses it.
 int m_truncate_error = 0;
 
@@ -168,8 +178,10 @@ TEST_F(Replay, RecordingWritesHeaderFramesAndRuns)
     EXPECT_EQ(lines[6], "# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...");
     EXPECT_EQ(lines[7], "0,0,0,10,20,0,0,0");
     EXPECT_EQ(lines[10], "3,150,50,150,90,1,0,0");
-    // Two waiting presses: key count 1 and only the latest.
-    EXPECT_EQ(lines[11], std::string("4,200,50,150,90,0,1,1,").append(std::to_string(98 | (66 << 8) | 0x10000)));
+    // Two presses in one pass: the pass hands the game the first, the next pass the second, each
+    // in the frame of the pass that handed it over.
+    EXPECT_EQ(lines[11], std::string("4,200,50,150,90,0,1,1,").append(std::to_string(97 | (97 << 8))));
+    EXPECT_EQ(lines[12], std::string("5,250,50,150,90,0,1,1,").append(std::to_string(98 | (66 << 8) | 0x10000)));
 
     std::string log = Read_Text(dir / "game-RECORD.log");
     EXPECT_NE(log.find("# mode=RECORD  file=" + path), std::string::npos);
@@ -213,12 +225,14 @@ TEST_F(Replay, PlaybackInjectsOneFramePerPassAndMatchesTheRecording)
         EXPECT_EQ(m_handler_buttons.back(), 1) << c.name;
         EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0) << c.name;
         m_now += c.step;
-        ASSERT_EQ(Replay_Inject_Frame(), 1);  // pass 4: the key, not a pass sooner or later
+        ASSERT_EQ(Replay_Inject_Frame(), 1);  // pass 4: the first key, not a pass sooner or later
         EXPECT_EQ(key_pressed, 1) << c.name;
         EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1) << c.name;
-        EXPECT_EQ(Platform_Keyboard_Buffer_Peek_Latest(), 98 | (66 << 8) | 0x10000) << c.name;
+        EXPECT_EQ(Platform_Keyboard_Buffer_Peek_Latest(), 97 | (97 << 8)) << c.name;
         m_now += c.step;
-        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        ASSERT_EQ(Replay_Inject_Frame(), 1);  // pass 5: the second
+        EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 2) << c.name;
+        EXPECT_EQ(Platform_Keyboard_Buffer_Peek_Latest(), 98 | (66 << 8) | 0x10000) << c.name;
         ASSERT_EQ(Replay_Inject_Frame(), 0) << c.name;  // frames used up: playback stops
         EXPECT_EQ(Platform_Replay_Active(), 0);
         const Replay_Result *result = Platform_Replay_Last_Result();
@@ -362,10 +376,10 @@ TEST_F(Replay, ALastFrameRepeatingTheEndingKeyCountsAsPlayed)
 TEST_F(Replay, PlaybackLogsTimeFromTheFirstFrame)
 {
     std::string path = dir / "late.rpl";
-    Write_Text(path, "# Tolva Replay v2\n# frame_count=3\n"
-                     "0,3924,3924,10,10,0,0,0\n"
-                     "1,4225,301,20,20,0,0,0\n"
-                     "2,4337,112,30,30,0,0,0\n");
+    Write_Text(path, Header(3) + ""
+                                 "0,3924,3924,10,10,0,0,0\n"
+                                 "1,4225,301,20,20,0,0,0\n"
+                                 "2,4337,112,30,30,0,0,0\n");
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
     ASSERT_EQ(Replay_Inject_Frame(), 1);
     EXPECT_EQ(m_pointer_x, 10);
@@ -482,25 +496,44 @@ TEST_F(Replay, RefusedAndShortFiles)
         EXPECT_NE(text.find(path), std::string::npos) << c.name << text;
     }
 
-    std::string no_count = dir / "nocount.rpl";
-    Write_Text(no_count, "# Tolva Replay v2\n0,0,0,1,1,0,0,0\n");
-    ASSERT_EQ(Platform_Replay_Start(no_count.c_str()), 0);
-    EXPECT_EQ(Replay_Inject_Frame(), 0);
-    EXPECT_EQ(Platform_Replay_Active(), 0);
-    EXPECT_NE(Read_Text(dir / "nocount-REPLAY.log").find("PEEK FAIL: frame_index=0 >= frame_count=0"),
-              std::string::npos);
-    // Its frame line is none of the header's frames: the file's fault, not its log's.
-    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE);
-    EXPECT_STREQ(Platform_Replay_Last_Result()->file_fault,
-                 "its header has no frame_count line, so line 2 and the frames after it are not played");
+    // The header is the seven lines a recording writes, in their order: one missing, or two
+    // swapped, is no header of a recording, never played as one.
+    const std::string frame = "0,0,0,1,1,0,0,0\n";
+    const std::string whole = Header(1);
+    const std::string swapped =
+        With_Header_Line(With_Header_Line(whole, 3, "# aspect_ratio=16:10"), 4, "# scale_mode=integer");
+    const Case order_cases[] = {
+        {"no header after the first line", "# Tolva Replay v2\n" + frame,
+         "header line 2 is damaged: a frame line stands where a recording writes its random_seed line"},
+        {"no legend", whole.substr(0, whole.find("# idx,")) + frame,
+         "header line 7 is damaged: a frame line stands where a recording writes its legend"},
+        {"no aspect ratio", With_Header_Line(whole, 4, "").erase(whole.find("# aspect_ratio"), 1) + frame,
+         "header line 5 is damaged: the frame_count line stands where a recording writes its aspect_ratio line"},
+        {"two settings swapped", swapped + frame,
+         "header line 4 is damaged: the aspect_ratio line stands where a recording writes its scale_mode line"},
+        {"the legend before the frame count",
+         whole.substr(0, whole.find("# frame_count")) + whole.substr(whole.find("# idx,")) + frame,
+         "header line 6 is damaged: the legend stands where a recording writes its frame_count line"},
+        {"as written", whole + frame, nullptr},
+    };
+    for (const Case &c : order_cases) {
+        const std::string path = dir / "order.rpl";
+        Write_Text(path, c.text);
+        EXPECT_EQ(Platform_Replay_Start(path.c_str()), c.why != nullptr ? -1 : 0) << c.name;
+        if (c.why == nullptr) {
+            Platform_Replay_Stop();
+            continue;
+        }
+        EXPECT_STREQ(Platform_Replay_Start_Error(), c.why) << c.name;
+    }
 }
 
 TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
 {
     std::string path = dir / "damaged.rpl";
-    Write_Text(path, "# Tolva Replay v2\n# frame_count=2\n"
-                     "0,0,0,900,-40,0,0,0\n"  // an off-screen position
-                     "1,0,0,5,5,0,0,1,98\n");
+    Write_Text(path, Header(2) + ""
+                                 "0,0,0,900,-40,0,0,0\n"  // an off-screen position
+                                 "1,0,0,5,5,0,0,1,98\n");
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
     ASSERT_EQ(Replay_Inject_Frame(), 1);
     EXPECT_EQ(m_pointer_x, 319);
@@ -556,7 +589,7 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
     };
     for (const Case &c : cases) {
         for (const char *end : {"\n", ""}) {
-            Write_Text(path, "# Tolva Replay v2\n# frame_count=2\n0,0,0,7,7,0,0,0\n" + c.line + end);
+            Write_Text(path, Header(2) + "0,0,0,7,7,0,0,0\n" + c.line + end);
             Platform_Keyboard_Buffer_Clear();
             ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.line;
             ASSERT_EQ(Replay_Inject_Frame(), 1) << c.line;
@@ -566,8 +599,8 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
             EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE) << c.line;
             EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 1u) << c.line;
             const std::string why = *end != '\0' || c.line.find('\0') != std::string::npos
-                                        ? "line 4 " + c.why
-                                        : "its line was cut (it has no line end): line 4, the file's last";
+                                        ? "line 9 " + c.why
+                                        : "its line was cut (it has no line end): line 9, the file's last";
             EXPECT_EQ(Platform_Replay_Last_Result()->file_fault, why) << c.line;
             const std::string played = Read_Text(dir / "damaged-REPLAY.log");
             const std::string said =
@@ -584,10 +617,10 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
         const char *end;
         const char *why;
     };
-    const std::string too_long = std::string("line 4 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG);
+    const std::string too_long = std::string("line 9 ") + STU_Line_Refusal_Text(STU_LINE_TOO_LONG);
     const Long_Case long_cases[] = {
-        {STU_LINE_MAX - 1, "\n", "line 4 has key_count \"00000"},
-        {STU_LINE_MAX - 1, "\r\n", "line 4 has key_count \"00000"},
+        {STU_LINE_MAX - 1, "\n", "line 9 has key_count \"00000"},
+        {STU_LINE_MAX - 1, "\r\n", "line 9 has key_count \"00000"},
         {STU_LINE_MAX, "\n", too_long.c_str()},
         {STU_LINE_MAX + 2, "\n", too_long.c_str()},
         {3 * STU_LINE_MAX, "\n", too_long.c_str()},
@@ -595,8 +628,8 @@ TEST_F(Replay, DamagedFrameLinesAreClampedOrEndPlayback)
     for (const Long_Case &c : long_cases) {
         std::string long_line = dir / "long.rpl";
         const std::string frame = "1,0,0,7,7,0,0,";
-        Write_Text(long_line, "# Tolva Replay v2\n# frame_count=3\n0,0,0,5,5,0,0,0\n" + frame +
-                                  std::string(c.length - frame.size(), '0') + c.end + "2,0,0,9,9,0,0,0\n");
+        Write_Text(long_line, Header(3) + "0,0,0,5,5,0,0,0\n" + frame + std::string(c.length - frame.size(), '0') +
+                                  c.end + "2,0,0,9,9,0,0,0\n");
         ASSERT_EQ(Platform_Replay_Start(long_line.c_str()), 0);
         ASSERT_EQ(Replay_Inject_Frame(), 1);
         EXPECT_EQ(Replay_Inject_Frame(), 0) << c.length;
@@ -713,6 +746,229 @@ TEST_F(Replay, APlaybackWhoseGameTakesAnotherWayIsAMismatch)
                 << c.judged.name << text;
         }
     }
+}
+
+namespace {
+
+// The game a test plays: its digest as a saved game of it would give, set by the test.
+std::string m_digest = "d0";
+void Digest(char *text, size_t size) { snprintf(text, size, "%s", m_digest.c_str()); }
+
+struct Note {
+    int frame;  // the note is made after this many frames
+    const char *place;
+    const char *digest;
+};
+
+}  // namespace
+
+// Each log notes the game where a playback may part from its recording: the replay compares each
+// note with the recording's at once and stops at the first that differs, naming it, however its
+// input agrees; a note the recording made that the replay never did, or one it made beyond the
+// recording's, is no match either. A RECORD log that holds no note is compared by its input alone.
+TEST_F(Replay, APlaybackOfAnotherGameIsNoMatchAtTheFirstNoteThatDiffers)
+{
+    Platform_Replay_Register_Game_Digest_Callback(Digest);
+    const std::vector<Note> recorded = {{0, "a game loaded", "d1"}, {2, "a battle ended", "d2"}, {4, "the turn", "d3"}};
+    // Plays (or records) five frames, noting the game as the notes say; the last digest at the stop.
+    auto run = [&](const std::vector<Note> &notes, const char *end_digest) {
+        for (int frame = 0; frame <= 5; frame++) {
+            for (const Note &n : notes) {
+                if (n.frame != frame) continue;
+                m_digest = n.digest;
+                Platform_Replay_Note_Game(n.place);
+            }
+            if (frame == 5) break;
+            if (Platform_Record_Active()) {
+                Frame(10 + frame, 20, 0);
+            } else if (Replay_Inject_Frame() != 1) {
+                return;
+            }
+        }
+        m_digest = end_digest;
+        if (Platform_Replay_Active()) Replay_Inject_Frame();
+    };
+    const std::string path = dir / "notes.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    run(recorded, "d4");
+    Platform_Record_Stop();
+    const std::string record_log = Read_Text(dir / "notes-RECORD.log");
+    EXPECT_NE(record_log.find("GAME  idx=2       a battle ended  digest=d2\n"), std::string::npos) << record_log;
+    EXPECT_NE(record_log.find("GAME  idx=5       the end  digest=d4\n"), std::string::npos) << record_log;
+
+    struct Case {
+        const char *name;
+        std::vector<Note> notes;
+        const char *end_digest;
+        const char *fault;  // null: a match
+        uint32_t played;
+    };
+    const Case cases[] = {
+        {"the same game", recorded, "d4", nullptr, 5},
+        {"another game loaded",
+         {{0, "a game loaded", "x1"}, {2, "a battle ended", "d2"}},
+         "d4",
+         "at frame 0, \"a game loaded\", the game differs from the recording's (digest x1, recorded d1)",
+         0},
+        {"a battle another way",
+         {{0, "a game loaded", "d1"}, {2, "a battle ended", "x2"}},
+         "d4",
+         "at frame 2, \"a battle ended\", the game differs from the recording's (digest x2, recorded d2)",
+         2},
+        {"a battle a frame later",
+         {{0, "a game loaded", "d1"}, {3, "a battle ended", "d2"}},
+         "d4",
+         "at frame 3 the replay's game reached \"a battle ended\", where the recording's reached \"a battle "
+         "ended\" at frame 2",
+         3},
+        {"no turn ended",
+         {{0, "a game loaded", "d1"}, {2, "a battle ended", "d2"}},
+         "d4",
+         "at frame 5 the replay's game reached \"the end\", where the recording's reached \"the turn\" at frame 4",
+         5},
+        {"the same notes, another game at the end", recorded, "x4",
+         "at frame 5, \"the end\", the game differs from the recording's (digest x4, recorded d4)", 5},
+    };
+    for (const Case &c : cases) {
+        Log_Capture log;
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << c.name;
+        run(c.notes, c.end_digest);
+        Platform_Replay_Stop();
+        const std::string text = log.Finish();
+        const Replay_Result *result = Platform_Replay_Last_Result();
+        EXPECT_EQ(result->verdict, c.fault == nullptr ? REPLAY_VERDICT_MATCH : REPLAY_VERDICT_MISMATCH) << c.name;
+        EXPECT_STREQ(result->game_fault, c.fault == nullptr ? "" : c.fault) << c.name;
+        // Known not to match, the playback ends at once.
+        EXPECT_EQ(result->frames_played, c.played) << c.name;
+        EXPECT_EQ(text.find("PERFECT MATCH") != std::string::npos, c.fault == nullptr) << c.name << text;
+        if (c.fault != nullptr)
+            EXPECT_NE(text.find(std::string("does not match its recording: ") + c.fault), std::string::npos)
+                << c.name << text;
+    }
+
+    // A recording's log written before the logs noted the game: compared by its input alone.
+    std::string old_log;
+    std::stringstream in(record_log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("GAME  idx=", 0) != 0) old_log += line + "\n";
+    Write_Text(dir / "notes-RECORD.log", old_log);
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    run({{0, "a game loaded", "x1"}}, "x4");
+    Platform_Replay_Stop();
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+    Platform_Replay_Register_Game_Digest_Callback(nullptr);
+}
+
+namespace {
+std::vector<int> m_unattended;
+int m_quits = 0;
+void Unattended(int waiting) { m_unattended.push_back(waiting); }
+void Quit(void) { m_quits++; }
+}  // namespace
+
+// While a recording runs the game takes one key a pass, the one its frame records, and what moves
+// the run besides the player's keys (a scripted wait through the world turn, a quit) is taken in
+// its turn among them and recorded as a key of its own: a playback takes each on the pass the
+// recording took it. Outside a recording a key is there at once and an event carried out at once.
+TEST_F(Replay, EveryKeyAndRunEventTheGameTakesIsInItsFrame)
+{
+    Platform_Services services = platform_services;
+    services.unattended_wait = Unattended;
+    services.quit_requested = Quit;
+    Platform_Set_Services(services);
+    m_unattended.clear();
+    m_quits = 0;
+    platform_quit_requested = 0;
+    const int32_t l = 'l' | ('l' << 8);
+    const int32_t backspace = KEY_BACKSPACE;
+    const int32_t five = '5' | ('5' << 8);
+    const std::string path = dir / "keys.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    // Three keys typed while the game took no frame, then a scripted wait and its end, a quit.
+    Frame(10, 20, 0, {l, backspace, five});
+    EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0);  // the frame's key, read by the game
+    Platform_Run_Event(RUN_EVENT_UNATTENDED);
+    EXPECT_TRUE(m_unattended.empty()) << "taken in its turn, after the keys";
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    EXPECT_TRUE(m_unattended.empty());
+    Frame(10, 20, 0);
+    EXPECT_EQ(m_unattended, std::vector<int>{1});
+    Platform_Run_Event(RUN_EVENT_ATTENDED);
+    Platform_Run_Event(RUN_EVENT_QUIT);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    EXPECT_EQ(m_unattended, (std::vector<int>{1, 0}));
+    EXPECT_EQ(m_quits, 1);
+    Platform_Record_Stop();
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 14u);
+    const std::vector<std::string> keys = {std::to_string(l),
+                                           std::to_string(backspace),
+                                           std::to_string(five),
+                                           std::to_string(RUN_EVENT_UNATTENDED),
+                                           std::to_string(RUN_EVENT_ATTENDED),
+                                           std::to_string(RUN_EVENT_QUIT)};
+    for (size_t i = 0; i < keys.size(); i++) EXPECT_EQ(lines[7 + i].substr(lines[7 + i].rfind(',') + 1), keys[i]) << i;
+    EXPECT_EQ(lines[13].substr(lines[13].size() - 2), ",0");
+
+    m_unattended.clear();
+    m_quits = 0;
+    platform_quit_requested = 0;
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    std::vector<int32_t> taken;
+    for (int pass = 0; pass < 7; pass++) {
+        ASSERT_EQ(Replay_Inject_Frame(), 1) << pass;
+        taken.push_back(Platform_Keyboard_Buffer_Pending_Count() > 0 ? Platform_Keyboard_Buffer_Peek_Latest() : 0);
+        Platform_Keyboard_Buffer_Clear();
+        if (pass == 3) EXPECT_EQ(m_unattended, std::vector<int>{1});
+        if (pass == 4) EXPECT_EQ(m_unattended, (std::vector<int>{1, 0}));
+    }
+    EXPECT_EQ(taken, (std::vector<int32_t>{l, backspace, five, 0, 0, 0, 0})) << "events are no keys of the game's";
+    EXPECT_EQ(m_quits, 1);
+    ASSERT_EQ(Replay_Inject_Frame(), 0);
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+
+    // Outside a recording: at once.
+    Platform_Keyboard_Buffer_Add_Key_Press('x', 0, 'x');
+    EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1);
+    Platform_Run_Event(RUN_EVENT_UNATTENDED);
+    EXPECT_EQ(m_unattended.back(), 1);
+    Platform_Set_Services({});
+}
+
+// The buttons the game reads as held from one pass to the next are in the frame beside those
+// pressed in it, and a playback gives them back: a press held for a few passes (a script's click
+// waits for its release) lasts as long in the playback.
+TEST_F(Replay, TheButtonsHeldBetweenPassesPlayBackAsRecorded)
+{
+    const std::string path = dir / "held.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Platform_Mouse_Input_Disable();
+    Platform_Set_Synthetic_Mouse_Button(1);
+    std::vector<int> recorded;
+    for (int pass = 0; pass < 6; pass++) {
+        Platform_Take_Pass_Buttons();
+        recorded.push_back(Platform_Get_Mouse_Button_State());
+        Frame(30, 40, pass == 0 ? 1 : 0);
+    }
+    Platform_Record_Stop();
+    EXPECT_EQ(recorded, (std::vector<int>{1, 1, 1, 1, 0, 0}));
+    const std::vector<std::string> lines = Lines(path);
+    EXPECT_EQ(lines[7], "0,0,0,30,40,5,0,0");
+    EXPECT_EQ(lines[8], "1,50,50,30,40,4,0,0");
+    EXPECT_EQ(lines[11], "4,200,50,30,40,0,0,0");
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    std::vector<int> played;
+    for (int pass = 0; pass < 6; pass++) {
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        played.push_back(Platform_Get_Mouse_Button_State());
+    }
+    EXPECT_EQ(played, recorded);
+    EXPECT_EQ(m_handler_buttons.front(), 1) << "the press, as pressed";
+    ASSERT_EQ(Replay_Inject_Frame(), 0);
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
 }
 
 // The state lines show the index and time each frame line gives, so a frame line out of its place
@@ -874,7 +1130,7 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
     };
     for (const Case &c : cases) {
         std::string path = dir / "cmp.rpl";
-        Write_Text(path, "# Tolva Replay v2\n# frame_count=" + std::to_string(c.recorded.size()) + "\n");
+        Write_Text(path, Header(c.recorded.size()));
         Write_Text(dir / "cmp-RECORD.log", record(c.recorded));
         Write_Text(dir / "cmp-REPLAY.log", replay(c.replayed));
         EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), c.mismatches) << c.name;
@@ -885,7 +1141,7 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
     for (size_t padding : {(size_t)1023, (size_t)1023 * 6}) {
         std::string recorded = record({1, 2, 3});
         recorded.insert(recorded.find("idx=1 "), std::string(padding, 'y'));
-        Write_Text(dir / "cmp.rpl", "# Tolva Replay v2\n# frame_count=3\n");
+        Write_Text(dir / "cmp.rpl", Header(3) + "");
         Write_Text(dir / "cmp-RECORD.log", recorded);
         Write_Text(dir / "cmp-REPLAY.log", replay({1, 2, 3}));
         EXPECT_GE(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), 1) << padding;
@@ -895,7 +1151,7 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
     std::string with_cr = record({1, 2, 3});
     with_cr.insert(with_cr.find("  dt=", with_cr.find("idx=1 ")), "\r");
     for (auto [recorded, mismatches] : {std::pair{With_Crlf(record({1, 2, 3})), 0}, {with_cr, 1}}) {
-        Write_Text(dir / "cmp.rpl", "# Tolva Replay v2\n# frame_count=3\n");
+        Write_Text(dir / "cmp.rpl", Header(3) + "");
         Write_Text(dir / "cmp-RECORD.log", recorded);
         Write_Text(dir / "cmp-REPLAY.log", With_Crlf(replay({1, 2, 3})));
         EXPECT_EQ(Platform_Replay_Compare_Logs((dir / "cmp.rpl").c_str()), mismatches) << recorded;
@@ -999,8 +1255,9 @@ TEST_F(Replay, ARecordingOfNoFrameIsWholeOnlyWithItsStopsLastLine)
     const std::string whole = Read_Text(record_log);
     const std::string end = std::string(REPLAY_LOG_END) + "0 frames\n";
     ASSERT_EQ(whole.substr(whole.size() - end.size()), end);
-    // What a run killed between its header and its first frame leaves.
-    const std::string killed = whole.substr(0, whole.size() - end.size());
+    // What a run killed between its header and its first frame leaves: the stop writes its note of
+    // the game and its last line.
+    const std::string killed = whole.substr(0, whole.find("\n#\n") + 3);
     ASSERT_EQ(std::count(killed.begin(), killed.end(), '\n'), 4);
     const std::string cut =
         "was cut (its recording did not finish: no frame follows \"# frame_count=0\", and its log \"" + record_log +
@@ -1109,7 +1366,7 @@ TEST_F(Replay, NamesTooLongAreRefused)
         EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.path;
     }
     // The file is there, but its log could not be named.
-    Write_Text(cases[0].path, "# Tolva Replay v2\n# frame_count=1\n0,0,0,1,1,0,0,0\n");
+    Write_Text(cases[0].path, Header(1) + "0,0,0,1,1,0,0,0\n");
     for (const Case &c : cases) {
         EXPECT_EQ(Platform_Replay_Start(c.path.c_str()), -1) << c.path;
         EXPECT_EQ(Platform_Replay_Start_Error(), c.why);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Core_Services.h"
 #include "STU_Log.h"
 #include "cities/City_Records.h"
 #include "combat/City_Aftermath.h"
@@ -327,5 +328,9 @@ int16_t Combat(int16_t attacker_idx, int16_t defender, int16_t count, int16_t *u
     Combat_World_View_Refresh(human ? 1 : 0);
     STU_LOG(SEV_INFO, LC_COMBAT, "Combat: player %d against %d at (%d, %d, %d): %s", attacker_idx, defender, _combat_wx,
             _combat_wy, _combat_wp, result == 1 ? "won" : "lost");
+    char place[64];
+    snprintf(place, sizeof place, "a battle ended, player %d against %d, %s", attacker_idx, defender,
+             result == 1 ? "won" : "lost");
+    Core_Note_Game(place);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "newgame/New_Game_Flow.h"
 
 #include "Animation.h"
+#include "Core_Services.h"
 #include "Fields.h"
 #include "Fonts.h"
 #include "GENDRAW.h"
@@ -105,6 +106,7 @@ int16_t Newgame_Control(void)
     Init_New_Game();
     Initialize_Events();
     Init_Runtime();
+    Core_Note_Game("a new game made");
     if (Save_SAVE_GAM(SAVE_GAM_SLOT_CONTINUE) != 1) {
         // The continue path would otherwise load an older continue game as if it were this one.
         STU_LOG(SEV_ERROR, LC_NEWGAME, "Newgame_Control: the new game could not be written to SAVE9.GAM");

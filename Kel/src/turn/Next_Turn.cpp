@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Core_Services.h"
 #include "STU_Log.h"
 #include "ai/AI_City_Production.h"
 #include "ai/AI_Next_Turn.h"
@@ -174,6 +175,9 @@ void Next_Turn_Calc(void)
     // Also when a winner has stopped the turn early: the stream and the pointer stay consistent.
     RNG_AI_Turn_Seed = Get_Random_Seed();
     Turn_Default_Pointer();
+    char place[48];
+    snprintf(place, sizeof place, "the world turn ended, turn %d begins", (int)_turn);
+    Core_Note_Game(place);
 }
 
 void Next_Turn_Start_Human_Turn(void)

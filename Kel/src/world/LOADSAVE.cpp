@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Core_Services.h"
 #include "STU_File.h"
 #include "STU_GRAF.h"
 #include "STU_LE.h"
@@ -506,5 +507,6 @@ int16_t Load_SAVE_GAM(int16_t slot)
                 "Load_SAVE_GAM() repaired %d record(s) of \"%s\" (see above); the file is unchanged", repaired,
                 file_name);
     Save_Game_Read_Image(bytes.data(), bytes.size());
+    Core_Note_Game("a game loaded");
     return 1;
 }

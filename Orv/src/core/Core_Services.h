@@ -27,6 +27,10 @@ struct Core_Services {
     // Told of every archive entry read into memory, so that caches keyed by address forget
     // what was there before. Unset: no such cache.
     void (*forget_area)(const uint8_t *start, uint32_t length);
+    // Told of a place where a replay of the game may part from its recording (a game made or
+    // loaded, a world turn ended, a battle ended), so that its logs note the game there. Unset:
+    // nothing to tell.
+    void (*note_game)(const char *place);
 };
 
 extern Core_Services core_services;
@@ -59,6 +63,10 @@ inline void Core_Save_Mouse(void)
 inline void Core_Restore_Mouse(void)
 {
     if (core_services.restore_mouse != nullptr) core_services.restore_mouse();
+}
+inline void Core_Note_Game(const char *place)
+{
+    if (core_services.note_game != nullptr) core_services.note_game(place);
 }
 inline void Core_Forget_Area(const uint8_t *start, uint32_t length)
 {
