@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Allocate.h"
 #include "City_Screens_Fixture.h"
 #include "Video.h"
 #include "cities/screens/Resource_Breakdown.h"
@@ -163,6 +164,34 @@ TEST_F(Resource_Breakdown_Test, PowerReligionRetortsMoonsAndFortress)
     events_table->words[ev_Mana_Short_State] = EVENT_STATE_LASTING;
     City_Power_Breakdown(0, lines);
     for (int16_t v : lines) EXPECT_EQ(v, 0);
+}
+
+// A building's power is a gain: the Mage Guild's line is drawn as the Healers' Grove's is, with no
+// sign before its icons.
+TEST_F(Resource_Breakdown_Test, PowerOfABuildingIsDrawnWithoutASign)
+{
+    std::vector<uint8_t> margins[2];
+    const int16_t alone[2] = {bt_Healers_Grove, bt_Mage_Guild};
+    for (int k = 0; k < 2; ++k) {
+        std::memset(City().bldg_status + 1, -1, NUM_BUILDINGS - 1);
+        Build(alone[k]);
+        for (uint8_t *page : video_page_buffer) std::memset(page, 0, (size_t)screen_pixel_size);
+        Then([] {});
+        Then([&, k] {
+            // The one line's icons start at x 70 on row 103, the pop-up's top being at row 65.
+            const uint8_t *page = video_page_buffer[draw_page_num];
+            for (int y = 95; y < 112; ++y)
+                margins[k].insert(margins[k].end(), page + y * 320 + 52, page + y * 320 + 70);
+            Click(10, 10);
+        });
+        for (int i = 0; i < 8; ++i) Then([] { Release(); });
+        // The pop-up loads its frame after what the screen arena holds, which the city screen empties.
+        Mark_Block(_screen_seg);
+        Resource_Breakdown(rr_Power);
+        Release_Block(_screen_seg);
+    }
+    ASSERT_FALSE(margins[0].empty());
+    EXPECT_EQ(margins[0], margins[1]);
 }
 
 TEST_F(Resource_Breakdown_Test, ResearchBuildingsAndUpkeepList)

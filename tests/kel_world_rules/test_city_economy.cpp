@@ -71,6 +71,34 @@ TEST_F(CityEconomy, GoldFromTaxesSquaresAndTrade)
     EXPECT_EQ(_CITIES[city].gold_units, 255);
 }
 
+// A mine's gold and power: raised by half with the Miners' Guild, doubled in a Dwarven city, and
+// doubled before they are raised with both. A gems square gives 5 gold, a quork square 3 power.
+TEST_F(CityEconomy, MinesRaisedByHalfByTheGuildAndDoubledByDwarves)
+{
+    struct Case {
+        const char *name;
+        bool guild;
+        int race;
+        int16_t gold, power;
+    } cases[] = {
+        {"neither", false, rt_High_Men, 5, 3},
+        {"the guild alone", true, rt_High_Men, 7, 4},
+        {"the race alone", false, rt_Dwarven, 10, 6},
+        {"both", true, rt_Dwarven, 15, 9},
+    };
+    // No taxes, no trade bonus, no other power: the city's gold and power are the mine's.
+    int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_High_Men, .population = 4, .farmers = 2});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        _CITIES[city].race = (uint8_t)c.race;
+        _CITIES[city].bldg_status[bt_Miners_Guild] = c.guild ? 1 : -1;
+        Set_Square(21, 20, 0, tt_Grasslands, ts_Gems);
+        EXPECT_EQ(City_Gold_Production(city), c.gold);
+        Set_Square(21, 20, 0, tt_Grasslands, ts_Quork);
+        EXPECT_EQ(City_Mana_Production(city), c.power);
+    }
+}
+
 TEST_F(CityEconomy, UpkeepResearchAndManaByBuildings)
 {
     int16_t city = Rules_City(0, 20, 20, 0, {.race = rt_Dark_Elf, .population = 6, .farmers = 3});

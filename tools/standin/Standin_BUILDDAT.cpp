@@ -94,7 +94,9 @@ const char *Standin_Building_Effect(int building)
     case bt_Builders_Lodge:
         return "Every capital starts with it. It raises the city's growth by 15 per cent while it builds Housing.";
     case bt_Machine_Works: return "Raises the city's production by half.";
-    case bt_Miners_Guild: return "Raises the city's production by half and doubles the yield of the mines around it.";
+    case bt_Miners_Guild:
+        return "Raises by half the city's production and the gold and magic power of the mines around it, and "
+               "doubles what coal and iron take off the cost of its new units.";
     case bt_City_Walls:
         return "Units defending the city gain 1 armor against attackers from outside, 3 on the wall, and "
                "the city sees 3 squares around.";

@@ -44,7 +44,7 @@ enum Building_Index : int {
     bt_Woodcraft_Guild = 31,  // food +2, production +25%
     bt_Builders_Lodge = 32,   // capitals start with it; +15% housing growth
     bt_Machine_Works = 33,    // production +50%
-    bt_Miners_Guild = 34,     // production +50%, mineral yields doubled
+    bt_Miners_Guild = 34,     // production +50%, mines' gold and power +50%, coal and iron's unit-cost cut x2
     bt_City_Walls = 35,
 };
 constexpr int BLDG_CITY_WALLS = bt_City_Walls;

@@ -124,8 +124,8 @@ City_Area_Yields City_Area_Yield_Sums(int16_t city_idx)
                 if (facts.specials & ts_Wild_Game) {
                     sums.wild_game += facts.shared ? 1 : 2;
                 }
-                sums.gold_income += Square_Facts_Gold_Income(facts, dwarven, miners);
-                sums.magic_power += Square_Facts_Magic_Power(facts, dwarven, miners);
+                sums.gold_income += Square_Facts_Gold_Income(facts, miners, dwarven);
+                sums.magic_power += Square_Facts_Magic_Power(facts, miners, dwarven);
                 sums.unit_cost_reduction += Square_Facts_Unit_Cost_Reduction(facts, miners, dwarven);
             }
         }

@@ -1,10 +1,11 @@
-// Where a city's food, production, gold, power and research come from, line by line, and the
-// pop-up of the city screen that shows it.
+// The pop-up of the city screen that shows where a city's food, production, gold, power and
+// research come from, line by line.
 #pragma once
 
 #include <cstdint>
 
-constexpr int RESOURCE_BREAKDOWN_LINES = 15;
+#include "cities/City_Resource_Breakdown.h"
+
 // The pop-up's list: the breakdown lines, or up to 35 building indices for the upkeep list.
 constexpr int RESOURCE_BREAKDOWN_LIST_MAX = 50;
 constexpr int RESOURCE_LABEL_SIZE = 50;
@@ -22,17 +23,6 @@ enum Resource_Row : int {
     rr_Power = 5,
     rr_Research = 6,
 };
-
-// Each fills out[15] (all 0 first) for one city; a city of population 0 keeps all 0. The food and
-// production breakdowns cut the farmers down to the population in the record.
-void City_Food_Breakdown(int16_t city_idx, int16_t *out);
-void City_Production_Breakdown(int16_t city_idx, int16_t *out);
-void City_Gold_Breakdown(int16_t city_idx, int16_t *out);
-void City_Power_Breakdown(int16_t city_idx, int16_t *out);
-void City_Research_Breakdown(int16_t city_idx, int16_t *out);
-
-// The buildings standing in the city (status 1 or 0), 1..35 in order; returns their number.
-int16_t City_Maintenance_List(int16_t city_idx, int16_t *out);
 
 // Copies a 200-byte label record into a label of RESOURCE_LABEL_SIZE bytes, cut and terminated.
 void Resource_Label_From_Record(const uint8_t *record, char *label);
