@@ -319,23 +319,23 @@ FIGURES3.LBX battle battle
 CMBDESRT.LBX battle_desert battle
 CMBMOUNT.LBX battle_mountain battle
 CMBTUNDR.LBX battle_tundra battle
-CMBGRASC.LBX battle_myrror_grass battle
-CMBDESRC.LBX battle_myrror_desert battle
-CMBMOUNC.LBX battle_myrror_mountain battle
-CMBTUNDC.LBX battle_myrror_tundra battle
+CMBGRASC.LBX battle_dudaze_grass battle
+CMBDESRC.LBX battle_dudaze_desert battle
+CMBMOUNC.LBX battle_dudaze_mountain battle
+CMBTUNDC.LBX battle_dudaze_tundra battle
 FIGURES1.LBX battle_desert battle
 FIGURES2.LBX battle_desert battle
 FIGURES4.LBX battle_mountain battle
 FIGURES5.LBX battle_mountain battle
 FIGURES6.LBX battle_tundra battle
 FIGURES7.LBX battle_tundra battle
-FIGURES8.LBX battle_myrror_grass battle
-FIGURES9.LBX battle_myrror_grass battle
-FIGURE10.LBX battle_myrror_desert battle
-FIGURE11.LBX battle_myrror_desert battle
-FIGURE12.LBX battle_myrror_mountain battle
-FIGURE13.LBX battle_myrror_mountain battle
-FIGURE14.LBX battle_myrror_tundra battle
+FIGURES8.LBX battle_dudaze_grass battle
+FIGURES9.LBX battle_dudaze_grass battle
+FIGURE10.LBX battle_dudaze_desert battle
+FIGURE11.LBX battle_dudaze_desert battle
+FIGURE12.LBX battle_dudaze_mountain battle
+FIGURE13.LBX battle_dudaze_mountain battle
+FIGURE14.LBX battle_dudaze_tundra battle
 CMBTSND.LBX battle_melee window
 WALLRISE.LBX battle_wall window
 '
@@ -619,10 +619,10 @@ setup_battle() {
   battle_scenario battle_desert 165 0 "$(figures_type 1), $(figures_type 2)"
   battle_scenario battle_mountain 164 0 "$(figures_type 4), $(figures_type 5)"
   battle_scenario battle_tundra 167 0 "$(figures_type 6), $(figures_type 7)"
-  battle_scenario battle_myrror_grass 162 1 "$(figures_type 8), $(figures_type 9)"
-  battle_scenario battle_myrror_desert 165 1 "$(figures_type 10), $(figures_type 11)"
-  battle_scenario battle_myrror_mountain 164 1 "$(figures_type 12), $(figures_type 13)"
-  battle_scenario battle_myrror_tundra 167 1 "$(figures_type 14)"
+  battle_scenario battle_dudaze_grass 162 1 "$(figures_type 8), $(figures_type 9)"
+  battle_scenario battle_dudaze_desert 165 1 "$(figures_type 10), $(figures_type 11)"
+  battle_scenario battle_dudaze_mountain 164 1 "$(figures_type 12), $(figures_type 13)"
+  battle_scenario battle_dudaze_tundra 167 1 "$(figures_type 14)"
 }
 
 # Battles in a window, where the game reads what it only shows: the melee sound of the first blow

@@ -106,18 +106,18 @@ SCREENS = {
         ("framed", "OK", 252, 182, 281, 195),
         ("inside", "OK", 252, 182, 281, 195, (254, 184, 279, 193)),
     ],
-    # Below the warning the Myrran races, greyed for a wizard without the Myrran retort, in their
+    # Below the warning the Dudazan races, greyed for a wizard without the Dudazan retort, in their
     # box, whose foot stands two rows below the last one's shadow.
     "warning": [
         ("text", "warning", 75, 148, 250, 165),
-        ("text", "Myrran heading", 200, 133, 262, 143),
-        ("dark_shadowed", "greyed Myrran races", 218, 147, 276, 192, GREYED_NAME_INK),
-        ("framed", "Myrran races' box", 208, 145, 277, 195),
-        ("plain", "rows between the last Myrran race and the box's foot", 209, 193, 276, 194),
+        ("text", "Dudazan heading", 200, 133, 268, 143),
+        ("dark_shadowed", "greyed Dudazan races", 218, 147, 276, 192, GREYED_NAME_INK),
+        ("framed", "Dudazan races' box", 208, 145, 277, 195),
+        ("plain", "rows between the last Dudazan race and the box's foot", 209, 193, 276, 194),
     ],
-    # The same frames: the greyed retorts and the greyed Myrran races, read back on their own.
+    # The same frames: the greyed retorts and the greyed Dudazan races, read back on their own.
     "picks_retorts": [],
-    "myrran_races": [],
+    "dudazan_races": [],
     # Under the portrait the wizard's name on the frame's grey and the retorts on the screen's, each
     # over its near-black shadow; read back on their own.
     "banner": [
@@ -562,14 +562,14 @@ READ = {
     "mirror_gem": ((86, 13, 123, 50), 7, "W2"),
     "mirror_gold": ((84, 72, 119, 87), 7, "500 GP"),
     "mirror_mana": ((212, 72, 250, 87), 7, "250 MP"),
-    "mirror_lines": ((84, 93, 250, 152), 11, "40 Fame Heroes Brax The Hero 3"),
+    "mirror_lines": ((84, 93, 250, 152), 11, "40 Fame Heroes Baxo The Hero 3"),
     "summary": ((242, 77, 317, 98), 7, "Summary"),
     "items": ((144, 2, 172, 9), 7, "Items"),
     "city_product": ((258, 155, 317, 180), 6, "Increases population growth rate."),
-    "picks_retorts": ((160, 2, 319, 47), 6, "Alchemy Sage Master Chaos Mastery Warlord Myrran Nature Mastery Channeler "
+    "picks_retorts": ((160, 2, 319, 47), 6, "Alchemy Sage Master Chaos Mastery Warlord Dudazan Nature Mastery Channeler "
                       "Divine Power Sorcery Mastery Archmage Famous Infernal Power Artificer Runemaster Mana Focusing "
                       "Conjurer Charismatic Node Mastery"),
-    "myrran_races": ((210, 146, 276, 194), 6, "Beastmen Dark Elf Draconian Dwarven Troll"),
+    "dudazan_races": ((210, 146, 276, 194), 6, "Beastmen Dark Elf Draconian Dwarven Troll"),
     "city_enchantments": ((136, 48, 212, 66), 6, "Nightshade Wall of Fire"),
     "outpost": ((60, 50, 250, 66), 7, "Outpost Of Farrow"),
     "outpost_enchantments": ((142, 102, 208, 120), 6, "Nightshade Wall of Fire"),
@@ -583,7 +583,7 @@ READ = {
     "lair_box": ((70, 60, 250, 169), 6, "Lair You have found a monster lair. Scouts have spotted a Glimmer "
                  "within the monster lair. Do you wish to enter? No Yes"),
     "enemy_outpost": ((60, 0, 319, 99), 11, "Outpost of Greywick Barbarian Units No Report"),
-    "item_view": ((30, 12, 110, 28), 6, "Dawnblade"),
+    "item_view": ((30, 12, 110, 28), 6, "Larkblade"),
     "help_window": ((56, 80, 262, 116), 6, "ARMIES Lists your armies and what they cost to keep, with your heroes "
                     "and their items."),
     "army_list_help": ((56, 80, 262, 116), 6, "ITEMS Opens the Items screen, where your heroes take, trade and give "

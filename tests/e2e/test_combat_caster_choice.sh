@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # In a window (Xvfb): a battle where the active unit is a hero who casts while the wizard still may.
-# On the stand-in fixture COMBAT_CASTING.GAM with the hero Brax joined to the resumed stack and given
+# On the stand-in fixture COMBAT_CASTING.GAM with the hero Baxo joined to the resumed stack and given
 # spells and skill, the stack attacks, the hero (the first active unit) presses Spell and is asked who
 # casts; Esc closes the box without a cast, a second Spell asks again, Auto ends the battle and the
 # game is left. The box lists the wizard, the hero and Cancel: the run ends by itself with exit

@@ -60,7 +60,7 @@ shot production CAPITAL_HOUSING.GAM --continue --also production_units --also pr
   "exit:wait_screen Main_Screen 5s" "exit:quit"
 shot unit_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 170 101" "wait 10f" \
   "rclick 256 90" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
-# The hero Brax's statistics, two pages long, with his armour's slot empty.
+# The hero Baxo's statistics, two pages long, with his armour's slot empty.
 shot hero_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 168 137" "wait 10f" \
   "rclick 256 90" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 shot surveyor CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "fkey 1" \

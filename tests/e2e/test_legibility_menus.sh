@@ -14,7 +14,7 @@ shot hall_of_fame - -- "wait_screen Main_Menu_Screen" "wait 5f" "key h" "wait 30
 # The help scroll of Continue, opened by a right click.
 shot menu_help - -- "wait_screen Main_Menu_Screen" "wait 20f" "rclick 160 146" "wait 10f" "exit:quit"
 # The new-game screens: options, wizard list, custom picks (Alchemy chosen, then ten Nature books:
-# every other retort greyed, read back on their own), Nature spells, the race screen's warning for a Myrran race (the Myrran
+# every other retort greyed, read back on their own), Nature spells, the race screen's warning for a Dudazan race (the Dudazan
 # races greyed below it, read back on their own), the banner screen (Merlin's retorts read back on
 # their own); Esc leads back screen by screen.
 NEW=("wait_screen Main_Menu_Screen" "wait 5f" "key n" "wait 20f")
@@ -28,7 +28,7 @@ NEW+=("click 280 136" "wait 10f" "click 266 188" "wait 20f")
 # The pointer stays off the spell page's corner panel.
 shot spell_picks - --pointer 100 150 -- "${NEW[@]}" "exit:quit"
 NEW+=("click 266 188" "wait 20f")
-shot warning - --also myrran_races -- "${NEW[@]}" "click 240 150" "wait 10f" "exit:key x" "exit:wait 10f" "exit:quit"
+shot warning - --also dudazan_races -- "${NEW[@]}" "click 240 150" "wait 10f" "exit:key x" "exit:wait 10f" "exit:quit"
 NEW+=("click 240 41" "wait 15f")
 shot banner - --also banner_retorts -- "${NEW[@]}" "exit:quit"
 # The load screen opened from the main menu, its first slot picked and Save clicked with no game in

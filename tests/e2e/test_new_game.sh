@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # New Game from the main menu through every set-up screen to the main screen of a new game saved
-# as the continue game; the Myrran path to the second plane; a Myrran race refused without the
+# as the continue game; the Dudazan path to the second plane; a Dudazan race refused without the
 # retort; Escape on the options screen changing nothing; one seed, one new game.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
@@ -59,16 +59,16 @@ pass "one seed, one new game"
 
 # Sss'ra at Impossible against four: the fortress on the second plane, the capital of the race taken.
 fresh_user
-run_tolva ZOLAN --headless --scenario tests/scenarios/new_game_myrran.txt
+run_tolva ZOLAN --headless --scenario tests/scenarios/new_game_dudazan.txt
 expect_rc 0
 expect_in_file "$LOG" "Newgame_Screen_6: race 1 (Beastmen)"
 expect_in_file "$LOG" "Newgame_Control: new game written to SAVE9.GAM"
 expect_py "i16(save_layout.NUM_PLAYERS), i16(save_layout.DIFFICULTY)" "(5, 4)"
 expect_py "u8(save_layout.fortress(0) + save_layout.FORTRESS_WP), u8(capital(0) + save_layout.CITY_WP), u8(capital(0) + save_layout.CITY_RACE)" "(1, 1, 1)"
 expect_py "u8(player(0, save_layout.PLAYER_BANNER))" 1
-pass "a Myrran wizard starts on the second plane"
+pass "a Dudazan wizard starts on the second plane"
 
-# Without the Myrran retort a Myrran race is refused; the next click takes the Barbarians.
+# Without the Dudazan retort a Dudazan race is refused; the next click takes the Barbarians.
 fresh_user
 scenario "wait_screen Main_Menu_Screen 10s" "wait 5f" "key n" "wait 20f" "click 280 186" "wait 20f" \
          "click 203 34" "wait 10f" "enter" "wait 10f" "click 240 150" "wait 10f" "enter" "wait 10f" \
@@ -76,10 +76,10 @@ scenario "wait_screen Main_Menu_Screen 10s" "wait 5f" "key n" "wait 20f" "click 
          "quit"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
-expect_in_file "$LOG" "Newgame_Screen_6: Beastmen refused without the Myrran retort"
+expect_in_file "$LOG" "Newgame_Screen_6: Beastmen refused without the Dudazan retort"
 expect_in_file "$LOG" "Newgame_Screen_6: race 0 (Barbarian)"
 expect_py "u8(capital(0) + save_layout.CITY_RACE), u8(capital(0) + save_layout.CITY_WP)" "(0, 0)"
-pass "a Myrran race is refused without the retort"
+pass "a Dudazan race is refused without the retort"
 
 # Escape on the options screen: back to the menu, RAROZ.SET and the continue game as they were.
 cp "$SET" "$E2E_TMP/set.before"

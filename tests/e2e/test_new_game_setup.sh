@@ -27,6 +27,6 @@ new_game tests/scenarios/new_game_preset.txt 99
 check "Normal, three opponents"
 pass "a new game at Normal against three sets up every wizard, hero, item and event"
 
-new_game tests/scenarios/new_game_myrran.txt 7
+new_game tests/scenarios/new_game_dudazan.txt 7
 check "Impossible, four opponents"
 pass "a new game at Impossible against four sets up every wizard, hero, item and event"

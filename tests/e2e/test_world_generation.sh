@@ -47,7 +47,7 @@ fi
 pass "one seed, one world; the log has the grids line and one init_guard1 line for lairs 0..5 and 12..98"
 
 # Done means 3: every land size, both magic extremes, several difficulties, one to four opponents
-# (Sss'ra, preset 7, puts a Myrran wizard on Dudaze).
+# (Sss'ra, preset 7, puts a Dudazan wizard on Dudaze).
 while read -r seed land magic difficulty opponents wizard; do
   out="$E2E_TMP/w$seed.gam"
   gen "$seed" "$land" "$magic" "$difficulty" "$opponents" "$wizard" "$out"

@@ -187,8 +187,8 @@ def check_home_cities(img, log, players, nodes, towers):
         active = img[o + SL.FORTRESS_ACTIVE]
         forts.append((x, y, p))
         if not (3 <= x <= 56 and 3 <= y <= 36) or p > 1 or active != 1: fail('fortress %d: %d,%d,%d,%d' % (f, x, y, p, active))
-        myrran = img[SL.player(f) + SL.PLAYER_RETORTS + 9] if f < players else 0
-        if f < players and p != (1 if myrran else 0): fail('fortress %d on the wrong plane' % f)
+        dudazan = img[SL.player(f) + SL.PLAYER_RETORTS + 9] if f < players else 0
+        if f < players and p != (1 if dudazan else 0): fail('fortress %d on the wrong plane' % f)
     cities = i16(img, OFF['cities'])
     if cities < players: fail('only %d cities for %d wizards' % (cities, players))
     for c in range(min(cities, 100)):

@@ -59,7 +59,7 @@ protected:
         std::memset(heroes, 0, sizeof heroes);
         std::strcpy(buildings[3].name, "Smithy");
         std::memcpy(spells[5].name, "Cracks Call", 11);
-        std::strcpy(heroes[2].name, "Brax");
+        std::strcpy(heroes[2].name, "Baxo");
         bldg_data_table = buildings;
         spell_data_table = spells;
         hero_names_table = heroes;
@@ -130,7 +130,7 @@ TEST_F(EndOfTurn_Chancellor, EachQueueHasItsHeadingAndLines)
              MSG_UnitKilled_Array[1] = {spearmen, -1, 5};
              MSG_UnitKilled_Count = 2;
          },
-         {"#165@0 UNITS KILLED", "70@11 Brax killed by " + killer + " in Orlin",
+         {"#165@0 UNITS KILLED", "70@11 Baxo killed by " + killer + " in Orlin",
           "70@18 " + unit + " killed by " + killer}},
         {"growth and deaths with the population",
          [] {

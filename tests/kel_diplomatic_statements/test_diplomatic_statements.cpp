@@ -43,7 +43,7 @@ protected:
         _turn = 0;
         snprintf(_players[0].name, sizeof(_players[0].name), "Ardan");
         snprintf(_players[1].name, sizeof(_players[1].name), "Belis");
-        snprintf(_players[2].name, sizeof(_players[2].name), "Corvo");
+        snprintf(_players[2].name, sizeof(_players[2].name), "Cosva");
         snprintf(_players[3].name, sizeof(_players[3].name), "Dunya");
         Diplomacy_Statement_Reset();
         Set_Random_Seed(0x2468ACE);
@@ -191,7 +191,7 @@ TEST_F(Diplomacy_Statements, EveryCodeIsFilledIn)
     };
     const Case cases[] = {
         {0, 0, "Ardan"},
-        {1, 0, "Corvo"},
+        {1, 0, "Cosva"},
         {2, 3, "Dunya"},
         {3, 0, "Harrowgate"},
         {4, 0, _city_size_names[3]},
@@ -362,7 +362,7 @@ TEST_F(Diplomacy_Statements, StandinTextsUseEveryCodeAndGreetByPersonality)
         Get_Diplomacy_Statement(static_cast<int16_t>(do_Greeting_First + personality), 2);
         std::string said = Diplomacy_Message();
         EXPECT_NE(said.find("Ardan"), std::string::npos) << said;
-        EXPECT_NE(said.find("Corvo"), std::string::npos) << said;
+        EXPECT_NE(said.find("Cosva"), std::string::npos) << said;
     }
 }
 

@@ -78,7 +78,7 @@ Image Hand_Made_Save(void)
                                   0x64, 0x00, 0x05, 0x01, 0x02, 0x00, 0xB0, 0x04, 0x58, 0x02, 0x00, 0x00});
 
     // Item 0: a sword of 1,000 gold, +3 attack, -1 defence, +2 moves, two charges of spell 41, flight.
-    Poke_Text(image, 28600, "Frostbrand");
+    Poke_Text(image, 28600, "Coldmarrow");
     Poke(image, 28600 + 30, {0x0C, 0x00, 0x01, 0x00, 0xE8, 0x03, 0x03, 0x01, 0xFF, 0x02,
                              0x00, 0x00, 0x00, 0x29, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00});
 
@@ -190,7 +190,7 @@ TEST_F(World_Test, HandTypedSaveReadsIntoTheNamedFieldsAndWritesBackUnchanged)
     EXPECT_EQ(+(lair.Item_Values[1]), 600);
 
     const Item_Record &item = _ITEMS[0];
-    EXPECT_STREQ(item.name, "Frostbrand");
+    EXPECT_STREQ(item.name, "Coldmarrow");
     EXPECT_EQ(+(item.icon_idx), 12);
     EXPECT_EQ(+(item.Slot_Type), 1);
     EXPECT_EQ(+(item.cost), 1000);

@@ -135,7 +135,7 @@ TEST_F(NewGame_Flow, AnUnattendedRunLeavesTheDialogueFromARaceScreenWithoutASpel
     Idle(2);
     Then([] {
         for (int16_t realm : {sbr_Life, sbr_Chaos, sbr_Nature, sbr_Sorcery}) Human().spellranks[realm] = 1;
-        for (int16_t retort : {rtr_Myrran, rtr_Warlord, rtr_Channeler}) Human().retorts[retort] = 1;
+        for (int16_t retort : {rtr_Dudazan, rtr_Warlord, rtr_Channeler}) Human().retorts[retort] = 1;
     });
     Then_Click(266, 188);  // OK on the picks
     int16_t fields_when_left = 0;

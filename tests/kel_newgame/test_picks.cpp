@@ -38,7 +38,7 @@ TEST_F(NewGame_Picks, EveryRefusalHasItsText)
     EXPECT_EQ(Message(NPE_SIX_RETORTS), "You may not select more than 6 special abilities");
     EXPECT_EQ(Message(NPE_LIFE_AND_DEATH), "You can not select both Life and Death magic");
     EXPECT_EQ(Message(NPE_NO_PICKS_LEFT), "You have already made all your picks");
-    EXPECT_EQ(Message(NPE_TOO_FEW_PICKS, rtr_Myrran),
+    EXPECT_EQ(Message(NPE_TOO_FEW_PICKS, rtr_Dudazan),
               "You don't have enough picks left to make this selection. You need 3 picks");
     EXPECT_EQ(Message(NPE_TOO_FEW_PICKS, rtr_Warlord),
               "You don't have enough picks left to make this selection. You need 2 picks");
@@ -97,16 +97,16 @@ TEST_F(NewGame_Picks, LoweringBooksBelowARequirementReleasesTheRetort)
     EXPECT_EQ(Message(NEWG_PickError, NEWG_PickAttempt), "To select Chaos Mastery you need:   4 picks in Chaos Magic");
 }
 
-TEST_F(NewGame_Picks, MyrranNeedsThreePicks)
+TEST_F(NewGame_Picks, DudazanNeedsThreePicks)
 {
     Books(sbr_Nature, 9);
-    EXPECT_EQ(Take(rtr_Myrran), NPE_TOO_FEW_PICKS);
+    EXPECT_EQ(Take(rtr_Dudazan), NPE_TOO_FEW_PICKS);
     EXPECT_EQ(Message(NEWG_PickError, NEWG_PickAttempt),
               "You don't have enough picks left to make this selection. You need 3 picks");
     Books(sbr_Nature, 8);
-    EXPECT_EQ(Take(rtr_Myrran), NPE_NONE);
+    EXPECT_EQ(Take(rtr_Dudazan), NPE_NONE);
     EXPECT_EQ(Newgame_Picks_Left(), 0);
-    EXPECT_EQ(Take(rtr_Myrran), NPE_NONE) << "a held retort is released";
+    EXPECT_EQ(Take(rtr_Dudazan), NPE_NONE) << "a held retort is released";
     EXPECT_EQ(Newgame_Picks_Left(), 3);
 }
 
@@ -121,7 +121,7 @@ TEST_F(NewGame_Picks, SeventhRetortIsRefused)
 
 TEST_F(NewGame_Picks, SliderStopsAtTheBudgetAndRefusesOnlyWhenNothingCanBeAdded)
 {
-    EXPECT_EQ(Take(rtr_Myrran), NPE_NONE);
+    EXPECT_EQ(Take(rtr_Dudazan), NPE_NONE);
     Books(sbr_Nature, 11);
     EXPECT_EQ(Human().spellranks[sbr_Nature], 8);
     EXPECT_EQ(NEWG_PickError, NPE_NONE) << "books were added";
@@ -170,13 +170,13 @@ TEST_F(NewGame_Picks, RetortLineJoinsTheNamesInRetortOrder)
     char line[200];
     Newgame_Retort_Line(line, sizeof line);
     EXPECT_STREQ(line, "");
-    Take(rtr_Myrran);
+    Take(rtr_Dudazan);
     Newgame_Retort_Line(line, sizeof line);
-    EXPECT_STREQ(line, "Myrran.");
+    EXPECT_STREQ(line, "Dudazan.");
     Take(rtr_Warlord);
     Take(rtr_Alchemy);
     Newgame_Retort_Line(line, sizeof line);
-    EXPECT_STREQ(line, "Alchemy, Warlord and Myrran.");
+    EXPECT_STREQ(line, "Alchemy, Warlord and Dudazan.");
 }
 
 // On the screen: OK greyed until the picks are made, a click on the Death slider with Life books

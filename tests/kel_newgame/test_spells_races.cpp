@@ -1,5 +1,6 @@
 // The spell pages: preselection, replacement, release and refusal, and the pages offered; the
-// race screen's Myrran rule and the banner bands.
+// race screen's Dudazan rule with the words of its warning, and the banner bands.
+#include "Dialog_Boxes.h"
 #include "Newgame_Fixture.h"
 #include "newgame/Picks_Screen.h"
 #include "newgame/Race_Banner_Screens.h"
@@ -88,24 +89,29 @@ TEST_F(NewGame_Spells, EscapeOnALaterPageGoesBack)
     EXPECT_EQ(Realm_Slots(sbr_Chaos)[0], _default_spells[sbr_Chaos * 13]);
 }
 
-TEST_F(NewGame_RaceBanner, MyrranRacesNeedTheMyrranRetort)
+TEST_F(NewGame_RaceBanner, DudazanRacesNeedTheDudazanRetort)
 {
     for (int16_t position = 0; position < NEWGAME_RACES; position++)
         EXPECT_EQ(Newgame_Race_Allowed(position), position < 9 ? 1 : 0) << position;
-    Human().retorts[rtr_Myrran] = 1;
+    Human().retorts[rtr_Dudazan] = 1;
     for (int16_t position = 0; position < NEWGAME_RACES; position++) EXPECT_EQ(Newgame_Race_Allowed(position), 1);
 }
 
-TEST_F(NewGame_RaceBanner, ARefusedMyrranRaceLeavesTheNextClickToChoose)
+TEST_F(NewGame_RaceBanner, ARefusedDudazanRaceLeavesTheNextClickToChoose)
 {
+    message_box_text[0] = '\0';
+    std::string warned;
     Then_Click(240, 150);  // Beastmen
-    Then_Key(KEY_ENTER);   // the warning
-    Then_Click(240, 41);   // Barbarian
+    Idle(2);
+    Then([&warned] { warned = message_box_text; });
+    Then_Key(KEY_ENTER);  // the warning
+    Then_Click(240, 41);  // Barbarian
     NEWG_Clicked_Race = -1;
     EXPECT_EQ(Newgame_Screen_6(), 7);
+    EXPECT_EQ(warned, "You can not select a Dudazan race unless you have the Dudazan special.");
     EXPECT_EQ(NEWG_Clicked_Race, 0);
 
-    Human().retorts[rtr_Myrran] = 1;
+    Human().retorts[rtr_Dudazan] = 1;
     Then_Click(240, 190);  // Troll
     EXPECT_EQ(Newgame_Screen_6(), 7);
     EXPECT_EQ(NEWG_Clicked_Race, 13);

@@ -24,7 +24,7 @@ TEST_F(NewGame_Wizard, PresetGivesBooksRetortAndOneMoreSpellThanItsBooksAllowACh
     EXPECT_STREQ(Human().name, "Sss'ra");
     const int16_t books[5] = {0, 0, 4, 4, 0};
     for (int r = 0; r < 5; r++) EXPECT_EQ(Human().spellranks[r], books[r]) << "realm " << r;
-    for (int k = 0; k < NUM_RETORTS; k++) EXPECT_EQ(Human().retorts[k], k == rtr_Myrran ? 1 : 0) << "retort " << k;
+    for (int k = 0; k < NUM_RETORTS; k++) EXPECT_EQ(Human().retorts[k], k == rtr_Dudazan ? 1 : 0) << "retort " << k;
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(_player_start_spells[0][sbr_Life * 13 + i], _default_spells[sbr_Life * 13 + i]);
         EXPECT_EQ(_player_start_spells[0][sbr_Chaos * 13 + i], _default_spells[sbr_Chaos * 13 + i]);
@@ -38,7 +38,7 @@ TEST_F(NewGame_Wizard, PresetGivesBooksRetortAndOneMoreSpellThanItsBooksAllowACh
     EXPECT_EQ(Start_Spells_Of_Rarity(sbr_Sorcery, 10, 2), 2);
     EXPECT_EQ(Start_Spells_Of_Rarity(sbr_Sorcery, 12, 1), 1);
     EXPECT_EQ(Start_Spells_Of_Rarity(sbr_Chaos, 0, 13), 0) << "the earlier preset's spells are cleared";
-    EXPECT_EQ(Human().retorts[rtr_Myrran], 0);
+    EXPECT_EQ(Human().retorts[rtr_Dudazan], 0);
 }
 
 TEST_F(NewGame_Wizard, CustomIsOfferedOnlyAboveIntro)

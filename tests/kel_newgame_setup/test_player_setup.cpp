@@ -250,7 +250,7 @@ TEST_F(NewGame_Players, PersonalityAndObjectiveWeights)
     _players[1].Prim_Realm = sbr_Death;
     _players[1].retorts[rtr_Divine_Power] = 1;
     _players[1].retorts[rtr_Archmage] = 1;
-    _players[1].retorts[rtr_Myrran] = 1;
+    _players[1].retorts[rtr_Dudazan] = 1;
     Personality_Weights(1, prs);
     const uint16_t death[NUM_PERSONALITIES] = {3, 3, 2, 1, 1, 0};
     for (int i = 0; i < NUM_PERSONALITIES; i++) EXPECT_EQ(prs[i], death[i]) << i;

@@ -65,7 +65,7 @@ protected:
         memcpy(&b[226], "Merlin", 6);
         Put_Word(b, 213, 700);  // first hall-of-fame score
         Put_Word(b, 214, 650);
-        memcpy(&b[246], "Morgana", 7);
+        memcpy(&b[246], "Melvara", 7);
         Put_Word(b, 223, 3);  // first race
         Put_Word(b, 112, 1);
         return b;
@@ -217,7 +217,7 @@ TEST_F(Settings_File, RepairsForceTwoWordsAndKeepOtherValues)
     EXPECT_EQ(magic_set.words[3], 7);
     EXPECT_EQ(magic_set.words[18], 3);
     EXPECT_STREQ(magic_set.save_names[0], "Alpha");
-    EXPECT_STREQ(magic_set.hall_names[1], "Morgana");
+    EXPECT_STREQ(magic_set.hall_names[1], "Melvara");
     Bytes on_disk = Read();
     EXPECT_EQ(Word(on_disk, 112), 1);
     EXPECT_EQ(Word(on_disk, 7), 1);

@@ -67,7 +67,7 @@ TEST_F(UnitLevels, KillUnitModesAndHeroBookkeeping)
         _UNITS[hero].XP = 70;
         _players[0].Heroes[2].unit_idx = hero;
         _players[0].Heroes[2].Items[0] = 4;
-        snprintf(_players[0].Heroes[2].name, 14, "Brax");
+        snprintf(_players[0].Heroes[2].name, 14, "Baxo");
         _HEROES2[0][7].Level = -20;
         Kill_Unit(hero, c.mode);
         EXPECT_EQ(_UNITS[hero].owner_idx, -1) << c.mode;
@@ -76,7 +76,7 @@ TEST_F(UnitLevels, KillUnitModesAndHeroBookkeeping)
         EXPECT_EQ(_ITEMS[4].cost, c.items_cost) << c.mode;
         EXPECT_EQ(_HEROES2[0][7].Level, c.hero_level) << c.mode;
         if (c.mode != kum_Hero_Leaves) {
-            EXPECT_STREQ(hero_names_table[7].name, "Brax");
+            EXPECT_STREQ(hero_names_table[7].name, "Baxo");
             EXPECT_EQ(hero_names_table[7].experience, 70);
         }
     }

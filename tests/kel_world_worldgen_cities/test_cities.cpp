@@ -49,7 +49,7 @@ TEST_F(WorldGen_Cities, FoodRatingsAndTheAreaOfANewCity)
 TEST_F(WorldGen_Cities, FortressesAndCapitalsFollowTheirRules)
 {
     _num_players = 5;
-    _players[2].retorts[rtr_Myrran] = 1;
+    _players[2].retorts[rtr_Dudazan] = 1;
     for (uint32_t seed : {1u, 77u, 4242u}) {
         memset(_FORTRESSES, 0, sizeof(Fortress_Record) * NUM_FORTRESSES);
         _units = 0;
@@ -87,7 +87,7 @@ TEST_F(WorldGen_Cities, FortressesAndCapitalsFollowTheirRules)
             EXPECT_GT(strlen(city.name), 0u);
         }
         EXPECT_EQ(_CITIES[0].race, rt_High_Men);
-        // The Myrran wizard's capital is of a Myrran race.
+        // The Dudazan wizard's capital is of a Dudazan race.
         EXPECT_TRUE(std::set<int>({1, 2, 3, 4, 13}).count(_CITIES[2].race)) << (int)_CITIES[2].race;
     }
 }

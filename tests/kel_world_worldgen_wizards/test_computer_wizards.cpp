@@ -47,7 +47,7 @@ protected:
 TEST_F(WorldGen_Wizards, PresetTable)
 {
     EXPECT_STREQ(_wizard_presets_table[7].name, "Sss'ra");
-    EXPECT_EQ(_wizard_presets_table[7].retort, rtr_Myrran);
+    EXPECT_EQ(_wizard_presets_table[7].retort, rtr_Dudazan);
     EXPECT_EQ(_wizard_presets_table[1].retort, -1);
     EXPECT_STREQ(_wizard_presets_table[WIZARD_PRESET_CUSTOM].name, "Custom");
     int16_t books[NUM_REALMS];
@@ -57,7 +57,7 @@ TEST_F(WorldGen_Wizards, PresetTable)
     EXPECT_EQ(books[sbr_Life], 0);
     EXPECT_EQ(_default_spells[0], 6);
     EXPECT_EQ(_default_spells[64], 184);
-    EXPECT_EQ(Retort_Pick_Cost(rtr_Myrran), 3);
+    EXPECT_EQ(Retort_Pick_Cost(rtr_Dudazan), 3);
     EXPECT_EQ(Retort_Pick_Cost(rtr_Famous), 2);
     EXPECT_EQ(Retort_Pick_Cost(rtr_Alchemy), 1);
 }
@@ -75,7 +75,7 @@ TEST_F(WorldGen_Wizards, ProfilesByDifficulty)
                 std::set<int> portraits = {_players[0].wizard_id};
                 std::set<int> banners = {_players[0].banner_id};
                 int target = difficulty == 4 ? 15 : difficulty == 3 ? 13 : 11;
-                int myrrans = 0;
+                int dudazans = 0;
                 for (int p = 1; p <= opponents; p++) {
                     const Player_Record &wizard = _players[p];
                     EXPECT_TRUE(portraits.insert(wizard.wizard_id).second) << "a picture is shared";
@@ -92,7 +92,7 @@ TEST_F(WorldGen_Wizards, ProfilesByDifficulty)
                         EXPECT_GE(Wizard_Picks((int16_t)p),
                                   target);  // a preset may start above, and reductions may miss
                     }
-                    myrrans += wizard.retorts[rtr_Myrran] != 0;
+                    dudazans += wizard.retorts[rtr_Dudazan] != 0;
                     if (wizard.spellranks[sbr_Nature] >= 4 && _players[0].banner_id != 1 && p == 1) {
                         EXPECT_EQ(wizard.banner_id, 1);
                     }
@@ -100,7 +100,7 @@ TEST_F(WorldGen_Wizards, ProfilesByDifficulty)
                         EXPECT_EQ(_player_start_spells[p][k], _default_spells[k]);
                 }
                 if (opponents >= 3 && difficulty >= 3) {
-                    EXPECT_TRUE(myrrans == 1 || myrrans == 2) << myrrans;
+                    EXPECT_TRUE(dudazans == 1 || dudazans == 2) << dudazans;
                 }
                 EXPECT_EQ(_players[NEUTRAL_PLAYER_IDX].banished_mask, 0);
                 EXPECT_EQ(_players[NEUTRAL_PLAYER_IDX].average_unit_cost, 0);

@@ -204,7 +204,7 @@ TEST_F(Font_Test, TheSmallFacesTellAFromO)
 }
 
 // The small faces' B closes its middle bar at the right, between its bowls: open there, the B read
-// as an E ("Beastmen" read "Ecastmen", "Brax" read "Erax").
+// as an E ("Beastmen" read "Ecastmen").
 TEST_F(Font_Test, TheSmallFacesCloseTheMiddleOfB)
 {
     Test_Page page;

@@ -5,7 +5,7 @@
 #include "Standin_Text.h"
 
 // The battlefield's pictures: the combat screen's panel, buttons and icons (COMPIX), missiles and
-// the magic vortex (CMBMAGIC), city pieces, ground animations and markers (CMBTCITY), Myrran
+// the magic vortex (CMBMAGIC), city pieces, ground animations and markers (CMBTCITY), Dudaze
 // waters, curse marks and the volcano (CHRIVER), the three wall kinds (CITYWALL) and their rising
 // (WALLRISE), the ground tiles, trees and rocks of each battlefield terrain and plane (CMBGRASS ...
 // CMBTUNDC), the melee sounds (CMBTSND) and the signed spell sounds (NEWSOUND). Buttons carry their words; things
@@ -268,7 +268,7 @@ void Write_CMBTCITY_LBX(const std::string &folder)
     Standin_Write_Archive(folder, archive);
 }
 
-// Myrran rivers (0 to 11), chaos waters (12 to 15), curse marks (16 to 23, the curse's letter) and
+// Dudaze rivers (0 to 11), chaos waters (12 to 15), curse marks (16 to 23, the curse's letter) and
 // the volcano (24 to 32, the ninth its still picture).
 void Write_CHRIVER_LBX(const std::string &folder)
 {
@@ -343,7 +343,7 @@ void Write_WALLRISE_LBX(const std::string &folder)
 
 // The battlefield terrains: 48 ground tiles (0 to 3 plain, 4 to 7 dirt, 8 to 31 plain with dirt on
 // a side, 32 to 47 rough), five trees (48 to 52) and five rocks (53 to 57), one archive per terrain
-// and plane; the plane's colours tell Myrror from Arcanus.
+// and plane; the plane's colours tell Dudaze from Duravav.
 void Write_Combat_Terrain_LBX(const std::string &folder)
 {
     struct Terrain {

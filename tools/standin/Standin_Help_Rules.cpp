@@ -99,7 +99,7 @@ const char *const retort_effects[NUM_RETORTS] = {
     "The shrines and temples of your cities give more magic power.",
     "Your research gains a quarter more.",
     "Your spells cost less to keep, and no more to cast far from your fortress.",
-    "You begin on the other plane and may choose one of its races.",
+    "Your fortress stands on Dudaze, and you may choose a Dudazan race for your first city.",
     "Your casting skill grows faster and your spells are harder to dispel.",
     "Your mana reserve gains a quarter more.",
     "Every node gives you more power.",

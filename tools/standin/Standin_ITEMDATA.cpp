@@ -30,8 +30,8 @@ const char *const Item_Adjectives[25] = {
 const char *const Hero_Names[NUM_HERO_TYPES] = {"Aldric", "Brenna", "Corvin", "Dagny",  "Edrik",  "Fenna",  "Garth",
                                                 "Hilde",  "Ivor",   "Jorun",  "Kestra", "Lorcan", "Maren",  "Nils",
                                                 "Orla",   "Perrin", "Quilla", "Rurik",  "Sigrid", "Torben", "Ulla",
-                                                "Varek",  "Wynna",  "Yorick", "Zelda",  "Anselm", "Bryony", "Cadoc",
-                                                "Delia",  "Eamon",  "Freya",  "Gideon", "Halla",  "Isolde", "Jarek"};
+                                                "Varek",  "Wynna",  "Yannec", "Zemra",  "Anselm", "Bryony", "Cadoc",
+                                                "Delia",  "Eamon",  "Feyla",  "Gideon", "Halla",  "Isvane", "Jarek"};
 
 constexpr uint16_t WEAPONS = 0x0F;  // Sword, Mace, Axe, Bow
 constexpr uint16_t CASTERS = 0x70;  // Staff, Wand, Misc

@@ -174,9 +174,9 @@ void Write_NEWGAME_LBX(const std::string &folder)
     archive.Add(Standin_Picture({outline(156, 180, 48)}));  // 54
     {
         // Drawn at (208, 34), after the background and the overlay: one outline around the
-        // Arcanian rows and one around the Myrran rows, the Myrran heading (row 134) standing
-        // between them as the Arcanian one stands above. The last Myrran name's shadow reaches
-        // row 192: the outline's foot is at row 195, two rows below it as below the last Arcanian
+        // Duravavan rows and one around the Dudazan rows, the Dudazan heading (row 134) standing
+        // between them as the Duravavan one stands above. The last Dudazan name's shadow reaches
+        // row 192: the outline's foot is at row 195, two rows below it as below the last Duravavan
         // name, where at row 193 the shadow lay against it.
         Standin_Frame race_panel(70, 162, 0);
         race_panel.Put(0, 0, outline(70, 93, 49));

@@ -283,7 +283,7 @@ void Make_Units(int16_t turn)
     _UNITS[hero].Hero_Slot = 0;
     Player_Record &human = _players[HUMAN_PLAYER_IDX];
     human.Heroes[0].unit_idx = hero;
-    Put_Text(human.Heroes[0].name, sizeof(human.Heroes[0].name), "Brax");
+    Put_Text(human.Heroes[0].name, sizeof(human.Heroes[0].name), "Baxo");
     // His type's places take a weapon, armour and an item that is neither: the sword in the first,
     // the ring in the last; the armour's place stays empty.
     Hero_Slot_Types(ht_Hero_4, human.Heroes[0].Item_Slots);
@@ -371,7 +371,7 @@ void Make_Items_And_Heroes(void)
         uint8_t type;
         int8_t attack, defense, moves2;
     } items[3] = {
-        {"Dawnblade", it_Sword, 2, 0, 0}, {"Haste Ring", it_Misc, 0, 1, 2}, {"Stout Oakshield", it_Shield, 0, 3, 0}};
+        {"Larkblade", it_Sword, 2, 0, 0}, {"Haste Ring", it_Misc, 0, 1, 2}, {"Stout Oakshield", it_Shield, 0, 3, 0}};
     for (int i = 0; i < 3; i++) {
         Item_Record &item = _ITEMS[i];
         Put_Text(item.name, sizeof(item.name), items[i].name);

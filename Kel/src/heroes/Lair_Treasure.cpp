@@ -34,10 +34,6 @@ const char *const m_lair_articles[NUM_LAIR_TYPES] = {"a", "a", "a", "a", "a", "a
 // Book realm by site type; -1 each realm equally likely.
 const int8_t m_lair_realms[NUM_LAIR_TYPES] = {0, 2, 0, 1, -1, 4, 3, 4, -1, 4, 3};
 const char *const m_realm_names[5] = {"Nature", "Sorcery", "Chaos", "Life", "Death"};
-const char *const m_retort_names[NUM_RETORTS] = {
-    "Alchemy",      "Warlord",     "Chaos Mastery", "Nature Mastery", "Sorcery Mastery", "Infernal Power",
-    "Divine Power", "Sage Master", "Channeler",     "Myrran",         "Archmage",        "Mana Focusing",
-    "Node Mastery", "Famous",      "Runemaster",    "Conjurer",       "Charismatic",     "Artificer"};
 
 bool Valid_Lair(int16_t lair_idx)
 {
@@ -139,7 +135,7 @@ void EZ_SpecialTreasure(int16_t player_idx, int16_t lair_idx, int16_t wanted, in
             for (int t = 0; t < RETORT_TRIES; t++) {
                 const int r = RANDOM(NUM_RETORTS) - 1;
                 if (wizard.retorts[r] != 0) continue;
-                if (!Costly_Retort(r) && r != rtr_Myrran) {
+                if (!Costly_Retort(r) && r != rtr_Dudazan) {
                     wizard.retorts[r] = 1;
                     list[(*count)++] = (int16_t)(LAIR_SPECIAL_RETORT + r);
                     break;
@@ -267,7 +263,7 @@ void Lair_Treasure_Text(int16_t lair_idx, Lair_Treasure *treasure, char *text, i
         Add_Comma_Or_And(&counter, (int16_t)total, text, (size_t)size);
         if (special >= LAIR_SPECIAL_RETORT) {
             const int r = special - LAIR_SPECIAL_RETORT;
-            Append(text, size, "a retort of %s", r < NUM_RETORTS ? m_retort_names[r] : "");
+            Append(text, size, "a retort of %s", r < NUM_RETORTS ? wsa_names[r] : "");
         } else {
             snprintf(number, sizeof number, "%d", books);
             Append(text, size, "%s ", number);

@@ -111,6 +111,8 @@ uint8_t Cartograph_Banner_Color(int16_t player_idx)
     return banner < 6 ? colors[banner] : 0;
 }
 
+const char *Cartograph_Title(int16_t plane) { return plane == 0 ? "Duravav Plane" : "Dudaze Plane"; }
+
 int16_t Cartograph_City_At(int16_t wx, int16_t wy, int16_t plane)
 {
     for (int16_t c = 0; _CITIES != nullptr && c < _cities && c < NUM_CITIES; c++) {

@@ -49,3 +49,5 @@ bool Cartograph_Unit_Shown(int16_t unit_idx, int16_t plane, int16_t viewer_idx);
 uint8_t Cartograph_Banner_Color(int16_t player_idx);
 // The first city, in city order, on an explored square of the plane; -1 for none.
 int16_t Cartograph_City_At(int16_t wx, int16_t wy, int16_t plane);
+// The cartographer's title: "Duravav Plane" for plane 0, else "Dudaze Plane".
+const char *Cartograph_Title(int16_t plane);

@@ -25,15 +25,9 @@
 #include "world/Wizard_Presets.h"
 #include "worldgen/Computer_Wizards.h"
 
-const char *const wsa_names[NUM_RETORTS] = {
-    "Alchemy",      "Warlord",     "Chaos Mastery", "Nature Mastery", "Sorcery Mastery", "Infernal Power",
-    "Divine Power", "Sage Master", "Channeler",     "Myrran",         "Archmage",        "Mana Focusing",
-    "Node Mastery", "Famous",      "Runemaster",    "Conjurer",       "Charismatic",     "Artificer",
-};
-
 const int16_t wsa_picklist_order[NUM_RETORTS] = {
     rtr_Alchemy,       rtr_Warlord,        rtr_Channeler,       rtr_Archmage,       rtr_Artificer,     rtr_Conjurer,
-    rtr_Sage_Master,   rtr_Myrran,         rtr_Divine_Power,    rtr_Famous,         rtr_Runemaster,    rtr_Charismatic,
+    rtr_Sage_Master,   rtr_Dudazan,        rtr_Divine_Power,    rtr_Famous,         rtr_Runemaster,    rtr_Charismatic,
     rtr_Chaos_Mastery, rtr_Nature_Mastery, rtr_Sorcery_Mastery, rtr_Infernal_Power, rtr_Mana_Focusing, rtr_Node_Mastery,
 };
 
@@ -48,7 +42,7 @@ const WSA_Prerequisite wsa_prerequisites[NUM_RETORTS] = {
     {0, 1, 4, 0, 0, 0, 0},  // Divine Power
     {1, 2, 0, 0, 0, 0, 0},  // Sage Master
     {0, 0, 0, 0, 0, 0, 0},  // Channeler
-    {0, 0, 0, 0, 0, 0, 0},  // Myrran
+    {0, 0, 0, 0, 0, 0, 0},  // Dudazan
     {4, 1, 0, 0, 0, 0, 0},  // Archmage
     {4, 1, 0, 0, 0, 0, 0},  // Mana Focusing
     {0, 3, 0, 0, 1, 1, 1},  // Node Mastery

@@ -32,7 +32,6 @@ struct WSA_Prerequisite {
     int16_t sorcery;
 };
 
-extern const char *const wsa_names[NUM_RETORTS];
 extern const int16_t wsa_picklist_order[NUM_RETORTS];  // list position -> retort
 extern const WSA_Prerequisite wsa_prerequisites[NUM_RETORTS];
 

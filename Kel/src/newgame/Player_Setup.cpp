@@ -59,7 +59,7 @@ const Retort_Leaning RETORT_LEANINGS[] = {
     {rtr_Channeler,      pt_Aggressive, 2, -1,                0},
     {rtr_Alchemy,        -1,             0, obj_Perfectionist, 2},
     {rtr_Archmage,       -1,             0, obj_Theurgist,     4},
-    {rtr_Myrran,         -1,             0, obj_Expansionist,  4},
+    {rtr_Dudazan,         -1,             0, obj_Expansionist,  4},
     {rtr_Conjurer,       -1,             0, obj_Militarist,    3},
 };
 

@@ -23,6 +23,7 @@
 #include "world/Wizard_Presets.h"
 
 const int16_t newgame_race_list[NEWGAME_RACES] = {0, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 13};
+const char *const newgame_race_headings[NUM_PLANES] = {"Duravavan Races:", "Dudazan Races:"};
 const int16_t newgame_banner_bands[NEWGAME_BANNER_BANDS] = {1, 0, 3, 2, 4};
 
 namespace {
@@ -42,8 +43,8 @@ int16_t m_esc_field;
 
 int16_t Race_Row_Y(int16_t position)
 {
-    return position < NEWGAME_ARCANIAN_RACES ? (int16_t)(38 + 10 * position)
-                                             : (int16_t)(147 + 10 * (position - NEWGAME_ARCANIAN_RACES));
+    return position < NEWGAME_DURAVAVAN_RACES ? (int16_t)(38 + 10 * position)
+                                              : (int16_t)(147 + 10 * (position - NEWGAME_DURAVAVAN_RACES));
 }
 
 const char *Race_Name(int16_t position) { return _race_type_table[newgame_race_list[position]].name; }
@@ -71,7 +72,7 @@ void Print_Heading(int16_t x, int16_t y, const char *text)
 void Flash_Race_Name(int16_t position)
 {
     int16_t y = Race_Row_Y(position);
-    int swap = position < NEWGAME_ARCANIAN_RACES ? 0 : 1;
+    int swap = position < NEWGAME_DURAVAVAN_RACES ? 0 : 1;
     for (int frame = 0; frame < 4; frame++) {
         Mark_Time();
         Newgame_Screen_6_Draw();
@@ -90,8 +91,8 @@ void Flash_Race_Name(int16_t position)
 int16_t Newgame_Race_Allowed(int16_t position)
 {
     if (position < 0 || position >= NEWGAME_RACES) return 0;
-    if (position < NEWGAME_ARCANIAN_RACES) return 1;
-    return _players[HUMAN_PLAYER_IDX].retorts[rtr_Myrran] != 0 ? 1 : 0;
+    if (position < NEWGAME_DURAVAVAN_RACES) return 1;
+    return _players[HUMAN_PLAYER_IDX].retorts[rtr_Dudazan] != 0 ? 1 : 0;
 }
 
 int16_t Newgame_Banner_Band(int16_t y)
@@ -105,19 +106,19 @@ int16_t Newgame_Banner_Band(int16_t y)
 void Newgame_Screen_6_Draw(void)
 {
     int16_t under = Scan_Input();
-    bool myrran = _players[HUMAN_PLAYER_IDX].retorts[rtr_Myrran] != 0;
+    bool dudazan = _players[HUMAN_PLAYER_IDX].retorts[rtr_Dudazan] != 0;
     Set_Page_Off();
     if (m_background != nullptr) FLIC_Draw(0, 0, m_background);
     if (m_overlay != nullptr) FLIC_Draw(164, 18, m_overlay);
     if (m_race_panel != nullptr) FLIC_Draw(208, 34, m_race_panel);
     Newgame_Draw_Title("Select Race");
     Draw_Human_Side();
-    Print_Heading(198, 25, "Arcanian Races:");
-    Print_Heading(202, 134, "Myrran Races:");
+    Print_Heading(198, 25, newgame_race_headings[0]);
+    Print_Heading(202, 134, newgame_race_headings[1]);
     for (int16_t position = 0; position < NEWGAME_RACES; position++) {
         int16_t y = Race_Row_Y(position);
         uint8_t colour = NEWGAME_TEXT_COLOUR;
-        if (position >= NEWGAME_ARCANIAN_RACES && !myrran)
+        if (position >= NEWGAME_DURAVAVAN_RACES && !dudazan)
             colour = NEWGAME_GREYED_COLOUR;
         else if (under > 0 && under == m_race_fields[position])
             colour = NEWGAME_HIGHLIGHT_COLOUR;
@@ -163,11 +164,11 @@ int16_t Newgame_Screen_6(void)
             if (Newgame_Race_Allowed(position)) {
                 chosen = position;
             } else {
-                STU_LOG(SEV_INFO, LC_NEWGAME, "Newgame_Screen_6: %s refused without the Myrran retort",
+                STU_LOG(SEV_INFO, LC_NEWGAME, "Newgame_Screen_6: %s refused without the Dudazan retort",
                         Race_Name(position));
                 Deactivate_Auto_Function();
                 Deactivate_Help_List();
-                Warn0("You can not select a Myrran race unless you have the Myrran special.");
+                Warn0("You can not select a Dudazan race unless you have the Dudazan special.");
                 Assign_Auto_Function(Newgame_Screen_6_Draw, 1);
                 Set_Race_Help();
             }

@@ -1,15 +1,19 @@
-// The last new-game screens: the race of the human's first city (the Myrran races only with the
-// Myrran retort) and the wizard's banner.
+// The last new-game screens: the race of the human's first city (the Dudazan races only with the
+// Dudazan retort) and the wizard's banner.
 #pragma once
 
 #include <cstdint>
 
+#include "world/ALLOC.h"
+
 constexpr int NEWGAME_RACES = 14;
-constexpr int NEWGAME_ARCANIAN_RACES = 9;  // list positions 0..8; 9..13 are the Myrran races
+constexpr int NEWGAME_DURAVAVAN_RACES = 9;  // list positions 0..8; 9..13 are the Dudazan races
 constexpr int NEWGAME_BANNER_BANDS = 5;
 
 // Race number by list position.
 extern const int16_t newgame_race_list[NEWGAME_RACES];
+// The headings of the two lists: Duravav's races, then Dudaze's.
+extern const char *const newgame_race_headings[NUM_PLANES];
 // Banner by band from the top.
 extern const int16_t newgame_banner_bands[NEWGAME_BANNER_BANDS];
 

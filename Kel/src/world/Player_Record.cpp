@@ -6,6 +6,12 @@
 
 Player_Record _players[NUM_PLAYERS];
 
+const char *const wsa_names[NUM_RETORTS] = {
+    "Alchemy",      "Warlord",     "Chaos Mastery", "Nature Mastery", "Sorcery Mastery", "Infernal Power",
+    "Divine Power", "Sage Master", "Channeler",     "Dudazan",        "Archmage",        "Mana Focusing",
+    "Node Mastery", "Famous",      "Runemaster",    "Conjurer",       "Charismatic",     "Artificer",
+};
+
 int16_t *_ai_landmass_war_targets[2];
 int16_t *_ai_reevaluate_continents_countdown;
 uint8_t *Wiz5_Spell_28h;

@@ -62,7 +62,7 @@ enum Retort_Index : int {
     rtr_Divine_Power,
     rtr_Sage_Master,
     rtr_Channeler,
-    rtr_Myrran,
+    rtr_Dudazan,
     rtr_Archmage,
     rtr_Mana_Focusing,
     rtr_Node_Mastery,
@@ -72,6 +72,8 @@ enum Retort_Index : int {
     rtr_Charismatic,
     rtr_Artificer,
 };
+// The retorts' names, in retort order.
+extern const char *const wsa_names[NUM_RETORTS];
 
 // Global (overland) enchantments by their slot in Player_Record::Globals; a slot holds the caster
 // plus 1 while the wizard keeps the enchantment.

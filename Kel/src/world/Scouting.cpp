@@ -6,17 +6,16 @@
 #include "Memory_Util.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
+#include "world/Building_Data_Record.h"
 #include "world/Movement_Modes.h"
 
 namespace {
 
 constexpr int SCOUTED_MAP_BYTES = WORLD_SIZE / 8;  // 300
 constexpr int CITY_SCOUTING_RANGE = 2;
-constexpr int CITY_SCOUTING_RANGE_OBSERVATORY = 3;
+constexpr int CITY_SCOUTING_RANGE_CITY_WALLS = 3;
 constexpr int CITY_SCOUTING_RANGE_NATURES_EYE = 5;
-constexpr int CITY_SCOUTING_RANGE_ORACLE = 4;
-constexpr int BUILDING_OBSERVATORY = 35;
-constexpr int BUILDING_ORACLE = 18;
+constexpr int CITY_SCOUTING_RANGE_SEERS_TOWER = 4;
 constexpr int UNIT_SCOUTING_RANGE_AIRBORNE = 2;
 
 uint8_t *Scouted_Map(int16_t wp) { return wp == 0 ? square_scouted_p0 : square_scouted_p1; }
@@ -44,9 +43,9 @@ int16_t Unit_Scouting_Range(int16_t unit_idx)
 int16_t City_Scouting_Range(const City_Record &city)
 {
     int16_t range = CITY_SCOUTING_RANGE;
-    if (city.bldg_status[BUILDING_OBSERVATORY] != -1) range = CITY_SCOUTING_RANGE_OBSERVATORY;
+    if (city.bldg_status[bt_City_Walls] != -1) range = CITY_SCOUTING_RANGE_CITY_WALLS;
     if (city.enchantments[ce_Natures_Eye] != 0) range = CITY_SCOUTING_RANGE_NATURES_EYE;
-    if (city.bldg_status[BUILDING_ORACLE] != -1) range = CITY_SCOUTING_RANGE_ORACLE;
+    if (city.bldg_status[bt_Seers_Tower] != -1) range = CITY_SCOUTING_RANGE_SEERS_TOWER;
     return range;
 }
 

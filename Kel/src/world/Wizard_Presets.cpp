@@ -10,7 +10,7 @@ const Wizard_Preset_Record _wizard_presets_table[NUM_WIZARD_PRESETS] = {
     {"Jafar", 0, 10, 0, 0, 0, rtr_Alchemy},
     {"Oberic", 0, 0, 5, 0, 5, rtr_Mana_Focusing},
     {"Rjak", 0, 0, 0, 9, 0, rtr_Infernal_Power},
-    {"Sss'ra", 4, 0, 0, 0, 4, rtr_Myrran},
+    {"Sss'ra", 4, 0, 0, 0, 4, rtr_Dudazan},
     {"Tauron", 0, 0, 0, 0, 10, rtr_Chaos_Mastery},
     {"Freya", 0, 0, 10, 0, 0, rtr_Nature_Mastery},
     {"Horus", 5, 5, 0, 0, 0, rtr_Archmage},

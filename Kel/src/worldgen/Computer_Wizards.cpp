@@ -136,7 +136,7 @@ void Take_Retort(Player_Record &player, int picks, int target)
         if (picks < target - 1) player.retorts[retort] = 1;
         return;
     }
-    if (retort == rtr_Myrran) {
+    if (retort == rtr_Dudazan) {
         if (picks < target - 2) player.retorts[retort] = 1;
         return;
     }
@@ -171,11 +171,11 @@ void Top_Up_Profile(int p)
     }
 }
 
-int Myrran_Computer_Players(void)
+int Dudazan_Computer_Players(void)
 {
     int count = 0;
     for (int p = 1; p < Computer_Players(); p++) {
-        count += _players[p].retorts[rtr_Myrran] ? 1 : 0;
+        count += _players[p].retorts[rtr_Dudazan] ? 1 : 0;
     }
     return count;
 }
@@ -276,7 +276,7 @@ void Realm_Library(uint8_t *status, const int16_t *start_spells, int realm, int 
 int16_t Retort_Pick_Cost(int16_t retort)
 {
     switch (retort) {
-    case rtr_Myrran: return 3;
+    case rtr_Dudazan: return 3;
     case rtr_Warlord:
     case rtr_Infernal_Power:
     case rtr_Divine_Power:
@@ -325,7 +325,7 @@ void Init_Computer_Players_Wizard_Profile(void)
         taken[_players[HUMAN_PLAYER_IDX].banner_id] = true;
     }
     int rounds = 0;
-    int myrrans = 0;
+    int dudazans = 0;
     do {
         Draw_Portraits();
         for (int p = 1; p < Computer_Players(); p++) {
@@ -343,12 +343,12 @@ void Init_Computer_Players_Wizard_Profile(void)
         for (int p = 1; p < Computer_Players(); p++) {
             Top_Up_Profile(p);
         }
-        myrrans = Myrran_Computer_Players();
+        dudazans = Dudazan_Computer_Players();
         rounds++;
-    } while (_num_players > 3 && _difficulty >= 3 && (myrrans < 1 || myrrans > 2) && rounds < MYRRAN_PROFILE_ROUNDS);
-    if (_num_players > 3 && _difficulty >= 3 && (myrrans < 1 || myrrans > 2)) {
-        STU_LOG(SEV_WARN, LC_GENERAL, "Init_Computer_Players: %d Myrran wizards after %d rounds; the last round stands",
-                myrrans, rounds);
+    } while (_num_players > 3 && _difficulty >= 3 && (dudazans < 1 || dudazans > 2) && rounds < DUDAZAN_PROFILE_ROUNDS);
+    if (_num_players > 3 && _difficulty >= 3 && (dudazans < 1 || dudazans > 2)) {
+        STU_LOG(SEV_WARN, LC_GENERAL,
+                "Init_Computer_Players: %d Dudazan wizards after %d rounds; the last round stands", dudazans, rounds);
     }
     Choose_Banners(taken);
 }

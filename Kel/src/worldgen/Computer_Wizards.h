@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr int NUM_BANNERS = 5;
-constexpr int MYRRAN_PROFILE_ROUNDS = 100;
+constexpr int DUDAZAN_PROFILE_ROUNDS = 100;
 constexpr int WIZARD_BOOKS_MAX = 12;
 constexpr int REALM_BOOKS_MAX = 11;
 

@@ -19,9 +19,9 @@ namespace {
 const int16_t m_race_spearmen[NUM_RACES] = {39, 46, 57, 66, 0, 83, 89, 95, 104, 114, 120, 127, 137, 147};
 const int16_t m_race_swordsmen[NUM_RACES] = {40, 47, 58, 67, 76, 84, 90, 96, 105, 115, 121, 128, 138, 148};
 
-const int16_t m_myrran_races[5] = {rt_Beastmen, rt_Dark_Elf, rt_Draconian, rt_Dwarven, rt_Troll};
-const int16_t m_arcanian_races[9] = {rt_Barbarian, rt_Gnoll,     rt_Halfling, rt_High_Elf, rt_High_Men,
-                                     rt_Klackon,   rt_Lizardman, rt_Nomad,    rt_Orc};
+const int16_t m_dudaze_races[5] = {rt_Beastmen, rt_Dark_Elf, rt_Draconian, rt_Dwarven, rt_Troll};
+const int16_t m_duravav_races[9] = {rt_Barbarian, rt_Gnoll,     rt_Halfling, rt_High_Elf, rt_High_Men,
+                                    rt_Klackon,   rt_Lizardman, rt_Nomad,    rt_Orc};
 const int16_t m_hard_races[5] = {rt_Klackon, rt_High_Elf, rt_Halfling, rt_High_Men, rt_Nomad};
 
 bool Fortress_Site_Is_Bad(int fortress, int wx, int wy, int wp, int fortress_spacing, int site_spacing)
@@ -64,7 +64,7 @@ bool Place_Fortresses(int fortress_spacing, int site_spacing, bool any_land)
     int poor_sites = 0;
     int fortress = 0;
     while (fortress < NUM_FORTRESSES && tries < FORTRESS_SITE_TRIES) {
-        int wp = _players[fortress].retorts[rtr_Myrran] ? 1 : 0;
+        int wp = _players[fortress].retorts[rtr_Dudazan] ? 1 : 0;
         int wx = 0;
         int wy = 0;
         bool good = false;
@@ -129,18 +129,18 @@ void Generate_Fortresses(void)
         }
         record.wx = (uint8_t)(RANDOM(54) + 2);
         record.wy = (uint8_t)(RANDOM(34) + 2);
-        record.wp = (uint8_t)(_players[fortress].retorts[rtr_Myrran] ? 1 : 0);
+        record.wp = (uint8_t)(_players[fortress].retorts[rtr_Dudazan] ? 1 : 0);
         record.active = 1;
     }
 }
 
 int16_t Draw_Computer_Capital_Race(int player_idx)
 {
-    if (_players[player_idx].retorts[rtr_Myrran]) {
-        return m_myrran_races[RANDOM(5) - 1];
+    if (_players[player_idx].retorts[rtr_Dudazan]) {
+        return m_dudaze_races[RANDOM(5) - 1];
     }
     if (_difficulty < 3) {
-        return m_arcanian_races[RANDOM(9) - 1];
+        return m_duravav_races[RANDOM(9) - 1];
     }
     return m_hard_races[RANDOM(5) - 1];
 }

@@ -22,9 +22,9 @@ constexpr int16_t TERRAIN_REQUIREMENT_FIRST = 101;
 constexpr int GARRISON_TYPE_FIRST = 40;
 constexpr int GARRISON_TYPE_LAST = 153;
 
-const int16_t m_arcanian_races[9] = {rt_Barbarian, rt_Gnoll,     rt_Halfling, rt_High_Men, rt_High_Men,
-                                     rt_Klackon,   rt_Lizardman, rt_Nomad,    rt_Orc};
-const int16_t m_myrran_races[5] = {rt_Beastmen, rt_Dark_Elf, rt_Draconian, rt_Dwarven, rt_Troll};
+const int16_t m_duravav_races[9] = {rt_Barbarian, rt_Gnoll,     rt_Halfling, rt_High_Men, rt_High_Men,
+                                    rt_Klackon,   rt_Lizardman, rt_Nomad,    rt_Orc};
+const int16_t m_dudaze_races[5] = {rt_Beastmen, rt_Dark_Elf, rt_Draconian, rt_Dwarven, rt_Troll};
 
 // Buildings a neutral city receives from these populations on.
 struct Population_Building {
@@ -79,12 +79,12 @@ int16_t Draw_Neutral_Race(int wx, int wy, int wp)
     int16_t race;
     if (wp == 0) {
         int draw = RANDOM(9);
-        race = m_arcanian_races[draw - 1];
+        race = m_duravav_races[draw - 1];
         if (draw == 4 && Square_Is_Forest_NewGame((int16_t)wx, (int16_t)wy, (int16_t)wp)) {
             race = rt_High_Elf;
         }
     } else {
-        race = m_myrran_races[RANDOM(5) - 1];
+        race = m_dudaze_races[RANDOM(5) - 1];
     }
     if (RANDOM(4) != 1) {
         // Landmass numbers past the table have no default race: the drawn one stands.
@@ -175,7 +175,7 @@ int16_t Neutral_Garrison_Type(int16_t city_idx, int16_t ranged)
 void Generate_Neutral_Cities(int16_t wp)
 {
     for (int landmass = 1; landmass < NUM_LANDMASS_RACES; landmass++) {
-        m_landmasses_default_race[landmass] = wp == 0 ? m_arcanian_races[RANDOM(9) - 1] : m_myrran_races[RANDOM(5) - 1];
+        m_landmasses_default_race[landmass] = wp == 0 ? m_duravav_races[RANDOM(9) - 1] : m_dudaze_races[RANDOM(5) - 1];
     }
     int tries = 0;
     for (int made = 0; made < NEUTRAL_CITIES_PER_PLANE && _cities < NUM_CITIES; made++) {

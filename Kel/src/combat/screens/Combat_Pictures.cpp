@@ -95,12 +95,12 @@ int16_t Combat_Screen_Resources_Loaded(void) { return m_panel_loaded ? 1 : 0; }
 
 const char *Combat_Terrain_Archive(int16_t terrain, int16_t plane)
 {
-    static const char *const arcanus[7] = {nullptr,    "CMBGRASS", "CMBGRASS", "CMBDESRT",
+    static const char *const duravav[7] = {nullptr,    "CMBGRASS", "CMBGRASS", "CMBDESRT",
                                            "CMBMOUNT", "CMBTUNDR", "CMBGRASS"};
-    static const char *const myrror[7] = {nullptr,    "CMBGRASC", "CMBGRASC", "CMBDESRC",
+    static const char *const dudaze[7] = {nullptr,    "CMBGRASC", "CMBGRASC", "CMBDESRC",
                                           "CMBMOUNC", "CMBTUNDC", "CMBGRASC"};
     if (terrain < 0 || terrain > 6) return nullptr;
-    return plane == 1 ? myrror[terrain] : arcanus[terrain];
+    return plane == 1 ? dudaze[terrain] : duravav[terrain];
 }
 
 void Load_Combat_Terrain_Pictures(int16_t terrain, int16_t plane)

@@ -77,7 +77,7 @@ void Cartograph_Screen_Draw_Map(int16_t plane)
     Set_Font_Style_Outline(5, 1, 1, 1);
     Set_Alias_Color(25);
     Set_Outline_Color(239);
-    Print_Centered(160, 12, plane == 0 ? "Duravav Plane" : "Dudaze Plane");
+    Print_Centered(160, 12, Cartograph_Title(plane));
 
     for (int16_t n = 0; n < NUM_NODES; n++) {
         const Node_Record &node = _NODES[n];
