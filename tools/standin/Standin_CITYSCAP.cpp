@@ -193,7 +193,7 @@ void Write_CITYSCAP_LBX(const std::string &folder)
         } else if (entry == 91 || entry == 113) {
             picture = Strip(0, 12, 17, "Cloud", 1);
         } else if (entry == 92 || entry == 115) {
-            picture = Strip(0, 12, 36, "Rift", 1);
+            picture = Strip(0, 12, 37, "Rift", 1);
         } else if (entry == 93 || entry == 116) {
             picture = Strip(0, 12, 15, "", 1);
         } else if (entry == 7 || entry == 112) {
@@ -234,7 +234,7 @@ void Write_CITYSCAP_LBX(const std::string &folder)
         } else if (entry == CSP_WALL_OF_DARKNESS) {
             picture = Band(1, "Wall of Darkness", 10);
         } else if (entry >= CSP_WARDS && entry < CSP_WARDS + 5) {
-            static const uint8_t colours[5] = {112, 12, 36, 15, 1};
+            static const uint8_t colours[5] = {112, 12, 37, 15, 1};
             static const char *const letters[5] = {"NW", "SW", "CW", "LW", "DW"};
             const uint8_t body = colours[entry - CSP_WARDS];
             picture = Packed({Standin_Label(20, 12, body, 8, letters[entry - CSP_WARDS], Standin_Ink_On(body), 1)});
