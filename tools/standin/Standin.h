@@ -244,5 +244,6 @@ void Write_Saved_Games(const std::string &folder);
 void Start_Saved_Games(const std::string &rules_folder);
 // Writes file_name into folder: the game at the start of the human's turn, then what fixture
 // changes. A game the game's own checks refuse (a hero's item places or items, the saved-game
-// image, a load and save) is not written: the generator ends naming the file and why.
+// image, a load and save), or one in which the human has met a wizard whose first meeting is not
+// marked, is not written: the generator ends naming the file and why.
 void Write_Saved_Game(const std::string &folder, const char *file_name, int16_t turn, void (*fixture)(void) = nullptr);
