@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Wizards treat with the human at the end of a turn. From the stand-in SAVE9.GAM at turn 43 with the
-# human's units on patrol, one end of turn greets: each wizard met opens an audience with its
-# greeting (15 + its personality), clicked through, and the autosave of turn 44 records both
-# greetings done, no order left pending and the fixture's cities. Then a border dispute: under a
-# Wizard Pact with wizard 1, with a unit of the human beside wizard 1's city, five ends of turn
-# bring its complaint (73) and then the broken pact (5), and the autosave of turn 48 holds no
-# treaty and the broken pact's mark in both records. With the pool guards on, neither run logs an
-# integrity fault.
+# human's units on patrol and both wizards met anew this turn (the game has them greeted long ago),
+# one end of turn greets: each wizard met opens an audience with its greeting (15 + its
+# personality), clicked through, and the autosave of turn 44 records both greetings done, no order
+# left pending and the fixture's cities. Then a border dispute: with the game's own first meetings,
+# under a Wizard Pact with wizard 1, with a unit of the human beside wizard 1's city, five ends of
+# turn bring no greeting, its complaint (73) and then the broken pact (5), and the autosave of turn
+# 48 holds no treaty and the broken pact's mark in both records. With the pool guards on, neither
+# run logs an integrity fault.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -32,14 +33,17 @@ for c in range(cities):
         save[city + save_layout.CITY_FARMERS] = save[city + save_layout.CITY_POPULATION]
 for k in (1, 2):
     assert save[PLAYERS + save_layout.PLAYER_CONTACTED + k] == 1, f"the human has not met wizard {k}"
-    assert save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] == 0, f"wizard {k} has already greeted"
+    assert save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] == 2, f"wizard {k}'s greeting is not done"
     assert save[PLAYERS + save_layout.PLAYER_PENDING_ORDER + k] == 0, f"wizard {k} already holds an order"
-open(fixture, "wb").write(save)
+# Both wizards met this turn: their first meetings not yet marked.
+met = bytearray(save)
+for k in (1, 2):
+    met[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] = 0
+open(fixture, "wb").write(met)
 
-# A Wizard Pact with wizard 1 in both records, both greetings done, and the human's first unit two
-# squares east of wizard 1's city, on its plane.
+# A Wizard Pact with wizard 1 in both records and the human's first unit two squares east of
+# wizard 1's city, on its plane.
 save[PLAYERS + save_layout.PLAYER_TREATY + 1] = save[save_layout.player(1) + save_layout.PLAYER_TREATY + 0] = 1
-save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + 1] = save[PLAYERS + save_layout.PLAYER_FIRST_CONTACT + 2] = 2
 city = next(save_layout.city(c) for c in range(cities) if save[save_layout.city(c) + save_layout.CITY_OWNER] == 1)
 unit = save_layout.unit(human[0])
 save[unit + save_layout.UNIT_WX], save[unit + save_layout.UNIT_WY], save[unit + save_layout.UNIT_WP] = (save[city + save_layout.CITY_WX] + 2) % 60, save[city + save_layout.CITY_WY], save[city + save_layout.CITY_WP]
@@ -116,7 +120,9 @@ for line in log:
     if m:
         said.append((turn, int(m.group(1))))
 assert turn == 48, f"{turn - 43} ends of turn"
-# The complaint in the first end of turn, a silent one, the broken pact in the third.
+# No greeting from a wizard met long ago; the complaint in the first end of turn, a silent one, the
+# broken pact in the third.
+assert not [s for s in said if 15 <= s[1] <= 20], said
 assert [s for s in said if s[1] in (73, 5)][:2] == [(44, 73), (46, 5)], said
 human, wizard = save_layout.player(0), save_layout.player(1)
 assert save[human + save_layout.PLAYER_TREATY + 1] == 0 and save[wizard + save_layout.PLAYER_TREATY + 0] == 0, "the pact still stands"
@@ -125,4 +131,4 @@ relation = struct.unpack_from("<b", save, human + save_layout.PLAYER_RELATION + 
 assert relation == struct.unpack_from("<b", save, wizard + save_layout.PLAYER_RELATION + 0)[0], "the relation differs between the records"
 assert relation < 0, f"the relation is {relation} after the broken pact"
 PY
-pass "a border dispute: wizard 1 complains ($(statements 1)), then breaks the pact, marked in both records"
+pass "a border dispute: wizard 1 greets no more, complains ($(statements 1)), then breaks the pact, marked in both records"

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # What a world turn puts before the player ends by itself while a headless script only waits: from
-# the stand-in turn-40 game, whose computer wizards ask for audiences at the end of turn, a script
-# that just ends four turns reaches turn 44 with no wait of the script timing out on the simulated
-# clock, and the turn-44 autosave is written.
+# the stand-in turn-40 game with its computer wizards met anew, who ask for audiences to greet the
+# human at the end of turn, a script that just ends four turns reaches turn 44 with no wait of the
+# script timing out on the simulated clock, and the turn-44 autosave is written.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
 SCENARIO="$(cd "$(dirname "$0")/../scenarios" && pwd)/world_turns_unattended.txt"
-FIXTURE="$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
-[ -f "$FIXTURE" ] || fail "no fixture game at $FIXTURE"
+GAME="$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
+[ -f "$GAME" ] || fail "no fixture game at $GAME"
+# The wizards the human has met, their first meetings not yet marked.
+FIXTURE="$E2E_TMP/met_anew.gam"
+python3 - "$GAME" "$FIXTURE" <<'PY'
+import sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for k in range(1, 6):
+    if save[save_layout.PLAYERS + save_layout.PLAYER_CONTACTED + k] == 1:
+        save[save_layout.PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] = 0
+open(sys.argv[2], "wb").write(save)
+PY
 
 OUT="$E2E_TMP/stdout"
 ERR="$E2E_TMP/stderr"

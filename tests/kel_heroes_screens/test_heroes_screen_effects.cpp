@@ -1,9 +1,10 @@
 // What the heroes' pop-ups show, play and keep besides their rules: the item view growing out of
 // its anchor and keeping to its picture's room whatever its background's size, the node entry box
-// sliding its colours, the level-up pop-up's music and help, the colours of the pool view and after
-// a taken site, the treasure box's background after a taken site, the screen a pool leaves current,
-// the name field of the item-making screen that stops following the composed name once edited, and
-// the pictures of its charge-spell picker.
+// sliding its colours, the site's entry box legible in the colours a battle leaves, the level-up
+// pop-up's music and help, the colours of the pool view and after a taken site, the treasure box's
+// background after a taken site, the screen a pool leaves current, the name field of the
+// item-making screen that stops following the composed name once edited, and the pictures of its
+// charge-spell picker.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include "Pictures.h"
 #include "STU_LE.h"
 #include "Screen_Fixture.h"
+#include "Test_Contrast.h"
 #include "Video.h"
 #include "World_Builder.h"
 #include "heroes/Hero_Popups.h"
@@ -330,6 +333,97 @@ TEST_F(Heroes_Screen_Effects, LairTreasureNodeEntryBoxSlidesItsColours)
         EXPECT_EQ(shown_offset(), 0);
         EXPECT_EQ(std::vector<uint8_t>(current_palette + FIRST * 3, current_palette + (FIRST + COUNT) * 3), ramp);
     }
+}
+
+// The top row at which the first frame of the picture stands on the page with its left edge in
+// column x (its see-through pixels left out), -1 when it stands nowhere in that column.
+int Row_Of_Picture(const std::vector<uint8_t> &page, int x, uint8_t *picture)
+{
+    const int width = LE_U16(picture), height = LE_U16(picture + 2);
+    std::vector<uint8_t> drawn(SCREEN_SIZE);
+    {
+        uint8_t *saved = current_video_page;
+        current_video_page = drawn.data();
+        Set_Animation_Frame(picture, 0);
+        FLIC_Draw(0, 0, picture);
+        current_video_page = saved;
+    }
+    for (int top = 0; top + height <= SCREEN_HEIGHT; top++) {
+        bool same = true;
+        for (int dy = 0; dy < height && same; dy++)
+            for (int dx = 0; dx < width && same; dx++) {
+                const uint8_t colour = drawn[dy * SCREEN_WIDTH + dx];
+                same = colour == 0 || page[(top + dy) * SCREEN_WIDTH + x + dx] == colour;
+            }
+        if (same) return top;
+    }
+    return -1;
+}
+
+// The contrast of a word on its picture where the picture stands on the page: inside its
+// one-pixel border the most common colour is the body, the next the word's.
+double Word_Contrast(const std::vector<uint8_t> &page, int x, int y, int width, int height)
+{
+    std::map<uint8_t, int> counts;
+    for (int dy = 1; dy < height - 1; dy++)
+        for (int dx = 1; dx < width - 1; dx++) counts[page[(y + dy) * SCREEN_WIDTH + x + dx]]++;
+    std::vector<std::pair<int, uint8_t>> colours;
+    for (const auto &[colour, count] : counts) colours.push_back({count, colour});
+    std::sort(colours.rbegin(), colours.rend());
+    if (colours.size() < 2) return 0;
+    return Test_Contrast(current_palette, colours[0].second, colours[1].second);
+}
+
+// A battle leaves the battle panel's colours in the palette: the overland does not load the game's
+// own again. A site's entry box shown after it still reads: the site's word on its picture and the
+// Yes and No buttons' words at 4.5:1 at least, for every kind of site.
+TEST_F(Heroes_Screen_Effects, LairQuestionReadsAfterABattle)
+{
+    constexpr int BOX_LEFT = 68;
+    // The buttons (RESOURCE 3 and 4) stand 100 and 17 pixels into the box, the site's picture 7.
+    const struct {
+        const char *word;
+        int x;
+        int16_t entry;
+    } words[] = {{"Yes", BOX_LEFT + 100, 3}, {"No", BOX_LEFT + 17, 4}};
+    magic_set.words[GS_EVENT_MUSIC] = 0;
+    // The battle's colours as the combat screen sets them: the game's palette, the panel's over it.
+    Load_Palette(0, -1, 0);
+    uint8_t *panel = LBX_Load_Picture("COMPIX", 0);
+    ASSERT_NE(panel, nullptr);
+    Load_Palette_From_Animation(panel);
+    for (uint8_t type = 0; type < NUM_LAIR_TYPES; type++) {
+        SCOPED_TRACE((int)type);
+        Script() = Poll_Script{};
+        memset(&_LAIRS[0], 0, sizeof _LAIRS[0]);
+        _LAIRS[0].type = type;
+        _LAIRS[0].Intact = 1;
+        Set_Pointer_Position(POINTER_X, POINTER_Y);
+        std::vector<uint8_t> page;
+        int polls = 0;
+        Until([&] {
+            if (++polls < 3) return false;
+            page.assign(video_page_buffer[draw_page_num], video_page_buffer[draw_page_num] + SCREEN_SIZE);
+            return true;
+        });
+        Press(SDLK_ESCAPE, 0);
+        EXPECT_EQ(Lair_Confirm_Box(0, "You have found a site.  Do you wish to enter?", 1), 0);
+        ASSERT_EQ(page.size(), (size_t)SCREEN_SIZE);
+        for (const auto &w : words) {
+            SCOPED_TRACE(w.word);
+            uint8_t *button = LBX_Load_Picture("RESOURCE", w.entry);
+            ASSERT_NE(button, nullptr);
+            const int top = Row_Of_Picture(page, w.x, button);
+            ASSERT_GE(top, 0) << "the button is not shown";
+            EXPECT_GE(Word_Contrast(page, w.x, top, LE_U16(button), LE_U16(button + 2)), 4.5);
+        }
+        uint8_t *site = LBX_Load_Picture("RELOAD", (int16_t)(9 + type));
+        ASSERT_NE(site, nullptr);
+        const int top = Row_Of_Picture(page, BOX_LEFT + 7, site);
+        ASSERT_GE(top, 0) << "the site's picture is not shown";
+        EXPECT_GE(Word_Contrast(page, BOX_LEFT + 7, top, LE_U16(site), LE_U16(site + 2)), 4.5) << "the site's word";
+    }
+    Load_Palette(0, -1, 0);
 }
 
 // What a level-up pop-up showed a few drawings in: its fields, whether the help list was on, and

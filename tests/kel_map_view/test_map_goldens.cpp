@@ -93,7 +93,7 @@ protected:
 TEST_F(MapLayersGolden, AcrossTheSeam)
 {
     Frame(55, 0);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0x11dd4084bf062c75ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_seam", 0xe1482721e9d886a1ull));
 }
 
 TEST_F(MapLayersGolden, OnRowZero)
@@ -107,7 +107,7 @@ TEST_F(MapLayersGolden, OverACity)
     int16_t wx = 0, wy = 0;
     Center_Map(&wx, &wy, 30, 20, 0);
     Frame(wx, wy);
-    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x702cefa5963f6d46ull));
+    EXPECT_TRUE(Page_Matches_Golden(page, "map_golden_city", 0x70e15eb44a935d18ull));
 }
 
 TEST_F(MapLayersGolden, AnimatedTerrainAndRoadsChangeEveryFourthFrame)

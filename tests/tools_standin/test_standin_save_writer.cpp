@@ -1,6 +1,7 @@
 // The stand-in's save writer writes no game whose hero holds other item places than hiring gives
-// its type, or an item its place does not take: the generator ends naming the file and why, and
-// no file of that name is left. The same game unchanged is written.
+// its type, or an item its place does not take, nor one in which the human has met a wizard whose
+// first meeting is not marked: the generator ends naming the file and why, and no file of that name
+// is left. The same game unchanged is written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +33,14 @@ void Ring_And_Sword_Swapped(void)
     hero.Items[2] = sword;
 }
 
+// Wizard 1 met, its meeting unmarked: at the end of the turn it would greet the human as at a
+// first meeting.
+void Met_Without_A_First_Meeting(void)
+{
+    _players[HUMAN_PLAYER_IDX].Dipl_Contacted[1] = 1;
+    _players[HUMAN_PLAYER_IDX].Dipl_First_Contact[1] = 0;
+}
+
 void Write(const std::string &folder, const char *file_name, void (*fixture)(void))
 {
     Start_Saved_Games(RULES_FOLDER);
@@ -40,7 +49,7 @@ void Write(const std::string &folder, const char *file_name, void (*fixture)(voi
 
 }  // namespace
 
-TEST(StandinSaveWriter, RefusesAHeroWhosePlacesOrItemsDoNotFit)
+TEST(StandinSaveWriter, RefusesAHeroWhoseItemsDoNotFitAndAnUnmarkedFirstMeeting)
 {
     ASSERT_TRUE(std::filesystem::exists(std::string(RULES_FOLDER) + "/BUILDDAT.LBX")) << RULES_FOLDER;
     Test_Temp_Dir folder;
@@ -55,6 +64,9 @@ TEST(StandinSaveWriter, RefusesAHeroWhosePlacesOrItemsDoNotFit)
         {"the ring in the weapon's place", Ring_And_Sword_Swapped,
          "tolva_standin: BAD\\.GAM refused: player 0 hero slot 0 holds item [0-9]+ \\(\"Haste Ring\", class [0-9]+\\) "
          "in place 0 of kind [12], which does not take it"},
+        {"a wizard met without its first meeting", Met_Without_A_First_Meeting,
+         "tolva_standin: BAD\\.GAM refused: the human has met [A-Z][a-z]+ \\(player 1\\), whose first meeting is "
+         "not marked"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);

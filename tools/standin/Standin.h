@@ -58,6 +58,27 @@ struct Standin_Frame {
     // Copies every pixel of from with its corner at (x, y); what falls outside this frame is left out.
     void Put(int x, int y, const Standin_Frame &from);
 };
+// The battle prints the red and the blue side's names in four colours of their banners, 33-36 and
+// 66-69, which the battle panel's colours make light and which stay light after the battle: the
+// overland does not load the game's colours again. So that a battle changes nothing outside it, no
+// picture draws in them: the encoders below refuse one that does.
+constexpr int STANDIN_NAME_BAND_COLOURS = 4;
+constexpr int STANDIN_RED_NAME_BAND = 33;
+constexpr int STANDIN_BLUE_NAME_BAND = 66;
+constexpr bool Standin_In_Name_Band(int colour)
+{
+    for (int first : {STANDIN_RED_NAME_BAND, STANDIN_BLUE_NAME_BAND})
+        if (colour >= first && colour < first + STANDIN_NAME_BAND_COLOURS) return true;
+    return false;
+}
+// A colour counted out for one of a row of things: the colour, or for one in a name band the colour
+// below the band, a darker shade of its ramp under which white reads.
+constexpr uint8_t Standin_Clear_Of_Name_Bands(int colour)
+{
+    for (int first : {STANDIN_RED_NAME_BAND, STANDIN_BLUE_NAME_BAND})
+        if (colour >= first && colour < first + STANDIN_NAME_BAND_COLOURS) return (uint8_t)(first - 1);
+    return (uint8_t)colour;
+}
 // The animation form of an archive picture: 18-byte header, u32 frame offsets, then frames of
 // column records (plain runs over the non-zero pixels).
 Bytes Standin_Picture(const std::vector<Standin_Frame> &frames, uint16_t loop_frame = 0, bool whole_frames = true);
@@ -223,5 +244,6 @@ void Write_Saved_Games(const std::string &folder);
 void Start_Saved_Games(const std::string &rules_folder);
 // Writes file_name into folder: the game at the start of the human's turn, then what fixture
 // changes. A game the game's own checks refuse (a hero's item places or items, the saved-game
-// image, a load and save) is not written: the generator ends naming the file and why.
+// image, a load and save), or one in which the human has met a wizard whose first meeting is not
+// marked, is not written: the generator ends naming the file and why.
 void Write_Saved_Game(const std::string &folder, const char *file_name, int16_t turn, void (*fixture)(void) = nullptr);

@@ -89,7 +89,7 @@ void Write_BACKGRND_LBX(const std::string &folder)
         entries[18] = Standin_Picture({mirror});
     }
     // The red button: wide enough for "Dismiss" and "Accept", whose labels are centred 25 pixels in.
-    entries[24] = Standin_Word_Button(50, 14, 36, "", 3);
+    entries[24] = Standin_Word_Button(50, 14, 37, "", 3);
     {
         // The lair box: its top is drawn clipped to the rows the text needs, so it is a whole box of
         // 200 rows with an opaque dark body; a bottom (26 with Yes and No, 27 without) closes it.

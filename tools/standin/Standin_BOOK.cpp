@@ -57,7 +57,7 @@ void Write_SPECFX_LBX(const std::string &folder)
                                    : entry == 45 ? "Lor"
                                    : entry == 46 ? "Rd"
                                                  : nullptr;
-                Standin_Frame frame = Standin_Label(30, 30, (uint8_t)(40 + 3 * (entry % 60)), 17,
+                Standin_Frame frame = Standin_Label(30, 30, Standin_Clear_Of_Name_Bands(40 + 3 * (entry % 60)), 17,
                                                     word != nullptr ? word : Standin_Numbered("F", entry), 15, 1);
                 frame.Fill_Rect(0, 29 - f % 30, 1, 29, 15);
                 frames.push_back(frame);

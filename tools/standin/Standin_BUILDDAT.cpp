@@ -7,8 +7,9 @@
 
 // 36 buildings of 52 bytes, each named as the rules name its number (world/Building_Data_Record.h);
 // the numbers they leave unnamed (4, 6, 9 and 11), which do nothing of their own, have names that
-// claim nothing. Each building from 6 on needs the one three places before it, so the table forms
-// three chains; 35 is the city walls.
+// claim nothing. A building needs the one before it in its line (the soldiers', the scholars', the
+// priests', the traders', the farmers', the shipwrights' and the craftsmen's); what every capital
+// starts with needs nothing, and the city walls need the garrison.
 namespace {
 
 // clang-format off
@@ -44,7 +45,35 @@ const char *Standin_Building_Name(int building)
     return building >= 0 && building < STANDIN_BUILDINGS ? Building_Names[building] : "";
 }
 int Standin_Building_Cost(int building) { return building < 3 ? 0 : 30 + building * 15; }
-int Standin_Building_Prerequisite(int building) { return (building >= 6 && building < 35) ? building - 3 : 0; }
+int Standin_Building_Prerequisite(int building)
+{
+    switch (building) {
+    case bt_Training_Yard: return bt_Garrison;
+    case bt_Building_9: return bt_Training_Yard;  // the Fencing Hall
+    case bt_War_Academy: return bt_Building_9;
+    case bt_Study_Hall: return bt_Building_6;  // the Scribe Hall
+    case bt_Lore_Hall: return bt_Study_Hall;
+    case bt_Seers_Tower:
+    case bt_Academy: return bt_Lore_Hall;
+    case bt_Mage_Guild: return bt_Academy;
+    case bt_Healers_Grove:
+    case bt_Temple: return bt_Shrine;
+    case bt_Great_Temple: return bt_Temple;
+    case bt_Sanctum: return bt_Great_Temple;
+    case bt_Counting_House: return bt_Market;
+    case bt_Trade_Guild: return bt_Counting_House;
+    case bt_Building_11:  // the Grain Loft
+    case bt_Farm_Market: return bt_Granary;
+    case bt_Boat_Builder:
+    case bt_Woodcraft_Guild: return bt_Sawmill;
+    case bt_Shipyard: return bt_Boat_Builder;
+    case bt_Harbour: return bt_Shipyard;
+    case bt_Weapon_Forge: return bt_Building_4;  // the Kiln
+    case bt_Machine_Works: return bt_Builders_Lodge;
+    case bt_Miners_Guild: return bt_Machine_Works;
+    default: return 0;
+    }
+}
 int Standin_Building_Upkeep(int building) { return building < 3 ? 0 : building / 12; }
 int Standin_Building_Second_Prerequisite(int building) { return building == bt_City_Walls ? bt_Garrison : 0; }
 int Standin_Building_Replaces(int building) { return building == bt_Great_Temple ? bt_Temple : -1; }

@@ -13,10 +13,11 @@
 // background, named in its corner), hills, mountains, river and ocean of fourteen frames, cloud,
 // rift and light; the road network of five frames, drawn exactly where the scene erases the road
 // cells not laid; buildings of ten frames sized to their footprint and marked with their number;
-// magic buildings, rubble, houses of three kinds, trees, rocks, walls, wards and the outpost
-// masks, each in its own colour with a word or letters where there is room. The ground's name and
-// the words of the hills, the river and the ocean print in the ink that stands out on their colour:
-// white stood at 1.0:1 to 3.1:1 on the light ones (the ground's red band, the pale blue river).
+// magic buildings, rubble, houses of three kinds, trees, rocks, walls (and the City Walls as a
+// product, named), wards and the outpost masks, each in its own colour with a word or letters where
+// there is room. The ground's name and the words of the hills, the river and the ocean print in the
+// ink that stands out on their colour: white stood at 1.0:1 to 3.1:1 on the light ones (the
+// ground's red band, the pale blue river).
 namespace {
 
 constexpr int W = 205;
@@ -193,7 +194,7 @@ void Write_CITYSCAP_LBX(const std::string &folder)
         } else if (entry == 91 || entry == 113) {
             picture = Strip(0, 12, 17, "Cloud", 1);
         } else if (entry == 92 || entry == 115) {
-            picture = Strip(0, 12, 36, "Rift", 1);
+            picture = Strip(0, 12, 37, "Rift", 1);
         } else if (entry == 93 || entry == 116) {
             picture = Strip(0, 12, 15, "", 1);
         } else if (entry == 7 || entry == 112) {
@@ -229,12 +230,14 @@ void Write_CITYSCAP_LBX(const std::string &folder)
             picture = House((entry - CSP_HOUSES) / 5, (entry - CSP_HOUSES) % 5);
         } else if (entry == CSP_CITY_WALLS) {
             picture = Band(19, "Walls", 10);
+        } else if (entry == CSP_CITY_WALLS_ITEM) {
+            picture = Building(1, 19, "Walls");
         } else if (entry == CSP_WALL_OF_FIRE) {
             picture = Band(37, "Wall of Fire", 10);
         } else if (entry == CSP_WALL_OF_DARKNESS) {
             picture = Band(1, "Wall of Darkness", 10);
         } else if (entry >= CSP_WARDS && entry < CSP_WARDS + 5) {
-            static const uint8_t colours[5] = {112, 12, 36, 15, 1};
+            static const uint8_t colours[5] = {112, 12, 37, 15, 1};
             static const char *const letters[5] = {"NW", "SW", "CW", "LW", "DW"};
             const uint8_t body = colours[entry - CSP_WARDS];
             picture = Packed({Standin_Label(20, 12, body, 8, letters[entry - CSP_WARDS], Standin_Ink_On(body), 1)});

@@ -31,7 +31,8 @@ void Write_Things(const std::string &folder, const std::string &name, int count,
 {
     Standin_Archive archive{name, {}, {}};
     for (int i = 0; i < count; ++i)
-        archive.Add(Standin_Thing(width, height, (uint8_t)(32 + (i * 7) % 180), prefix + std::to_string(i)));
+        archive.Add(
+            Standin_Thing(width, height, Standin_Clear_Of_Name_Bands(32 + (i * 7) % 180), prefix + std::to_string(i)));
     Standin_Write_Archive(folder, archive);
 }
 
@@ -148,7 +149,7 @@ void Write_ITEMS_LBX(const std::string &folder)
         } else if (i >= ITEM_SLOT_FIRST && i < ITEM_SLOT_FIRST + ITEM_SLOTS) {
             misc.Add(Standin_Picture({Item_Slot_Picture(i)}));
         } else {
-            misc.Add(Standin_Thing(16, 16, (uint8_t)(60 + 3 * i), Standin_Numbered("i", i)));
+            misc.Add(Standin_Thing(16, 16, Standin_Clear_Of_Name_Bands(60 + 3 * i), Standin_Numbered("i", i)));
         }
     }
     Standin_Write_Archive(folder, misc);
@@ -241,7 +242,8 @@ void Write_SPECIAL_LBX(const std::string &folder)
         } else if (entry == 43) {
             second.Add(Standin_Picture({Standin_Frame(122, 132, BOOK_PAGE)}));
         } else {
-            second.Add(Standin_Thing(18, 16, (uint8_t)(40 + 4 * entry), Standin_Numbered("s", entry)));
+            second.Add(
+                Standin_Thing(18, 16, Standin_Clear_Of_Name_Bands(40 + 4 * entry), Standin_Numbered("s", entry)));
         }
     }
     Standin_Write_Archive(folder, second);

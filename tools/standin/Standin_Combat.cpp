@@ -62,20 +62,19 @@ Bytes Animated_Thing(int width, int height, int frames, uint8_t body, const std:
 // dark shades of the built-in palette's red and yellow ramps, at 1.3:1 and 3.6:1 on the display's
 // near-black fill: the panel, whose colours the combat screen takes, carries them as the banner's
 // colour mixed with 40, 32, 24 and 16 per cent white (4.7:1 at least).
-constexpr int SIDE_NAME_BAND_COLOURS = 4;
 struct Side_Name_Band {
     int first;
     int banner;
 };
-constexpr Side_Name_Band RED_SIDE_NAME_BAND = {33, 2};
-constexpr Side_Name_Band BLUE_SIDE_NAME_BAND = {66, 1};
+constexpr Side_Name_Band RED_SIDE_NAME_BAND = {STANDIN_RED_NAME_BAND, 2};
+constexpr Side_Name_Band BLUE_SIDE_NAME_BAND = {STANDIN_BLUE_NAME_BAND, 1};
 
 Bytes With_Side_Name_Bands(const Bytes &panel)
 {
     const int first = RED_SIDE_NAME_BAND.first;
-    Bytes picture = Standin_With_Palette(panel, first, BLUE_SIDE_NAME_BAND.first + SIDE_NAME_BAND_COLOURS - first);
+    Bytes picture = Standin_With_Palette(panel, first, BLUE_SIDE_NAME_BAND.first + STANDIN_NAME_BAND_COLOURS - first);
     for (const Side_Name_Band &band : {RED_SIDE_NAME_BAND, BLUE_SIDE_NAME_BAND})
-        for (int k = 0; k < SIDE_NAME_BAND_COLOURS; ++k) {
+        for (int k = 0; k < STANDIN_NAME_BAND_COLOURS; ++k) {
             uint8_t tint[3];
             for (int c = 0; c < 3; ++c) {
                 const int full = PALETTE_BANNER_RGB[band.banner][c];
@@ -145,7 +144,8 @@ void Write_COMPIX_LBX(const std::string &folder)
             archive.Add(Standin_Picture({bar}));
         } else if (entry >= 29 && entry <= 40) {
             const std::string letter(1, entry <= 37 ? (char)('1' + entry - 29) : "wfs"[entry - 38]);
-            archive.Add(Standin_Thing(8, 7, (uint8_t)(entry <= 37 ? 60 + 2 * (entry - 29) : 138), letter));
+            archive.Add(
+                Standin_Thing(8, 7, entry <= 37 ? Standin_Clear_Of_Name_Bands(60 + 2 * (entry - 29)) : 138, letter));
         } else if (entry >= 42 && entry <= 55) {
             archive.Add(Standin_Thing(18, 16, (uint8_t)(100 + 6 * (entry - 42)), Standin_Numbered("e", entry - 42)));
         } else if (entry >= 56 && entry <= 58) {
@@ -165,11 +165,12 @@ void Write_COMPIX_LBX(const std::string &folder)
             archive.Add(
                 Standin_Thing(8, 7, (uint8_t)(140 + 2 * (entry - 61)), std::string(1, scan_letters[entry - 61])));
         } else {
-            archive.Add(Standin_Thing(16, 10, (uint8_t)(entry % 2 == 0 ? 60 : 66), std::to_string(entry)));
+            archive.Add(Standin_Thing(16, 10, (uint8_t)(entry % 2 == 0 ? 60 : 65), std::to_string(entry)));
         }
     }
-    archive.Add(Standin_Word_Button(62, 14, 34, "No"));
-    archive.Add(Standin_Word_Button(62, 14, 66, "Raze"));
+    // Dark words on a light red (4.9:1) and a pale blue (5.7:1).
+    archive.Add(Standin_Word_Button(62, 14, 41, "No"));
+    archive.Add(Standin_Word_Button(62, 14, 9, "Raze"));
     Standin_Write_Archive(folder, archive);
 }
 
@@ -181,7 +182,7 @@ void Write_CMBMAGIC_LBX(const std::string &folder)
     Standin_Archive archive{"CMBMAGIC", {}, {}};
     static const int tail[8][2] = {{1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     for (int kind = 0; kind < 15; ++kind) {
-        const uint8_t colour = (uint8_t)(20 + 12 * kind);
+        const uint8_t colour = Standin_Clear_Of_Name_Bands(20 + 12 * kind);
         for (int direction = 0; direction < 8; ++direction) {
             // Drawn 14 left of and 22 above the missile's point: the dot sits on the point.
             std::vector<Standin_Frame> frames;

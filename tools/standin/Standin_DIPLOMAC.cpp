@@ -92,7 +92,7 @@ Bytes Background(void)
 // Red (hate) to green (harmony) by band, with the side's letter and the band's number.
 Bytes Eye(int band, bool left)
 {
-    static const uint8_t colours[NUM_BANDS] = {32, 34, 36, 38, 40, 8, 42, 44, 46, 48, 50};
+    static const uint8_t colours[NUM_BANDS] = {32, 4, 37, 38, 40, 8, 42, 44, 46, 48, 50};
     std::string letters = Standin_Numbered(left ? "L" : "R", band);
     return Standin_Thing(22, 12, colours[band], letters);
 }

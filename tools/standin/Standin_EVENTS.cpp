@@ -85,7 +85,7 @@ void Write_EVENTS_LBX(const std::string &folder)
 {
     Standin_Archive archive{"EVENTS", {}, {}};
     for (int event = 0; event < NUM_EVENTS; ++event) {
-        archive.Add(Standin_Thing(60, 44, (uint8_t)(40 + event * 9), Event_Words[event]));
+        archive.Add(Standin_Thing(60, 44, Standin_Clear_Of_Name_Bands(40 + event * 9), Event_Words[event]));
     }
     Standin_Write_Archive(folder, archive);
 }

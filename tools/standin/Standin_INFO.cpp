@@ -82,7 +82,7 @@ void Write_HALOFAM_LBX(const std::string &folder)
     for (int portrait = 0; portrait < NUM_PORTRAITS; ++portrait)
         archive.Add(Standin_Thing(32, 34, (uint8_t)(100 + 5 * portrait), Portrait_Word(portrait)));
     for (int race = 0; race < NUM_PORTRAITS; ++race)
-        archive.Add(Standin_Thing(14, 9, (uint8_t)(60 + race), races[race]));
+        archive.Add(Standin_Thing(14, 9, Standin_Clear_Of_Name_Bands(60 + race), races[race]));
     archive.Add(Standin_Thing(16, 16, 46, "Y"));
     archive.Add(Standin_Thing(8, 10, 123, "B"));
     archive.Add(Standin_Thing(16, 16, 201, "F"));
@@ -151,7 +151,8 @@ Bytes Combat_Effect(int entry)
 {
     std::vector<Standin_Frame> frames;
     for (int f = 0; f < 6; ++f) {
-        Standin_Frame frame = Standin_Label(28, 28, (uint8_t)(30 + entry), 1, std::to_string(entry), 15, 4);
+        Standin_Frame frame =
+            Standin_Label(28, 28, Standin_Clear_Of_Name_Bands(30 + entry), 1, std::to_string(entry), 15, 4);
         frame.Fill_Rect(2 + 4 * f, 25, 3 + 4 * f, 26, 15);
         frames.push_back(frame);
     }
@@ -183,7 +184,7 @@ void Write_MONSTER_LBX(const std::string &folder)
     static const char *const specials[4] = {"Cmp", "Hero", "Item", "Undd"};
     for (int entry = 0; entry < 48; ++entry) {
         const std::string word = entry < 44 ? _unit_type_names[NUM_SUMMONED_TYPE_FIRST + entry] : specials[entry - 44];
-        archive.Add(Labelled(60, 60, (uint8_t)(48 + 4 * (entry % 40)), word, 1));
+        archive.Add(Labelled(60, 60, Standin_Clear_Of_Name_Bands(48 + 4 * (entry % 40)), word, 1));
     }
     Standin_Write_Archive(folder, archive);
 }

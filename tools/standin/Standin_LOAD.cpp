@@ -34,7 +34,7 @@ void Write_LOAD_LBX(const std::string &folder)
     archive.Add(button(37, 8, "Save"));                          // 7 Save greyed
     archive.Add(Standin_Picture({Standin_Frame(8, 8, 9)}));      // 8
     archive.Add(Standin_Picture({Standin_Frame(258, 12, 30)}));  // 9 slot-name fill
-    archive.Add(Standin_Picture({Standin_Frame(260, 12, 36)}));  // 10 name marker
+    archive.Add(Standin_Picture({Standin_Frame(260, 12, 37)}));  // 10 name marker
 
     Standin_Frame settings_background(320, 200, 21);
     settings_background.Fill_Rect(25, 38, 180, 190, 27);

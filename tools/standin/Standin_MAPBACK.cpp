@@ -149,13 +149,13 @@ void Write_MAPBACK_LBX(const std::string &folder)
     }
     entries[71] = Standin_Thing(16, 14, 20, "Cv");
     entries[72] = Standin_Thing(16, 14, 146, "AT");
-    entries[73] = Standin_Thing(16, 14, 34, "Kp");
+    entries[73] = Standin_Thing(16, 14, 4, "Kp");
     entries[74] = Standin_Thing(16, 14, 22, "Dn");
-    entries[75] = Standin_Thing(16, 14, 66, "FT");
+    entries[75] = Standin_Thing(16, 14, 65, "FT");
     entries[77] = Small_Thing(32, "x", 3);
     // Gems are Ge: the m is five columns wide, and Gm reached the terrain letter.
     static const char *minerals[9] = {"Fe", "Co", "Ag", "Au", "Ge", "Mi", "Ad", "Qu", "Cr"};
-    static const uint8_t mineral_bodies[9] = {34, 19, 22, 66, 176, 148, 130, 194, 114};
+    static const uint8_t mineral_bodies[9] = {4, 19, 22, 65, 176, 148, 130, 194, 114};
     for (int m = 0; m < 9; ++m) entries[(size_t)(78 + m)] = Small_Thing(mineral_bodies[m], minerals[m], BOTTOM_LEFT);
     if (Marker_Width("WG") + Marker_Width("NS") - 1 > W) Standin_Fail("the wild game's mark covers the nightshade's");
     entries[90] = Small_Thing(80, "HL", 0, Marker_Width("WG"));

@@ -27,9 +27,23 @@ void Standin_Frame::Fill_Ellipse(int cx, int cy, int rx, int ry, uint8_t colour)
         }
 }
 
+namespace {
+
+void Check_Clear_Of_Name_Bands(const std::vector<Standin_Frame> &frames)
+{
+    for (const Standin_Frame &frame : frames)
+        for (uint8_t colour : frame.pixels)
+            if (Standin_In_Name_Band(colour))
+                Standin_Fail(Standin_Numbered("a picture drawn in colour ", colour) +
+                             ", one of the battle's side-name colours");
+}
+
+}  // namespace
+
 Bytes Standin_Picture(const std::vector<Standin_Frame> &frames, uint16_t loop_frame, bool whole_frames)
 {
     if (frames.empty()) Standin_Fail("picture without frames");
+    Check_Clear_Of_Name_Bands(frames);
     const Standin_Frame &first = frames[0];
     std::vector<Bytes> columns;
     for (const Standin_Frame &frame : frames) {
@@ -46,6 +60,7 @@ Bytes Standin_Picture(const std::vector<Standin_Frame> &frames, uint16_t loop_fr
 Bytes Standin_Packed_Picture(const std::vector<Standin_Frame> &frames)
 {
     if (frames.empty()) Standin_Fail("picture without frames");
+    Check_Clear_Of_Name_Bands(frames);
     std::vector<Bytes> columns;
     for (const Standin_Frame &frame : frames) {
         if (frame.width != frames[0].width || frame.height != frames[0].height)

@@ -58,7 +58,7 @@ void Write_RELOAD_LBX(const std::string &folder)
     static const char *const sites[11] = {"Tower",  "Chaos", "Nature", "Sorcery", "Cave",  "Dungeon",
                                           "Temple", "Keep",  "Lair",   "Ruins",   "Fallen"};
     for (int site = 0; site < 11; ++site) {
-        const uint8_t body = (uint8_t)(60 + 9 * site);
+        const uint8_t body = Standin_Clear_Of_Name_Bands(60 + 9 * site);
         entries[(size_t)(9 + site)] = Labelled(50, 40, body, sites[site]);
     }
     constexpr uint8_t TREASURE_BODY = 14;

@@ -19,17 +19,24 @@ Standin_Frame Framed(int width, int height, uint8_t body, uint8_t border)
     return frame;
 }
 
-Bytes Button(uint8_t body, const char *word)
+// White words on a dark body, pressed on a darker one.
+Bytes Button(uint8_t body, uint8_t pressed, const char *word)
 {
     Standin_Frame up = Standin_Label(62, 14, body, 12, word, 15, 4);
-    Standin_Frame down = Standin_Label(62, 14, (uint8_t)(body + 2), 15, word, 15, 4);
+    Standin_Frame down = Standin_Label(62, 14, pressed, 15, word, 15, 4);
     return Standin_Picture({up, down});
 }
 
-// A list row: a dark body under the list's white text, a lighter dark one under the pointer.
+// The rows of a list, one after another: five dark magentas.
+constexpr uint8_t FIRST_ROW_BODY = 192;
+
+// A list row: a dark body under the list's white text, a dark blue one under the pointer, on which
+// the pointed row's gold words stand at 5.7:1 (on a dark purple they stood at 4.4:1).
+constexpr uint8_t POINTED_ROW_BODY = 146;
+
 Bytes Row(int width, uint8_t body)
 {
-    return Standin_Picture({Standin_Frame(width, 12, body), Standin_Frame(width, 12, 44)});
+    return Standin_Picture({Standin_Frame(width, 12, body), Standin_Frame(width, 12, POINTED_ROW_BODY)});
 }
 
 constexpr int SCROLL_PIECE = 10;
@@ -67,8 +74,9 @@ void Write_RESOURCE_LBX(const std::string &folder)
     entries[0] = Standin_Picture({Framed(186, 120, 17, 12)});
     entries[1] = Standin_Picture({Framed(186, 30, 17, 12)});
     entries[2] = Standin_Picture({Standin_Frame(8, 8, 27)});
-    entries[3] = Button(66, "Yes");
-    entries[4] = Button(34, "No");
+    // An olive and a dark red, each 7.9:1 at least under its white word.
+    entries[3] = Button(65, 64, "Yes");
+    entries[4] = Button(4, 32, "No");
     entries[5] = Standin_Picture({Standin_Frame(8, 200, 20)});
     entries[6] = Standin_Picture({Standin_Frame(8, 8, 21)});
     entries[7] = Standin_Picture({Framed(320, 18, 17, 20)});
@@ -77,9 +85,9 @@ void Write_RESOURCE_LBX(const std::string &folder)
     entries[10] = Standin_Picture({Standin_Frame(8, 8, 21)});
     entries[11] = Standin_Picture({Standin_Frame(10, 200, 23)});
     for (int i = 0; i < 5; ++i) {
-        entries[12 + i] = Row(300, (uint8_t)(32 + i));
+        entries[12 + i] = Row(300, (uint8_t)(FIRST_ROW_BODY + i));
         entries[17 + i] = Standin_Picture({Standin_Frame(4, 4, 24)});
-        entries[22 + i] = Row(SELECTION_RIGHT_BORDER, (uint8_t)(32 + i));
+        entries[22 + i] = Row(SELECTION_RIGHT_BORDER, (uint8_t)(FIRST_ROW_BODY + i));
         entries[27 + i] = Standin_Picture({Standin_Frame(4, 4, 24)});
     }
     entries[32] = Scroll_Arrow(true);

@@ -120,7 +120,7 @@ void Write_SCROLL_LBX(const std::string &folder)
     }
     archive.Add(Standin_Picture(unroll));
     archive.Add(Standin_Thing(40, 20, 60, "S3"));
-    archive.Add(Standin_Thing(40, 20, 66, "S4"));
+    archive.Add(Standin_Thing(40, 20, 65, "S4"));
     Standin_Frame paper(200, 143, PAPER);
     paper.Fill_Rect(0, 0, 199, 1, REPORT_EDGE);
     paper.Fill_Rect(0, 141, 199, 142, REPORT_EDGE);

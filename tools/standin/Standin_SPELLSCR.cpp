@@ -103,7 +103,7 @@ void Write_SPELLSCR_LBX(const std::string &folder)
         for (int f = 0; f < 16; ++f) {
             Standin_Frame frame(320, 200);
             int top = 20 + 7 * f;
-            frame.Fill_Rect(60, top, 259, top + 9, (uint8_t)(46 + 10 * (k - 67)));
+            frame.Fill_Rect(60, top, 259, top + 9, Standin_Clear_Of_Name_Bands(46 + 10 * (k - 67)));
             Standin_Print(frame, 64, top + 1, Standin_Numbered("Mastery ", k - 66), 1, 15);
             frames.push_back(frame);
         }

@@ -4,8 +4,9 @@
 // with an outpost, or an enchanted hamlet, of a computer wizard's in sight), TWENTY_CITIES.GAM and
 // TWENTY_CITIES_TURN0.GAM (twenty cities of the human's and a settler), PER_TURN_ENCHANTMENTS.GAM
 // and COMBAT_CASTING.GAM (a battle to cast in). All are composed in the world records from the
-// description below and checked with the program's own saved-game checks, and every hero with the
-// item places hiring gives its type and the Items screen's fit rule, before they are written.
+// description below and checked with the program's own saved-game checks, every hero with the
+// item places hiring gives its type and the Items screen's fit rule, and every wizard the human has
+// met with its first meeting marked, before they are written.
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,12 @@
 #include "worldgen/Movement_Cost_Maps.h"
 
 namespace {
+
+// The stages of the human's first meeting with a wizard: not met, met with the greeting due at the
+// end of the turn, greeted.
+constexpr uint8_t FIRST_CONTACT_NONE = 0;
+constexpr uint8_t FIRST_CONTACT_MET = 1;
+constexpr uint8_t FIRST_CONTACT_GREETED = 2;
 
 struct Standin_City {
     const char *name;
@@ -182,6 +189,9 @@ void Make_Players(int16_t turn)
         for (int j = 0; j < NUM_STANDIN_WIZARDS; j++) {
             player.Dipl_Contacted[j] = (j == p || turn > 10) ? 1 : 0;
             player.peace_duration[j] = 0;
+            // Met turns ago: the end of the turn of the meeting marked it and greeted.
+            if (p == HUMAN_PLAYER_IDX && j != p && player.Dipl_Contacted[j] == 1)
+                player.Dipl_First_Contact[j] = FIRST_CONTACT_GREETED;
         }
         player.Personality = (int16_t)(p + 1);
         player.Objective = (int16_t)p;
@@ -549,6 +559,9 @@ void Add_Twenty_Cities_Fixture(void)
     Settle_Cities();
     _players[0].Dipl_Contacted[VESSA] = 1;
     _players[VESSA].Dipl_Contacted[0] = 1;
+    // Met on turn 0 at the latest: the greeting is due at the end of the turn unless given before.
+    if (_players[0].Dipl_First_Contact[VESSA] == FIRST_CONTACT_NONE)
+        _players[0].Dipl_First_Contact[VESSA] = FIRST_CONTACT_MET;
     for (int16_t i = 0; i < _units; i++) {
         Unit_Record &unit = _UNITS[i];
         if (unit.owner_idx != 0) continue;
@@ -651,6 +664,22 @@ void Make_Combat_Casting_Fixture(void)
     human.Skill_Left = human.Nominal_Skill;
 }
 
+// Whether every wizard the human has met has its first meeting marked, as the end of the turn of the
+// meeting marks it: a wizard left unmarked greets the human at this turn's end as at a first meeting,
+// although the Magic screen lists it as met. why names the first that has not.
+bool First_Contacts_Check(char *why, int why_size)
+{
+    const Player_Record &human = _players[HUMAN_PLAYER_IDX];
+    for (int16_t p = 0; p < _num_players && p < NUM_PLAYERS; p++) {
+        if (p == HUMAN_PLAYER_IDX || human.Dipl_Contacted[p] != 1 || human.Dipl_First_Contact[p] != FIRST_CONTACT_NONE)
+            continue;
+        snprintf(why, (size_t)why_size, "the human has met %.*s (player %d), whose first meeting is not marked",
+                 (int)sizeof _players[p].name, _players[p].name, p);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Write_Saved_Game(const std::string &folder, const char *file_name, int16_t turn, void (*fixture)(void))
@@ -682,6 +711,7 @@ void Write_Saved_Game(const std::string &folder, const char *file_name, int16_t 
                 Standin_Fail(std::string(file_name) + " refused: " + why);
         }
     }
+    if (!First_Contacts_Check(why, (int)sizeof(why))) Standin_Fail(std::string(file_name) + " refused: " + why);
     Bytes image(SAVE_GAM_SIZE);
     Save_Game_Write_Image(image.data());
     if (!Save_Game_Check_Image(image.data(), image.size(), why, (int)sizeof(why))) {

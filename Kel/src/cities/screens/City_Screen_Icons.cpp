@@ -3,6 +3,7 @@
 #include "Animation.h"
 #include "Picture_Fit.h"
 #include "Pictures.h"
+#include "cities/screens/Cityscape_Pictures.h"
 #include "shell/Graphics_Cache.h"
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
@@ -22,7 +23,6 @@ constexpr int16_t BLDG_TRADE_GOODS = 1;
 constexpr int16_t BLDG_HOUSING = 2;
 constexpr int CITYSCAP_TRADE_GOODS = 41;
 constexpr int CITYSCAP_HOUSES = 42;  // one per housing style
-constexpr int CITYSCAP_CITY_WALLS = 114;
 
 // The picture a city shows for a building: trade goods, the race's houses, the walls, or the
 // building's own; nullptr when there is none.
@@ -37,7 +37,7 @@ uint8_t *City_Building_Picture(int16_t city_idx, int16_t bldg_idx)
         if (house_kind < 0 || house_kind > 2) house_kind = 0;
         return gfx_cityscap_seg[CITYSCAP_HOUSES + house_kind];
     }
-    if (bldg_idx == BLDG_CITY_WALLS) return gfx_cityscap_seg[CITYSCAP_CITY_WALLS];
+    if (bldg_idx == BLDG_CITY_WALLS) return gfx_cityscap_seg[CSP_CITY_WALLS_ITEM];
     if (bldg_idx > BLDG_HOUSING && bldg_idx < BLDG_CITY_WALLS) return bldg_picts_seg[bldg_idx];
     return nullptr;
 }

@@ -30,6 +30,7 @@ constexpr int16_t CSP_INSPIRATIONS      = 100;
 constexpr int16_t CSP_PROSPERITY        = 101;  // also Consecration
 constexpr int16_t CSP_CONSECRATION      = 101;
 constexpr int16_t CSP_RUBBLE            = 105;  // one per footprint class
+constexpr int16_t CSP_CITY_WALLS_ITEM   = 114;  // the walls as a product and a finished building
 // clang-format on
 
 // The landscape of each plane.
