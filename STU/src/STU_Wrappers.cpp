@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-uint32_t stack_garbage_state = 0x5354524Bu;
+uint32_t stack_garbage_state = STACK_GARBAGE_START;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <sys/types.h>
 
+// The substitute values' generator: a state the program starts with and every draw steps.
+constexpr uint32_t STACK_GARBAGE_START = 0x5354524Bu;
 extern uint32_t stack_garbage_state;
 
 int16_t Stack_Garbage(void);

@@ -3,7 +3,7 @@
 #include "player/Treasury.h"
 #include "world/Player_Record.h"
 
-int16_t m_alchemy_conversion_direction = 1;
+int16_t m_alchemy_conversion_direction = ALCHEMY_FIRST_DIRECTION;
 
 int16_t Alchemy_Amount(int16_t source, int16_t bar)
 {

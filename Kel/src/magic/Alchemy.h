@@ -7,7 +7,8 @@ constexpr int16_t ALCHEMY_BAR_START = 3;
 constexpr int16_t ALCHEMY_BAR_END = 53;
 constexpr int16_t ALCHEMY_AMOUNT_MAX = 999;
 
-// 1 gold to mana, 0 mana to gold; kept between openings.
+// 1 gold to mana, 0 mana to gold; kept between openings, gold to mana at the first.
+constexpr int16_t ALCHEMY_FIRST_DIRECTION = 1;
 extern int16_t m_alchemy_conversion_direction;
 
 // What the bar at bar (3 nothing .. 53 all) takes of a reserve of source, at most 999; computed
