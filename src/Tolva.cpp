@@ -32,8 +32,8 @@
 #include "overland/Intro_And_Credits.h"
 #include "random.h"
 #include "shell/Screen_Control.h"
+#include "shell/Run_State.h"
 #include "shell/Screen_Loop.h"
-#include "turn/Next_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Game_Settings.h"
 #include "world/LOADER.h"
@@ -175,12 +175,12 @@ void Unattended_Wait(int waiting)
     wait_for_input_unattended_frames = unattended ? (int16_t)HEADLESS_UNATTENDED_FRAMES : 0;
 }
 
-// A recording or a playback starts its game from the recording's seed: the generator, and what the
-// world turns draw from, as at the program's start, however long the program has run before.
+// A recording or a playback starts its game from the recording's seed and from what the program
+// holds at its start, however long it has run before (a demo after a game).
 void Replay_Set_Seed(uint32_t seed)
 {
+    Game_Reset_Run_State();
     Set_Random_Seed(seed);
-    RNG_AI_Turn_Seed = RNG_AI_TURN_SEED_START;
 }
 
 // What a saved game of the game in play would hold, as a SHA-256 digest; "none" before the world
