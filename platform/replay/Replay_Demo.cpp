@@ -5,6 +5,9 @@
 using namespace replay;
 
 namespace {
+// Whether the idle timer runs, apart from its start: a clock may read 0 when it is started (the
+// simulated clock before the program's first wait).
+bool m_demo_idle_started = false;
 uint64_t m_demo_idle_start = 0;
 }  // namespace
 
@@ -16,12 +19,16 @@ int Platform_Demo_Start(void)
     return Platform_Replay_Start(DEMO_FILE_NAME);
 }
 
-void Platform_Demo_Reset_Idle_Timer(void) { m_demo_idle_start = Now(); }
+void Platform_Demo_Reset_Idle_Timer(void)
+{
+    m_demo_idle_start = Now();
+    m_demo_idle_started = true;
+}
 
 int Platform_Demo_Idle_Expired(uint64_t milliseconds)
 {
-    if (m_demo_idle_start == 0) {
-        m_demo_idle_start = Now();
+    if (!m_demo_idle_started) {
+        Platform_Demo_Reset_Idle_Timer();
         return 0;
     }
     return Now() - m_demo_idle_start >= milliseconds ? 1 : 0;

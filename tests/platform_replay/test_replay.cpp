@@ -1783,6 +1783,12 @@ TEST(Demo, IdleTimerStartsOnFirstAskAndExpires)
     EXPECT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 1);
     Platform_Demo_Reset_Idle_Timer();
     EXPECT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 0);
+    // Started when the clock read 0 (the simulated clock before the program's first wait): it runs
+    // from there, never started again by the first ask.
+    m_now = 0;
+    Platform_Demo_Reset_Idle_Timer();
+    m_now = DEMO_IDLE_MS;
+    EXPECT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 1);
     Test_Temp_Dir dir;
     std::string cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# A recording holds all that moved its game, and its replay is the same game: a perfect match whose
+# continue game is byte for byte the recording's. Scripted runs through world turns whose audiences
+# end by themselves while the script waits, a battle fought by clicks and keys, a new game of three
+# turns, a click on Quit, and a demo the main menu starts after a game of the same run. A replay on
+# another game does not match, said where the games part, and stops there; a demo the menu starts
+# after a replay leaves the replay's verdict its own.
+source "$(dirname "$0")/lib.sh"
+use_standin_data
+SCENARIOS="$TOLVA_SOURCE_DIR/tests/scenarios"
+
+# The wizards the human has met in the turn-40 game with the capital's units, their first meetings
+# not yet marked: they ask for audiences at the end of the turn.
+MET_ANEW="$E2E_TMP/met_anew.gam"
+python3 - "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "$MET_ANEW" <<'PY'
+import sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for k in range(1, 6):
+    if save[save_layout.PLAYERS + save_layout.PLAYER_CONTACTED + k] == 1:
+        save[save_layout.PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] = 0
+open(sys.argv[2], "wb").write(save)
+PY
+
+# A fresh user folder holding GAME as its continue game (and SLOT1 as its first slot, when given).
+fresh_user() {
+  rm -rf "$USER_DIR"
+  mkdir -p "$USER_DIR"
+  cp "$1" "$USER_DIR/SAVE9.GAM"
+  if [ -n "${2:-}" ]; then cp "$2" "$USER_DIR/SAVE1.GAM"; fi
+}
+# Leaves the main screen through the load screen's Quit, which writes the continue game, and the
+# main menu by its key.
+LEAVE=("wait_screen Main_Screen 20s" "wait 3f" "key g" "wait_screen Load_Screen 5s" "wait 5f" "click 60 177"
+  "wait_screen Main_Menu_Screen 5s" "wait 5f" "key q")
+# The turn-40 game's two ends of turn, every unit done; the script waits through each world turn.
+TWO_TURNS=$(awk '/^wait_turn/{n++} /^#/{next} {print} n==2{exit}' "$SCENARIOS/world_turns_unattended.txt")
+
+# Records NAME (its scenario $E2E_TMP/NAME.txt) with the given options, then replays it with them on
+# the same games: a perfect match, and the continue game the recording's.
+same_game() {
+  local name=$1 game=$2 slot1=$3
+  shift 3
+  fresh_user "$game" "$slot1"
+  run_tolva ZOLAN --headless "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
+  expect_rc 0
+  expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
+  cp "$LOG" "$E2E_TMP/$name.record.log"
+  cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/$name.GAM"
+  fresh_user "$game" "$slot1"
+  run_tolva ZOLAN --headless "$@" --replay "$E2E_TMP/$name.kpz"
+  [ "$RC" -eq 0 ] || fail "$name: the replay ended with exit code $RC: $(cat "$ERR")"
+  grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
+    fail "$name: the replay was not a perfect match"
+  cmp -s "$E2E_TMP/$name.GAM" "$USER_DIR/SAVE9.GAM" || fail "$name: the replay's continue game is not the recording's"
+}
+
+printf '%s\n' "$TWO_TURNS" "${LEAVE[@]}" > "$E2E_TMP/turns.txt"
+same_game turns "$MET_ANEW" "" --load "$MET_ANEW"
+expect_in_file "$E2E_TMP/turns.record.log" "[DIPLOMACY] audience with player"
+expect_in_file "$E2E_TMP/turns-RECORD.log" "the world turn ended, turn 42 begins"
+pass "a scripted recording through world turns whose audiences end by themselves replays as its game"
+
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key s" \
+  "wait 10f" "click 90 37" "wait 30f" "key a" "${LEAVE[@]}" > "$E2E_TMP/battle.txt"
+same_game battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue
+expect_in_file "$E2E_TMP/battle-RECORD.log" "a battle ended, player 0 against 5"
+pass "a battle fought by clicks and keys replays as its game"
+
+{
+  grep -v '^#' "$SCENARIOS/new_game_preset.txt" | sed '/^wait_screen Main_Screen/,$d'
+  for turn in 1 2 3; do
+    printf '%s\n' "wait_screen Main_Screen 60s" "wait 10f" "enter" "wait 10f"
+    for _ in 1 2 3 4 5 6; do printf '%s\n' "key d" "wait 2f"; done
+    printf '%s\n' "next_turn" "wait 5f" "key y" "wait_turn $turn 60s"
+  done
+  printf '%s\n' "${LEAVE[@]}"
+} > "$E2E_TMP/new_game.txt"
+same_game new_game "$TOLVA_DATA_DIR/SAVE9.GAM" ""
+expect_in_file "$E2E_TMP/new_game-RECORD.log" "the world turn ended, turn 3 begins"
+pass "a new game of three turns replays as its game"
+
+# The click on the main menu's Quit, held by the script as a press is: the replay holds it as long.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "click 160 192" "wait 20f" > "$E2E_TMP/quit.txt"
+same_game quit "$TOLVA_DATA_DIR/SAVE9.GAM" ""
+expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
+pass "a scripted click on Quit replays as recorded"
+
+# Another continue game: no match where it is loaded, said there, the playback stopped at once.
+fresh_user "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
+run_tolva ZOLAN --headless --load "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" --replay "$E2E_TMP/turns.kpz"
+expect_rc 1
+expect_not_in_file "$LOG" "PERFECT MATCH"
+expect_in_file "$ERR" "Tolva: replay $E2E_TMP/turns.kpz does not match its recording: at frame 0, \"a game loaded\", the game differs from the recording's"
+grep -Eq "REPLAY: playback stopped at frame 0 / [0-9]+" "$LOG" || fail "the playback went on past the parting"
+pass "a replay on another continue game does not match, said where the games part"
+
+# The demo: the turn-40 game from the load screen's first slot, two world turns, and out. Played
+# by the menu after a game of the same run whose world turns came first, it is still its game.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 5f" "key l" "wait_screen Load_Screen 5s" "wait 3f" \
+  "click 100 50" "wait 5f" "click 100 177" "$TWO_TURNS" "${LEAVE[@]}" > "$E2E_TMP/demo.txt"
+DEMO_DIR="$E2E_TMP/demo"
+mkdir -p "$DEMO_DIR"
+fresh_user "$MET_ANEW" "$MET_ANEW"
+run_tolva ZOLAN --headless --record "$DEMO_DIR/DEMO.KPZ" --scenario "$E2E_TMP/demo.txt"
+expect_rc 0
+cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/demo.GAM"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 5f" "key c" "$TWO_TURNS" "wait_screen Main_Screen 20s" "wait 3f" \
+  "key g" "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 40s" \
+  "wait 40s" > "$E2E_TMP/game_then_demo.txt"
+fresh_user "$MET_ANEW" "$MET_ANEW"
+(cd "$DEMO_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/game_then_demo.txt" && echo "$RC" > "$E2E_TMP/rc")
+[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run of a game and the demo ended with exit code $(cat "$E2E_TMP/rc")"
+expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
+expect_in_file "$LOG" "=== PERFECT MATCH: "
+cmp -s "$E2E_TMP/demo.GAM" "$USER_DIR/SAVE9.GAM" || fail "the demo after a game left another continue game"
+pass "a demo after a game in the same run replays as its game"
+
+# The demo's recording played on another first slot: no match at its load.
+fresh_user "$MET_ANEW" "$TOLVA_DATA_DIR/fixtures/PER_TURN_ENCHANTMENTS.GAM"
+(cd "$DEMO_DIR" && run_tolva ZOLAN --headless --replay DEMO.KPZ && echo "$RC" > "$E2E_TMP/rc") || true
+grep -Eq '^Tolva: replay DEMO.KPZ does not match its recording: at frame [0-9]+, "a game loaded", the game differs' "$ERR" ||
+  fail "the replay on another first slot was not said to part where it is loaded: $(cat "$ERR")"
+pass "a replay that loads another saved game does not match"
+
+# A replay of 600 passes idle on the main menu, longer than the demo's idle time, in a folder whose
+# DEMO.KPZ has no log to be compared with: the menu starts the demo once the replay has played,
+# and the run's verdict is the replay's, a match.
+IDLE_DIR="$E2E_TMP/idle"
+mkdir -p "$IDLE_DIR"
+cp "$DEMO_DIR/DEMO.KPZ" "$IDLE_DIR/DEMO.KPZ"
+python3 - "$IDLE_DIR/idle.rpl" "$IDLE_DIR/idle-RECORD.log" <<'PY'
+import sys
+frames = 600
+with open(sys.argv[1], "w") as f:
+    f.write("# Tolva Replay v2\n# random_seed=7\n# screen_scale=3\n# scale_mode=integer\n# aspect_ratio=16:10\n")
+    f.write("# frame_count=%-10u\n" % frames)
+    f.write("# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n")
+    for i in range(frames):
+        f.write("%d,%d,110,160,100,0,0,0\n" % (i, i * 110))
+with open(sys.argv[2], "w") as f:
+    f.write("# Tolva Replay Log\n#\n")
+    f.write("idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n" % (0, 0, 160, 100, 0, 0, 0, 110))
+    f.write("REC  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n"
+            % (0, frames - 1, 160, 100, 0, 0, frames))
+PY
+(cd "$IDLE_DIR" && run_tolva ZOLAN --headless --replay idle.rpl && echo "$RC" > "$E2E_TMP/rc") || true
+[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "a matching replay followed by the demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
+expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
+expect_not_in_file "$ERR" "Tolva: replay"
+pass "a demo the menu starts after a replay leaves the replay's verdict its own"
