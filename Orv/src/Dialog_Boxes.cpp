@@ -202,6 +202,7 @@ int16_t Confirmation_Box(const char *text)
     int16_t answer = -1;
     int16_t frames = 0;
     while (answer < 0) {
+        Mark_Time();
         int16_t input = Get_Input();
         // With the loop's cancel switched on, -1 is a cancel (Esc or the right button), not a
         // right click on the Yes field: it answers No.
@@ -217,6 +218,7 @@ int16_t Confirmation_Box(const char *text)
         } else {
             Confirmation_Box_Draw();
             PageFlip_FX();
+            Release_Time(1);
         }
         // Nobody answers an unattended run: it says No.
         if (answer < 0 && (Platform_Quit_Requested() || Input_Unattended_Frame_Done(&frames))) answer = 0;
@@ -408,6 +410,7 @@ int16_t Selection_Box(int16_t rows, const char *const *list, int16_t scroll_colu
     bool made = false;
     int16_t scroll = scroll_column != 0 ? W(11) : (int16_t)0;
     while (answer == -2) {
+        Mark_Time();
         int16_t input = Get_Input();
         if (made && input > 0) {
             if (input == screen_field) {
@@ -448,6 +451,7 @@ int16_t Selection_Box(int16_t rows, const char *const *list, int16_t scroll_colu
         screen_field = Add_Hidden_Field(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, escape, -1);
         made = true;
         PageFlip_FX();
+        Release_Time(1);
     }
     Deactivate_Auto_Function();
     Restore_Alias_Colors();

@@ -679,32 +679,27 @@ void Invoke_Auto_Function(void)
 
 void Call_Auto_Function(void)
 {
-    if (m_auto_function_active && m_auto_function != nullptr) {
-        Mark_Time();
+    Mark_Time();
+    const bool active = m_auto_function_active && m_auto_function != nullptr;
+    if (active) {
         Set_Page_Off();
         m_auto_function();
-        Apply_Palette();
-        Toggle_Pages();
-        Release_Time(auto_function_delay);
-    } else {
-        Apply_Palette();
-        Toggle_Pages();
     }
+    Apply_Palette();
+    Toggle_Pages();
+    Release_Time(active ? auto_function_delay : (int16_t)1);
 }
 
 void Quick_Call_Auto_Function(void)
 {
+    Mark_Time();
     if (m_auto_function_active && m_auto_function != nullptr) {
-        Mark_Time();
         Set_Page_Off();
         m_auto_function();
-        Apply_Palette();
-        Toggle_Pages();
-        Release_Time(1);
-    } else {
-        Apply_Palette();
-        Toggle_Pages();
     }
+    Apply_Palette();
+    Toggle_Pages();
+    Release_Time(1);
 }
 
 void Reset_String_Field_Cursor(void) { m_string_cursor_stage = 0; }

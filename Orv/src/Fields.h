@@ -126,6 +126,10 @@ void Restore_Auto_Function(void);
 void Deactivate_Auto_Function(void);
 int16_t Auto_Function_Active(void);
 void Invoke_Auto_Function(void);
+// One frame of a loop that waits for the player (a held button, any input): the draw function
+// when one is on, the palette, the page shown, then the frame's ticks waited out, the draw
+// function's delay (Quick_: 1), or 1 with none on. Each such pass is an event pass: one that did
+// not wait would spin.
 void Call_Auto_Function(void);
 void Quick_Call_Auto_Function(void);
 

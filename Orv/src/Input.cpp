@@ -660,6 +660,14 @@ void Reset_Wait_For_Input(void)
     Mouse_Clear_Buffers();
 }
 
+void Wait_For_Button_Release(void)
+{
+    while (Mouse_Button() != 0) {
+        Mark_Time();
+        Release_Time(1);
+    }
+}
+
 int16_t Wait_For_Input(void)
 {
     Reset_Wait_For_Input();

@@ -25,6 +25,8 @@ int16_t Scan_Field(void);
 int16_t Scan_Input(void);
 int16_t Wait_For_Input(void);
 void Reset_Wait_For_Input(void);
+// Waits until no mouse button is held, a tick a pass: each look at the button is an event pass.
+void Wait_For_Button_Release(void);
 void Set_Input_Delay(int16_t n);
 void Toggle_Pages(void);
 void Toggle_Pages_No_Draw_Fields(void);

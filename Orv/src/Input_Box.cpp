@@ -77,8 +77,10 @@ int16_t Edit_Field(int16_t index, bool popup)
 {
     Field_Record &field = p_fields[index];
     Hw_Textinput_Start();
-    while (Mouse_Button() != 0) {
-        if (!popup) Call_Auto_Function();
+    if (popup) {
+        Wait_For_Button_Release();
+    } else {
+        while (Mouse_Button() != 0) Call_Auto_Function();
     }
     Mouse_Clear_Buffers();
     Set_Font_Style(field.font_style, field.normal_color, field.highlight_color, 0);
@@ -137,10 +139,7 @@ int16_t Edit_Field(int16_t index, bool popup)
     }
     Hw_Textinput_Stop();
     write_back();
-    if (clicked) {
-        while (Mouse_Button() != 0) {
-        }
-    }
+    if (clicked) Wait_For_Button_Release();
     if (!popup) {
         Restore_Mouse_On_Page();
         Restore_Mouse_State();
@@ -251,8 +250,7 @@ int16_t Setup_Input_Box_Popup(int16_t x, int16_t y, int16_t width, char *text, i
                               int16_t right_align, int16_t cursor_style, const uint8_t *cursor_colors, int16_t help)
 {
     Clear_Fields();
-    while (Mouse_Button() != 0) {
-    }
+    Wait_For_Button_Release();
     Mouse_Clear_Buffers();
     Set_Input_Delay(1);
     int16_t field =

@@ -187,6 +187,24 @@ TEST_F(CombatTargetScreen, ThePromptStandsOnItsOwnPanelOverTheBattlesPanel)
     EXPECT_EQ(inside, 16);
 }
 
+// While the player aims, each pass waits out its two ticks: a pass that did not wait would spin
+// through thousands of event passes a second.
+TEST_F(CombatTargetScreen, EachPassWaitsOutItsFrameWhileThePlayerAims)
+{
+    constexpr uint64_t PASSES = 8;
+    uint64_t first = 0, last = 0;
+    Script() = Poll_Script{};
+    Wait(2);
+    Then([&] { first = Platform_Get_Millies(); });
+    Wait((int)PASSES - 1);
+    Then([&] { last = Platform_Get_Millies(); });
+    Press(27);
+    int16_t x = -1, y = -1;
+    EXPECT_EQ(Combat_Spell_Target_Screen(20, &x, &y), COMBAT_TARGET_CANCEL);
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_GE(last - first, PASSES * 2 * TICK_MILLISECONDS - PASSES) << "milliseconds over " << PASSES << " passes";
+}
+
 TEST_F(CombatTargetScreen, ThePointerTellsWhetherAClickWouldBeTaken)
 {
     const Point own = Point_Of(OWN_X, OWN_Y);

@@ -33,6 +33,7 @@
 #include "heroes/Hero_Popups.h"
 #include "heroes/Heroes_Services.h"
 #include "heroes/Item_Making.h"
+#include "heroes/Item_Rules.h"
 #include "heroes/Item_View.h"
 #include "heroes/screens/Heroes_Screen_Services.h"
 #include "heroes/screens/Item_Screen.h"
@@ -276,6 +277,44 @@ TEST_F(Heroes_Screen_Effects, ItemsScreenEmptySlotsHelpTheirKind)
     EXPECT_EQ(helps, (std::vector<int16_t>{582 + 1, -1, 582 + 6}));
     EXPECT_EQ(help_active, 1);
     EXPECT_EQ(help_list_active, 0);
+}
+
+// Every pass of the Items screen waits out its frame, an item carried or not: each pass is an event
+// pass, a frame of a recording, and a pass that does not wait spins through thousands a second.
+TEST_F(Heroes_Screen_Effects, ItemsScreenWaitsItsFrameWithAnItemCarried)
+{
+    constexpr int PASSES = 10;
+    // Vault place 0 lies at (69, 174)-(88, 189): a click there picks up what it holds.
+    constexpr int16_t VAULT_X = 78, VAULT_Y = 180;
+    _units = 0;
+    memset(&_ITEMS[0], 0, sizeof _ITEMS[0]);
+    snprintf(_ITEMS[0].name, sizeof _ITEMS[0].name, "Blade");
+    _ITEMS[0].type = it_Sword;
+    _ITEMS[0].cost = 300;
+    for (int16_t vault_item : {(int16_t)-1, (int16_t)0}) {
+        SCOPED_TRACE(vault_item < 0 ? "nothing carried" : "an item carried");
+        Script() = Poll_Script{};
+        for (int16_t &slot : _players[0].Vault_Items) slot = -1;
+        _players[0].Vault_Items[0] = vault_item;
+        uint64_t first = 0;
+        uint64_t ticks = 0;
+        int polls = 0;
+        int carried = 0;
+        Click_At(VAULT_X, VAULT_Y);
+        Until([&] {
+            if (polls == 0) first = Video_Requested_Ticks_Total();
+            carried += item_cursor_item_idx == vault_item;
+            ticks = Video_Requested_Ticks_Total() - first;
+            return ++polls > PASSES;
+        });
+        Click_At(VAULT_X, VAULT_Y);
+        Press(SDLK_ESCAPE, 0);
+        Item_Screen();
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(carried, PASSES + 1);
+        EXPECT_EQ(ticks, (uint64_t)PASSES) << "ticks waited over " << PASSES << " passes";
+        EXPECT_EQ(_players[0].Vault_Items[0], vault_item);
+    }
 }
 
 // The entry box of a node slides colours 247..254 one place each drawing, through all eight

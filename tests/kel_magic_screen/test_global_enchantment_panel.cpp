@@ -6,11 +6,13 @@
 
 #include "Palette.h"
 #include "Screen_Fixture.h"
+#include "Video.h"
 #include "magic/Global_Enchantment_Screen.h"
 #include "magic/Magic_Services.h"
 #include "magic/Overland_Enchantment_List.h"
 #include "magic/screens/Global_Enchantment_Panel.h"
 #include "random.h"
+#include "sdl2_PFL.h"
 #include "world/ALLOC.h"
 #include "world/Map_Feature_Records.h"
 #include "world/Player_Record.h"
@@ -92,6 +94,29 @@ TEST_F(GlobalEnchantmentScreen_Panel, OneToFiveRivalRowsTakeTheClickedRivalsLine
         EXPECT_EQ(_players[c.rival].Globals[c.rival], c.rival + 1) << "the first is kept";
         EXPECT_EQ(_players[0].Globals[10 + c.rival], c.spell == spl_Spell_Binding ? 1 : 0);
     }
+}
+
+// After the attempt's frames the panel waits for a click, each pass waiting out its two ticks: a
+// pass that did not wait would spin through thousands of event passes a second.
+TEST_F(GlobalEnchantmentScreen_Panel, TheWaitAfterTheAttemptTakesItsFrames)
+{
+    constexpr uint64_t PASSES = 8;
+    uint64_t first = 0, last = 0;
+    _num_players = 2;
+    _players[1].Globals[3] = 2;
+    Script() = Poll_Script{};
+    Wait(3);
+    Click_At(LINE_CLICK_X, Line_Middle(2, 1, 0));
+    Wait(4);
+    Click_At(300, 190);  // ends the attempt's frames
+    Then([&] { first = Platform_Get_Millies(); });
+    Wait((int)PASSES - 1);
+    Then([&] { last = Platform_Get_Millies(); });
+    Click_At(300, 190);
+    Global_Enchantment_Screen(DISJUNCTION, HUMAN_PLAYER_IDX);
+    EXPECT_FALSE(Script().ran_out);
+    EXPECT_EQ(_players[1].Globals[3], 0);
+    EXPECT_GE(last - first, PASSES * 2 * TICK_MILLISECONDS - PASSES) << "milliseconds over " << PASSES << " passes";
 }
 
 TEST_F(GlobalEnchantmentScreen_Panel, ArrowsScrollARivalsLinesAndShowOnlyWhereThereIsMore)

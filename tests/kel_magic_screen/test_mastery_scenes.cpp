@@ -1,6 +1,6 @@
 // The Spell of Mastery's defeat on the stand-in pictures: the human's wizard bent into the sphere
-// runs its 43 frames, each held 2 ticks while someone watches, whatever the wizard's portrait and
-// familiar and whatever the player clicks or presses.
+// runs its 43 frames, each held 2 ticks, whatever the wizard's portrait and familiar, whatever the
+// player clicks or presses and whether or not a headless script waits through the world turn.
 #include <cstring>
 
 #include "Screen_Fixture.h"
@@ -30,17 +30,16 @@ TEST_F(SpellOfMastery_Scenes, TheDefeatRunsItsFortyThreeFramesWhateverThePlayerD
     snprintf(_players[1].name, sizeof _players[1].name, "Vessa");
     Magic_Services services = {};
     Magic_Install_Mastery_Scenes(services);
+    // The fade-out's and the fade-in's four ticks each, then the 43 frames held 2 ticks each.
+    constexpr uint64_t TICKS = 4 + 4 + 43 * 2;
     struct Case {
         uint8_t portrait;
-        bool unattended;  // drawn as during an unattended world turn: every frame, none held
+        bool unattended;  // drawn during an unattended world turn: its frames paced all the same
         bool player_acts;
-        uint64_t ticks_held;  // past the fades, which every run waits through
     };
     const Case cases[] = {
-        {0, true, false, 0},   {7, true, false, 0},  {13, true, false, 0},
-        {0, false, false, 86}, {7, false, true, 86}, {13, false, true, 86},
+        {0, true, false}, {7, true, false}, {13, true, false}, {0, false, false}, {7, false, true}, {13, false, true},
     };
-    uint64_t fades = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "portrait " << (int)c.portrait << " unattended " << c.unattended
                                         << " player acts " << c.player_acts);
@@ -57,9 +56,7 @@ TEST_F(SpellOfMastery_Scenes, TheDefeatRunsItsFortyThreeFramesWhateverThePlayerD
         _players[HUMAN_PLAYER_IDX].Prim_Realm = (int16_t)(c.portrait % 5);
         const uint64_t before = Video_Requested_Ticks_Total();
         EXPECT_EQ(services.mastery_defeat_scene(1), 43);
-        const uint64_t ticks = Video_Requested_Ticks_Total() - before;
-        if (&c == &cases[0]) fades = ticks;
-        EXPECT_EQ(ticks - fades, c.ticks_held);
+        EXPECT_EQ(Video_Requested_Ticks_Total() - before, TICKS);
         EXPECT_FALSE(Script().ran_out);
         EXPECT_EQ(quit_game_flag, 0);
     }

@@ -10,6 +10,7 @@
 #include "STU_GRAF.h"
 #include "Test_Alarm.h"
 #include "Test_Temp_Dir.h"
+#include "Video.h"
 
 namespace {
 
@@ -250,6 +251,59 @@ TEST_F(Box_Test, UnattendedBoxesTakeTheirDefault)
     EXPECT_EQ(Confirmation_Box("Go on?"), 1);
     EXPECT_TRUE(Poll_Script().empty()) << "the box waited for the key";
     Engine_Set_Services({});
+}
+
+// Every pass of a wait for the player waits out a tick, with a draw function on or none: each
+// pass is an event pass, a frame of a recording, and a pass that did not wait would spin through
+// thousands of them a second.
+TEST_F(Box_Test, EveryWaitForThePlayerTakesATickAPass)
+{
+    constexpr int IDLE = 8;  // the polls before the answer
+    static const char *const two[3] = {"a", "b", ""};
+    static char name[21] = "Ann";
+    const auto hold = [] { Platform_Set_Synthetic_Mouse_Button(1); };
+    const auto release = [] { Platform_Set_Synthetic_Mouse_Button(0); };
+    struct Case {
+        const char *name;
+        std::function<void()> idle;    // at each poll before the answer
+        std::function<void()> answer;  // at the last poll
+        std::function<void()> wait;
+    } cases[] = {
+        {"the confirmation box", [] {}, [] { Key('y', 'y'); }, [] { Confirmation_Box("Go on?"); }},
+        {"the selection box", [] {}, [] { Key(KEY_ESCAPE, 0); }, [] { Selection_Box(2, two, 0, "Pick"); }},
+        {"a wait for any input", [] {}, [] { Key('x', 'x'); }, [] { Wait_For_Input(); }},
+        {"a button held on a field",
+         [hold] {
+             Set_Pointer_Position(15, 15);
+             hold();
+         },
+         release,
+         [] {
+             Set_Input_Delay(0);
+             Add_Hidden_Field(10, 10, 20, 20, "", -1);
+             Get_Input();
+         }},
+        {"a button held as the name box opens", hold,
+         [release] {
+             release();
+             Key(KEY_ENTER, 0);
+         },
+         [] { Setup_Input_Box_Popup(20, 20, 120, name, 20, 0, 0, 0, nullptr, -1); }},
+    };
+    for (const Case &c : cases) {
+        Deactivate_Auto_Function();
+        Clear_Fields();
+        mouse_cancel_disabled = 1;
+        for (int i = 0; i < IDLE; ++i) Then(c.idle);
+        Then(c.answer);
+        const uint64_t before = Video_Requested_Ticks_Total();
+        c.wait();
+        EXPECT_TRUE(Poll_Script().empty()) << c.name << " ended before its answer";
+        EXPECT_GE(Video_Requested_Ticks_Total() - before, (uint64_t)(IDLE - 1)) << c.name;
+        Poll_Script().clear();
+        release();
+        Platform_Keyboard_Buffer_Clear();
+    }
 }
 
 TEST_F(Box_Test, InputBoxEditingRules)

@@ -101,10 +101,7 @@ void Print_Notice(void)
 // held button is waited out, then the keys and the clicks are dropped.
 void Drop_Input_Meant_For_The_Intro(void)
 {
-    while (Mouse_Button() != 0) {
-        Mark_Time();
-        Release_Time(1);
-    }
+    Wait_For_Button_Release();
     while (Keyboard_Status()) (void)Read_Key();
     Mouse_Clear_Buffers();
 }

@@ -287,6 +287,7 @@ void Combat_Results_Scroll(void)
     const char escape[2] = {(char)KEY_ESCAPE, '\0'};
     int16_t screen_field = Add_Hidden_Field(0, 0, 319, 199, escape, -1);
     for (int pass = 0; pass < SCROLL_PASSES_MAX; pass++) {
+        Mark_Time();
         const int16_t input = Get_Input();
         if (input != 0 && input == screen_field) break;
         if (input != 0 && (input == r_lower || input == r_upper)) {
@@ -311,6 +312,7 @@ void Combat_Results_Scroll(void)
         if (g_headless_unattended || quit_game_flag != 0) break;
         Combat_Results_Scroll_Draw();
         PageFlip_FX();
+        Release_Time(1);
     }
     Deactivate_Auto_Function();
     Clear_Fields();
@@ -363,6 +365,7 @@ int16_t Raze_City_Prompt(const char *text)
     int16_t answer = -1;
     int unattended = 0;
     while (answer < 0) {
+        Mark_Time();
         const int16_t input = Get_Input();
         const int16_t field = (int16_t)(input < 0 ? -input : input);
         if (field != 0 && field == no_field) {
@@ -372,6 +375,7 @@ int16_t Raze_City_Prompt(const char *text)
         } else {
             Raze_City_Prompt_Draw();
             PageFlip_FX();
+            Release_Time(1);
         }
         // Nobody answers an unattended run: the city stands, as when the prompt is not shown.
         if (answer < 0 && (quit_game_flag != 0 || Unattended_Frame_Done(&unattended))) answer = 1;

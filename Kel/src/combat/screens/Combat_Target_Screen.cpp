@@ -98,6 +98,7 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
     int16_t result = -1;
     int frames = 0;
     while (result == -1) {
+        Mark_Time();
         Clear_Fields();
         const int16_t grid = Add_Hidden_Field(0, 0, 319, COMBAT_GRID_BOTTOM, "", -1);
         uint8_t *cancel_button = combat_button_segs[cbp_Cancel];
@@ -128,6 +129,7 @@ int16_t Combat_Spell_Target_Screen(int16_t spell, int16_t *grid_x, int16_t *grid
             Set_Page_Off();
             Combat_Spell_Target_Screen_Draw();
             Toggle_Pages();
+            Release_Time(2);
             if (Unattended_Frame_Done(&frames)) {
                 STU_LOG(SEV_INFO, LC_COMBAT, "Combat_Spell_Target_Screen: unattended; the spell is not aimed");
                 result = COMBAT_TARGET_CANCEL;

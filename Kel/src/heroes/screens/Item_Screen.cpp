@@ -373,7 +373,9 @@ void Item_Screen(void)
         if (leave) break;
         Item_Screen_Draw();
         PageFlip_FX();
-        if (item_cursor_item_idx < 0) Release_Time(1);
+        // A carried item follows the pointer at the frame's pace too: a pass without the wait
+        // would spin through thousands of event passes a second while the player holds an item.
+        Release_Time(1);
         if (Unattended_Frame_Done(&frames)) {
             // Nobody answers: the carried item and the rest of the pool go to the vault.
             Item_Cursor_Drop_Unattended();

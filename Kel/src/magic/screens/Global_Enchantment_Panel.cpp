@@ -350,6 +350,7 @@ void Show_Outcome(int16_t entry, int16_t spell_idx, int16_t success)
     m_panel.frame = -1;
     int waited = 0;
     for (;;) {
+        Mark_Time();
         Draw_Panel();
         Toggle_Pages();
         if (Get_Input() != 0 || quit_game_flag) break;

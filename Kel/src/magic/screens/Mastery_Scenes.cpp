@@ -83,8 +83,8 @@ bool Next_Frame(int16_t ticks)
     Toggle_Pages();
     int16_t hit = Get_Input();
     if (quit_game_flag != 0) return false;
-    if (Unattended_Box_Frames() != 0) return true;  // nobody can end it: the full length, unheld
-    if (hit != 0) return false;
+    // Nobody can end it while a headless script waits through the world turn: the full length.
+    if (hit != 0 && Unattended_Box_Frames() == 0) return false;
     Release_Time(ticks);
     return true;
 }
@@ -95,7 +95,7 @@ bool Held_Frame(int16_t ticks)
     Toggle_Pages();
     Get_Input();
     if (quit_game_flag != 0) return false;
-    if (Unattended_Box_Frames() == 0) Release_Time(ticks);
+    Release_Time(ticks);
     return true;
 }
 
