@@ -346,13 +346,8 @@ int Peek_Frame(void)
         Log_Printf(m_play.log, "PEEK FAIL: frame_index=%u >= frame_count=%u\n", m_play.next_index, m_play.frame_count);
         m_play.read_over = true;
         if (Read_Replay_Line(m_play.file, line, &refused)) {
-            if (m_play.count_given)
-                Stop_At_Line(line, "line %ld is a line after the last of the header's %u frames", m_play.line + 1,
-                             m_play.frame_count);
-            else
-                Stop_At_Line(line,
-                             "its header has no frame_count line, so line %ld and the frames after it are not played",
-                             m_play.line + 1);
+            Stop_At_Line(line, "line %ld is a line after the last of the header's %u frames", m_play.line + 1,
+                         m_play.frame_count);
         }
         return 0;
     }

@@ -89,7 +89,6 @@ struct Play_State {
     Replay_Run run = {};
     // The number of the file's line read last, the header's lines counted.
     long line = 0;
-    bool count_given = false;  // the header gave a frame count (without one it counts none)
     // Set once the file has given no frame (its end, or a line that holds none it can play): it is
     // read no further, so that no line after that one is ever played.
     bool read_over = false;

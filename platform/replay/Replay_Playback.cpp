@@ -205,7 +205,6 @@ int Platform_Replay_Start(const char *path)
     m_play.next_index = 0;
     m_play.clock_started = 0;
     m_play.line = header.lines;
-    m_play.count_given = header.count_given;
     m_play.read_over = false;
     m_play.fault.clear();
     m_play.notes_seen = false;
