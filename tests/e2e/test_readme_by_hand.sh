@@ -26,10 +26,10 @@ for c in commands:
 for c in game:
     assert " -O3 -DNDEBUG " in c["command"] and " -g " not in c["command"], c["command"]
 PY
-type=Release
 pass "configured as written: $configure"
 # The suite's optimised stage and ./run.sh make build/ of the same type (a folder of another type is
 # built again whole); both of the suite's builds turn warnings into errors.
+type=Release
 optimised=$(sed -n '/^stage "optimised"/,/^stage_done/p' "$SOURCE/test.sh" | grep -E '^cmake -S \. -B build ') ||
   fail "test.sh's optimised stage configures no build/"
 grep -qE -- "-DCMAKE_BUILD_TYPE=$type( |$)" <<<"$optimised" || fail "test.sh's optimised stage builds no $type: $optimised"
