@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Release, as README's build by hand and the suite's optimised stage build it in the same folder
+# (a folder changes its build type only by building everything again).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # Only what a run needs: the game, its data-folder helper and the stand-in data (no tests).
 cmake --build build --target tolva tolva_data_dir standin_data
 

@@ -7,11 +7,12 @@
 #   unit tests     every unit-test binary whole, in shuffled order, several at a time;
 #   end-to-end     every tests/e2e script against the sanitized game on the stand-in data;
 #   fuzzing        each fuzz target's smoke pass from its seeds;
-#   optimised      README's by-hand build: the game, the tools, the unit tests and the benchmarks
-#                  built optimised with g++ (build/, the folder ./run.sh uses), so g++'s warnings
-#                  stop the run as they stop a build by hand; the unit tests run there once more
-#                  (faults that only an optimised g++ build shows) and every benchmark once, its
-#                  ratios printed.
+#   optimised      README's by-hand build, a Release build (-O3): the game, the tools, the unit
+#                  tests and the benchmarks built with g++ (build/, the folder ./run.sh uses), with
+#                  warnings as errors, so a g++ warning at -O3 stops the run where a build by hand
+#                  only shows it; the unit tests run there once more (faults that only an optimised
+#                  g++ build shows) and every benchmark once, its ratios printed.
+# Both builds turn warnings into errors (TOLVA_WERROR); a build by hand leaves them warnings.
 # Any failure stops the run with a non-zero exit.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -68,7 +69,7 @@ TOLVA_FUZZ_BUILD_DIR="$PWD/build-check" ./tools/fuzz-smoke.sh "${TOLVA_FUZZ_SECO
 stage_done
 
 stage "optimised"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TESTS=ON -DTOLVA_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVA_WERROR=ON -DTOLVA_TESTS=ON -DTOLVA_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ./tools/run-unit-tests.sh build "$jobs"
 if ! ctest --test-dir build --timeout 600 -L bench --no-tests=error -V >build/bench.log 2>&1; then

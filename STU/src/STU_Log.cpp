@@ -428,9 +428,15 @@ private:
 bool Own_Log_Name(const char *folder, char *path, size_t size)
 {
     for (int n = 1; n < 100; n++) {
-        std::string name = m_file_stem + "_" + std::to_string(getpid());
-        if (n > 1) name += "_" + std::to_string(n);
-        if (!STU_GRAF_Join(path, size, folder, (name + ".txt").c_str())) return false;
+        std::string name = m_file_stem;
+        name += '_';
+        name += std::to_string(getpid());
+        if (n > 1) {
+            name += '_';
+            name += std::to_string(n);
+        }
+        name += ".txt";
+        if (!STU_GRAF_Join(path, size, folder, name.c_str())) return false;
         struct stat info;
         if (lstat(path, &info) != 0 && errno == ENOENT) return true;
     }

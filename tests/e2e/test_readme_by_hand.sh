@@ -1,12 +1,44 @@
 #!/usr/bin/env bash
-# README's "Building by hand" runs the game as written: each line that starts the program, from
-# a folder whose build/ is this build, reaches the game and ends with exit 0 (the windowed line
-# under Xvfb, when it is present).
+# README's "Building by hand" builds and runs the game as written:
+# - its configure line, run as written into a scratch folder (configured, not built), makes a Release
+#   build (-O3) whose compile commands turn no warning into an error, so a warning of the user's
+#   compiler does not stop the build; the suite's optimised g++ build and ./run.sh configure build/
+#   with the same type, the suite with warnings as errors, so the suite compiles what a user builds;
+# - each line that starts the program, from a folder whose build/ is this build, reaches the game
+#   and ends with exit 0 (the windowed line under Xvfb, when it is present).
 source "$(dirname "$0")/lib.sh"
-README="${TOLVA_SOURCE_DIR:?}/README.md"
+SOURCE="${TOLVA_SOURCE_DIR:?}"
+README="$SOURCE/README.md"
 BUILD="${TOLVA_BUILD_DIR:?}"
 
-lines=$(sed -n '/^## Building by hand/,/^## /p' "$README" | grep -E '^    .*\./build/tolva' | sed 's/^    //; s/ *#.*$//')
+by_hand=$(sed -n '/^## Building by hand/,/^## /p' "$README")
+configure=$(grep -E '^    cmake -S \. -B build( |$)' <<<"$by_hand" | head -n 1 | sed 's/^    //; s/ *&&.*$//') ||
+  fail "README's by-hand section configures no build/"
+(cd "$SOURCE" && eval "${configure/-B build/-B \"\$E2E_TMP/by-hand\"}") >"$E2E_TMP/configure.log" 2>&1 ||
+  { cat "$E2E_TMP/configure.log" >&2; fail "'$configure' failed"; }
+python3 - "$E2E_TMP/by-hand/compile_commands.json" <<'PY' || fail "'$configure' compiles otherwise than a Release build that lets warnings pass"
+import json, sys
+commands = json.load(open(sys.argv[1]))
+game = [c for c in commands if "/Kel/" in c["file"] or "/STU/" in c["file"]]
+assert game, "no game sources"
+for c in commands:
+    assert "-Werror" not in c["command"], c["command"]
+for c in game:
+    assert " -O3 -DNDEBUG " in c["command"] and " -g " not in c["command"], c["command"]
+PY
+pass "configured as written: $configure"
+# The suite's optimised stage and ./run.sh make build/ of the same type (a folder of another type is
+# built again whole); both of the suite's builds turn warnings into errors.
+type=Release
+optimised=$(sed -n '/^stage "optimised"/,/^stage_done/p' "$SOURCE/test.sh" | grep -E '^cmake -S \. -B build ') ||
+  fail "test.sh's optimised stage configures no build/"
+grep -qE -- "-DCMAKE_BUILD_TYPE=$type( |$)" <<<"$optimised" || fail "test.sh's optimised stage builds no $type: $optimised"
+grep -qE -- "-DTOLVA_WERROR=ON( |$)" <<<"$optimised" || fail "test.sh's optimised stage lets warnings pass"
+grep -qE -- "-DTOLVA_WERROR=ON( |$)" "$SOURCE/tools/check-build.sh" || fail "tools/check-build.sh lets warnings pass"
+grep -qE -- "^cmake -S \. -B build .*-DCMAKE_BUILD_TYPE=$type( |$)" "$SOURCE/run.sh" || fail "./run.sh builds build/ other than $type"
+pass "test.sh's optimised stage and ./run.sh build $type in build/"
+
+lines=$(grep -E '^    .*\./build/tolva' <<<"$by_hand" | sed 's/^    //; s/ *#.*$//')
 [ -n "$lines" ] || fail "README's by-hand section runs no ./build/tolva"
 mkdir -p "$E2E_TMP/clone"
 ln -s "$BUILD" "$E2E_TMP/clone/build"

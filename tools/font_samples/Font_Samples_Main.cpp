@@ -268,7 +268,7 @@ int main(int argc, char **argv)
     }
     // No sample made is no success.
     if (count == 0)
-        return Fail("\"" + std::string(argv[2]) + "\" holds no combination" + (empty ? " (it is empty)" : ""));
+        return Fail(std::string("\"") + argv[2] + "\" holds no combination" + (empty ? " (it is empty)" : ""));
     std::printf("%d samples\n", count);
     return 0;
 }
