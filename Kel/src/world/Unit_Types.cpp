@@ -91,7 +91,7 @@ static constexpr Creature_Row m_creatures[] = {
     {ut_Nature_Creature_5, "Hornet Swarm", rt_Nature, 3},
     {ut_Death_Creature_4, "Wailing Shade", rt_Death, 3},
     {ut_Zombie, "Zombie", rt_Death, 0},
-    {ut_Sorcery_Creature_4, "Mirror Knight", rt_Sorcery, 4},
+    {ut_Sorcery_Creature_4, "Glass Sentry", rt_Sorcery, 4},
     {ut_Chaos_Creature_5, "Lava Brute", rt_Chaos, 4},
     {ut_Nature_Creature_6, "Stone Tusk", rt_Nature, 4},
     {ut_Death_Creature_5, "Barrow Ogre", rt_Death, 4},
