@@ -146,6 +146,8 @@ void Set_Unattended(bool unattended)
 
 void Replay_Stopped(void)
 {
+    // A scripted wait the playback carried out ends with it: the player answers from here.
+    g_headless_turn_wait = 0;
     Set_Unattended(m_headless && Automation_Driver_Active() == 0);
     if (m_replay_path == nullptr || m_replay_outcome.stopped) return;
     Replay_Outcome_Kept &kept = m_replay_outcome;
