@@ -128,7 +128,8 @@ static int Header_Line_Of(const std::string &text)
 // A header line as a message names it: "legend", "random_seed line", ...
 static std::string Header_Line_Name(int place)
 {
-    if (place >= REPLAY_HEADER_LINES - 1) return "legend";
+    if (place >= REPLAY_HEADER_LINES) return "line after the legend";
+    if (place == REPLAY_HEADER_LINES - 1) return "legend";
     const std::string key = RECORDED_HEADER[place];
     return key.substr(2, key.size() - 3) + " line";
 }
@@ -179,6 +180,12 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
         if (refused == STU_LINE_TOO_LONG && !legend_given && (line[0] == '#' || !count_given)) {
             header->long_line = lines + 1;
             return HEADER_LINE_TOO_LONG;
+        }
+        // A line of the header holding a NUL byte, whose text would end there.
+        if (refused != 0 && refused != STU_LINE_TOO_LONG && !legend_given) {
+            snprintf(header->damage, sizeof header->damage, "header line %d %s", lines + 1,
+                     STU_Line_Refusal_Text(refused));
+            return HEADER_DAMAGED;
         }
         if (line[0] != '#' && !legend_given) {
             snprintf(header->damage, sizeof header->damage,
@@ -231,7 +238,8 @@ Header_State Read_Header(FILE *file, Replay_Header *header)
             wrong = "no recording writes a header line \"" + Shown(text) + "\"";
         // Each where a recording writes it: a setting's line in another's place, or a legend before
         // the settings are all given, is no header a recording writes.
-        if (wrong.empty() && strncmp(text.c_str(), RECORDED_HEADER[place], strlen(RECORDED_HEADER[place])) != 0)
+        if (wrong.empty() && (place >= REPLAY_HEADER_LINES ||
+                              strncmp(text.c_str(), RECORDED_HEADER[place], strlen(RECORDED_HEADER[place])) != 0))
             wrong = "the " + Header_Line_Name(Header_Line_Of(text)) + " stands where a recording writes its " +
                     Header_Line_Name(place);
         if (!wrong.empty()) {

@@ -514,6 +514,9 @@ TEST_F(Replay, RefusedAndShortFiles)
         {"the legend before the frame count",
          whole.substr(0, whole.find("# frame_count")) + whole.substr(whole.find("# idx,")) + frame,
          "header line 6 is damaged: the legend stands where a recording writes its frame_count line"},
+        {"a NUL byte in a setting's line",
+         With_Header_Line(whole, 1, std::string("# random_seed=0\0\n# x", 20)) + frame,
+         "header line 2 holds a NUL byte"},
         {"as written", whole + frame, nullptr},
     };
     for (const Case &c : order_cases) {
