@@ -172,6 +172,8 @@ TEST_F(Resource_Breakdown_Test, PowerOfABuildingIsDrawnWithoutASign)
 {
     std::vector<uint8_t> margins[2];
     const int16_t alone[2] = {bt_Healers_Grove, bt_Mage_Guild};
+    // The screen arena as the city screen leaves it on entry, whatever the tests before filled it with.
+    Reset_First_Block(_screen_seg);
     for (int k = 0; k < 2; ++k) {
         std::memset(City().bldg_status + 1, -1, NUM_BUILDINGS - 1);
         Build(alone[k]);
