@@ -849,6 +849,10 @@ TEST_F(Replay, APlaybackOfAnotherGameIsNoMatchAtTheFirstNoteThatDiffers)
                 << c.name << text;
     }
 
+    // The comparison on its own reads the notes from both logs: the last playback's game differed at
+    // its end.
+    EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), 1);
+
     // A recording's log written before the logs noted the game: compared by its input alone.
     std::string old_log;
     std::stringstream in(record_log);
