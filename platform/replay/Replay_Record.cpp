@@ -108,7 +108,7 @@ bool Begin_Recording(void)
     const std::string log_name = m_record.log.name;
     std::string why;
     if (!STU_Empty_Stream_File(m_record.file.file, &why) || !STU_Empty_Stream_File(m_record.log.file, &why)) {
-        const std::string text = "it cannot be emptied for writing (" + why + ")";
+        const std::string text = std::string("it cannot be emptied for writing (") + why + ")";
         STU_Remove_Made_Stream_File(path.c_str(), m_record.made);
         STU_Remove_Made_Stream_File(log_name.c_str(), m_record.log_made);
         Close_Recording();
@@ -178,8 +178,8 @@ int Platform_Record_Start(const char *path)
     const int flags = STU_STREAM_KEPT | STU_STREAM_LOCK;
     FILE *file = STU_Open_Stream_File(path, STU_STREAM_READ_BACK | flags, &why, &made);
     if (file == nullptr) {
-        const std::string text = Said_By_Name(errno) ? "\"" + std::string(path) + "\" " + why
-                                                     : "it cannot be opened for writing (" + why + ")";
+        const std::string text = Said_By_Name(errno) ? std::string("\"") + path + "\" " + why
+                                                     : std::string("it cannot be opened for writing (") + why + ")";
         return Refuse_Recording(path, text.c_str());
     }
     // A log name that leads to the recording itself (a link, or a second name of the file) would
@@ -192,13 +192,13 @@ int Platform_Record_Start(const char *path)
         STU_Remove_Made_Stream_File(path, made);
         fclose(file);
         const std::string text =
-            "its log \"" + std::string(log_name) + "\" is the recording's own file; it is left as it is";
+            std::string("its log \"") + log_name + "\" is the recording's own file; it is left as it is";
         return Refuse_Recording(path, text.c_str());
     }
     m_record.log.owner_says = true;
     if (!Open_Log(m_record.log, log_name, flags, &why, &log_made)) {
-        const std::string text = Said_By_Name(errno) ? "its log \"" + std::string(log_name) + "\" " + why
-                                                     : "its log \"" + std::string(log_name) +
+        const std::string text = Said_By_Name(errno) ? std::string("its log \"") + log_name + "\" " + why
+                                                     : std::string("its log \"") + log_name +
                                                            "\" cannot be opened for writing (" + why + ")";
         STU_Remove_Made_Stream_File(path, made);
         fclose(file);

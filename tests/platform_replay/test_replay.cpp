@@ -844,9 +844,10 @@ TEST_F(Replay, APlaybackOfAnotherGameIsNoMatchAtTheFirstNoteThatDiffers)
         // Known not to match, the playback ends at once.
         EXPECT_EQ(result->frames_played, c.played) << c.name;
         EXPECT_EQ(text.find("PERFECT MATCH") != std::string::npos, c.fault == nullptr) << c.name << text;
-        if (c.fault != nullptr)
+        if (c.fault != nullptr) {
             EXPECT_NE(text.find(std::string("does not match its recording: ") + c.fault), std::string::npos)
                 << c.name << text;
+        }
     }
 
     // The comparison on its own reads the notes from both logs: the last playback's game differed at
@@ -929,8 +930,12 @@ TEST_F(Replay, EveryKeyAndRunEventTheGameTakesIsInItsFrame)
         ASSERT_EQ(Replay_Inject_Frame(), 1) << pass;
         taken.push_back(Platform_Keyboard_Buffer_Pending_Count() > 0 ? Platform_Keyboard_Buffer_Peek_Latest() : 0);
         Platform_Keyboard_Buffer_Clear();
-        if (pass == 3) EXPECT_EQ(m_unattended, std::vector<int>{1});
-        if (pass == 4) EXPECT_EQ(m_unattended, (std::vector<int>{1, 0}));
+        if (pass == 3) {
+            EXPECT_EQ(m_unattended, std::vector<int>{1});
+        }
+        if (pass == 4) {
+            EXPECT_EQ(m_unattended, (std::vector<int>{1, 0}));
+        }
     }
     EXPECT_EQ(taken, (std::vector<int32_t>{l, backspace, five, 0, 0, 0, 0})) << "events are no keys of the game's";
     EXPECT_EQ(m_quits, 1);
