@@ -172,6 +172,20 @@ run_soak_world() {
   keep_run_files
 }
 
+# A copy of the saved game GAME at OUT whose wizards the human has met have their first meetings
+# not yet marked: they greet the human in audiences at the end of the turn.
+met_anew() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+for k in range(1, 6):
+    if save[save_layout.PLAYERS + save_layout.PLAYER_CONTACTED + k] == 1:
+        save[save_layout.PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] = 0
+open(sys.argv[2], "wb").write(save)
+PY
+}
+
 # RAROZ.SET as the program writes it on a first run (the stand-in early game continued, then quit
 # through the load screen), then with each setting word WORD given its VALUE: WORD VALUE ... .
 first_run_settings() {

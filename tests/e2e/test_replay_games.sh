@@ -12,15 +12,7 @@ SCENARIOS="$TOLVA_SOURCE_DIR/tests/scenarios"
 # The wizards the human has met in the turn-40 game with the capital's units, their first meetings
 # not yet marked: they ask for audiences at the end of the turn.
 MET_ANEW="$E2E_TMP/met_anew.gam"
-python3 - "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "$MET_ANEW" <<'PY'
-import sys
-import save_layout
-save = bytearray(open(sys.argv[1], "rb").read())
-for k in range(1, 6):
-    if save[save_layout.PLAYERS + save_layout.PLAYER_CONTACTED + k] == 1:
-        save[save_layout.PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] = 0
-open(sys.argv[2], "wb").write(save)
-PY
+met_anew "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "$MET_ANEW"
 
 # A fresh user folder holding GAME as its continue game (and SLOT1 as its first slot, when given).
 fresh_user() {

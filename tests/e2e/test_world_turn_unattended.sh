@@ -11,15 +11,7 @@ GAME="$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
 [ -f "$GAME" ] || fail "no fixture game at $GAME"
 # The wizards the human has met, their first meetings not yet marked.
 FIXTURE="$E2E_TMP/met_anew.gam"
-python3 - "$GAME" "$FIXTURE" <<'PY'
-import sys
-import save_layout
-save = bytearray(open(sys.argv[1], "rb").read())
-for k in range(1, 6):
-    if save[save_layout.PLAYERS + save_layout.PLAYER_CONTACTED + k] == 1:
-        save[save_layout.PLAYERS + save_layout.PLAYER_FIRST_CONTACT + k] = 0
-open(sys.argv[2], "wb").write(save)
-PY
+met_anew "$GAME" "$FIXTURE"
 
 OUT="$E2E_TMP/stdout"
 ERR="$E2E_TMP/stderr"
