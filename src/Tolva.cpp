@@ -23,7 +23,6 @@
 #include "STU_GRAF.h"
 #include "STU_INI.h"
 #include "STU_Log.h"
-#include "STU_SHA256.h"
 #include "STU_Wrappers.h"
 #include "Settings_Ini.h"
 #include "Video.h"
@@ -185,20 +184,12 @@ void Replay_Set_Seed(uint32_t seed)
     Set_Random_Seed(seed);
 }
 
-// What a saved game of the game in play would hold, as a SHA-256 digest; "none" before the world
-// is allocated.
+// What a saved game of the game in play would hold, as a digest.
 void Game_Digest(char *text, size_t size)
 {
     if (text == nullptr || size == 0) return;
-    snprintf(text, size, "none");
-    if (_UNITS == nullptr || _HEROES2[NUM_PLAYERS - 1] == nullptr) return;
-    static std::vector<uint8_t> image(SAVE_GAM_SIZE);
-    Save_Game_Write_Image(image.data());
-    SHA256_State state;
-    STU_SHA256_Init(&state);
-    STU_SHA256_Update(&state, image.data(), image.size());
     char hex[65];
-    STU_SHA256_Final_Hex(&state, hex);
+    Save_Game_Digest(hex);
     snprintf(text, size, "%s", hex);
 }
 

@@ -11,6 +11,7 @@
 #include "STU_GRAF.h"
 #include "STU_LE.h"
 #include "STU_Log.h"
+#include "STU_SHA256.h"
 #include "STU_Wrappers.h"
 #include "world/Army_Services.h"
 #include "world/City_Growth.h"
@@ -58,11 +59,26 @@ static_assert(World_Block_Offset(NUM_WORLD_BLOCKS) == SAVE_GAM_SIZE);
 // The hero names are the last block: the short form ends where they begin.
 static_assert(WB_HERO_NAMES == NUM_WORLD_BLOCKS - 1);
 
+static int World_Allocated(void) { return _UNITS != nullptr && _HEROES2[NUM_PLAYERS - 1] != nullptr; }
+
 void Save_Game_Write_Image(uint8_t *image)
 {
     for (int id = 0; id < NUM_WORLD_BLOCKS; id++) {
         memcpy(image + World_Block_Offset(id), World_Block_Data((World_Block_Id)id), World_Block_Bytes(id));
     }
+}
+
+void Save_Game_Digest(char out[65])
+{
+    snprintf(out, 65, "none");
+    if (!World_Allocated()) return;
+    // Not a destructible object: a recording stopped by an exit handler still takes a digest.
+    static uint8_t image[SAVE_GAM_SIZE];
+    Save_Game_Write_Image(image);
+    SHA256_State state;
+    STU_SHA256_Init(&state);
+    STU_SHA256_Update(&state, image, sizeof image);
+    STU_SHA256_Final_Hex(&state, out);
 }
 
 void Save_Game_Read_Image(const uint8_t *image, size_t size)
@@ -345,8 +361,6 @@ static void Save_Game_File_Name(int16_t slot, char *name, int size)
 }
 
 void LOADSAVE_Warn_Player(const char *text) { Army_Warn_Player(text); }
-
-static int World_Allocated(void) { return _UNITS != nullptr && _HEROES2[NUM_PLAYERS - 1] != nullptr; }
 
 int16_t Save_SAVE_GAM(int16_t slot)
 {

@@ -65,6 +65,9 @@ void LOADSAVE_Warn_Player(const char *text);
 
 // The image of the live world (SAVE_GAM_SIZE bytes).
 void Save_Game_Write_Image(uint8_t *image);
+// The SHA-256 digest of the live world's image, in hex (64 characters and the end); "none" while
+// the world is not allocated.
+void Save_Game_Digest(char out[65]);
 // Checks an image before anything is adopted: its size, and the counters and indices that the
 // rules index tables with. 1 when acceptable; else 0 with the reason in why.
 int Save_Game_Check_Image(const uint8_t *image, size_t size, char *why, int why_size);
