@@ -398,16 +398,18 @@ Held_Keys m_held_keys = {};
 uint32_t m_pass_key = 0;
 bool m_handing_over = false;
 
-void Hold_Key(int32_t packed)
+// False when the queue is full: the press is dropped, as a full keyboard buffer drops it.
+bool Hold_Key(int32_t packed)
 {
     Held_Keys &held = m_held_keys;
     const int next = (held.write_index + 1) % HELD_KEYS_SIZE;
     if (next == held.read_index) {
         held.dropped += 1;
-        return;
+        return false;
     }
     held.entries[held.write_index] = packed;
     held.write_index = next;
+    return true;
 }
 
 }  // namespace
@@ -433,10 +435,8 @@ int Platform_Is_Run_Event(uint32_t packed)
 
 void Platform_Run_Event(int32_t event)
 {
-    if (Platform_Record_Active()) {
-        Hold_Key(event);
-        return;
-    }
+    // A quit is never dropped: behind a full queue it is carried out at once, unrecorded.
+    if (Platform_Record_Active() && Hold_Key(event)) return;
     Platform_Carry_Out_Run_Event(event);
 }
 
