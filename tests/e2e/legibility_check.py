@@ -479,6 +479,16 @@ SCREENS = {
         ("text", "Save", 126, 173, 157, 181),
         ("text", "Settings", 174, 173, 227, 181),
     ],
+    # The load screen's first slot picked and a name typed into it: the name in font colour set 3's
+    # pink over the selection marker.
+    "load_slot_name": [("text", "typed name", 44, 47, 150, 58)],
+    # The unit list of a spell's target, the human's spearmen: the heading in the green banner's
+    # colour over its dark outline, and every banner's heading colour on the list's body but the
+    # purple's (colour 43), which stands at 4.3:1 on black, the darkest body there is.
+    "unit_list_target": [
+        ("shadowed", "heading", 120, 80, 206, 91, (24, 164, 40)),
+        ("inks", "banners' headings", 120, 80, 206, 91, (0, [("UNITVIEW", 28)]), (98, 216, 123, 179, 50)),
+    ],
     # The laboratory of the wizard of the first portrait when a research ends: the wizard's, the
     # column's and the desk's labels on their bodies.
     "spell_lab": [
@@ -613,6 +623,9 @@ READ = {
                          "Priests Magicians Halberdiers Pikemen"),
     "production_description": ((85, 105, 236, 178), 6, "Increases population growth rate."),
     "city_river": ((186, 179, 207, 185), 7, "River"),
+    # The typed name without the cursor that blinks after it.
+    "load_slot_name": ((44, 45, 78, 59), 7, "Aldren"),
+    "unit_list_target": ((100, 79, 226, 92), 7, "Aldren Units"),
     "diplomacy_answer": ((30, 136, 290, 170), 6, "A Wizard Pact, Aldren? I have weighed it, and the treaty between us "
                          "is as my answer leaves it."),
 }
@@ -626,12 +639,13 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplo
 # The lightness (0 to 255) from which a pixel is kept as a word's: half the full lightness, but
 # less on the scrolls, whose green titles and headings (colour 47, lightness 114) stand at 4.5:1
 # on their dark bodies (lightness 27 at most) as plainly as their pale text does; and less in the
-# big book too, whose purple lines (lightness 149) stand on a brown page (lightness 43); and more on
-# the wizard list, whose lavender names (lightness 176) stand in buttons with light borders (142 to
-# 207), which, kept at half the lightness, boxed in most of the names; and only the white of the
-# letters on the map's marks, which stand on the light terrain, and on the gem's plate, inside the
-# banner's ring.
-LIGHT_FROM = {"wizard": 160, "main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96}
+# big book too, whose purple lines (lightness 149) stand on a brown page (lightness 43), and on the
+# unit list, whose green heading (lightness 125) stands on black over a dark brown outline (lightness
+# 28); and more on the wizard list, whose lavender names (lightness 176) stand in buttons with light
+# borders (142 to 207), which, kept at half the lightness, boxed in most of the names; and only the
+# white of the letters on the map's marks, which stand on the light terrain, and on the gem's plate,
+# inside the banner's ring.
+LIGHT_FROM = {"wizard": 160, "main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "unit_list_target": 96}
 
 
 # How many times a screen's box of words is enlarged for reading: four, but five for the intro's

@@ -106,6 +106,18 @@ open(sys.argv[2], "wb").write(save)
 PY
 shot hire "$E2E_TMP/SUMMON_HERO.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key s" \
   "wait_screen Spellbook_Screen 5s" "wait 5f" "click 90 37" "wait 60f" "click 160 100" "wait 30f" "exit:quit"
+# The unit list of a spell's target: Weatherhide, a unit enchantment, cast from the spellbook at
+# once (the human given the casting skill for it) and aimed at the spare spearmen's square.
+python3 - "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "$E2E_TMP/SKILLED.GAM" <<'PY' || fail "cannot give the human casting skill"
+import struct, sys
+import save_layout
+save = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<h", save, save_layout.player(0) + save_layout.PLAYER_SKILL_LEFT, 100)
+open(sys.argv[2], "wb").write(save)
+PY
+shot unit_list_target "$E2E_TMP/SKILLED.GAM" --continue -- "wait_screen Main_Screen 10s" "wait 10f" "key s" \
+  "wait_screen Spellbook_Screen 5s" "wait 5f" "click 200 34" "wait 30f" "click 170 101" "wait 10f" "exit:quit"
+expect_in_file "$LOG" "Unit_List_Window: unit 18, 1 troops, mode 1"
 shot armies CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 113 10" "wait 20f" \
   "exit:quit"
 shot spellbook CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "click 67 10" "wait 30f" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Text on the stand-in data is legible and inside its panels on the main menu, the intro, the hall
-# of fame, the new-game screens and the load screen's warning (see legibility_lib.sh).
+# of fame, the new-game screens, the load screen's warning and a name typed in a slot (see
+# legibility_lib.sh).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/legibility_lib.sh"
 
@@ -35,5 +36,9 @@ shot banner - --also banner_retorts -- "${NEW[@]}" "exit:quit"
 # play: the warning box, which shows only in a window.
 shot no_game_to_save - --window -- "wait_screen Main_Menu_Screen" "key l" "wait 20f" "click 100 50" "wait 10f" \
   "click 135 176" "wait 20f" "exit:click 160 100" "exit:wait 20f" "exit:quit"
+# The load screen from the main menu, its first slot (SAVE1.GAM's, which can be loaded) picked and a
+# name typed into it.
+shot load_slot_name - -- "wait_screen Main_Menu_Screen" "key l" "wait 20f" "click 100 50" "wait 10f" \
+  "type Aldren" "wait 5f" "exit:quit"
 read_back "$READ_DIR"
 [ "$FAILED" -eq 0 ] || fail "text illegible or outside its panel on the screens above"

@@ -160,6 +160,9 @@ namespace {
 // The production screen's list tabs: a dark grey for the buildings, a dark blue for the units.
 constexpr uint8_t BUILDING_TAB = 19;
 constexpr uint8_t UNIT_TAB = 144;
+// The unit list's body and frame (its background and bottom strip): black in a mid grey.
+constexpr uint8_t UNIT_LIST_BODY = 16;
+constexpr uint8_t UNIT_LIST_FRAME = 22;
 
 // The production screen's panel, with the screen's colours: the built-in ones from colour 1 on, but
 // those of the lists' names. The screen prints a name in colour 1 over a shadow in colour 244, and
@@ -195,9 +198,13 @@ void Write_UNITVIEW_LBX(const std::string &folder)
         } else if (entry == 2) {
             archive.Add(Standin_Picture({Standin_Label(68, 50, 24, 17, "", 15)}));
         } else if (entry == 28) {
-            // The unit list: tall enough for nine rows, cut at the window's bottom edge.
-            archive.Add(
-                Standin_With_Palette(Standin_Picture({Standin_Label(238, 200, 22, 17, "Units", 15, 4)}), 244, 12));
+            // The unit list: tall enough for nine rows, cut at the window's bottom edge. Its heading
+            // prints in the owner's banner colour, and its rows in pale inks, over a black body in a
+            // grey frame: the green banner's heading at 6.4:1 (1.8:1 on the grey body it had), the
+            // blue's 6.2:1, the red's 4.7:1, the brown neutral's 5.0:1; no body lifts the purple
+            // banner's (colour 43, 4.3:1 on black) higher.
+            archive.Add(Standin_With_Palette(
+                Standin_Picture({Standin_Label(238, 200, UNIT_LIST_BODY, UNIT_LIST_FRAME, "Units", 15, 4)}), 244, 12));
         } else if (entry == 31 || entry == 32) {
             // The production screen's list tabs: buildings on the left, units on the right, dark
             // under the light names (see Production_Panel).
@@ -205,7 +212,7 @@ void Write_UNITVIEW_LBX(const std::string &folder)
         } else if (entry == 3 || entry == 4) {
             archive.Add(Standin_Picture({Page_Arrow(entry == 3)}));
         } else if (entry == 29) {
-            archive.Add(Standin_Picture({Standin_Label(238, 5, 24, 17, "", 15)}));
+            archive.Add(Standin_Picture({Standin_Label(238, 5, UNIT_LIST_BODY, UNIT_LIST_FRAME, "", 15)}));
         } else if ((entry >= 13 && entry <= 27) || entry >= 35) {
             std::string letter(1, (char)('a' + entry % 26));
             archive.Add(Standin_Thing(9, 9, (uint8_t)(entry >= 35 ? 14 : 27), letter));

@@ -34,7 +34,10 @@ void Write_LOAD_LBX(const std::string &folder)
     archive.Add(button(37, 8, "Save"));                          // 7 Save greyed
     archive.Add(Standin_Picture({Standin_Frame(8, 8, 9)}));      // 8
     archive.Add(Standin_Picture({Standin_Frame(258, 12, 30)}));  // 9 slot-name fill
-    archive.Add(Standin_Picture({Standin_Frame(260, 12, 37)}));  // 10 name marker
+    // The field being typed in, or of a named slot picked to load, prints its name in font colour
+    // set 3's pink over the marker: a maroon (colour 88), at 9.0:1, distinct from the rows' blues.
+    // On the teal it had (colour 37) the name stood at 2.5:1.
+    archive.Add(Standin_Picture({Standin_Frame(260, 12, 88)}));  // 10 name marker
 
     Standin_Frame settings_background(320, 200, 21);
     settings_background.Fill_Rect(25, 38, 180, 190, 27);
