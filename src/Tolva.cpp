@@ -125,8 +125,10 @@ void End_Profile_And_Log(void)
     STU_Log_Shutdown();
 }
 
-// The file of a --replay that started; its playback must match its recording for the run to succeed.
+// The file of a --replay or --demo that started, and which of the two; its playback must match its
+// recording for the run to succeed. A demo the main menu starts leaves the run's exit code alone.
 const char *m_replay_path = nullptr;
+const char *m_replay_kind = "replay";
 // How that playback ended, kept at its stop: a demo the main menu starts later in the run has a
 // verdict of its own.
 struct Replay_Outcome_Kept {
@@ -324,50 +326,68 @@ int Option_Loop(int argc, char **argv, Run_Starts *starts)
 int Begin_Run_Starts(const Run_Starts &starts, bool *record_refused)
 {
     if (starts.playback != nullptr) {
-        if (Platform_Replay_Start(starts.playback) != 0)
+        // A headless replay ends as its recording ended, at the recorded quit; a demo, or a replay in
+        // a window, stops there and the game goes on.
+        const bool replay = strcmp(starts.playback_kind, "replay") == 0;
+        Platform_Replay_End_Run_At_Quit(replay && m_headless ? 1 : 0);
+        if (Platform_Replay_Start(starts.playback) != 0) {
+            Platform_Replay_End_Run_At_Quit(0);
             return Refuse_Playback(starts.playback_kind, starts.playback, Platform_Replay_Start_Error());
-        if (strcmp(starts.playback_kind, "replay") == 0) m_replay_path = starts.playback;
+        }
+        m_replay_path = starts.playback;
+        m_replay_kind = starts.playback_kind;
     }
     for (const char *path : starts.records)
         if (Platform_Record_Start(path) != 0) *record_refused = true;
     return 0;
 }
 
-// 0 when the run's --replay was a match (or there was none); otherwise says why on standard
-// error and returns 1.
+// 0 when the run's --replay or --demo was a match (or there was none); otherwise says why on
+// standard error and returns 1.
 int Replay_Outcome(void)
 {
     if (m_replay_path == nullptr) return 0;
     const Replay_Result &r = m_replay_outcome.stopped ? m_replay_outcome.result : *Platform_Replay_Last_Result();
+    const char *kind = m_replay_kind;
     switch (r.verdict) {
     case REPLAY_VERDICT_MATCH: return 0;
     case REPLAY_VERDICT_MISMATCH:
         if (r.game_fault[0] != '\0')
-            fprintf(stderr, "Tolva: replay %s does not match its recording: %s\n", m_replay_path, r.game_fault);
+            fprintf(stderr, "Tolva: %s %s does not match its recording: %s\n", kind, m_replay_path, r.game_fault);
         else
-            fprintf(stderr, "Tolva: replay %s does not match its recording: %d mismatches in %d state changes\n",
+            fprintf(stderr, "Tolva: %s %s does not match its recording: %d mismatches in %d state changes\n", kind,
                     m_replay_path, r.mismatches, r.state_changes);
         break;
     case REPLAY_VERDICT_INCOMPLETE:
-        fprintf(stderr, "Tolva: replay %s incomplete: stopped at frame %u of %u after %d matching state changes%s%s\n",
-                m_replay_path, r.frames_played, r.frame_count, r.state_changes, r.file_fault[0] != '\0' ? ": " : "",
-                r.file_fault);
+        fprintf(stderr, "Tolva: %s %s incomplete: stopped at frame %u of %u after %d matching state changes%s%s\n",
+                kind, m_replay_path, r.frames_played, r.frame_count, r.state_changes,
+                r.file_fault[0] != '\0' ? ": " : "", r.file_fault);
         break;
     case REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE: {
         char record_log[GRAF_PATH_MAX] = "";
         if (!Replay_Log_Name(m_replay_path, "RECORD", record_log, sizeof record_log)) record_log[0] = '\0';
         fprintf(stderr,
-                "Tolva: replay %s not compared with its recording: its log \"%s\" is not whole for the %u frames the "
+                "Tolva: %s %s not compared with its recording: its log \"%s\" is not whole for the %u frames the "
                 "file counts (the log was cut, or the file's frames or count changed)\n",
-                m_replay_path, record_log, r.frame_count);
+                kind, m_replay_path, record_log, r.frame_count);
+        break;
+    }
+    case REPLAY_VERDICT_GAME_NOT_COMPARED: {
+        char record_log[GRAF_PATH_MAX] = "";
+        if (!Replay_Log_Name(m_replay_path, "RECORD", record_log, sizeof record_log)) record_log[0] = '\0';
+        fprintf(stderr,
+                "Tolva: %s %s is no match: its input matched in %d state changes, but its recording's log \"%s\" "
+                "notes no game to compare the game with (a log written before logs noted the game, or its notes "
+                "taken out)\n",
+                kind, m_replay_path, r.state_changes, record_log);
         break;
     }
     default:
-        fprintf(stderr, "Tolva: replay %s not compared with its recording (stopped at frame %u of %u; see the log)\n",
-                m_replay_path, r.frames_played, r.frame_count);
+        fprintf(stderr, "Tolva: %s %s not compared with its recording (stopped at frame %u of %u; see the log)\n",
+                kind, m_replay_path, r.frames_played, r.frame_count);
         break;
     }
-    STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] replay %s is not a match (verdict %d, frame %u of %u)", m_replay_path,
+    STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] %s %s is not a match (verdict %d, frame %u of %u)", kind, m_replay_path,
             r.verdict, r.frames_played, r.frame_count);
     return 1;
 }

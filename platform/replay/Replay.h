@@ -66,6 +66,11 @@ int Platform_Record_Failed(void);
 int Platform_Replay_Start(const char *path);
 void Platform_Replay_Stop(void);
 int Platform_Replay_Active(void);
+// Whether the next playback carries out its recorded quit (a closed window, a quit signal, a
+// script's quit or end), ending the run as its recording ended: a --headless --replay. Otherwise
+// (a demo, a replay in a window) the playback stops at it, compared up to there, and the game goes
+// on under the player's hand. Each playback's stop sets it back to the latter.
+void Platform_Replay_End_Run_At_Quit(int ends_run);
 
 // Writes the comparison of the RECORD and REPLAY logs of a replay file to the program's log;
 // returns the mismatches found, or -1 when the replay file or either log cannot be opened or the
@@ -85,6 +90,9 @@ enum Replay_Verdict : int {
     REPLAY_VERDICT_INCOMPLETE = 3,            // stopped before the last recorded frame or state change
     REPLAY_VERDICT_NOT_COMPARED = 4,          // a log could not be opened
     REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE = 5,  // the recording's log was cut: nothing to compare with
+    // Its input matched, but the RECORD log notes no game (written before logs noted it, or its notes
+    // taken out): the game itself was not compared, and that is no match.
+    REPLAY_VERDICT_GAME_NOT_COMPARED = 6,
 };
 struct Replay_Result {
     int verdict;
@@ -105,15 +113,18 @@ const Replay_Result *Platform_Replay_Last_Result(void);
 const char *Platform_Replay_Start_Error(void);
 
 // A place where a playback may part from its recording (a game made or loaded, a world turn
-// ended, a battle ended): while a recording or a playback runs, its log takes a note of the game
-// there, "GAME  idx=<frame>  <place>  digest=<digest>", the frame the next to come and the digest
-// what a saved game of the game in play would hold (Platform_Services' game_digest). A playback
-// compares each note at once with its recording's next, and stops at the first that differs as a
-// playback that does not match, naming the place; its stop after every frame notes the game once
-// more ("the end"), as the recording's stop does. A RECORD log that holds no note (written before
-// logs held them) is compared by its input alone. Nothing while neither runs.
+// ended, a battle ended, the game left for the main menu, a quit asked): while a recording or a
+// playback runs, its log takes a note of the game there, "GAME  idx=<frame>  <place>
+// digest=<digest>", the frame the next to come and the digest what a saved game of the game in
+// play would hold (Platform_Services' game_digest). A playback compares each note at once with its
+// recording's next, and stops at the first that differs as a playback that does not match, naming
+// the place; so it does when it comes to a frame the recording's next note was made before
+// without having made that note. Its stop after every frame notes the game once more ("the end"),
+// as the recording's stop does. A RECORD log that holds no note (written before logs held them) is
+// compared by its input alone, and is no match. Nothing while neither runs.
 void Platform_Replay_Note_Game(const char *place);
 constexpr const char *REPLAY_NOTE_AT_STOP = "the end";
+constexpr const char *REPLAY_NOTE_AT_QUIT = "a quit asked";
 void Platform_Replay_Register_Game_Digest_Callback(void (*digest)(char *text, size_t size));
 
 // Called at the end of each event pass while recording.

@@ -154,15 +154,11 @@ void Log_Rest_Of_Record(FILE *record, const char *first)
 
 }  // namespace
 
-// played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
-// its own); recorded: the frame count of the replay file's header; replayed: the playback's state
-// lines (null: the REPLAY log is read); fault: what is wrong with the replay file where the
-// playback stopped ("" when nothing). The result holds the verdict; the mismatches are returned,
-// or -1 when a log is missing or the RECORD log is not whole. A playback stopped by its file's
-// fault is incomplete whatever its logs are (a mismatch before it is a mismatch): the file, not
-// the log, is what is wrong, and the header's frame count the log is judged by may be wrong too.
-int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
-                 const std::vector<std::string> *replayed, const char *fault, std::string *game_fault,
+// A playback stopped by its file's fault is incomplete whatever its logs are (a mismatch before it
+// is a mismatch): the file, not the log, is what is wrong, and the header's frame count the log is
+// judged by may be wrong too.
+int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded, uint32_t compared,
+                 const std::vector<std::string> *replayed, const char *fault, Notes_Outcome *notes,
                  Replay_Result *result)
 {
     bool stopped_short = played < count;
@@ -220,6 +216,9 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
     char right[STU_LINE_MAX];
     for (;;) {
         int has_left = Next_State_Line(record, left, sizeof left);
+        // The recording's states after the frames compared (its program's way out after the quit a
+        // playback stopped at) are not the game's.
+        if (has_left > 0 && strtoul(left + 4, nullptr, 10) >= compared) has_left = 0;
         int has_right = Next_State_Line(replay, right, sizeof right);
         if (has_left < 0 || has_right < 0) {
             REPLAY_LOG("%-60s  <-- the %s log's line %s: not compared further", "(a line no run writes)",
@@ -271,17 +270,18 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         break;
     }
     // The notes of the game, read from the REPLAY log; a playback compared its own as it went.
-    if (replay.file != nullptr && game_fault->empty()) {
+    std::string &game_fault = notes->game_fault;
+    if (replay.file != nullptr && game_fault.empty()) {
         rewind(record);
         rewind(replay.file);
-        *game_fault = Compare_Notes(record, replay.file);
+        game_fault = Compare_Notes(record, replay.file, &notes->recorded_any);
     }
     int verdict = REPLAY_VERDICT_MATCH;
-    if (!game_fault->empty()) {
+    if (!game_fault.empty()) {
         // Another game is no match whatever its input.
         verdict = REPLAY_VERDICT_MISMATCH;
         mismatches++;
-        REPLAY_LOG("\n=== COMPARISON DONE: the replay does not match its recording: %s. ===", game_fault->c_str());
+        REPLAY_LOG("\n=== COMPARISON DONE: the replay does not match its recording: %s. ===", game_fault.c_str());
     } else if (mismatches > 0) {
         verdict = REPLAY_VERDICT_MISMATCH;
         REPLAY_LOG("\n=== COMPARISON DONE: %d mismatches found in %d state changes. ===", mismatches, changes);
@@ -299,10 +299,16 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         REPLAY_LOG("\n=== REPLAY INCOMPLETE: the replay ended before the recording; %d state changes compared, all "
                    "identical. ===",
                    changes);
+    } else if (!notes->recorded_any) {
+        // Its input is all a RECORD log without notes holds: the game itself went uncompared.
+        verdict = REPLAY_VERDICT_GAME_NOT_COMPARED;
+        REPLAY_LOG("\n=== NOT COMPARED AS A GAME: %d state changes compared, all identical, but the RECORD log notes "
+                   "no game to compare the game with; no match. ===",
+                   changes);
     } else {
         REPLAY_LOG("\n=== PERFECT MATCH: %d state changes compared, all identical. ===", changes);
     }
-    *result = Replay_Result{verdict, played, count, mismatches, changes, fault, game_fault->c_str()};
+    *result = Replay_Result{verdict, played, count, mismatches, changes, fault, game_fault.c_str()};
     fclose(record);
     if (replay.file != nullptr) fclose(replay.file);
     return mismatches;
@@ -324,6 +330,6 @@ int Platform_Replay_Compare_Logs(const char *path)
     Read_Header(file, &header);
     fclose(file);
     Replay_Result result;
-    std::string game_fault;
-    return Compare_Logs(path, 0, 0, header.frame_count, nullptr, "", &game_fault, &result);
+    Notes_Outcome notes;
+    return Compare_Logs(path, 0, 0, header.frame_count, header.frame_count, nullptr, "", &notes, &result);
 }

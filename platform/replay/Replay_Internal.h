@@ -30,6 +30,13 @@ struct Replay_Run {
     uint32_t count;
 };
 
+// A note of the game in a RECORD or REPLAY log: the frame to come, the place, the digest.
+struct Game_Note {
+    uint32_t index = 0;
+    std::string place;
+    std::string digest;
+};
+
 struct Replay_Frame {
     int valid;
     uint32_t index;
@@ -94,12 +101,18 @@ struct Play_State {
     bool read_over = false;
     // What is wrong with the file where the playback stopped; empty when nothing is.
     std::string fault;
-    // The notes of the game: whether the RECORD log holds any (a log written before it held them
-    // is compared by its input alone), and where the playback's game parted from its recording's
-    // ("" while it has not).
-    bool notes_seen = false;
+    // The notes of the game: the RECORD log's next, read ahead so that one the playback has not
+    // made by its frame parts the two games there; whether the log holds any (a log written before
+    // it held them is compared by its input alone, and is no match); and where the playback's game
+    // parted from its recording's ("" while it has not).
+    Game_Note next_note;
+    bool note_held = false;
     bool notes_absent = false;
     std::string game_fault;
+    // Whether the recorded quit ends the run (a --headless --replay) or stops the playback there,
+    // the game going on (a demo, a replay in a window); and whether it stopped there.
+    bool quit_ends_run = false;
+    bool stopped_at_quit = false;
 };
 
 extern Record_State m_record;
@@ -185,13 +198,20 @@ void Consume_Frame(void);
 // ---- the comparison (Replay_Compare.cpp)
 
 // played and count: the frames of the playback that just stopped (0 and 0 for a comparison on
-// its own); recorded: the frame count of the replay file's header; replayed: the playback's state
-// lines (null: the REPLAY log is read, its notes of the game too); fault: what is wrong with the
-// replay file where the playback stopped ("" when nothing); game_fault: where the playback's game
-// parted from its recording's ("" when it did not). The result holds the verdict; the mismatches
-// are returned, or -1 when a log is missing or the RECORD log is not whole.
-int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded,
-                 const std::vector<std::string> *replayed, const char *fault, std::string *game_fault,
+// its own); recorded: the frame count of the replay file's header; compared: the recorded frames
+// the comparison covers (recorded, or those up to the recorded quit a playback stopped at: the
+// RECORD log's states after it are not compared); replayed: the playback's state lines (null: the
+// REPLAY log is read, its notes of the game too); fault: what is wrong with the replay file where
+// the playback stopped ("" when nothing); notes: where the playback's game parted from its
+// recording's ("" when it did not), and whether the RECORD log notes the game at all. The result
+// holds the verdict; the mismatches are returned, or -1 when a log is missing or the RECORD log is
+// not whole.
+struct Notes_Outcome {
+    std::string game_fault;
+    bool recorded_any = true;
+};
+int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded, uint32_t compared,
+                 const std::vector<std::string> *replayed, const char *fault, Notes_Outcome *notes,
                  Replay_Result *result);
 // Whether a RECORD log ends as the stop of a recording of frames frames ends it.
 bool Record_Log_Whole(FILE *log, uint32_t frames);
@@ -214,11 +234,15 @@ void Abandon_Play_Log(void);
 // The note a stop makes of the game: the recording's always, a playback's when it played every
 // frame of its file. A playback's is compared with its recording's at once, as every note of its.
 void Note_Game_At_Stop(void);
-// At a playback's stop after every frame: a note the recording made and the playback never did
-// parts the two games.
-void Check_Notes_Left(void);
+// A playback's start reads the RECORD log's first note ahead (none: the playback is compared by
+// its input alone, and is no match).
+void Start_Notes(void);
+// With next_index frames played (before the next is injected, or at the stop): a note the recording
+// made by then that the playback has not made parts the two games (false; an injection stops the
+// playback).
+bool Notes_Made_By(uint32_t next_index);
 // Where the notes of a RECORD and a REPLAY log part, read from where each file stands; "" when
-// they agree, or the RECORD log holds none.
-std::string Compare_Notes(FILE *record_log, FILE *replay_log);
+// they agree. recorded_any: whether the RECORD log holds any.
+std::string Compare_Notes(FILE *record_log, FILE *replay_log, bool *recorded_any);
 
 }  // namespace replay

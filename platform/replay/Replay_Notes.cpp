@@ -8,13 +8,6 @@ namespace replay {
 
 namespace {
 
-// A note of the game in a RECORD or REPLAY log: the frame to come, the place, the digest.
-struct Game_Note {
-    uint32_t index = 0;
-    std::string place;
-    std::string digest;
-};
-
 constexpr const char *NOTE_START = "GAME  idx=";
 constexpr const char *NOTE_DIGEST = "  digest=";
 
@@ -94,27 +87,54 @@ std::string Left_Over(const Game_Note &recorded)
            ", which the replay's never did";
 }
 
+// The RECORD log's next note, held until the playback makes its own: false when the log holds no
+// more (or the playback reads none: no RECORD log).
+bool Held_Note(void)
+{
+    if (m_play.note_held) return true;
+    if (m_play.record_log == nullptr || m_play.notes_absent) return false;
+    m_play.note_held = Next_Recorded_Note(m_play.record_log, &m_play.next_note) != 0;
+    return m_play.note_held;
+}
+
 // Compares the playback's note with its recording's next: true while the two games agree.
 bool Same_As_Recorded(const Game_Note &played)
 {
     if (m_play.record_log == nullptr || m_play.notes_absent || !m_play.game_fault.empty())
         return m_play.game_fault.empty();
-    Game_Note recorded;
-    const bool more = Next_Recorded_Note(m_play.record_log, &recorded) != 0;
-    if (!more && !m_play.notes_seen) {
-        m_play.notes_absent = true;
-        REPLAY_LOG("REPLAY: the RECORD log of %s holds no note of the game: it is compared by its input alone",
-                   m_play.path);
-        return true;
-    }
-    m_play.notes_seen = true;
-    const std::string why = Parting(more ? &recorded : nullptr, played);
+    const bool more = Held_Note();
+    m_play.note_held = false;
+    const std::string why = Parting(more ? &m_play.next_note : nullptr, played);
     if (why.empty()) return true;
     Part(why);
     return false;
 }
 
 }  // namespace
+
+void Start_Notes(void)
+{
+    m_play.note_held = false;
+    m_play.notes_absent = false;
+    if (m_play.record_log == nullptr || Held_Note()) return;
+    m_play.notes_absent = true;
+    REPLAY_LOG("REPLAY: the RECORD log of %s holds no note of the game: it is compared by its input alone, and is no "
+               "match",
+               m_play.path);
+}
+
+bool Notes_Made_By(uint32_t next_index)
+{
+    if (!m_play.game_fault.empty()) return false;
+    if (!Held_Note()) return true;
+    // A note of the world is made between two passes, before the frame of its index; the note of a
+    // quit in the pass of its frame, and that of the stop by the stop.
+    const Game_Note &note = m_play.next_note;
+    const bool in_its_pass = note.place == REPLAY_NOTE_AT_QUIT || note.place == REPLAY_NOTE_AT_STOP;
+    if (note.index > next_index || (in_its_pass && note.index == next_index)) return true;
+    Part(Left_Over(note));
+    return false;
+}
 
 void Note_Game_At_Stop(void)
 {
@@ -130,25 +150,16 @@ void Note_Game_At_Stop(void)
     Same_As_Recorded(note);
 }
 
-void Check_Notes_Left(void)
-{
-    Game_Note recorded;
-    if (m_play.record_log == nullptr || m_play.notes_absent || !m_play.game_fault.empty() ||
-        !Next_Recorded_Note(m_play.record_log, &recorded))
-        return;
-    Part(Left_Over(recorded));
-}
-
-std::string Compare_Notes(FILE *record_log, FILE *replay_log)
+std::string Compare_Notes(FILE *record_log, FILE *replay_log, bool *recorded_any)
 {
     Game_Note recorded;
     Game_Note played;
-    bool any = false;
+    *recorded_any = false;
     for (;;) {
         const bool more_recorded = Next_Recorded_Note(record_log, &recorded) != 0;
         const bool more_played = Next_Recorded_Note(replay_log, &played) != 0;
-        if (!any && !more_recorded) return "";
-        any = true;
+        if (!*recorded_any && !more_recorded) return "";
+        *recorded_any = true;
         if (!more_recorded && !more_played) return "";
         if (!more_played) return Left_Over(recorded);
         const std::string why = Parting(more_recorded ? &recorded : nullptr, played);

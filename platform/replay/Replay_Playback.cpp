@@ -15,6 +15,8 @@ namespace replay {
 namespace {
 // Why the last Platform_Replay_Start was refused ("" when it was not), for the user.
 const char *m_start_error = "";
+// Whether the next playback's recorded quit ends the run; each playback's stop clears it.
+bool m_quit_ends_run = false;
 // The start error of a file that could not be opened, or whose log could not be named, with the reason.
 char m_open_error[256] = "";
 // The start error that names the replay file's log.
@@ -207,9 +209,9 @@ int Platform_Replay_Start(const char *path)
     m_play.line = header.lines;
     m_play.read_over = false;
     m_play.fault.clear();
-    m_play.notes_seen = false;
-    m_play.notes_absent = false;
     m_play.game_fault.clear();
+    m_play.quit_ends_run = m_quit_ends_run;
+    m_play.stopped_at_quit = false;
     m_play.peek = Replay_Frame{};
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
@@ -227,6 +229,7 @@ int Platform_Replay_Start(const char *path)
     if (!Open_Log(m_play.log, log_name, STU_STREAM_KEPT | STU_STREAM_LOCK, &why, &m_play.log_made))
         Play_Log_Not_Written(why);
     Run_Reset(m_play.run);
+    Start_Notes();
     Register_Exit_Handler();
     REPLAY_LOG(
         "REPLAY: playback started <- %s  (%u frames, random_seed=%u, recorded_screen_scale=%u, current_scale=%d, "
@@ -250,11 +253,18 @@ int Replay_Inject_Frame(void)
     // The clock only annotates the log: each event pass takes the next recorded frame, so every
     // input arrives on the pass it was recorded on however fast or slow this machine runs.
     unsigned long long elapsed = now - m_play.clock_start + m_play.clock_offset;
-    if (!Peek_Frame()) {
+    if (!Peek_Frame() || !Notes_Made_By(m_play.next_index)) {
         Platform_Replay_Stop();
         return 0;
     }
     Replay_Frame frame = m_play.peek;
+    uint32_t packed = frame.key_count ? frame.packed_key : 0;
+    const bool quit = frame.key_count != 0 && packed == RUN_EVENT_QUIT;
+    // The game where its recording was asked to quit, noted at that frame as the recording noted it.
+    if (quit) {
+        Platform_Replay_Note_Game(REPLAY_NOTE_AT_QUIT);
+        if (!m_play.active) return 0;
+    }
     Consume_Frame();
 
     int wx = 0;
@@ -262,7 +272,6 @@ int Replay_Inject_Frame(void)
     Platform_Game_To_Window(frame.x, frame.y, &wx, &wy);
     Platform_Engine_Set_Pointer((int16_t)frame.x, (int16_t)frame.y);
 
-    uint32_t packed = frame.key_count ? frame.packed_key : 0;
     if (Track_Run(m_play.log, "PLAY", m_play.run, frame.index, frame.x, frame.y, frame.buttons, frame.key_pressed,
                   packed)) {
         char state[256];
@@ -286,6 +295,14 @@ int Replay_Inject_Frame(void)
                    Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y(), platform_frame_mouse_buttons,
                    Platform_Engine_Pointer_X(), Platform_Engine_Pointer_Y());
 
+    if (quit && !m_play.quit_ends_run) {
+        // A demo, or a replay in a window, stops at the recorded quit and the game goes on under the
+        // player's hand; what the recording took after it was its program's way out.
+        Log_Printf(m_play.log, "PLAY QUIT   the recorded quit: the playback stops here, the game goes on\n");
+        m_play.stopped_at_quit = true;
+        Platform_Replay_Stop();
+        return 0;
+    }
     if (frame.key_count != 0 && Platform_Is_Run_Event(packed)) {
         Log_Printf(m_play.log, "PLAY RUN EVENT %u\n", packed);
         Platform_Carry_Out_Run_Event((int32_t)packed);
@@ -335,19 +352,29 @@ void Platform_Replay_Stop(void)
     if (!m_play.active || m_play.file == nullptr) return;
     // A playback stopped before its first frame has a log of no frame.
     if (!m_play.log_begun) Begin_Play_Log();
-    Settle_Last_Frames();
+    const bool at_quit = m_play.stopped_at_quit;
+    if (!at_quit) Settle_Last_Frames();
     // Every frame played: the file must end there, a line after the last frame is none of them.
-    if (m_play.next_index >= m_play.frame_count) Peek_Frame();
-    // The game as it stands after every frame is the recording's at its stop, and the recording
-    // noted nothing the playback did not.
-    if (m_play.next_index >= m_play.frame_count && m_play.fault.empty()) {
-        Note_Game_At_Stop();
-        Check_Notes_Left();
-    }
+    if (!at_quit && m_play.next_index >= m_play.frame_count) Peek_Frame();
+    // A note the recording made before the frames played that the playback never made parts the two
+    // games, however the playback ends; the game as it stands after every frame is the recording's
+    // at its stop.
+    if (!at_quit) Notes_Made_By(m_play.next_index);
+    if (!at_quit && m_play.next_index >= m_play.frame_count && m_play.fault.empty()) Note_Game_At_Stop();
     REPLAY_LOG("REPLAY: playback stopped at frame %u / %u", m_play.next_index, m_play.frame_count);
+    if (at_quit)
+        REPLAY_LOG("REPLAY: %s stopped at its recorded quit (frame %u); the game goes on", m_play.path,
+                   m_play.next_index - 1);
     Write_Run_Line(m_play.log, "PLAY", m_play.run);
     uint32_t played = m_play.next_index;
     uint32_t count = m_play.frame_count;
+    // Compared up to the recorded quit it stopped at; otherwise every recorded frame.
+    const uint32_t compared = at_quit ? played : count;
+    const bool notes_absent = m_play.notes_absent;
+    m_play.stopped_at_quit = false;
+    m_play.note_held = false;
+    m_play.notes_absent = false;
+    m_quit_ends_run = false;
     m_last_fault = m_play.fault;
     m_play.fault.clear();
     m_play.read_over = false;
@@ -366,8 +393,11 @@ void Platform_Replay_Stop(void)
         char path[GRAF_PATH_MAX];
         snprintf(path, sizeof path, "%s", m_play.path);
         m_play.path[0] = '\0';
-        Compare_Logs(path, played, count, count, &m_play.states, m_last_fault.c_str(), &m_last_game_fault,
+        Notes_Outcome notes = {m_last_game_fault, !notes_absent};
+        Compare_Logs(path, played, compared, count, compared, &m_play.states, m_last_fault.c_str(), &notes,
                      &m_last_result);
+        m_last_game_fault = notes.game_fault;
+        m_last_result.game_fault = m_last_game_fault.c_str();
     }
     // Another game is no match whatever its input, its RECORD log cut after the parting too.
     if (!m_last_game_fault.empty() && m_last_result.verdict != REPLAY_VERDICT_MISMATCH) {
@@ -382,6 +412,8 @@ void Platform_Replay_Stop(void)
 }
 
 int Platform_Replay_Active(void) { return m_play.active; }
+
+void Platform_Replay_End_Run_At_Quit(int ends_run) { m_quit_ends_run = ends_run != 0; }
 
 const Replay_Result *Platform_Replay_Last_Result(void) { return &m_last_result; }
 

@@ -449,6 +449,9 @@ void Platform_Hand_Over_Held_Key(void)
     held.read_index = (held.read_index + 1) % HELD_KEYS_SIZE;
     m_pass_key = (uint32_t)packed;
     if (Platform_Is_Run_Event((uint32_t)packed)) {
+        // The game where it was asked to quit, noted in the frame that holds the quit: a playback
+        // that stops there, the game going on, is judged by it.
+        if (packed == RUN_EVENT_QUIT) Platform_Replay_Note_Game(REPLAY_NOTE_AT_QUIT);
         Platform_Carry_Out_Run_Event(packed);
         return;
     }

@@ -174,9 +174,12 @@ pass "a version 1 file is refused"
 DEMO_DIR="$E2E_TMP/demo"
 mkdir -p "$DEMO_DIR"
 cp "$REC" "$DEMO_DIR/DEMO.KPZ"
+# Its log beside it: a demo given on the command line is judged as a replay is.
+cp "$RUN/game-RECORD.log" "$DEMO_DIR/DEMO-RECORD.log"
 cd "$DEMO_DIR"
 run_tolva ZOLAN --headless --demo
 expect_rc 0
+expect_in_file "$LOG" "=== PERFECT MATCH: "
 expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 expect_in_file "$LOG" "REPLAY: playback started <- DEMO.KPZ"
 [ -f "$DEMO_DIR/DEMO-REPLAY.log" ] || fail "no REPLAY log for the demo"

@@ -117,11 +117,17 @@ pass "a replay that loads another saved game does not match"
 
 # A replay of 600 passes idle on the main menu, longer than the demo's idle time, in a folder whose
 # DEMO.KPZ has no log to be compared with: the menu starts the demo once the replay has played,
-# and the run's verdict is the replay's, a match.
+# and the run's verdict is the replay's, a match. Its log notes the game at its end as a run left
+# idle on the main menu leaves it (the digest of such a run's own recording).
 IDLE_DIR="$E2E_TMP/idle"
 mkdir -p "$IDLE_DIR"
 cp "$DEMO_DIR/DEMO.KPZ" "$IDLE_DIR/DEMO.KPZ"
-python3 - "$IDLE_DIR/idle.rpl" "$IDLE_DIR/idle-RECORD.log" <<'PY'
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+run_tolva ZOLAN --headless --record "$E2E_TMP/menu_idle.kpz"
+expect_rc 0
+MENU_DIGEST=$(sed -n 's/^GAME  idx=[0-9]* *the end  digest=//p' "$E2E_TMP/menu_idle-RECORD.log")
+[ -n "$MENU_DIGEST" ] || fail "the idle menu's recording noted no game at its end"
+python3 - "$IDLE_DIR/idle.rpl" "$IDLE_DIR/idle-RECORD.log" "$MENU_DIGEST" <<'PY'
 import sys
 frames = 600
 with open(sys.argv[1], "w") as f:
@@ -133,6 +139,7 @@ with open(sys.argv[1], "w") as f:
 with open(sys.argv[2], "w") as f:
     f.write("# Tolva Replay Log\n#\n")
     f.write("idx=%-6u t=%-8u  mouse=(%3d,%3d) btn=%d  key=%d sccc=0x%04X  dt=%u\n" % (0, 0, 160, 100, 0, 0, 0, 110))
+    f.write("GAME  idx=%-6u  the end  digest=%s\n" % (frames, sys.argv[3]))
     f.write("REC  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n"
             % (0, frames - 1, 160, 100, 0, 0, frames))
 PY
@@ -141,3 +148,93 @@ PY
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
 expect_not_in_file "$ERR" "Tolva: replay"
 pass "a demo the menu starts after a replay leaves the replay's verdict its own"
+
+# A game left through the main menu is judged as it was left, before the menu clears its records:
+# the recording replayed on a game that differs only after its load does not match, said there.
+printf '%s\n' "${LEAVE[@]}" > "$E2E_TMP/leave.txt"
+same_game leave "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "" --continue
+expect_in_file "$E2E_TMP/leave-RECORD.log" "  the game left  digest="
+fresh_user "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
+run_tolva ZOLAN --headless --continue --patch som_ready --replay "$E2E_TMP/leave.kpz"
+expect_rc 1
+grep -Eq "^Tolva: replay $E2E_TMP/leave.kpz does not match its recording: at frame [0-9]+, \"the game left\", the game differs" "$ERR" ||
+  fail "a replay on a game patched after its load was not said to part where the game was left: $(cat "$ERR")"
+expect_not_in_file "$LOG" "PERFECT MATCH"
+pass "a game left through the menu is judged as it was left"
+
+# A replay that never makes a game its recording noted parts at that note's frame: the recording's
+# continue game, replayed without it on the main menu.
+LOADED_AT=$(sed -n 's/^GAME  idx=\([0-9]*\) *a game loaded  digest=.*/\1/p' "$E2E_TMP/leave-RECORD.log")
+[ -n "$LOADED_AT" ] || fail "the recording noted no loaded game"
+fresh_user "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
+run_tolva ZOLAN --headless --replay "$E2E_TMP/leave.kpz"
+expect_rc 1
+expect_in_file "$ERR" "does not match its recording: the recording's game reached \"a game loaded\" at frame $LOADED_AT, which the replay's never did"
+grep -Eq "REPLAY: playback stopped at frame ($LOADED_AT|$((LOADED_AT + 1))) / " "$LOG" ||
+  fail "the playback went on past the note it never made"
+pass "a replay that never makes a noted game parts at that note's frame"
+
+# A recording whose log notes no game (its notes taken out): compared by its input alone, said so,
+# and no match.
+cp "$E2E_TMP/leave.kpz" "$E2E_TMP/nonotes.kpz"
+grep -v '^GAME  idx=' "$E2E_TMP/leave-RECORD.log" > "$E2E_TMP/nonotes-RECORD.log"
+fresh_user "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
+run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/nonotes.kpz"
+expect_rc 1
+expect_in_file "$ERR" "Tolva: replay $E2E_TMP/nonotes.kpz is no match: its input matched in"
+expect_in_file "$LOG" "=== NOT COMPARED AS A GAME: "
+expect_not_in_file "$LOG" "PERFECT MATCH"
+pass "a recording that notes no game is no match"
+
+# --demo on the command line has the exit codes of --replay: one that parts ends the run with 1.
+fresh_user "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
+run_tolva ZOLAN --headless --continue --demo "$E2E_TMP/turns.kpz"
+expect_rc 1
+expect_in_file "$ERR" "Tolva: demo $E2E_TMP/turns.kpz does not match its recording: "
+pass "a demo given on the command line that parts ends the run with exit code 1"
+
+# The main menu's demo stops at its recorded quit (the end of the script that recorded it) and the
+# run goes on: the menu is back, and 30 seconds later plays the demo again.
+MENU_DIR="$E2E_TMP/menu_demo"
+mkdir -p "$MENU_DIR"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 20f" > "$E2E_TMP/short_demo.txt"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+(cd "$MENU_DIR" && run_tolva ZOLAN --headless --record DEMO.KPZ --scenario "$E2E_TMP/short_demo.txt" && echo "$RC" > "$E2E_TMP/rc")
+[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the short demo's recording ended with exit code $(cat "$E2E_TMP/rc")"
+expect_in_file "$MENU_DIR/DEMO-RECORD.log" "  a quit asked  digest="
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 40s" "wait 40s" "quit" > "$E2E_TMP/idle_twice.txt"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+(cd "$MENU_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/idle_twice.txt" && echo "$RC" > "$E2E_TMP/rc")
+[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run with the menu's demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
+[ "$(grep -c "DEMO: auto-started after idle timeout" "$LOG")" -eq 2 ] ||
+  fail "the menu did not play its demo twice: the run did not go on after the first"
+[ "$(grep -c "REPLAY: DEMO.KPZ stopped at its recorded quit" "$LOG")" -eq 2 ] || fail "the demo did not stop at its recorded quit"
+expect_in_file "$LOG" "=== PERFECT MATCH: "
+pass "the main menu's demo stops at its recorded quit and the run goes on"
+
+# A replay in a window stops at its recorded quit and the game goes on under the player's hand,
+# until the player quits (here a quit signal): its exit code the match's.
+if command -v xvfb-run >/dev/null 2>&1; then
+  mkdir -p "$CONFIG_DIR"
+  printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
+  fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+  # The verdict is looked for in this run's log only.
+  rm -f "$LOG"
+  (cd "$MENU_DIR" && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1" ZOLAN --replay DEMO.KPZ >/dev/null 2>"$3" & pid=$!
+    for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
+      grep -q "=== PERFECT MATCH\|=== COMPARISON DONE\|=== REPLAY INCOMPLETE" "$2" 2>/dev/null && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && echo going-on > "$4"
+    kill -TERM "$pid"; wait "$pid"; echo "$?" >> "$4"' _ "$TOLVA_BIN" "$LOG" "$E2E_TMP/stderr" "$E2E_TMP/window_rc")
+  [ "$(head -1 "$E2E_TMP/window_rc")" = going-on ] || fail "the replay in a window ended by itself: $(cat "$E2E_TMP/stderr")"
+  [ "$(tail -1 "$E2E_TMP/window_rc")" = 0 ] || fail "the replay in a window ended with exit code $(tail -1 "$E2E_TMP/window_rc"): $(cat "$E2E_TMP/stderr")"
+  expect_in_file "$LOG" "REPLAY: DEMO.KPZ stopped at its recorded quit"
+  expect_in_file "$LOG" "=== PERFECT MATCH: "
+  rm -f "$CONFIG_DIR/Tolva.ini"
+  pass "a replay in a window stops at its recorded quit and the game goes on"
+else
+  skip_or_fail "xvfb-run missing"
+fi

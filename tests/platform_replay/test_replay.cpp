@@ -768,8 +768,9 @@ struct Note {
 
 // Each log notes the game where a playback may part from its recording: the replay compares each
 // note with the recording's at once and stops at the first that differs, naming it, however its
-// input agrees; a note the recording made that the replay never did, or one it made beyond the
-// recording's, is no match either. A RECORD log that holds no note is compared by its input alone.
+// input agrees; a note the recording made that the replay has not made by its frame parts the games
+// there, and one the replay made beyond the recording's is no match either. A RECORD log that holds
+// no note is compared by its input alone, and is no match.
 TEST_F(Replay, APlaybackOfAnotherGameIsNoMatchAtTheFirstNoteThatDiffers)
 {
     Platform_Replay_Register_Game_Digest_Callback(Digest);
@@ -822,14 +823,19 @@ TEST_F(Replay, APlaybackOfAnotherGameIsNoMatchAtTheFirstNoteThatDiffers)
         {"a battle a frame later",
          {{0, "a game loaded", "d1"}, {3, "a battle ended", "d2"}},
          "d4",
-         "at frame 3 the replay's game reached \"a battle ended\", where the recording's reached \"a battle "
+         "the recording's game reached \"a battle ended\" at frame 2, which the replay's never did",
+         2},
+        {"a battle a frame sooner",
+         {{0, "a game loaded", "d1"}, {1, "a battle ended", "d2"}},
+         "d4",
+         "at frame 1 the replay's game reached \"a battle ended\", where the recording's reached \"a battle "
          "ended\" at frame 2",
-         3},
+         1},
         {"no turn ended",
          {{0, "a game loaded", "d1"}, {2, "a battle ended", "d2"}},
          "d4",
-         "at frame 5 the replay's game reached \"the end\", where the recording's reached \"the turn\" at frame 4",
-         5},
+         "the recording's game reached \"the turn\" at frame 4, which the replay's never did",
+         4},
         {"the same notes, another game at the end", recorded, "x4",
          "at frame 5, \"the end\", the game differs from the recording's (digest x4, recorded d4)", 5},
     };
@@ -855,16 +861,54 @@ TEST_F(Replay, APlaybackOfAnotherGameIsNoMatchAtTheFirstNoteThatDiffers)
     // its end.
     EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), 1);
 
-    // A recording's log written before the logs noted the game: compared by its input alone.
+    // A note the recording made that the replay has not made by its frame parts the games there, at
+    // the next frame, however the replay ends: here it ends on its own before its last frame.
+    {
+        Log_Capture log;
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+        run({{0, "a game loaded", "d1"}}, "d4");
+        EXPECT_FALSE(Platform_Replay_Active());
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MISMATCH);
+        EXPECT_EQ(Platform_Replay_Last_Result()->frames_played, 2u);
+        EXPECT_STREQ(Platform_Replay_Last_Result()->game_fault,
+                     "the recording's game reached \"a battle ended\" at frame 2, which the replay's never did");
+        const std::string text = log.Finish();
+        EXPECT_NE(text.find("=== COMPARISON DONE: the replay does not match its recording"), std::string::npos) << text;
+        m_digest = "d1";
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+        Platform_Replay_Note_Game("a game loaded");
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        Platform_Replay_Stop();  // the program ended after two frames, the note of frame 2 not made
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MISMATCH);
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+        Platform_Replay_Note_Game("a game loaded");
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        Platform_Replay_Stop();  // ended before it: no note was due
+        EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_INCOMPLETE);
+    }
+
+    // A recording's log without notes (written before the logs noted the game, or its notes taken
+    // out): compared by its input alone, which is said, and no match, in the playback's verdict as
+    // in the comparison on its own.
     std::string old_log;
     std::stringstream in(record_log);
     for (std::string line; std::getline(in, line);)
         if (line.rfind("GAME  idx=", 0) != 0) old_log += line + "\n";
     Write_Text(dir / "notes-RECORD.log", old_log);
+    Log_Capture log;
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
     run({{0, "a game loaded", "x1"}}, "x4");
     Platform_Replay_Stop();
-    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_GAME_NOT_COMPARED);
+    EXPECT_EQ(Platform_Replay_Last_Result()->mismatches, 0);
+    EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), 0);
+    const std::string text = log.Finish();
+    EXPECT_EQ(text.find("PERFECT MATCH"), std::string::npos) << text;
+    EXPECT_NE(text.find("holds no note of the game: it is compared by its input alone, and is no match"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("=== NOT COMPARED AS A GAME: "), std::string::npos) << text;
     Platform_Replay_Register_Game_Digest_Callback(nullptr);
 }
 
@@ -925,6 +969,8 @@ TEST_F(Replay, EveryKeyAndRunEventTheGameTakesIsInItsFrame)
     m_unattended.clear();
     m_quits = 0;
     platform_quit_requested = 0;
+    // A --headless --replay carries the recorded quit out, ending as its recording ended.
+    Platform_Replay_End_Run_At_Quit(1);
     ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
     std::vector<int32_t> taken;
     for (int pass = 0; pass < 7; pass++) {
@@ -942,6 +988,43 @@ TEST_F(Replay, EveryKeyAndRunEventTheGameTakesIsInItsFrame)
     EXPECT_EQ(m_quits, 1);
     ASSERT_EQ(Replay_Inject_Frame(), 0);
     EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+
+    // A demo, or a replay in a window, stops at the recorded quit, judged up to it (the game noted
+    // there as the recording noted it), and the game goes on: nothing quits. The choice is the next
+    // playback's only.
+    for (const char *digest : {"same", "other"}) {
+        m_quits = 0;
+        platform_quit_requested = 0;
+        m_digest = "same";
+        Platform_Replay_Register_Game_Digest_Callback(Digest);
+        // Recorded again, with the game's digest noted at the quit.
+        if (digest == std::string("same")) {
+            ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+            Frame(10, 20, 0, {l});
+            Platform_Run_Event(RUN_EVENT_QUIT);
+            Frame(10, 20, 0);
+            Frame(10, 20, 0);
+            Frame(12, 20, 0);  // the program's way out after the quit
+            Platform_Record_Stop();
+            EXPECT_NE(Read_Text(dir / "keys-RECORD.log").find("GAME  idx=1       a quit asked  digest=same"),
+                      std::string::npos);
+            m_quits = 0;
+            platform_quit_requested = 0;
+        }
+        m_digest = digest;
+        Log_Capture log;
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        EXPECT_EQ(Replay_Inject_Frame(), 0) << digest;
+        EXPECT_FALSE(Platform_Replay_Active());
+        EXPECT_EQ(m_quits, 0) << digest;
+        const Replay_Result *result = Platform_Replay_Last_Result();
+        EXPECT_EQ(result->verdict, digest == std::string("same") ? REPLAY_VERDICT_MATCH : REPLAY_VERDICT_MISMATCH)
+            << digest << log.Finish();
+        EXPECT_EQ(result->frames_played, digest == std::string("same") ? 2u : 1u) << digest;
+        Platform_Replay_Register_Game_Digest_Callback(nullptr);
+        Platform_Keyboard_Buffer_Clear();
+    }
 
     // Outside a recording: at once.
     Platform_Keyboard_Buffer_Add_Key_Press('x', 0, 'x');

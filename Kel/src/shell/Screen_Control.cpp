@@ -8,6 +8,7 @@
 #include "world/ALLOC.h"
 #include <cstdio>
 
+#include "Core_Services.h"
 #include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "GENDRAW.h"
@@ -101,6 +102,8 @@ void Reset_Game_Records(void)
 void Main_Menu_Path(void)
 {
     if (m_game_played) {
+        // The game as the player left it, before its records are cleared for the next.
+        Core_Note_Game("the game left");
         Reset_Game_Records();
         m_game_played = 0;
     }
