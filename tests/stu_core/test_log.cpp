@@ -840,12 +840,6 @@ std::string Read_End(const std::string &path, size_t bytes)
     return end;
 }
 
-// Where part stands in text, after from; npos when it does not.
-size_t Found_After(const std::string &text, const std::string &part, size_t from)
-{
-    return from == std::string::npos ? std::string::npos : text.find(part, from);
-}
-
 }  // namespace
 
 // A full ring leaves out an ordinary line and counts it, but never a line at WARN or above nor one
@@ -872,14 +866,17 @@ TEST(Log, AFullRingKeepsWarningsErrorsAndKeptLinesInOrderAndCountsWhatItLeavesOu
     EXPECT_EQ(Count_Occurrences(text, " buffered "), (size_t)last + 1);
     EXPECT_EQ(text.find(" buffered " + std::to_string(last + 1) + " "), std::string::npos);
     EXPECT_EQ(text.find(" buffered 0 "), text.find(" buffered "));
+    // The 3 left out first: the line that found the ring full, then the two after it.
     size_t at = text.find(" buffered " + std::to_string(last) + " ");
-    // The line that found the ring full, then the two after it.
     for (const char *next :
          {"] [LOGGER] 3 messages dropped since last drain\n", "] [WARN ] [GENERAL", ": a warning\n",
           "] [LOGGER] 1 messages dropped since last drain\n", "] [INFO ] [REPLAY", " Replay:1 Compare: a kept line\n",
           ": an error\n", "] [LOGGER] 1 messages dropped since last drain\n", ": after the pump\n"}) {
-        at = Found_After(text, next, at);
-        EXPECT_NE(at, std::string::npos) << "'" << next << "' not where it belongs";
+        if (at != std::string::npos) at = text.find(next, at);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "'" << next << "' is not where it belongs";
+            break;
+        }
     }
     EXPECT_EQ(Count_Occurrences(text, "[LOGGER]"), 3u);
     EXPECT_EQ(text.substr(text.size() - 17), ": after the pump\n");
@@ -907,13 +904,16 @@ TEST(Log, TheCountOfLinesLeftOutReachesTheFileHoweverTheRunEnds)
         const std::string text = Read_End(dir / "tolva_log_new.txt", 65536);
         EXPECT_EQ(text.find("left out"), std::string::npos) << end;
         const size_t notice = text.find("] [LOGGER] 3 messages dropped since last drain\n");
-        ASSERT_NE(notice, std::string::npos) << end << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+        if (notice == std::string::npos) {
+            ADD_FAILURE() << end << ": no count at the end of the log";
+            continue;
+        }
         EXPECT_EQ(Count_Occurrences(text, "[LOGGER]"), 1u) << end;
         const size_t last_taken = text.rfind(" buffered ");
-        ASSERT_NE(last_taken, std::string::npos) << end;
+        EXPECT_NE(last_taken, std::string::npos) << end;
         EXPECT_LT(last_taken, notice) << end;
         if (end == CRASH) {
-            EXPECT_NE(Found_After(text, "] [FATAL] [CRASH] SIGABRT\n", notice), std::string::npos) << end;
+            EXPECT_NE(text.find("] [FATAL] [CRASH] SIGABRT\n", notice), std::string::npos) << end;
         } else {
             EXPECT_EQ(text.find('\n', notice), text.size() - 1) << end << ": the notice is the last line";
         }
