@@ -203,15 +203,53 @@ void Close_Log_File()
     m_file_fd = -1;
 }
 
-void Write_Dropped_Notice()
+// The notice of the lines left out, "[<time>] [LOGGER] <n> messages dropped since last drain" and
+// its line end, composed by hand (no stdio) so that the crash path can say it too. Its length.
+constexpr uint32_t NOTICE_MAX = 128;
+uint32_t Compose_Dropped_Notice(char (&notice)[NOTICE_MAX])
 {
-    if (m_dropped == 0 || m_file_fd < 0) return;
+    uint32_t used = 0;
+    const auto put = [&](const char *piece) {
+        for (; *piece != '\0' && used < NOTICE_MAX; piece++) notice[used++] = *piece;
+    };
     char stamp[32];
     get_datetime(stamp);
-    char notice[128];
-    const int length =
-        snprintf(notice, sizeof notice, "[%s] [LOGGER] %lu messages dropped since last drain\n", stamp, m_dropped);
-    Write_Log_File(notice, (size_t)length);
+    char digits[24];
+    size_t count = 0;
+    unsigned long number = m_dropped;
+    do {
+        digits[sizeof digits - 2 - count++] = (char)('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    digits[sizeof digits - 1] = '\0';
+    put("[");
+    put(stamp);
+    put("] [LOGGER] ");
+    put(digits + sizeof digits - 1 - count);
+    put(" messages dropped since last drain\n");
+    return used;
+}
+
+uint32_t Ring_Free() { return (LOG_RING_SIZE - 1) - Ring_Used(); }
+
+// Copies text into the ring at its write position, round its end; the caller has made the room.
+void Ring_Put(const char *text, uint32_t length)
+{
+    const uint32_t start = m_write_pos & RING_MASK;
+    uint32_t first = LOG_RING_SIZE - start;
+    if (first > length) first = length;
+    memcpy(m_ring + start, text, first);
+    memcpy(m_ring, text + first, length - first);
+    m_write_pos = (m_write_pos + length) & RING_MASK;
+}
+
+// The lines left out are said where they were left out: the ring takes no line while it leaves
+// lines out, so everything it holds came before them, and the notice goes in behind that, ahead of
+// the next line it takes. The caller has made NOTICE_MAX bytes of room.
+void Put_Dropped_Notice()
+{
+    char notice[NOTICE_MAX];
+    Ring_Put(notice, Compose_Dropped_Notice(notice));
     m_dropped = 0;
 }
 
@@ -686,18 +724,11 @@ void STU_Log_Startup(const char *settings_path)
     }
 }
 
-int STU_Log_Write_At(int severity, int category, const char *file, int line, const char *function, const char *format,
-                     ...)
-{
-    va_list args;
-    va_start(args, format);
-    int result = STU_Log_Write_At_V(severity, category, file, line, function, format, args);
-    va_end(args);
-    return result;
-}
+namespace {
 
-int STU_Log_Write_At_V(int severity, int category, const char *file, int line, const char *function, const char *format,
-                       va_list args)
+// kept: the line is never left out (with every line at WARN and above).
+int Write_Line(bool kept, int severity, int category, const char *file, int line, const char *function,
+               const char *format, va_list args)
 {
     if (severity < 0 || severity > 5) severity = SEV_INFO;
     if (category < 0 || category >= LOG_CATEGORY_COUNT) category = LC_GENERAL;
@@ -750,29 +781,60 @@ int STU_Log_Write_At_V(int severity, int category, const char *file, int line, c
     }
     text[length++] = '\n';
 
-    uint32_t free_space = (LOG_RING_SIZE - 1) - Ring_Used();
-    if (free_space < length) {
-        m_dropped++;
-        return 0;
+    // The notice of lines left out before this one goes in ahead of it.
+    const uint32_t needed = (uint32_t)length + (m_dropped != 0 ? NOTICE_MAX : 0);
+    if (Ring_Free() < needed) {
+        if (!kept && severity < SEV_WARN) {
+            m_dropped++;
+            return 0;
+        }
+        // A line that must not be left out makes its room: as much of what the ring holds before
+        // it goes to the file at once (without a file, or past a failed write, it is discarded).
+        Drain(needed - Ring_Free());
     }
-    uint32_t start = m_write_pos & RING_MASK;
-    uint32_t first = LOG_RING_SIZE - start;
-    if (first > length) first = (uint32_t)length;
-    memcpy(m_ring + start, text, first);
-    memcpy(m_ring, text + first, length - first);
-    m_write_pos = (m_write_pos + (uint32_t)length) & RING_MASK;
+    if (m_dropped != 0) Put_Dropped_Notice();
+    Ring_Put(text, (uint32_t)length);
     return (int)length;
+}
+
+}  // namespace
+
+int STU_Log_Write_At(int severity, int category, const char *file, int line, const char *function, const char *format,
+                     ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = Write_Line(false, severity, category, file, line, function, format, args);
+    va_end(args);
+    return result;
+}
+
+int STU_Log_Write_At_V(int severity, int category, const char *file, int line, const char *function, const char *format,
+                       va_list args)
+{
+    return Write_Line(false, severity, category, file, line, function, format, args);
+}
+
+int STU_Log_Write_Kept_At(int severity, int category, const char *file, int line, const char *function,
+                          const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = Write_Line(true, severity, category, file, line, function, format, args);
+    va_end(args);
+    return result;
 }
 
 void STU_Log_Pump(void)
 {
-    Write_Dropped_Notice();
+    if (m_dropped != 0 && Ring_Free() >= NOTICE_MAX) Put_Dropped_Notice();
     Drain(PUMP_LIMIT);
 }
 
 void STU_Log_Flush_All(void)
 {
-    Write_Dropped_Notice();
+    Drain(LOG_RING_SIZE);
+    if (m_dropped != 0) Put_Dropped_Notice();
     Drain(LOG_RING_SIZE);
 }
 
@@ -831,9 +893,14 @@ void STU_Log_Crash_Drain(void)
         uint32_t start = m_read_pos & RING_MASK;
         uint32_t piece = LOG_RING_SIZE - start;
         if (piece > count) piece = count;
-        if (!Write_Log_File(m_ring + start, piece, true)) break;
+        if (!Write_Log_File(m_ring + start, piece, true)) return;
         m_read_pos = (m_read_pos + piece) & RING_MASK;
         count -= piece;
+    }
+    // The lines left out last, after all the ring held: the run may end here.
+    if (m_dropped != 0 && m_file_fd >= 0) {
+        char notice[NOTICE_MAX];
+        if (Write_Log_File(notice, Compose_Dropped_Notice(notice), true)) m_dropped = 0;
     }
 }
 

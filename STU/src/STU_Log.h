@@ -1,6 +1,10 @@
 // The log: one channel for every diagnostic line of the program.
 // Lines are composed on the caller's thread into a 16 MiB ring and written to
 // "tolva_log_new.txt" when the ring is drained (event pump, flush, shutdown, crash).
+// A line that finds the ring full is left out, and counted: the log says how many were left out
+// where they were ("[LOGGER] <n> messages dropped since last drain"), at the latest when the run
+// ends. A line at WARN and above, or one its caller marks as kept, is never left out: it makes its
+// room by writing what the ring holds before it to the file at once.
 #pragma once
 
 #include <cstdarg>
@@ -122,6 +126,10 @@ int STU_Log_Write_At(int severity, int category, const char *file, int line, con
                      ...) __attribute__((format(printf, 6, 7)));
 int STU_Log_Write_At_V(int severity, int category, const char *file, int line, const char *function, const char *format,
                        va_list args);
+// As STU_Log_Write_At, for a line of any severity that is never left out (a verdict the run ends
+// with, and the lines that explain it).
+int STU_Log_Write_Kept_At(int severity, int category, const char *file, int line, const char *function,
+                          const char *format, ...) __attribute__((format(printf, 6, 7)));
 void STU_Log_Pump(void);
 void STU_Log_Flush_All(void);
 void STU_Log_Shutdown(void);

@@ -13,7 +13,9 @@
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 
-#define REPLAY_LOG(...) STU_Log_Write_At(SEV_INFO, LC_REPLAY, "platform/replay/Replay", __LINE__, __func__, __VA_ARGS__)
+// The layer's lines are few, and hold its verdict and the comparison: the log never leaves them out.
+#define REPLAY_LOG(...)                                                                                                \
+    STU_Log_Write_Kept_At(SEV_INFO, LC_REPLAY, "platform/replay/Replay", __LINE__, __func__, __VA_ARGS__)
 #define REPLAY_ERROR(...)                                                                                              \
     STU_Log_Write_At(SEV_ERROR, LC_REPLAY, "platform/replay/Replay", __LINE__, __func__, __VA_ARGS__)
 

@@ -3,8 +3,9 @@
 # continue game is byte for byte the recording's. Scripted runs through world turns whose audiences
 # end by themselves while the script waits, a battle fought by clicks and keys, a new game of three
 # turns, a click on Quit, and a demo the main menu starts after a game of the same run. A replay on
-# another game does not match, said where the games part, and stops there; a demo the menu starts
-# after a replay leaves the replay's verdict its own.
+# another game does not match, said where the games part, and stops there, said in the log too when
+# a --seed1 replay's traced draws fill it; a demo the menu starts after a replay leaves the replay's
+# verdict its own.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 SCENARIOS="$TOLVA_SOURCE_DIR/tests/scenarios"
@@ -71,6 +72,27 @@ pass "a battle fought by clicks and keys replays as its game"
 same_game new_game "$TOLVA_DATA_DIR/SAVE9.GAM" ""
 expect_in_file "$E2E_TMP/new_game-RECORD.log" "the world turn ended, turn 3 begins"
 pass "a new game of three turns replays as its game"
+
+# A new game on a small land (the preset's land size clicked once more), made with --seed1 and left
+# at once, replayed with another --seed1: another world, whose making traces more draws into the log
+# than its ring holds. No match where the game is made, and the log holds the parting and the
+# comparison, and counts the traced lines it left out.
+{
+  grep -v '^#' "$SCENARIOS/new_game_preset.txt" | sed '/^wait_screen Main_Screen/,$d' | sed 's/^click 280 100$/&\nwait 10f\n&/'
+  printf '%s\n' "wait_screen Main_Screen 60s" "wait 5f" "quit"
+} > "$E2E_TMP/small_world.txt"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+run_tolva ZOLAN --headless --seed1 1 --record "$E2E_TMP/small_world.kpz" --scenario "$E2E_TMP/small_world.txt"
+expect_rc 0
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+run_tolva ZOLAN --headless --seed1 2 --replay "$E2E_TMP/small_world.kpz"
+expect_rc 1
+grep -Eq '\[LOGGER\] [0-9]+ messages dropped since last drain' "$LOG" ||
+  fail "no traced line was left out: the replay no longer fills the log's ring"
+PARTED="does not match its recording: at frame [0-9]+, \"a new game made\", the game differs from the recording's"
+grep -Eq "REPLAY: $E2E_TMP/small_world.kpz $PARTED" "$LOG" || fail "the log does not say where the replay parted"
+grep -Eq "=== COMPARISON DONE: the replay $PARTED" "$LOG" || fail "the log does not hold the comparison's verdict"
+pass "a --seed1 replay that parts where the game is made has the parting and the comparison in the log"
 
 # The click on the main menu's Quit, held by the script as a press is: the replay holds it as long.
 printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "click 160 192" "wait 20f" > "$E2E_TMP/quit.txt"

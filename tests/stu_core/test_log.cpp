@@ -811,3 +811,111 @@ TEST(Log, ALongRunDrainedAsItGoesKeepsTheResidentSizeFlat)
     long late = Resident_Kilobytes();
     EXPECT_LE(late - early, 1024) << early << " KiB after 2 MiB of lines, " << late << " KiB after 20 MiB";
 }
+
+namespace {
+
+// Fills the ring with lines "buffered <i> ..." until one is left out; the index of the last taken.
+int Fill_Ring(void)
+{
+    const std::string body(16000, 'f');
+    int taken = -1;
+    while (STU_LOG(SEV_INFO, LC_RANDOM, "buffered %d %s", taken + 1, body.c_str()) > 0) taken++;
+    return taken;
+}
+
+// The last bytes of the file at path (all of it when it is shorter).
+std::string Read_End(const std::string &path, size_t bytes)
+{
+    std::string end;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0) return end;
+    if (fstat(fd, &info) == 0) {
+        const off_t from = info.st_size > (off_t)bytes ? info.st_size - (off_t)bytes : 0;
+        end.resize((size_t)(info.st_size - from));
+        const ssize_t got = pread(fd, end.data(), end.size(), from);
+        end.resize(got > 0 ? (size_t)got : 0);
+    }
+    close(fd);
+    return end;
+}
+
+}  // namespace
+
+// A full ring leaves out an ordinary line and counts it, but never a line at WARN or above nor one
+// its caller marks as kept: that one makes its room by writing what came before it to the file.
+// Every line keeps its place, and the count of the lines left out stands where they were left out,
+// ahead of the next line taken (a kept one, or an ordinary one once a pump has made room).
+TEST(Log, AFullRingKeepsWarningsErrorsAndKeptLinesInOrderAndCountsWhatItLeavesOut)
+{
+    Log_Run log;
+    const int last = Fill_Ring();
+    ASSERT_GT(last, 100);
+    const std::string big(8000, 'o');
+    for (int i = 0; i < 2; i++) EXPECT_EQ(STU_LOG(SEV_INFO, LC_RANDOM, "left out %s", big.c_str()), 0);
+    EXPECT_GT(STU_LOG(SEV_WARN, LC_GENERAL, "a warning"), 0);
+    EXPECT_EQ(STU_LOG(SEV_DEBUG, LC_RANDOM, "left out %s", big.c_str()), 0);
+    EXPECT_GT(STU_Log_Write_Kept_At(SEV_INFO, LC_REPLAY, "Replay", 1, "Compare", "a kept line"), 0);
+    EXPECT_GT(STU_LOG(SEV_ERROR, LC_GENERAL, "an error"), 0);
+    EXPECT_EQ(STU_LOG(SEV_TRACE, LC_RANDOM, "left out %s", big.c_str()), 0);
+    STU_Log_Pump();
+    EXPECT_GT(STU_LOG(SEV_INFO, LC_GENERAL, "after the pump"), 0);
+
+    const std::string text = log.Text();
+    EXPECT_EQ(text.find("left out"), std::string::npos);
+    EXPECT_EQ(Count_Occurrences(text, " buffered "), (size_t)last + 1);
+    EXPECT_EQ(text.find(" buffered " + std::to_string(last + 1) + " "), std::string::npos);
+    EXPECT_EQ(text.find(" buffered 0 "), text.find(" buffered "));
+    // The 3 left out first: the line that found the ring full, then the two after it.
+    size_t at = text.find(" buffered " + std::to_string(last) + " ");
+    for (const char *next :
+         {"] [LOGGER] 3 messages dropped since last drain\n", "] [WARN ] [GENERAL", ": a warning\n",
+          "] [LOGGER] 1 messages dropped since last drain\n", "] [INFO ] [REPLAY", " Replay:1 Compare: a kept line\n",
+          ": an error\n", "] [LOGGER] 1 messages dropped since last drain\n", ": after the pump\n"}) {
+        if (at != std::string::npos) at = text.find(next, at);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "'" << next << "' is not where it belongs";
+            break;
+        }
+    }
+    EXPECT_EQ(Count_Occurrences(text, "[LOGGER]"), 3u);
+    EXPECT_EQ(text.substr(text.size() - 17), ": after the pump\n");
+}
+
+// Lines left out just before the run ends are counted in the log, behind every line it took: at the
+// shutdown, at the exit (its handler), and on the crash path.
+TEST(Log, TheCountOfLinesLeftOutReachesTheFileHoweverTheRunEnds)
+{
+    enum End { SHUTDOWN, EXIT, CRASH };
+    for (End end : {SHUTDOWN, EXIT, CRASH}) {
+        Test_Temp_Dir dir;
+        const auto run = [&] {
+            setenv("TOLVA_LOG_DIR", dir.path.c_str(), 1);
+            STU_Log_Startup(nullptr);
+            Fill_Ring();
+            for (int i = 0; i < 2; i++) STU_LOG(SEV_INFO, LC_RANDOM, "left out %s", std::string(8000, 'o').c_str());
+            if (end == SHUTDOWN) STU_Log_Shutdown();
+            if (end == EXIT) exit(0);
+            if (end == CRASH) raise(SIGABRT);
+        };
+        const std::string ended = Start_In_Child(run, dir / "stderr.txt");
+        EXPECT_EQ(ended, end == CRASH ? "the start ended by signal " + std::to_string(SIGABRT) : "") << end;
+        // The lines the ring took fill the file; the end of the run is in its last lines.
+        const std::string text = Read_End(dir / "tolva_log_new.txt", 65536);
+        EXPECT_EQ(text.find("left out"), std::string::npos) << end;
+        const size_t notice = text.find("] [LOGGER] 3 messages dropped since last drain\n");
+        if (notice == std::string::npos) {
+            ADD_FAILURE() << end << ": no count at the end of the log";
+            continue;
+        }
+        EXPECT_EQ(Count_Occurrences(text, "[LOGGER]"), 1u) << end;
+        const size_t last_taken = text.rfind(" buffered ");
+        EXPECT_NE(last_taken, std::string::npos) << end;
+        EXPECT_LT(last_taken, notice) << end;
+        if (end == CRASH) {
+            EXPECT_NE(text.find("] [FATAL] [CRASH] SIGABRT\n", notice), std::string::npos) << end;
+        } else {
+            EXPECT_EQ(text.find('\n', notice), text.size() - 1) << end << ": the notice is the last line";
+        }
+    }
+}
