@@ -12,6 +12,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR timeout 
   >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
 RC=$?
 set -e
+expect_no_sanitizer_report "$E2E_TMP/stderr"
 [ "$RC" -eq 1 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC, expected 1"; }
 first=$(head -n 1 "$E2E_TMP/stderr")
 [ "$first" = "No display found: set DISPLAY, or run with --headless" ] ||
@@ -33,6 +34,7 @@ env -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER DISPLAY=:4242 timeout -k 10 "${E2E_RUN
   >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
 RC=$?
 set -e
+expect_no_sanitizer_report "$E2E_TMP/stderr"
 [ "$RC" -eq 1 ] || { cat "$E2E_TMP/stderr" >&2; fail "unreachable display: exit code $RC, expected 1"; }
 expect_in_file "$E2E_TMP/stderr" "Tolva - Data Compatibility: "
 grep -q '\[WARN \].*Platform_Show_Error: message box "Tolva - Data Compatibility" not shown: ..*; its text went to standard error' "$LOG" ||
