@@ -400,6 +400,10 @@ static void Tolva_Quit_Requested(void) { quit_game_flag = 1; }
 
 int Tolva_Headless(void) { return m_headless; }
 
+void Tolva_Replay_Set_Seed(uint32_t seed) { Replay_Set_Seed(seed); }
+void Tolva_Unattended_Wait(int waiting) { Unattended_Wait(waiting); }
+void Tolva_Replay_Stopped(void) { Replay_Stopped(); }
+
 int Tolva_Load_Path(const char *name, char *out, int size)
 {
     // A bare name is a file of the current folder, as for --scenario and --record: the loader

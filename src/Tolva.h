@@ -39,3 +39,8 @@ void Tolva_Check_Data_Compat(void);
 int Tolva_Save_Dir_From_Ini(const char *settings, char *out, int size);
 // 1 when this run was asked to be headless (--headless or --offscreen).
 int Tolva_Headless(void);
+// What start-up gives the replay layer and the platform to call (the set-seed callback, a scripted
+// wait through the world turn begun or ended, a playback stopped), reachable by the tests as well.
+void Tolva_Replay_Set_Seed(uint32_t seed);
+void Tolva_Unattended_Wait(int waiting);
+void Tolva_Replay_Stopped(void);

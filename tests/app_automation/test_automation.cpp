@@ -1,16 +1,23 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Automation_Driver.h"
 #include "Platform_Services.h"
+#include "Replay.h"
 #include "STU_File.h"
 #include "STU_GRAF.h"
 #include "Test_Temp_Dir.h"
@@ -393,4 +400,100 @@ TEST_F(Automation, ActionsBeyondTheTableAreToldAsACut)
     }
     EXPECT_EQ(Load("short.txt", "key a\n"), 0);
     EXPECT_EQ(Automation_Driver_Scenario_Cut(), 0);
+}
+
+namespace {
+
+// The keys the frames of a recording hold, one a frame (0 for a frame without one).
+std::vector<uint32_t> Recorded_Keys(const std::string &path)
+{
+    std::vector<uint32_t> keys;
+    std::stringstream in(Read_Text(path));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream parts(line);
+        for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
+        keys.push_back(fields.size() == 9 && fields[7] == "1" ? (uint32_t)std::stoul(fields[8]) : 0u);
+    }
+    return keys;
+}
+
+}  // namespace
+
+// While a recording runs, a quit waits its turn behind the keys typed before it, whatever asks for
+// it (a script's quit or its end, a closed window, a quit signal), and is taken in the event pass
+// whose frame records it; behind a full queue of waiting keys it is taken at once, unrecorded,
+// rather than dropped.
+TEST_F(Automation, AQuitWhileRecordingWaitsItsTurnAfterTheKeysBeforeIt)
+{
+    constexpr uint32_t A = 'a' | ('a' << 8), B = 'b' | ('b' << 8), X = 'x' | ('x' << 8);
+    constexpr int PASSES_MAX = 8;
+    const auto closed_window = [] {
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    };
+    struct Case {
+        const char *name;
+        const char *scenario;         // the script driving the run; null: none
+        int waiting;                  // keys typed before the first pass, a, b, a, b, ...
+        std::function<void()> ask;    // before the first pass
+        bool signal;                  // a quit signal, in a child of its own
+        std::vector<uint32_t> taken;  // what the frames up to the quit's hold
+    };
+    const Case cases[] = {
+        {"a script's quit", "quit\n", 2, nullptr, false, {A, B, RUN_EVENT_QUIT}},
+        {"a script that runs out", "key x\n", 2, nullptr, false, {A, B, X, RUN_EVENT_QUIT}},
+        {"a closed window", nullptr, 3, closed_window, false, {A, B, A, RUN_EVENT_QUIT}},
+        {"a quit signal", nullptr, 2, [] { std::raise(SIGTERM); }, true, {A, B, RUN_EVENT_QUIT}},
+        // The held queue takes one key fewer than its size: the last of these is dropped.
+        {"a full queue of keys", nullptr, KEYBOARD_BUFFER_SIZE, closed_window, false, {A}},
+    };
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / "quit.rpl";
+        quit_game_flag = 0;
+        platform_quit_requested = 0;
+        if (c.scenario != nullptr) {
+            ASSERT_EQ(Load("quit.txt", c.scenario), 0);
+        }
+        Platform_Register_Frame_Callback(Automation_Driver_Frame);
+        // The pass that takes the quit (0: none).
+        const auto run = [&c, &path] {
+            if (Platform_Record_Start(path.c_str()) != 0) return -1;
+            if (c.signal) Platform_Install_Quit_Signals();
+            for (int i = 0; i < c.waiting; i++) Platform_Keyboard_Buffer_Add_Key_Press('a' + i % 2, 0, 'a' + i % 2);
+            if (c.ask) c.ask();
+            int taken = 0;
+            for (int pass = 1; pass <= PASSES_MAX && taken == 0; pass++) {
+                Platform_Event_Handler();
+                if (quit_game_flag != 0) taken = pass;
+            }
+            Platform_Record_Stop();
+            return taken;
+        };
+        const int expected = c.taken.back() == RUN_EVENT_QUIT ? (int)c.taken.size() : 1;
+        if (c.signal) {
+            // Forked without a new start: the child records into the folder this test reads.
+            GTEST_FLAG_SET(death_test_style, "fast");
+            EXPECT_EXIT(std::_Exit(run()), ::testing::ExitedWithCode(expected), "");
+        } else {
+            EXPECT_EQ(run(), expected) << "the pass that took the quit";
+        }
+        const std::vector<uint32_t> recorded = Recorded_Keys(path);
+        const size_t held = std::min(recorded.size(), c.taken.size());
+        EXPECT_EQ(std::vector<uint32_t>(recorded.begin(), recorded.begin() + (long)held), c.taken);
+        const long quits = c.taken.back() == RUN_EVENT_QUIT ? 1 : 0;
+        EXPECT_EQ(std::count(recorded.begin(), recorded.end(), (uint32_t)RUN_EVENT_QUIT), quits)
+            << "the quit recorded once, or not at all when taken at once";
+        // The keys still waiting are handed over and dropped: the next row starts with none.
+        do {
+            Platform_Hand_Over_Held_Key();
+            Platform_Keyboard_Buffer_Clear();
+        } while (Platform_Pass_Key() != 0);
+        Automation_Driver_Shutdown();
+    }
+    SDL_Quit();
 }

@@ -273,15 +273,31 @@ run_tolva_until_log() {
   keep_run_files
 }
 
-expect_rc() { [ "$RC" -eq "$1" ] || { cat "$ERR" >&2; fail "exit code $RC, expected $1"; }; }
+# The first line of a sanitizer's report in FILE, or nothing. A sanitizer that reports ends the
+# program with exit code 1, the code of a run refused or ended by damaged game data too: a run
+# expected to fail must also be free of a report.
+sanitizer_report() {
+  grep -m 1 -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$1" 2>/dev/null || true
+}
+expect_no_sanitizer_report() {
+  local report
+  report=$(sanitizer_report "$1")
+  [ -z "$report" ] || { cat "$1" >&2; fail "a sanitizer reported in $1: $report"; }
+}
+# The last run's exit code is CODE, and its standard error holds no sanitizer report.
+expect_rc() {
+  expect_no_sanitizer_report "${ERR:-/dev/null}"
+  [ "$RC" -eq "$1" ] || { cat "$ERR" >&2; fail "exit code $RC, expected $1"; }
+}
 expect_in_file() { grep -qF -- "$2" "$1" || fail "'$2' not found in $1"; }
 expect_not_in_file() { ! grep -qF -- "$2" "$1" || fail "'$2' unexpectedly found in $1"; }
 
 # A tool's run that could not write FILE (its exit status RC, its standard error in ERR_FILE) ended by
-# itself with a failure status, not by SIGXFSZ (153), said FILE with REASON on one line of standard
-# error, and left no temporary beside FILE.
+# itself with a failure status, not by SIGXFSZ (153) nor a sanitizer's report, said FILE with REASON
+# on one line of standard error, and left no temporary beside FILE.
 expect_write_failure_said() {
   local rc="$1" err="$2" file="$3" reason="$4"
+  expect_no_sanitizer_report "$err"
   [ "$rc" -ne 0 ] || fail "the write of $file failed, yet the exit status is 0"
   [ "$rc" -ne 153 ] || fail "the write of $file ended the program by SIGXFSZ"
   grep -F -- "\"$file\"" "$err" | grep -qF -- "$reason" ||

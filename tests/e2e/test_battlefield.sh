@@ -73,6 +73,7 @@ for load in "$E2E_TMP/no-such.gam:No such file or directory" "$E2E_TMP:it is not
   rc=$?
   set -e
   [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "the tool waited on ${load%%:*}"
+  expect_no_sanitizer_report "$E2E_TMP/unread.err"
   [ "$rc" -ne 0 ] || fail "a save that cannot be read was taken: ${load%%:*}"
   grep -qxF "tolva_battlefield: cannot read \"${load%%:*}\": ${load#*:}" "$E2E_TMP/unread.err" ||
     { cat "$E2E_TMP/unread.err" >&2; fail "no reason for the unreadable save ${load%%:*}"; }
@@ -87,6 +88,7 @@ set +e
 "$TOOL" --load "$E2E_TMP/large.gam" --x 20 --y 15 --plane 0 --out "$E2E_TMP/unread.txt" 2>"$E2E_TMP/unread.err"
 rc=$?
 set -e
+expect_no_sanitizer_report "$E2E_TMP/unread.err"
 [ "$rc" -ne 0 ] || fail "a file larger than a saved game was taken"
 grep -qxF "tolva_battlefield: $E2E_TMP/large.gam refused: larger than 123300 bytes" "$E2E_TMP/unread.err" ||
   { cat "$E2E_TMP/unread.err" >&2; fail "the large file is not said as larger than a saved game"; }

@@ -61,7 +61,10 @@ HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/user" XDG_STA
   timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" >"$dir/out" 2>"$dir/err"
 rc=$?
 base=${archive%.LBX}
-if [ "$rc" -eq 1 ] && grep -q "^$base\.LBX \[entry $entry\]" "$dir/err"; then
+if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$dir/err"; then
+  echo "BAD $archive entry $entry damage $how: a sanitizer report: $(grep -m 1 -E "Sanitizer|runtime error" "$dir/err")"
+  exit 0
+elif [ "$rc" -eq 1 ] && grep -q "^$base\.LBX \[entry $entry\]" "$dir/err"; then
   echo "refused" >"$dir/result"
 elif [ "$rc" -eq 0 ]; then
   echo "ran" >"$dir/result"

@@ -35,6 +35,7 @@ expect_refused() {
   printf '%s\n' "$@" > "$E2E_TMP/scenario.txt"
   cp "$fixture" "$USER_DIR/SAVE9.GAM"
   run_tolva ZOLAN --headless --continue --scenario "$E2E_TMP/scenario.txt"
+  expect_no_sanitizer_report "$ERR"
   [ "$RC" -eq 1 ] || { cat "$ERR" >&2; fail "damaged $archive entry $entry: exit $RC, expected 1"; }
   grep -qE "^${archive%.LBX}\.LBX \[entry $entry\]" "$ERR" ||
     fail "damaged $archive entry $entry: standard error does not name it: $(head -c 300 "$ERR")"

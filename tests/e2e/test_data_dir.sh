@@ -7,7 +7,8 @@ HELPER="$(dirname "$TOLVA_BIN")/tolva_data_dir"
 
 use_empty_data
 cd "$E2E_TMP"
-set +e; found=$("$HELPER"); rc=$?; set -e
+set +e; found=$("$HELPER" 2>"$E2E_TMP/helper.err"); rc=$?; set -e
+expect_no_sanitizer_report "$E2E_TMP/helper.err"
 [ "$rc" -eq 1 ] && [ -z "$found" ] || fail "without game data: rc $rc, printed '$found'"
 [ ! -e "$CONFIG_DIR" ] || fail "the helper created $CONFIG_DIR"
 pass "no game data: nothing printed, exit 1, nothing written"

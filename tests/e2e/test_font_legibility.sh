@@ -20,6 +20,7 @@ refused_given() {
   local rc=$?
   set -e
   [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "tolva_font_samples waited: $3"
+  expect_no_sanitizer_report "$E2E_TMP/refused.err"
   [ "$rc" -ne 0 ] || fail "tolva_font_samples succeeded: $3"
   grep -qxF "tolva_font_samples: $3" "$E2E_TMP/refused.err" ||
     { cat "$E2E_TMP/refused.err" >&2; fail "not said: $3"; }

@@ -12,6 +12,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR timeout 
   >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
 RC=$?
 set -e
+expect_no_sanitizer_report "$E2E_TMP/stderr"
 [ "$RC" -eq 1 ] || { cat "$E2E_TMP/stderr" >&2; fail "exit code $RC, expected 1"; }
 first=$(head -n 1 "$E2E_TMP/stderr")
 [ "$first" = "No display found: set DISPLAY, or run with --headless" ] ||
@@ -27,12 +28,17 @@ expect_not_in_file "$ERR" "No display found"
 pass "SDL_VIDEODRIVER=dummy runs without a window"
 
 # A display that cannot be reached: the compatibility warning on the stand-in data cannot show its
-# box, so its text is on standard error and the log says at WARN why the box did not come.
+# box, so its text is on standard error and the log says at WARN why the box did not come. SDL
+# falls back to its offscreen driver, which loads the system's EGL and unloads it again: what that
+# library kept is then unreachable, reported as leaks without a module a suppression could name,
+# so this run ended at start-up is not checked for leaks (a sanitizer's other reports still fail it).
 set +e
-env -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER DISPLAY=:4242 timeout -k 10 "${E2E_RUN_LIMIT:-600}" "$TOLVA_BIN" ZOLAN \
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  env -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER DISPLAY=:4242 timeout -k 10 "${E2E_RUN_LIMIT:-600}" "$TOLVA_BIN" ZOLAN \
   >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr"
 RC=$?
 set -e
+expect_no_sanitizer_report "$E2E_TMP/stderr"
 [ "$RC" -eq 1 ] || { cat "$E2E_TMP/stderr" >&2; fail "unreachable display: exit code $RC, expected 1"; }
 expect_in_file "$E2E_TMP/stderr" "Tolva - Data Compatibility: "
 grep -q '\[WARN \].*Platform_Show_Error: message box "Tolva - Data Compatibility" not shown: ..*; its text went to standard error' "$LOG" ||

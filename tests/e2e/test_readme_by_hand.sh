@@ -4,6 +4,7 @@
 #   build (-O3) whose compile commands turn no warning into an error, so a warning of the user's
 #   compiler does not stop the build; the suite's optimised g++ build and ./run.sh configure build/
 #   with the same type, the suite with warnings as errors, so the suite compiles what a user builds;
+# - the build the scripts run in compiles with -Werror exactly when its TOLVA_WERROR is on;
 # - each line that starts the program, from a folder whose build/ is this build, reaches the game
 #   and ends with exit 0 (the windowed line under Xvfb, when it is present).
 source "$(dirname "$0")/lib.sh"
@@ -37,6 +38,20 @@ grep -qE -- "-DTOLVA_WERROR=ON( |$)" <<<"$optimised" || fail "test.sh's optimise
 grep -qE -- "-DTOLVA_WERROR=ON( |$)" "$SOURCE/tools/check-build.sh" || fail "tools/check-build.sh lets warnings pass"
 grep -qE -- "^cmake -S \. -B build .*-DCMAKE_BUILD_TYPE=$type( |$)" "$SOURCE/run.sh" || fail "./run.sh builds build/ other than $type"
 pass "test.sh's optimised stage and ./run.sh build $type in build/"
+# The build these scripts run in compiles with -Werror exactly when it was configured with
+# TOLVA_WERROR on (the suite's builds are), as the configure as written above leaves it off.
+python3 - "$BUILD/CMakeCache.txt" "$BUILD/compile_commands.json" <<'PY' || fail "$BUILD compiles otherwise than its TOLVA_WERROR says"
+import json, re, sys
+setting = re.search(r"^TOLVA_WERROR:BOOL=(.*)$", open(sys.argv[1]).read(), re.M)
+assert setting, "no TOLVA_WERROR in " + sys.argv[1]
+on = setting.group(1).strip().upper() in ("ON", "TRUE", "YES", "Y", "1")
+commands = json.load(open(sys.argv[2]))
+assert commands, "no compile commands"
+for c in commands:
+    assert ("-Werror" in c["command"].split()) == on, ("TOLVA_WERROR=%s: " % setting.group(1)) + c["command"]
+print("TOLVA_WERROR=%s: %d compile commands" % (setting.group(1), len(commands)))
+PY
+pass "the build's compile commands turn warnings into errors as its TOLVA_WERROR says"
 
 lines=$(grep -E '^    .*\./build/tolva' <<<"$by_hand" | sed 's/^    //; s/ *#.*$//')
 [ -n "$lines" ] || fail "README's by-hand section runs no ./build/tolva"

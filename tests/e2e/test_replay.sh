@@ -10,7 +10,9 @@
 # and its log whose lines end in CR LF as cut, while a recording cut inside its last frame line is
 # incomplete; a recording killed keeps its frames up to the kill, and its replay says that it was
 # cut. A run refused by an option, or ended at start-up by a damaged game data file, leaves the
-# recording it names as it stood (and a capture and a REPLAY log); while a run records, another run's start on the same name is refused and leaves it whole,
+# recording it names as it stood (and a capture and a REPLAY log), and one ended by a damaged
+# archive in play finishes its recording at exit, its last note the game's digest; while a run
+# records, another run's start on the same name is refused and leaves it whole,
 # and a refused recording fails the run (exit code 4). A headless replay that ends with the game in
 # a window, a list, or a new game's screen or box ends by itself.
 source "$(dirname "$0")/lib.sh"
@@ -152,6 +154,7 @@ cp "$ERR" "$E2E_TMP/record.err"
 run_tolva ZOLAN --headless --replay "$REC"
 cp "$E2E_TMP/FONTS.LBX" "$TOLVA_DATA_DIR/FONTS.LBX"
 expect_rc 1
+expect_no_sanitizer_report "$E2E_TMP/record.err"
 [ "$rc_record" -eq 1 ] || fail "the damaged run with --record and --capture: exit code $rc_record, expected 1"
 expect_in_file "$E2E_TMP/record.err" "FONTS.LBX [entry"
 expect_in_file "$E2E_TMP/record.err" "[capture] not begun: the run ended before its first frame; '$CAP' is left as it stood"
@@ -163,6 +166,30 @@ diff -r "$CAP" "$E2E_TMP/earlier-capture.copy" >/dev/null ||
 cmp -s "$RUN/game-REPLAY.log" "$E2E_TMP/game-REPLAY.copy" ||
   fail "a run ended at start-up by a damaged data file did not leave the earlier REPLAY log as it stood"
 pass "a run ended at start-up before its first frame leaves the recording, capture and REPLAY log it names as they stood"
+
+# A run ended by a damaged archive in play (the load screen's, after the game loaded was noted in
+# the recording's log) exits 1, and the handler that finishes a recording at exit stops this one:
+# its frame count is written, and its log ends with a note of the game at its end, the game's
+# digest taken after the exit began, with no sanitizer report. The frames pass on the simulated
+# clock: this recording is not replayed.
+FATAL="$E2E_TMP/fatal.rpl"
+cp "$TOLVA_DATA_DIR/LOAD.LBX" "$E2E_TMP/LOAD.LBX"
+head -c "$(($(stat -c %s "$E2E_TMP/LOAD.LBX") / 2))" "$E2E_TMP/LOAD.LBX" > "$TOLVA_DATA_DIR/LOAD.LBX"
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 5f" "key g" "wait_screen Load_Screen 5s" "quit" > "$E2E_TMP/load.txt"
+TOLVA_SIMULATED_CLOCK=1 run_tolva ZOLAN --headless --continue --record "$FATAL" --scenario "$E2E_TMP/load.txt"
+cp "$E2E_TMP/LOAD.LBX" "$TOLVA_DATA_DIR/LOAD.LBX"
+expect_rc 1
+expect_in_file "$ERR" "LOAD.LBX [entry"
+frames=$(sed -n 's/^# frame_count=\([0-9]*\) *$/\1/p' "$FATAL")
+[ "${frames:-0}" -gt 0 ] && [ "$frames" -eq "$(grep -cv '^#' "$FATAL")" ] ||
+  fail "the recording ended by the exit counts '$frames' frames of its $(grep -cv '^#' "$FATAL")"
+grep -q "^GAME  idx=[0-9]* *  a game loaded  digest=[0-9a-f]\{64\}$" "$E2E_TMP/fatal-RECORD.log" ||
+  fail "the recording's log notes no game loaded: $(cat "$E2E_TMP/fatal-RECORD.log")"
+grep -q "^GAME  idx=$frames *  the end  digest=[0-9a-f]\{64\}$" "$E2E_TMP/fatal-RECORD.log" ||
+  fail "the recording's log notes no game at its end: $(tail -n 3 "$E2E_TMP/fatal-RECORD.log")"
+[ "$(tail -n 1 "$E2E_TMP/fatal-RECORD.log")" = "# end of recording: $frames frames" ] ||
+  fail "the recording's log does not end as a stop ends it: $(tail -n 1 "$E2E_TMP/fatal-RECORD.log")"
+pass "a recording ended by a damaged archive in play is finished at exit, its last note the game's digest"
 
 printf '# Tolva Replay v1\n# frame_count=1\n0,0,0,1,1,0,0,0\n' > "$E2E_TMP/old.rpl"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/old.rpl" --scenario "$E2E_TMP/scenario.txt"

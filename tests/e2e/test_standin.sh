@@ -45,6 +45,7 @@ while IFS='|' read -r folder reason; do
   "$GEN" "$folder" 2>"$E2E_TMP/gen_err"
   rc=$?
   set -e
+  expect_no_sanitizer_report "$E2E_TMP/gen_err"
   [ "$rc" -ne 0 ] || fail "generator succeeded on the unwritable folder $folder"
   grep -F "\"$folder\"" "$E2E_TMP/gen_err" | grep -qF "$reason" ||
     { cat "$E2E_TMP/gen_err" >&2; fail "no \"$folder\" with \"$reason\" on standard error"; }
@@ -63,6 +64,7 @@ set +e
 ) 2>"$E2E_TMP/limited.err"
 rc=$?
 set -e
+expect_no_sanitizer_report "$E2E_TMP/limited.err"
 [ "$rc" -ne 0 ] || fail "the generator succeeded past the file size limit"
 [ "$rc" -ne 153 ] || fail "the generator was ended by SIGXFSZ"
 grep -F "could not write \"$E2E_TMP/limited/" "$E2E_TMP/limited.err" | grep -qF "File too large" ||
@@ -81,6 +83,7 @@ for kind in pipe folder; do
   timeout 60 "$GEN" "$out" 2>"$E2E_TMP/held.err"
   rc=$?
   set -e
+  expect_no_sanitizer_report "$E2E_TMP/held.err"
   [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "the generator ended with $rc over a $kind under FONTS.LBX"
   grep -F "\"$out/FONTS.LBX\"" "$E2E_TMP/held.err" | grep -qF "is not a regular file" ||
     { cat "$E2E_TMP/held.err" >&2; fail "the $kind under FONTS.LBX is not named"; }

@@ -38,6 +38,7 @@ cases=(
 for c in "${cases[@]}"; do
   IFS='|' read -r name file reason <<<"$c"
   run_tolva ZOLAN --headless --scenario "$file"
+  expect_no_sanitizer_report "$ERR"
   [ "$RC" -ne 0 ] || fail "scenario $name: exit code 0"
   expect_in_file "$ERR" "Tolva: scenario $file not loaded: $reason"
   expect_not_in_file "$LOG" "Main_Menu_Screen: entry"
@@ -57,6 +58,7 @@ cases=(
 for c in "${cases[@]}"; do
   IFS='|' read -r name file reason <<<"$c"
   run_tolva ZOLAN --headless --replay "$file"
+  expect_no_sanitizer_report "$ERR"
   [ "$RC" -ne 0 ] || fail "replay $name: exit code 0"
   expect_in_file "$ERR" "Tolva: replay $file not played: $reason"
 done

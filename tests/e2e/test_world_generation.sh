@@ -77,6 +77,7 @@ set +e
   --out "$E2E_TMP/bad.gam" >/dev/null 2>"$E2E_TMP/bad.err"
 rc=$?
 set -e
+expect_no_sanitizer_report "$E2E_TMP/bad.err"
 [ "$rc" -ne 0 ] || fail "a land size of 3 was taken"
 [ ! -e "$E2E_TMP/bad.gam" ] || fail "a refused run wrote a file"
 pass "an out-of-range argument is refused"
@@ -126,6 +127,7 @@ for kind in pipe link; do
   rc=$?
   set -e
   [ "$rc" -ne 124 ] && [ "$rc" -ne 137 ] || fail "the world generator waited on a $kind in the game data"
+  expect_no_sanitizer_report "$E2E_TMP/piped.err"
   [ "$rc" -ne 0 ] || fail "the world generator took a $kind for TERRSTAT.LBX"
   grep -qF "Not a regular file: $TOLVA_DATA_DIR/TERRSTAT.LBX (a named pipe)" "$E2E_TMP/piped.err" ||
     { cat "$E2E_TMP/piped.err" >&2; fail "a $kind for TERRSTAT.LBX is not named"; }

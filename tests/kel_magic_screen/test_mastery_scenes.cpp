@@ -1,6 +1,7 @@
-// The Spell of Mastery's defeat on the stand-in pictures: the human's wizard bent into the sphere
+// The Spell of Mastery's scenes on the stand-in pictures: the human's wizard bent into the sphere
 // runs its 43 frames, each held 2 ticks, whatever the wizard's portrait and familiar, whatever the
-// player clicks or presses and whether or not a headless script waits through the world turn.
+// player clicks or presses and whether or not a headless script waits through the world turn; the
+// victory's frames are held 3 ticks each, a script waiting or not.
 #include <cstring>
 
 #include "Screen_Fixture.h"
@@ -57,6 +58,42 @@ TEST_F(SpellOfMastery_Scenes, TheDefeatRunsItsFortyThreeFramesWhateverThePlayerD
         const uint64_t before = Video_Requested_Ticks_Total();
         EXPECT_EQ(services.mastery_defeat_scene(1), 43);
         EXPECT_EQ(Video_Requested_Ticks_Total() - before, TICKS);
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(quit_game_flag, 0);
+    }
+}
+
+// The victory holds each of its frames 3 ticks, whether or not a headless script waits through the
+// world turn; while one waits, nobody can end it early, and it runs its full length held.
+TEST_F(SpellOfMastery_Scenes, TheVictoryHoldsEachFrameWhileAScriptWaits)
+{
+    quit_game_flag = 0;
+    _num_players = 2;
+    Magic_Services services = {};
+    Magic_Install_Mastery_Scenes(services);
+    constexpr int16_t LENGTH = 12;
+    // The fades before and after the frames, four ticks each, then each frame's 3 ticks.
+    constexpr uint64_t TICKS = 4 * 4 + LENGTH * 3;
+    struct Case {
+        bool unattended;
+        bool player_acts;
+        uint64_t shown;  // the ticks of the field system's own frames: the click's press and Esc's
+    };
+    const Case cases[] = {{true, false, 0}, {true, true, 2}, {false, false, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "unattended " << c.unattended << " player acts " << c.player_acts);
+        Script() = Poll_Script{};
+        Mouse_Clear_Buffers();
+        if (c.player_acts) {
+            Wait(2);
+            Click_At(160, 100);
+            Press(KEY_ESCAPE);
+        }
+        g_headless_turn_wait = c.unattended ? 1 : 0;
+        current_screen = c.unattended ? scr_Next_Turn : scr_Main_Screen;
+        const uint64_t before = Video_Requested_Ticks_Total();
+        EXPECT_EQ(services.mastery_victory_scene(LENGTH, nullptr, 0), LENGTH);
+        EXPECT_EQ(Video_Requested_Ticks_Total() - before, TICKS + c.shown);
         EXPECT_FALSE(Script().ran_out);
         EXPECT_EQ(quit_game_flag, 0);
     }

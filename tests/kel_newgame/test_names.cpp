@@ -99,14 +99,14 @@ constexpr uint64_t FOREIGN_WORDS[] = {
     0xCE8A688E5573C21Cull, 0x79428DF0384FE570ull, 0x63AED80A611D499Eull, 0x5650ECD205202543ull,
 };
 
-// The files under the program's, the tools' and the tests' folders, and the documents; not the
-// fuzz targets' seeds, which are data the stand-in writes.
+// The files under the program's, the tools', the tests' and the CI's folders, the scripts at the top
+// and the documents; not the fuzz targets' seeds, which are data the stand-in writes.
 std::vector<std::filesystem::path> Tree_Files()
 {
     namespace fs = std::filesystem;
     const fs::path root = TOLVA_SOURCE_DIR;
     std::vector<fs::path> files;
-    for (const char *folder : {"Kel", "Orv", "STU", "platform", "src", "tools", "tests", "cmake"}) {
+    for (const char *folder : {"Kel", "Orv", "STU", "platform", "src", "tools", "tests", "cmake", ".ci"}) {
         std::error_code error;
         for (fs::recursive_directory_iterator it(root / folder, error), end; !error && it != end; it.increment(error)) {
             if (it->is_directory() && it->path() == root / "tests" / "fuzz" / "seeds") {
@@ -116,7 +116,7 @@ std::vector<std::filesystem::path> Tree_Files()
             if (it->is_regular_file()) files.push_back(it->path());
         }
     }
-    for (const char *document : {"PLAYING.md", "README.md", "CONTRIBUTING.md", "CMakeLists.txt"})
+    for (const char *document : {"PLAYING.md", "README.md", "CONTRIBUTING.md", "CMakeLists.txt", "test.sh", "run.sh"})
         files.push_back(root / document);
     return files;
 }
@@ -127,7 +127,13 @@ TEST_F(NewGame_Names, NoWordOfTheTreeNamesThePlanesOrTheirRetortOtherwise)
     int read = 0;
     int ours = 0;
     std::vector<std::string> found;
-    for (const std::filesystem::path &path : Tree_Files()) {
+    const std::filesystem::path root = TOLVA_SOURCE_DIR;
+    const std::vector<std::filesystem::path> files = Tree_Files();
+    // The scripts that build and run the program and the suite are read with the rest.
+    for (const std::filesystem::path &script : {root / "test.sh", root / "run.sh", root / ".ci" / "run"}) {
+        EXPECT_NE(std::find(files.begin(), files.end(), script), files.end()) << script;
+    }
+    for (const std::filesystem::path &path : files) {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         std::string text((size_t)std::max<std::streamoff>(0, in.tellg()), '\0');
         in.seekg(0);

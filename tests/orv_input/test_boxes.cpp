@@ -283,6 +283,19 @@ TEST_F(Box_Test, EveryWaitForThePlayerTakesATickAPass)
              Add_Hidden_Field(10, 10, 20, 20, "", -1);
              Get_Input();
          }},
+        // A cancel by the right button waits for its release a quick frame a pass.
+        {"the right button held to cancel",
+         [] {
+             Set_Pointer_Position(15, 15);
+             Platform_Set_Synthetic_Mouse_Button(2);
+         },
+         release,
+         [] {
+             mouse_cancel_disabled = 0;
+             Set_Input_Delay(0);
+             Add_Hidden_Field(10, 10, 20, 20, "", -1);
+             Get_Input();
+         }},
         {"a button held as the name box opens", hold,
          [release] {
              release();
