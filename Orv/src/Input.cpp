@@ -654,7 +654,7 @@ int16_t Scan_Input(void)
 
 void Reset_Wait_For_Input(void)
 {
-    Platform_Keyboard_Buffer_Clear();
+    Platform_Drop_Typed_Keys();
     key_pressed = 0;
     while (Mouse_Button() != 0) Call_Auto_Function();
     Mouse_Clear_Buffers();
@@ -759,6 +759,6 @@ void Input_Reset_State(void)
     mouse_cancel_disabled = 0;
     KD_prev_field_idx = 0;
     multi_hotkey_active_field = 0;
-    Platform_Keyboard_Buffer_Clear();
+    Platform_Drop_Typed_Keys();
     key_pressed = 0;
 }

@@ -504,6 +504,22 @@ void Platform_Keyboard_Buffer_Clear(void)
     platform_keyboard_buffer.read_index = 0;
 }
 
+void Platform_Drop_Typed_Keys(void)
+{
+    Platform_Keyboard_Buffer_Clear();
+    // While a recording runs, the keys typed and not yet handed over wait in the held queue: they
+    // are dropped too, as they would be from the buffer unrecorded, so that they never answer what
+    // the game asks next. The run's events stay.
+    Held_Keys &held = m_held_keys;
+    int kept = held.read_index;
+    for (int at = held.read_index; at != held.write_index; at = (at + 1) % HELD_KEYS_SIZE) {
+        if (!Platform_Is_Run_Event((uint32_t)held.entries[at])) continue;
+        held.entries[kept] = held.entries[at];
+        kept = (kept + 1) % HELD_KEYS_SIZE;
+    }
+    held.write_index = kept;
+}
+
 void Kbd_Set_Pressed(int32_t code, int32_t modifiers, int down)
 {
     platform_keyboard_buffer.modifiers = modifiers;

@@ -135,6 +135,9 @@ uint32_t Platform_Pass_Key(void);
 int Platform_Keyboard_Buffer_Pending_Count(void);
 int32_t Platform_Keyboard_Buffer_Peek_Latest(void);
 void Platform_Keyboard_Buffer_Clear(void);
+// The game drops the keys typed and not yet read (a box about to ask): those in the buffer, and
+// while a recording runs those still waiting their turn to be handed over; the run's events stay.
+void Platform_Drop_Typed_Keys(void);
 void Kbd_Set_Pressed(int32_t code, int32_t modifiers, int down);
 int Kbd_Is_Pressed(int32_t code, int32_t required_modifiers, int32_t forbidden_modifiers);
 int32_t Mod_Xlat(uint32_t sdl_modifiers);

@@ -1034,6 +1034,29 @@ TEST_F(Replay, EveryKeyAndRunEventTheGameTakesIsInItsFrame)
     Platform_Set_Services({});
 }
 
+// Keys typed faster than the frames wait their turn while a recording runs; when the game drops
+// the keys typed and not yet read (a box about to ask), those waiting go too, as they would go from
+// the buffer unrecorded, and never answer it. A run event waiting among them stays.
+TEST_F(Replay, KeysTheGameDropsWhileRecordingAreNeverHandedOver)
+{
+    const int32_t l = 'l' | ('l' << 8);
+    const int32_t five = '5' | ('5' << 8);
+    const std::string path = dir / "dropped.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Frame(10, 20, 0, {l, KEY_BACKSPACE, five});
+    Platform_Run_Event(RUN_EVENT_UNATTENDED);
+    Platform_Keyboard_Buffer_Add_Key_Press('x', 0, 'x');
+    Platform_Drop_Typed_Keys();
+    Frame(10, 20, 0);
+    Frame(10, 20, 0);
+    Platform_Record_Stop();
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[7].substr(lines[7].rfind(',') + 1), std::to_string(l));
+    EXPECT_EQ(lines[8].substr(lines[8].rfind(',') + 1), std::to_string(RUN_EVENT_UNATTENDED));
+    EXPECT_EQ(lines[9].substr(lines[9].size() - 2), ",0");
+}
+
 // The buttons the game reads as held from one pass to the next are in the frame beside those
 // pressed in it, and a playback gives them back: a press held for a few passes (a script's click
 // waits for its release) lasts as long in the playback.
