@@ -45,12 +45,13 @@ void Build_Lookup(const uint8_t *palette_rgba, uint32_t *lookup)
 // The table loop stays scalar whatever the optimisation flags: vectorised, it becomes gathers
 // (emulated with an extract and an insert per pixel, or the processor's own), up to four times
 // slower than one table load and one store per pixel. g++ takes the switch per function, clang per
-// loop.
+// loop. The function starts on a cache line, so that its loop, the same code in every build type,
+// lies the same way across cache lines in each (where it lies changes its speed by up to a tenth).
 #if defined(__clang__)
-#define PRESENT_SCALAR_FUNCTION
+#define PRESENT_SCALAR_FUNCTION __attribute__((aligned(64)))
 #define PRESENT_SCALAR_LOOP _Pragma("clang loop vectorize(disable) interleave(disable)")
 #elif defined(__GNUC__)
-#define PRESENT_SCALAR_FUNCTION __attribute__((optimize("no-tree-vectorize")))
+#define PRESENT_SCALAR_FUNCTION __attribute__((optimize("no-tree-vectorize"), aligned(64)))
 #define PRESENT_SCALAR_LOOP
 #else
 #define PRESENT_SCALAR_FUNCTION
