@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #endif
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,27 +42,50 @@ void Build_Lookup(const uint8_t *palette_rgba, uint32_t *lookup)
     }
 }
 
-void Convert_Page_Table(const uint8_t *page, const uint8_t *palette_rgba, void *out, int pitch)
+// The table loop stays scalar whatever the optimisation flags: vectorised, it becomes gathers
+// (emulated with an extract and an insert per pixel, or the processor's own), up to four times
+// slower than one table load and one store per pixel. g++ takes the switch per function, clang per
+// loop. The function starts on a cache line, so that its loop, the same code in every build type,
+// lies the same way across cache lines in each (where it lies changes its speed by up to a tenth).
+#if defined(__clang__)
+#define PRESENT_SCALAR_FUNCTION __attribute__((aligned(64)))
+#define PRESENT_SCALAR_LOOP _Pragma("clang loop vectorize(disable) interleave(disable)")
+#elif defined(__GNUC__)
+#define PRESENT_SCALAR_FUNCTION __attribute__((optimize("no-tree-vectorize"), aligned(64)))
+#define PRESENT_SCALAR_LOOP
+#else
+#define PRESENT_SCALAR_FUNCTION
+#define PRESENT_SCALAR_LOOP
+#endif
+
+static_assert(PLATFORM_GAME_WIDTH % 8 == 0, "the table conversion takes rows of whole 8-pixel steps");
+
+// Where the index of pixel k of a 4-pixel group lies in the group's bytes read as one 32-bit word.
+constexpr int Group_Shift(int k) { return std::endian::native == std::endian::little ? 8 * k : 24 - 8 * k; }
+
+PRESENT_SCALAR_FUNCTION void Convert_Page_Table(const uint8_t *page, const uint8_t *palette_rgba, void *out, int pitch)
 {
     uint32_t lookup[256];
     Build_Lookup(palette_rgba, lookup);
     const uint32_t *__restrict table = lookup;
+    PRESENT_SCALAR_LOOP
     for (int y = 0; y < PLATFORM_GAME_HEIGHT; ++y) {
-        const uint8_t *__restrict src = page + y * PLATFORM_GAME_WIDTH;
+        const uint8_t *src = page + y * PLATFORM_GAME_WIDTH;
         uint32_t *__restrict dst = (uint32_t *)(void *)((uint8_t *)out + y * pitch);
-        // Eight loads before eight stores: with restrict the compiler keeps them independent,
-        // which is what bounds this loop (one table load per pixel).
+        // Two loads bring a step's eight indices; each is taken out by a fixed shift.
+        PRESENT_SCALAR_LOOP
         for (int x = 0; x < PLATFORM_GAME_WIDTH; x += 8) {
-            uint32_t p0 = table[src[x + 0]], p1 = table[src[x + 1]], p2 = table[src[x + 2]], p3 = table[src[x + 3]];
-            uint32_t p4 = table[src[x + 4]], p5 = table[src[x + 5]], p6 = table[src[x + 6]], p7 = table[src[x + 7]];
-            dst[x + 0] = p0;
-            dst[x + 1] = p1;
-            dst[x + 2] = p2;
-            dst[x + 3] = p3;
-            dst[x + 4] = p4;
-            dst[x + 5] = p5;
-            dst[x + 6] = p6;
-            dst[x + 7] = p7;
+            uint32_t left, right;
+            std::memcpy(&left, src + x, sizeof left);
+            std::memcpy(&right, src + x + 4, sizeof right);
+            dst[x + 0] = table[(left >> Group_Shift(0)) & 0xFF];
+            dst[x + 1] = table[(left >> Group_Shift(1)) & 0xFF];
+            dst[x + 2] = table[(left >> Group_Shift(2)) & 0xFF];
+            dst[x + 3] = table[(left >> Group_Shift(3)) & 0xFF];
+            dst[x + 4] = table[(right >> Group_Shift(0)) & 0xFF];
+            dst[x + 5] = table[(right >> Group_Shift(1)) & 0xFF];
+            dst[x + 6] = table[(right >> Group_Shift(2)) & 0xFF];
+            dst[x + 7] = table[(right >> Group_Shift(3)) & 0xFF];
         }
     }
 }

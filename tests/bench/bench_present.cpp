@@ -1,5 +1,7 @@
 // The cost of turning the 320 x 200 page of palette indices into the texture's ARGB8888
-// pixels, next to a plain copy of the same 256,000 output bytes. The ratio is printed.
+// pixels, next to a plain copy of the same 256,000 output bytes. The ratio is printed, for the
+// conversion this processor takes and for the table conversion of processors without byte
+// permutes, so that the table loop is measured on every machine.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -44,6 +46,18 @@ void BM_Page_To_ARGB8888(benchmark::State &state)
 }
 BENCHMARK(BM_Page_To_ARGB8888);
 
+void BM_Page_To_ARGB8888_Table(benchmark::State &state)
+{
+    Present_Data &d = Data();
+    for (auto _ : state) {
+        sdl2_Convert_Page_ARGB8888_Table(d.page.data(), d.palette.data(), d.out.data(), 320 * 4);
+        benchmark::DoNotOptimize(d.out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * 256000);
+}
+BENCHMARK(BM_Page_To_ARGB8888_Table);
+
 void BM_Memcpy_Same_Output(benchmark::State &state)
 {
     Present_Data &d = Data();
@@ -79,13 +93,16 @@ void BM_SDL_Blit_8_To_ARGB8888(benchmark::State &state)
 }
 BENCHMARK(BM_SDL_Blit_8_To_ARGB8888);
 
+// The fastest of many short rounds, so that rounds in which the process lost its processor to
+// others on a shared machine drop out.
 template <typename F> double Best_Nanoseconds(F work)
 {
+    constexpr int rounds = 100, calls = 20;
     double best = 1e30;
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 300; ++i) work();
-        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / 300;
+        for (int i = 0; i < calls; ++i) work();
+        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
         best = ns < best ? ns : best;
     }
     return best;
@@ -104,6 +121,11 @@ int main(int argc, char **argv)
         benchmark::DoNotOptimize(d.out.data());
         benchmark::ClobberMemory();
     });
+    double table = Best_Nanoseconds([&] {
+        sdl2_Convert_Page_ARGB8888_Table(d.page.data(), d.palette.data(), d.out.data(), 320 * 4);
+        benchmark::DoNotOptimize(d.out.data());
+        benchmark::ClobberMemory();
+    });
     double copy = Best_Nanoseconds([&] {
         std::memcpy(d.out.data(), d.source.data(), 256000);
         benchmark::DoNotOptimize(d.out.data());
@@ -111,5 +133,7 @@ int main(int argc, char **argv)
     });
     std::printf("present conversion %.1f us, memcpy of the same output %.1f us, ratio %.2f (goal <= 2)\n",
                 convert / 1000.0, copy / 1000.0, convert / copy);
+    std::printf("table conversion (processors without byte permutes) %.1f us, ratio %.2f to the memcpy\n",
+                table / 1000.0, table / copy);
     return 0;
 }
