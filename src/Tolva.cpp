@@ -466,7 +466,8 @@ int KEL_main(int argc, char **argv)
     if (m_start_screen >= 0) current_screen = m_start_screen;
     // A headless run that no scenario drives ends by itself; a scenario that failed to load
     // drives nothing. A playback drives the run like the input it recorded, so no screen gives
-    // up on the player before the recorded input arrives; once it stops, nothing drives the run.
+    // up on the player before the recorded input arrives (unless its recording says nobody drove
+    // it); once it stops, nothing drives a headless run.
     bool driven = Automation_Driver_Active() != 0 || Platform_Replay_Active() != 0;
     Set_Unattended(m_headless && !driven);
     Platform_Services platform = platform_services;
