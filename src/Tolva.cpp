@@ -162,13 +162,14 @@ void Replay_Stopped(void)
     if (m_headless && kept.result.verdict == REPLAY_VERDICT_MISMATCH) Platform_Request_Quit();
 }
 
-// While a headless scenario waits for the turn or a screen, what the world turn asks or shows ends
-// by itself: the script has nothing to answer it with. The wait reaches the game as a run event,
-// which a recording holds where the game took it, and a playback carries out there again.
-void Turn_Wait(int waiting)
-{
-    if (m_headless) Platform_Run_Event(waiting != 0 ? RUN_EVENT_UNATTENDED : RUN_EVENT_ATTENDED);
-}
+// While a scenario waits for the turn or a screen, what the world turn asks or shows ends by itself:
+// the script has nothing to answer it with. So with a window as without one, or the two would be
+// other games. The wait reaches the game as a run event, which a recording holds where the game
+// took it, and a playback carries out there again.
+void Turn_Wait(int waiting) { Platform_Run_Event(waiting != 0 ? RUN_EVENT_UNATTENDED : RUN_EVENT_ATTENDED); }
+
+// A run that nobody drives: from the event's pass on, what waits on the player ends by itself.
+void Nobody_Drives(void) { Set_Unattended(true); }
 
 void Unattended_Wait(int waiting)
 {
@@ -489,13 +490,18 @@ int KEL_main(int argc, char **argv)
     if (m_start_screen >= 0) current_screen = m_start_screen;
     // A headless run that no scenario drives ends by itself; a scenario that failed to load
     // drives nothing. A playback drives the run like the input it recorded, so no screen gives
-    // up on the player before the recorded input arrives; once it stops, nothing drives the run.
+    // up on the player before the recorded input arrives (unless its recording says nobody drove
+    // it); once it stops, nothing drives a headless run.
     bool driven = Automation_Driver_Active() != 0 || Platform_Replay_Active() != 0;
     Set_Unattended(m_headless && !driven);
     Platform_Services platform = platform_services;
     platform.replay_stopped = Replay_Stopped;
     platform.unattended_wait = Unattended_Wait;
+    platform.nobody_drives = Nobody_Drives;
     Platform_Set_Services(platform);
+    // Said as a run event, which a recording holds at its first frame: its playback, which drives
+    // the run, then plays on as the run nobody drove, whose screens ended by themselves.
+    if (g_headless_unattended) Platform_Run_Event(RUN_EVENT_NOBODY_DRIVES);
     Automation_Driver_Register_Turn_Wait_Callback(Turn_Wait);
     Engine_Services engine = {};
     engine.unattended_frames = Unattended_Box_Frames;

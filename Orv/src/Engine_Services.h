@@ -6,7 +6,7 @@
 
 struct Engine_Services {
     // How many frames a box or a wait lasts before it ends as if answered, while the game says so
-    // (a headless run whose script waits through the world turn); 0 or less: until answered.
+    // (a run whose script waits through the world turn); 0 or less: until answered.
     // Consulted only while wait_for_input_unattended_frames sets no count of its own.
     int16_t (*unattended_frames)(void);
 };

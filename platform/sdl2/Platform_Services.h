@@ -47,6 +47,9 @@ struct Platform_Services {
     // Told, as the event passes hand it to the game (RUN_EVENT_UNATTENDED, RUN_EVENT_ATTENDED),
     // that a scripted wait through the world turn begins (1) or ends (0). Unset: nothing.
     void (*unattended_wait)(int waiting);
+    // Told, as the event pass hands it to the game (RUN_EVENT_NOBODY_DRIVES), that nobody drives
+    // the run from here on. Unset: nothing.
+    void (*nobody_drives)(void);
     // Puts a digest of what a saved game of the game in play would hold into text (size bytes),
     // for the replay logs' notes of the game. Unset: "none".
     void (*game_digest)(char *text, size_t size);

@@ -423,6 +423,9 @@ void Platform_Carry_Out_Run_Event(int32_t event)
             platform_services.unattended_wait(event == RUN_EVENT_UNATTENDED);
         break;
     case RUN_EVENT_QUIT: Request_Quit(); break;
+    case RUN_EVENT_NOBODY_DRIVES:
+        if (platform_services.nobody_drives != nullptr) platform_services.nobody_drives();
+        break;
     default: break;
     }
 }

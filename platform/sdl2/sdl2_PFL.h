@@ -43,8 +43,11 @@ enum Platform_Run_Event : int32_t {
     RUN_EVENT_UNATTENDED = 250,  // a scripted wait through the world turn begins: nobody answers its screens
     RUN_EVENT_ATTENDED = 251,    // that wait ends
     RUN_EVENT_QUIT = 252,        // the program is asked to quit: a window closed, a quit signal, a script's quit
+    // Nobody drives the run (headless, no script, no playback): what waits on the player ends by
+    // itself. Given at the run's start, so that its recording plays back as a run nobody drove.
+    RUN_EVENT_NOBODY_DRIVES = 253,
     RUN_EVENT_FIRST = RUN_EVENT_UNATTENDED,
-    RUN_EVENT_LAST = RUN_EVENT_QUIT,
+    RUN_EVENT_LAST = RUN_EVENT_NOBODY_DRIVES,
 };
 
 constexpr int32_t KEY_MOD_SHIFT = 0x10000;
@@ -123,7 +126,8 @@ int Hw_Textinput_Active(void);
 void Platform_Keyboard_Buffer_Add_Key_Press(int32_t code, int32_t modifiers, int32_t character);
 // A run event (RUN_EVENT_...): carried out at once, or while a recording runs, handed over in its
 // turn among the keys. Carrying out: the unattended wait's start and end go to Platform_Services'
-// unattended_wait, a quit is requested as a closed window requests it.
+// unattended_wait, a run nobody drives to its nobody_drives, a quit is requested as a closed window
+// requests it.
 void Platform_Run_Event(int32_t event);
 void Platform_Carry_Out_Run_Event(int32_t event);
 // 1 when a packed key is a run event's.

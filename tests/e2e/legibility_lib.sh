@@ -18,8 +18,8 @@ FAILED=0
 # shows under it), the screen shown for 25 frames, the marker given, and the lines after the
 # marker (given as "exit:LINE") leave. With --also NAME the same frame is checked a second time
 # as the screen NAME (a part of the screen with words of its own to read back). With --window the
-# game runs in a window on a virtual display, for what shows only in a window (the warning boxes,
-# the battle results); without xvfb-run that screen is skipped (a failure in CI).
+# game runs in a window on a virtual display, on the real clock (the warning boxes, the battle
+# results); without xvfb-run that screen is skipped (a failure in CI).
 shot() {
   local screen="$1" fixture="$2"
   shift 2

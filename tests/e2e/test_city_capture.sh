@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A town taken by the human and kept stays his. The stand-in early game holds the neutral town
 # Holt, of 2 people, here stored with size class 0 (as world generation once gave such towns);
-# with "Raze City" on, the human's one unparked unit moves east into it (headless, the raze question
-# is not shown and takes its answer No), the turn ends and the game is quit through the load screen:
+# with "Raze City" on, the human's one unparked unit moves east into it (the raze question is
+# answered No and Esc closes the results scroll), the turn ends and the game is quit through the
+# load screen:
 # the continue game holds Holt as the human's. Stored as an outpost of no people, Holt is destroyed
 # instead.
 source "$(dirname "$0")/lib.sh"
@@ -50,7 +51,8 @@ PY
 # take SAVE: loads it, moves east into the town, ends the turn and quits through the load screen,
 # which writes the continue game.
 take() {
-  printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait 40f" "next_turn" "wait_turn 2 20s" \
+  printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait 40f" "key n" "wait 5f" "escape" "wait 5f" \
+    "next_turn" "wait_turn 2 20s" \
     "wait_screen Main_Screen 20s" "wait 10f" "key g" "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" \
     "wait_screen Main_Menu_Screen 5s" "wait 5f" "key q" "wait 10f" "quit" >"$E2E_TMP/take.txt"
   rm -f "$USER_DIR/SAVE9.GAM"
@@ -60,7 +62,7 @@ take() {
   grep -q "Combat: player 0 against 5 at ([0-9]*, [0-9]*, [0-9]*): won" "$LOG" || fail "the town was not taken"
   local taken ended
   taken=$(grep -n "Combat: player 0 against 5" "$LOG" | head -1 | cut -d: -f1)
-  ended=$(grep -n "\[Automation Driver\] t=[0-9]* ms key 'n'" "$LOG" | head -1 | cut -d: -f1)
+  ended=$(grep -n "\[Automation Driver\] t=[0-9]* ms key 'n'" "$LOG" | tail -1 | cut -d: -f1)
   [ -n "$ended" ] && [ "$taken" -lt "$ended" ] || fail "the town was not taken before the turn ended"
 }
 

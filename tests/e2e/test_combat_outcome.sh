@@ -8,9 +8,17 @@
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
-scenario() { printf '%s\n' "$@" > "$E2E_TMP/scenario.txt"; }
-scenario "wait_screen Main_Screen 10s" "wait 10f" "right" "wait 30f" "key g" "wait_screen Load_Screen 5s" "wait 5f" \
-         "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 5f" "key q" "wait 10f" "quit"
+# scenario NAME ACTIONS...: the scenario $E2E_TMP/NAME.txt.
+scenario() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" > "$E2E_TMP/$name.txt"
+}
+LEAVE=("key g" "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 5f" "key q"
+  "wait 10f" "quit")
+scenario scenario "wait_screen Main_Screen 10s" "wait 10f" "right" "wait 30f" "${LEAVE[@]}"
+# A battle, or a city taken, ends with the results scroll, which Esc closes.
+scenario battle "wait_screen Main_Screen 10s" "wait 10f" "right" "wait 30f" "escape" "wait 5f" "${LEAVE[@]}"
 
 mkdir -p "$USER_DIR"
 cp "$TOLVA_DATA_DIR/SAVE9.GAM" "$E2E_TMP/save9.original"
@@ -36,7 +44,7 @@ PY
 
 fight() {
   cp "$E2E_TMP/battle.GAM" "$USER_DIR/SAVE9.GAM"
-  run_tolva ZOLAN --headless --continue --seed1 7 --scenario "$E2E_TMP/scenario.txt"
+  run_tolva ZOLAN --headless --continue --seed1 7 --scenario "$E2E_TMP/battle.txt"
   expect_rc 0
 }
 fight
@@ -112,7 +120,7 @@ open(sys.argv[3], "wb").write(settings)
 open(sys.argv[5], "w").write("%d\n" % chosen)
 PY
 cp "$E2E_TMP/capture.GAM" "$USER_DIR/SAVE9.GAM"
-run_tolva ZOLAN --headless --continue --seed1 7 --scenario "$E2E_TMP/scenario.txt"
+run_tolva ZOLAN --headless --continue --seed1 7 --scenario "$E2E_TMP/battle.txt"
 expect_rc 0
 python3 - "$E2E_TMP/capture.GAM" "$USER_DIR/SAVE9.GAM" "$E2E_TMP/stack.txt" "$E2E_TMP/city.txt" <<'PY' \
   || fail "the empty city was not taken as expected"

@@ -280,8 +280,8 @@ PY
 shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
-# The results scroll of the same battle, fled at once: it shows only in a window, on the real clock
-# (the marker comes a number of frames after the flight). At difficulty 0 every fleeing unit of the
+# The results scroll of the same battle, fled at once, in a window on the real clock (the marker
+# comes a number of frames after the flight). At difficulty 0 every fleeing unit of the
 # human escapes, so no loss line moves the scroll.
 python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/FLIGHT.GAM" <<'PY' || fail "cannot lower the difficulty"
 import struct, sys

@@ -25,15 +25,17 @@ cmp -s "$USER_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SAVE9.GAM" || fail "Quit with no g
 expect_in_file "$LOG" "no game in memory; SAVE9.GAM is kept"
 pass "the load screen opened from the main menu keeps SAVE9.GAM on Quit"
 
-# ---- a 1,000-byte SAVE2.GAM is refused; the run goes on and Quit keeps the continue game ----
+# ---- a 1,000-byte SAVE2.GAM is refused, said in a box that Return closes; the run goes on and
+# Quit keeps the continue game ----
 head -c 1000 /dev/urandom > "$USER_DIR/SAVE2.GAM"
 scenario "wait_screen Main_Menu_Screen 5s" "key l" "wait_screen Load_Screen 5s" "wait 5f" "click 100 67" \
-         "wait 3f" "click 100 177" "wait 10f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 3f" "key q" \
-         "wait 10f" "quit"
+         "wait 3f" "click 100 177" "wait 10f" "enter" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" \
+         "wait 3f" "key q" "wait 10f" "quit"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 grep -q '\[ERROR\].*SAVE2\.GAM' "$LOG" || fail "no ERROR naming SAVE2.GAM"
 expect_in_file "$LOG" "1000 bytes"
+expect_in_file "$LOG" "[BOX] Warn0: That saved game cannot be loaded. The game in memory is unchanged."
 cmp -s "$USER_DIR/SAVE9.GAM" "$E2E_TMP/save9.before" || fail "the refused load changed SAVE9.GAM"
 grep -q "Main_Menu_Screen: entry 3 chosen" "$LOG" || fail "the run did not go on to the main menu"
 rm -f "$USER_DIR/SAVE2.GAM"

@@ -3,10 +3,10 @@
 # the folder is synced after it, so that a power cut keeps the new name (seen here under strace
 # where tracing is allowed; the writer's unit test checks it everywhere). Under a file size limit
 # smaller than a saved game (ulimit -f 100) the write fails as on a full disk, with its reason, in
-# the log and, the run being headless, on standard error: the game goes on, the SAVE9.GAM before it
-# is kept whole, and the program is not ended by SIGXFSZ (exit code 153). Under ulimit -f 8, which
-# stops the log too, standard error still names the file and the reason, and says once where the
-# log stopped.
+# the log, in a box and, the run being headless, on standard error: the game goes on, the SAVE9.GAM
+# before it is kept whole, and the program is not ended by SIGXFSZ (exit code 153). Under ulimit -f
+# 8, which stops the log too, standard error still names the file and the reason, and says once
+# where the log stopped.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
@@ -22,6 +22,9 @@ PY
 # main screen (which writes nothing).
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "fkey 10" "wait 5f" "key g" "wait_screen Load_Screen 5s" \
   "wait 3f" "escape" "wait_screen Main_Screen 5s" "wait 3f" "quit" > "$E2E_TMP/f10.txt"
+# The same where the save fails: a box says so, and Return closes it.
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 3f" "fkey 10" "wait 5f" "enter" "wait 5f" "key g" \
+  "wait_screen Load_Screen 5s" "wait 3f" "escape" "wait_screen Main_Screen 5s" "wait 3f" "quit" > "$E2E_TMP/f10_failed.txt"
 
 # Traced: the rename that puts SAVE9.GAM in place, then an fsync of the folder it is in. A machine
 # whose sandbox forbids tracing skips this part only (tools/install-deps.sh installs strace).
@@ -80,13 +83,14 @@ PY
 cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/before.gam"
 # ulimit -f counts blocks of 1,024 bytes: 102,400 bytes, less than the 123,300 of a saved game.
 RUN_WRAP=(bash -c 'ulimit -f 100 && exec "$@"' file-size-limit)
-run_tolva ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/f10.txt"
+run_tolva ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/f10_failed.txt"
 RUN_WRAP=()
 [ "$RC" -ne 153 ] || fail "the program was ended by SIGXFSZ"
 expect_rc 0
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
 expect_in_file "$LOG" "Save_SAVE_GAM() could not save to \"$USER_DIR/SAVE9.GAM\" (writing \"$USER_DIR/SAVE9.GAM.tmp."
 expect_in_file "$LOG" "\" failed: File too large); the game was not saved"
+expect_in_file "$LOG" "[BOX] Warn0: The game could not be saved."
 cmp -s "$USER_DIR/SAVE9.GAM" "$E2E_TMP/before.gam" || fail "SAVE9.GAM was not kept as it was"
 left=$(ls "$USER_DIR" | grep -E '\.tmp' || true)
 [ -z "$left" ] || fail "temporary files left behind: $left"
@@ -103,7 +107,7 @@ pass "F10 under a file size limit names the failure, keeps SAVE9.GAM and the gam
 
 # ulimit -f 8: 8,192 bytes, which the log passes too.
 RUN_WRAP=(bash -c 'ulimit -f 8 && exec "$@"' file-size-limit)
-run_tolva ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/f10.txt"
+run_tolva ZOLAN --headless --load "$FIXTURE" --scenario "$E2E_TMP/f10_failed.txt"
 RUN_WRAP=()
 [ "$RC" -ne 153 ] || fail "the program was ended by SIGXFSZ"
 expect_rc 0

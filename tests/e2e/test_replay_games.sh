@@ -55,7 +55,8 @@ expect_in_file "$E2E_TMP/turns-RECORD.log" "the world turn ended, turn 42 begins
 pass "a scripted recording through world turns whose audiences end by themselves replays as its game"
 
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key s" \
-  "wait 10f" "click 90 37" "wait 30f" "key a" "${LEAVE[@]}" > "$E2E_TMP/battle.txt"
+  "wait 10f" "click 90 37" "wait 30f" "key a" "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" \
+  > "$E2E_TMP/battle.txt"
 same_game battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue
 expect_in_file "$E2E_TMP/battle-RECORD.log" "a battle ended, player 0 against 5"
 pass "a battle fought by clicks and keys replays as its game"
@@ -136,6 +137,130 @@ fresh_user "$MET_ANEW" "$TOLVA_DATA_DIR/fixtures/PER_TURN_ENCHANTMENTS.GAM"
 grep -Eq '^Tolva: replay DEMO.KPZ does not match its recording: at frame [0-9]+, "a game loaded", the game differs' "$ERR" ||
   fail "the replay on another first slot was not said to part where it is loaded: $(cat "$ERR")"
 pass "a replay that loads another saved game does not match"
+
+# ---- with a window and without: the same game ----
+
+# Records NAME (its scenario $E2E_TMP/NAME.txt) in a window (Xvfb) with the given options, then replays
+# it headless on the same games: a perfect match, and the continue game the recording's.
+window_then_headless() {
+  local name=$1 game=$2
+  shift 2
+  fresh_user "$game" ""
+  # The window's system libraries keep what they allocate to the end: not ours.
+  ASAN_OPTIONS=detect_leaks=0 run_tolva_windowed ZOLAN "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
+  expect_rc 0
+  expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
+  cp "$LOG" "$E2E_TMP/$name.record.log"
+  cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/$name.GAM"
+  fresh_user "$game" ""
+  run_tolva ZOLAN --headless "$@" --replay "$E2E_TMP/$name.kpz"
+  [ "$RC" -eq 0 ] || fail "$name: the headless replay ended with exit code $RC: $(cat "$ERR")"
+  grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
+    fail "$name: the headless replay of the window's recording was not a perfect match"
+  cmp -s "$E2E_TMP/$name.GAM" "$USER_DIR/SAVE9.GAM" || fail "$name: the headless replay's continue game is not the window's"
+}
+
+# Replays a recording in a window (Xvfb) with the given options. Once its frames are played a
+# playback in a window may end at the recorded quit or go on under the player's hand: the run is
+# then ended by a quit signal, and the verdict read from the log and the exit status. Sets RC.
+replay_in_window() {
+  local kpz=$1
+  shift
+  command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
+  mkdir -p "$CONFIG_DIR"
+  printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
+  rm -f "$LOG"
+  OUT="$E2E_TMP/stdout"
+  ERR="$E2E_TMP/stderr"
+  set +e
+  # shellcheck disable=SC2016
+  ASAN_OPTIONS=detect_leaks=0 OUT="$OUT" ERR="$ERR" LOG="$LOG" timeout -k 10 "$E2E_RUN_LIMIT" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1" ZOLAN "${@:3}" --replay "$2" >"$OUT" 2>"$ERR" &
+    game=$!
+    until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! kill -0 "$game" 2>/dev/null; do sleep 0.1; done
+    kill -s TERM "$game" 2>/dev/null
+    wait "$game"' replay "$TOLVA_BIN" "$kpz" "$@"
+  RC=$?
+  set -e
+  rm -f "$CONFIG_DIR/Tolva.ini"
+  keep_run_files
+}
+
+# Records NAME headless, then replays it in a window on the same games: a perfect match, and the
+# continue game the recording's.
+headless_then_window() {
+  local name=$1 game=$2
+  shift 2
+  fresh_user "$game" ""
+  run_tolva ZOLAN --headless "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
+  expect_rc 0
+  expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
+  cp "$LOG" "$E2E_TMP/$name.record.log"
+  cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/$name.GAM"
+  fresh_user "$game" ""
+  replay_in_window "$E2E_TMP/$name.kpz" "$@"
+  [ "$RC" -eq 0 ] || fail "$name: the replay in a window ended with exit code $RC: $(cat "$ERR")"
+  grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
+    fail "$name: the replay in a window of the headless recording was not a perfect match"
+  cmp -s "$E2E_TMP/$name.GAM" "$USER_DIR/SAVE9.GAM" || fail "$name: the window replay's continue game is not the recording's"
+}
+
+# The battle's end in a log: who won in which turn.
+battle_end() { grep -o 'Combat_Screen: player 0 against [0-9]*: winner [0-9]* in turn [0-9]*' "$1"; }
+
+# A battle fought by keys in a window: the stack attacks east, Auto fights it out, Esc closes the
+# results scroll. Headless, the replay fights it to the same end in the same turn.
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key a" \
+  "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" quit > "$E2E_TMP/window_battle.txt"
+window_then_headless window_battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" --continue
+won=$(battle_end "$E2E_TMP/window_battle.record.log")
+case "$won" in *"winner 0 in turn"*) ;; *) fail "the window's battle was not won: $won" ;; esac
+[ "$(battle_end "$LOG")" = "$won" ] || fail "the headless replay's battle ended otherwise: $(battle_end "$LOG"), not $won"
+pass "a battle fought by keys in a window replays headless as its game, won in the same turn"
+
+# Flee answered Yes in a window: the headless replay asks too, and flees where the window fled.
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key f" \
+  "wait 10f" "key y" "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" quit > "$E2E_TMP/window_flee.txt"
+window_then_headless window_flee "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" --continue
+expect_in_file "$E2E_TMP/window_flee.record.log" "[BOX] Confirmation_Box: Do you wish to flee?"
+expect_in_file "$LOG" "[BOX] Confirmation_Box: Do you wish to flee?"
+pass "a flee answered Yes in a window replays headless as its game"
+
+# The anvil's question answered Yes in a window: the headless replay destroys the item as the window
+# did, for its mana.
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "key a" "wait 20f" "click 292 168" "wait 30f" "click 79 182" \
+  "wait 10f" "click 45 175" "wait 20f" "key y" "wait 20f" "click 265 183" "wait_screen Armies_Screen 5s" "wait 5f" \
+  "key o" "${LEAVE[@]}" quit > "$E2E_TMP/window_anvil.txt"
+window_then_headless window_anvil "$TOLVA_DATA_DIR/SAVE9.GAM" --continue
+expect_in_file "$E2E_TMP/window_anvil.record.log" "[BOX] Confirmation_Box: Do you want to destroy your"
+expect_in_file "$LOG" "[BOX] Confirmation_Box: Do you want to destroy your"
+pass "the anvil's question answered Yes in a window replays headless as its game"
+
+# Headless, the plane's warning takes the next key as in a window: the stack on the plane not shown
+# is refused a move, and D, which would have the stack done, closes the box. Replayed in a window,
+# it is the same game.
+printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "key p" "wait 5f" "right" "wait 5f" "key d" "wait 5f" \
+  "${LEAVE[@]}" quit > "$E2E_TMP/plane_warning.txt"
+headless_then_window plane_warning "$TOLVA_DATA_DIR/SAVE9.GAM" --continue
+expect_in_file "$E2E_TMP/plane_warning.record.log" "[BOX] Warn0: The selected units cannot move on this plane."
+expect_in_file "$LOG" "[BOX] Warn0: The selected units cannot move on this plane."
+pass "a headless recording that met the plane's warning replays in a window as its game"
+
+# A headless recording that nothing drove holds that nobody drove it: its replay ends by itself where
+# the recording did, the main screen's wait for the player given up at the same frame.
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM" ""
+run_tolva ZOLAN --headless --continue --record "$E2E_TMP/nobody.kpz"
+expect_rc 0
+expect_in_file "$LOG" "Main_Screen: unattended headless run; quitting"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM" ""
+run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/nobody.kpz"
+[ "$RC" -eq 0 ] || fail "the replay of a run nobody drove ended with exit code $RC: $(cat "$ERR")"
+expect_in_file "$LOG" "=== PERFECT MATCH: "
+quit_line=$(grep -n "Main_Screen: unattended headless run; quitting" "$LOG" | head -1 | cut -d: -f1)
+stop_line=$(grep -n "REPLAY: playback stopped" "$LOG" | head -1 | cut -d: -f1)
+[ -n "$quit_line" ] && [ -n "$stop_line" ] && [ "$quit_line" -lt "$stop_line" ] ||
+  fail "the replay did not leave the main screen by itself while it played (lines ${quit_line:-none}, ${stop_line:-none})"
+pass "a headless recording nothing drove replays as the run nobody drove"
 
 # A replay of 600 passes idle on the main menu, longer than the demo's idle time, in a folder whose
 # DEMO.KPZ has no log to be compared with: the menu starts the demo once the replay has played,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "Help.h"
 #include "Input.h"
@@ -191,6 +192,29 @@ TEST_F(EndOfTurn_Chancellor, AReportWithoutLinesAfterTheTurnReturnsAtOnce)
     Chancellor_Screen__WIP(0);
     EXPECT_EQ(Script().polls, 0);
     EXPECT_FALSE(Script().ran_out);
+}
+
+// An outpost's news comes in a warning box before the report wherever somebody answers, with a
+// window or without, and waits for the next key; a headless run nobody drives only logs it.
+TEST_F(EndOfTurn_Chancellor, AnOutpostsNewsWaitsForAKeyWhereSomebodyAnswers)
+{
+    for (const int16_t unattended : {0, 1}) {
+        SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+        Initialize_Reports();
+        Report_Outpost_Lost("Fenmoor");
+        g_headless_unattended = unattended;
+        message_box_text[0] = '\0';
+        Script() = Poll_Script{};
+        int waited = 0;
+        for (int i = 0; i < 3; ++i) Then([&] { waited++; });
+        Press(KEY_ENTER, 0);
+        Chancellor_Screen__WIP(0);
+        g_headless_unattended = 0;
+        EXPECT_EQ(waited, unattended ? 0 : 3);
+        EXPECT_STREQ(message_box_text, unattended ? "" : "The outpost of Fenmoor has been deserted.");
+        EXPECT_FALSE(Script().ran_out);
+        Platform_Keyboard_Buffer_Clear();
+    }
 }
 
 // A hash of the shown text rows as the scroll's own drawing leaves them.

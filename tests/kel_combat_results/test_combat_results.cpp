@@ -1,12 +1,22 @@
 // The results scroll's lines for the outcomes of a battle, read from the stand-in installation's
-// messages; and that an unattended run passes the scroll and the raze prompt without waiting.
+// messages; and that the scroll and the raze prompt wait for an answer wherever somebody answers,
+// a tick a pass, and are passed by in a headless run nobody drives.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../kel_combat_outcome_rules/Outcome_Fixture.h"
+#include "Dialog_Boxes.h"
+#include "Palette.h"
+#include "Poll_Script.h"
+#include "Screen_Fixture.h"
 #include "Standin_Data.h"
+#include "Test_Engine.h"
+#include "Video.h"
 #include "combat/Combat_Entry.h"
 #include "combat/screens/Combat_Results_Scroll.h"
+#include "sdl2_PFL.h"
+#include "shell/Screen_Control.h"
 #include "turn/Next_Turn.h"
 #include "world/ALLOC.h"
 #include "world/Building_Data_Record.h"
@@ -103,12 +113,96 @@ TEST_F(CombatResults, EachOutcomeHasItsHeadlineAndACityItsLosses)
     bldg_data_table = loaded;
 }
 
-TEST_F(CombatResults, AnUnattendedRunPassesTheScrollAndKeepsTheCity)
+// The scroll and the raze prompt as the game runs them on the stand-in installation, without a
+// window: the engine started, the input from a poll script.
+class CombatResultsShown : public CombatResults {
+protected:
+    static void SetUpTestSuite() { Test_Engine_Start(); }
+    void SetUp() override
+    {
+        CombatResults::SetUp();
+        Load_Palette(0, -1, 0);  // the font colours live in the palette's block
+        Screen_Input_Start();
+        quit_game_flag = 0;
+        g_headless_unattended = 0;
+    }
+    void TearDown() override
+    {
+        Screen_Input_Stop();
+        g_headless_unattended = 0;
+        CombatResults::TearDown();
+    }
+    // A city of player 1 the human took: its scroll offers to raze it.
+    static void Taken_City(void)
+    {
+        _combat_environ_idx = City(1, 8, 2);
+        _combat_environ = cenv_City;
+        _combat_attacker_player = HUMAN_PLAYER_IDX;
+        combat_results_scroll_message = crc_Won;
+    }
+};
+
+constexpr const char *RAZE_QUESTION = "Do you wish to completely destroy this city?";
+
+// Wherever somebody answers, with a window or without, the scroll stays until Esc, and R on it asks
+// the raze prompt, whose Raze destroys the city; a headless run nobody drives passes both by and the
+// city stands.
+TEST_F(CombatResultsShown, TheScrollAndTheRazePromptWaitWhereSomebodyAnswers)
 {
-    combat_results_scroll_message = crc_Won;
-    Combat_Results_Scroll();  // no window: logged, returns at once
-    EXPECT_EQ(Raze_City_Prompt("Do you wish to completely destroy this city?"), 1);
-    EXPECT_EQ(destroy_combat_city, 0);
+    for (const int16_t unattended : {0, 1}) {
+        SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+        g_headless_unattended = unattended;
+        destroy_combat_city = 0;
+        Taken_City();
+        message_box_text[0] = '\0';
+        Script() = Poll_Script{};
+        int scroll_polls = 0;
+        bool prompt_asked = false, scroll_left = true;
+        for (int i = 0; i < 3; i++) Then([&] { scroll_polls++; });
+        Press('r');
+        Then([&] { prompt_asked = std::string(message_box_text) == RAZE_QUESTION; });
+        Press('r');  // the prompt's Raze
+        Then([&] { scroll_left = false; });
+        Press(KEY_ESCAPE, 0);
+        Combat_Results_Scroll();
+        EXPECT_EQ(scroll_polls, unattended ? 0 : 3);
+        EXPECT_EQ(prompt_asked, unattended == 0);
+        EXPECT_EQ(scroll_left, unattended != 0) << "the scroll stayed up after the prompt";
+        EXPECT_EQ(destroy_combat_city, unattended ? 0 : 1);
+        EXPECT_FALSE(Script().ran_out);
+        if (unattended) {
+            EXPECT_EQ(Raze_City_Prompt(RAZE_QUESTION), 1) << "nobody answers: the city stands";
+        }
+        Platform_Keyboard_Buffer_Clear();
+    }
+}
+
+// Each pass of the scroll and of the raze prompt waits out a tick: each pass is an event pass, a
+// frame of a recording, and one that did not wait would spin through thousands of them a second.
+TEST_F(CombatResultsShown, EveryPassOfTheScrollAndTheRazePromptWaitsATick)
+{
+    constexpr int IDLE = 8;
+    struct Case {
+        const char *name;
+        int key;
+        std::function<void()> wait;
+    } cases[] = {
+        {"the results scroll", KEY_ESCAPE, [] { Combat_Results_Scroll(); }},
+        {"the raze prompt", 'n', [] { EXPECT_EQ(Raze_City_Prompt(RAZE_QUESTION), 1); }},
+    };
+    Taken_City();
+    for (const Case &c : cases) {
+        Script() = Poll_Script{};
+        int idle = 0;
+        for (int i = 0; i < IDLE; i++) Then([&] { idle++; });
+        Press(c.key, c.key == KEY_ESCAPE ? 0 : c.key);
+        const uint64_t before = Video_Requested_Ticks_Total();
+        c.wait();
+        EXPECT_EQ(idle, IDLE) << c.name << " ended before its answer";
+        EXPECT_GE(Video_Requested_Ticks_Total() - before, (uint64_t)IDLE) << c.name;
+        EXPECT_EQ(destroy_combat_city, 0) << c.name;
+        Platform_Keyboard_Buffer_Clear();
+    }
 }
 
 }  // namespace

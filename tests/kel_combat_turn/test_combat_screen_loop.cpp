@@ -1,9 +1,13 @@
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "Frame_Step.h"
 #include "PFL_Perf.h"
+#include "Poll_Script.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
@@ -126,4 +130,70 @@ TEST_F(CombatScreenLoop, TheBattleIsShownWhenTheFirstUnitIsChosenAndAgainWhenThe
     EXPECT_GE(chosen, 0) << "the battle shown with the first active unit before the first turn";
     EXPECT_GT(begun, chosen) << "the battle shown again once the first turn has begun";
     EXPECT_EQ(_combat_turn, 2) << "the computer's defenders acted in turn 1";
+}
+
+namespace {
+
+// A step that runs at every poll until it returns true (or for 3,000 polls at most); the steps after
+// it wait.
+void Repeat(const std::function<bool()> &step, int left)
+{
+    if (!step() && left > 0) Script().steps.push_front([step, left] { Repeat(step, left - 1); });
+}
+void Until(std::function<bool()> step)
+{
+    Then([step] { Repeat(step, 3000); });
+}
+
+bool Flee_Asked(void) { return std::string(message_box_text) == "Do you wish to flee?"; }
+
+}  // namespace
+
+// Flee asks "Do you wish to flee?" wherever somebody answers, with a window or without: No fights
+// on, Yes flees. A headless run nobody drives flees at once.
+TEST_F(CombatScreenLoop, FleeAsksWhereSomebodyAnswersAndFleesAtOnceWhereNobodyDoes)
+{
+    Test_Engine_Start();
+    Test_Search_Standin_Data();
+    for (const int16_t unattended : {0, 1}) {
+        SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+        if (unattended) {
+            TearDown();
+            SetUp();
+        }
+        const int16_t attacker = Build_Battle_Overland_Unit(0);
+        Build_Battle_Overland_Unit(NEUTRAL_PLAYER_IDX);
+        _num_players = 2;
+        int16_t troops[1] = {attacker};
+        int16_t item_count = 0;
+        int16_t items[20] = {};
+        g_headless_unattended = unattended;
+        message_box_text[0] = '\0';
+        Script() = Poll_Script{};
+        int asked = 0;
+        Press('f');
+        if (!unattended) {
+            Until(Flee_Asked);
+            Then([&] { asked++; });
+            Wait(3);
+            Press('n');
+            Then([] { message_box_text[0] = '\0'; });
+            Press('f');
+            Until(Flee_Asked);
+            Then([&] { asked++; });
+            Press('y');
+        }
+        Clear_Fields();
+        Install_Frame_Step(Run_Poll_Script);
+        Combat_Screen(0, NEUTRAL_PLAYER_IDX, troops, 1, _combat_wx, _combat_wy, _combat_wp, &item_count, items);
+        Install_Frame_Step(nullptr);
+        g_headless_unattended = 0;
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(asked, unattended ? 0 : 2);
+        EXPECT_EQ(message_box_text[0] == '\0', unattended != 0);
+        EXPECT_EQ(combat_results_scroll_message, crc_Fled);
+        quit_game_flag = 0;
+        Script() = Poll_Script{};
+        Platform_Keyboard_Buffer_Clear();
+    }
 }

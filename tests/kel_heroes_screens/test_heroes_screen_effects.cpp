@@ -843,3 +843,44 @@ TEST_F(Heroes_Screen_Effects, HireHeroNamedInsideThePopup)
     EXPECT_TRUE(naming == offered) << "the pop-up is not drawn behind the name field";
     EXPECT_STREQ(_players[0].Heroes[0].name, "Vessa");
 }
+
+// The anvil's question and a warning of the items' rules are asked wherever somebody answers, with a
+// window or without: the question waits for its answer and Yes destroys the item for half its cost
+// in mana, the warning waits for the next key. A headless run nobody drives keeps the item and
+// passes the warning by.
+TEST_F(Heroes_Screen_Effects, TheAnvilsQuestionAndTheWarningsWaitWhereSomebodyAnswers)
+{
+    constexpr int IDLE = 3;
+    for (const int16_t unattended : {0, 1}) {
+        SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+        g_headless_unattended = unattended;
+        memset(&_ITEMS[0], 0, sizeof _ITEMS[0]);
+        snprintf(_ITEMS[0].name, sizeof _ITEMS[0].name, "Blade");
+        _ITEMS[0].cost = 200;
+        _players[HUMAN_PLAYER_IDX].mana_reserve = 250;
+        item_cursor_item_idx = 0;
+        item_cursor_source = ITEM_PLACE_VAULT;
+        Script() = Poll_Script{};
+        int waited = 0;
+        for (int i = 0; i < IDLE; i++) Then([&] { waited++; });
+        Press('y');
+        Destroy_Item();
+        EXPECT_EQ(waited, unattended ? 0 : IDLE) << "the anvil's question";
+        EXPECT_EQ(_players[HUMAN_PLAYER_IDX].mana_reserve, unattended ? 250 : 350);
+        EXPECT_EQ(_ITEMS[0].cost, unattended ? 200 : -1);
+        EXPECT_EQ(item_cursor_item_idx, unattended ? 0 : -1);
+
+        Script() = Poll_Script{};
+        Platform_Keyboard_Buffer_Clear();
+        waited = 0;
+        for (int i = 0; i < IDLE; i++) Then([&] { waited++; });
+        Press(KEY_ENTER, 0);
+        Heroes_Warn("You do not have enough mana crystals to transfer this item.");
+        EXPECT_EQ(waited, unattended ? 0 : IDLE) << "the warning";
+        EXPECT_FALSE(Script().ran_out);
+        Platform_Keyboard_Buffer_Clear();
+    }
+    g_headless_unattended = 0;
+    item_cursor_item_idx = -1;
+    item_cursor_source = -1;
+}

@@ -1,7 +1,9 @@
-// A screen ends by itself while a headless script waits through the world turn, whatever screen a
-// notice or a spell of the turn has made current; outside the world turn only the next-turn screen
-// does.
+// A screen ends by itself while a script waits through the world turn, whatever screen a notice or
+// a spell of the turn has made current; outside the world turn only the next-turn screen does. Nobody
+// answers there, nor in a headless run nobody drives; anywhere else somebody does.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
@@ -33,23 +35,28 @@ bool Ends_By_Itself(void)
 TEST(ScreenLoop, AWaitingScriptSeesTheWorldTurnsScreensEndWhicheverScreenIsCurrent)
 {
     Saved_Screen_State saved;
-    g_headless_unattended = 0;
     struct Case {
-        int16_t wait, running, screen;
-        bool ends;
+        int16_t unattended, wait, running, screen;
+        bool ends, boxes_end;
     };
     const Case cases[] = {
-        {1, 1, scr_Main_Screen, true},  // an item made in the world turn showed the main screen
-        {1, 1, scr_City_Screen, true},  // a notice opened a city
-        {1, 0, scr_Next_Turn, true},    {1, 0, scr_Main_Screen, false},  // the player's own turn: the script drives
-        {0, 1, scr_Main_Screen, false},                                  // a player at the window
+        {0, 1, 1, scr_Main_Screen, true, true},  // an item made in the world turn showed the main screen
+        {0, 1, 1, scr_City_Screen, true, true},  // a notice opened a city
+        {0, 1, 0, scr_Next_Turn, true, true},
+        {0, 1, 0, scr_Main_Screen, false, false},  // the player's own turn: the script drives
+        {0, 0, 1, scr_Main_Screen, false, false},  // a player, a script or a playback answers
+        {1, 0, 0, scr_Main_Screen, true, false},   // a headless run nobody drives
     };
     for (const Case &c : cases) {
+        g_headless_unattended = c.unattended;
         g_headless_turn_wait = c.wait;
         g_world_turn_running = c.running;
         current_screen = c.screen;
-        EXPECT_EQ(Ends_By_Itself(), c.ends) << "wait " << c.wait << " running " << c.running << " screen " << c.screen;
-        EXPECT_EQ(Unattended_Box_Frames() != 0, c.ends);
+        const std::string name = "unattended " + std::to_string(c.unattended) + " wait " + std::to_string(c.wait) +
+                                 " running " + std::to_string(c.running) + " screen " + std::to_string(c.screen);
+        EXPECT_EQ(Ends_By_Itself(), c.ends) << name;
+        EXPECT_EQ(Unattended_Box_Frames() != 0, c.boxes_end) << name;
+        EXPECT_EQ(Someone_Answers(), !c.ends) << name;
     }
 }
 

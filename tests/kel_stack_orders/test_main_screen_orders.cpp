@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include "Dialog_Boxes.h"
+#include "Frame_Step.h"
 #include "LBX_Load.h"
+#include "Poll_Script.h"
 #include "STU_GRAF.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
@@ -13,7 +16,9 @@
 #include "overland/Main_Screen.h"
 #include "overland/Resume_Game.h"
 #include "overland/Stack_Orders.h"
+#include "sdl2_PFL.h"
 #include "shell/Map_Window.h"
+#include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
 #include "world/Battlefield.h"
 #include "world/City_Area.h"
@@ -81,16 +86,34 @@ TEST_F(MainScreenOrders, DirectionKeysWrapAtTheSeamAndStayOnTheRows)
 }
 
 // A stack standing on the other plane is never carried onto the shown one by a key, whether or
-// not it could travel between planes; without a stack or moves nothing happens either.
+// not it could travel between planes; without a stack or moves nothing happens either. The
+// refusal's warning waits for the next key wherever somebody answers, with a window or without; a
+// headless run nobody drives only logs it.
 TEST_F(MainScreenOrders, DirectionKeysLeaveAStackOnTheOtherPlaneOrWithoutMoves)
 {
     int16_t unit = Build_Unit(0, 40, 59, 10, 1, {.moves2 = 4, .moves2_max = 4});
     Stack_Of({unit}, {1});
-    _map_plane = 0;
-    Move_Stack_DirKey(6);
-    EXPECT_EQ(_UNITS[unit].wx, 59);
-    EXPECT_EQ(_UNITS[unit].wp, 1);
-    EXPECT_EQ(_UNITS[unit].moves2, 4);
+    Install_Frame_Step(Run_Poll_Script);
+    for (const int16_t unattended : {0, 1}) {
+        SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+        g_headless_unattended = unattended;
+        Script() = Poll_Script{};
+        int waited = 0;
+        for (int i = 0; i < 4; i++) Then([&] { waited++; });
+        Then([] { Platform_Keyboard_Buffer_Add_Key_Press(KEY_ENTER, 0, 0); });
+        message_box_text[0] = '\0';
+        _map_plane = 0;
+        Move_Stack_DirKey(6);
+        EXPECT_EQ(waited, unattended ? 0 : 4);
+        EXPECT_STREQ(message_box_text, unattended ? "" : "The selected units cannot move on this plane.");
+        EXPECT_EQ(_UNITS[unit].wx, 59);
+        EXPECT_EQ(_UNITS[unit].wp, 1);
+        EXPECT_EQ(_UNITS[unit].moves2, 4);
+        Platform_Keyboard_Buffer_Clear();
+    }
+    Install_Frame_Step(nullptr);
+    Script() = Poll_Script{};
+    g_headless_unattended = 0;
 
     _map_plane = 1;
     _UNITS[unit].moves2 = 0;

@@ -1,5 +1,6 @@
 // A land world for stacks on the move: every square grassland, explored and walkable at 2
-// half-moves, unit kinds of the tests' own, and the screens' hooks installed with drawing off.
+// half-moves, unit kinds of the tests' own, and the screens' hooks installed with drawing off and
+// nobody to answer their boxes, as in a headless run nobody drives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "World_Fixture.h"
 #include "overland/Stack_Movement_Draw.h"
 #include "shell/Army_Screen_Services.h"
+#include "shell/Screen_Control.h"
 #include "turn/Rules_Services.h"
 #include "world/Map_Square_Record.h"
 #include "world/Move_Path.h"
@@ -82,10 +84,12 @@ protected:
         Rules_Install_Services();
         Army_Install_Screen_Services();
         Move_Units_Draw_Set_Drawing(0);
+        g_headless_unattended = 1;
         map_x = map_y = map_plane = 0;
     }
     void TearDown() override
     {
+        g_headless_unattended = 0;
         Move_Units_Draw_Set_Drawing(1);
         World_Test::TearDown();
     }

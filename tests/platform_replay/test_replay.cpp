@@ -1057,6 +1057,42 @@ TEST_F(Replay, KeysTheGameDropsWhileRecordingAreNeverHandedOver)
     EXPECT_EQ(lines[9].substr(lines[9].size() - 2), ",0");
 }
 
+namespace {
+int m_nobody_drives = 0;
+void Nobody_Drives(void) { m_nobody_drives++; }
+}  // namespace
+
+// A run nobody drives says so at its start: its recording holds that in its first frame, and a
+// playback carries it out there, no key of the game's, so that it plays on as the run nobody drove.
+TEST_F(Replay, ARunNobodyDrivesSaysSoInItsFirstFrame)
+{
+    Platform_Services services = platform_services;
+    services.nobody_drives = Nobody_Drives;
+    Platform_Set_Services(services);
+    m_nobody_drives = 0;
+    const std::string path = dir / "nobody.rpl";
+    ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
+    Platform_Run_Event(RUN_EVENT_NOBODY_DRIVES);
+    EXPECT_EQ(m_nobody_drives, 0) << "taken in its turn, at the first pass";
+    Frame(10, 20, 0);
+    EXPECT_EQ(m_nobody_drives, 1);
+    Frame(10, 20, 0);
+    Platform_Record_Stop();
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[7].substr(lines[7].rfind(',') + 1), std::to_string(RUN_EVENT_NOBODY_DRIVES));
+
+    m_nobody_drives = 0;
+    ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+    ASSERT_EQ(Replay_Inject_Frame(), 1);
+    EXPECT_EQ(m_nobody_drives, 1);
+    EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0) << "no key of the game's";
+    ASSERT_EQ(Replay_Inject_Frame(), 1);
+    ASSERT_EQ(Replay_Inject_Frame(), 0);
+    EXPECT_EQ(m_nobody_drives, 1);
+    EXPECT_EQ(Platform_Replay_Last_Result()->verdict, REPLAY_VERDICT_MATCH);
+}
+
 // The buttons the game reads as held from one pass to the next are in the frame beside those
 // pressed in it, and a playback gives them back: a press held for a few passes (a script's click
 // waits for its release) lasts as long in the playback.

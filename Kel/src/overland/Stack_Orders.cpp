@@ -8,6 +8,7 @@
 #include "overland/Stack_Selection.h"
 #include "player/Unit_Strength.h"
 #include "shell/Map_Window.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Army_Queries.h"
 #include "world/Move_Path.h"
@@ -42,10 +43,10 @@ void Refresh_Map_Entities(int16_t map_x, int16_t map_y, int16_t map_plane)
     Set_Entities_On_Map_Window(map_x, map_y, map_plane);
 }
 
-void Warn_In_Window(const char *text)
+void Warn_Player(const char *text)
 {
     STU_LOG(SEV_INFO, LC_KEL_SCR, "%s", text);
-    if (Window_Shown()) Warn0(text);
+    if (Someone_Answers()) Warn0(text);
 }
 
 void Select_Human_Stack_At(int16_t wx, int16_t wy, int16_t wp)
@@ -213,7 +214,7 @@ void Move_Stack_DirKey(int16_t direction)
     // A stack standing on the other plane would be carried onto the shown one: refused whether or
     // not it can travel between planes (that is the plane button's business).
     if (first.wp != _map_plane && first.in_tower != 1) {
-        Warn_In_Window(WRONG_PLANE_WARNING);
+        Warn_Player(WRONG_PLANE_WARNING);
     } else {
         Move_Stack(to_x, to_y, _current_player_idx, &_map_x, &_map_y, &_map_plane);
     }

@@ -8,6 +8,7 @@
 #include "overland/Stack_Selection.h"
 #include "shell/Map_Window.h"
 #include "shell/Reduced_Map.h"
+#include "shell/Screen_Loop.h"
 #include "world/Army_Services.h"
 
 namespace {
@@ -27,7 +28,7 @@ void Refresh_Map_Window(int16_t map_x, int16_t map_y, int16_t wp)
 
 void Warn_Human(const char *text)
 {
-    if (Window_Shown()) {
+    if (Someone_Answers()) {
         Warn0(text);
     }
 }

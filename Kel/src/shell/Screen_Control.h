@@ -64,12 +64,14 @@ extern int16_t previous_screen;
 extern int16_t quit_game_flag;
 // 1 while the front end (main menu) is current, 0 while the game proper is.
 extern int16_t g_magic_exe_context;
-// 1 when a headless run has no scenario driving it: the idle main menu, the settings screen and
-// the stand-in screens then leave after a short while, so such a run ends by itself. A replay
-// counts as unattended like the run it recorded, so it ends where that run ended.
+// 1 when a headless run has no scenario and no playback driving it: the idle main menu, the
+// settings screen and the stand-in screens then leave after a short while, so such a run ends by
+// itself. A playback drives its run, unless it plays a recording of a run nobody drove, which says
+// so at its first frame: it then ends where that run ended.
 extern int16_t g_headless_unattended;
-// 1 while a headless run's scenario waits for a turn or a screen: the script answers nothing then,
-// so whatever the world turn puts before the player ends by itself as in an unattended run.
+// 1 while a run's scenario waits for a turn or a screen, with a window or without: the script
+// answers nothing then, so whatever the world turn puts before the player ends by itself as in an
+// unattended run.
 extern int16_t g_headless_turn_wait;
 // 1 while the world turn runs (the next-turn screen's calculation and what it shows after it): the
 // turn ends by itself for such a script whatever screen a notice or a spell of the turn makes

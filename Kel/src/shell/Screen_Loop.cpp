@@ -27,3 +27,5 @@ bool Unattended_Frame_Done(int *frames)
 }
 
 int16_t Unattended_Box_Frames(void) { return Waiting_Through_World_Turn() ? g_unattended_frames : (int16_t)0; }
+
+bool Someone_Answers(void) { return !g_headless_unattended && !Waiting_Through_World_Turn(); }

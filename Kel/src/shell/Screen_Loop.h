@@ -9,9 +9,17 @@ void Leave_Screen(void);
 
 // Counts one idle frame of an unattended headless run in *frames; true once there were enough
 // for the screen to leave by itself. Counts nothing and is false while a player or a script drives,
-// except in the world turn while a headless run's script waits for a turn or a screen.
+// except in the world turn while a run's script waits for a turn or a screen.
 bool Unattended_Frame_Done(int *frames);
 
-// For the engine's boxes: the frames a box lasts while nobody can answer it (a headless run whose
+// For the engine's boxes: the frames a box lasts while nobody can answer it (a run whose
 // script waits through the world turn), 0 while someone can.
 int16_t Unattended_Box_Frames(void);
+
+// Whether anybody answers what the game asks and sees what it shows: a player, a script or a
+// playback. False only in a headless run that nobody drives, and while a script waits through the
+// world turn: the boxes, scrolls and animations that wait on the player or show the game to them
+// are then passed over, and their defaults taken. Whether a window shows the game decides nothing:
+// a driven run asks, waits and reads alike with a window and without, so that its recording is
+// the same game in either.
+bool Someone_Answers(void);

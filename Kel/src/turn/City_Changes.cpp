@@ -52,7 +52,7 @@ void Too_Many_Units_Warning(const City_Record &city)
 {
     char name[sizeof(city.name) + 1] = {};
     std::memcpy(name, city.name, sizeof(city.name));
-    if (Turn_Window_Shown() == 0) {
+    if (Turn_Someone_Answers() == 0) {
         STU_LOG(SEV_INFO, LC_GENERAL, "%s cannot build: too many units", name);
         return;
     }

@@ -28,8 +28,9 @@ struct Turn_Services {
     // music of the wizard's mood.
     void (*diplomacy_audience)(void);
     void (*diplomacy_mood_music)(int16_t music);
-    // 1 while a window shows the game, and a warning box there.
-    int16_t (*window_shown)(void);
+    // 1 while somebody answers the game (a player, a script or a playback, unless the script waits
+    // through the world turn), and a warning box for them.
+    int16_t (*someone_answers)(void);
     void (*warn)(const char *text);
     // The default pointer after the world turn, and the hourglass while the world turn runs.
     void (*default_pointer)(void);
@@ -83,9 +84,9 @@ inline void Turn_Diplomacy_Mood_Music(int16_t music)
 {
     if (turn_services.diplomacy_mood_music) turn_services.diplomacy_mood_music(music);
 }
-inline int16_t Turn_Window_Shown(void)
+inline int16_t Turn_Someone_Answers(void)
 {
-    return turn_services.window_shown ? turn_services.window_shown() : (int16_t)0;
+    return turn_services.someone_answers ? turn_services.someone_answers() : (int16_t)0;
 }
 inline void Turn_Warn(const char *text)
 {

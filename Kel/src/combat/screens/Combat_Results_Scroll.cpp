@@ -112,7 +112,7 @@ void Busy_Mouse(void) { Set_Mouse_List(1, mouse_list_hourglass); }
 
 int16_t Treaty_Question(const char *text)
 {
-    if (g_headless_unattended || !Window_Shown()) return 0;
+    if (!Someone_Answers()) return 0;
     return Confirmation_Box(text);
 }
 
@@ -128,7 +128,7 @@ int16_t Fight_On_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *tro
 
 void Backdrop(void)
 {
-    if (!Window_Shown()) return;
+    if (!Someone_Answers()) return;
     Set_Page_Off();
     Allocate_Reduced_Map();
     Main_Screen_Draw();
@@ -140,7 +140,7 @@ void World_View_Refresh(int16_t human_took_part)
     Allocate_Reduced_Map();
     if (!human_took_part) return;
     Set_Entities_On_Map_Window(_map_x, _map_y, _map_plane);
-    if (Window_Shown()) {
+    if (Someone_Answers()) {
         Full_Draw_Main_Screen();
         Copy_On_To_Off_Page();
     }
@@ -264,7 +264,7 @@ void Combat_Results_Scroll(void)
     m_city = (_combat_environ == cenv_City && _combat_environ_idx >= 0 && _combat_environ_idx < _cities)
                  ? _combat_environ_idx
                  : (int16_t)-1;
-    if (!Window_Shown()) {
+    if (!Someone_Answers()) {
         STU_LOG(SEV_INFO, LC_COMBAT, "Combat results: outcome %d, gold %d, fame %d, population %d, buildings %d",
                 combat_results_scroll_message, combat_results_gold, GUI_Multipurpose_Int,
                 combat_results_population_lost, combat_results_buildings_lost);
@@ -286,6 +286,7 @@ void Combat_Results_Scroll(void)
     int16_t r_upper = Add_Hot_Key("R");
     const char escape[2] = {(char)KEY_ESCAPE, '\0'};
     int16_t screen_field = Add_Hidden_Field(0, 0, 319, 199, escape, -1);
+    int idle = 0;
     for (int pass = 0; pass < SCROLL_PASSES_MAX; pass++) {
         Mark_Time();
         const int16_t input = Get_Input();
@@ -309,7 +310,7 @@ void Combat_Results_Scroll(void)
             screen_field = Add_Hidden_Field(0, 0, 319, 199, escape, -1);
             r_lower = r_upper = -100;
         }
-        if (g_headless_unattended || quit_game_flag != 0) break;
+        if (quit_game_flag != 0 || Unattended_Frame_Done(&idle)) break;
         Combat_Results_Scroll_Draw();
         PageFlip_FX();
         Release_Time(1);
@@ -338,7 +339,7 @@ void Raze_City_Prompt_Draw(void)
 
 int16_t Raze_City_Prompt(const char *text)
 {
-    if (!Window_Shown() || g_headless_unattended) return 1;
+    if (!Someone_Answers()) return 1;
     Save_Alias_Colors();
     Set_Font_Colors_15(0, COL_Dialog_Text);
     Save_ScreenSeg();

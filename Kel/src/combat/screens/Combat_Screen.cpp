@@ -96,8 +96,6 @@ Combat_Services m_saved_services = {};
 int16_t m_defender_count = 0;
 char m_city_name[20] = {};
 
-bool Showing(void) { return Window_Shown() != 0; }
-
 void Set_Colours(int16_t style, uint8_t colour)
 {
     uint8_t colours[16];
@@ -280,12 +278,12 @@ void Redraw_And_Show(void)
 
 void Hook_Redraw(void)
 {
-    if (Showing()) Redraw_And_Show();
+    if (Someone_Answers()) Redraw_And_Show();
 }
 
 void Hook_Move_Step(Battle_Unit_Record *bu)
 {
-    if (!Showing()) {
+    if (!Someone_Answers()) {
         // Unseen, the step is still traced.
         Combat_Grid_Entities();
         return;
@@ -303,7 +301,7 @@ void Hook_Refused(int16_t record)
     char text[MESSAGE_RECORD_SIZE + 1] = {};
     LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, record, 1, MESSAGE_RECORD_SIZE);
     text[MESSAGE_RECORD_SIZE] = '\0';
-    if (g_headless_unattended || !Showing()) {
+    if (!Someone_Answers()) {
         STU_LOG(SEV_INFO, LC_COMBAT, "Combat_Screen: %s", text);
         return;
     }
@@ -335,8 +333,9 @@ void Hook_Ranged(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16
     const int16_t speed = distance >= 3 && animations ? 33 : 49;
     Make_Missiles(attacker->Cur_Figures, target != nullptr ? target->Cur_Figures : 1, attacker->Grid_X,
                   attacker->Grid_Y, x, y, Combat_Missile_Picture(Battle_Unit_Ranged_Kind(attacker)));
-    if (Showing()) Combat_Ranged_Sound_Play(Battle_Unit_Ranged_Kind(attacker));
-    Combat_Missiles_Fly(speed, target != nullptr ? t : (int16_t)-1, damage, Showing() ? Animation_Frame : nullptr);
+    if (Someone_Answers()) Combat_Ranged_Sound_Play(Battle_Unit_Ranged_Kind(attacker));
+    Combat_Missiles_Fly(speed, target != nullptr ? t : (int16_t)-1, damage,
+                        Someone_Answers() ? Animation_Frame : nullptr);
 }
 
 void Hook_Melee(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16_t attacker_damage,
@@ -357,7 +356,7 @@ void Hook_Melee(Battle_Unit_Record *attacker, Battle_Unit_Record *target, int16_
         attacker->Target_Y = y;
     }
     combat_unit_animation[a].state = 1;
-    if (Showing()) {
+    if (Someone_Answers()) {
         Combat_Melee_Sound_Play(attacker);
         const int frames = Game_Settings_Word(GS_MOVEMENT_ANIMATIONS) == 1 ? 5 : 1;
         for (int frame = 0; frame < frames; frame++) Animation_Frame();
@@ -416,7 +415,7 @@ void Battle_Unit_Statistics(int16_t idx)
 {
     const Battle_Unit_Record &bu = battle_units[idx];
     if (bu.unit_idx < 0 || bu.unit_idx >= _units || global_battle_unit == nullptr) return;
-    if (!Showing() || g_headless_unattended) return;
+    if (!Someone_Answers()) return;
     Unit_Record &unit = _UNITS[bu.unit_idx];
     const uint32_t own = unit.enchantments;
     unit.enchantments |= bu.Combat_Enchantments;
@@ -481,7 +480,7 @@ void Battle_Unit_Action(int16_t idx, int16_t x, int16_t y)
 void Cast_Error(int16_t kind)
 {
     const char *text = kind == 1 ? "You may only cast once per turn." : "You are unable to throw spells at this time.";
-    if (Showing() && !g_headless_unattended) {
+    if (Someone_Answers()) {
         Warn1(text);
     } else {
         STU_LOG(SEV_INFO, LC_COMBAT, "Combat_Screen: %s", text);
@@ -508,8 +507,7 @@ void Combat_Cast_Spell_With_Caster(int16_t idx)
         const char *unit = type >= 0 && type < NUM_UNIT_TYPES && _unit_type_names[type] ? _unit_type_names[type] : "";
         // The box reads its list up to an empty text.
         const char *const choices[4] = {wizard, unit, "Cancel", ""};
-        const int16_t choice =
-            Showing() && !g_headless_unattended ? Selection_Box(3, choices, 0, "Who Will Cast") : (int16_t)2;
+        const int16_t choice = Someone_Answers() ? Selection_Box(3, choices, 0, "Who Will Cast") : (int16_t)2;
         if (choice == 0) {
             result = Wizard_Casts();
         } else if (choice == 1) {
@@ -824,7 +822,7 @@ int16_t Combat_Screen(int16_t attacker_idx, int16_t defender_idx, int16_t *troop
                 _combat_winner = Check_For_Winner();
             } else if (hit != 0 && hit == fields[btn_Flee]) {
                 Play_Left_Click();
-                if (g_headless_unattended || !Showing() || Confirmation_Box("Do you wish to flee?")) {
+                if (!Someone_Answers() || Confirmation_Box("Do you wish to flee?")) {
                     Combat_Human_Flees();
                 }
             } else if (hit != 0 && hit == fields[btn_Spell]) {

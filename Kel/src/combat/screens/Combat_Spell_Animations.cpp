@@ -95,8 +95,6 @@ void Picture_Frame(uint8_t *picture, int16_t frame, int16_t x, int16_t y)
     Clipped_Draw(x, y, picture);
 }
 
-bool Showing(void) { return Window_Shown() != 0; }
-
 void Draw_Battle(void)
 {
     Set_Page_Off();
@@ -189,7 +187,7 @@ void Staggered(const int16_t *delays, const Unit_Effect *effects, void (*apply)(
 
 void Hook_Battlefield_Instant(int16_t spell, int16_t caster, const int16_t *delays, void (*apply)(void))
 {
-    if (!Showing()) {
+    if (!Someone_Answers()) {
         apply();
         return;
     }
@@ -205,7 +203,7 @@ void Hook_Battlefield_Instant(int16_t spell, int16_t caster, const int16_t *dela
 
 void Hook_Call_Chaos(int16_t caster, const int16_t *delays, const int16_t *effects, void (*apply)(void))
 {
-    if (!Showing()) {
+    if (!Someone_Answers()) {
         apply();
         return;
     }
@@ -231,7 +229,7 @@ void Hook_Call_Chaos(int16_t caster, const int16_t *delays, const int16_t *effec
 
 void Hook_Wrack(const int16_t *listed, int16_t count, void (*apply)(void))
 {
-    if (!Showing()) {
+    if (!Someone_Answers()) {
         apply();
         return;
     }
@@ -261,7 +259,7 @@ void Hook_Wrack(const int16_t *listed, int16_t count, void (*apply)(void))
 
 void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, int16_t caster)
 {
-    if (!Showing() || spell < 0 || spell >= NUM_SPELLS) return;
+    if (!Someone_Answers() || spell < 0 || spell >= NUM_SPELLS) return;
     const uint8_t type = spell_data_table[spell].type;
     if (type == st_Battlefield_Enchantment || type == st_Battlefield_Enchantment_Variable ||
         type == st_Disenchant_Area || spell == spl_Raise_Dead || spell == spl_Animate_Dead) {
@@ -283,19 +281,19 @@ void Hook_Spell_Animation(int16_t x, int16_t y, int16_t spell, int16_t player, i
 
 void Hook_Lightning(int16_t x, int16_t y, int16_t caster)
 {
-    if (!Showing()) return;
+    if (!Someone_Answers()) return;
     Combat_Load_Spell_Sound_Effect(spl_Call_Lightning);
     Animate_Lightning_Bolt(x, y, caster);
 }
 
 void Hook_Sound_Effect(int16_t entry)
 {
-    if (Showing()) Combat_Sound_Effect_Play(entry);
+    if (Someone_Answers()) Combat_Sound_Effect_Play(entry);
 }
 
 void Hook_Pause(int16_t ticks)
 {
-    if (!Showing()) return;
+    if (!Someone_Answers()) return;
     Mark_Time();
     Release_Time(ticks);
 }
@@ -339,7 +337,7 @@ void Drawing_Origin(int16_t x, int16_t y, int16_t *ox, int16_t *oy)
 
 void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
 {
-    if (!Showing()) return;
+    if (!Someone_Answers()) return;
     Wall_Rise_Load(kind);
     const int16_t frames = kind == 1 ? 8 : 10;
     for (_wall_rise_frame = 0; _wall_rise_frame < frames; _wall_rise_frame++) {
@@ -350,7 +348,7 @@ void Hook_Wall_Rise(int16_t kind, int16_t spell, int16_t caster)
 
 void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, int16_t caster)
 {
-    if (!Showing() || idx < 0 || idx >= MAX_BATTLE_UNITS) return;
+    if (!Someone_Answers() || idx < 0 || idx >= MAX_BATTLE_UNITS) return;
     Battle_Unit_Record &bu = battle_units[idx];
     int16_t ox = 0, oy = 0;
     Drawing_Origin(x, y, &ox, &oy);
@@ -377,7 +375,7 @@ void Hook_Summon_Appearance(int16_t idx, int16_t x, int16_t y, int16_t spell, in
 
 void Hook_Instant_Move(Battle_Unit_Record *bu, int16_t x, int16_t y, int16_t tunnel)
 {
-    if (!Showing() || bu < battle_units || bu >= battle_units + MAX_BATTLE_UNITS) return;
+    if (!Someone_Answers() || bu < battle_units || bu >= battle_units + MAX_BATTLE_UNITS) return;
     int16_t old_x = 0, old_y = 0, new_x = 0, new_y = 0;
     Drawing_Origin(bu->Grid_X, bu->Grid_Y, &old_x, &old_y);
     Drawing_Origin(x, y, &new_x, &new_y);
@@ -420,7 +418,7 @@ int16_t Hook_Select_Unit(const char *title, const char *const *names, int16_t co
 {
     constexpr int16_t SELECT_UNIT_ROWS = 6;
     if (count <= 0) return -1;
-    if (g_headless_unattended || !Showing()) return 0;
+    if (!Someone_Answers()) return 0;
     if (count > MAX_BATTLE_UNITS) count = MAX_BATTLE_UNITS;
     const char *list[MAX_BATTLE_UNITS + 1];
     for (int16_t i = 0; i < count; i++) list[i] = names[i] != nullptr ? names[i] : "";
@@ -610,7 +608,8 @@ void Vortex_Move_Screen_Assign_Mouse_Images(int16_t vortex)
 
 int16_t Vortex_Move_Screen(int16_t vortex, int16_t *x, int16_t *y)
 {
-    if (!Showing() || vortex < 0 || vortex >= _vortex_count || _vortexes[vortex].owner != 0 || _auto_combat_flag) {
+    if (!Someone_Answers() || vortex < 0 || vortex >= _vortex_count || _vortexes[vortex].owner != 0 ||
+        _auto_combat_flag) {
         return 0;
     }
     Clear_Fields();

@@ -85,14 +85,14 @@ void Show_Record(int16_t record)
     LBX_Load_Data_Static("MESSAGE", 0, (uint8_t *)text, record, 1, MESSAGE_RECORD_SIZE);
     text[MESSAGE_RECORD_SIZE] = '\0';
     STU_LOG(SEV_INFO, LC_COMBAT, "[COMBAT] message record %d: %s", record, text);
-    if (!g_headless_unattended) Warn1(text);
+    if (Someone_Answers()) Warn1(text);
 }
 
 // A fizzle: a warning box in a battle the human plays, the fizzle box over 30 frames under Auto.
 void Show_Text(const char *text)
 {
     STU_LOG(SEV_INFO, LC_COMBAT, "[COMBAT] %s", text);
-    if (g_headless_unattended || Window_Shown() == 0) return;
+    if (!Someone_Answers()) return;
     if (!_auto_combat_flag) {
         Warn1(text);
         return;

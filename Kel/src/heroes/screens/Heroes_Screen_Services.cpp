@@ -1,6 +1,6 @@
 // The heroes rules ask the human through the engine's boxes and the heroes' own screens. The boxes
-// keep the declining answers of the rules in a run without a window; the screens run in every
-// run and end by themselves in an unattended one.
+// keep the declining answers of the rules where nobody answers; the screens run in every run and
+// end by themselves in an unattended one.
 #include "heroes/screens/Heroes_Screen_Services.h"
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "magic/screens/Main_Screen_Redraw.h"
 #include "shell/Main_Screen_Draw.h"
 #include "shell/Screen_Control.h"
+#include "shell/Screen_Loop.h"
 #include "world/ALLOC.h"
 #include "world/Item_Record.h"
 #include "world/Message_Record.h"
@@ -32,7 +33,7 @@ constexpr int16_t MESSAGE_POOL_NOTICE = 67;
 // then dissolves back in.
 void Pool_Notice_Box(void)
 {
-    if (!Window_Shown()) return;
+    if (!Someone_Answers()) return;
     Allocate_Reduced_Map();
     Full_Draw_Main_Screen();
     char text[MESSAGE_RECORD_SIZE + 1] = "";
@@ -50,7 +51,7 @@ void Pool_Done(void)
 {
     if (current_screen == scr_Quit_To_DOS) return;
     if (current_screen != scr_Next_Turn) current_screen = scr_Main_Screen;
-    if (!Window_Shown()) return;
+    if (!Someone_Answers()) return;
     Allocate_Reduced_Map();
     Dissolve_Main_Screen();
 }
@@ -70,10 +71,10 @@ void Items_Screen_Pool(void)
 
 void Warn_Box(const char *text)
 {
-    if (Window_Shown()) Warn0(text);
+    if (Someone_Answers()) Warn0(text);
 }
 
-int16_t Confirm_Box(const char *text) { return Window_Shown() ? Confirmation_Box(text) : (int16_t)0; }
+int16_t Confirm_Box(const char *text) { return Someone_Answers() ? Confirmation_Box(text) : (int16_t)0; }
 
 }  // namespace
 

@@ -339,7 +339,7 @@ void Power_Clicked(int16_t power)
     if (!Item_Make_Choose_Power(&trial, power)) {
         char text[MESSAGE_RECORD_SIZE + 1];
         Message(MESSAGE_TOO_MANY_POWERS, text);
-        if (!g_headless_unattended) Warn0(text);
+        if (Someone_Answers()) Warn0(text);
         return;
     }
     if (power == ITEM_POWER_CHARGES) {
@@ -433,7 +433,7 @@ int16_t Item_Make_Screen(int16_t player_idx, int16_t large_flag)
             }
             char text[MESSAGE_RECORD_SIZE + 1];
             Message(MESSAGE_NO_POWERS, text);
-            if (g_headless_unattended || Confirmation_Box(text)) {
+            if (!Someone_Answers() || Confirmation_Box(text)) {
                 result = 0;
                 break;
             }

@@ -301,7 +301,7 @@ void Print_Body(int16_t x, int16_t y, const char *text)
 
 void Outpost_Warning(const char *text)
 {
-    if (Window_Shown()) {
+    if (Someone_Answers()) {
         Warn0(text);
     } else {
         STU_LOG(SEV_INFO, LC_GENERAL, "%s", text);

@@ -11,6 +11,7 @@
 #include "player/Relations.h"
 #include "shell/Background_Music.h"
 #include "shell/Main_Screen_Draw.h"
+#include "shell/Screen_Loop.h"
 #include "turn/Diplomatic_Statements.h"
 #include "turn/Proposals_Answers.h"
 #include "turn/Turn_Services.h"
@@ -27,6 +28,8 @@ constexpr int16_t MENU_FILL_KIND = 15;
 constexpr int16_t MENU_REMAP_TABLE = 11;
 constexpr int16_t MENU_REDRAW_TICKS = 2;
 constexpr int16_t SPEECH_ALIAS_COLOUR = 187;
+
+int16_t Turn_Answered(void) { return Someone_Answers() ? (int16_t)1 : (int16_t)0; }
 
 void Set_Speech_Font(void)
 {
@@ -78,7 +81,7 @@ void Turn_Install_Screen_Services(void)
     services.diplomacy_menu_left = Diplomacy_Menu_Left;
     services.diplomacy_audience = Npc_Diplomacy_Screen;
     services.diplomacy_mood_music = Diplomacy_Play_Mood_Music;
-    services.window_shown = Window_Shown;
+    services.someone_answers = Turn_Answered;
     services.warn = Warn0;
     services.default_pointer = Set_Mouse_List_Default;
     services.busy_pointer = Next_Turn_Busy_Pointer;
