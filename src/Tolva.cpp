@@ -384,8 +384,8 @@ int Replay_Outcome(void)
         break;
     }
     default:
-        fprintf(stderr, "Tolva: %s %s not compared with its recording (stopped at frame %u of %u; see the log)\n",
-                kind, m_replay_path, r.frames_played, r.frame_count);
+        fprintf(stderr, "Tolva: %s %s not compared with its recording (stopped at frame %u of %u; see the log)\n", kind,
+                m_replay_path, r.frames_played, r.frame_count);
         break;
     }
     STU_LOG(SEV_ERROR, LC_TOLVA, "[Tolva] %s %s is not a match (verdict %d, frame %u of %u)", kind, m_replay_path,
