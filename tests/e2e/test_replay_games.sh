@@ -29,27 +29,71 @@ LEAVE=("wait_screen Main_Screen 20s" "wait 3f" "key g" "wait_screen Load_Screen 
 # The turn-40 game's two ends of turn, every unit done; the script waits through each world turn.
 TWO_TURNS=$(awk '/^wait_turn/{n++} /^#/{next} {print} n==2{exit}' "$SCENARIOS/world_turns_unattended.txt")
 
+# Replays a recording in a window (Xvfb) with the given options. A playback in a window stops at the
+# recorded quit, or its last frame, and the game goes on under the player's hand: once the playback
+# has stopped the run is ended by a quit signal, its verdict read from the log and the exit status.
+# Sets RC, and GOING_ON to 1 when the game was still going on when the playback stopped.
+replay_in_window() {
+  local kpz=$1
+  shift
+  command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
+  mkdir -p "$CONFIG_DIR"
+  printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
+  # The playback's stop is looked for in this run's log only.
+  rm -f "$LOG" "$E2E_TMP/going_on"
+  OUT="$E2E_TMP/stdout"
+  ERR="$E2E_TMP/stderr"
+  set +e
+  # shellcheck disable=SC2016
+  ASAN_OPTIONS=detect_leaks=0 OUT="$OUT" ERR="$ERR" LOG="$LOG" GOING="$E2E_TMP/going_on" timeout -k 10 "$E2E_RUN_LIMIT" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1" ZOLAN "${@:3}" --replay "$2" >"$OUT" 2>"$ERR" &
+    game=$!
+    until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! kill -0 "$game" 2>/dev/null; do sleep 0.1; done
+    sleep 1
+    kill -0 "$game" 2>/dev/null && touch "$GOING"
+    kill -s TERM "$game" 2>/dev/null
+    wait "$game"' replay "$TOLVA_BIN" "$kpz" "$@"
+  RC=$?
+  set -e
+  GOING_ON=0
+  [ ! -f "$E2E_TMP/going_on" ] || GOING_ON=1
+  rm -f "$CONFIG_DIR/Tolva.ini"
+  keep_run_files
+}
+
 # Records NAME (its scenario $E2E_TMP/NAME.txt) with the given options, then replays it with them on
-# the same games: a perfect match, and the continue game the recording's.
+# the same games: a perfect match, and the continue game the recording's. HOW says where each runs:
+# "headless" both, "window-headless" recorded in a window (Xvfb) and replayed headless,
+# "headless-window" recorded headless and replayed in a window.
 same_game() {
-  local name=$1 game=$2 slot1=$3
-  shift 3
+  local how=$1 name=$2 game=$3 slot1=$4
+  shift 4
   fresh_user "$game" "$slot1"
-  run_tolva ZOLAN --headless "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
+  if [ "$how" = window-headless ]; then
+    # The window's system libraries keep what they allocate to the end: not ours.
+    ASAN_OPTIONS=detect_leaks=0 run_tolva_windowed ZOLAN "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
+  else
+    run_tolva ZOLAN --headless "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
+  fi
   expect_rc 0
   expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
   cp "$LOG" "$E2E_TMP/$name.record.log"
   cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/$name.GAM"
   fresh_user "$game" "$slot1"
-  run_tolva ZOLAN --headless "$@" --replay "$E2E_TMP/$name.kpz"
-  [ "$RC" -eq 0 ] || fail "$name: the replay ended with exit code $RC: $(cat "$ERR")"
+  if [ "$how" = headless-window ]; then
+    replay_in_window "$E2E_TMP/$name.kpz" "$@"
+  else
+    run_tolva ZOLAN --headless "$@" --replay "$E2E_TMP/$name.kpz"
+  fi
+  [ "$RC" -eq 0 ] || fail "$name ($how): the replay ended with exit code $RC: $(cat "$ERR")"
   grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
-    fail "$name: the replay was not a perfect match"
-  cmp -s "$E2E_TMP/$name.GAM" "$USER_DIR/SAVE9.GAM" || fail "$name: the replay's continue game is not the recording's"
+    fail "$name ($how): the replay was not a perfect match"
+  cmp -s "$E2E_TMP/$name.GAM" "$USER_DIR/SAVE9.GAM" || fail "$name ($how): the replay's continue game is not the recording's"
 }
 
 printf '%s\n' "$TWO_TURNS" "${LEAVE[@]}" > "$E2E_TMP/turns.txt"
-same_game turns "$MET_ANEW" "" --load "$MET_ANEW"
+same_game headless turns "$MET_ANEW" "" --load "$MET_ANEW"
 expect_in_file "$E2E_TMP/turns.record.log" "[DIPLOMACY] audience with player"
 expect_in_file "$E2E_TMP/turns-RECORD.log" "the world turn ended, turn 42 begins"
 pass "a scripted recording through world turns whose audiences end by themselves replays as its game"
@@ -57,7 +101,7 @@ pass "a scripted recording through world turns whose audiences end by themselves
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key s" \
   "wait 10f" "click 90 37" "wait 30f" "key a" "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" \
   > "$E2E_TMP/battle.txt"
-same_game battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue
+same_game headless battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue
 expect_in_file "$E2E_TMP/battle-RECORD.log" "a battle ended, player 0 against 5"
 pass "a battle fought by clicks and keys replays as its game"
 
@@ -70,7 +114,7 @@ pass "a battle fought by clicks and keys replays as its game"
   done
   printf '%s\n' "${LEAVE[@]}"
 } > "$E2E_TMP/new_game.txt"
-same_game new_game "$TOLVA_DATA_DIR/SAVE9.GAM" ""
+same_game headless new_game "$TOLVA_DATA_DIR/SAVE9.GAM" ""
 expect_in_file "$E2E_TMP/new_game-RECORD.log" "the world turn ended, turn 3 begins"
 pass "a new game of three turns replays as its game"
 
@@ -97,7 +141,7 @@ pass "a --seed1 replay that parts where the game is made has the parting and the
 
 # The click on the main menu's Quit, held by the script as a press is: the replay holds it as long.
 printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "click 160 192" "wait 20f" > "$E2E_TMP/quit.txt"
-same_game quit "$TOLVA_DATA_DIR/SAVE9.GAM" ""
+same_game headless quit "$TOLVA_DATA_DIR/SAVE9.GAM" ""
 expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 pass "a scripted click on Quit replays as recorded"
 
@@ -140,71 +184,6 @@ pass "a replay that loads another saved game does not match"
 
 # ---- with a window and without: the same game ----
 
-# Records NAME (its scenario $E2E_TMP/NAME.txt) in a window (Xvfb) with the given options, then replays
-# it headless on the same games: a perfect match, and the continue game the recording's.
-window_then_headless() {
-  local name=$1 game=$2
-  shift 2
-  fresh_user "$game" ""
-  # The window's system libraries keep what they allocate to the end: not ours.
-  ASAN_OPTIONS=detect_leaks=0 run_tolva_windowed ZOLAN "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
-  expect_rc 0
-  expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
-  cp "$LOG" "$E2E_TMP/$name.record.log"
-  cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/$name.GAM"
-  fresh_user "$game" ""
-  run_tolva ZOLAN --headless "$@" --replay "$E2E_TMP/$name.kpz"
-  [ "$RC" -eq 0 ] || fail "$name: the headless replay ended with exit code $RC: $(cat "$ERR")"
-  grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
-    fail "$name: the headless replay of the window's recording was not a perfect match"
-  cmp -s "$E2E_TMP/$name.GAM" "$USER_DIR/SAVE9.GAM" || fail "$name: the headless replay's continue game is not the window's"
-}
-
-# Replays a recording in a window (Xvfb) with the given options. Once its frames are played a
-# playback in a window may end at the recorded quit or go on under the player's hand: the run is
-# then ended by a quit signal, and the verdict read from the log and the exit status. Sets RC.
-replay_in_window() {
-  local kpz=$1
-  shift
-  command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
-  mkdir -p "$CONFIG_DIR"
-  printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
-  rm -f "$LOG"
-  OUT="$E2E_TMP/stdout"
-  ERR="$E2E_TMP/stderr"
-  set +e
-  # shellcheck disable=SC2016
-  ASAN_OPTIONS=detect_leaks=0 OUT="$OUT" ERR="$ERR" LOG="$LOG" timeout -k 10 "$E2E_RUN_LIMIT" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    "$1" ZOLAN "${@:3}" --replay "$2" >"$OUT" 2>"$ERR" &
-    game=$!
-    until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! kill -0 "$game" 2>/dev/null; do sleep 0.1; done
-    kill -s TERM "$game" 2>/dev/null
-    wait "$game"' replay "$TOLVA_BIN" "$kpz" "$@"
-  RC=$?
-  set -e
-  rm -f "$CONFIG_DIR/Tolva.ini"
-  keep_run_files
-}
-
-# Records NAME headless, then replays it in a window on the same games: a perfect match, and the
-# continue game the recording's.
-headless_then_window() {
-  local name=$1 game=$2
-  shift 2
-  fresh_user "$game" ""
-  run_tolva ZOLAN --headless "$@" --record "$E2E_TMP/$name.kpz" --scenario "$E2E_TMP/$name.txt"
-  expect_rc 0
-  expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
-  cp "$LOG" "$E2E_TMP/$name.record.log"
-  cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/$name.GAM"
-  fresh_user "$game" ""
-  replay_in_window "$E2E_TMP/$name.kpz" "$@"
-  [ "$RC" -eq 0 ] || fail "$name: the replay in a window ended with exit code $RC: $(cat "$ERR")"
-  grep -Eq '=== PERFECT MATCH: [0-9]+ state changes compared, all identical. ===' "$LOG" ||
-    fail "$name: the replay in a window of the headless recording was not a perfect match"
-  cmp -s "$E2E_TMP/$name.GAM" "$USER_DIR/SAVE9.GAM" || fail "$name: the window replay's continue game is not the recording's"
-}
-
 # The battle's end in a log: who won in which turn.
 battle_end() { grep -o 'Combat_Screen: player 0 against [0-9]*: winner [0-9]* in turn [0-9]*' "$1"; }
 
@@ -212,7 +191,7 @@ battle_end() { grep -o 'Combat_Screen: player 0 against [0-9]*: winner [0-9]* in
 # results scroll. Headless, the replay fights it to the same end in the same turn.
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key a" \
   "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" quit > "$E2E_TMP/window_battle.txt"
-window_then_headless window_battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" --continue
+same_game window-headless window_battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue
 won=$(battle_end "$E2E_TMP/window_battle.record.log")
 case "$won" in *"winner 0 in turn"*) ;; *) fail "the window's battle was not won: $won" ;; esac
 [ "$(battle_end "$LOG")" = "$won" ] || fail "the headless replay's battle ended otherwise: $(battle_end "$LOG"), not $won"
@@ -221,7 +200,7 @@ pass "a battle fought by keys in a window replays headless as its game, won in t
 # Flee answered Yes in a window: the headless replay asks too, and flees where the window fled.
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key f" \
   "wait 10f" "key y" "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" quit > "$E2E_TMP/window_flee.txt"
-window_then_headless window_flee "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" --continue
+same_game window-headless window_flee "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue
 expect_in_file "$E2E_TMP/window_flee.record.log" "[BOX] Confirmation_Box: Do you wish to flee?"
 expect_in_file "$LOG" "[BOX] Confirmation_Box: Do you wish to flee?"
 pass "a flee answered Yes in a window replays headless as its game"
@@ -231,7 +210,7 @@ pass "a flee answered Yes in a window replays headless as its game"
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "key a" "wait 20f" "click 292 168" "wait 30f" "click 79 182" \
   "wait 10f" "click 45 175" "wait 20f" "key y" "wait 20f" "click 265 183" "wait_screen Armies_Screen 5s" "wait 5f" \
   "key o" "${LEAVE[@]}" quit > "$E2E_TMP/window_anvil.txt"
-window_then_headless window_anvil "$TOLVA_DATA_DIR/SAVE9.GAM" --continue
+same_game window-headless window_anvil "$TOLVA_DATA_DIR/SAVE9.GAM" "" --continue
 expect_in_file "$E2E_TMP/window_anvil.record.log" "[BOX] Confirmation_Box: Do you want to destroy your"
 expect_in_file "$LOG" "[BOX] Confirmation_Box: Do you want to destroy your"
 pass "the anvil's question answered Yes in a window replays headless as its game"
@@ -241,7 +220,7 @@ pass "the anvil's question answered Yes in a window replays headless as its game
 # it is the same game.
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "key p" "wait 5f" "right" "wait 5f" "key d" "wait 5f" \
   "${LEAVE[@]}" quit > "$E2E_TMP/plane_warning.txt"
-headless_then_window plane_warning "$TOLVA_DATA_DIR/SAVE9.GAM" --continue
+same_game headless-window plane_warning "$TOLVA_DATA_DIR/SAVE9.GAM" "" --continue
 expect_in_file "$E2E_TMP/plane_warning.record.log" "[BOX] Warn0: The selected units cannot move on this plane."
 expect_in_file "$LOG" "[BOX] Warn0: The selected units cannot move on this plane."
 pass "a headless recording that met the plane's warning replays in a window as its game"
@@ -299,7 +278,7 @@ pass "a demo the menu starts after a replay leaves the replay's verdict its own"
 # A game left through the main menu is judged as it was left, before the menu clears its records:
 # the recording replayed on a game that differs only after its load does not match, said there.
 printf '%s\n' "${LEAVE[@]}" > "$E2E_TMP/leave.txt"
-same_game leave "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "" --continue
+same_game headless leave "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM" "" --continue
 expect_in_file "$E2E_TMP/leave-RECORD.log" "  the game left  digest="
 fresh_user "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
 run_tolva ZOLAN --headless --continue --patch som_ready --replay "$E2E_TMP/leave.kpz"
@@ -361,27 +340,10 @@ pass "the main menu's demo stops at its recorded quit and the run goes on"
 
 # A replay in a window stops at its recorded quit and the game goes on under the player's hand,
 # until the player quits (here a quit signal): its exit code the match's.
-if command -v xvfb-run >/dev/null 2>&1; then
-  mkdir -p "$CONFIG_DIR"
-  printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
-  fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
-  # The verdict is looked for in this run's log only.
-  rm -f "$LOG"
-  (cd "$MENU_DIR" && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    "$1" ZOLAN --replay DEMO.KPZ >/dev/null 2>"$3" & pid=$!
-    for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
-      grep -q "=== PERFECT MATCH\|=== COMPARISON DONE\|=== REPLAY INCOMPLETE" "$2" 2>/dev/null && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && echo going-on > "$4"
-    kill -TERM "$pid"; wait "$pid"; echo "$?" >> "$4"' _ "$TOLVA_BIN" "$LOG" "$E2E_TMP/stderr" "$E2E_TMP/window_rc")
-  [ "$(head -1 "$E2E_TMP/window_rc")" = going-on ] || fail "the replay in a window ended by itself: $(cat "$E2E_TMP/stderr")"
-  [ "$(tail -1 "$E2E_TMP/window_rc")" = 0 ] || fail "the replay in a window ended with exit code $(tail -1 "$E2E_TMP/window_rc"): $(cat "$E2E_TMP/stderr")"
-  expect_in_file "$LOG" "REPLAY: DEMO.KPZ stopped at its recorded quit"
-  expect_in_file "$LOG" "=== PERFECT MATCH: "
-  rm -f "$CONFIG_DIR/Tolva.ini"
-  pass "a replay in a window stops at its recorded quit and the game goes on"
-else
-  skip_or_fail "xvfb-run missing"
-fi
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+replay_in_window "$MENU_DIR/DEMO.KPZ"
+[ "$GOING_ON" -eq 1 ] || fail "the replay in a window ended by itself at its recorded quit: $(cat "$ERR")"
+expect_rc 0
+expect_in_file "$LOG" "REPLAY: $MENU_DIR/DEMO.KPZ stopped at its recorded quit"
+expect_in_file "$LOG" "=== PERFECT MATCH: "
+pass "a replay in a window stops at its recorded quit and the game goes on"
