@@ -4,7 +4,6 @@
 # panel's edges. TOLVA_KEEP_CAPTURE=folder keeps each checked frame as a PNG.
 use_standin_data
 mkdir -p "$CONFIG_DIR" "$USER_DIR"
-printf '[Video]\nstartup_window = windowed\n' > "$CONFIG_DIR/Tolva.ini"
 CHECK="$(dirname "$0")/legibility_check.py"
 PNG_DIR="${TOLVA_KEEP_CAPTURE:-$E2E_TMP}"
 READ_DIR="${TOLVA_KEEP_READ:-$E2E_TMP/read}"
@@ -17,19 +16,16 @@ FAILED=0
 # is parked in the bottom-right corner (or, with the argument --pointer X Y, at X, Y, for what
 # shows under it), the screen shown for 25 frames, the marker given, and the lines after the
 # marker (given as "exit:LINE") leave. With --also NAME the same frame is checked a second time
-# as the screen NAME (a part of the screen with words of its own to read back). With --window the
-# game runs in a window on a virtual display, on the real clock (the warning boxes, the battle
-# results); without xvfb-run that screen is skipped (a failure in CI).
+# as the screen NAME (a part of the screen with words of its own to read back). A headless run that
+# a scenario drives shows the boxes and the battle results as a window does.
 shot() {
   local screen="$1" fixture="$2"
   shift 2
-  local args=() first=(ZOLAN) park="318 198" also=() window=0
+  local args=() first=(ZOLAN) park="318 198" also=()
   while [ "$1" != "--" ]; do
     # --intro: the run starts without ZOLAN, so the intro plays.
     if [ "$1" = "--intro" ]; then
       first=()
-    elif [ "$1" = "--window" ]; then
-      window=1
     elif [ "$1" = "--pointer" ]; then
       park="$2 $3"
       shift 2
@@ -56,20 +52,7 @@ shot() {
   esac
   printf '%s\n' "${lines[@]}" "move $park" "wait 25f" "move 317 198" "wait 5f" "${exits[@]}" > "$E2E_TMP/scenario.txt"
   rm -rf "$E2E_TMP/cap"
-  if [ "$window" -eq 1 ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-      [ -z "${CI:-}" ] || fail "cannot run in CI: xvfb-run is not installed"
-      echo "SKIP: $screen: xvfb-run is not installed"
-      return 0
-    fi
-    # A window of the sanitizer build keeps D-Bus tables to the end that the leak check would count.
-    local RUN_WRAP=(xvfb-run -a -s "-screen 0 1024x768x24")
-    local ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    export ASAN_OPTIONS
-    run_tolva "${first[@]}" "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
-  else
-    run_tolva "${first[@]}" --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
-  fi
+  run_tolva "${first[@]}" --headless "${args[@]}" --capture "$E2E_TMP/cap" --capture-fps 20 --scenario "$E2E_TMP/scenario.txt"
   expect_rc 0
   for name in "$screen" "${also[@]}"; do
     if python3 "$CHECK" "$name" "$E2E_TMP/cap" "$LOG" "$PNG_DIR/$name.png" "$READ_DIR"; then

@@ -280,9 +280,9 @@ PY
 shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
-# The results scroll of the same battle, fled at once, in a window on the real clock (the marker
-# comes a number of frames after the flight). At difficulty 0 every fleeing unit of the
-# human escapes, so no loss line moves the scroll.
+# The results scroll of the same battle, fled at once (the marker comes a number of frames after the
+# flight). At difficulty 0 every fleeing unit of the human escapes, so no loss line moves the
+# scroll.
 python3 - "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "$E2E_TMP/FLIGHT.GAM" <<'PY' || fail "cannot lower the difficulty"
 import struct, sys
 import save_layout
@@ -290,7 +290,7 @@ save = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<h", save, save_layout.DIFFICULTY, 0)
 open(sys.argv[2], "wb").write(save)
 PY
-shot combat_results "$E2E_TMP/FLIGHT.GAM" --window --continue --seed1 7 -- "wait_screen Main_Screen 10s" "wait 10f" \
+shot combat_results "$E2E_TMP/FLIGHT.GAM" --continue --seed1 7 -- "wait_screen Main_Screen 10s" "wait 10f" \
   "right" "wait_screen Combat_Screen 10s" "wait 20f" "key f" "wait 10f" "key y" "wait 40f" "exit:click 160 100" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
 # The answer to a Wizard Pact proposed to the first rival, from the magic screen, the rival given the

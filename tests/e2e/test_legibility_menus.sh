@@ -33,8 +33,8 @@ shot warning - --also dudazan_races -- "${NEW[@]}" "click 240 150" "wait 10f" "e
 NEW+=("click 240 41" "wait 15f")
 shot banner - --also banner_retorts -- "${NEW[@]}" "exit:quit"
 # The load screen opened from the main menu, its first slot picked and Save clicked with no game in
-# play: the warning box, in a window.
-shot no_game_to_save - --window -- "wait_screen Main_Menu_Screen" "key l" "wait 20f" "click 100 50" "wait 10f" \
+# play: the warning box.
+shot no_game_to_save - -- "wait_screen Main_Menu_Screen" "key l" "wait 20f" "click 100 50" "wait 10f" \
   "click 135 176" "wait 20f" "exit:click 160 100" "exit:wait 20f" "exit:quit"
 # The load screen from the main menu, its first slot (SAVE1.GAM's, which can be loaded) picked and a
 # name typed into it.
