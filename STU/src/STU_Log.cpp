@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -668,7 +669,12 @@ void STU_Log_Use_State_Dir(void)
 void STU_Log_Startup(const char *settings_path)
 {
     Close_Log_File();
-    if (m_ring == nullptr) m_ring = static_cast<char *>(malloc(LOG_RING_SIZE));
+    if (m_ring == nullptr) {
+        // Mapped, not taken from the heap: a leak checker's scan at exit reads every heap block
+        // whole, and the ring holds text only.
+        void *mapped = mmap(nullptr, LOG_RING_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) m_ring = static_cast<char *>(mapped);
+    }
     m_write_pos = 0;
     m_read_pos = 0;
     m_dropped = 0;

@@ -433,8 +433,9 @@ void hw_audio_music_stop(void)
     if (m_audio_open) Mix_HaltMusic();
 }
 
-// SDL's dummy audio driver plays to nobody: synthesizing music for it would be most of an idle
-// headless run's work. A capture still gets the music it records.
+// SDL's dummy audio driver plays to nobody: loading music for it (the synthesizer reads its whole
+// soundfont) and synthesizing it would be most of a short headless run's work. A capture, which
+// starts before any music, still gets the music it records.
 static int Audio_Output_Heard(void)
 {
     const char *driver = SDL_GetCurrentAudioDriver();
@@ -446,13 +447,13 @@ void hw_audio_music_play(void)
     if (!m_audio_open) return;
     if (Mix_PlayingMusic()) Mix_HaltMusic();
     Mix_VolumeMusic(opt_music_volume);
-    if (m_music == nullptr) return;
     if (!Audio_Output_Heard()) {
         static int noted = 0;
         if (!noted) AUDIO_LOG(SEV_INFO, "music: not synthesized, the dummy audio driver plays to nobody");
         noted = 1;
         return;
     }
+    if (m_music == nullptr) return;
     Mix_PlayMusic(m_music, m_music_loop ? -1 : 1);
 }
 
@@ -467,7 +468,7 @@ int Platform_Audio_Play_Sound(const uint8_t *entry, uint32_t size)
         int loop = 0;
         if (!fmt_mus_convert_xmid(entry, size, &midi, &midi_length, &loop)) return -1;
         Mix_Music *music = nullptr;
-        if (m_audio_open) {
+        if (m_audio_open && Audio_Output_Heard()) {
             SDL_RWops *reader = SDL_RWFromConstMem(midi, (int)midi_length);
             music = Mix_LoadMUSType_RW(reader, m_music_type, 0);
             if (music == nullptr)
@@ -676,3 +677,4 @@ void sdl2_Audio_Deinit(void)
 int sdl2_Audio_Is_Open(void) { return m_audio_open; }
 
 int sdl2_Audio_Effect_Chunks_Live(void) { return m_effect_chunks_live; }
+int sdl2_Audio_Music_Loaded(void) { return m_music != nullptr ? 1 : 0; }

@@ -31,6 +31,8 @@ void sdl2_Audio_Deinit(void);
 int sdl2_Audio_Is_Open(void);
 // Effect chunks loaded and not yet freed (at most the one playing); for tests.
 int sdl2_Audio_Effect_Chunks_Live(void);
+// 1 when the mixer holds the current music (loaded for an output someone hears); for tests.
+int sdl2_Audio_Music_Loaded(void);
 
 // Plays a whole sound entry: -1 for a sound entry (played or not), 1 for a null entry or one
 // without the magic. Music replaces the music playing; an effect cuts off the previous effect.

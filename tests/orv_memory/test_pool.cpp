@@ -40,6 +40,17 @@ TEST(Pool, CarvesBumpTheOffsetAndReadAsFill)
     b = Pool_Carve(16);
     EXPECT_EQ(b - a, 100 + (int)POOL_GUARD_BYTES);
     EXPECT_EQ(Pool_Bytes_Peak(), POOL_LEAD_GUARD + 116 + 2 * POOL_GUARD_BYTES);
+
+    // Written over, then carved again after a new start: the fill again, and to the far end of a
+    // carve that reaches past every earlier one.
+    memset(a, 0, 116 + 2 * POOL_GUARD_BYTES);
+    Pool_Init_Guard_Mode(0);
+    a = Pool_Carve(300);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(a[i], 0xCC) << i;
+    uint8_t *far = Pool_Carve(1u << 20);
+    EXPECT_EQ(far[0], 0xCC);
+    EXPECT_EQ(far[(1u << 20) - 1], 0xCC);
+    EXPECT_EQ(Pool_Check_Guards(nullptr, 0), 0);
 }
 
 TEST(Pool, OverrunIsReportedUntilGuardsAreReset)

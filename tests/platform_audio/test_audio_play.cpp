@@ -120,13 +120,15 @@ protected:
 
 }  // namespace
 
-// Nobody hears the dummy driver: music is taken in but not synthesized; effects still play.
+// Nobody hears the dummy driver: music is taken in but neither loaded nor synthesized; effects
+// still play.
 TEST_F(Audio_Dummy_Device, MusicIsKeptButNotSynthesized)
 {
     ASSERT_EQ(sdl2_Audio_Is_Open(), 1);
     Bytes looping = XMIDI_Entry({0xB0, 116, 0, 0x90, 60, 100, 60, 60, 0xB0, 117, 127});
     EXPECT_EQ(Platform_Audio_Play_Sound(looping.data(), (uint32_t)looping.size()), -1);
     EXPECT_EQ(ui_data_mus, looping.data());
+    EXPECT_EQ(sdl2_Audio_Music_Loaded(), 0);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     Bytes effect = Effect(20);
     EXPECT_EQ(Platform_Audio_Play_Sound(effect.data(), (uint32_t)effect.size()), -1);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "EXIT.h"
 #include "Release.h"
 #include "STU_LE.h"
@@ -20,7 +22,10 @@ struct Pool_Carve_Record {
     int32_t label_entry;
 };
 
-alignas(16) uint8_t m_pool_arena[POOL_ARENA_SIZE];
+// Mapped on first use, not static: a run touches only the pages it carves, and a leak checker's
+// scan at exit (which reads every static byte) does not read 16 MB of game data. Nothing in the
+// arena is the only pointer to a heap block.
+uint8_t *m_pool_arena = nullptr;
 uint32_t m_pool_used = POOL_LEAD_GUARD;
 uint32_t m_pool_peak = POOL_LEAD_GUARD;
 int m_pool_carve_count = 0;
@@ -91,7 +96,15 @@ void Pool_Init(void)
 
 void Pool_Init_Guard_Mode(int mode)
 {
-    memset(m_pool_arena, POOL_FILL, sizeof m_pool_arena);
+    if (m_pool_arena == nullptr) {
+        void *mapped = mmap(nullptr, POOL_ARENA_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) Allocation_Error(1, (int32_t)(POOL_ARENA_SIZE / 16));
+        m_pool_arena = static_cast<uint8_t *>(mapped);
+    }
+    // The guards are filled here, and each carve fills what it takes: carved memory reads as if
+    // the arena were filled whole at its start.
+    memset(m_pool_arena, POOL_FILL, POOL_LEAD_GUARD);
+    memset(m_pool_arena + POOL_CARVE_LIMIT, POOL_FILL, POOL_TAIL_MARGIN);
     m_pool_used = POOL_LEAD_GUARD;
     m_pool_peak = POOL_LEAD_GUARD;
     m_pool_guard_mode = (mode != 0) ? 1 : 0;
@@ -123,6 +136,7 @@ uint8_t *Pool_Carve(uint32_t bytes)
     ++m_pool_carve_count;
     Pool_Clear_Note();
     uint8_t *result = m_pool_arena + m_pool_used;
+    memset(result, POOL_FILL, bytes);
     m_pool_used += bytes;
     if (m_pool_guard_mode) {
         memset(m_pool_arena + m_pool_used, POOL_GUARD_FILL, POOL_GUARD_BYTES);

@@ -1,4 +1,4 @@
-// The engine's memory: one static pool carved from the front and never given back,
+// The engine's memory: one pool carved from the front and never given back,
 // the paragraph-counted memory blocks (SAMB) on top of it, and the near buffer.
 #pragma once
 
