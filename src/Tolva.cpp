@@ -349,9 +349,11 @@ int Replay_Outcome(void)
 {
     if (m_replay_path == nullptr) return 0;
     const Replay_Result &r = m_replay_outcome.stopped ? m_replay_outcome.result : *Platform_Replay_Last_Result();
+    if (r.verdict == REPLAY_VERDICT_MATCH) return 0;
     const char *kind = m_replay_kind;
+    char record_log[GRAF_PATH_MAX] = "";
+    if (!Replay_Log_Name(m_replay_path, "RECORD", record_log, sizeof record_log)) record_log[0] = '\0';
     switch (r.verdict) {
-    case REPLAY_VERDICT_MATCH: return 0;
     case REPLAY_VERDICT_MISMATCH:
         if (r.game_fault[0] != '\0')
             fprintf(stderr, "Tolva: %s %s does not match its recording: %s\n", kind, m_replay_path, r.game_fault);
@@ -364,25 +366,19 @@ int Replay_Outcome(void)
                 kind, m_replay_path, r.frames_played, r.frame_count, r.state_changes,
                 r.file_fault[0] != '\0' ? ": " : "", r.file_fault);
         break;
-    case REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE: {
-        char record_log[GRAF_PATH_MAX] = "";
-        if (!Replay_Log_Name(m_replay_path, "RECORD", record_log, sizeof record_log)) record_log[0] = '\0';
+    case REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE:
         fprintf(stderr,
                 "Tolva: %s %s not compared with its recording: its log \"%s\" is not whole for the %u frames the "
                 "file counts (the log was cut, or the file's frames or count changed)\n",
                 kind, m_replay_path, record_log, r.frame_count);
         break;
-    }
-    case REPLAY_VERDICT_GAME_NOT_COMPARED: {
-        char record_log[GRAF_PATH_MAX] = "";
-        if (!Replay_Log_Name(m_replay_path, "RECORD", record_log, sizeof record_log)) record_log[0] = '\0';
+    case REPLAY_VERDICT_GAME_NOT_COMPARED:
         fprintf(stderr,
                 "Tolva: %s %s is no match: its input matched in %d state changes, but its recording's log \"%s\" "
                 "notes no game to compare the game with (a log written before logs noted the game, or its notes "
                 "taken out)\n",
                 kind, m_replay_path, r.state_changes, record_log);
         break;
-    }
     default:
         fprintf(stderr, "Tolva: %s %s not compared with its recording (stopped at frame %u of %u; see the log)\n", kind,
                 m_replay_path, r.frames_played, r.frame_count);

@@ -200,9 +200,9 @@ void Write_UNITVIEW_LBX(const std::string &folder)
         } else if (entry == 28) {
             // The unit list: tall enough for nine rows, cut at the window's bottom edge. Its heading
             // prints in the owner's banner colour, and its rows in pale inks, over a black body in a
-            // grey frame: the green banner's heading at 6.4:1 (1.8:1 on the grey body it had), the
-            // blue's 6.2:1, the red's 4.7:1, the brown neutral's 5.0:1; no body lifts the purple
-            // banner's (colour 43, 4.3:1 on black) higher.
+            // grey frame: the green banner's heading at 6.4:1, the blue's 6.2:1, the red's 4.7:1,
+            // the brown neutral's 5.0:1; no body lifts the purple banner's (colour 43, 4.3:1 on
+            // black) higher.
             archive.Add(Standin_With_Palette(
                 Standin_Picture({Standin_Label(238, 200, UNIT_LIST_BODY, UNIT_LIST_FRAME, "Units", 15, 4)}), 244, 12));
         } else if (entry == 31 || entry == 32) {

@@ -36,7 +36,6 @@ void Write_LOAD_LBX(const std::string &folder)
     archive.Add(Standin_Picture({Standin_Frame(258, 12, 30)}));  // 9 slot-name fill
     // The field being typed in, or of a named slot picked to load, prints its name in font colour
     // set 3's pink over the marker: a maroon (colour 88), at 9.0:1, distinct from the rows' blues.
-    // On the teal it had (colour 37) the name stood at 2.5:1.
     archive.Add(Standin_Picture({Standin_Frame(260, 12, 88)}));  // 10 name marker
 
     Standin_Frame settings_background(320, 200, 21);
