@@ -31,12 +31,14 @@ TWO_TURNS=$(awk '/^wait_turn/{n++} /^#/{next} {print} n==2{exit}' "$SCENARIOS/wo
 
 # Replays a recording in a window (Xvfb) with the given options. A playback in a window stops at the
 # recorded quit, or its last frame, and the game goes on under the player's hand: once the playback
-# has stopped the run is ended by a quit signal, its verdict read from the log and the exit status.
-# Sets RC, and GOING_ON to 1 when the game was still going on when the playback stopped.
+# has stopped, the player types H (the main menu's Hall of Fame) until the menu takes it, and the run
+# is then ended by a quit signal, its verdict read from the log and the exit status. Sets RC, and
+# GOING_ON to 1 when the menu took the player's key after the playback stopped (a game that ended by
+# itself takes none).
 replay_in_window() {
   local kpz=$1
   shift
-  command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
+  command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 || skip_or_fail "xvfb-run or xdotool missing"
   mkdir -p "$CONFIG_DIR"
   printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
   # The playback's stop is looked for in this run's log only.
@@ -50,8 +52,12 @@ replay_in_window() {
     "$1" ZOLAN "${@:3}" --replay "$2" >"$OUT" 2>"$ERR" &
     game=$!
     until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! kill -0 "$game" 2>/dev/null; do sleep 0.1; done
-    sleep 1
-    kill -0 "$game" 2>/dev/null && touch "$GOING"
+    taken() { sed -n "/REPLAY: playback stopped/,\$p" "$LOG" | grep -qF "Main_Menu_Screen: entry 4 chosen"; }
+    until taken || ! kill -0 "$game" 2>/dev/null; do
+      xdotool key h 2>/dev/null
+      sleep 0.2
+    done
+    ! taken || touch "$GOING"
     kill -s TERM "$game" 2>/dev/null
     wait "$game"' replay "$TOLVA_BIN" "$kpz" "$@"
   RC=$?
