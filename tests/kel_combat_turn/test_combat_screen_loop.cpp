@@ -82,6 +82,22 @@ uint64_t Note_Shown_Frame(void)
     return 0;
 }
 
+// The combat screen of a battle of the human's one unit against a neutral one, step run at each
+// poll of its input.
+void Fight_A_Neutral_Unit(void (*step)(void))
+{
+    const int16_t attacker = Build_Battle_Overland_Unit(0);
+    Build_Battle_Overland_Unit(NEUTRAL_PLAYER_IDX);
+    _num_players = 2;
+    int16_t troops[1] = {attacker};
+    int16_t item_count = 0;
+    int16_t items[20] = {};
+    Clear_Fields();
+    Install_Frame_Step(step);
+    Combat_Screen(0, NEUTRAL_PLAYER_IDX, troops, 1, _combat_wx, _combat_wy, _combat_wp, &item_count, items);
+    Install_Frame_Step(nullptr);
+}
+
 // At the first poll of the screen's input (its fields are up) the presents so far are counted and
 // the game is left, which ends the battle.
 void Leave_At_First_Input(void)
@@ -100,21 +116,12 @@ TEST_F(CombatScreenLoop, TheBattleIsShownWhenTheFirstUnitIsChosenAndAgainWhenThe
 {
     Test_Engine_Start();
     Test_Search_Standin_Data();
-    const int16_t attacker = Build_Battle_Overland_Unit(0);
-    Build_Battle_Overland_Unit(NEUTRAL_PLAYER_IDX);
-    _num_players = 2;
-    int16_t troops[1] = {attacker};
-    int16_t item_count = 0;
-    int16_t items[20] = {};
-    Clear_Fields();
     m_shown.clear();
     m_presents_before_input = -1;
     unsetenv("TOLVA_FPS_TITLE");
     Perf_Live_Reset();
     Perf_Live_Set_Clock(Note_Shown_Frame);
-    Install_Frame_Step(Leave_At_First_Input);
-    Combat_Screen(0, NEUTRAL_PLAYER_IDX, troops, 1, _combat_wx, _combat_wy, _combat_wp, &item_count, items);
-    Install_Frame_Step(nullptr);
+    Fight_A_Neutral_Unit(Leave_At_First_Input);
     Perf_Live_Set_Clock(nullptr);
     Perf_Live_Reset();
     quit_game_flag = 0;
@@ -161,12 +168,6 @@ TEST_F(CombatScreenLoop, FleeAsksWhereSomebodyAnswersAndFleesAtOnceWhereNobodyDo
             TearDown();
             SetUp();
         }
-        const int16_t attacker = Build_Battle_Overland_Unit(0);
-        Build_Battle_Overland_Unit(NEUTRAL_PLAYER_IDX);
-        _num_players = 2;
-        int16_t troops[1] = {attacker};
-        int16_t item_count = 0;
-        int16_t items[20] = {};
         g_headless_unattended = unattended;
         message_box_text[0] = '\0';
         Script() = Poll_Script{};
@@ -183,10 +184,7 @@ TEST_F(CombatScreenLoop, FleeAsksWhereSomebodyAnswersAndFleesAtOnceWhereNobodyDo
             Then([&] { asked++; });
             Press('y');
         }
-        Clear_Fields();
-        Install_Frame_Step(Run_Poll_Script);
-        Combat_Screen(0, NEUTRAL_PLAYER_IDX, troops, 1, _combat_wx, _combat_wy, _combat_wp, &item_count, items);
-        Install_Frame_Step(nullptr);
+        Fight_A_Neutral_Unit(Run_Poll_Script);
         g_headless_unattended = 0;
         EXPECT_FALSE(Script().ran_out);
         EXPECT_EQ(asked, unattended ? 0 : 2);
