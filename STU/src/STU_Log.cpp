@@ -204,6 +204,19 @@ void Close_Log_File()
     m_file_fd = -1;
 }
 
+// The decimal digits of number, written by hand (no stdio: the crash path and the handler's lines
+// use it), ending at the end of digits; their start.
+const char *Decimal(char (&digits)[24], unsigned long number)
+{
+    char *at = digits + sizeof digits - 1;
+    *at = '\0';
+    do {
+        *--at = (char)('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    return at;
+}
+
 // The notice of the lines left out, "[<time>] [LOGGER] <n> messages dropped since last drain" and
 // its line end, composed by hand (no stdio) so that the crash path can say it too. Its length.
 constexpr uint32_t NOTICE_MAX = 128;
@@ -216,17 +229,10 @@ uint32_t Compose_Dropped_Notice(char (&notice)[NOTICE_MAX])
     char stamp[32];
     get_datetime(stamp);
     char digits[24];
-    size_t count = 0;
-    unsigned long number = m_dropped;
-    do {
-        digits[sizeof digits - 2 - count++] = (char)('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    digits[sizeof digits - 1] = '\0';
     put("[");
     put(stamp);
     put("] [LOGGER] ");
-    put(digits + sizeof digits - 1 - count);
+    put(Decimal(digits, m_dropped));
     put(" messages dropped since last drain\n");
     return used;
 }
@@ -943,14 +949,8 @@ void STU_Log_Handler_Line(int severity, int category, const char *file, int line
         if (*p == '/' || *p == '\\') base = p + 1;
     put_text(base);
     put_text(":");
-    char digits[16];
-    size_t count = 0;
-    unsigned number = line > 0 ? (unsigned)line : 0;
-    do {
-        digits[sizeof digits - 1 - count++] = (char)('0' + number % 10);
-        number /= 10;
-    } while (number != 0 && count < sizeof digits);
-    put(digits + sizeof digits - count, count);
+    char digits[24];
+    put_text(Decimal(digits, line > 0 ? (unsigned long)line : 0));
     put_text(" ");
     put_text(function != nullptr ? function : "");
     put_text(": ");

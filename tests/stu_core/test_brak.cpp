@@ -83,6 +83,13 @@ TEST(CrashReporterDeathTest, TheReportSaysWhichFilesAreNotWhole)
     const std::string log = Read_Text(log_path);
     const size_t crash = log.find("[FATAL] [GENERAL                ] STU_BRAK.cpp:");
     ASSERT_NE(crash, std::string::npos) << log;
+    // The line's number, composed by hand on the crash path, and the function after it.
+    const size_t number = crash + std::string("[FATAL] [GENERAL                ] STU_BRAK.cpp:").size();
+    const size_t space = log.find(' ', number);
+    ASSERT_NE(space, std::string::npos) << log;
+    EXPECT_GT(space, number) << log;
+    EXPECT_EQ(log.find_first_not_of("0123456789", number), space) << log;
+    EXPECT_NE(log[number], '0') << log;
     for (const char *note : {"Tolva: recording r2.kpz is not whole\n", "Tolva: the capture in 'cap' is not whole\n"}) {
         const size_t at = log.find(note);
         ASSERT_NE(at, std::string::npos) << note << log;
