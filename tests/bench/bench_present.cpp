@@ -34,29 +34,21 @@ Present_Data &Data(void)
     return data;
 }
 
-void BM_Page_To_ARGB8888(benchmark::State &state)
-{
-    Present_Data &d = Data();
-    for (auto _ : state) {
-        sdl2_Convert_Page_ARGB8888(d.page.data(), d.palette.data(), d.out.data(), 320 * 4);
-        benchmark::DoNotOptimize(d.out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed((int64_t)state.iterations() * 256000);
-}
-BENCHMARK(BM_Page_To_ARGB8888);
+using Page_Conversion = void (*)(const uint8_t *page, const uint8_t *palette_rgba, void *out, int pitch);
 
-void BM_Page_To_ARGB8888_Table(benchmark::State &state)
+// One page conversion: the one this processor takes, or the table conversion of the others.
+void BM_Page_To_ARGB8888(benchmark::State &state, Page_Conversion convert)
 {
     Present_Data &d = Data();
     for (auto _ : state) {
-        sdl2_Convert_Page_ARGB8888_Table(d.page.data(), d.palette.data(), d.out.data(), 320 * 4);
+        convert(d.page.data(), d.palette.data(), d.out.data(), 320 * 4);
         benchmark::DoNotOptimize(d.out.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * 256000);
 }
-BENCHMARK(BM_Page_To_ARGB8888_Table);
+BENCHMARK_CAPTURE(BM_Page_To_ARGB8888, this_processor, sdl2_Convert_Page_ARGB8888);
+BENCHMARK_CAPTURE(BM_Page_To_ARGB8888, table, sdl2_Convert_Page_ARGB8888_Table);
 
 void BM_Memcpy_Same_Output(benchmark::State &state)
 {
