@@ -110,6 +110,9 @@ struct Play_State {
     Game_Note next_note;
     bool note_held = false;
     bool notes_absent = false;
+    // The RECORD log does not end as its recording's stop ends it (a copy that stopped): its notes
+    // are compared as far as it holds them, and the end of its notes parts nothing.
+    bool record_log_cut = false;
     std::string game_fault;
     // Whether the recorded quit ends the run (a --headless --replay) or stops the playback there,
     // the game going on (a demo, a replay in a window); and whether it stopped there.

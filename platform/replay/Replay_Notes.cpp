@@ -104,6 +104,8 @@ bool Same_As_Recorded(const Game_Note &played)
         return m_play.game_fault.empty();
     const bool more = Held_Note();
     m_play.note_held = false;
+    // What a cut log no longer holds is not known to differ.
+    if (!more && m_play.record_log_cut) return true;
     const std::string why = Parting(more ? &m_play.next_note : nullptr, played);
     if (why.empty()) return true;
     Part(why);

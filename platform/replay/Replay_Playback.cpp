@@ -197,6 +197,11 @@ int Platform_Replay_Start(const char *path)
         m_play.path[0] = '\0';
         return -1;
     }
+    m_play.record_log_cut = false;
+    if (m_play.record_log != nullptr) {
+        m_play.record_log_cut = !Record_Log_Whole(m_play.record_log, header.frame_count);
+        rewind(m_play.record_log);
+    }
     const unsigned seed = header.seed;
     const unsigned scale = header.scale;
     const unsigned frame_count = header.frame_count;

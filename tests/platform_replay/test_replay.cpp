@@ -1327,7 +1327,9 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
 // playback that differs: it does not end with the run line of the recording's last frame (for a
 // recording of no frame, with its header), and the playback is not compared with it. The line the
 // stop writes after that run line is not needed. A recording and its log copied through another
-// system, their lines ending in CR LF, are whole or cut as they were.
+// system, their lines ending in CR LF, are whole or cut as they were. The recording notes its game
+// after its first frame and at its stop: a log cut before its last note is still not whole, never
+// another game.
 TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
 {
     enum Cut_At {
@@ -1358,10 +1360,14 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
     for (const Recording &r : recordings) {
         const std::string path = dir / "long.rpl";
         ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
-        for (int i = 0; i < r.frames; i++) Frame(r.changing ? 100 + i % 200 : 10 + 100 * (i / 3), 20, 0);
+        for (int i = 0; i < r.frames; i++) {
+            if (i == 1) Platform_Replay_Note_Game("a game loaded");
+            Frame(r.changing ? 100 + i % 200 : 10 + 100 * (i / 3), 20, 0);
+        }
         Platform_Record_Stop();
         const std::string recorded = Read_Text(path);
         const std::string written = Read_Text(dir / "long-RECORD.log");
+        ASSERT_NE(written.find("  a game loaded  digest="), std::string::npos);
         ASSERT_EQ(written.substr(Line_Start(written, 0)), REPLAY_LOG_END + std::to_string(r.frames) + " frames\n");
         for (auto [is_whole, crlf] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
             Write_Text(path, crlf ? With_Crlf(recorded) : recorded);
@@ -1380,9 +1386,12 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
                 Write_Text(dir / "long-RECORD.log", whole.substr(0, at));
                 Log_Capture log;
                 ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0) << name;
-                while (Replay_Inject_Frame() == 1) {
+                for (int i = 0; Platform_Replay_Active(); i++) {
+                    if (i == 1) Platform_Replay_Note_Game("a game loaded");
+                    Replay_Inject_Frame();
                 }
                 const std::string text = log.Finish();
+                EXPECT_EQ(Platform_Replay_Last_Result()->game_fault, std::string()) << name;
                 EXPECT_EQ(Platform_Replay_Last_Result()->verdict,
                           is_whole ? REPLAY_VERDICT_MATCH : REPLAY_VERDICT_RECORD_LOG_NOT_WHOLE)
                     << name << "\n"
