@@ -882,6 +882,69 @@ TEST(Log, AFullRingKeepsWarningsErrorsAndKeptLinesInOrderAndCountsWhatItLeavesOu
     EXPECT_EQ(text.substr(text.size() - 17), ": after the pump\n");
 }
 
+namespace {
+
+// Fills the ring to its last bytes: lines "filler <i> ..." of falling lengths, each length until the
+// ring leaves one out, down to an empty body, so that no line at all fits any more. The lines taken;
+// left_out counts those left out since the last line taken (the ones before it are counted ahead of it).
+int Fill_Ring_To_Its_Last_Bytes(unsigned *left_out)
+{
+    int taken = 0;
+    *left_out = 0;
+    for (size_t body = 16000;; body /= 2) {
+        const std::string text(body, 'f');
+        for (; STU_LOG(SEV_INFO, LC_RANDOM, "filler %d %s", taken, text.c_str()) > 0; taken++) *left_out = 0;
+        ++*left_out;
+        if (body == 0) break;
+    }
+    return taken;
+}
+
+}  // namespace
+
+// A warning and a line marked as kept meeting a ring that has no room left for either make their
+// room: the oldest lines go to the file at once, as much of them as the line and the count of the
+// lines left out before it need. Each of the two reaches the file whole, in its place, each behind
+// the count of the lines left out just before it; no line the ring held is lost or written over.
+TEST(Log, AWarningAndAKeptLineMakeTheirRoomInARingFullToItsLastBytes)
+{
+    Log_Run log;
+    unsigned left_out = 0;
+    const int taken = Fill_Ring_To_Its_Last_Bytes(&left_out);
+    ASSERT_GT(taken, 1000);
+    const std::string words(300, 'w');
+    EXPECT_GT(STU_LOG(SEV_WARN, LC_GENERAL, "a warning %s", words.c_str()), 0);
+    EXPECT_EQ(STU_LOG(SEV_INFO, LC_RANDOM, "left out %s", words.c_str()), 0);
+    EXPECT_GT(STU_Log_Write_Kept_At(SEV_INFO, LC_REPLAY, "Replay", 1, "Compare", "a kept line %s", words.c_str()), 0);
+
+    const std::string text = log.Text();
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find("left out"), std::string::npos);
+    EXPECT_EQ(Count_Occurrences(text, " filler "), (size_t)taken);
+    EXPECT_EQ(text.find(" filler " + std::to_string(taken) + " "), std::string::npos);
+    EXPECT_LT(text.find(" filler 0 "), text.find('\n')) << "the first line is whole";
+    size_t broken = 0;
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+        if (text[at] != '[') broken++;
+    EXPECT_EQ(broken, 0u) << "lines written over";
+    const size_t last_filler = text.find(" filler " + std::to_string(taken - 1) + " ");
+    size_t at = last_filler;
+    for (const std::string &next : {"] [LOGGER] " + std::to_string(left_out) + " messages dropped since last drain\n",
+                                    std::string("] [WARN ] [GENERAL"), ": a warning " + words + "\n",
+                                    std::string("] [LOGGER] 1 messages dropped since last drain\n"),
+                                    " Replay:1 Compare: a kept line " + words + "\n"}) {
+        if (at != std::string::npos) at = text.find(next, at);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "'" << next.substr(0, 60) << "' is not where it belongs";
+            break;
+        }
+    }
+    if (last_filler != std::string::npos) {
+        EXPECT_EQ(Count_Occurrences(text.substr(last_filler), "[LOGGER]"), 2u) << "the counts after the last filler";
+    }
+}
+
 // Lines left out just before the run ends are counted in the log, behind every line it took: at the
 // shutdown, at the exit (its handler), and on the crash path.
 TEST(Log, TheCountOfLinesLeftOutReachesTheFileHoweverTheRunEnds)
