@@ -7,6 +7,8 @@
 #include "Fonts.h"
 #include "Input_Box.h"
 #include "Input_Fixture.h"
+#include "Platform_Services.h"
+#include "Replay.h"
 #include "STU_GRAF.h"
 #include "Test_Alarm.h"
 #include "Test_Temp_Dir.h"
@@ -372,6 +374,43 @@ TEST_F(Box_Test, InputBoxEditingRules)
     EXPECT_STREQ(s.text, "abcd") << "a longer text is cut at the maximum";
     EXPECT_EQ(Input_Box_Key(&s, KEY_ESCAPE), 1);
     EXPECT_EQ(Input_Box_Key(&s, KEY_ENTER), 1);
+}
+
+namespace {
+std::vector<int> m_wait_events;
+void Note_Wait_Event(int waiting) { m_wait_events.push_back(waiting); }
+}  // namespace
+
+// While a recording runs, keys typed faster than the passes wait their turn to be handed over, one
+// a pass. A box about to ask drops the keys typed and not yet read, those waiting their turn too:
+// none of them answers it, and it waits for the key typed once it asks. A run event waiting among
+// them is still carried out, in its turn.
+TEST_F(Box_Test, KeysTypedAheadWhileRecordingNeverAnswerTheBoxAboutToAsk)
+{
+    Test_Temp_Dir dir;
+    const Platform_Services before = platform_services;
+    Platform_Services services = before;
+    services.unattended_wait = Note_Wait_Event;
+    Platform_Set_Services(services);
+    m_wait_events.clear();
+    ASSERT_EQ(Platform_Record_Start((dir / "ahead.rpl").c_str()), 0);
+    // Typed in one pass: the first is handed over at its end, the others wait.
+    Key('n', 'n');
+    Key('o', 'o');
+    Platform_Run_Event(RUN_EVENT_ATTENDED);
+    Key(KEY_ESCAPE, 0);
+    Platform_Event_Handler();
+    EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1);
+    constexpr int IDLE = 6;
+    for (int i = 0; i < IDLE; ++i) Then([] {});
+    Then([] { Key('y', 'y'); });
+    Warn1("Typed ahead.");
+    EXPECT_TRUE(Poll_Script().empty()) << "a key typed before the box answered it";
+    EXPECT_EQ(m_wait_events, std::vector<int>{0}) << "the run event among the keys";
+    Platform_Record_Stop();
+    Platform_Set_Services(before);
+    Poll_Script().clear();
+    Platform_Keyboard_Buffer_Clear();
 }
 
 TEST_F(Box_Test, InputBoxPopupReturnsEscapeAndKeepsTheText)
