@@ -9,16 +9,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Animation.h"
+#include "Bench_Standin.h"
 #include "Bench_Times.h"
 #include "Full_Screen_Picture.h"
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
 #include "Pictures.h"
 #include "STU_GRAF.h"
-#include "Standin_Engine.h"
 #include "Video.h"
 #include "cities/Cityscape_Layout.h"
 #include "cities/screens/Cityscape_Draw.h"
@@ -36,7 +37,7 @@ bool Start_Full_City(void)
 {
     static int started = -1;
     if (started >= 0) return started == 1;
-    Standin_Engine_Start(nullptr);
+    Bench_Standin_Engine_Start();
     Load_BUILDDAT();
     Graphics_Cache_Reset();
     Reload_Cityscape_Graphics_Cache();
@@ -113,8 +114,15 @@ BENCHMARK(Bench_Memset_Page);
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    const Bench_Standin_Guard standin;
     Bench_Times reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string written = standin.Changes();
+    if (!written.empty()) {
+        fprintf(stderr, "bench_cityscape: the stand-in installation was written: %s\n", written.c_str());
+        benchmark::Shutdown();
+        return 1;
+    }
     const double picture_ns = reporter.Real("Bench_Full_Screen_Picture");
     const double scene_ns = reporter.Real("Bench_Full_City_Scene");
     const double new_layout_ns = reporter.Real("Bench_Full_City_Scene_New_Layout");

@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Battle_Builder.h"
+#include "Bench_Standin.h"
 #include "Bench_Times.h"
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
@@ -49,9 +51,7 @@ void Fighter(int owner, int slot, int x, int y)
 
 void Set_Up(void)
 {
-    SDL_Init(SDL_INIT_EVENTS);
-    Init_Drivers(-1, 0, nullptr);
-    Allocate_Data_Space(6100);
+    Bench_Standin_Engine_Start();
     _num_players = 2;
     const int16_t roads[9] = {0, 1, 0, 1, 1, 1, 0, 1, 0};
     const int16_t rivers[9] = {};
@@ -84,8 +84,7 @@ void Set_Up(void)
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    STU_GRAF_Reset();
-    STU_GRAF_Add_Search_Dir(TOLVA_BINARY_DIR "/standin");
+    const Bench_Standin_Guard standin;
     Set_Up();
     Combat_Set_Services({});
     benchmark::RegisterBenchmark("Combat_Screen_Draw/walled_city_9_vs_9", [](benchmark::State &s) {
@@ -105,6 +104,12 @@ int main(int argc, char **argv)
     });
     Bench_Times reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string written = standin.Changes();
+    if (!written.empty()) {
+        fprintf(stderr, "bench_combat_frame: the stand-in installation was written: %s\n", written.c_str());
+        benchmark::Shutdown();
+        return 1;
+    }
     const double frame = reporter.Real("Combat_Screen_Draw/walled_city_9_vs_9");
     const double reference = reporter.Real("Reference/page_copy_and_144_figures");
     if (reference > 0) printf("ratio combat frame / reference: %.1f\n", frame / reference);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "Bench_Standin.h"
 #include "Bench_Times.h"
 #include "Init_Drivers.h"
 #include "LBX_Load.h"
 #include "STU_GRAF.h"
-#include "Standin_Engine.h"
 #include "Video.h"
 #include "overland/Game_Resources.h"
 #include "shell/Graphics_Cache.h"
@@ -38,7 +38,10 @@ bool Start_Stand_In_World(void)
 {
     static int started = -1;
     if (started >= 0) return started == 1;
-    Standin_Engine_Start(TOLVA_BINARY_DIR "/standin");
+    Bench_Standin_Engine_Start();
+    // The installation's saved game, read where it stands: the user folder is the run's own.
+    const std::string save = TOLVA_BINARY_DIR "/standin/SAVE9.GAM";
+    g_load_save_gam_name_override = save.c_str();
     if (Load_SAVE_GAM(8) != 1) {
         fprintf(stderr, "bench_main_screen: the stand-in SAVE9.GAM did not load\n");
         started = 0;
@@ -101,8 +104,15 @@ BENCHMARK(Bench_Main_Screen_Frame);
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    const Bench_Standin_Guard standin;
     Bench_Times reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string written = standin.Changes();
+    if (!written.empty()) {
+        fprintf(stderr, "bench_main_screen: the stand-in installation was written: %s\n", written.c_str());
+        benchmark::Shutdown();
+        return 1;
+    }
     const double reference = reporter.Real("Bench_Reference_Frame");
     const double frame = reporter.Real("Bench_Main_Screen_Frame");
     if (reference <= 0 || frame <= 0) {
