@@ -343,6 +343,9 @@ SCREENS = {
         ("text", "ammunition", 284, 28, 317, 33),
         ("plain", "display's right edge", 318, 5, 318, 42),
     ],
+    # The neutral catapult's figure on the battlefield, its one figure standing alone: the letters of
+    # its map picture, Ca, on the figure's plate.
+    "combat_figure": [("text", "catapult's letters", 82, 74, 95, 82)],
     # The results scroll of a battle the human fled without loss: its paper and the bottom piece
     # under it framed as one, the outcome's picture below the headline, of things fallen (the
     # banner and the broken sword lie).
@@ -610,6 +613,7 @@ READ = {
                      "Range: 1x Aldren"),
     "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
+    "combat_figure": ((82, 74, 95, 82), 7, "Ca"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "diplomacy_left_eye": ((64, 58, 85, 69), 7, "L5"),

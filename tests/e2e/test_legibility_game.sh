@@ -264,7 +264,8 @@ data = bytearray(open(sys.argv[1], "rb").read())
 data[22:24] = b"\1\0"
 open(sys.argv[1], "wb").write(data)
 PY
-# The neutral spearmen made a catapult, so that the display's last row holds the ammunition and its word;
+# The neutral spearmen made a catapult, so that the display's last row holds the ammunition and its word
+# and its figure, one alone, stands clear of others with its letters;
 # the human under the red banner, whose side name prints in the darkest band of the built-in palette.
 give_banner COMBAT_CASTING.GAM 0 2 "$E2E_TMP/COMBAT_CASTING_RED.GAM"
 python3 - "$E2E_TMP/COMBAT_CASTING_RED.GAM" "$E2E_TMP/CATAPULT.GAM" <<'PY' || fail "cannot arm the neutral unit"
@@ -277,7 +278,8 @@ for i in range(struct.unpack_from("<h", save, save_layout.UNIT_COUNT)[0]):
         save[at + save_layout.UNIT_TYPE] = 37  # a catapult
 open(sys.argv[2], "wb").write(save)
 PY
-shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo -- \
+shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also combat_unit_display --also combat_unit_ammo \
+  --also combat_figure -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
 # The results scroll of the same battle, fled at once (the marker comes a number of frames after the

@@ -16,16 +16,6 @@
 // scene pictures of their own writer, in one block of about 1 MiB.
 namespace {
 
-std::string Initials(const char *name)
-{
-    std::string letters;
-    for (const char *c = name; *c != '\0' && letters.size() < 2; ++c) {
-        if (std::isalpha((unsigned char)*c) && (c == name || *(c - 1) == ' ')) letters.push_back(*c);
-    }
-    if (letters.size() < 2 && name[0] != '\0' && name[1] != '\0') letters = std::string(name, 2);
-    return letters;
-}
-
 void Write_Things(const std::string &folder, const std::string &name, int count, int width, int height,
                   const std::string &prefix)
 {
@@ -117,6 +107,18 @@ Standin_Frame Page_Arrow(bool up)
 
 }  // namespace
 
+std::string Standin_Unit_Letters(int type)
+{
+    if (type < NUM_HERO_TYPES) return Standin_Numbered("H", type);
+    const char *name = _unit_type_names[type];
+    std::string letters;
+    for (const char *c = name; *c != '\0' && letters.size() < 2; ++c) {
+        if (std::isalpha((unsigned char)*c) && (c == name || *(c - 1) == ' ')) letters.push_back(*c);
+    }
+    if (letters.size() < 2 && name[0] != '\0' && name[1] != '\0') letters = std::string(name, 2);
+    return letters;
+}
+
 void Write_UNITS_LBX(const std::string &folder)
 {
     Standin_Archive first{"UNITS1", {}, {}};
@@ -126,9 +128,8 @@ void Write_UNITS_LBX(const std::string &folder)
         Standin_Frame figure(18, 16, 0);
         figure.Fill_Ellipse(9, 8, 8, 7, colour);
         figure.Fill_Rect(4, 14, 13, 15, 215);  // the owner's banner colour
-        std::string label = type < NUM_HERO_TYPES ? Standin_Numbered("H", type) : Initials(_unit_type_names[type]);
         // In the ink that stands out on the figure: white on the heroes' pale peach stood at 1.6:1.
-        Standin_Print_Centred(figure, label, 2, Standin_Ink_On(colour));
+        Standin_Print_Centred(figure, Standin_Unit_Letters(type), 2, Standin_Ink_On(colour));
         (type < 120 ? first : second).Add(Standin_Picture({figure}));
     }
     Standin_Write_Archive(folder, first);

@@ -15,6 +15,10 @@ void Write_UNITVIEW_LBX(const std::string &folder);
 void Write_SPECIAL_LBX(const std::string &folder);
 void Write_PORTRAIT_LBX(const std::string &folder);
 void Write_FIGURES_LBX(const std::string &folder);
+// The letters a unit type's pictures carry on the map and in battle: a hero's H and its number,
+// another type's initials, or its name's first two letters when it is one word ("Sw" Swordsmen,
+// "Sp" Spearmen, "BR" Bone Rat).
+std::string Standin_Unit_Letters(int type);
 void Write_INTRO_LBX(const std::string &folder);
 
 // A map square's terrain letter (TERRAIN) stands with its top-left at this place of the 20 x 18
