@@ -63,8 +63,7 @@ TEST(StandinFigures, TypesWhoseMapPicturesDifferHaveDifferentBattleFigures)
     std::vector<Bytes> map(NUM_UNIT_TYPES), battle(NUM_UNIT_TYPES);
     for (int type = 0; type < NUM_UNIT_TYPES; ++type) {
         map[(size_t)type] = First_Frame(Entry(type < 120 ? "UNITS1" : "UNITS2", type % 120));
-        battle[(size_t)type] =
-            First_Frame(Entry(Figure_Archive(type), (type % TYPES_PER_FIGURE_ARCHIVE) * FACINGS));
+        battle[(size_t)type] = First_Frame(Entry(Figure_Archive(type), (type % TYPES_PER_FIGURE_ARCHIVE) * FACINGS));
         ASSERT_FALSE(map[(size_t)type].empty() || battle[(size_t)type].empty())
             << "no pictures of unit type " << type << " in " << STANDIN_FOLDER;
     }
