@@ -30,6 +30,7 @@
 #include "overland/Game_Resources.h"
 #include "overland/Intro_And_Credits.h"
 #include "random.h"
+#include "shell/Demo_Show.h"
 #include "shell/Run_State.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
@@ -129,6 +130,8 @@ void End_Profile_And_Log(void)
 // recording for the run to succeed. A demo the main menu starts leaves the run's exit code alone.
 const char *m_replay_path = nullptr;
 const char *m_replay_kind = "replay";
+// Whether that playback ends the run where its recording ended (a --headless --replay).
+bool m_replay_ends_run = false;
 // How that playback ended, kept at its stop: a demo the main menu starts later in the run has a
 // verdict of its own.
 struct Replay_Outcome_Kept {
@@ -150,6 +153,9 @@ void Replay_Stopped(void)
     // A scripted wait the playback carried out ends with it: the player answers from here.
     g_headless_turn_wait = 0;
     Set_Unattended(m_headless && Automation_Driver_Active() == 0);
+    // What the player saves from here on is theirs.
+    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    Demo_Show_Playback_Stopped();
     if (m_replay_path == nullptr || m_replay_outcome.stopped) return;
     Replay_Outcome_Kept &kept = m_replay_outcome;
     kept.stopped = true;
@@ -158,8 +164,9 @@ void Replay_Stopped(void)
     kept.game_fault = kept.result.game_fault;
     kept.result.file_fault = kept.file_fault.c_str();
     kept.result.game_fault = kept.game_fault.c_str();
-    // Known to be another game: a headless run has nothing more to show, and ends.
-    if (m_headless && kept.result.verdict == REPLAY_VERDICT_MISMATCH) Platform_Request_Quit();
+    // Known to be another game: a headless replay has nothing more to show, and ends. A playback
+    // the game goes on after never ends the program.
+    if (m_replay_ends_run && kept.result.verdict == REPLAY_VERDICT_MISMATCH) Platform_Request_Quit();
 }
 
 // While a scenario waits for the turn or a screen, what the world turn asks or shows ends by itself:
@@ -330,7 +337,8 @@ int Begin_Run_Starts(const Run_Starts &starts, bool *record_refused)
         // A headless replay ends as its recording ended, at the recorded quit; a demo, or a replay in
         // a window, stops there and the game goes on.
         const bool replay = strcmp(starts.playback_kind, "replay") == 0;
-        Platform_Replay_End_Run_At_Quit(replay && m_headless ? 1 : 0);
+        m_replay_ends_run = replay && m_headless;
+        Platform_Replay_End_Run_At_Quit(m_replay_ends_run ? 1 : 0);
         if (Platform_Replay_Start(starts.playback) != 0) {
             Platform_Replay_End_Run_At_Quit(0);
             return Refuse_Playback(starts.playback_kind, starts.playback, Platform_Replay_Start_Error());
@@ -456,6 +464,12 @@ int KEL_main(int argc, char **argv)
     Sound_Register_Game_Sounds(&magic_set.words[GS_SOUND_EFFECTS], &snd_standard_button_click,
                                &snd_standard_button_click_size, &snd_left_button_click, &snd_left_button_click_size);
     Tolva_Init_Engine();
+    // A --replay or --demo plays its game as recorded, its saves too, and loses none of the
+    // player's: from the game's start on (what the start itself writes, it writes in any run).
+    if (m_replay_path != nullptr && Platform_Replay_Active()) {
+        const std::string who = std::string(m_replay_kind) + " " + m_replay_path;
+        STU_GRAF_Keep_Replaced_User_Files(who.c_str());
+    }
 
     bool skip_intro = (argc > 1 && strcmp(argv[1], "ZOLAN") == 0) || continue_flag || tolva_load_flag;
     if (!skip_intro) Draw_Logos();

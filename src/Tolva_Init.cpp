@@ -41,9 +41,6 @@ const char *const m_indispensable[] = {"FONTS.LBX", "MAINSCRN.LBX", "WIZARDS.LBX
 // them the run would end later in a fatal load error, so they are reported the same way.
 const char *const m_before_main_menu[] = {"VORTEX.LBX", "TERRSTAT.LBX", "MUSIC.LBX"};
 
-const char *const m_user_files[11] = {"CONFIG.KEL", "RAROZ.SET", "SAVE1.GAM", "SAVE2.GAM", "SAVE3.GAM", "SAVE4.GAM",
-                                      "SAVE5.GAM",  "SAVE6.GAM", "SAVE7.GAM", "SAVE8.GAM", "SAVE9.GAM"};
-
 // 0 when the archive opens; else why not: ENOENT when it is nowhere, STU_NOT_REGULAR when the one
 // found is no regular file, any other errno when it is there but cannot be opened.
 int Asset_Error(const char *name)
@@ -214,7 +211,7 @@ void Tolva_Seed_User_Files(void)
     if (!User_Folder_Usable()) return;
     std::string unreadable;
     char too_long[256] = "";
-    for (const char *name : m_user_files) {
+    for (const char *name : STU_GRAF_USER_FILES) {
         const int seeded = STU_GRAF_Seed_User_File(name);
         if (seeded == STU_GRAF_SEED_UNREADABLE) {
             // Each file with its reason: a socket is no matter of permissions.
@@ -238,10 +235,7 @@ void Tolva_Seed_User_Files(void)
 void Tolva_Reseed_User_Files(void)
 {
     char wanted[64];
-    time_t now = time(nullptr);
-    struct tm local;
-    if (localtime_r(&now, &local) == nullptr || strftime(wanted, sizeof wanted, "backup-%Y%m%d-%H%M%S", &local) == 0)
-        snprintf(wanted, sizeof wanted, "backup");
+    STU_GRAF_Backup_Folder_Name(wanted, sizeof wanted);
     if (!User_Folder_Usable()) return;
     // The folder is made new for this run: no copy ever goes where a link of that name leads.
     char backup[96] = "";
@@ -255,7 +249,7 @@ void Tolva_Reseed_User_Files(void)
         fprintf(stderr, "Tolva: '%s' is already in your Tolva data folder; the backups go to '%s/' instead.\n", wanted,
                 backup);
     int count = 0;
-    for (const char *name : m_user_files)
+    for (const char *name : STU_GRAF_USER_FILES)
         if (STU_GRAF_Backup_And_Reseed_User_File(name, backup)) count++;
     // Nothing was there to set aside: no empty folder is left behind.
     char made[GRAF_PATH_MAX];

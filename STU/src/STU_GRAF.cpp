@@ -414,9 +414,10 @@ void STU_GRAF_Set_User_Data_Dir(const char *folder)
     }
     m_user_data_override = folder;
     if (!Ends_With_Separator(folder)) m_user_data_override += "/";
-    STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir overridden to \"%s\" (Tolva.ini [Paths] save_dir)",
-            m_user_data_override.c_str());
+    STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir overridden to \"%s\"", m_user_data_override.c_str());
 }
+
+const char *STU_GRAF_User_Data_Override(void) { return m_user_data_override.c_str(); }
 
 int STU_GRAF_User_Data_Dir(char *buffer, int size) { return Folder_Into(User_Data_Folder_Name(), buffer, size); }
 

@@ -35,6 +35,8 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode);
 const char *STU_GRAF_Asset_Failure_Path(void);
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder);
+// The folder STU_GRAF_Set_User_Data_Dir set (ending in '/'), "" when none is set.
+const char *STU_GRAF_User_Data_Override(void);
 // The per-user folders, each ending in '/': 1 and the folder; 0 when none is known (no XDG variable
 // and no HOME); STU_GRAF_PATH_TOO_LONG, the buffer emptied, when its name does not fit in size.
 int STU_GRAF_User_Data_Dir(char *buffer, int size);
@@ -90,6 +92,35 @@ int STU_GRAF_Make_Backup_Folder(const char *name, char *made, int size);
 // folder itself, not a link (STU_GRAF_Make_Backup_Folder makes it; one not there is made new), then
 // copies the installation's over it. The user's copy is never overwritten unless set aside.
 int STU_GRAF_Backup_And_Reseed_User_File(const char *name, const char *backup_name);
+
+// The player's own files in the user-data folder, each seeded from the installation.
+constexpr int STU_GRAF_USER_FILE_COUNT = 11;
+extern const char *const STU_GRAF_USER_FILES[STU_GRAF_USER_FILE_COUNT];
+// The name of a backup folder made now: "backup-%Y%m%d-%H%M%S" in local time ("backup" when the
+// time cannot be read).
+void STU_GRAF_Backup_Folder_Name(char *out, int size);
+
+// While a playback the user asked for runs, the files it writes over in the user-data folder are
+// the player's: each is kept first, once, in a backup folder of the user-data folder made new at
+// the first keep, which is said once on standard error (who: what writes, "replay x.kpz") and each
+// file in the log. Null ends the keeping.
+void STU_GRAF_Keep_Replaced_User_Files(const char *who);
+// Called by a writer just before it writes data (size bytes) over the user's file name: 1 when it
+// may write (kept, nothing there to keep, the file holding data already, or no keeping asked
+// for); 0 when the file is there and could not be kept (logged, said on standard error): it must
+// not be written over.
+int STU_GRAF_Keep_User_File(const char *name, const void *data, size_t size);
+// The backup folder the keeping made ("" before its first keep).
+const char *STU_GRAF_Kept_Files_Folder(void);
+
+// For a while (the main menu's demo), the user-data folder moves to a private copy of it: a folder
+// made new in the user cache folder, holding a copy of each of STU_GRAF_USER_FILES there that can
+// be read. What the program writes meanwhile goes to the copies. 1 when it moved; 0 (logged) when
+// no copy could be made whole, nothing moved.
+int STU_GRAF_Enter_Scratch_User_Folder(void);
+// Moves the user-data folder back and removes the copy with what the program wrote into it.
+void STU_GRAF_Leave_Scratch_User_Folder(void);
+int STU_GRAF_In_Scratch_User_Folder(void);
 
 int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size);
 const char *STU_GRAF_First_Game_Data_Dir(const char *const *list);

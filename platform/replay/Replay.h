@@ -71,6 +71,10 @@ int Platform_Replay_Active(void);
 // (a demo, a replay in a window) the playback stops at it, compared up to there, and the game goes
 // on under the player's hand. Each playback's stop sets it back to the latter.
 void Platform_Replay_End_Run_At_Quit(int ends_run);
+// 1 while a playback runs that ends the run where its recording ended (its recorded quit carried
+// out, the program's own end where the recorded run ended by itself); 0 while none runs, or one
+// that the game goes on after.
+int Platform_Replay_Ends_Run(void);
 
 // Writes the comparison of the RECORD and REPLAY logs of a replay file to the program's log;
 // returns the mismatches found, or -1 when the replay file or either log cannot be opened or the

@@ -420,6 +420,8 @@ int Platform_Replay_Active(void) { return m_play.active; }
 
 void Platform_Replay_End_Run_At_Quit(int ends_run) { m_quit_ends_run = ends_run != 0; }
 
+int Platform_Replay_Ends_Run(void) { return m_play.active && m_play.quit_ends_run ? 1 : 0; }
+
 const Replay_Result *Platform_Replay_Last_Result(void) { return &m_last_result; }
 
 const char *Platform_Replay_Start_Error(void) { return m_start_error; }

@@ -40,6 +40,8 @@ int32_t m_hotkey_keycode = 0;
 int m_textinput_on = 0;
 
 uint64_t m_quit_requested_at = 0;  // on Quit_Clock
+// The quit requested is the program's return to its main menu, taken back once the screens left.
+bool m_return_only = false;
 // Set by the program's own SIGTERM/SIGINT handler; the next event pass turns it into a quit.
 volatile std::sig_atomic_t m_quit_signal = 0;
 // Set by the first of them for good: the second ends the process.
@@ -112,9 +114,13 @@ uint64_t Quit_Clock(void) { return Platform_Simulated_Clock() ? Platform_Get_Mil
 void Request_Quit(void)
 {
     if (platform_quit_requested) {
+        // A return to the main menu under way becomes the quit it looks like.
+        if (m_return_only) PFL_LOG(SEV_INFO, "graphics: quit requested while returning to the main menu");
+        m_return_only = false;
         return;
     }
     platform_quit_requested = 1;
+    m_return_only = false;
     m_quit_requested_at = Quit_Clock();
     // A quit is said in the log wherever it is taken: a traced run (--seed1) may have filled the
     // log's ring since its last drain (making a world draws without an event pass), and a full
@@ -304,6 +310,25 @@ void Platform_Install_Quit_Signals(void)
 
 int Platform_Quit_Requested(void) { return platform_quit_requested; }
 void Platform_Request_Quit(void) { Platform_Run_Event(RUN_EVENT_QUIT); }
+
+void Platform_Request_Return(void)
+{
+    if (platform_quit_requested) return;
+    platform_quit_requested = 1;
+    m_return_only = true;
+    m_quit_requested_at = Quit_Clock();
+    PFL_LOG(SEV_INFO, "graphics: return to the main menu requested");
+    if (platform_services.quit_requested != nullptr) platform_services.quit_requested();
+}
+
+int Platform_Take_Back_Return(void)
+{
+    if (!platform_quit_requested || !m_return_only) return 0;
+    platform_quit_requested = 0;
+    m_return_only = false;
+    PFL_LOG(SEV_INFO, "graphics: back at the main menu");
+    return 1;
+}
 
 // ---------------------------------------------------------------- keyboard
 

@@ -111,6 +111,13 @@ int Platform_Quit_Requested(void);
 // A quit asked for by the program itself (a script's quit): the same way out as a closed window,
 // so every box open at the time closes with its declining answer.
 void Platform_Request_Quit(void);
+// The program brings the player back to its main menu from wherever the game stands (the main
+// menu's demo at its end): every screen leaves as on a quit (Platform_Quit_Requested reads 1, its
+// boxes decline), and once they have left, Platform_Take_Back_Return withdraws it. A quit of the
+// player's that comes meanwhile (a closed window, a quit signal, a script's quit) stands: then
+// Platform_Take_Back_Return returns 0 and the program ends. Nothing while a quit stands already.
+void Platform_Request_Return(void);
+int Platform_Take_Back_Return(void);
 void Platform_Window_Event(const SDL_Event *event);
 void Platform_Keyboard_Event(const SDL_Event *event);
 

@@ -405,3 +405,40 @@ TEST(Quit_Signal_Death, AfterOneSignalStandardErrorTakesOnlyWhatGoesAtOnce)
 }
 
 }  // namespace
+
+namespace {
+int m_quits_heard = 0;
+void Hear_Quit(void) { m_quits_heard++; }
+}  // namespace
+
+// The program's return to its main menu is a quit every screen takes, which the program takes back
+// once they have left; a quit of the player's that comes meanwhile (here a script's) stands, and one
+// standing already is never turned into a return.
+TEST(Quit_Return, AReturnIsTakenBackUnlessAQuitOfThePlayersCameMeanwhile)
+{
+    Platform_Services services = {};
+    services.quit_requested = Hear_Quit;
+    Platform_Set_Services(services);
+    m_quits_heard = 0;
+    platform_quit_requested = 0;
+    EXPECT_EQ(Platform_Take_Back_Return(), 0) << "nothing to take back";
+
+    Platform_Request_Return();
+    EXPECT_EQ(Platform_Quit_Requested(), 1);
+    EXPECT_EQ(m_quits_heard, 1) << "the screens leave as on a quit";
+    EXPECT_EQ(Platform_Take_Back_Return(), 1);
+    EXPECT_EQ(Platform_Quit_Requested(), 0);
+
+    Platform_Request_Return();
+    Platform_Request_Quit();
+    EXPECT_EQ(Platform_Take_Back_Return(), 0) << "the player's quit was taken back";
+    EXPECT_EQ(Platform_Quit_Requested(), 1);
+
+    Platform_Request_Return();
+    EXPECT_EQ(Platform_Take_Back_Return(), 0) << "a quit standing became a return";
+    EXPECT_EQ(Platform_Quit_Requested(), 1);
+    EXPECT_EQ(m_quits_heard, 2);
+
+    platform_quit_requested = 0;
+    Platform_Set_Services({});
+}

@@ -754,6 +754,108 @@ TEST(Graf, BackupFolderIsMadeNewAndALinkUnderItsNameIsNeverFollowed)
     EXPECT_NE(text.find(said), std::string::npos) << text;
 }
 
+// While a playback keeps the player's files, a file it writes over is copied into a backup folder
+// first, once, whatever it writes later; a file it makes, or writes with the bytes it holds, is no
+// loss and keeps nothing. One that cannot be kept is not to be written over. Said once on standard
+// error, each file in the log; the keeping's end keeps nothing more.
+TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
+{
+    Graf_Env env;
+    const std::string user = env.home / ".local/share/Tolva/";
+    Write_Text(user + "SAVE9.GAM", "turn 40");
+    Write_Text(user + "RAROZ.SET", "settings");
+    Write_Text(user + "SAVE1.GAM", "slot one");
+    auto keep = [](const char *name, const std::string &data) {
+        return STU_GRAF_Keep_User_File(name, data.data(), data.size());
+    };
+    auto backups = [&]() {
+        std::vector<std::string> found;
+        for (const auto &entry : std::filesystem::directory_iterator(user))
+            if (entry.is_directory()) found.push_back(entry.path().filename());
+        return found;
+    };
+
+    EXPECT_EQ(keep("SAVE9.GAM", "turn 0"), 1) << "nothing kept while no playback keeps";
+    EXPECT_TRUE(backups().empty());
+
+    testing::internal::CaptureStderr();
+    Log_Capture log;
+    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    EXPECT_EQ(keep("SAVE2.GAM", "new slot"), 1) << "a file made new loses nothing";
+    EXPECT_EQ(keep("RAROZ.SET", "settings"), 1) << "the same bytes again lose nothing";
+    EXPECT_TRUE(backups().empty());
+    EXPECT_STREQ(STU_GRAF_Kept_Files_Folder(), "");
+    EXPECT_EQ(keep("SAVE9.GAM", "turn 0"), 1);
+    Write_Text(user + "SAVE9.GAM", "turn 0");
+    EXPECT_EQ(keep("save9.gam", "turn 1"), 1);
+    Write_Text(user + "SAVE9.GAM", "turn 1");
+    EXPECT_EQ(keep("RAROZ.SET", "new settings"), 1);
+    ASSERT_EQ(backups().size(), 1u);
+    const std::string kept = user + backups()[0] + "/";
+    EXPECT_EQ(backups()[0], STU_GRAF_Kept_Files_Folder());
+    EXPECT_EQ(backups()[0].rfind("backup-", 0), 0u) << backups()[0];
+    EXPECT_EQ(Read_Text(kept + "SAVE9.GAM"), "turn 40") << "the player's own copy, kept once";
+    EXPECT_EQ(Read_Text(kept + "RAROZ.SET"), "settings");
+
+    // A copy that cannot be made (a folder in the way of its name) forbids the write.
+    std::filesystem::create_directories(kept + "SAVE1.GAM");
+    EXPECT_EQ(keep("SAVE1.GAM", "another slot"), 0);
+    EXPECT_EQ(Read_Text(user + "SAVE1.GAM"), "slot one");
+
+    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    EXPECT_EQ(keep("SAVE1.GAM", "the player's own save"), 1) << "after the playback the player saves as usual";
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string text = log.Finish();
+    const std::string said = "Tolva: replay game.kpz writes over your saved games and settings as its recording did; "
+                             "each file it replaces is kept first in '" +
+                             backups()[0] + "/' in your Tolva data folder '" + user + "'\n";
+    EXPECT_EQ(err.find(said), 0u) << err;
+    EXPECT_EQ(err.find(said, 1), std::string::npos) << "said more than once: " << err;
+    EXPECT_NE(err.find("Tolva: replay game.kpz would write over SAVE1.GAM in your Tolva data folder"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(
+        text.find("STU_GRAF: replay game.kpz writes over SAVE9.GAM; the player's copy is kept in \"" + kept + "\""),
+        std::string::npos)
+        << text;
+}
+
+// The main menu's demo plays in a private copy of the player's files: what the program writes
+// meanwhile goes to the copy, and leaving it removes the copy and puts back the folder that was in
+// use (a save_dir of the settings file too). The player's files are never touched.
+TEST(Graf, AScratchCopyOfTheUserFolderTakesTheWritesAndIsRemoved)
+{
+    Graf_Env env;
+    for (const std::string &own : {std::string(""), std::string(env.home / "saves")}) {
+        STU_GRAF_Set_User_Data_Dir(own.empty() ? nullptr : own.c_str());
+        const std::string user = own.empty() ? env.home / ".local/share/Tolva/" : own + "/";
+        Write_Text(user + "SAVE9.GAM", "turn 40");
+        Write_Text(user + "raroz.set", "settings");
+        Write_Text(user + "NOTES.TXT", "not a file of the game's");
+        ASSERT_EQ(STU_GRAF_Enter_Scratch_User_Folder(), 1) << own;
+        EXPECT_EQ(STU_GRAF_In_Scratch_User_Folder(), 1);
+        const std::string scratch = STU_GRAF_User_Data_Dir_Name();
+        EXPECT_EQ(scratch.rfind(env.home / ".cache/Tolva/demo-", 0), 0u) << scratch;
+        EXPECT_EQ(Read_Text(scratch + "SAVE9.GAM"), "turn 40");
+        EXPECT_EQ(Read_Text(scratch + "RAROZ.SET"), "settings");
+        EXPECT_FALSE(std::filesystem::exists(scratch + "NOTES.TXT"));
+        char path[GRAF_PATH_MAX];
+        ASSERT_EQ(STU_GRAF_User_Path("SAVE9.GAM", path, sizeof path), 1);
+        ASSERT_EQ(STU_Write_File_Atomic(path, "turn 0", 6), 1);
+        ASSERT_EQ(STU_GRAF_User_Path("SAVE2.GAM", path, sizeof path), 1);
+        ASSERT_EQ(STU_Write_File_Atomic(path, "new", 3), 1);
+        EXPECT_EQ(Read_Text(user + "SAVE9.GAM"), "turn 40");
+
+        STU_GRAF_Leave_Scratch_User_Folder();
+        EXPECT_EQ(STU_GRAF_In_Scratch_User_Folder(), 0);
+        EXPECT_EQ(std::string(STU_GRAF_User_Data_Dir_Name()), user);
+        EXPECT_FALSE(std::filesystem::exists(scratch)) << scratch;
+        EXPECT_EQ(Read_Text(user + "SAVE9.GAM"), "turn 40");
+        EXPECT_FALSE(std::filesystem::exists(user + "SAVE2.GAM"));
+    }
+    STU_GRAF_Set_User_Data_Dir(nullptr);
+}
+
 TEST(Compat, FlagsMismatchesAndSkipsExclusions)
 {
     Graf_Env env;

@@ -18,6 +18,7 @@
 #include "Video.h"
 #include "overland/Game_Resources.h"
 #include "overland/Intro_And_Credits.h"
+#include "shell/Demo_Show.h"
 #include "shell/Screen_Control.h"
 #include "shell/Screen_Loop.h"
 #include "world/Game_Settings.h"
@@ -230,7 +231,7 @@ int16_t Main_Menu_Screen(void)
     while (current_menu_screen == mm_None) {
         Mark_Time();
         if (!Platform_Replay_Active() && Platform_Demo_Idle_Expired(MAIN_MENU_DEMO_IDLE_MS)) {
-            if (Platform_Demo_Start() == 0) STU_LOG(SEV_INFO, LC_REPLAY, "DEMO: auto-started after idle timeout");
+            if (Demo_Show_Start() == 0) STU_LOG(SEV_INFO, LC_REPLAY, "DEMO: auto-started after idle timeout");
             Platform_Demo_Reset_Idle_Timer();
         }
         int16_t hit = Get_Input();
@@ -244,6 +245,10 @@ int16_t Main_Menu_Screen(void)
             break;
         }
         current_menu_screen = Main_Menu_Select(hit);
+        if (current_menu_screen == mm_Quit && !Program_Ends_Here()) {
+            current_screen = scr_Main_Menu_Screen;
+            current_menu_screen = mm_None;
+        }
         if (current_menu_screen != mm_None) break;
 
         Main_Menu_Screen_Draw();
@@ -255,9 +260,12 @@ int16_t Main_Menu_Screen(void)
         }
         Release_Time(2);
         if (Unattended_Frame_Done(&frames)) {
-            STU_LOG(SEV_INFO, LC_MAINMENU, "Main_Menu_Screen: unattended headless run; quitting");
-            current_screen = scr_Quit_To_DOS;
-            current_menu_screen = mm_Quit;
+            frames = 0;
+            if (Program_Ends_Here()) {
+                STU_LOG(SEV_INFO, LC_MAINMENU, "Main_Menu_Screen: unattended headless run; quitting");
+                current_screen = scr_Quit_To_DOS;
+                current_menu_screen = mm_Quit;
+            }
         }
     }
 

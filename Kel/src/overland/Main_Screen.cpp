@@ -693,10 +693,12 @@ void End_Pass(Main_Screen_Pass &pass)
     if (pass.leave == 0 && g_headless_unattended) {
         m_unattended_passes = pass.input != 0 ? 0 : m_unattended_passes + 1;
         if (m_unattended_passes >= g_unattended_frames) {
-            STU_LOG(SEV_INFO, LC_KEL_SCR, "Main_Screen: unattended headless run; quitting");
             m_unattended_passes = 0;
-            current_screen = scr_Quit_To_DOS;
-            pass.leave = 1;
+            if (Program_Ends_Here()) {
+                STU_LOG(SEV_INFO, LC_KEL_SCR, "Main_Screen: unattended headless run; quitting");
+                current_screen = scr_Quit_To_DOS;
+                pass.leave = 1;
+            }
         }
     }
     if (pass.leave == 0 && pass.no_redraw == 0) {

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "shell/Background_Music.h"
+#include "shell/Demo_Show.h"
 #include "world/ALLOC.h"
 #include <cstdio>
 
@@ -136,6 +137,7 @@ void Continue_Path(void)
         current_screen = scr_Main_Menu_Screen;
         return;
     }
+    STU_LOG(SEV_INFO, LC_KEL_SCR, "Continue: the continue game loaded, turn %d", (int)_turn);
     Load_Palette(0, -1, 0);
     Calculate_Remap_Colors();
     Set_Button_Down_Offsets(1, 1);
@@ -252,5 +254,6 @@ void Screen_Control_Pass(void)
 
 void Screen_Control(void)
 {
-    while (current_screen != scr_Quit_To_DOS) Screen_Control_Pass();
+    // The main menu's demo at its end leaves every screen as a quit does, for the main menu.
+    while (current_screen != scr_Quit_To_DOS || Demo_Show_Finish()) Screen_Control_Pass();
 }

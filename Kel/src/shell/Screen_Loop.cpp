@@ -3,6 +3,8 @@
 #include "Fields.h"
 #include "GENDRAW.h"
 #include "Help.h"
+#include "Replay.h"
+#include "STU_Log.h"
 #include "shell/Screen_Control.h"
 
 void Leave_Screen(void)
@@ -29,3 +31,11 @@ bool Unattended_Frame_Done(int *frames)
 int16_t Unattended_Box_Frames(void) { return Waiting_Through_World_Turn() ? g_unattended_frames : (int16_t)0; }
 
 bool Someone_Answers(void) { return !g_headless_unattended && !Waiting_Through_World_Turn(); }
+
+bool Program_Ends_Here(void)
+{
+    if (!Platform_Replay_Active() || Platform_Replay_Ends_Run()) return true;
+    STU_LOG(SEV_INFO, LC_KEL_SCR, "the playback has come to where its recorded run ended; it stops, the game goes on");
+    Platform_Replay_Stop();
+    return false;
+}

@@ -23,3 +23,10 @@ int16_t Unattended_Box_Frames(void);
 // a driven run asks, waits and reads alike with a window and without, so that its recording is
 // the same game in either.
 bool Someone_Answers(void);
+
+// Whether the program ends here: where a run nobody drives gives up waiting (the main menu and the
+// main screen after their idle frames) and where the game's own Quit is chosen. A playback that
+// does not end the run (a demo, a replay in a window) stops here instead, where its recorded run
+// ended, and the game goes on under the player's hand: a playback never ends the program it is
+// shown in. A headless replay ends here as its recording did.
+bool Program_Ends_Here(void);

@@ -246,6 +246,7 @@ int Write_MAGIC_SET_User(void)
     }
     uint8_t bytes[GAME_SETTINGS_SIZE];
     Game_Settings_To_Bytes(&magic_set, bytes);
+    if (!STU_GRAF_Keep_User_File("RAROZ.SET", bytes, sizeof bytes)) return 0;
     if (!STU_Write_File_Atomic(path, bytes, sizeof bytes)) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\" (%s)", path,
                 STU_File_Last_Failure());

@@ -388,6 +388,10 @@ int16_t Save_SAVE_GAM(int16_t slot)
     }
     std::vector<uint8_t> image(SAVE_GAM_SIZE);
     Save_Game_Write_Image(image.data());
+    if (!STU_GRAF_Keep_User_File(file_name, image.data(), image.size())) {
+        LOADSAVE_Warn_Player("The game could not be saved. Your earlier saved game in this slot is unchanged.");
+        return 0;
+    }
     if (!STU_Write_File_Atomic(path, image.data(), image.size())) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "Save_SAVE_GAM() could not save to \"%s\" (%s); the game was not saved", path,
                 STU_File_Last_Failure());

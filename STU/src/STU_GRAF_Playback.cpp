@@ -1,0 +1,190 @@
+// The player's files while a recording is played back: those a playback the user asked for writes
+// over are kept first, and the main menu's demo plays in a copy of them.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "STU_File.h"
+#include "STU_GRAF.h"
+#include "STU_Log.h"
+#include "STU_Wrappers.h"
+
+const char *const STU_GRAF_USER_FILES[STU_GRAF_USER_FILE_COUNT] = {"CONFIG.KEL", "RAROZ.SET", "SAVE1.GAM", "SAVE2.GAM",
+                                                                   "SAVE3.GAM",  "SAVE4.GAM", "SAVE5.GAM", "SAVE6.GAM",
+                                                                   "SAVE7.GAM",  "SAVE8.GAM", "SAVE9.GAM"};
+
+namespace {
+
+// What keeps the files it writes over ("" while nothing does), the backup folder it made at its
+// first keep, and the files kept: each once, so the backup holds the player's own copy.
+std::string m_keeper;
+char m_kept_folder[96] = "";
+std::set<std::string> m_kept;
+bool m_keep_said = false;
+
+// The scratch copy the user-data folder moved to, and the override it had before ("" for none).
+std::string m_scratch;
+std::string m_override_before;
+
+std::string Upper(const char *name)
+{
+    std::string upper = name;
+    for (char &c : upper) c = (char)toupper((unsigned char)c);
+    return upper;
+}
+
+// The user's copy of name into folder (a folder the caller made new): STU_COPY_OK when copied.
+int Copy_User_File(const char *name, const char *folder)
+{
+    char path[GRAF_PATH_MAX];
+    if (!STU_GRAF_Join(path, sizeof path, folder, name)) return STU_COPY_CANNOT_CREATE;
+    FILE *file = STU_GRAF_Open_User(name, "rb");
+    if (file == nullptr) return STU_COPY_CANNOT_CREATE;
+    const int copied = STU_Copy_Stream_Atomic(file, path);
+    fclose(file);
+    return copied;
+}
+
+// Whether the user's file name holds exactly data: writing it again loses nothing.
+bool Holds(const char *name, const void *data, size_t size)
+{
+    FILE *file = STU_GRAF_Open_User(name, "rb");
+    if (file == nullptr) return false;
+    std::vector<unsigned char> bytes;
+    const bool read = STU_Read_Stream_At_Most(file, bytes, size + 1) != 0;
+    fclose(file);
+    return read && bytes.size() == size && (size == 0 || memcmp(bytes.data(), data, size) == 0);
+}
+
+}  // namespace
+
+void STU_GRAF_Backup_Folder_Name(char *out, int size)
+{
+    if (out == nullptr || size <= 0) return;
+    time_t now = time(nullptr);
+    struct tm local;
+    if (localtime_r(&now, &local) == nullptr || strftime(out, (size_t)size, "backup-%Y%m%d-%H%M%S", &local) == 0)
+        snprintf(out, (size_t)size, "backup");
+}
+
+void STU_GRAF_Keep_Replaced_User_Files(const char *who)
+{
+    m_keeper = who != nullptr ? who : "";
+    m_kept.clear();
+    m_kept_folder[0] = '\0';
+    m_keep_said = false;
+}
+
+const char *STU_GRAF_Kept_Files_Folder(void) { return m_kept_folder; }
+
+int STU_GRAF_Keep_User_File(const char *name, const void *data, size_t size)
+{
+    if (m_keeper.empty() || name == nullptr) return 1;
+    const std::string key = Upper(name);
+    if (m_kept.count(key) != 0) return 1;
+    const int state = STU_GRAF_User_File_State(name, nullptr, 0);
+    // Nothing there to lose; one that cannot be read is never written over by its writers.
+    if (state == 0) {
+        m_kept.insert(key);
+        return 1;
+    }
+    if (state == -1 || Holds(name, data, size)) return 1;
+    const std::string user_folder = STU_GRAF_User_Data_Dir_Name();
+    std::string why;
+    if (m_kept_folder[0] == '\0') {
+        char wanted[64];
+        STU_GRAF_Backup_Folder_Name(wanted, sizeof wanted);
+        if (!STU_GRAF_Make_Backup_Folder(wanted, m_kept_folder, sizeof m_kept_folder)) {
+            m_kept_folder[0] = '\0';
+            why = "no backup folder could be made in it (the log says why)";
+        }
+    }
+    if (why.empty()) {
+        char folder[GRAF_PATH_MAX];
+        const int copied = STU_GRAF_Join(folder, sizeof folder, user_folder.c_str(), m_kept_folder)
+                               ? Copy_User_File(name, folder)
+                               : STU_COPY_CANNOT_CREATE;
+        if (copied != STU_COPY_OK) {
+            const char *failure = STU_File_Last_Failure();
+            why = std::string("it could not be copied into \"") + m_kept_folder + "/\"" +
+                  (failure[0] != '\0' ? std::string(" (") + failure + ")" : std::string());
+        }
+    }
+    if (!why.empty()) {
+        STU_LOG(SEV_ERROR, LC_STU_GRAF,
+                "STU_GRAF: %s would write over %s in \"%s\", which is not kept: %s; it is left "
+                "as it is",
+                m_keeper.c_str(), name, user_folder.c_str(), why.c_str());
+        fprintf(stderr,
+                "Tolva: %s would write over %s in your Tolva data folder '%s'; it could not be kept first (%s), "
+                "so it is left as it is\n",
+                m_keeper.c_str(), name, user_folder.c_str(), why.c_str());
+        return 0;
+    }
+    m_kept.insert(key);
+    STU_LOG(SEV_INFO, LC_STU_GRAF, "STU_GRAF: %s writes over %s; the player's copy is kept in \"%s%s/\"",
+            m_keeper.c_str(), name, user_folder.c_str(), m_kept_folder);
+    if (!m_keep_said) {
+        m_keep_said = true;
+        fprintf(stderr,
+                "Tolva: %s writes over your saved games and settings as its recording did; each file it replaces is "
+                "kept first in '%s/' in your Tolva data folder '%s'\n",
+                m_keeper.c_str(), m_kept_folder, user_folder.c_str());
+    }
+    return 1;
+}
+
+int STU_GRAF_Enter_Scratch_User_Folder(void)
+{
+    if (!m_scratch.empty()) return 1;
+    char cache[GRAF_PATH_MAX];
+    char pattern[GRAF_PATH_MAX];
+    if (STU_GRAF_User_Cache_Dir(cache, sizeof cache) != 1 ||
+        !STU_GRAF_Join(pattern, sizeof pattern, cache, "demo-XXXXXX")) {
+        STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: no copy of the player's files made: the user cache folder is %s",
+                STU_GRAF_User_Cache_Dir(cache, sizeof cache) == 0 ? "not known" : "too long for a path");
+        return 0;
+    }
+    if (!STU_GRAF_Make_Path(cache) || mkdtemp(pattern) == nullptr) {
+        STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: no copy of the player's files made in \"%s\" (%s)", cache,
+                STU_GRAF_Make_Path_Failure()[0] != '\0' ? STU_GRAF_Make_Path_Failure() : strerror(errno));
+        return 0;
+    }
+    for (const char *name : STU_GRAF_USER_FILES) {
+        if (STU_GRAF_User_File_State(name, nullptr, 0) != 1) continue;
+        if (Copy_User_File(name, pattern) != STU_COPY_OK) {
+            STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: no copy of the player's files made: %s could not be copied (%s)",
+                    name, STU_File_Last_Failure());
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+            return 0;
+        }
+    }
+    m_override_before = STU_GRAF_User_Data_Override();
+    m_scratch = pattern;
+    STU_GRAF_Set_User_Data_Dir(pattern);
+    return 1;
+}
+
+void STU_GRAF_Leave_Scratch_User_Folder(void)
+{
+    if (m_scratch.empty()) return;
+    STU_GRAF_Set_User_Data_Dir(m_override_before.c_str());
+    // The folder was made new for the copy and nothing else writes into it; a link in it is removed,
+    // never followed.
+    std::error_code error;
+    std::filesystem::remove_all(m_scratch, error);
+    if (error)
+        STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: \"%s\" not removed whole (%s)", m_scratch.c_str(),
+                error.message().c_str());
+    m_scratch.clear();
+    m_override_before.clear();
+}
+
+int STU_GRAF_In_Scratch_User_Folder(void) { return m_scratch.empty() ? 0 : 1; }
