@@ -104,6 +104,16 @@ expect_in_file "$E2E_TMP/turns.record.log" "[DIPLOMACY] audience with player"
 expect_in_file "$E2E_TMP/turns-RECORD.log" "the world turn ended, turn 42 begins"
 pass "a scripted recording through world turns whose audiences end by themselves replays as its game"
 
+# The same script in a window: its waits through the world turns reach the game as run events (250
+# its start, 251 its end), which the recording holds, so the headless replay is the same game.
+printf '%s\n' "$TWO_TURNS" "${LEAVE[@]}" quit > "$E2E_TMP/window_turns.txt"
+same_game window-headless window_turns "$MET_ANEW" "" --load "$MET_ANEW"
+for event in 00FA 00FB; do
+  grep -q "sccc=0x$event" "$E2E_TMP/window_turns-RECORD.log" || fail "the window's recording holds no run event 0x$event"
+done
+expect_in_file "$E2E_TMP/window_turns.record.log" "[DIPLOMACY] audience with player"
+pass "a script that waits through world turns in a window replays headless as its game"
+
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key s" \
   "wait 10f" "click 90 37" "wait 30f" "key a" "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" \
   > "$E2E_TMP/battle.txt"
@@ -123,6 +133,16 @@ pass "a battle fought by clicks and keys replays as its game"
 same_game headless new_game "$TOLVA_DATA_DIR/SAVE9.GAM" ""
 expect_in_file "$E2E_TMP/new_game-RECORD.log" "the world turn ended, turn 3 begins"
 pass "a new game of three turns replays as its game"
+
+# The replay wrote its new game over the folder's continue game, as its recording did: the one it
+# replaced is kept in a backup folder there, said once on standard error and in the log.
+kept=("$USER_DIR"/backup-*/SAVE9.GAM)
+[ -f "${kept[0]}" ] || fail "the replay kept no copy of the continue game it wrote over: $(ls -R "$USER_DIR")"
+cmp -s "${kept[0]}" "$TOLVA_DATA_DIR/SAVE9.GAM" || fail "the kept copy is not the continue game the replay wrote over"
+[ "$(grep -c "writes over your saved games and settings as its recording did" "$ERR")" -eq 1 ] ||
+  fail "the keeping was not said once on standard error: $(cat "$ERR")"
+expect_in_file "$LOG" "writes over SAVE9.GAM; the player's copy is kept in"
+pass "a replay of a new game keeps the continue game it replaced"
 
 # A new game on a small land (the preset's land size clicked once more), made with --seed1 and left
 # at once, replayed with another --seed1: another world, whose making traces more draws into the log
@@ -150,6 +170,8 @@ printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "click 160 192" "wai
 same_game headless quit "$TOLVA_DATA_DIR/SAVE9.GAM" ""
 expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen, next screen 13"
 pass "a scripted click on Quit replays as recorded"
+# The settings as a first run leaves them, with which the new game above was made.
+cp "$USER_DIR/RAROZ.SET" "$E2E_TMP/user_settings.SET"
 
 # Another continue game: no match where it is loaded, said there, the playback stopped at once.
 fresh_user "$TOLVA_DATA_DIR/fixtures/CAPITAL_UNITS.GAM"
@@ -161,7 +183,7 @@ grep -Eq "REPLAY: playback stopped at frame 0 / [0-9]+" "$LOG" || fail "the play
 pass "a replay on another continue game does not match, said where the games part"
 
 # The demo: the turn-40 game from the load screen's first slot, two world turns, and out. Played
-# by the menu after a game of the same run whose world turns came first, it is still its game.
+# by the menu after a game of the same run whose world turn came first, it is still its game.
 printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 5f" "key l" "wait_screen Load_Screen 5s" "wait 3f" \
   "click 100 50" "wait 5f" "click 100 177" "$TWO_TURNS" "${LEAVE[@]}" > "$E2E_TMP/demo.txt"
 DEMO_DIR="$E2E_TMP/demo"
@@ -170,7 +192,8 @@ fresh_user "$MET_ANEW" "$MET_ANEW"
 run_tolva ZOLAN --headless --record "$DEMO_DIR/DEMO.KPZ" --scenario "$E2E_TMP/demo.txt"
 expect_rc 0
 cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/demo.GAM"
-printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 5f" "key c" "$TWO_TURNS" "wait_screen Main_Screen 20s" "wait 3f" \
+ONE_TURN=$(awk '/^wait_turn/{n++} /^#/{next} {print} n==1{exit}' "$SCENARIOS/world_turns_unattended.txt")
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 5f" "key c" "$ONE_TURN" "wait_screen Main_Screen 20s" "wait 3f" \
   "key g" "wait_screen Load_Screen 5s" "wait 5f" "click 60 177" "wait_screen Main_Menu_Screen 5s" "wait 40s" \
   "wait 40s" > "$E2E_TMP/game_then_demo.txt"
 fresh_user "$MET_ANEW" "$MET_ANEW"
@@ -178,8 +201,14 @@ fresh_user "$MET_ANEW" "$MET_ANEW"
 [ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run of a game and the demo ended with exit code $(cat "$E2E_TMP/rc")"
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
 expect_in_file "$LOG" "=== PERFECT MATCH: "
-cmp -s "$E2E_TMP/demo.GAM" "$USER_DIR/SAVE9.GAM" || fail "the demo after a game left another continue game"
 pass "a demo after a game in the same run replays as its game"
+# The demo played in a copy of the player's files: the continue game is the player's, left at
+# turn 41, not the demo's of turn 42.
+saved_turn() { python3 -c "import struct, sys, save_layout; print(struct.unpack_from('<h', open(sys.argv[1], 'rb').read(), save_layout.TURN)[0])" "$1"; }
+[ "$(saved_turn "$E2E_TMP/demo.GAM")" -eq 42 ] || fail "the demo's own continue game is not at turn 42"
+[ "$(saved_turn "$USER_DIR/SAVE9.GAM")" -eq 41 ] || fail "the continue game is not the player's of turn 41"
+cmp -s "$MET_ANEW" "$USER_DIR/SAVE1.GAM" || fail "the demo changed the player's first slot"
+pass "the main menu's demo writes none of the player's files"
 
 # The demo's recording played on another first slot: no match at its load.
 fresh_user "$MET_ANEW" "$TOLVA_DATA_DIR/fixtures/PER_TURN_ENCHANTMENTS.GAM"
@@ -194,10 +223,11 @@ pass "a replay that loads another saved game does not match"
 battle_end() { grep -o 'Combat_Screen: player 0 against [0-9]*: winner [0-9]* in turn [0-9]*' "$1"; }
 
 # A battle fought by keys in a window: the stack attacks east, Auto fights it out, Esc closes the
-# results scroll. Headless, the replay fights it to the same end in the same turn.
+# results scroll. Headless, the replay fights it to the same end in the same turn. The game's seed is
+# fixed where the continue game is resumed (--seed2), so the battle is won whatever the clock reads.
 printf '%s\n' "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 5f" "key a" \
   "wait_screen Main_Screen 60s" "wait 5f" "escape" "${LEAVE[@]}" quit > "$E2E_TMP/window_battle.txt"
-same_game window-headless window_battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue
+same_game window-headless window_battle "$TOLVA_DATA_DIR/fixtures/COMBAT_CASTING.GAM" "" --continue --seed2 1
 won=$(battle_end "$E2E_TMP/window_battle.record.log")
 case "$won" in *"winner 0 in turn"*) ;; *) fail "the window's battle was not won: $won" ;; esac
 [ "$(battle_end "$LOG")" = "$won" ] || fail "the headless replay's battle ended otherwise: $(battle_end "$LOG"), not $won"
@@ -280,6 +310,58 @@ PY
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
 expect_not_in_file "$ERR" "Tolva: replay"
 pass "a demo the menu starts after a replay leaves the replay's verdict its own"
+
+# A recording of a run nobody drove, played by a run that goes on after it: as --demo, then as the
+# main menu's demo, in a headless run a script drives. Each stops where its recorded run gave up
+# waiting and ended, the game the same; the program goes on, and the script then opens the Hall of
+# Fame. Played by the menu, the demo leaves the player at the main menu.
+MENU_IDLE_DIR="$E2E_TMP/menu_idle"
+mkdir -p "$MENU_IDLE_DIR"
+cp "$E2E_TMP/menu_idle.kpz" "$MENU_IDLE_DIR/DEMO.KPZ"
+cp "$E2E_TMP/menu_idle-RECORD.log" "$MENU_IDLE_DIR/DEMO-RECORD.log"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 100f" "wait 40s" "wait 100f" "key h" \
+  "wait_screen Hall_Of_Fame_Screen 10s" "wait 5f" quit > "$E2E_TMP/after_unattended.txt"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+(cd "$MENU_IDLE_DIR" && run_tolva ZOLAN --headless --demo DEMO.KPZ --scenario "$E2E_TMP/after_unattended.txt" && echo "$RC" > "$E2E_TMP/rc") || true
+[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run after the demos ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
+expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
+[ "$(grep -c "the playback has come to where its recorded run ended; it stops, the game goes on" "$LOG")" -eq 2 ] ||
+  fail "the two playbacks did not each stop where their recorded run ended"
+[ "$(grep -c "=== PERFECT MATCH: " "$LOG")" -eq 2 ] || fail "the two playbacks were not each a match"
+expect_not_in_file "$LOG" "unattended headless run; quitting"
+expect_in_file "$LOG" "Main_Menu_Screen: entry 4 chosen, next screen 14"
+pass "a recording of a run nobody drove, as --demo and as the main menu's demo, leaves the program running"
+
+# The same recording replayed in a window: the game goes on under the player's hand.
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+replay_in_window "$E2E_TMP/menu_idle.kpz"
+[ "$GOING_ON" -eq 1 ] || fail "the replay in a window of a run nobody drove ended the program: $(cat "$ERR")"
+expect_rc 0
+expect_in_file "$LOG" "=== PERFECT MATCH: "
+pass "a replay in a window of a run nobody drove leaves the program running"
+
+# The new game of three turns as the main menu's demo: it ends at the menu's Quit, which leaves the
+# program running; the player's saved games and settings are as they were, and Continue loads the
+# player's turn-40 game.
+SHOW_DIR="$E2E_TMP/show"
+mkdir -p "$SHOW_DIR"
+cp "$E2E_TMP/new_game.kpz" "$SHOW_DIR/DEMO.KPZ"
+cp "$E2E_TMP/new_game-RECORD.log" "$SHOW_DIR/DEMO-RECORD.log"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SAVE1.GAM"
+cp "$E2E_TMP/user_settings.SET" "$USER_DIR/RAROZ.SET"
+(cd "$USER_DIR" && sha256sum SAVE1.GAM SAVE9.GAM RAROZ.SET > "$E2E_TMP/show_before.sum")
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 40s" "wait_screen Main_Screen 60s" "wait_screen Main_Menu_Screen 120s" \
+  "wait 20f" "key c" "wait_screen Main_Screen 20s" "wait 5f" quit > "$E2E_TMP/show.txt"
+(cd "$SHOW_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/show.txt" && echo "$RC" > "$E2E_TMP/rc") || true
+[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run with the new-game demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
+expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
+expect_in_file "$LOG" "=== PERFECT MATCH: "
+expect_in_file "$LOG" "DEMO: the demo has ended; back to the main menu with the player's own files"
+(cd "$USER_DIR" && sha256sum --quiet -c "$E2E_TMP/show_before.sum") || fail "the new-game demo changed the player's files"
+sed -n '/DEMO: the demo has ended/,$p' "$LOG" | grep -qF "Continue: the continue game loaded, turn 40" ||
+  fail "Continue after the demo did not load the player's turn-40 game"
+[ -z "$(ls -A "$XDG_CACHE_HOME/Tolva" 2>/dev/null | grep '^demo-')" ] || fail "the demo's copy of the player's files was left"
+pass "the main menu's new-game demo leaves the player's files as they were and the player at the main menu"
 
 # A game left through the main menu is judged as it was left, before the menu clears its records:
 # the recording replayed on a game that differs only after its load does not match, said there.
