@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Input_Metrics.h"
 #include "PFL_Perf.h"
@@ -31,6 +35,60 @@ int16_t platform_start_id = 0;
 namespace {
 
 int m_headless = -1;
+
+// What SDL's message box said of each way it tried (its own box, drawn in a child process, then
+// a dialog helper such as zenity): SDL keeps only the last failure, and the child's is lost with
+// it. While a box is tried, SDL's errors are logged to this pipe, which the child writes too.
+int m_box_errors[2] = {-1, -1};
+SDL_LogOutputFunction m_output_before = nullptr;
+void *m_output_before_data = nullptr;
+
+void Box_Error_Output(void *userdata, int category, SDL_LogPriority priority, const char *message)
+{
+    if (category != SDL_LOG_CATEGORY_ERROR || message == nullptr) {
+        if (m_output_before != nullptr) m_output_before(m_output_before_data, category, priority, message);
+        return;
+    }
+    // Whole lines only: the pipe takes far more than a box's few errors.
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "%.*s\n", (int)sizeof line - 2, message);
+    if (length > 0 && write(m_box_errors[1], line, (size_t)length) < 0) {
+    }
+}
+
+// SDL's message box, with why it was not shown in why: every way's reason in the order tried.
+int Show_Box_Saying_Why(const char *title, const char *text, std::string *why)
+{
+    const bool captured = pipe2(m_box_errors, O_CLOEXEC | O_NONBLOCK) == 0;
+    const SDL_LogPriority priority_before = SDL_LogGetPriority(SDL_LOG_CATEGORY_ERROR);
+    if (captured) {
+        SDL_LogGetOutputFunction(&m_output_before, &m_output_before_data);
+        SDL_LogSetOutputFunction(Box_Error_Output, nullptr);
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_ERROR, SDL_LOG_PRIORITY_DEBUG);
+    }
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+    const std::string last = SDL_GetError();
+    why->clear();
+    if (captured) {
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_ERROR, priority_before);
+        SDL_LogSetOutputFunction(m_output_before, m_output_before_data);
+        close(m_box_errors[1]);
+        std::string said;
+        char block[1024];
+        for (ssize_t got; (got = read(m_box_errors[0], block, sizeof block)) > 0;) said.append(block, (size_t)got);
+        close(m_box_errors[0]);
+        m_box_errors[0] = m_box_errors[1] = -1;
+        for (size_t at = 0, end; at < said.size(); at = end + 1) {
+            end = said.find('\n', at);
+            if (end == std::string::npos) end = said.size();
+            const std::string reason = said.substr(at, end - at);
+            if (reason.empty() || why->find(reason) != std::string::npos) continue;
+            *why += (why->empty() ? "" : "; then ") + reason;
+        }
+    }
+    if (why->find(last) == std::string::npos) *why += (why->empty() ? "" : "; then ") + last;
+    return shown;
+}
 
 bool Env_Set(const char *name)
 {
@@ -80,9 +138,10 @@ void Platform_Show_Error(const char *title, const char *text)
         return;
     }
     // A desktop that cannot show a box (no reachable display, or no dialog helper where SDL cannot draw its own)
-    // leaves the text on standard error; the log says why the box did not come.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t, m, nullptr) != 0) {
-        INIT_LOG(SEV_WARN, "message box \"%s\" not shown: %s; its text went to standard error", t, SDL_GetError());
+    // leaves the text on standard error; the log says why the box did not come, each way SDL tried.
+    std::string why;
+    if (Show_Box_Saying_Why(t, m, &why) != 0) {
+        INIT_LOG(SEV_WARN, "message box \"%s\" not shown: %s; its text went to standard error", t, why.c_str());
         STU_Log_Flush_All();
     }
 }

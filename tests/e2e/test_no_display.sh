@@ -43,4 +43,8 @@ expect_no_sanitizer_report "$E2E_TMP/stderr"
 expect_in_file "$E2E_TMP/stderr" "Tolva - Data Compatibility: "
 grep -q '\[WARN \].*Platform_Show_Error: message box "Tolva - Data Compatibility" not shown: ..*; its text went to standard error' "$LOG" ||
   fail "no WARN line saying why the box was not shown"
+# Each way SDL tried is named: its own box first (here the display it could not open), then the
+# dialog helper it tried last.
+grep -q 'message box "Tolva - Data Compatibility" not shown: Couldn.t open X11 display; then ' "$LOG" ||
+  fail "the WARN line does not name why SDL's own box was not shown: $(grep 'not shown' "$LOG")"
 pass "a box the desktop cannot show is on standard error, and the log says why at WARN"
