@@ -1,10 +1,14 @@
-// The cast banner and the fizzle box drawn on the page, where a spell's sound comes from, and the
-// pictures of a rising wall.
+// The cast banner and the fizzle box drawn on the page, where a spell's sound comes from, the
+// pictures of a rising wall, and the boxes of the combat book where somebody answers.
 #include <cstring>
+#include <functional>
 
+#include "Dialog_Boxes.h"
 #include "Fonts.h"
+#include "Frame_Step.h"
 #include "Palette.h"
 #include "Pictures.h"
+#include "Poll_Script.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
@@ -14,7 +18,10 @@
 #include "combat/Combat_Tables.h"
 #include "combat/screens/Combat_Casting_Messages.h"
 #include "combat/screens/Combat_Spell_Animations.h"
+#include "combat/screens/Combat_Spellbook_Screen.h"
 #include "magic/Spell_Animations.h"
+#include "sdl2_PFL.h"
+#include "shell/Screen_Control.h"
 #include "world/Game_Settings.h"
 #include "world/Player_Record.h"
 #include "world/Spell_Data_Record.h"
@@ -128,6 +135,49 @@ TEST_F(Casting_Messages, ARisingWallLoadsOnePictureForEachOfItsPieces)
         }
     }
     _combat_wall_sprite_bank = 0;
+}
+
+// The combat book's two boxes, a spell its rules refuse (a message record) and a spell that fizzled
+// (its text), wait for a key wherever somebody answers, with a window or without; a headless run
+// nobody drives only logs them.
+TEST_F(Casting_Messages, TheBooksRefusalAndFizzleWaitForAKeyWhereSomebodyAnswers)
+{
+    constexpr int IDLE = 3;
+    constexpr int16_t NO_CHAOS_OR_DEATH_ENEMY = 79;
+    Combat_Services services = {};
+    Combat_Install_Casting_Screens(services);
+    Combat_Set_Services(services);
+    const struct Case {
+        const char *what;
+        const char *text;  // what the box says
+        std::function<void(const char *text)> show;
+    } cases[] = {
+        {"a refused spell", "Your enemies have no chaos or death creatures.",
+         [](const char *) { Combat_Spell_Refused(NO_CHAOS_OR_DEATH_ENEMY); }},
+        {"a fizzle", "Counter Magic has caused Aldren's Moss Guardian spell to fizzle.",
+         [](const char *text) { Combat_Show_Spell_Countered(text); }},
+    };
+    Install_Frame_Step(Run_Poll_Script);
+    for (const Case &c : cases) {
+        for (const int16_t unattended : {0, 1}) {
+            SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+            SCOPED_TRACE(c.what);
+            g_headless_unattended = unattended;
+            Script() = Poll_Script{};
+            message_box_text[0] = '\0';
+            int waited = 0;
+            for (int i = 0; i < IDLE; i++) Then([&] { waited++; });
+            Press(KEY_ENTER, 0);
+            c.show(c.text);
+            EXPECT_EQ(waited, unattended ? 0 : IDLE);
+            EXPECT_STREQ(message_box_text, unattended ? "" : c.text);
+            EXPECT_FALSE(Script().ran_out);
+            Platform_Keyboard_Buffer_Clear();
+        }
+    }
+    Install_Frame_Step(nullptr);
+    Script() = Poll_Script{};
+    g_headless_unattended = 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Frame_Step.h"
 #include "PFL_Perf.h"
 #include "Poll_Script.h"
+#include "Screen_Fixture.h"
 #include "Standin_Data.h"
 #include "Test_Engine.h"
 #include "Turn_Fixture.h"
@@ -141,15 +142,15 @@ TEST_F(CombatScreenLoop, TheBattleIsShownWhenTheFirstUnitIsChosenAndAgainWhenThe
 
 namespace {
 
-// A step that runs at every poll until it returns true (or for 3,000 polls at most); the steps after
-// it wait.
+// A step that runs at every poll until it returns true (or for 3,000 polls, or the polls given, at
+// most); the steps after it wait.
 void Repeat(const std::function<bool()> &step, int left)
 {
     if (!step() && left > 0) Script().steps.push_front([step, left] { Repeat(step, left - 1); });
 }
-void Until(std::function<bool()> step)
+void Until(std::function<bool()> step, int polls = 3000)
 {
-    Then([step] { Repeat(step, 3000); });
+    Then([step, polls] { Repeat(step, polls); });
 }
 
 bool Flee_Asked(void) { return std::string(message_box_text) == "Do you wish to flee?"; }
@@ -193,5 +194,103 @@ TEST_F(CombatScreenLoop, FleeAsksWhereSomebodyAnswersAndFleesAtOnceWhereNobodyDo
         quit_game_flag = 0;
         Script() = Poll_Script{};
         Platform_Keyboard_Buffer_Clear();
+    }
+}
+
+namespace {
+
+bool Field_Is_Up(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+    for (int i = 0; i < fields_count; i++) {
+        const Field_Record &f = p_fields[i];
+        if (f.x1 == x1 && f.y1 == y1 && f.x2 == x2 && f.y2 == y2) return true;
+    }
+    return false;
+}
+
+// The battle asks for the human's input: the active unit's picture is a field.
+bool Battle_Waits_For_Input(void) { return Field_Is_Up(83, 173, 116, 198); }
+
+// A cell inside the city's square of the battlefield and one outside it, four cells apart.
+constexpr int16_t CITY_CELL_X = COMBAT_CITY_X + 1;
+constexpr int16_t CITY_CELL_Y = COMBAT_CITY_Y + 1;
+constexpr int16_t OUTSIDE_CELL_X = CITY_CELL_X;
+constexpr int16_t OUTSIDE_CELL_Y = COMBAT_CITY_Y + COMBAT_CITY_SIZE + 1;
+
+// The human's active unit, made an archer outside the city, shoots at the enemy inside it behind a
+// Wall of Darkness.
+void Shoot_Through_A_Wall_Of_Darkness(void)
+{
+    Then([] {
+        Battle_Unit_Record &own = battle_units[_active_battle_unit];
+        own.Ranged = 5;
+        own.Ranged_Type = 20;
+        own.Ammo = 4;
+        own.Grid_X = OUTSIDE_CELL_X;
+        own.Grid_Y = OUTSIDE_CELL_Y;
+        for (int16_t i = 0; i < _combat_total_unit_count; i++) {
+            if (battle_units[i].owner_idx != NEUTRAL_PLAYER_IDX) continue;
+            battle_units[i].Grid_X = CITY_CELL_X;
+            battle_units[i].Grid_Y = CITY_CELL_Y;
+        }
+        battlefield->wall_of_darkness = 1;
+        Assign_Combat_Grids();
+    });
+    int16_t x = 0, y = 0;
+    Combat_Grid_Cell_Screen(CITY_CELL_X, CITY_CELL_Y, &x, &y);
+    Click_At(x, (int16_t)(y + 4));
+}
+
+}  // namespace
+
+// A run a script or a playback drives without a window asks and shows in battle what a run in a
+// window does: who casts, while a unit that can cast is active and the wizard may still cast; that
+// the wizard cannot cast now; that a shot at a target behind a Wall of Darkness is refused; and the
+// statistics window of the active unit. Each waits for the human's key.
+TEST_F(CombatScreenLoop, ADrivenRunWithoutAWindowAsksAndShowsWhatAWindowedRunDoes)
+{
+    Test_Engine_Start();
+    Test_Search_Standin_Data();
+    const struct Case {
+        const char *what;
+        std::function<void()> act;    // the human's input once the battle asks
+        std::function<bool()> shown;  // whether the box or window is up
+        int close;                    // the key that closes it
+    } cases[] = {
+        // The selection box's field over the whole screen, which Esc answers.
+        {"who casts",
+         [] {
+             Then([] { battle_units[_active_battle_unit].Mana_Left = 10; });
+             Press('s');
+         },
+         [] { return Field_Is_Up(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1); }, KEY_ESCAPE},
+        {"the wizard cannot cast", [] { Press('s'); },
+         [] { return std::string(message_box_text) == "You are unable to throw spells at this time."; }, KEY_ENTER},
+        {"a shot refused", Shoot_Through_A_Wall_Of_Darkness,
+         [] { return std::string(message_box_text) == "The Wall of Darkness hides that target from your missiles."; },
+         KEY_ENTER},
+        // A right click on the active unit's picture; the window's body at (61, 6).
+        {"the active unit's statistics", [] { Click_At(100, 185, 2); }, [] { return Field_Is_Up(61, 6, 278, 190); },
+         KEY_ESCAPE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        Screen_Input_Start();
+        message_box_text[0] = '\0';
+        bool shown = false;
+        Until(Battle_Waits_For_Input);
+        c.act();
+        Until([&] { return shown = c.shown(); }, 200);
+        Press(c.close, 0);
+        Until(Battle_Waits_For_Input);
+        Then([] { quit_game_flag = 1; });
+        Fight_A_Neutral_Unit(Run_Poll_Script);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(Script().ran_out);
+        Screen_Input_Stop();
     }
 }

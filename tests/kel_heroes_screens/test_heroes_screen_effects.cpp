@@ -3,8 +3,8 @@
 // sliding its colours, the site's entry box legible in the colours a battle leaves, the level-up
 // pop-up's music and help, the colours of the pool view and after a taken site, the treasure box's
 // background after a taken site, the screen a pool leaves current, the name field of the
-// item-making screen that stops following the composed name once edited, and the pictures of its
-// charge-spell picker.
+// item-making screen that stops following the composed name once edited, the pictures of its
+// charge-spell picker, and the boxes that wait wherever somebody answers.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Animation.h"
+#include "Dialog_Boxes.h"
 #include "Fields.h"
 #include "Input.h"
 #include "LBX_Load.h"
@@ -93,11 +94,11 @@ protected:
         Screen_Test::TearDown();
     }
 
-    // A step that runs at every poll until it returns true (or for 3,000 polls at most); the
-    // steps after it wait.
-    static void Until(std::function<bool()> step)
+    // A step that runs at every poll until it returns true (or for 3,000 polls, or the polls
+    // given, at most); the steps after it wait.
+    static void Until(std::function<bool()> step, int polls = 3000)
     {
-        Then([step] { Repeat(step, 3000); });
+        Then([step, polls] { Repeat(step, polls); });
     }
     static void Repeat(const std::function<bool()> &step, int left)
     {
@@ -883,4 +884,119 @@ TEST_F(Heroes_Screen_Effects, TheAnvilsQuestionAndTheWarningsWaitWhereSomebodyAn
     g_headless_unattended = 0;
     item_cursor_item_idx = -1;
     item_cursor_source = -1;
+}
+
+namespace {
+
+// A power's place on the item-making screen, as the screen lists the powers of a sword of up to 200.
+struct Listed_Power {
+    int16_t x, y;
+};
+
+// Four powers of four groups, then a fifth of a fifth group, which the item cannot take.
+std::vector<Listed_Power> Five_Groups_Of_Powers(void)
+{
+    constexpr int16_t COLUMN_X[ITEM_MAKE_COLUMNS] = {10, 95, 197};
+    Item_Make_Power_List list{};
+    Item_Make_Build_Power_List(HUMAN_PLAYER_IDX, it_Sword, 200, &list);
+    Item_Make_Choice choice{};
+    Item_Make_Clear_Choice(&choice, it_Sword);
+    std::vector<Listed_Power> powers;
+    for (int c = 0; c < ITEM_MAKE_COLUMNS; c++) {
+        int16_t y = (int16_t)(c == 2 && list.count[2] > 0 && list.column[2][0] < 0 ? 36 : 41);
+        for (int i = 0; i < list.count[c] && powers.size() < 5; i++) {
+            const int16_t power = list.column[c][i];
+            const int16_t row = y;
+            y = (int16_t)(y + (power < 0 ? 3 : 11));
+            if (power < 0 || power == ITEM_POWER_CHARGES) continue;
+            Item_Make_Choice trial = choice;
+            const int16_t taken = Item_Make_Choose_Power(&trial, power);
+            const bool wanted = powers.size() < 4 ? taken && trial.power_count == choice.power_count + 1 : !taken;
+            if (!wanted) continue;
+            powers.push_back({(int16_t)(COLUMN_X[c] + 5), (int16_t)(row + 4)});
+            choice = trial;
+        }
+    }
+    return powers;
+}
+
+}  // namespace
+
+// The notice before a pool of found items, and the item-making screen's warning (a fifth power of a
+// fifth group) and question (Ok with no power chosen), are put before the human wherever somebody
+// answers, with a window or without, and wait for the answer: Enter closes the notice and the
+// warning, No to the question goes back to the screen and Yes leaves it without an item. A headless
+// run nobody drives passes them by, and the screen leaves without an item.
+TEST_F(Heroes_Screen_Effects, ThePoolNoticeAndTheItemMakingBoxesWaitWhereSomebodyAnswers)
+{
+    constexpr const char *NOTICE = "Your heroes have found items: hand them out, or they are lost.";
+    constexpr const char *WARNING = "An item can hold at most four powers.";
+    constexpr const char *QUESTION = "You have chosen no powers. Stop making this item?";
+    ASSERT_TRUE(Item_Make_Load_Tables());
+    _players[HUMAN_PLAYER_IDX].mana_reserve = 1000;
+    // Books of every realm: the powers of the books join the four groups of stat powers a sword
+    // may carry up to 200.
+    for (int16_t &books : _players[HUMAN_PLAYER_IDX].spellranks) books = 11;
+    const std::vector<Listed_Power> five = Five_Groups_Of_Powers();
+    ASSERT_EQ(five.size(), 5u);
+    int asked = 0;
+    // The box with the text is answered by the key once it is up.
+    const auto answer = [&asked](const char *text, int key) {
+        Until(
+            [&asked, text] {
+                if (strcmp(message_box_text, text) != 0) return false;
+                asked++;
+                return true;
+            },
+            200);
+        Press(key, 0);
+        Then([] { message_box_text[0] = '\0'; });
+    };
+    const struct Case {
+        const char *what;
+        std::function<void()> script;
+        std::function<int16_t()> run;  // the item's cost, 0 for none
+        int asked;                     // boxes asked where somebody answers
+        bool made;                     // an item made where somebody answers
+    } cases[] = {
+        {"the pool's notice", [&] { answer(NOTICE, KEY_ENTER); },
+         [] {
+             Heroes_Pool_Notice();
+             return (int16_t)0;
+         },
+         1, false},
+        {"the warning of a fifth power",
+         [&] {
+             for (const Listed_Power &power : five) Click_At(power.x, power.y);
+             answer(WARNING, KEY_ENTER);
+             Press(SDLK_ESCAPE, 0);
+         },
+         [] { return Item_Make_Screen(HUMAN_PLAYER_IDX, 0); }, 1, true},
+        {"the question of an item without powers",
+         [&] {
+             Press(SDLK_ESCAPE, 0);
+             answer(QUESTION, 'n');
+             Press(SDLK_ESCAPE, 0);
+             answer(QUESTION, 'y');
+         },
+         [] { return Item_Make_Screen(HUMAN_PLAYER_IDX, 0); }, 2, false},
+    };
+    for (const Case &c : cases) {
+        for (const int16_t unattended : {0, 1}) {
+            SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+            SCOPED_TRACE(c.what);
+            g_headless_unattended = unattended;
+            Script() = Poll_Script{};
+            message_box_text[0] = '\0';
+            asked = 0;
+            c.script();
+            const int16_t cost = c.run();
+            EXPECT_EQ(asked, unattended ? 0 : c.asked);
+            EXPECT_EQ(cost > 0, !unattended && c.made) << cost;
+            EXPECT_FALSE(Script().ran_out);
+            Platform_Keyboard_Buffer_Clear();
+            Platform_Set_Synthetic_Mouse_Button(0);
+        }
+    }
+    g_headless_unattended = 0;
 }

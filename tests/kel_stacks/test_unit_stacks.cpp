@@ -1,18 +1,26 @@
 // The active stack: selection (none on a square without the player's units, what is left after
-// disbanding), special actions, which units move, the next stack with moves, melding and purifying.
+// disbanding), special actions, which units move, the next stack with moves, melding and purifying,
+// and the warning of a meld that fails.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
+#include "Dialog_Boxes.h"
+#include "Frame_Step.h"
+#include "Poll_Script.h"
 #include "STU_Log.h"
 #include "Stacks_Fixture.h"
+#include "Standin_Data.h"
+#include "Test_Engine.h"
 #include "Test_Temp_Dir.h"
 #include "overland/Stack_Selection.h"
 #include "overland/Unit_View_Popup.h"
 #include "random.h"
+#include "sdl2_PFL.h"
 #include "shell/Map_Window.h"
+#include "shell/Screen_Control.h"
 #include "world/Square_Queries.h"
 #include "world/Wizard_Economy.h"
 
@@ -147,6 +155,50 @@ TEST_F(UnitStacks, MeldAgainstAForeignGuardianSpiritFailsThreeTimesInFour)
     Army_Do_Meld(1, list);
     EXPECT_EQ(node.owner_idx, 0);
     EXPECT_EQ(node.flags, 0x2);
+}
+
+// The army rules' warning of a spirit lost to the node's guardian is put before the human wherever
+// somebody answers, with a window or without, and waits for a key; a headless run nobody drives passes
+// it by. Either way the spirit is lost and the node keeps its master.
+TEST_F(UnitStacks, TheWarningOfASpiritLostToTheGuardianWaitsWhereSomebodyAnswers)
+{
+    constexpr int IDLE = 3;
+    Test_Engine_Start();
+    Test_Search_Standin_Data();
+    Node_Record &node = _NODES[0];
+    node.wx = 10;
+    node.wy = 10;
+    node.wp = 0;
+    Install_Frame_Step(Run_Poll_Script);
+    for (const int16_t unattended : {0, 1}) {
+        SCOPED_TRACE(unattended ? "a headless run nobody drives" : "a driven run without a window");
+        g_headless_unattended = unattended;
+        node.owner_idx = 1;
+        node.flags = 0x2;
+        _units = 0;
+        const int16_t spirit = Unit(T_MELDER, 0, 10, 10);
+        int16_t list[1] = {spirit};
+        // The first seed whose first draw of a hundred is over 25: the guardian wins.
+        uint32_t seed = 0;
+        do {
+            Set_Random_Seed(++seed);
+        } while (RANDOM(100) <= 25);
+        Set_Random_Seed(seed);
+        Script() = Poll_Script{};
+        message_box_text[0] = '\0';
+        int waited = 0;
+        for (int i = 0; i < IDLE; i++) Then([&] { waited++; });
+        Press(KEY_ENTER, 0);
+        Army_Do_Meld(1, list);
+        EXPECT_EQ(waited, unattended ? 0 : IDLE);
+        EXPECT_STREQ(message_box_text, unattended ? "" : "The Guardian Spirit occupying this node kills your spirit.");
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(node.owner_idx, 1);
+        EXPECT_NE(_UNITS[spirit].owner_idx, 0) << "the spirit is lost";
+        Platform_Keyboard_Buffer_Clear();
+    }
+    Install_Frame_Step(nullptr);
+    Script() = Poll_Script{};
 }
 
 TEST_F(UnitStacks, SpecialActionOfTheSelection)
