@@ -60,8 +60,10 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" UBSAN_OPTIONS="p
 stage_done
 
 stage "end-to-end"
+# Twice as many scripts as cores: much of a script's time is spent waiting (a window's game on the
+# real clock, Xvfb starting, Python and tesseract reading a picture back), which the others fill.
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" UBSAN_OPTIONS="print_stacktrace=1" \
-  ctest --test-dir build-check --output-on-failure --timeout 900 -j "$jobs" -L e2e --no-tests=error
+  ctest --test-dir build-check --output-on-failure --timeout 900 -j "$((jobs * 2))" -L e2e --no-tests=error
 stage_done
 
 stage "fuzzing"
