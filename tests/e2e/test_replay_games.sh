@@ -351,15 +351,16 @@ cp "$E2E_TMP/new_game-RECORD.log" "$SHOW_DIR/DEMO-RECORD.log"
 fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SAVE1.GAM"
 cp "$E2E_TMP/user_settings.SET" "$USER_DIR/RAROZ.SET"
 (cd "$USER_DIR" && sha256sum SAVE1.GAM SAVE9.GAM RAROZ.SET > "$E2E_TMP/show_before.sum")
-printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 40s" "wait_screen Main_Screen 60s" "wait_screen Main_Menu_Screen 120s" \
-  "wait 20f" "key c" "wait_screen Main_Screen 20s" "wait 5f" quit > "$E2E_TMP/show.txt"
+# The script stands still while the demo plays: its wait ends once the demo has.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 35s" "wait_screen Main_Menu_Screen 10s" "wait 5f" "key c" \
+  "wait_screen Main_Screen 20s" "wait 5f" quit > "$E2E_TMP/show.txt"
 (cd "$SHOW_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/show.txt" && echo "$RC" > "$E2E_TMP/rc") || true
 [ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run with the new-game demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
 expect_in_file "$LOG" "=== PERFECT MATCH: "
 expect_in_file "$LOG" "DEMO: the demo has ended; back to the main menu with the player's own files"
 (cd "$USER_DIR" && sha256sum --quiet -c "$E2E_TMP/show_before.sum") || fail "the new-game demo changed the player's files"
-sed -n '/DEMO: the demo has ended/,$p' "$LOG" | grep -qF "Continue: the continue game loaded, turn 40" ||
+sed -n '/DEMO: the demo has ended/,$p' "$LOG" | grep -F "Continue: the continue game loaded, turn 40" >/dev/null ||
   fail "Continue after the demo did not load the player's turn-40 game"
 [ -z "$(ls -A "$XDG_CACHE_HOME/Tolva" 2>/dev/null | grep '^demo-')" ] || fail "the demo's copy of the player's files was left"
 pass "the main menu's new-game demo leaves the player's files as they were and the player at the main menu"
