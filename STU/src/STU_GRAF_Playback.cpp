@@ -27,6 +27,8 @@ std::string m_keeper;
 char m_kept_folder[96] = "";
 std::set<std::string> m_kept;
 bool m_keep_said = false;
+// The files that could not be kept, each said once however often it is tried again.
+std::set<std::string> m_not_kept;
 
 // The scratch copy the user-data folder moved to, and the override it had before ("" for none).
 std::string m_scratch;
@@ -77,6 +79,7 @@ void STU_GRAF_Keep_Replaced_User_Files(const char *who)
 {
     m_keeper = who != nullptr ? who : "";
     m_kept.clear();
+    m_not_kept.clear();
     m_kept_folder[0] = '\0';
     m_keep_said = false;
 }
@@ -117,6 +120,7 @@ int STU_GRAF_Keep_User_File(const char *name, const void *data, size_t size)
         }
     }
     if (!why.empty()) {
+        if (!m_not_kept.insert(key).second) return 0;
         STU_LOG(SEV_ERROR, LC_STU_GRAF,
                 "STU_GRAF: %s would write over %s in \"%s\", which is not kept: %s; it is left "
                 "as it is",

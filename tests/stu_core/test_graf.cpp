@@ -800,6 +800,7 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
     // A copy that cannot be made (a folder in the way of its name) forbids the write.
     std::filesystem::create_directories(kept + "SAVE1.GAM");
     EXPECT_EQ(keep("SAVE1.GAM", "another slot"), 0);
+    EXPECT_EQ(keep("SAVE1.GAM", "a third slot"), 0) << "refused again, said once";
     EXPECT_EQ(Read_Text(user + "SAVE1.GAM"), "slot one");
 
     STU_GRAF_Keep_Replaced_User_Files(nullptr);
@@ -811,9 +812,9 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
                              backups()[0] + "/' in your Tolva data folder '" + user + "'\n";
     EXPECT_EQ(err.find(said), 0u) << err;
     EXPECT_EQ(err.find(said, 1), std::string::npos) << "said more than once: " << err;
-    EXPECT_NE(err.find("Tolva: replay game.kpz would write over SAVE1.GAM in your Tolva data folder"),
-              std::string::npos)
-        << err;
+    const std::string refused = "Tolva: replay game.kpz would write over SAVE1.GAM in your Tolva data folder";
+    EXPECT_NE(err.find(refused), std::string::npos) << err;
+    EXPECT_EQ(err.find(refused, err.find(refused) + 1), std::string::npos) << "said more than once: " << err;
     EXPECT_NE(
         text.find("STU_GRAF: replay game.kpz writes over SAVE9.GAM; the player's copy is kept in \"" + kept + "\""),
         std::string::npos)
