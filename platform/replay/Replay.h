@@ -82,7 +82,8 @@ int Platform_Replay_Ends_Run(void);
 // file holds, or, for none, with its header and the stop's last line: never read as a playback that
 // differs). The state part of each state line is compared whole, up to its time. A REPLAY log
 // that ends before the RECORD log, or a playback that stopped before its last frame, is never
-// reported as a perfect match. A CR before a line end of either log is part of the line end.
+// reported as a perfect match. A CR before a line end of either log is part of the line end; a last
+// line without its line end (a log cut short) is no line of its log, neither a state nor a note.
 int Platform_Replay_Compare_Logs(const char *path);
 
 // How the last playback ended. A match needs every recorded frame replayed and both logs
@@ -125,7 +126,9 @@ const char *Platform_Replay_Start_Error(void);
 // the place; so it does when it comes to a frame the recording's next note was made before
 // without having made that note. Its stop after every frame notes the game once more ("the end"),
 // as the recording's stop does. A RECORD log that holds no note (written before logs held them) is
-// compared by its input alone, and is no match. Nothing while neither runs.
+// compared by its input alone, and is no match. A RECORD log cut short (it does not end as its
+// recording's stop ends it) is compared as far as it holds whole notes, a note cut without its line
+// end being none, and its verdict is that it is not whole. Nothing while neither runs.
 void Platform_Replay_Note_Game(const char *place);
 constexpr const char *REPLAY_NOTE_AT_STOP = "the end";
 constexpr const char *REPLAY_NOTE_AT_QUIT = "a quit asked";

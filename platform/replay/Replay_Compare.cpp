@@ -17,27 +17,15 @@ struct State_Source {
     size_t next;
 };
 
-// The next "idx=" line of a log, whole, without its line end: 1; 0 at the log's end. A line longer
-// than a line may hold, or holding a NUL byte, is no line a run writes: it is read no further (its
-// tail is never taken for a line of its own) and its refusal returned negated.
+// The next "idx=" line of a log, whole, without its line end: 1; 0 at the log's end (a last line
+// cut short without its line end is none). A line no run writes is read no further and its refusal
+// returned negated (Next_Log_Line).
 int Next_State_Line(FILE *log, char *line, int size)
 {
-    int refused = 0;
-    while (STU_Read_Line(log, line, (size_t)size, &refused, STU_LINE_STOP_AT_REFUSED)) {
-        if (refused != 0) {
-            line[0] = '\0';
-            return -refused;
-        }
-        if (strncmp(line, "idx=", 4) != 0) continue;
-        // Its line end, a CR before it too (a log copied through another system); a CR elsewhere
-        // is part of the line.
-        size_t length = strlen(line);
-        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-        if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
-        return 1;
-    }
-    line[0] = '\0';
-    return 0;
+    int got = 0;
+    while ((got = Next_Log_Line(log, line, (size_t)size)) > 0)
+        if (strncmp(line, "idx=", 4) == 0) return 1;
+    return got;
 }
 
 int Next_State_Line(State_Source &source, char *line, int size)

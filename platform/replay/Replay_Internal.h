@@ -157,6 +157,13 @@ int Track_Run(STU_Stream &log, const char *prefix, Replay_Run &run, uint32_t ind
               int key_pressed, uint32_t packed_key);
 // What the game stands at when the input's state changes, written after the state line's time.
 std::string Game_State(int x, int y);
+// The next line of a readable log, without its line end (a CR before it too; a CR elsewhere is
+// part of the line): 1. 0 at the log's end, or when it cannot be read further: a last line without
+// its line end was cut short (a copy that stopped, a run killed) and is no line a run wrote, read as
+// none. A line longer than size - 1 bytes, or holding a NUL byte, is no line a run writes either: it
+// is read no further (its tail is never taken for a line of its own) and its refusal returned
+// negated.
+int Next_Log_Line(FILE *log, char *line, size_t size);
 
 // ---- the frame reader (Replay_Frames.cpp)
 

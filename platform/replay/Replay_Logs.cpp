@@ -127,6 +127,26 @@ std::string Game_State(int x, int y)
     return text;
 }
 
+int Next_Log_Line(FILE *log, char *line, size_t size)
+{
+    int refused = 0;
+    if (!STU_Read_Line(log, line, size, &refused, STU_LINE_STOP_AT_REFUSED) || refused != 0) {
+        line[0] = '\0';
+        return -refused;
+    }
+    size_t length = strlen(line);
+    if (length > 0 && line[length - 1] == '\n') {
+        line[--length] = '\0';
+    } else if (feof(log) || ferror(log)) {
+        // Without its line end only where the log ends: a line that fills the buffer to the byte
+        // has had its line end read past.
+        line[0] = '\0';
+        return 0;
+    }
+    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+    return 1;
+}
+
 }  // namespace replay
 
 using namespace replay;

@@ -40,18 +40,13 @@ int Read_Note(const char *line, Game_Note *note)
     return 1;
 }
 
-// The RECORD log's next note: 1; 0 at its end, or at a line no run writes (too long, a NUL byte).
+// A log's next note: 1; 0 at its end, or at a line no run writes (too long, a NUL byte, cut short
+// without its line end: a note cut inside its digest is none, never a note of another game).
 int Next_Recorded_Note(FILE *log, Game_Note *note)
 {
     char line[STU_LINE_MAX];
-    int refused = 0;
-    while (STU_Read_Line(log, line, sizeof line, &refused, STU_LINE_STOP_AT_REFUSED)) {
-        if (refused != 0) return 0;
-        size_t length = strlen(line);
-        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-        if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+    while (Next_Log_Line(log, line, sizeof line) > 0)
         if (Read_Note(line, note)) return 1;
-    }
     return 0;
 }
 

@@ -1328,8 +1328,9 @@ TEST_F(Replay, ComparisonCountsMismatchesAndEarlyEnds)
 // recording of no frame, with its header), and the playback is not compared with it. The line the
 // stop writes after that run line is not needed. A recording and its log copied through another
 // system, their lines ending in CR LF, are whole or cut as they were. The recording notes its game
-// after its first frame and at its stop: a log cut before its last note is still not whole, never
-// another game.
+// after its first frame and at its stop: a log cut before its last note, or inside a note or a
+// state line (a last line without its line end is none, whatever it still holds), is still not
+// whole, never another game.
 TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
 {
     enum Cut_At {
@@ -1341,6 +1342,14 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
         HALF,
         FIRST_RUN_LINE_END,
         BEFORE_LAST_LF,  // with CR LF, between the CR and the LF
+        // The note of the game loaded: inside its digest, right after "digest=", inside "GAME  idx=",
+        // at its line end (the line whole, the rest gone).
+        INSIDE_NOTE_DIGEST,
+        AFTER_NOTE_DIGEST_KEY,
+        INSIDE_NOTE_START,
+        NOTE_LINE_END,
+        INSIDE_STOP_NOTE_DIGEST,  // the note of the game at the stop
+        INSIDE_STATE_LINE,        // the state line of the recording's last change
     };
     struct Recording {
         const char *name;
@@ -1354,9 +1363,18 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
          6,
          false,
          {WHOLE, END_LINE},
-         {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END, BEFORE_LAST_LF}},
-        {"changing", 300, true, {WHOLE, END_LINE}, {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, HALF}},
+         {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, INSIDE_END_LINE, HALF, FIRST_RUN_LINE_END, BEFORE_LAST_LF,
+          INSIDE_NOTE_DIGEST, AFTER_NOTE_DIGEST_KEY, INSIDE_NOTE_START, NOTE_LINE_END, INSIDE_STOP_NOTE_DIGEST,
+          INSIDE_STATE_LINE}},
+        {"changing",
+         300,
+         true,
+         {WHOLE, END_LINE},
+         {LAST_RUN_LINE, INSIDE_LAST_RUN_LINE, HALF, INSIDE_NOTE_DIGEST, AFTER_NOTE_DIGEST_KEY}},
     };
+    // The game's digest as the game gives it.
+    Platform_Replay_Register_Game_Digest_Callback(Digest);
+    m_digest = "016d8244e551b70b7c2f";
     for (const Recording &r : recordings) {
         const std::string path = dir / "long.rpl";
         ASSERT_EQ(Platform_Record_Start(path.c_str()), 0);
@@ -1367,20 +1385,33 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
         Platform_Record_Stop();
         const std::string recorded = Read_Text(path);
         const std::string written = Read_Text(dir / "long-RECORD.log");
-        ASSERT_NE(written.find("  a game loaded  digest="), std::string::npos);
+        ASSERT_NE(written.find("GAME  idx=1       a game loaded  digest=016d8244e551b70b7c2f\n"), std::string::npos);
+        ASSERT_NE(written.find("  the end  digest=016d8244e551b70b7c2f\n"), std::string::npos);
         ASSERT_EQ(written.substr(Line_Start(written, 0)), REPLAY_LOG_END + std::to_string(r.frames) + " frames\n");
         for (auto [is_whole, crlf] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
             Write_Text(path, crlf ? With_Crlf(recorded) : recorded);
             const std::string whole = crlf ? With_Crlf(written) : written;
+            const size_t note = whole.find("GAME  idx=1 ");
+            const size_t digest = whole.find("digest=", note) + 7;
+            const size_t stop_digest = whole.find("digest=", whole.find("  the end  digest=")) + 7;
             for (Cut_At cut : is_whole ? r.whole : r.cut) {
-                const size_t at = cut == WHOLE                  ? whole.size()
-                                  : cut == END_LINE             ? Line_Start(whole, 0)
-                                  : cut == LAST_RUN_LINE        ? Line_Start(whole, 1)
-                                  : cut == INSIDE_LAST_RUN_LINE ? Line_Start(whole, 1) + 12
-                                  : cut == INSIDE_END_LINE      ? whole.size() - 4
-                                  : cut == HALF                 ? whole.size() / 2
-                                  : cut == BEFORE_LAST_LF       ? whole.size() - 1
-                                                          : whole.find('\n', whole.find("REC  idx=0     ..2 ")) + 1;
+                size_t at = whole.size();
+                switch (cut) {
+                case WHOLE: break;
+                case END_LINE: at = Line_Start(whole, 0); break;
+                case LAST_RUN_LINE: at = Line_Start(whole, 1); break;
+                case INSIDE_LAST_RUN_LINE: at = Line_Start(whole, 1) + 12; break;
+                case INSIDE_END_LINE: at = whole.size() - 4; break;
+                case HALF: at = whole.size() / 2; break;
+                case FIRST_RUN_LINE_END: at = whole.find('\n', whole.find("REC  idx=0     ..2 ")) + 1; break;
+                case BEFORE_LAST_LF: at = whole.size() - 1; break;
+                case INSIDE_NOTE_DIGEST: at = digest + 10; break;
+                case AFTER_NOTE_DIGEST_KEY: at = digest; break;
+                case INSIDE_NOTE_START: at = note + 7; break;
+                case NOTE_LINE_END: at = whole.find('\n', note) + 1; break;
+                case INSIDE_STOP_NOTE_DIGEST: at = stop_digest + 10; break;
+                case INSIDE_STATE_LINE: at = whole.find("\nidx=3 ") + 30; break;
+                }
                 const std::string name =
                     std::string(r.name) + ", cut at " + std::to_string(cut) + (crlf ? ", CR LF" : "");
                 Write_Text(dir / "long-RECORD.log", whole.substr(0, at));
@@ -1400,6 +1431,7 @@ TEST_F(Replay, ACutRecordLogIsNotWholeRatherThanAMismatch)
                 const std::string said = "its RECORD log \"" + dir / "long-RECORD.log" + "\" is not whole";
                 EXPECT_EQ(text.find(said) != std::string::npos, !is_whole) << name << text;
                 EXPECT_EQ(text.find("MISMATCH"), std::string::npos) << name;
+                EXPECT_EQ(text.find("does not match its recording"), std::string::npos) << name << text;
                 EXPECT_EQ(Platform_Replay_Compare_Logs(path.c_str()), is_whole ? 0 : -1) << name;
             }
         }
