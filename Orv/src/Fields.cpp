@@ -1,5 +1,6 @@
 #include "Fields.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Allocate.h"
@@ -56,6 +57,23 @@ Field_Record *New_Field(const char *adder)
 }
 
 int16_t Commit_Field(void) { return fields_count++; }
+
+// The last pixel of `count` cells of `size` from `start`, computed wide and held to the record's
+// 16-bit corner.
+int16_t Grid_Far_Edge(int16_t start, int16_t size, int16_t count)
+{
+    int32_t edge = (int32_t)start + (int32_t)size * count - 1;
+    if (edge > INT16_MAX) return INT16_MAX;
+    if (edge < INT16_MIN) return INT16_MIN;
+    return (int16_t)edge;
+}
+
+// The cell `distance` pixels into cells of `size`, held to 0..count - 1 (size, count > 0).
+int16_t Grid_Cell_Index(int32_t distance, int16_t size, int16_t count)
+{
+    int32_t index = distance < 0 ? 0 : distance / size;
+    return (int16_t)(index < count ? index : count - 1);
+}
 
 int16_t Text_Max(int16_t max_length)
 {
@@ -343,15 +361,32 @@ int16_t Add_Grid_Field(int16_t x, int16_t y, int16_t cell_width, int16_t cell_he
     if (field == nullptr) return 0;
     field->x1 = x;
     field->y1 = y;
-    field->x2 = (int16_t)(x + cell_width * columns - 1);
-    field->y2 = (int16_t)(y + cell_height * rows - 1);
+    field->x2 = Grid_Far_Edge(x, cell_width, columns);
+    field->y2 = Grid_Far_Edge(y, cell_height, rows);
     field->kind = ft_Grid;
     field->help = help;
     field->param[1].value = cell_width;
     field->param[2].value = cell_height;
     field->param[3].value_pointer = column_result;
     field->param[4].value_pointer = row_result;
+    field->param[5].value = columns;
+    field->param[6].value = rows;
     return Commit_Field();
+}
+
+void Grid_Field_Store_Cell(const Field_Record &field, int32_t x, int32_t y)
+{
+    if (field.kind != ft_Grid) return;
+    int16_t cell_width = field.param[1].value;
+    int16_t cell_height = field.param[2].value;
+    int16_t columns = field.param[5].value;
+    int16_t rows = field.param[6].value;
+    if (cell_width > 0 && columns > 0 && field.param[3].value_pointer != nullptr) {
+        *field.param[3].value_pointer = Grid_Cell_Index(x - field.x1, cell_width, columns);
+    }
+    if (cell_height > 0 && rows > 0 && field.param[4].value_pointer != nullptr) {
+        *field.param[4].value_pointer = Grid_Cell_Index(y - field.y1, cell_height, rows);
+    }
 }
 
 int16_t Add_Scroll_Field_Far(int16_t x, int16_t y, int16_t bar_start, int16_t bar_end, int16_t minimum, int16_t maximum,
@@ -433,15 +468,8 @@ void Draw_Field(int16_t index, int16_t pressed)
         break;
     case ft_Grid:
         if (pressed) {
-            int16_t cell_width = field.param[1].value;
-            int16_t cell_height = field.param[2].value;
-            int16_t offset = Get_Pointer_Offset();
-            if (cell_width > 0 && field.param[3].value_pointer != nullptr) {
-                *field.param[3].value_pointer = (int16_t)((Pointer_X() + offset - field.x1) / cell_width);
-            }
-            if (cell_height > 0 && field.param[4].value_pointer != nullptr) {
-                *field.param[4].value_pointer = (int16_t)((Pointer_Y() + offset - field.y1) / cell_height);
-            }
+            int32_t offset = Get_Pointer_Offset();
+            Grid_Field_Store_Cell(field, Pointer_X() + offset, Pointer_Y() + offset);
         }
         break;
     default: break;

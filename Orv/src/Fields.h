@@ -98,6 +98,9 @@ int16_t Add_Hot_Key(const char *hot_key);
 int16_t Add_Multi_Hot_Key_Field(const char *word);
 int16_t Add_Grid_Field(int16_t x, int16_t y, int16_t cell_width, int16_t cell_height, int16_t columns, int16_t rows,
                        int16_t *column_result, int16_t *row_result, int16_t help);
+// The one place a grid's cell is decided: the column and row of the point (x, y), each held to the
+// grid (0..columns - 1, 0..rows - 1) wherever the point lies, stored through the result pointers.
+void Grid_Field_Store_Cell(const Field_Record &field, int32_t x, int32_t y);
 int16_t Add_Scroll_Field(int16_t x, int16_t y, int16_t bar_start, int16_t bar_end, int16_t minimum, int16_t maximum,
                          int16_t width, int16_t height, int16_t *value, const char *hot_key, int16_t help);
 int16_t Add_Scroll_Field_Far(int16_t x, int16_t y, int16_t bar_start, int16_t bar_end, int16_t minimum, int16_t maximum,

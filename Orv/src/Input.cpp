@@ -639,16 +639,7 @@ int16_t Scan_Input(void)
     Field_Record &field = p_fields[f];
     if (field.kind == ft_List_Item && !field.selectable) return 0;
     bool grid_pressed = Valid_Field(down_mouse_button) && p_fields[down_mouse_button].kind == ft_Grid;
-    if (field.kind == ft_Grid && !grid_pressed) {
-        int16_t cell_width = field.param[1].value;
-        int16_t cell_height = field.param[2].value;
-        if (cell_width > 0 && field.param[3].value_pointer != nullptr) {
-            *field.param[3].value_pointer = (int16_t)((pointer_x - field.x1) / cell_width);
-        }
-        if (cell_height > 0 && field.param[4].value_pointer != nullptr) {
-            *field.param[4].value_pointer = (int16_t)((pointer_y - field.y1) / cell_height);
-        }
-    }
+    if (field.kind == ft_Grid && !grid_pressed) Grid_Field_Store_Cell(field, pointer_x, pointer_y);
     return f;
 }
 

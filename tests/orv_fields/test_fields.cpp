@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,62 @@ TEST_F(Fields_Test, HotKeyStringsAndRectangles)
     int16_t grid = Add_Grid_Field(10, 20, 8, 6, 4, 3, &column, &row, -1);
     EXPECT_EQ(p_fields[grid].x2, 41);
     EXPECT_EQ(p_fields[grid].y2, 37);
+}
+
+// The main map's grid: 12 columns of 20 pixels by 10 rows of 18 from (0, 20), ending at the
+// screen's bottom row. Whichever way the cell is taken (the press, at the pointer plus its offset;
+// the scan, at the pointer alone) and wherever the pointer lies, the cell is one of the grid's.
+TEST_F(Fields_Test, GridCellsStayInTheGridWhereverThePointerLies)
+{
+    enum Path { PRESS, SCAN };
+    struct Case {
+        const char *what;
+        Path path;
+        int16_t x, y, offset;
+        int16_t column, row;
+    };
+    const Case cases[] = {
+        {"the first cell", PRESS, 0, 20, 0, 0, 0},
+        {"the last cell", PRESS, 239, 199, 0, 11, 9},
+        {"the bottom row plus an offset", PRESS, 100, 199, 1, 5, 9},
+        {"the last cell plus an offset", PRESS, 239, 199, 4, 11, 9},
+        {"right of the grid", PRESS, 319, 120, 0, 11, 5},
+        {"above the grid", PRESS, 50, 0, 0, 2, 0},
+        {"left of and above the grid less an offset", PRESS, 0, 0, -8, 0, 0},
+        {"the scan inside", SCAN, 45, 57, 0, 2, 2},
+        {"the scan at the corner, an offset off the grid", SCAN, 0, 20, 4, 0, 0},
+        {"the scan right of the grid, an offset back on it", SCAN, 245, 100, -8, 11, 4},
+        {"the scan below the grid, an offset back on it", SCAN, 100, 205, -8, 5, 9},
+    };
+    for (const Case &c : cases) {
+        Clear_Fields();
+        int16_t column = -100, row = -100;
+        int16_t grid = Add_Grid_Field(0, 20, 20, 18, 12, 10, &column, &row, -1);
+        Mouse_List_Entry whole_screen[1] = {{1, c.offset, 0, 0, 319, 199}};
+        Set_Mouse_List(1, whole_screen);
+        pointer_x = c.x;
+        pointer_y = c.y;
+        if (c.path == PRESS) {
+            Draw_Field(grid, 1);
+        } else {
+            ASSERT_EQ(Scan_Input(), grid) << c.what;
+        }
+        EXPECT_EQ(column, c.column) << c.what;
+        EXPECT_EQ(row, c.row) << c.what;
+    }
+
+    // 300 cells of 200 pixels reach past the 16-bit corner: the rectangle ends there, not wrapped
+    // before its start.
+    Clear_Fields();
+    int16_t column = -100, row = -100;
+    int16_t wide = Add_Grid_Field(100, 0, 200, 1, 300, 1, &column, &row, -1);
+    EXPECT_EQ(p_fields[wide].x2, INT16_MAX);
+    Set_Mouse_List(1, mouse_list_default);
+    pointer_x = 319;
+    pointer_y = 0;
+    ASSERT_EQ(Scan_Input(), wide);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(row, 0);
 }
 
 TEST_F(Fields_Test, AddersRefuseFieldsPastTheListInsteadOfWritingPastIt)
