@@ -486,7 +486,7 @@ void Move_By_Key(Main_Screen_Pass &pass, int16_t key)
 // Left click on the map: the active stack goes there, or its path is confirmed or cancelled.
 void Map_Left_Click(Main_Screen_Pass &pass, int16_t)
 {
-    if (_unit_stack_count <= 0) return;
+    if (_unit_stack_count <= 0 || !Map_Window_Holds_Cell(_main_map_grid_x, _main_map_grid_y)) return;
     const int16_t first = _unit_stack[0].unit_idx;
     if (Stack_Moves_Active() < 1) {
         Stack_Action(_current_player_idx, &_map_x, &_map_y, &_map_plane, 3, (int16_t)((_map_x + _main_map_grid_x) % 60),
@@ -549,6 +549,7 @@ void Open_City_At(Main_Screen_Pass &pass, int16_t city_idx, int16_t cx, int16_t 
 // unit lists its stack and a city opens.
 void Map_Right_Click(Main_Screen_Pass &pass, int16_t)
 {
+    if (!Map_Window_Holds_Cell(_main_map_grid_x, _main_map_grid_y)) return;
     int16_t cell = (int16_t)(_main_map_grid_y * MAP_VIEW_COLUMNS + _main_map_grid_x);
     int16_t entity = entities_on_movement_map[cell];
     if (entity == -1) {

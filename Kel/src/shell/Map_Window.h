@@ -34,6 +34,11 @@ extern int16_t _prev_world_y;
 
 // Row by row (row x 12 + column): -1, a unit index, 1000 + city index or 1100 + node index.
 extern int16_t entities_on_movement_map[MAP_VIEW_ENTITIES];
+// Whether (column, row) is a square of the window: a cell that indexes entities_on_movement_map.
+inline bool Map_Window_Holds_Cell(int column, int row)
+{
+    return column >= 0 && column < MAP_VIEW_COLUMNS && row >= 0 && row < MAP_VIEW_ROWS;
+}
 extern int16_t draw_active_stack_flag;
 
 extern int16_t map_draw_prev_x;

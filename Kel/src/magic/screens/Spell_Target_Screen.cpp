@@ -188,7 +188,7 @@ int16_t Spell_Casting_Screen(int16_t kind, int16_t *target, int16_t *wy, int16_t
             Assign_Auto_Function(Spell_Casting_Screen_Draw, 1);
             Set_Entities_On_Map_Window(_map_x, _map_y, _map_plane);
             Spell_Casting_Screen_Assign_Mouse_Images();
-        } else if (hit == m_map_grid_field && hit > 0) {
+        } else if (hit == m_map_grid_field && hit > 0 && Map_Window_Holds_Cell(m_grid_x, m_grid_y)) {
             const int16_t entity = entities_on_movement_map[m_grid_y * MAP_VIEW_COLUMNS + m_grid_x];
             if (entity >= 0 || kind == stk_Magic_Node) Play_Left_Click();
             int16_t unit_idx = -1;
@@ -214,7 +214,7 @@ int16_t Spell_Casting_Screen(int16_t kind, int16_t *target, int16_t *wy, int16_t
             Spell_Casting_Screen_Assign_Mouse_Images();
             Reset_Map_Draw();
             skip_draw = true;
-        } else if (hit == -m_map_grid_field && m_map_grid_field > 0) {
+        } else if (hit == -m_map_grid_field && m_map_grid_field > 0 && Map_Window_Holds_Cell(m_grid_x, m_grid_y)) {
             const int16_t entity = entities_on_movement_map[m_grid_y * MAP_VIEW_COLUMNS + m_grid_x];
             int16_t index = -1;
             const int16_t view = Spell_Casting_Right_Click_View(kind, entity, _current_player_idx, &index);

@@ -1,0 +1,75 @@
+// A right click on the main screen's map, taken while the pointer lies on the map's bottom edge,
+// as a playback leaves it after a click it replayed elsewhere: the square read is one of the map
+// window's, and the view moves by that square.
+#include <gtest/gtest.h>
+
+#include "Mouse.h"
+#include "Poll_Script.h"
+#include "Screen_Fixture.h"
+#include "overland/Game_Resources.h"
+#include "overland/Main_Screen.h"
+#include "sdl2_PFL.h"
+#include "shell/Graphics_Cache.h"
+#include "shell/Map_Window.h"
+#include "shell/Screen_Control.h"
+
+namespace {
+
+class MainScreenMapClicks : public Screen_Test {
+protected:
+    void SetUp() override
+    {
+        Screen_Test::SetUp();
+        Load_VEZ_Resources_Once();
+        Main_Screen_Load_Pictures();
+        Cache_Graphics_Overland();
+        _given_chance_to_rename_home_city = 1;
+        current_screen = scr_Main_Screen;
+    }
+    void TearDown() override
+    {
+        Set_Mouse_List(1, mouse_list_default);
+        Screen_Test::TearDown();
+    }
+};
+
+TEST_F(MainScreenMapClicks, RightClickReadsASquareOfTheWindowWhereverThePointerLies)
+{
+    struct Case {
+        const char *what;
+        int16_t pointer_x, pointer_y, offset;
+        int16_t column, row;
+    };
+    const Case cases[] = {
+        {"the bottom row plus an offset", 100, 199, 1, 5, 9},
+        {"the bottom right square plus an offset", 239, 199, 4, 11, 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen_Input_Start();
+        _map_plane = 0;
+        _map_x = _prev_world_x = 20;
+        _map_y = _prev_world_y = 10;
+        static Mouse_List_Entry offset_pointer[1];
+        offset_pointer[0] = {1, c.offset, 0, 0, 319, 199};
+        Wait(2);
+        Then([c] {
+            Set_Mouse_List(1, offset_pointer);
+            int wx = 0, wy = 0;
+            Platform_Game_To_Window(100, 100, &wx, &wy);
+            User_Mouse_Handler(2, (int16_t)wx, (int16_t)wy);
+            Set_Pointer_Position(c.pointer_x, c.pointer_y);
+        });
+        Wait(2);
+        Then([] { quit_game_flag = 1; });
+        Main_Screen();
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_EQ(_main_map_grid_x, c.column);
+        EXPECT_EQ(_main_map_grid_y, c.row);
+        EXPECT_EQ(_prev_world_x, 20 + c.column - 6) << "the view moves by the square clicked";
+        EXPECT_EQ(_prev_world_y, 10 + c.row - 5);
+        Screen_Input_Stop();
+    }
+}
+
+}  // namespace
