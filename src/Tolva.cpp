@@ -153,8 +153,9 @@ void Replay_Stopped(void)
     // A scripted wait the playback carried out ends with it: the player answers from here.
     g_headless_turn_wait = 0;
     Set_Unattended(m_headless && Automation_Driver_Active() == 0);
-    // What the player saves from here on is theirs.
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    // The keeping of the player's files goes on until the player acts (Player_Acts): what the
+    // game the playback drove writes before then (the new game it was making where it parted) is
+    // kept first as the playback's own writes are.
     Demo_Show_Playback_Stopped();
     if (m_replay_path == nullptr || m_replay_outcome.stopped) return;
     Replay_Outcome_Kept &kept = m_replay_outcome;
@@ -164,9 +165,18 @@ void Replay_Stopped(void)
     kept.game_fault = kept.result.game_fault;
     kept.result.file_fault = kept.file_fault.c_str();
     kept.result.game_fault = kept.game_fault.c_str();
-    // Known to be another game: a headless replay has nothing more to show, and ends. A playback
-    // the game goes on after never ends the program.
-    if (m_replay_ends_run && kept.result.verdict == REPLAY_VERDICT_MISMATCH) Platform_Request_Quit();
+    // Known not to match (another game, a file or log cut, a stop before its end): a headless
+    // replay has nothing more to show, and ends. A playback the game goes on after never ends the
+    // program.
+    if (m_replay_ends_run && kept.result.verdict != REPLAY_VERDICT_MATCH) Platform_Request_Quit();
+}
+
+// The player's first key or button after a playback stopped: what is saved from here is theirs.
+void Player_Acts(void)
+{
+    if (STU_GRAF_Keeps_Replaced_User_Files())
+        STU_LOG(SEV_INFO, LC_TOLVA, "[Tolva] the player acts: what is saved from here on is the player's own");
+    STU_GRAF_Keep_Replaced_User_Files(nullptr);
 }
 
 // While a scenario waits for the turn or a screen, what the world turn asks or shows ends by itself:
@@ -506,6 +516,7 @@ int KEL_main(int argc, char **argv)
     Set_Unattended(m_headless && !driven);
     Platform_Services platform = platform_services;
     platform.replay_stopped = Replay_Stopped;
+    platform.player_acts = Player_Acts;
     platform.unattended_wait = Unattended_Wait;
     platform.nobody_drives = Nobody_Drives;
     Platform_Set_Services(platform);

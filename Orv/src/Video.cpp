@@ -59,7 +59,7 @@ const uint8_t Mosaic_Rnd256_Bits[256] = {
 
 namespace {
 
-// The engine's part of what the platform asks: its pointer. The program installs the rest.
+// The engine's part of what the platform asks: its pointer and its clicks. The program installs the rest.
 void Install_Pointer_Services(void)
 {
     Platform_Services services = platform_services;
@@ -74,6 +74,7 @@ void Install_Pointer_Services(void)
     services.draw_mouse_on_page = Draw_Mouse_On_Page;
     services.pointer_image_number = Get_Pointer_Image_Number;
     services.mouse_palette = &mouse_palette;
+    services.drop_clicks = Mouse_Clear_Buffers;
     Platform_Set_Services(services);
 }
 

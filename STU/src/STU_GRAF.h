@@ -105,6 +105,8 @@ void STU_GRAF_Backup_Folder_Name(char *out, int size);
 // the first keep, which is said once on standard error (who: what writes, "replay x.kpz") and each
 // file in the log. Null ends the keeping.
 void STU_GRAF_Keep_Replaced_User_Files(const char *who);
+// 1 while the files written over are kept.
+int STU_GRAF_Keeps_Replaced_User_Files(void);
 // Called by a writer just before it writes data (size bytes) over the user's file name: 1 when it
 // may write (kept, nothing there to keep, the file holding data already, or no keeping asked
 // for); 0 when the file is there and could not be kept (logged, said on standard error): it must

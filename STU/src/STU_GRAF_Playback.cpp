@@ -84,6 +84,8 @@ void STU_GRAF_Keep_Replaced_User_Files(const char *who)
     m_keep_said = false;
 }
 
+int STU_GRAF_Keeps_Replaced_User_Files(void) { return m_keeper.empty() ? 0 : 1; }
+
 const char *STU_GRAF_Kept_Files_Folder(void) { return m_kept_folder; }
 
 int STU_GRAF_Keep_User_File(const char *name, const void *data, size_t size)

@@ -413,6 +413,7 @@ void Platform_Replay_Stop(void)
     if (m_play.record_log != nullptr) fclose(m_play.record_log);
     m_play.record_log = nullptr;
     m_play.states.clear();
+    Platform_Playback_Hands_Over();
     if (platform_services.replay_stopped != nullptr) platform_services.replay_stopped();
 }
 

@@ -44,6 +44,13 @@ struct Platform_Services {
     void (*field_log)(char *text, size_t size, int x, int y);
     // Called once a playback has stopped, however it stopped. Unset: nothing.
     void (*replay_stopped)(void);
+    // Drops the engine's click that the game has not read yet (a playback's, at its stop). Unset:
+    // nothing.
+    void (*drop_clicks)(void);
+    // Called once after a playback has stopped, at the first key or button that reaches the game
+    // from anyone but the playback (the player's hand, a script's): from there the player acts.
+    // Unset: nothing.
+    void (*player_acts)(void);
     // Told, as the event passes hand it to the game (RUN_EVENT_UNATTENDED, RUN_EVENT_ATTENDED),
     // that a scripted wait through the world turn begins (1) or ends (0). Unset: nothing.
     void (*unattended_wait)(int waiting);

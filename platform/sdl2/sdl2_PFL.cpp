@@ -56,6 +56,8 @@ uint64_t m_warp_guard_until = 0;
 int16_t m_synthetic_button = 0;
 int16_t m_synthetic_reads = 0;
 int m_pointer_update_busy = 0;
+// Set at a playback's stop until the first key or button that reaches the game from anyone else.
+bool m_awaiting_player = false;
 
 int m_hw_cursor_decision = -1;
 int m_overlay_decision = 0;
@@ -311,6 +313,16 @@ void Platform_Install_Quit_Signals(void)
 int Platform_Quit_Requested(void) { return platform_quit_requested; }
 void Platform_Request_Quit(void) { Platform_Run_Event(RUN_EVENT_QUIT); }
 
+namespace {
+// A key or button of the player's or a script's: the first one after a playback's stop is told.
+void Note_Player_Input(void)
+{
+    if (!m_awaiting_player || Platform_Replay_Active()) return;
+    m_awaiting_player = false;
+    if (platform_services.player_acts != nullptr) platform_services.player_acts();
+}
+}  // namespace
+
 void Platform_Request_Return(void)
 {
     if (platform_quit_requested) return;
@@ -495,6 +507,7 @@ void Platform_Keyboard_Buffer_Add_Key_Press(int32_t code, int32_t modifiers, int
     if (code == KEY_TEXT_MARKER) {
         return;
     }
+    Note_Player_Input();
     if (Platform_Record_Active() && !m_handing_over) {
         Hold_Key(code | modifiers | ((character & 0xFF) << 8));
         return;
@@ -662,8 +675,22 @@ void Platform_Set_Pass_Buttons(int16_t buttons) { m_pass_buttons = (int16_t)(but
 
 int16_t Platform_Get_Mouse_Button_State(void) { return m_pass_buttons; }
 
+void Platform_Playback_Hands_Over(void)
+{
+    Platform_Keyboard_Buffer_Clear();
+    key_pressed = 0;
+    m_pass_buttons = 0;
+    platform_frame_mouse_buttons = 0;
+    if (platform_services.drop_clicks != nullptr) platform_services.drop_clicks();
+    // The focus may have come while the playback ran: the mouse is the player's as in any run.
+    if (sdl2_window != nullptr && (SDL_GetWindowFlags(sdl2_window) & SDL_WINDOW_INPUT_FOCUS) != 0)
+        Platform_Mouse_Input_Enable();
+    m_awaiting_player = true;
+}
+
 void Platform_Set_Synthetic_Mouse_Button(int16_t button)
 {
+    if (button != 0) Note_Player_Input();
     m_synthetic_button = button;
     m_synthetic_reads = button == 0 ? 0 : 4;
 }
@@ -991,7 +1018,8 @@ void Platform_Event_Handler(void)
     }
 
     if (Platform_Replay_Active()) {
-        // A real key or button press takes over from the replay; other input is dropped.
+        // A real key or button press takes over from the replay; the window's own events (its focus,
+        // its size) are the window's as in any run; other input is dropped.
         SDL_PumpEvents();
         SDL_Event queued;
         while (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -999,6 +1027,7 @@ void Platform_Event_Handler(void)
                 PFL_LOG(SEV_INFO, "REPLAY: cancelled by user input");
                 Platform_Replay_Stop();
                 SDL_PeepEvents(&queued, 1, SDL_GETEVENT, queued.type, queued.type);
+                Note_Player_Input();
                 STU_Log_Pump();
                 return;
             }
@@ -1007,6 +1036,11 @@ void Platform_Event_Handler(void)
                 break;
             }
             SDL_PeepEvents(&queued, 1, SDL_GETEVENT, queued.type, queued.type);
+            if (queued.type == SDL_WINDOWEVENT) {
+                m_frame.window_events += 1;
+                if (sdl2_window != nullptr && queued.window.windowID == SDL_GetWindowID(sdl2_window))
+                    Platform_Window_Event(&queued);
+            }
         }
         if (Platform_Replay_Active() && Replay_Inject_Frame()) {
             STU_Log_Pump();
@@ -1052,6 +1086,7 @@ void Platform_Event_Handler(void)
             if (m_relative_mode) {
                 Relative_Window_Position(&x, &y);
             }
+            if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) Note_Player_Input();
             if (event.button.button == SDL_BUTTON_LEFT) {
                 platform_frame_mouse_buttons |= 1;
                 if (platform_services.user_mouse_handler != nullptr)

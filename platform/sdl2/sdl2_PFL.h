@@ -149,6 +149,11 @@ void Platform_Keyboard_Buffer_Clear(void);
 // The game drops the keys typed and not yet read (a box about to ask): those in the buffer, and
 // while a recording runs those still waiting their turn to be handed over; the run's events stay.
 void Platform_Drop_Typed_Keys(void);
+// At a playback's stop the player's hand starts clean: what the playback handed to the game and the
+// game has not read is dropped (the keys waiting, the buttons held into the next pass, a click not
+// read), and the mouse is on when the window has the focus. From here the first key or button
+// that reaches the game is the player's (Platform_Services' player_acts).
+void Platform_Playback_Hands_Over(void);
 void Kbd_Set_Pressed(int32_t code, int32_t modifiers, int down);
 int Kbd_Is_Pressed(int32_t code, int32_t required_modifiers, int32_t forbidden_modifiers);
 int32_t Mod_Xlat(uint32_t sdl_modifiers);

@@ -2056,3 +2056,59 @@ TEST_F(Replay, ALogNameThatIsTheRecordingItselfIsRefused)
         EXPECT_EQ(std::filesystem::is_symlink(record_log), c.link);
     }
 }
+
+namespace {
+int m_clicks_dropped = 0;
+int m_player_acts = 0;
+void Drop_Clicks(void) { m_clicks_dropped++; }
+void Player_Acts(void) { m_player_acts++; }
+}  // namespace
+
+// Where a playback stops, what its last frames fed the game and the game has not read (a key, a
+// button held into the next pass, a click) is dropped: nothing of the recording's answers what the
+// game asks next. The first key or button from anyone else after the stop is the player's acting,
+// told once; the playback's own are never.
+TEST_F(Replay, AtItsStopThePlayersHandStartsClean)
+{
+    struct Hand_Case {
+        const char *name;
+        void (*act)(void);
+    };
+    const Hand_Case cases[] = {
+        {"a key", [] { Platform_Keyboard_Buffer_Add_Key_Press(KEY_ESCAPE, 0, 0); }},
+        {"a script's click", [] { Platform_Set_Synthetic_Mouse_Button(1); }},
+    };
+    for (const Hand_Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform_Services services = platform_services;
+        services.drop_clicks = Drop_Clicks;
+        services.player_acts = Player_Acts;
+        Platform_Set_Services(services);
+        m_clicks_dropped = 0;
+        m_player_acts = 0;
+        // The last frame clicks, holds the button into the next pass and types Esc.
+        const std::string path = dir / "esc_held.rpl";
+        Write_Text(path, Header(2) + "0,0,0,30,40,0,0,0\n1,50,50,30,40,5,0,1,27\n");
+        ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        ASSERT_EQ(Replay_Inject_Frame(), 1);
+        EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1);
+        EXPECT_EQ(Platform_Get_Mouse_Button_State(), 1);
+        EXPECT_EQ(m_player_acts, 0) << "the playback's own key is not the player's";
+        ASSERT_EQ(Replay_Inject_Frame(), 0);
+        EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0);
+        EXPECT_EQ(key_pressed, 0);
+        EXPECT_EQ(Platform_Get_Mouse_Button_State(), 0);
+        EXPECT_EQ(platform_frame_mouse_buttons, 0);
+        EXPECT_EQ(m_clicks_dropped, 1);
+        EXPECT_EQ(m_player_acts, 0);
+        c.act();
+        EXPECT_EQ(m_player_acts, 1);
+        c.act();
+        EXPECT_EQ(m_player_acts, 1) << "told once";
+        Platform_Set_Synthetic_Mouse_Button(0);
+        Platform_Take_Pass_Buttons();
+        Platform_Keyboard_Buffer_Clear();
+        key_pressed = 0;
+    }
+}

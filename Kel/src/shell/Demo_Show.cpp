@@ -20,7 +20,11 @@ int Demo_Show_Start(void)
     FILE *demo = stu_fopen_regular(DEMO_FILE_NAME, "rb");
     if (demo == nullptr) return -1;
     fclose(demo);
-    if (m_show != SHOW_NONE || !STU_GRAF_Enter_Scratch_User_Folder()) return -1;
+    if (m_show != SHOW_NONE) return -1;
+    // The player has left a command-line playback's game idle at the menu: what is saved from
+    // here on is the player's, and the show writes only its copy.
+    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    if (!STU_GRAF_Enter_Scratch_User_Folder()) return -1;
     m_show = SHOW_PLAYING;
     if (Platform_Demo_Start() == 0) return 0;
     m_show = SHOW_NONE;

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Where a playback stops, the player's hand starts clean: what its last frames fed the game and the
+# game has not read (a key typed, a button held, a click) is dropped, so that the game goes on under
+# the player's hand and nothing of the recording's answers it; in a window the mouse is the
+# player's again. What a command-line playback, or the game it drove, writes over before the
+# player's first key or button is kept first, whatever its verdict.
+source "$(dirname "$0")/lib.sh"
+use_standin_data
+
+# A recording whose last frames type Esc with a button held: on the main screen, a click on the map,
+# Esc twice and the end.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 5f" "key c" "wait_screen Main_Screen 20s" "click 151 121" \
+  "escape" "escape" "quit" >"$E2E_TMP/esc_held.txt"
+run_tolva ZOLAN --headless --record "$E2E_TMP/esc_held.kpz" --scenario "$E2E_TMP/esc_held.txt"
+expect_rc 0
+
+# Played as the main menu's demo: the player is back at the main menu, which stays, and the idle
+# script goes on to its end (Hall of Fame by its key).
+DEMO_DIR="$E2E_TMP/demo"
+mkdir -p "$DEMO_DIR"
+cp "$E2E_TMP/esc_held.kpz" "$DEMO_DIR/DEMO.KPZ"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 32s" "wait_screen Main_Menu_Screen 10s" "wait 5f" "key h" \
+  "wait 20f" "quit" >"$E2E_TMP/idle.txt"
+(cd "$DEMO_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/idle.txt")
+expect_rc 0
+expect_in_file "$LOG" "DEMO: the demo has ended; back to the main menu"
+first=$(sed -n '/DEMO: the demo has ended/,$p' "$LOG" | grep -F "Main_Menu_Screen: entry" || true)
+first=${first%%$'\n'*}
+case "$first" in
+  *"entry 4 chosen"*) ;;
+  *) fail "after the demo the menu did not take the script's H first: ${first:-nothing chosen}" ;;
+esac
+pass "a demo whose last frames type Esc with a button held leaves the main menu to the player"
+
+# In a window (Xvfb): runs the game with --replay KPZ, waits for the playback's stop, then gives
+# the player's input (PLAYER: "key K", "click X Y" at a game pixel, once, or "none") and waits
+# until the log holds COUNT lines with TAKEN after the stop (at most 30 s of the program's frames);
+# the run is then ended by a quit signal. Sets RC, and GOING_ON to 1 when they came while the program ran.
+replay_in_window() {
+  local kpz=$1 player=$2 taken=$3 count=$4
+  for tool in xvfb-run xdotool xwininfo; do command -v "$tool" >/dev/null 2>&1 || skip_or_fail "$tool missing"; done
+  mkdir -p "$CONFIG_DIR"
+  printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
+  rm -f "$LOG" "$E2E_TMP/going_on"
+  OUT="$E2E_TMP/stdout"
+  ERR="$E2E_TMP/stderr"
+  set +e
+  # shellcheck disable=SC2016
+  ASAN_OPTIONS=detect_leaks=0 OUT="$OUT" ERR="$ERR" LOG="$LOG" GOING="$E2E_TMP/going_on" TREE="$E2E_TMP/tree" \
+    timeout -k 10 "$E2E_RUN_LIMIT" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1" ZOLAN --replay "$2" >"$OUT" 2>"$ERR" &
+    game=$!
+    alive() { kill -0 "$game" 2>/dev/null; }
+    after_stop() { [ "$(sed -n "/REPLAY: playback stopped/,\$p" "$LOG" | grep -cF -- "$1")" -ge "$2" ]; }
+    until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! alive; do sleep 0.1; done
+    case "$3" in
+      key*) xdotool key "${3#key }" ;;
+      click*)
+        xwininfo -root -tree >"$TREE"
+        set -- "$@" $(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(int(sys.argv[3]), int(sys.argv[4])))" \
+          "$(grep "graphics: viewport -- window" "$LOG" | tail -1)" "$TREE" ${3#click })
+        xdotool mousemove "$6" "$7" sleep 0.2 click 1 ;;
+    esac
+    # Given up once the program has shown its frames for 30 s more (said every second) without it.
+    until after_stop "$4" "$5" || after_stop "[PERF-LIVE]" 30 || ! alive; do sleep 0.1; done
+    ! after_stop "$4" "$5" || ! alive || touch "$GOING"
+    kill -s TERM "$game" 2>/dev/null
+    wait "$game"' replay "$TOLVA_BIN" "$kpz" "$player" "$taken" "$count"
+  RC=$?
+  set -e
+  GOING_ON=0
+  [ ! -f "$E2E_TMP/going_on" ] || GOING_ON=1
+  rm -f "$CONFIG_DIR/Tolva.ini"
+  keep_run_files
+}
+
+# The same recording replayed in a window stops on the main screen, which stays the player's: the
+# program goes on (it shows its frames, said in the log every second, well past the moments its
+# leftover Esc ended it in).
+replay_in_window "$E2E_TMP/esc_held.kpz" none "[PERF-LIVE]" 8
+[ "$GOING_ON" -eq 1 ] || fail "after the replay stopped in a window the game did not go on under the player's hand (exit code $RC): $(tail -5 "$LOG")"
+expect_in_file "$LOG" "=== PERFECT MATCH"
+pass "a replay in a window whose last frames type Esc with a button held leaves the game to the player"
+
+# A recording that ends on the main menu, replayed in a window: after its stop, one click on the
+# menu's Hall of Fame entry opens it.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "quit" >"$E2E_TMP/menu.txt"
+run_tolva ZOLAN --headless --record "$E2E_TMP/menu.kpz" --scenario "$E2E_TMP/menu.txt"
+expect_rc 0
+replay_in_window "$E2E_TMP/menu.kpz" "click 160 180" "Main_Menu_Screen: entry 4 chosen" 1
+[ "$GOING_ON" -eq 1 ] || fail "after the replay stopped in a window one click on Hall of Fame was not taken: $(tail -5 "$LOG")"
+pass "after a replay in a window stops, the mouse is the player's: one click opens the Hall of Fame"
+
+# A new game on a small land recorded with the clock's seed, and left at once; replayed given a
+# --seed1 its recording did not have, it makes another world and parts where the game is made. The
+# new-game flow it was in then writes its new game over the player's continue game, which is kept
+# first, as the playback's own writes are: --headless --replay and --headless --demo alike.
+{
+  grep -v '^#' "$TOLVA_SOURCE_DIR/tests/scenarios/new_game_preset.txt" | sed '/^wait_screen Main_Screen/,$d' |
+    sed 's/^click 280 100$/&\nwait 10f\n&/'
+  printf '%s\n' "wait_screen Main_Screen 60s" "wait 5f" "quit"
+} >"$E2E_TMP/new_game.txt"
+rm -rf "$USER_DIR"
+run_tolva ZOLAN --headless --record "$E2E_TMP/new_game.kpz" --scenario "$E2E_TMP/new_game.txt"
+expect_rc 0
+for kind in replay demo; do
+  rm -rf "$USER_DIR"
+  run_tolva ZOLAN --headless --seed1 2 "--$kind" "$E2E_TMP/new_game.kpz"
+  [ "$RC" -eq 1 ] || fail "--$kind that parts ended with exit code $RC: $(cat "$ERR")"
+  expect_in_file "$ERR" "does not match its recording: at frame"
+  expect_in_file "$ERR" "\"a new game made\""
+  kept=("$USER_DIR"/backup-*/SAVE9.GAM)
+  [ -f "${kept[0]}" ] || fail "--$kind that parts kept no copy of the continue game its game wrote over: $(ls -R "$USER_DIR")"
+  cmp -s "${kept[0]}" "$TOLVA_DATA_DIR/SAVE9.GAM" || fail "--$kind: the kept copy is not the player's continue game"
+  cmp -s "$USER_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SAVE9.GAM" && fail "--$kind: the new game was not written: nothing shows the keeping"
+  [ "$(grep -c "writes over your saved games and settings as its recording did" "$ERR")" -eq 1 ] ||
+    fail "--$kind: the keeping was not said once on standard error: $(cat "$ERR")"
+done
+pass "a --seed1 replay or demo that parts where the game is made keeps the continue game its game wrote over"
