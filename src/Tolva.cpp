@@ -584,6 +584,9 @@ int Tolva_Main(int argc, char **argv)
 
     if (Tolva_Preflight_Game_Data() == 1) return 1;
 
+    // A game killed while its demo played left its copy of the player's files.
+    STU_GRAF_Remove_Abandoned_Scratch_Folders();
+
     bool reseed = false;
     for (int i = 1; i < argc; i++)
         if (strcmp(argv[i], "--orig-files") == 0) reseed = true;

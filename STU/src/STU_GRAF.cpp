@@ -22,6 +22,9 @@ int m_profile = GRAF_PROFILE_PLAYER;
 char m_settings_path[GRAF_PATH_MAX] = "";
 // Kept whole: a save_dir too long for any path in it is refused by name, never cut to another.
 std::string m_user_data_override;
+// The copy of the player's files the user-data folder moved to for a while ("" while none), over
+// the override.
+std::string m_scratch_user_data;
 // The last names STU_GRAF_User_Data_Dir_Name, _Config_Dir_Name and _State_Dir_Name gave.
 std::string m_user_data_name;
 std::string m_user_config_name;
@@ -77,6 +80,7 @@ int User_Folder(const char *xdg_variable, const char *home_fallback, char *buffe
 
 std::string User_Data_Folder_Name(void)
 {
+    if (!m_scratch_user_data.empty()) return m_scratch_user_data;
     if (!m_user_data_override.empty()) return m_user_data_override;
     return User_Folder_Name("XDG_DATA_HOME", "/.local/share");
 }
@@ -414,7 +418,18 @@ void STU_GRAF_Set_User_Data_Dir(const char *folder)
     }
     m_user_data_override = folder;
     if (!Ends_With_Separator(folder)) m_user_data_override += "/";
-    STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir overridden to \"%s\"", m_user_data_override.c_str());
+    STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir overridden to \"%s\" (Tolva.ini [Paths] save_dir)",
+            m_user_data_override.c_str());
+}
+
+void STU_GRAF_Set_Scratch_User_Data_Dir(const char *folder)
+{
+    if (folder == nullptr || folder[0] == '\0') {
+        m_scratch_user_data.clear();
+        return;
+    }
+    m_scratch_user_data = folder;
+    if (!Ends_With_Separator(folder)) m_scratch_user_data += "/";
 }
 
 const char *STU_GRAF_User_Data_Override(void) { return m_user_data_override.c_str(); }

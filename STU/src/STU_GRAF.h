@@ -34,6 +34,8 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode);
 // one errno speaks of); empty after a success or when the file was found nowhere.
 const char *STU_GRAF_Asset_Failure_Path(void);
 
+// The [Paths] save_dir of the settings file as the user-data folder, said in the log; null or ""
+// for none.
 void STU_GRAF_Set_User_Data_Dir(const char *folder);
 // The folder STU_GRAF_Set_User_Data_Dir set (ending in '/'), "" when none is set.
 const char *STU_GRAF_User_Data_Override(void);
@@ -116,13 +118,24 @@ int STU_GRAF_Keep_User_File(const char *name, const void *data, size_t size);
 const char *STU_GRAF_Kept_Files_Folder(void);
 
 // For a while (the main menu's demo), the user-data folder moves to a private copy of it: a folder
-// made new in the user cache folder, holding a copy of each of STU_GRAF_USER_FILES there that can
-// be read. What the program writes meanwhile goes to the copies. 1 when it moved; 0 (logged) when
-// no copy could be made whole, nothing moved.
+// "demo-XXXXXX" made new in the user cache folder, holding a copy of each of STU_GRAF_USER_FILES
+// there that can be read. What the program writes meanwhile goes to the copies. The copy is locked
+// (flock on the folder) from before anything is copied into it until it is removed, so that no
+// other start takes it for one left behind. 1 when it moved (said in the log); 0 (logged) when no
+// copy could be made whole, nothing moved.
 int STU_GRAF_Enter_Scratch_User_Folder(void);
-// Moves the user-data folder back and removes the copy with what the program wrote into it.
+// Moves the user-data folder back (said in the log) and removes the copy with what the program
+// wrote into it.
 void STU_GRAF_Leave_Scratch_User_Folder(void);
 int STU_GRAF_In_Scratch_User_Folder(void);
+// Where the user-data folder is while the copy is in use, over any save_dir (null or "": where it
+// was before); only the copy's making and removal set it.
+void STU_GRAF_Set_Scratch_User_Data_Dir(const char *folder);
+// Removes the copies that games killed while in them left in the user cache folder: each folder
+// named "demo-*" whose lock no running game holds (taken without waiting). Anything else is left
+// alone, a link of that name too, never followed. What was removed is said at INFO, what could not
+// be at WARN. Returns how many were removed.
+int STU_GRAF_Remove_Abandoned_Scratch_Folders(void);
 
 int STU_GRAF_Read_Game_Data_From_Ini(const char *path, char *buffer, int size);
 const char *STU_GRAF_First_Game_Data_Dir(const char *const *list);

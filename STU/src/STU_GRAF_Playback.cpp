@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "STU_File.h"
@@ -30,9 +34,13 @@ bool m_keep_said = false;
 // The files that could not be kept, each said once however often it is tried again.
 std::set<std::string> m_not_kept;
 
-// The scratch copy the user-data folder moved to, and the override it had before ("" for none).
+// The scratch copy the user-data folder moved to ("" for none), and the descriptor of the copy's
+// folder that holds its lock.
 std::string m_scratch;
-std::string m_override_before;
+int m_scratch_lock = -1;
+
+// How many folders a copy's making tries when another start's clean-up takes the one it made.
+constexpr int SCRATCH_FOLDER_TRIES = 3;
 
 std::string Upper(const char *name)
 {
@@ -62,6 +70,105 @@ bool Holds(const char *name, const void *data, size_t size)
     const bool read = STU_Read_Stream_At_Most(file, bytes, size + 1) != 0;
     fclose(file);
     return read && bytes.size() == size && (size == 0 || memcmp(bytes.data(), data, size) == 0);
+}
+
+// Whether the folder fd holds is still the one named path (not removed, nor another put there).
+bool Still_Named(int fd, const char *path)
+{
+    struct stat held;
+    struct stat named;
+    return fstat(fd, &held) == 0 && lstat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// Makes a new folder "demo-XXXXXX" in cache and locks it: the descriptor holding the lock, the
+// folder's name in made; -1 and why when it cannot. Between the folder's making and its lock a start
+// in another process may take it for one left behind and remove it: the folder is used only when,
+// locked, it is still the one made; otherwise another is made.
+int Make_Locked_Scratch_Folder(const char *cache, char *made, int size, std::string &why)
+{
+    for (int tries = 0; tries < SCRATCH_FOLDER_TRIES; tries++) {
+        if (!STU_GRAF_Join(made, size, cache, "demo-XXXXXX")) {
+            why = "its name is too long for a path";
+            return -1;
+        }
+        if (mkdtemp(made) == nullptr) {
+            why = strerror(errno);
+            return -1;
+        }
+        const int fd = open(made, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        // Removed by a start's clean-up.
+        if (fd < 0 && error == ENOENT) continue;
+        if (fd < 0) {
+            why = std::string("\"") + made + "\" cannot be opened (" + strerror(error) + ")";
+            rmdir(made);
+            return -1;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int lock_error = errno;
+            close(fd);
+            // Held by a start's clean-up, which removes it.
+            if (lock_error == EWOULDBLOCK) continue;
+            why = std::string("\"") + made + "\" cannot be locked (" + strerror(lock_error) + ")";
+            rmdir(made);
+            return -1;
+        }
+        if (Still_Named(fd, made)) return fd;
+        close(fd);
+    }
+    why = "each folder made for it was removed by another start";
+    return -1;
+}
+
+// Removes the folder name of cache (its descriptor listing) when it is a copy no running game holds:
+// true when removed.
+bool Remove_Abandoned_Scratch_Folder(int listing, const char *cache, const char *name)
+{
+    struct stat entry;
+    if (fstatat(listing, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(entry.st_mode)) return false;
+    char path[GRAF_PATH_MAX];
+    if (!STU_GRAF_Join(path, sizeof path, cache, name)) {
+        STU_LOG(SEV_WARN, LC_STU_GRAF,
+                "STU_GRAF: %s in \"%s\", a copy of the player's files a game left, is not removed: its path would "
+                "be too long",
+                name, cache);
+        return false;
+    }
+    const int fd = openat(listing, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        // Gone meanwhile: another start removed it.
+        const int error = errno;
+        if (error != ENOENT)
+            STU_LOG(SEV_WARN, LC_STU_GRAF,
+                    "STU_GRAF: \"%s\", a copy of the player's files a game left, is not removed: it cannot be "
+                    "opened (%s)",
+                    path, strerror(error));
+        return false;
+    }
+    bool removed = false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Held: a running game plays its demo in it.
+        const int error = errno;
+        if (error != EWOULDBLOCK)
+            STU_LOG(SEV_WARN, LC_STU_GRAF,
+                    "STU_GRAF: \"%s\", a copy of the player's files a game left, is not removed: it cannot be "
+                    "locked (%s)",
+                    path, strerror(error));
+    } else if (Still_Named(fd, path)) {
+        // A link in it is removed, never followed.
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        if (error)
+            STU_LOG(SEV_WARN, LC_STU_GRAF,
+                    "STU_GRAF: \"%s\", a copy of the player's files a game left, is not removed whole (%s)", path,
+                    error.message().c_str());
+        else
+            STU_LOG(SEV_INFO, LC_STU_GRAF, "STU_GRAF: removed \"%s\", a copy of the player's files a game left", path);
+        removed = !error;
+    }
+    close(fd);
+    return removed;
 }
 
 }  // namespace
@@ -150,47 +257,83 @@ int STU_GRAF_Enter_Scratch_User_Folder(void)
 {
     if (!m_scratch.empty()) return 1;
     char cache[GRAF_PATH_MAX];
-    char pattern[GRAF_PATH_MAX];
+    char folder[GRAF_PATH_MAX];
     if (STU_GRAF_User_Cache_Dir(cache, sizeof cache) != 1 ||
-        !STU_GRAF_Join(pattern, sizeof pattern, cache, "demo-XXXXXX")) {
+        !STU_GRAF_Join(folder, sizeof folder, cache, "demo-XXXXXX")) {
         STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: no copy of the player's files made: the user cache folder is %s",
                 STU_GRAF_User_Cache_Dir(cache, sizeof cache) == 0 ? "not known" : "too long for a path");
         return 0;
     }
-    if (!STU_GRAF_Make_Path(cache) || mkdtemp(pattern) == nullptr) {
+    if (!STU_GRAF_Make_Path(cache)) {
         STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: no copy of the player's files made in \"%s\" (%s)", cache,
-                STU_GRAF_Make_Path_Failure()[0] != '\0' ? STU_GRAF_Make_Path_Failure() : strerror(errno));
+                STU_GRAF_Make_Path_Failure());
+        return 0;
+    }
+    std::string why;
+    const int lock = Make_Locked_Scratch_Folder(cache, folder, sizeof folder, why);
+    if (lock < 0) {
+        STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: no copy of the player's files made in \"%s\" (%s)", cache,
+                why.c_str());
         return 0;
     }
     for (const char *name : STU_GRAF_USER_FILES) {
         if (STU_GRAF_User_File_State(name, nullptr, 0) != 1) continue;
-        if (Copy_User_File(name, pattern) != STU_COPY_OK) {
+        if (Copy_User_File(name, folder) != STU_COPY_OK) {
             STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: no copy of the player's files made: %s could not be copied (%s)",
                     name, STU_File_Last_Failure());
             std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
+            std::filesystem::remove_all(folder, ignored);
+            close(lock);
             return 0;
         }
     }
-    m_override_before = STU_GRAF_User_Data_Override();
-    m_scratch = pattern;
-    STU_GRAF_Set_User_Data_Dir(pattern);
+    m_scratch = folder;
+    m_scratch_lock = lock;
+    STU_GRAF_Set_Scratch_User_Data_Dir(folder);
+    STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir moved to the demo's copy \"%s\"", STU_GRAF_User_Data_Dir_Name());
     return 1;
 }
 
 void STU_GRAF_Leave_Scratch_User_Folder(void)
 {
     if (m_scratch.empty()) return;
-    STU_GRAF_Set_User_Data_Dir(m_override_before.c_str());
+    STU_GRAF_Set_Scratch_User_Data_Dir(nullptr);
+    STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir moved back from the demo's copy to \"%s\"",
+            STU_GRAF_User_Data_Dir_Name());
     // The folder was made new for the copy and nothing else writes into it; a link in it is removed,
-    // never followed.
+    // never followed. Its lock is held until it is gone.
     std::error_code error;
     std::filesystem::remove_all(m_scratch, error);
     if (error)
         STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: \"%s\" not removed whole (%s)", m_scratch.c_str(),
                 error.message().c_str());
+    close(m_scratch_lock);
+    m_scratch_lock = -1;
     m_scratch.clear();
-    m_override_before.clear();
 }
 
 int STU_GRAF_In_Scratch_User_Folder(void) { return m_scratch.empty() ? 0 : 1; }
+
+int STU_GRAF_Remove_Abandoned_Scratch_Folders(void)
+{
+    char cache[GRAF_PATH_MAX];
+    if (STU_GRAF_User_Cache_Dir(cache, sizeof cache) != 1) return 0;
+    DIR *listing = opendir(cache);
+    if (listing == nullptr) {
+        // No cache folder yet: no copy either.
+        const int error = errno;
+        if (error != ENOENT)
+            STU_LOG(SEV_WARN, LC_STU_GRAF,
+                    "STU_GRAF: the copies of the player's files games left in \"%s\" cannot be looked for (%s)", cache,
+                    strerror(error));
+        return 0;
+    }
+    std::vector<std::string> names;
+    while (const dirent *entry = readdir(listing))
+        if (strncmp(entry->d_name, "demo-", 5) == 0) names.push_back(entry->d_name);
+    int removed = 0;
+    for (const std::string &name : names)
+        if (Remove_Abandoned_Scratch_Folder(dirfd(listing), cache, name.c_str())) removed++;
+    closedir(listing);
+    return removed;
+}

@@ -87,7 +87,8 @@ mkdir -p "$E2E_TMP/elsewhere"
 (cd "$E2E_TMP/elsewhere" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt" && expect_rc 0)
 [ -f "$CONFIG_DIR/saves/RAROZ.SET" ] || fail "save_dir not taken from the settings folder"
 [ ! -e "$E2E_TMP/elsewhere/saves" ] || fail "save_dir taken from the current folder"
-pass "a relative save_dir is relative to Tolva.ini"
+expect_in_file "$LOG" "user-data dir overridden to \"$CONFIG_DIR/saves/\" (Tolva.ini [Paths] save_dir)"
+pass "a relative save_dir is relative to Tolva.ini, and said"
 
 # A first start whose user folder cannot be written says so on standard error, once for each file,
 # with the reason.

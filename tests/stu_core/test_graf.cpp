@@ -4,9 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <linux/capability.h>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -823,13 +827,17 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
 
 // The main menu's demo plays in a private copy of the player's files: what the program writes
 // meanwhile goes to the copy, and leaving it removes the copy and puts back the folder that was in
-// use (a save_dir of the settings file too). The player's files are never touched.
+// use (a save_dir of the settings file too). The player's files are never touched. The log says
+// each move as a move to or from the copy, never as the settings file's save_dir.
 TEST(Graf, AScratchCopyOfTheUserFolderTakesTheWritesAndIsRemoved)
 {
     Graf_Env env;
+    Log_Capture log;
+    std::string said;
     for (const std::string &own : {std::string(""), std::string(env.home / "saves")}) {
         STU_GRAF_Set_User_Data_Dir(own.empty() ? nullptr : own.c_str());
         const std::string user = own.empty() ? env.home / ".local/share/Tolva/" : own + "/";
+        if (!own.empty()) said += "user-data dir overridden to \"" + user + "\" (Tolva.ini [Paths] save_dir)\n";
         Write_Text(user + "SAVE9.GAM", "turn 40");
         Write_Text(user + "raroz.set", "settings");
         Write_Text(user + "NOTES.TXT", "not a file of the game's");
@@ -853,8 +861,98 @@ TEST(Graf, AScratchCopyOfTheUserFolderTakesTheWritesAndIsRemoved)
         EXPECT_FALSE(std::filesystem::exists(scratch)) << scratch;
         EXPECT_EQ(Read_Text(user + "SAVE9.GAM"), "turn 40");
         EXPECT_FALSE(std::filesystem::exists(user + "SAVE2.GAM"));
+        said += "user-data dir moved to the demo's copy \"" + scratch + "\"\n";
+        said += "user-data dir moved back from the demo's copy to \"" + user + "\"\n";
     }
     STU_GRAF_Set_User_Data_Dir(nullptr);
+    std::string moves;
+    std::istringstream lines(log.Finish());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("user-data dir") != std::string::npos) moves += line.substr(line.find("user-data dir")) + "\n";
+    EXPECT_EQ(moves, said);
+}
+
+// A start removes the copies of the player's files that games killed while in them left in the
+// user cache folder, and only those: a copy a running game is in (this one's own, another's held
+// by a lock of the test's) stays until it is let go. Anything else named demo-* is left alone, a
+// link too, and a link inside a copy is removed, not followed.
+TEST(Graf, AStartRemovesTheCopiesOnlyOfGamesThatEnded)
+{
+    Graf_Env env;
+    Log_Capture log;
+    const std::string cache = env.home / ".cache/Tolva/";
+    Write_Text(env.home / ".local/share/Tolva/SAVE9.GAM", "turn 40");
+    // A game killed in its demo: it ends without leaving its copy.
+    fflush(stderr);
+    const pid_t game = fork();
+    if (game == 0) _exit(STU_GRAF_Enter_Scratch_User_Folder() == 1 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> left;
+    for (const auto &entry : std::filesystem::directory_iterator(cache)) left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Read_Text(left[0] + "/SAVE9.GAM"), "turn 40");
+    // One left by an older game, holding a link to a folder outside.
+    Write_Text(env.home / "outside/victim", "kept");
+    Write_Text(cache + "demo-older/inner/SAVE1.GAM", "slot one");
+    std::filesystem::create_directory_symlink(env.home / "outside", cache + "demo-older/inner/outside");
+    // Another running game's copy, and names that are no copy.
+    std::filesystem::create_directories(cache + "demo-held");
+    const int held = open((cache + "demo-held").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    std::filesystem::create_directory_symlink(env.home / "outside", cache + "demo-link");
+    Write_Text(cache + "demo-file", "a file");
+    std::filesystem::create_directories(cache + "other");
+    ASSERT_EQ(STU_GRAF_Enter_Scratch_User_Folder(), 1);
+    const std::string own = STU_GRAF_User_Data_Dir_Name();
+
+    EXPECT_EQ(STU_GRAF_Remove_Abandoned_Scratch_Folders(), 2);
+    EXPECT_FALSE(std::filesystem::exists(left[0]));
+    EXPECT_FALSE(std::filesystem::exists(cache + "demo-older"));
+    EXPECT_EQ(Read_Text(env.home / "outside/victim"), "kept");
+    EXPECT_EQ(Read_Text(own + "SAVE9.GAM"), "turn 40") << "the copy in use stays whole";
+    EXPECT_TRUE(std::filesystem::is_directory(cache + "demo-held"));
+    EXPECT_TRUE(std::filesystem::is_symlink(cache + "demo-link"));
+    EXPECT_EQ(Read_Text(cache + "demo-file"), "a file");
+    EXPECT_TRUE(std::filesystem::is_directory(cache + "other"));
+
+    // Let go, a copy is one a game left.
+    close(held);
+    EXPECT_EQ(STU_GRAF_Remove_Abandoned_Scratch_Folders(), 1);
+    EXPECT_FALSE(std::filesystem::exists(cache + "demo-held"));
+    STU_GRAF_Leave_Scratch_User_Folder();
+
+    // One that cannot be removed whole is said. The log is flushed before the fork, so that the
+    // child's flush writes only its own lines.
+    Write_Text(cache + "demo-stuck/inner/SAVE1.GAM", "slot one");
+    std::filesystem::permissions(cache + "demo-stuck/inner",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    STU_Log_Flush_All();
+    const int ran = Run_Without_Override(
+        [] {
+            const int removed = STU_GRAF_Remove_Abandoned_Scratch_Folders();
+            STU_Log_Flush_All();
+            if (removed != 0) _exit(4);
+        },
+        env.home / "err");
+    std::filesystem::permissions(cache + "demo-stuck/inner", std::filesystem::perms::owner_all);
+    const std::string text = log.Finish();
+    std::map<std::string, std::string> said;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t quote = line.find('"');
+        if (line.find("a copy of the player's files a game left") != std::string::npos && quote != std::string::npos)
+            said[line.substr(quote + 1, line.find('"', quote + 1) - quote - 1)] = line;
+    }
+    for (const std::string &removed : {left[0], cache + "demo-older", cache + "demo-held"})
+        EXPECT_NE(said[removed].find("[INFO ] [STU_GRAF"), std::string::npos) << removed << "\n" << text;
+    if (ran == 0) TOLVA_SKIP_OR_FAIL("cannot drop root's permission override here");
+    EXPECT_EQ(ran, 1);
+    const std::string stuck = said[cache + "demo-stuck"];
+    EXPECT_NE(stuck.find("[WARN ] [STU_GRAF"), std::string::npos) << text;
+    EXPECT_NE(stuck.find("is not removed whole"), std::string::npos) << text;
+    EXPECT_EQ(said.size(), 4u) << text;
 }
 
 TEST(Compat, FlagsMismatchesAndSkipsExclusions)
