@@ -1,21 +1,75 @@
 #!/usr/bin/env bash
-# 30 seconds without input on the main menu start the demo, DEMO.KPZ of the current folder.
+# 30 seconds without input on the main menu start the demo, DEMO.KPZ of the current folder, in a
+# copy of the player's files in the user cache folder. A copy stays while its game plays the demo
+# in it, whatever other games start and end; a game killed in its demo leaves its copy, which the
+# next start removes. While a recording runs no demo can start, and no copy is made for one.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
-REC="$E2E_TMP/rec/session.kpz"
-mkdir -p "$(dirname "$REC")"
-run_tolva ZOLAN --headless --record "$REC"
-expect_rc 0
-[ -f "$REC" ] || fail "no recording to use as the demo"
-
+CACHE="$XDG_CACHE_HOME/Tolva"
 DEMO_DIR="$E2E_TMP/demo"
 mkdir -p "$DEMO_DIR"
-cp "$REC" "$DEMO_DIR/DEMO.KPZ"
+# A demo of the main menu left alone, far longer than it takes to stop its game while it plays.
+python3 - "$DEMO_DIR/DEMO.KPZ" <<'PY'
+import sys
+frames = 20000
+with open(sys.argv[1], "w") as demo:
+    demo.write("# Tolva Replay v2\n# random_seed=1\n# screen_scale=3\n# scale_mode=integer\n# aspect_ratio=16:10\n")
+    demo.write("# frame_count=%-10u\n" % frames)
+    demo.write("# idx,timestamp_ms,delta_ms,mouse_x,mouse_y,mouse_buttons,key_pressed,key_count,keys...\n")
+    for i in range(frames):
+        demo.write("%d,%d,%d,160,100,0,0,0\n" % (i, 110 * i, 110 if i > 0 else 0))
+PY
 printf '%s\n' "wait_screen Main_Menu_Screen" "wait 32s" "quit" > "$E2E_TMP/idle.txt"
 cd "$DEMO_DIR"
-run_tolva ZOLAN --headless --scenario "$E2E_TMP/idle.txt"
-expect_rc 0
+
+# A game that plays the demo, stopped while it does, its copy held.
+set +e
+timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/idle.txt" \
+  >"$E2E_TMP/playing.stdout" 2>"$E2E_TMP/playing.stderr" &
+playing=$!
+# Should a check fail while it runs, the game ends with the script.
+trap 'signal_tolva "$playing" KILL 2>/dev/null || true; keep_script_files; rm -rf "$E2E_TMP"' EXIT
+set -e
+wait_for_log "$playing" "user-data dir moved to the demo's copy" "the idle main menu did not move to a copy for its demo"
+signal_tolva "$playing" STOP
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
 expect_in_file "$LOG" "REPLAY: playback started <- DEMO.KPZ"
-pass "the idle main menu starts the demo"
+expect_not_in_file "$LOG" "(Tolva.ini [Paths] save_dir)"
+COPY=$(sed -n 's/.*user-data dir moved to the demo'"'"'s copy "\(.*\)\/"$/\1/p' "$LOG")
+[ -d "$COPY" ] || fail "the copy the demo plays in, '$COPY', is not there"
+pass "the idle main menu starts the demo in a copy of the player's files"
+
+# Another game starts and ends on the same folders: a recording that idles on the main menu past the
+# demo's time. It leaves the playing game's copy alone, and makes none of its own.
+REC="$E2E_TMP/rec/session.kpz"
+mkdir -p "$(dirname "$REC")"
+run_tolva ZOLAN --headless --record "$REC" --scenario "$E2E_TMP/idle.txt"
+expect_rc 0
+[ -f "$REC" ] || fail "no recording made"
+expect_in_file "$LOG" "REPLAY: recording started"
+expect_not_in_file "$LOG" "user-data dir moved to the demo's copy"
+expect_not_in_file "$LOG" "user-data dir moved back from the demo's copy"
+[ -d "$COPY" ] || fail "another game's start or end removed the copy a playing demo runs in"
+pass "a recording idle on the main menu makes no copy, and a playing demo's copy stays through another game"
+
+# Killed while its demo plays, the game leaves its copy; the next start removes it, and plays the
+# recording as its own demo.
+signal_tolva "$playing" KILL
+set +e
+# (bash says the kill on standard error)
+wait "$playing" 2>/dev/null
+RC=$?
+set -e
+[ "$RC" -eq 137 ] || { cat "$E2E_TMP/playing.stderr" >&2; fail "the playing game ended with $RC before it was killed"; }
+trap 'keep_script_files; rm -rf "$E2E_TMP"' EXIT
+[ -d "$COPY" ] || fail "the killed game's copy was removed before the next start"
+cp "$REC" DEMO.KPZ
+run_tolva ZOLAN --headless --scenario "$E2E_TMP/idle.txt"
+expect_rc 0
+grep -F "[INFO " "$LOG" | grep -qF "STU_GRAF: removed \"$COPY\", a copy of the player's files a game left" ||
+  fail "the start did not say at INFO that it removed the killed game's copy"
+expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
+expect_in_file "$LOG" "user-data dir moved back from the demo's copy"
+[ -z "$(ls -A "$CACHE" | grep '^demo-')" ] || fail "copies of the player's files were left: $(ls -A "$CACHE")"
+pass "a start removes the copy a game killed in its demo left"

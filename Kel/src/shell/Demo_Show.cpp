@@ -16,11 +16,12 @@ Show_State m_show = SHOW_NONE;
 
 int Demo_Show_Start(void)
 {
-    // No demo, no copy: the menu looks for one every idle time.
+    // No demo, no copy: the menu looks for one every idle time. Nor one while a recording or a
+    // playback runs, which the demo's start would refuse.
     FILE *demo = stu_fopen_regular(DEMO_FILE_NAME, "rb");
     if (demo == nullptr) return -1;
     fclose(demo);
-    if (m_show != SHOW_NONE) return -1;
+    if (Platform_Record_Active() || Platform_Replay_Active() || m_show != SHOW_NONE) return -1;
     // The player has left a command-line playback's game idle at the menu: what is saved from
     // here on is the player's, and the show writes only its copy.
     STU_GRAF_Keep_Replaced_User_Files(nullptr);
