@@ -105,7 +105,7 @@ void STU_GRAF_Backup_Folder_Name(char *out, int size);
 // While a playback the user asked for runs, the files it writes over in the user-data folder are
 // the player's: each is kept first, once, in a backup folder of the user-data folder made new at
 // the first keep, which is said once on standard error (who: what writes, "replay x.kpz") and each
-// file in the log. Null ends the keeping.
+// file in the log, in a line that a full log never leaves out. Null ends the keeping.
 void STU_GRAF_Keep_Replaced_User_Files(const char *who);
 // 1 while the files written over are kept.
 int STU_GRAF_Keeps_Replaced_User_Files(void);

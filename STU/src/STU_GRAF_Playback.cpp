@@ -241,8 +241,10 @@ int STU_GRAF_Keep_User_File(const char *name, const void *data, size_t size)
         return 0;
     }
     m_kept.insert(key);
-    STU_LOG(SEV_INFO, LC_STU_GRAF, "STU_GRAF: %s writes over %s; the player's copy is kept in \"%s%s/\"",
-            m_keeper.c_str(), name, user_folder.c_str(), m_kept_folder);
+    // Which file the playback replaced, and where the player's copy is, is never left out of a
+    // full log.
+    STU_LOG_KEPT(SEV_INFO, LC_STU_GRAF, "STU_GRAF: %s writes over %s; the player's copy is kept in \"%s%s/\"",
+                 m_keeper.c_str(), name, user_folder.c_str(), m_kept_folder);
     if (!m_keep_said) {
         m_keep_said = true;
         fprintf(stderr,

@@ -187,3 +187,6 @@ void STU_Log_Route_Stderr(void);
 
 #define STU_LOG(severity, category, ...)                                                                               \
     STU_Log_Write_At((severity), (category), __FILE__, __LINE__, __func__, __VA_ARGS__)
+// A line never left out (STU_Log_Write_Kept_At).
+#define STU_LOG_KEPT(severity, category, ...)                                                                          \
+    STU_Log_Write_Kept_At((severity), (category), __FILE__, __LINE__, __func__, __VA_ARGS__)

@@ -825,6 +825,46 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
         << text;
 }
 
+// A trace that fills the log's ring leaves none of the keeping's lines out: which file a playback
+// wrote over and where the player's copy is, and a file that could not be kept.
+TEST(Graf, AFullLogKeepsTheLinesOfTheFilesAPlaybackKeeps)
+{
+    Graf_Env env;
+    const std::string user = env.home / ".local/share/Tolva/";
+    Write_Text(user + "SAVE9.GAM", "turn 40");
+    Write_Text(user + "SAVE1.GAM", "slot one");
+    // Lines of falling lengths, each length until the ring leaves one out: no line fits any more.
+    auto fill_the_ring = [&]() {
+        int taken = 0;
+        for (size_t length = 16000;; length /= 2) {
+            const std::string trace(length, 't');
+            while (STU_LOG(SEV_INFO, LC_RANDOM, "trace %d %s", taken, trace.c_str()) > 0) taken++;
+            if (length == 0) return taken;
+        }
+    };
+    testing::internal::CaptureStderr();
+    Log_Capture log;
+    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    EXPECT_GT(fill_the_ring(), 100);
+    EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE9.GAM", "turn 0", 6), 1);
+    const std::string kept = user + STU_GRAF_Kept_Files_Folder() + "/";
+    std::filesystem::create_directories(kept + "SAVE1.GAM");
+    fill_the_ring();
+    EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE1.GAM", "slot zero", 9), 0);
+    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    testing::internal::GetCapturedStderr();
+    const std::string text = log.Finish();
+    const size_t dropped = text.find("] [LOGGER] ");
+    EXPECT_NE(dropped, std::string::npos) << "the ring was never full";
+    for (const std::string &line :
+         {"STU_GRAF: replay game.kpz writes over SAVE9.GAM; the player's copy is kept in \"" + kept + "\"",
+          "STU_GRAF: replay game.kpz would write over SAVE1.GAM in \"" + user + "\", which is not kept"}) {
+        const size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << "left out: " << line;
+        if (at != std::string::npos) EXPECT_GT(at, dropped) << "before the ring was full: " << line;
+    }
+}
+
 // The main menu's demo plays in a private copy of the player's files: what the program writes
 // meanwhile goes to the copy, and leaving it removes the copy and puts back the folder that was in
 // use (a save_dir of the settings file too). The player's files are never touched. The log says
