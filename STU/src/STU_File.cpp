@@ -41,8 +41,7 @@ bool In_Said_Folder(const std::string &path)
 void Say_Last_Failure(void)
 {
     STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure.c_str());
-    if (m_say_on_stderr && !In_Said_Folder(m_writing))
-        fprintf(stderr, "Tolva: could not write \"%s\": %s\n", m_writing.c_str(), m_last_failure.c_str());
+    STU_File_Say_On_Stderr(m_writing.c_str(), m_last_failure.c_str());
 }
 
 void Note_Text(const char *step, const char *file, const char *why)
@@ -601,6 +600,12 @@ const char *STU_File_Last_Failure(void) { return m_last_failure.c_str(); }
 void STU_File_Say_Failures_On_Stderr(int on) { m_say_on_stderr = on != 0; }
 
 int STU_File_Says_Failures_On_Stderr(void) { return m_say_on_stderr; }
+
+void STU_File_Say_On_Stderr(const char *path, const char *why)
+{
+    if (path == nullptr || !m_say_on_stderr || In_Said_Folder(path)) return;
+    fprintf(stderr, "Tolva: could not write \"%s\": %s\n", path, why != nullptr ? why : "");
+}
 
 void STU_File_Start_Program(int say_failures_on_stderr)
 {

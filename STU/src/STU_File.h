@@ -116,6 +116,11 @@ const char *STU_File_Last_Failure(void);
 // said: the log may be what cannot be written.
 void STU_File_Say_Failures_On_Stderr(int on);
 int STU_File_Says_Failures_On_Stderr(void);
+// Says a failed write of path that the file layer did not say, on standard error as it says its own:
+// "Tolva: could not write \"<path>\": <why>", once failures are said there, unless path lies in a
+// folder said to be unusable. For a write its writer refused before it began (a saved game that
+// exists but cannot be read is never written over); the writer logs it.
+void STU_File_Say_On_Stderr(const char *path, const char *why);
 // The first step of every program that writes files (the game and its tools), before anything
 // is written: a write past the file size limit (ulimit -f) fails with EFBIG, as on a full disk,
 // and is reported by its writer, instead of ending the program by SIGXFSZ with nothing said and

@@ -9,6 +9,7 @@
 #include "Allocate.h"
 #include "File_Size_Limit.h"
 #include "Log_Capture.h"
+#include "STU_File.h"
 #include "STU_LE.h"
 #include "Test_Requirements.h"
 #include "World_Fixture.h"
@@ -276,10 +277,46 @@ TEST_F(World_Test, UnreadableSavedGameIsNotWrittenOver)
     char target[64] = "";
     ASSERT_GT(readlink(User_Path("SAVE4.GAM").c_str(), target, sizeof target - 1), 0);
     EXPECT_STREQ(target, "SAVE4.GAM");
-    EXPECT_NE(
-        text.find("Save_SAVE_GAM() did not write \"" + User_Path("SAVE4.GAM") + "\": it exists but cannot be read"),
-        std::string::npos)
+    EXPECT_NE(text.find("Save_SAVE_GAM() could not save to \"" + User_Path("SAVE4.GAM") +
+                        "\" (it exists but cannot be read: "),
+              std::string::npos)
         << text;
+}
+
+// In a run without a window a failed save is said on standard error too, once, with the file and
+// why: one refused before it is written (a folder stands under its name) as one whose write fails
+// (a file size limit, as on a full disk).
+TEST_F(World_Test, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndWhy)
+{
+    Populate_World();
+    std::filesystem::create_directory(User_Path("SAVE3.GAM"));
+    const struct {
+        int16_t slot;
+        bool limited;
+        std::string said;
+    } cases[] = {
+        {2, false,
+         "Tolva: could not write \"" + User_Path("SAVE3.GAM") +
+             "\": it exists but cannot be read: it is not a regular file (a folder); it is left as it is\n"},
+        {1, true,
+         "Tolva: could not write \"" + User_Path("SAVE2.GAM") + "\": writing \"" + User_Path("SAVE2.GAM") + ".tmp." +
+             std::to_string(getpid()) + ".1\" failed: File too large\n"},
+    };
+    STU_File_Say_Failures_On_Stderr(1);
+    for (const auto &c : cases) {
+        testing::internal::CaptureStderr();
+        if (c.limited) {
+            File_Size_Limit limit(SAVE_GAM_SIZE / 2);
+            EXPECT_TRUE(limit.Set());
+            EXPECT_EQ(Save_SAVE_GAM(c.slot), 0);
+        } else {
+            EXPECT_EQ(Save_SAVE_GAM(c.slot), 0);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    }
+    STU_File_Say_Failures_On_Stderr(0);
+    EXPECT_TRUE(std::filesystem::is_directory(User_Path("SAVE3.GAM")));
+    EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE2.GAM")));
 }
 
 // A saved game written while the player still has to choose his next research (the end-of-turn

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Core_Services.h"
@@ -362,6 +363,25 @@ static void Save_Game_File_Name(int16_t slot, char *name, int size)
 
 void LOADSAVE_Warn_Player(const char *text) { Army_Warn_Player(text); }
 
+namespace {
+
+// Every save that fails ends here: why, with the file, in the log and, in a run without a window,
+// once on standard error; said_there when what met the failure said it there already (the file
+// layer a failed write, the keeping a file it could not keep, the start a user folder too long for
+// its files' paths). Then the player is told.
+int16_t Save_Failed(const char *path, const char *why, bool said_there, const char *player_text)
+{
+    STU_LOG(SEV_ERROR, LC_LOADSAVE, "Save_SAVE_GAM() could not save to \"%s\" (%s); the game was not saved", path, why);
+    if (!said_there) STU_File_Say_On_Stderr(path, why);
+    LOADSAVE_Warn_Player(player_text);
+    return 0;
+}
+
+constexpr const char *SAVE_FAILED_TEXT =
+    "The game could not be saved. Your earlier saved game in this slot is unchanged.";
+
+}  // namespace
+
 int16_t Save_SAVE_GAM(int16_t slot)
 {
     char file_name[32];
@@ -371,33 +391,22 @@ int16_t Save_SAVE_GAM(int16_t slot)
     }
     Save_Game_File_Name(slot, file_name, (int)sizeof(file_name));
     char path[GRAF_PATH_MAX];
-    if (STU_GRAF_User_Path(file_name, path, (int)sizeof(path)) == STU_GRAF_PATH_TOO_LONG) {
-        // Never saved under a cut name, where it could take another slot's place.
-        STU_LOG(SEV_ERROR, LC_LOADSAVE,
-                "Save_SAVE_GAM() did not write \"%s\": its path in the user-data folder is too long", file_name);
-        LOADSAVE_Warn_Player("The game could not be saved: the name of your Tolva data folder is too long.");
-        return 0;
-    }
+    // Never saved under a cut name, where it could take another slot's place.
+    if (STU_GRAF_User_Path(file_name, path, (int)sizeof(path)) == STU_GRAF_PATH_TOO_LONG)
+        return Save_Failed(file_name, "its path in the user-data folder is too long", true,
+                           "The game could not be saved: the name of your Tolva data folder is too long.");
     char reason[256];
     if (STU_GRAF_User_File_State(file_name, reason, sizeof reason) == -1) {
         // A saved game that cannot be read is still the player's: it is never written over.
-        STU_LOG(SEV_ERROR, LC_LOADSAVE, "Save_SAVE_GAM() did not write \"%s\": it exists but cannot be read (%s)", path,
-                reason);
-        LOADSAVE_Warn_Player("The game could not be saved. Your earlier saved game in this slot is unchanged.");
-        return 0;
+        const std::string why = std::string("it exists but cannot be read: ") + reason + "; it is left as it is";
+        return Save_Failed(path, why.c_str(), false, SAVE_FAILED_TEXT);
     }
     std::vector<uint8_t> image(SAVE_GAM_SIZE);
     Save_Game_Write_Image(image.data());
-    if (!STU_GRAF_Keep_User_File(file_name, image.data(), image.size())) {
-        LOADSAVE_Warn_Player("The game could not be saved. Your earlier saved game in this slot is unchanged.");
-        return 0;
-    }
-    if (!STU_Write_File_Atomic(path, image.data(), image.size())) {
-        STU_LOG(SEV_ERROR, LC_LOADSAVE, "Save_SAVE_GAM() could not save to \"%s\" (%s); the game was not saved", path,
-                STU_File_Last_Failure());
-        LOADSAVE_Warn_Player("The game could not be saved. Your earlier saved game in this slot is unchanged.");
-        return 0;
-    }
+    if (!STU_GRAF_Keep_User_File(file_name, image.data(), image.size()))
+        return Save_Failed(path, "it could not be kept first", true, SAVE_FAILED_TEXT);
+    if (!STU_Write_File_Atomic(path, image.data(), image.size()))
+        return Save_Failed(path, STU_File_Last_Failure(), true, SAVE_FAILED_TEXT);
     if (slot >= 0 && slot < GAME_SETTINGS_MARKED_SLOTS) {
         magic_set.words[GAME_SETTINGS_SLOT_MARK_WORD + slot] = 1;
         if (!Write_MAGIC_SET_User()) {
