@@ -24,6 +24,8 @@ std::string m_last_failure;
 // The path the write in progress was asked for, named with a failure said on standard error.
 std::string m_writing;
 int m_say_on_stderr = 0;
+// While an unsaid write runs: its failure is only noted.
+bool m_unsaid = false;
 STU_File_Sync m_sync = nullptr;
 STU_File_Close m_close = nullptr;
 // Folders already said to be unusable: a write into one fails for that reason, which is not said
@@ -40,6 +42,7 @@ bool In_Said_Folder(const std::string &path)
 
 void Say_Last_Failure(void)
 {
+    if (m_unsaid) return;
     STU_LOG(SEV_ERROR, LC_STU_FIO, "%s", m_last_failure.c_str());
     STU_File_Say_On_Stderr(m_writing.c_str(), m_last_failure.c_str());
 }
@@ -565,6 +568,14 @@ int STU_Write_File_Atomic(const char *path, const void *data, size_t size)
 int STU_Replace_File_Atomic(const char *path, const void *data, size_t size)
 {
     return Write_Atomic(path, false, data, size);
+}
+
+int STU_Write_File_Atomic_Unsaid(const char *path, const void *data, size_t size)
+{
+    m_unsaid = true;
+    const int written = Write_Atomic(path, true, data, size);
+    m_unsaid = false;
+    return written;
 }
 
 int STU_Copy_Stream_Atomic(FILE *source, const char *path)

@@ -59,6 +59,10 @@ int STU_Write_File_Atomic(const char *path, const void *data, size_t size);
 // The same for a scratch file of the program's own: a link at path is replaced by the new file,
 // never written through, so that the write never reaches a file elsewhere.
 int STU_Replace_File_Atomic(const char *path, const void *data, size_t size);
+// As STU_Write_File_Atomic, for a writer that says its failures itself (the game's settings, written
+// again at each main menu, say a failure once a run): a failure is noted (STU_File_Last_Failure),
+// neither logged nor said.
+int STU_Write_File_Atomic_Unsaid(const char *path, const void *data, size_t size);
 
 // Creates path new for writing, for a file of one program's own (the log): a leftover file or a
 // link under the name is removed, never opened. A descriptor, or -1 with errno: EEXIST while a
@@ -119,7 +123,7 @@ int STU_File_Says_Failures_On_Stderr(void);
 // Says a failed write of path that the file layer did not say, on standard error as it says its own:
 // "Tolva: could not write \"<path>\": <why>", once failures are said there, unless path lies in a
 // folder said to be unusable. For a write its writer refused before it began (a saved game that
-// exists but cannot be read is never written over); the writer logs it.
+// exists but cannot be read is never written over) and an unsaid write's; the writer logs it.
 void STU_File_Say_On_Stderr(const char *path, const char *why);
 // The first step of every program that writes files (the game and its tools), before anything
 // is written: a write past the file size limit (ulimit -f) fails with EFBIG, as on a full disk,

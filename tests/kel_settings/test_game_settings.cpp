@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -374,6 +375,44 @@ TEST_F(Settings_File, WritingReplacesTheFileWholeThroughARename)
         entries++;
     }
     EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+}
+
+// The settings are written again at each main-menu entry: a rewrite that keeps failing for the
+// same reason is said once a run, in the log and (in a run without a window) on standard error;
+// another failure of the same file is said again.
+TEST_F(Settings_File, AFailedRewriteIsSaidOnceForTheSameFileAndReason)
+{
+    Write(Good_File());
+    auto count = [](const std::string &text, const std::string &part) {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) found++;
+        return found;
+    };
+    STU_File_Say_Failures_On_Stderr(1);
+    testing::internal::CaptureStderr();
+    Log_Capture log;
+    STU_File_Set_Sync([](int) {
+        errno = EIO;
+        return -1;
+    });
+    for (int entry = 0; entry < 3; entry++) Load_MAGIC_SET();  // the start, then two main-menu entries
+    STU_File_Set_Sync(nullptr);
+    EXPECT_EQ(Read(), Good_File());
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    for (int write = 0; write < 2; write++) EXPECT_EQ(Write_MAGIC_SET_User(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    STU_File_Say_Failures_On_Stderr(0);
+    const std::string text = log.Finish();
+    const std::string temp = path + ".tmp." + std::to_string(getpid()) + ".1";
+    const std::string synced = "syncing \"" + temp + "\" failed: " + strerror(EIO);
+    const std::string refused =
+        "it exists but cannot be read: it is not a regular file (a folder); it is not written over";
+    EXPECT_EQ(err, "Tolva: could not write \"" + path + "\": " + synced + "\nTolva: could not write \"" + path +
+                       "\": " + refused + "\n");
+    EXPECT_EQ(count(text, "could not write the game settings to \"" + path + "\": " + synced + "\n"), 1u) << text;
+    EXPECT_EQ(count(text, "could not write the game settings to \"" + path + "\": " + refused + "\n"), 1u) << text;
+    EXPECT_EQ(count(text, synced), 1u) << text;
 }
 
 TEST_F(Settings_File, RecordRoundTripsByteForByte)

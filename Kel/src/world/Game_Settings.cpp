@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -158,6 +160,20 @@ void Repair(Game_Settings *settings)
 // aside first; empty when that file was sound.
 char m_unsound_read[512] = "";
 
+// The failed writes of the settings said this run, each "<file>\n<why>": the record is written
+// again at each main-menu entry, and a failure that stays is said once.
+std::set<std::string> m_failures_said;
+
+// Says a failed write of the settings to path, once a run for the same file and the same reason: in
+// the log and, in a run without a window, on standard error. 0.
+int Settings_Not_Written(const char *path, const std::string &why)
+{
+    if (!m_failures_said.insert(std::string(path) + '\n' + why).second) return 0;
+    STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\": %s", path, why.c_str());
+    STU_File_Say_On_Stderr(path, why.c_str());
+    return 0;
+}
+
 }  // namespace
 
 uint16_t Game_Settings_Word(int n)
@@ -226,20 +242,17 @@ int Write_MAGIC_SET_User(void)
     }
     STU_GRAF_Make_User_Data_Folder(1);
     char reason[256];
-    if (STU_GRAF_User_File_State("RAROZ.SET", reason, sizeof reason) == -1) {
-        STU_LOG(SEV_ERROR, LC_LOADSAVE, "\"%s\" exists but cannot be read (%s); it is not written over", path, reason);
-        return 0;
-    }
+    if (STU_GRAF_User_File_State("RAROZ.SET", reason, sizeof reason) == -1)
+        return Settings_Not_Written(path, std::string("it exists but cannot be read: ") + reason +
+                                              "; it is not written over");
     // Gone since it was read: nothing to keep.
     if (m_unsound_read[0] != '\0' && STU_GRAF_User_File_State("RAROZ.SET", nullptr, 0) == 0) m_unsound_read[0] = '\0';
     if (m_unsound_read[0] != '\0') {
         char aside[GRAF_PATH_MAX + 64];
-        if (!Move_Aside(aside, sizeof aside)) {
-            STU_LOG(SEV_ERROR, LC_LOADSAVE,
-                    "RAROZ.SET held values out of range (%s) and could not be moved aside (%s); it is not written over",
-                    m_unsound_read, aside);
-            return 0;
-        }
+        if (!Move_Aside(aside, sizeof aside))
+            return Settings_Not_Written(path, std::string("it held values out of range (") + m_unsound_read +
+                                                  ") and could not be moved aside (" + aside +
+                                                  "); it is not written over");
         STU_LOG(SEV_WARN, LC_LOADSAVE, "RAROZ.SET held values out of range (%s): moved aside to \"%s\" before writing",
                 m_unsound_read, aside);
         m_unsound_read[0] = '\0';
@@ -247,11 +260,8 @@ int Write_MAGIC_SET_User(void)
     uint8_t bytes[GAME_SETTINGS_SIZE];
     Game_Settings_To_Bytes(&magic_set, bytes);
     if (!STU_GRAF_Keep_User_File("RAROZ.SET", bytes, sizeof bytes)) return 0;
-    if (!STU_Write_File_Atomic(path, bytes, sizeof bytes)) {
-        STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\" (%s)", path,
-                STU_File_Last_Failure());
-        return 0;
-    }
+    if (!STU_Write_File_Atomic_Unsaid(path, bytes, sizeof bytes))
+        return Settings_Not_Written(path, STU_File_Last_Failure());
     return 1;
 }
 

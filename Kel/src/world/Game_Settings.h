@@ -62,7 +62,9 @@ void Set_Default_Game_Settings(void);
 // WARN with what was repaired); when it cannot be, or cannot be read, it is left as it is and
 // nothing is written.
 void Load_MAGIC_SET(void);
-// Writes magic_set to RAROZ.SET in the user folder (temporary file and rename). 1 on success.
+// Writes magic_set to RAROZ.SET in the user folder (temporary file and rename). 1 on success. A
+// failure is said once a run for the same file and the same reason (the record is written again at
+// each main-menu entry): in the log and, in a run without a window, on standard error.
 int Write_MAGIC_SET_User(void);
 // Reads RAROZ.SET from the user folder into magic_set with the repairs of Load_MAGIC_SET. 1 when a
 // file of 466 bytes was taken; 0 when there is none, or (logged) when its size is wrong: magic_set
