@@ -415,6 +415,37 @@ TEST_F(Settings_File, AFailedRewriteIsSaidOnceForTheSameFileAndReason)
     EXPECT_EQ(count(text, synced), 1u) << text;
 }
 
+// While a playback keeps the player's files, a settings file that cannot be kept first (the backup
+// folder the first keep made has a file in its place) is not written over: the write fails, said in
+// the log and on standard error, and the player's file stays byte for byte.
+TEST_F(Settings_File, ASettingsFileThatCannotBeKeptFirstIsNotWritten)
+{
+    Write(Good_File());
+    Load_MAGIC_SET();
+    ASSERT_EQ(Read(), Good_File());
+    Write_Text(dir / "CONFIG.KEL", "the player's");
+    testing::internal::CaptureStderr();
+    Log_Capture log;
+    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    const std::string recorded = "the recording's";
+    EXPECT_EQ(STU_GRAF_Keep_User_File("CONFIG.KEL", recorded.data(), recorded.size()), 1);
+    const std::string backup = dir / STU_GRAF_Kept_Files_Folder();
+    std::filesystem::remove_all(backup);
+    Write_Text(backup, "in the way");
+    Set_Default_Game_Settings();
+    EXPECT_EQ(Write_MAGIC_SET_User(), 0);
+    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string text = log.Finish();
+    EXPECT_EQ(Read(), Good_File());
+    EXPECT_NE(text.find("STU_GRAF: replay game.kpz would write over RAROZ.SET in \"" + dir.path + "/\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(err.find("Tolva: replay game.kpz would write over RAROZ.SET in your Tolva data folder"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(Settings_File, RecordRoundTripsByteForByte)
 {
     Bytes b(GAME_SETTINGS_SIZE);

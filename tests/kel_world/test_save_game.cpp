@@ -319,6 +319,42 @@ TEST_F(World_Test, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndWhy)
     EXPECT_FALSE(std::filesystem::exists(User_Path("SAVE2.GAM")));
 }
 
+// While a playback keeps the player's files, a saved game that cannot be kept first (the backup
+// folder the first keep made has a file in its place) is not written over: the save fails, said
+// in the log and on standard error, and the player's file and the slot's mark stay as they were.
+TEST_F(World_Test, ASaveThatCannotBeKeptFirstWritesNothing)
+{
+    Populate_World();
+    const std::vector<uint8_t> nine(SAVE_GAM_SIZE, 0x99), four(SAVE_GAM_SIZE, 0x44);
+    Write_All(User_Path("SAVE9.GAM"), nine);
+    Write_All(User_Path("SAVE4.GAM"), four);
+    testing::internal::CaptureStderr();
+    Log_Capture log;
+    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    EXPECT_EQ(Save_SAVE_GAM(8), 1);
+    const std::string backup = User_Path(STU_GRAF_Kept_Files_Folder());
+    EXPECT_EQ(Read_All(backup + "/SAVE9.GAM"), nine);
+    std::filesystem::remove_all(backup);
+    Write_Text(backup, "in the way");
+    EXPECT_EQ(Save_SAVE_GAM(3), 0);
+    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string text = log.Finish();
+    EXPECT_EQ(Read_All(User_Path("SAVE4.GAM")), four);
+    EXPECT_EQ(magic_set.words[GS_SLOT_MARK_FIRST + 3], 0);
+    EXPECT_FALSE(std::filesystem::exists(User_Path("RAROZ.SET")));
+    EXPECT_NE(text.find("STU_GRAF: replay game.kpz would write over SAVE4.GAM in \"" + user.path + "/\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Save_SAVE_GAM() could not save to \"" + User_Path("SAVE4.GAM") +
+                        "\" (it could not be kept first); the game was not saved"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(err.find("Tolva: replay game.kpz would write over SAVE4.GAM in your Tolva data folder"),
+              std::string::npos)
+        << err;
+}
+
 // A saved game written while the player still has to choose his next research (the end-of-turn
 // audience that hands him the spell he was researching) stores the research spell negated.
 TEST_F(World_Test, PendingResearchChoiceLoads)

@@ -790,9 +790,11 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
     EXPECT_TRUE(backups().empty());
     EXPECT_STREQ(STU_GRAF_Kept_Files_Folder(), "");
     EXPECT_EQ(keep("SAVE9.GAM", "turn 0"), 1);
-    Write_Text(user + "SAVE9.GAM", "turn 0");
-    EXPECT_EQ(keep("save9.gam", "turn 1"), 1);
-    Write_Text(user + "SAVE9.GAM", "turn 1");
+    // Written over again, by its name in the same case or in another: nothing more is kept.
+    for (const char *again : {"SAVE9.GAM", "save9.gam", "Save9.Gam"}) {
+        Write_Text(user + "SAVE9.GAM", std::string("the playback's turn, before ") + again);
+        EXPECT_EQ(keep(again, std::string("the playback's turn, after ") + again), 1) << again;
+    }
     EXPECT_EQ(keep("RAROZ.SET", "new settings"), 1);
     ASSERT_EQ(backups().size(), 1u);
     const std::string kept = user + backups()[0] + "/";
@@ -800,6 +802,10 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
     EXPECT_EQ(backups()[0].rfind("backup-", 0), 0u) << backups()[0];
     EXPECT_EQ(Read_Text(kept + "SAVE9.GAM"), "turn 40") << "the player's own copy, kept once";
     EXPECT_EQ(Read_Text(kept + "RAROZ.SET"), "settings");
+    std::vector<std::string> entries;
+    for (const auto &entry : std::filesystem::directory_iterator(kept)) entries.push_back(entry.path().filename());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"RAROZ.SET", "SAVE9.GAM"})) << "one entry for each file kept";
 
     // A copy that cannot be made (a folder in the way of its name) forbids the write.
     std::filesystem::create_directories(kept + "SAVE1.GAM");
