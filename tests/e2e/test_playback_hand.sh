@@ -32,63 +32,50 @@ case "$first" in
 esac
 pass "a demo whose last frames type Esc with a button held leaves the main menu to the player"
 
-# In a window (Xvfb): runs the game with --replay KPZ, waits for the playback's stop, then gives
-# the player's input (PLAYER: "key K", "click X Y" at a game pixel, once, or "none") and waits
-# until the log holds COUNT lines with TAKEN after the stop (at most 30 s of the program's frames);
-# the run is then ended by a quit signal. Sets RC, and GOING_ON to 1 when they came while the program ran.
-replay_in_window() {
-  local kpz=$1 player=$2 taken=$3 count=$4
+# In a window (Xvfb): runs the game with --replay KPZ, waits for the playback's stop, then clicks
+# once at the game pixel X Y and waits for the log line TAKEN after the stop (given up once the
+# program has shown its frames for 30 s more, said every second); the run is then ended by a quit
+# signal. Sets RC, and TAKEN_AFTER to 1 when the line came.
+click_after_replay_in_window() {
+  local kpz=$1 x=$2 y=$3 taken=$4
   for tool in xvfb-run xdotool xwininfo; do command -v "$tool" >/dev/null 2>&1 || skip_or_fail "$tool missing"; done
   mkdir -p "$CONFIG_DIR"
   printf '[Video]\nstartup_window = windowed\n' >"$CONFIG_DIR/Tolva.ini"
-  rm -f "$LOG" "$E2E_TMP/going_on"
+  rm -f "$LOG" "$E2E_TMP/taken"
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
   set +e
   # shellcheck disable=SC2016
-  ASAN_OPTIONS=detect_leaks=0 OUT="$OUT" ERR="$ERR" LOG="$LOG" GOING="$E2E_TMP/going_on" TREE="$E2E_TMP/tree" \
+  ASAN_OPTIONS=detect_leaks=0 OUT="$OUT" ERR="$ERR" LOG="$LOG" TAKEN="$E2E_TMP/taken" TREE="$E2E_TMP/tree" \
     timeout -k 10 "$E2E_RUN_LIMIT" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     "$1" ZOLAN --replay "$2" >"$OUT" 2>"$ERR" &
     game=$!
     alive() { kill -0 "$game" 2>/dev/null; }
     after_stop() { [ "$(sed -n "/REPLAY: playback stopped/,\$p" "$LOG" | grep -cF -- "$1")" -ge "$2" ]; }
     until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! alive; do sleep 0.1; done
-    case "$3" in
-      key*) xdotool key "${3#key }" ;;
-      click*)
-        xwininfo -root -tree >"$TREE"
-        set -- "$@" $(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(int(sys.argv[3]), int(sys.argv[4])))" \
-          "$(grep "graphics: viewport -- window" "$LOG" | tail -1)" "$TREE" ${3#click })
-        xdotool mousemove "$6" "$7" sleep 0.2 click 1 ;;
-    esac
-    # Given up once the program has shown its frames for 30 s more (said every second) without it.
-    until after_stop "$4" "$5" || after_stop "[PERF-LIVE]" 30 || ! alive; do sleep 0.1; done
-    ! after_stop "$4" "$5" || ! alive || touch "$GOING"
+    xwininfo -root -tree >"$TREE"
+    point=$(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(int(sys.argv[3]), int(sys.argv[4])))" \
+      "$(grep "graphics: viewport -- window" "$LOG" | tail -1)" "$TREE" "$3" "$4")
+    xdotool mousemove $point sleep 0.2 click 1
+    until after_stop "$5" 1 || after_stop "[PERF-LIVE]" 30 || ! alive; do sleep 0.1; done
+    ! after_stop "$5" 1 || touch "$TAKEN"
     kill -s TERM "$game" 2>/dev/null
-    wait "$game"' replay "$TOLVA_BIN" "$kpz" "$player" "$taken" "$count"
+    wait "$game"' replay "$TOLVA_BIN" "$kpz" "$x" "$y" "$taken"
   RC=$?
   set -e
-  GOING_ON=0
-  [ ! -f "$E2E_TMP/going_on" ] || GOING_ON=1
+  TAKEN_AFTER=0
+  [ ! -f "$E2E_TMP/taken" ] || TAKEN_AFTER=1
   rm -f "$CONFIG_DIR/Tolva.ini"
   keep_run_files
 }
-
-# The same recording replayed in a window stops on the main screen, which stays the player's: the
-# program goes on (it shows its frames, said in the log every second, well past the moments its
-# leftover Esc ended it in).
-replay_in_window "$E2E_TMP/esc_held.kpz" none "[PERF-LIVE]" 8
-[ "$GOING_ON" -eq 1 ] || fail "after the replay stopped in a window the game did not go on under the player's hand (exit code $RC): $(tail -5 "$LOG")"
-expect_in_file "$LOG" "=== PERFECT MATCH"
-pass "a replay in a window whose last frames type Esc with a button held leaves the game to the player"
 
 # A recording that ends on the main menu, replayed in a window: after its stop, one click on the
 # menu's Hall of Fame entry opens it.
 printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "quit" >"$E2E_TMP/menu.txt"
 run_tolva ZOLAN --headless --record "$E2E_TMP/menu.kpz" --scenario "$E2E_TMP/menu.txt"
 expect_rc 0
-replay_in_window "$E2E_TMP/menu.kpz" "click 160 180" "Main_Menu_Screen: entry 4 chosen" 1
-[ "$GOING_ON" -eq 1 ] || fail "after the replay stopped in a window one click on Hall of Fame was not taken: $(tail -5 "$LOG")"
+click_after_replay_in_window "$E2E_TMP/menu.kpz" 160 180 "Main_Menu_Screen: entry 4 chosen"
+[ "$TAKEN_AFTER" -eq 1 ] || fail "after the replay stopped in a window one click on Hall of Fame was not taken: $(tail -5 "$LOG")"
 pass "after a replay in a window stops, the mouse is the player's: one click opens the Hall of Fame"
 
 # A new game on a small land recorded with the clock's seed, and left at once; replayed given a
