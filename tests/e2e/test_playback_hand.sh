@@ -69,14 +69,21 @@ click_after_replay_in_window() {
   keep_run_files
 }
 
-# A recording that ends on the main menu, replayed in a window: after its stop, one click on the
-# menu's Hall of Fame entry opens it.
-printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "quit" >"$E2E_TMP/menu.txt"
-run_tolva ZOLAN --headless --record "$E2E_TMP/menu.kpz" --scenario "$E2E_TMP/menu.txt"
+# A recording that ended by the main menu's own Quit (a click on it). Replayed in a window it stops
+# there, the menu stays, and one click on its Hall of Fame entry opens it; played by --demo (a
+# script, standing still while the demo plays, clicks after its stop) the same.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 10f" "click 160 192" "wait 20f" >"$E2E_TMP/menu_quit.txt"
+run_tolva ZOLAN --headless --record "$E2E_TMP/menu_quit.kpz" --scenario "$E2E_TMP/menu_quit.txt"
 expect_rc 0
-click_after_replay_in_window "$E2E_TMP/menu.kpz" 160 180 "Main_Menu_Screen: entry 4 chosen"
+expect_in_file "$LOG" "Main_Menu_Screen: entry 3 chosen"
+click_after_replay_in_window "$E2E_TMP/menu_quit.kpz" 160 180 "Main_Menu_Screen: entry 4 chosen"
 [ "$TAKEN_AFTER" -eq 1 ] || fail "after the replay stopped in a window one click on Hall of Fame was not taken: $(tail -5 "$LOG")"
-pass "after a replay in a window stops, the mouse is the player's: one click opens the Hall of Fame"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 5f" "click 160 180" "wait 20f" "quit" >"$E2E_TMP/click_hof.txt"
+run_tolva ZOLAN --headless --demo "$E2E_TMP/menu_quit.kpz" --scenario "$E2E_TMP/click_hof.txt"
+expect_rc 0
+sed -n '/REPLAY: playback stopped/,$p' "$LOG" | grep -F "Main_Menu_Screen: entry 4 chosen" >/dev/null ||
+  fail "after the demo stopped at the menu's Quit the script's click was not taken"
+pass "after a replay in a window or a demo stops at the menu's own Quit, the program goes on and a click is taken"
 
 # A new game on a small land recorded with the clock's seed, and left at once; replayed given a
 # --seed1 its recording did not have, it makes another world and parts where the game is made. The
