@@ -55,6 +55,8 @@ HELP_SCROLL = [
     ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
 ]
 
+# The plate of a battle figure's letters, colour 18.
+FIGURE_PLATE = (32, 32, 32)
 # The ink of a city enchantment nobody owns (Nightshade), colour 1, as the city screen, the enemy city
 # view and the outpost view show it: a pale blue.
 NOBODY_LINE_INK = (160, 160, 252)
@@ -344,8 +346,11 @@ SCREENS = {
         ("plain", "display's right edge", 318, 5, 318, 42),
     ],
     # The neutral catapult's figure on the battlefield, its one figure standing alone: the letters of
-    # its map picture, Ca, on the figure's plate.
-    "combat_figure": [("text", "catapult's letters", 82, 74, 95, 82)],
+    # its map picture, C over a, on the figure's plate, nothing else among them.
+    "combat_figure": [
+        ("text", "catapult's letters", 86, 65, 92, 77),
+        ("backdrop", "catapult's plate", 86, 65, 92, 77, (252, 252, 252), FIGURE_PLATE),
+    ],
     # The results scroll of a battle the human fled without loss: its paper and the bottom piece
     # under it framed as one, the outcome's picture below the headline, of things fallen (the
     # banner and the broken sword lie).
@@ -613,7 +618,7 @@ READ = {
                      "Range: 1x Aldren"),
     "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
-    "combat_figure": ((82, 74, 95, 82), 7, "Ca"),
+    "combat_figure": ((86, 65, 92, 77), 7, "Ca"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "diplomacy_left_eye": ((64, 58, 85, 69), 7, "L5"),
@@ -658,18 +663,26 @@ LIGHT_FROM = {"wizard": 160, "main_specials": 240, "main_mineral": 240, "city_sh
 READ_SCALE = {"intro_notice": 5}
 
 
+# The screens whose box holds a battle figure's plate, its letters in two lines, the first letter
+# over the rest: the box's upper and lower halves (sharing its middle row) are read side by side,
+# as the map picture sets the letters; tesseract takes a lone S for a $.
+STACKED = {"combat_figure"}
+
+
 def Keep_For_Reading(screen, pixel, folder):
     """Writes the screen's box of words, enlarged, as FOLDER/psmN/SCREEN.png and its words as
     FOLDER/psmN/SCREEN.txt (N its layout)."""
     (x1, y1, x2, y2), layout, text = READ[screen]
     scale = READ_SCALE.get(screen, 4)
+    height = (y2 - y1 + 2) // 2 if screen in STACKED else y2 + 1 - y1
+    lines = [y1, y2 + 1 - height] if screen in STACKED else [y1]
     rows = []
-    for y in range(y1, y2 + 1):
-        row = b"".join(bytes(Kept(screen, pixel(x, y))) * scale for x in range(x1, x2 + 1))
+    for y in range(height):
+        row = b"".join(bytes(Kept(screen, pixel(x, top + y))) * scale for top in lines for x in range(x1, x2 + 1))
         rows += [b"\0" + row] * scale
     folder += "/psm%d" % layout
     os.makedirs(folder, exist_ok=True)
-    Write_Png(folder + "/" + screen + ".png", (x2 - x1 + 1) * scale, (y2 - y1 + 1) * scale, b"".join(rows))
+    Write_Png(folder + "/" + screen + ".png", len(lines) * (x2 - x1 + 1) * scale, len(rows), b"".join(rows))
     with open(folder + "/" + screen + ".txt", "w") as out:
         out.write(text + "\n")
 

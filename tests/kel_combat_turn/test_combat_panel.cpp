@@ -180,7 +180,7 @@ TEST_F(CombatDrawPanel, TheActiveUnitsFigureWearsItsOwnersBannerCentredInItsBoxA
     _active_battle_unit = 0;
     Draw_Active_Unit_Window();
     // The figure alone: below the name's line and left of the strengths.
-    const Changes figure = Changed(80, 176, 116, 199);
+    const Changes figure = Changed(80, 173, 116, 199);
     for (int c = 0; c < NUM_BANNER_COLORS; c++)
         EXPECT_GT(figure.Count(COL_Banners[2][c]), 0u) << "banner 2 colour " << c;
     for (uint8_t raw = 214; raw <= 218; raw++) EXPECT_EQ(figure.Count(raw), 0u) << "unrecoloured " << (int)raw;
@@ -192,7 +192,7 @@ TEST_F(CombatDrawPanel, TheActiveUnitsFigureWearsItsOwnersBannerCentredInItsBoxA
     memcpy(current_video_page, m_before.data(), SCREEN_SIZE);
     _unit_type_table[BATTLE_FOOT_TYPE].Abilities = UA_INVISIBILITY;
     Draw_Active_Unit_Window();
-    const Changes outlined = Changed(80, 176, 116, 199);
+    const Changes outlined = Changed(80, 173, 116, 199);
     EXPECT_GT(outlined.Count(1), plain + (size_t)(width + height)) << "a ring of colour 1 around the figure";
     EXPECT_GT(outlined.Count(COL_Banners[2][0]), 0u) << "the figure itself still shows";
 }
