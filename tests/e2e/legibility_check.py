@@ -351,6 +351,18 @@ SCREENS = {
         ("text", "catapult's letters", 86, 65, 92, 77),
         ("backdrop", "catapult's plate", 86, 65, 92, 77, (252, 252, 252), FIGURE_PLATE),
     ],
+    # The human's two full units side by side at the start of a battle, the swordsmen (six figures)
+    # in front of the spearmen (eight): the plate of the swordsmen's front figure and of the
+    # spearmen's figure furthest right whole, their letters on it, nothing another figure draws
+    # among them.
+    "combat_spearmen": [
+        ("text", "spearmen's letters", 207, 105, 213, 117),
+        ("backdrop", "spearmen's plate", 207, 105, 213, 117, (252, 252, 252), FIGURE_PLATE),
+    ],
+    "combat_swordsmen": [
+        ("text", "swordsmen's letters", 182, 116, 188, 128),
+        ("backdrop", "swordsmen's plate", 182, 116, 188, 128, (252, 252, 252), FIGURE_PLATE),
+    ],
     # The results scroll of a battle the human fled without loss: its paper and the bottom piece
     # under it framed as one, the outcome's picture below the headline, of things fallen (the
     # banner and the broken sword lie).
@@ -619,6 +631,8 @@ READ = {
     "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
     "combat_figure": ((86, 65, 92, 77), 7, "Ca"),
+    "combat_spearmen": ((207, 105, 213, 117), 7, "Sp"),
+    "combat_swordsmen": ((182, 116, 188, 128), 7, "Sw"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "diplomacy_left_eye": ((64, 58, 85, 69), 7, "L5"),
@@ -666,7 +680,7 @@ READ_SCALE = {"intro_notice": 5}
 # The screens whose box holds a battle figure's plate, its letters in two lines, the first letter
 # over the rest: the box's upper and lower halves (sharing its middle row) are read side by side,
 # as the map picture sets the letters; tesseract takes a lone S for a $.
-STACKED = {"combat_figure"}
+STACKED = {"combat_figure", "combat_spearmen", "combat_swordsmen"}
 
 
 def Keep_For_Reading(screen, pixel, folder):

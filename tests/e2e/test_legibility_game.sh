@@ -282,6 +282,12 @@ shot combat_hover "$E2E_TMP/CATAPULT.GAM" --continue --pointer 89 82 --also comb
   --also combat_figure -- \
   "wait_screen Main_Screen 10s" "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" \
   "exit:wait_screen Main_Screen 60s" "exit:quit"
+# The same battle, the neutral spearmen as they are, which strike nobody before the frame: the
+# human's swordsmen and spearmen, two full units side by side, each with its letters whole on a
+# figure of its own.
+shot combat_swordsmen COMBAT_CASTING.GAM --continue --also combat_spearmen -- "wait_screen Main_Screen 10s" \
+  "wait 10f" "right" "wait_screen Combat_Screen 10s" "wait 20f" "exit:key a" "exit:wait_screen Main_Screen 60s" \
+  "exit:quit"
 # The results scroll of the same battle, fled at once (the marker comes a number of frames after the
 # flight). At difficulty 0 every fleeing unit of the human escapes, so no loss line moves the
 # scroll.
