@@ -867,7 +867,9 @@ TEST(Graf, AFullLogKeepsTheLinesOfTheFilesAPlaybackKeeps)
           "STU_GRAF: replay game.kpz would write over SAVE1.GAM in \"" + user + "\", which is not kept"}) {
         const size_t at = text.find(line);
         EXPECT_NE(at, std::string::npos) << "left out: " << line;
-        if (at != std::string::npos) EXPECT_GT(at, dropped) << "before the ring was full: " << line;
+        if (at != std::string::npos) {
+            EXPECT_GT(at, dropped) << "before the ring was full: " << line;
+        }
     }
 }
 
