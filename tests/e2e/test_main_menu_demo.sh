@@ -67,7 +67,8 @@ trap 'keep_script_files; rm -rf "$E2E_TMP"' EXIT
 cp "$REC" DEMO.KPZ
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/idle.txt"
 expect_rc 0
-grep -F "[INFO " "$LOG" | grep -qF "STU_GRAF: removed \"$COPY\", a copy of the player's files a game left" ||
+# (grep -q would end the pipe early, and the first grep's broken pipe would fail it)
+grep -F "[INFO " "$LOG" | grep -F "STU_GRAF: removed \"$COPY\", a copy of the player's files a game left" >/dev/null ||
   fail "the start did not say at INFO that it removed the killed game's copy"
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
 expect_in_file "$LOG" "user-data dir moved back from the demo's copy"
