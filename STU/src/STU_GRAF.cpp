@@ -41,6 +41,13 @@ bool Ends_With_Separator(const char *text)
     return length > 0 && (text[length - 1] == '/' || text[length - 1] == '\\');
 }
 
+// A folder as the user-data folder's name holds it: ending in '/'; "" for null or "".
+std::string Folder_Name(const char *folder)
+{
+    if (folder == nullptr || folder[0] == '\0') return "";
+    return Ends_With_Separator(folder) ? std::string(folder) : std::string(folder) + "/";
+}
+
 // The installation's files have DOS names: 8 characters, '.' and 3.
 constexpr size_t DATA_FILE_NAME_MAX = 12;
 
@@ -412,25 +419,13 @@ const char *STU_GRAF_Asset_Failure_Path(void) { return m_asset_failure_path; }
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder)
 {
-    if (folder == nullptr || folder[0] == '\0') {
-        m_user_data_override.clear();
-        return;
-    }
-    m_user_data_override = folder;
-    if (!Ends_With_Separator(folder)) m_user_data_override += "/";
-    STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir overridden to \"%s\" (Tolva.ini [Paths] save_dir)",
-            m_user_data_override.c_str());
+    m_user_data_override = Folder_Name(folder);
+    if (!m_user_data_override.empty())
+        STU_LOG(SEV_INFO, LC_STU_GRAF, "user-data dir overridden to \"%s\" (Tolva.ini [Paths] save_dir)",
+                m_user_data_override.c_str());
 }
 
-void STU_GRAF_Set_Scratch_User_Data_Dir(const char *folder)
-{
-    if (folder == nullptr || folder[0] == '\0') {
-        m_scratch_user_data.clear();
-        return;
-    }
-    m_scratch_user_data = folder;
-    if (!Ends_With_Separator(folder)) m_scratch_user_data += "/";
-}
+void STU_GRAF_Set_Scratch_User_Data_Dir(const char *folder) { m_scratch_user_data = Folder_Name(folder); }
 
 const char *STU_GRAF_User_Data_Override(void) { return m_user_data_override.c_str(); }
 

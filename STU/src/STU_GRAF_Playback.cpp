@@ -121,6 +121,13 @@ int Make_Locked_Scratch_Folder(const char *cache, char *made, int size, std::str
     return -1;
 }
 
+// Says at WARN why the copy of the player's files at path, which a game left, is not removed.
+void Say_Not_Removed(const char *path, const char *why, const char *reason)
+{
+    STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: \"%s\", a copy of the player's files a game left, is not removed%s (%s)",
+            path, why, reason);
+}
+
 // Removes the folder name of cache (its descriptor listing) when it is a copy no running game holds:
 // true when removed.
 bool Remove_Abandoned_Scratch_Folder(int listing, const char *cache, const char *name)
@@ -138,34 +145,22 @@ bool Remove_Abandoned_Scratch_Folder(int listing, const char *cache, const char 
     const int fd = openat(listing, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         // Gone meanwhile: another start removed it.
-        const int error = errno;
-        if (error != ENOENT)
-            STU_LOG(SEV_WARN, LC_STU_GRAF,
-                    "STU_GRAF: \"%s\", a copy of the player's files a game left, is not removed: it cannot be "
-                    "opened (%s)",
-                    path, strerror(error));
+        if (errno != ENOENT) Say_Not_Removed(path, ": it cannot be opened", strerror(errno));
         return false;
     }
     bool removed = false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         // Held: a running game plays its demo in it.
-        const int error = errno;
-        if (error != EWOULDBLOCK)
-            STU_LOG(SEV_WARN, LC_STU_GRAF,
-                    "STU_GRAF: \"%s\", a copy of the player's files a game left, is not removed: it cannot be "
-                    "locked (%s)",
-                    path, strerror(error));
+        if (errno != EWOULDBLOCK) Say_Not_Removed(path, ": it cannot be locked", strerror(errno));
     } else if (Still_Named(fd, path)) {
         // A link in it is removed, never followed.
         std::error_code error;
         std::filesystem::remove_all(path, error);
-        if (error)
-            STU_LOG(SEV_WARN, LC_STU_GRAF,
-                    "STU_GRAF: \"%s\", a copy of the player's files a game left, is not removed whole (%s)", path,
-                    error.message().c_str());
-        else
-            STU_LOG(SEV_INFO, LC_STU_GRAF, "STU_GRAF: removed \"%s\", a copy of the player's files a game left", path);
         removed = !error;
+        if (removed)
+            STU_LOG(SEV_INFO, LC_STU_GRAF, "STU_GRAF: removed \"%s\", a copy of the player's files a game left", path);
+        else
+            Say_Not_Removed(path, " whole", error.message().c_str());
     }
     close(fd);
     return removed;

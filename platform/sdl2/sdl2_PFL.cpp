@@ -993,7 +993,14 @@ void Platform_Window_Event(const SDL_Event *event)
 
 namespace {
 void Simulated_Pass(void);
+
+// A window event, counted in the frame and handled when it is our window's.
+void Window_Event(const SDL_Event &event)
+{
+    m_frame.window_events += 1;
+    if (sdl2_window != nullptr && event.window.windowID == SDL_GetWindowID(sdl2_window)) Platform_Window_Event(&event);
 }
+}  // namespace
 
 void Platform_Event_Handler(void)
 {
@@ -1036,11 +1043,7 @@ void Platform_Event_Handler(void)
                 break;
             }
             SDL_PeepEvents(&queued, 1, SDL_GETEVENT, queued.type, queued.type);
-            if (queued.type == SDL_WINDOWEVENT) {
-                m_frame.window_events += 1;
-                if (sdl2_window != nullptr && queued.window.windowID == SDL_GetWindowID(sdl2_window))
-                    Platform_Window_Event(&queued);
-            }
+            if (queued.type == SDL_WINDOWEVENT) Window_Event(queued);
         }
         if (Platform_Replay_Active() && Replay_Inject_Frame()) {
             STU_Log_Pump();
@@ -1063,12 +1066,7 @@ void Platform_Event_Handler(void)
             // The game ends through its orderly way out, so recording and capture finish properly.
             Platform_Run_Event(RUN_EVENT_QUIT);
             break;
-        case SDL_WINDOWEVENT:
-            m_frame.window_events += 1;
-            if (sdl2_window != nullptr && event.window.windowID == SDL_GetWindowID(sdl2_window)) {
-                Platform_Window_Event(&event);
-            }
-            break;
+        case SDL_WINDOWEVENT: Window_Event(event); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
