@@ -33,9 +33,9 @@ esac
 pass "a demo whose last frames type Esc with a button held leaves the main menu to the player"
 
 # In a window (Xvfb): runs the game with --replay KPZ, waits for the playback's stop, then clicks
-# once at the game pixel X Y and waits for the log line TAKEN after the stop (given up once the
-# program has shown its frames for 30 s more, said every second); the run is then ended by a quit
-# signal. Sets RC, and TAKEN_AFTER to 1 when the line came.
+# once at the game pixel X Y and waits for the log line TAKEN after the stop, or the program's end
+# (a click never taken leaves the run to the time limit of every run); the run is then ended by a
+# quit signal. Sets RC, and TAKEN_AFTER to 1 when the line came.
 click_after_replay_in_window() {
   local kpz=$1 x=$2 y=$3 taken=$4
   for tool in xvfb-run xdotool xwininfo; do command -v "$tool" >/dev/null 2>&1 || skip_or_fail "$tool missing"; done
@@ -51,14 +51,14 @@ click_after_replay_in_window() {
     "$1" ZOLAN --replay "$2" >"$OUT" 2>"$ERR" &
     game=$!
     alive() { kill -0 "$game" 2>/dev/null; }
-    after_stop() { [ "$(sed -n "/REPLAY: playback stopped/,\$p" "$LOG" | grep -cF -- "$1")" -ge "$2" ]; }
+    after_stop() { sed -n "/REPLAY: playback stopped/,\$p" "$LOG" | grep -F -- "$1" >/dev/null; }
     until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! alive; do sleep 0.1; done
     xwininfo -root -tree >"$TREE"
     point=$(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(int(sys.argv[3]), int(sys.argv[4])))" \
       "$(grep "graphics: viewport -- window" "$LOG" | tail -1)" "$TREE" "$3" "$4")
     xdotool mousemove $point sleep 0.2 click 1
-    until after_stop "$5" 1 || after_stop "[PERF-LIVE]" 30 || ! alive; do sleep 0.1; done
-    ! after_stop "$5" 1 || touch "$TAKEN"
+    until after_stop "$5" || ! alive; do sleep 0.1; done
+    ! after_stop "$5" || touch "$TAKEN"
     kill -s TERM "$game" 2>/dev/null
     wait "$game"' replay "$TOLVA_BIN" "$kpz" "$x" "$y" "$taken"
   RC=$?
