@@ -218,28 +218,44 @@ int16_t Keyboard_Step(void)
     return 0;
 }
 
-int16_t Help_Or_Cancel(bool wait_release)
+int16_t Help_Or_Cancel(const Mouse_Press *held)
 {
     if (help_list_active && Check_Help_List() == 0) {
         Mouse_Clear_Buffers();
         return 0;
     }
     if (mouse_cancel_disabled == 0) {
-        if (wait_release) {
-            while (Mouse_Button() != 0) Quick_Call_Auto_Function();
-        }
+        bool given_up = held != nullptr && Wait_For_Press_Release(*held, Quick_Call_Auto_Function);
         Mouse_Clear_Buffers();
-        return -1;
+        // A press given up cancels nothing: it was not the player's, or the program is ending.
+        return given_up ? 0 : -1;
     }
     return 1;
 }
 
+// The pressed field drawn up again, the pointer lifted off the page around the redraw; a list item
+// or a string field is never drawn pressed.
+void Draw_Pressed_Field_Up(int16_t pressed)
+{
+    if (!Valid_Field(pressed)) return;
+    int16_t kind = p_fields[pressed].kind;
+    if (kind == ft_Scroll_Bar) Invoke_Auto_Function();
+    if (kind == ft_List_Item || kind == ft_String) return;
+    Save_Mouse_State();
+    Restore_Mouse_On_Page();
+    Draw_Field(pressed, 0);
+    Save_Mouse_On_Page(pointer_x, pointer_y);
+    Draw_Mouse_On_Page(pointer_x, pointer_y);
+    Restore_Mouse_State();
+}
+
 int16_t Held_Button_Step(int16_t buttons)
 {
+    const Mouse_Press press = Mouse_Press_Begin();
     // An injected button added to a real one gives 3; it counts as a left press.
     if (buttons == 3) buttons = 1;
     if (buttons == 2) {
-        int16_t answer = Help_Or_Cancel(true);
+        int16_t answer = Help_Or_Cancel(&press);
         if (answer != 1) return answer;
     }
     int16_t held = 0;
@@ -247,19 +263,7 @@ int16_t Held_Button_Step(int16_t buttons)
         pointer_offset = Get_Pointer_Offset();
         int16_t f = Scan_Field();
         if (f == 0) {
-            int16_t pressed = down_mouse_button;
-            if (Valid_Field(pressed)) {
-                int16_t kind = p_fields[pressed].kind;
-                if (kind == ft_Scroll_Bar) Invoke_Auto_Function();
-                if (kind != ft_List_Item && kind != ft_String) {
-                    Save_Mouse_State();
-                    Restore_Mouse_On_Page();
-                    Draw_Field(pressed, 0);
-                    Save_Mouse_On_Page(pointer_x, pointer_y);
-                    Draw_Mouse_On_Page(pointer_x, pointer_y);
-                    Restore_Mouse_State();
-                }
-            }
+            Draw_Pressed_Field_Up(down_mouse_button);
             down_mouse_button = -1;
             Set_Buffer_2(pointer_x, pointer_y);
             held = 0;
@@ -276,7 +280,17 @@ int16_t Held_Button_Step(int16_t buttons)
         String_Editing_On_Click(f, false);
         auto_input_variable = f;
         held = f;
-        if (Mouse_Button() == 0) break;
+        int16_t state = Mouse_Press_Held(press);
+        if (state == MOUSE_PRESS_GIVEN_UP) {
+            // Nothing is chosen: the field comes up as if the pointer had left it, and no click of
+            // this press is left to be read.
+            Draw_Pressed_Field_Up(down_mouse_button);
+            down_mouse_button = -1;
+            auto_input_variable = 0;
+            Mouse_Clear_Buffers();
+            return 0;
+        }
+        if (state == 0) break;
         Call_Auto_Function();
         if (!Valid_Field(held)) break;
     }
@@ -297,7 +311,7 @@ int16_t Buffered_Click_Step(void)
     int16_t y = Mouse_Buffer_Y();
     if (button == 3) button = 1;
     if (button == 2) {
-        int16_t answer = Help_Or_Cancel(false);
+        int16_t answer = Help_Or_Cancel(nullptr);
         if (answer != 1) return answer;
     }
     Check_Mouse_Shape(x, y);
@@ -643,21 +657,33 @@ int16_t Scan_Input(void)
     return f;
 }
 
+bool Wait_For_Press_Release(const Mouse_Press &press, void (*each_pass)(void))
+{
+    for (;;) {
+        int16_t state = Mouse_Press_Held(press);
+        if (state == MOUSE_PRESS_GIVEN_UP) return true;
+        if (state == 0) return false;
+        each_pass();
+    }
+}
+
 void Reset_Wait_For_Input(void)
 {
     Platform_Drop_Typed_Keys();
     key_pressed = 0;
-    while (Mouse_Button() != 0) Call_Auto_Function();
+    Wait_For_Press_Release(Mouse_Press_Begin(), Call_Auto_Function);
     Mouse_Clear_Buffers();
 }
 
-void Wait_For_Button_Release(void)
+namespace {
+void Wait_One_Tick(void)
 {
-    while (Mouse_Button() != 0) {
-        Mark_Time();
-        Release_Time(1);
-    }
+    Mark_Time();
+    Release_Time(1);
 }
+}  // namespace
+
+void Wait_For_Button_Release(void) { Wait_For_Press_Release(Mouse_Press_Begin(), Wait_One_Tick); }
 
 int16_t Wait_For_Input(void)
 {
@@ -687,9 +713,7 @@ int16_t Wait_For_Input(void)
         }
         if (Platform_Quit_Requested()) break;
     }
-    if (clicked) {
-        while (Mouse_Button() != 0) Call_Auto_Function();
-    }
+    if (clicked) Wait_For_Press_Release(Mouse_Press_Begin(), Call_Auto_Function);
     fields_count = kept;
     Mouse_Clear_Buffers();
     return -1;

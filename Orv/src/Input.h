@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Mouse.h"
+
 extern int16_t input_delay;
 // 0: a wait for input lasts until the player answers. An unattended headless run sets how many
 // frames a wait lasts before it ends as if answered, so that nothing holds such a run for ever.
@@ -26,7 +28,11 @@ int16_t Scan_Input(void);
 int16_t Wait_For_Input(void);
 void Reset_Wait_For_Input(void);
 // Waits until no mouse button is held, a tick a pass: each look at the button is an event pass.
+// Like every wait for a release, it ends too where the press is given up (Mouse_Press).
 void Wait_For_Button_Release(void);
+// Waits until the press is released, calling each_pass after every look at the button that finds
+// it held; true when the press was given up instead.
+bool Wait_For_Press_Release(const Mouse_Press &press, void (*each_pass)(void));
 void Set_Input_Delay(int16_t n);
 void Toggle_Pages(void);
 void Toggle_Pages_No_Draw_Fields(void);

@@ -80,7 +80,7 @@ int16_t Edit_Field(int16_t index, bool popup)
     if (popup) {
         Wait_For_Button_Release();
     } else {
-        while (Mouse_Button() != 0) Call_Auto_Function();
+        Wait_For_Press_Release(Mouse_Press_Begin(), Call_Auto_Function);
     }
     Mouse_Clear_Buffers();
     Set_Font_Style(field.font_style, field.normal_color, field.highlight_color, 0);

@@ -149,6 +149,15 @@ int16_t Mouse_Button(void)
     return Platform_Get_Mouse_Button_State();
 }
 
+Mouse_Press Mouse_Press_Begin(void) { return Mouse_Press{Platform_Hand_Overs()}; }
+
+int16_t Mouse_Press_Held(const Mouse_Press &press)
+{
+    int16_t buttons = Mouse_Button();
+    if (Platform_Hand_Overs() != press.hand_overs || Platform_Quit_Requested()) return MOUSE_PRESS_GIVEN_UP;
+    return buttons;
+}
+
 int16_t Mouse_Buffer(void)
 {
     int16_t flag = m_mouse.click_flag;

@@ -52,6 +52,18 @@ void Set_Pointer_Position(int16_t x, int16_t y);
 
 // Polls the platform's events once, then the buttons held: 0 none, 1 left, 2 right.
 int16_t Mouse_Button(void);
+// A button press that a loop holds on to until its release. The press is given up instead when the
+// hand that holds it is gone, so that its release never completes a click: a playback stopped while
+// it held the button (what it pressed is not the player's), or a quit was requested (no wait for a
+// release holds up the program's end).
+struct Mouse_Press {
+    uint32_t hand_overs;
+};
+constexpr int16_t MOUSE_PRESS_GIVEN_UP = -1;
+Mouse_Press Mouse_Press_Begin(void);
+// Polls the platform's events once: the buttons the press still holds (0 once released), or
+// MOUSE_PRESS_GIVEN_UP.
+int16_t Mouse_Press_Held(const Mouse_Press &press);
 int16_t Mouse_Buffer(void);
 int16_t Mouse_Buffer2(void);
 int16_t Mouse_Buffer_X(void);

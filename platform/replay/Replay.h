@@ -146,8 +146,12 @@ void Replay_Capture_Frame(void);
 int Replay_Inject_Frame(void);
 
 int Platform_Demo_Start(void);
+// The time without input before the main menu's demo: counted afresh on the menu's entry, on every
+// input and at a playback's stop (Platform_Playback_Hands_Over).
 void Platform_Demo_Reset_Idle_Timer(void);
 int Platform_Demo_Idle_Expired(uint64_t milliseconds);
+// For tests: the idle timer back to never started.
+void Platform_Demo_Forget_Idle_Timer(void);
 
 // The name of a replay file's readable log: the path without its extension, then "-" kind
 // ".log". Only a "." in the last path component starts an extension. 1 when the whole name fits

@@ -33,3 +33,9 @@ int Platform_Demo_Idle_Expired(uint64_t milliseconds)
     }
     return Now() - m_demo_idle_start >= milliseconds ? 1 : 0;
 }
+
+void Platform_Demo_Forget_Idle_Timer(void)
+{
+    m_demo_idle_started = false;
+    m_demo_idle_start = 0;
+}

@@ -58,6 +58,9 @@ int16_t m_synthetic_reads = 0;
 int m_pointer_update_busy = 0;
 // Set at a playback's stop until the first key or button that reaches the game from anyone else.
 bool m_awaiting_player = false;
+// Counts the playbacks' stops: a press the engine saw begin under one count is not the player's
+// under the next.
+uint32_t m_hand_overs = 0;
 
 int m_hw_cursor_decision = -1;
 int m_overlay_decision = 0;
@@ -686,7 +689,13 @@ void Platform_Playback_Hands_Over(void)
     if (sdl2_window != nullptr && (SDL_GetWindowFlags(sdl2_window) & SDL_WINDOW_INPUT_FOCUS) != 0)
         Platform_Mouse_Input_Enable();
     m_awaiting_player = true;
+    m_hand_overs += 1;
+    // The time without input that starts the main menu's demo is the player's alone, counted from
+    // here as from the menu's entry.
+    Platform_Demo_Reset_Idle_Timer();
 }
+
+uint32_t Platform_Hand_Overs(void) { return m_hand_overs; }
 
 void Platform_Set_Synthetic_Mouse_Button(int16_t button)
 {

@@ -151,9 +151,13 @@ void Platform_Keyboard_Buffer_Clear(void);
 void Platform_Drop_Typed_Keys(void);
 // At a playback's stop the player's hand starts clean: what the playback handed to the game and the
 // game has not read is dropped (the keys waiting, the buttons held into the next pass, a click not
-// read), and the mouse is on when the window has the focus. From here the first key or button
-// that reaches the game is the player's (Platform_Services' player_acts).
+// read), the mouse is on when the window has the focus, and the idle time before the main menu's
+// demo counts afresh. From here the first key or button that reaches the game is the player's
+// (Platform_Services' player_acts).
 void Platform_Playback_Hands_Over(void);
+// How many times a playback has handed over so far: a button press that was held when the count
+// changed is the playback's, and the engine gives it up rather than take its release as a click.
+uint32_t Platform_Hand_Overs(void);
 void Kbd_Set_Pressed(int32_t code, int32_t modifiers, int down);
 int Kbd_Is_Pressed(int32_t code, int32_t required_modifiers, int32_t forbidden_modifiers);
 int32_t Mod_Xlat(uint32_t sdl_modifiers);

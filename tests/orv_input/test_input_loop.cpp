@@ -257,3 +257,66 @@ TEST_F(Input_Test, ListTitleIsNeverDrawnAsTheChosenLine)
     EXPECT_GT(m_list_chosen_filled, 0) << "the chosen first item is filled";
     EXPECT_EQ(m_list_title_filled, 0) << "the title line is not";
 }
+
+// A press the engine waits on ends with the hand that holds it. At a playback's stop the press held
+// is the recording's: nothing is chosen, and no click of it is left to be read. A quit ends every
+// wait for a release at once, with the button still held, and chooses nothing either.
+TEST_F(Input_Test, APressWhoseHandIsGoneChoosesNothing)
+{
+    struct Wait_Case {
+        const char *name;
+        int16_t button;
+        int16_t cancel_disabled;
+        bool chooses;           // a field press: its result and what it leaves behind are checked
+        int16_t (*wait)(void);  // what the wait returns, or 0
+    };
+    const Wait_Case waits[] = {
+        {"a left press on a field", 1, 1, true, [] { return Get_Input(); }},
+        {"a right press on a field", 2, 1, true, [] { return Get_Input(); }},
+        {"a right press to cancel", 2, 0, true, [] { return Get_Input(); }},
+        {"the wait for a release", 1, 1, false,
+         [] {
+             Wait_For_Button_Release();
+             return (int16_t)0;
+         }},
+        {"the wait for any input", 1, 1, false, [] { return (int16_t)(Wait_For_Input() + 1); }},
+    };
+    constexpr int HELD_POLLS = 3;
+    for (const bool playback : {true, false}) {
+        for (const Wait_Case &w : waits) {
+            // A playback's stop drops what it held, so only a press can tell it.
+            if (playback && !w.chooses) continue;
+            SCOPED_TRACE(std::string(playback ? "a playback's stop, " : "a quit requested, ") + w.name);
+            Clear_Fields();
+            Hidden_At(100, 100, 120, 120);
+            mouse_cancel_disabled = w.cancel_disabled;
+            const int16_t button = w.button;
+            const auto hold = [button] { Platform_Set_Synthetic_Mouse_Button(button); };
+            Held_Click(110, 110, button);
+            for (int i = 0; i < HELD_POLLS; ++i) Poll_Script().push_back(hold);
+            if (playback) {
+                Poll_Script().push_back([] {
+                    Platform_Set_Synthetic_Mouse_Button(0);
+                    Platform_Playback_Hands_Over();
+                });
+            } else {
+                Poll_Script().push_back([hold] {
+                    hold();
+                    Platform_Request_Quit();
+                });
+                // Held on after the quit: a wait still waiting for the release runs into these.
+                for (int i = 0; i < 20; ++i) Poll_Script().push_back(hold);
+            }
+            EXPECT_EQ(w.wait(), 0);
+            if (!playback) EXPECT_FALSE(Poll_Script().empty()) << "the wait lasted until the release";
+            EXPECT_EQ(down_mouse_button, -1);
+            platform_quit_requested = 0;
+            Poll_Script().clear();
+            Platform_Set_Synthetic_Mouse_Button(0);
+            Platform_Take_Pass_Buttons();
+            if (w.chooses) EXPECT_EQ(Get_Input(), 0) << "a click of the press was left behind";
+            Mouse_Clear_Buffers();
+        }
+    }
+    mouse_cancel_disabled = 0;
+}

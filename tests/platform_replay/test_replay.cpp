@@ -1972,6 +1972,7 @@ TEST(Demo, IdleTimerStartsOnFirstAskAndExpires)
 {
     m_now = 500;
     Platform_Replay_Set_Clock(Clock);
+    Platform_Demo_Forget_Idle_Timer();
     EXPECT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 0);  // starts the timer
     m_now += DEMO_IDLE_MS - 1;
     EXPECT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 0);
@@ -2089,13 +2090,23 @@ TEST_F(Replay, AtItsStopThePlayersHandStartsClean)
         // The last frame clicks, holds the button into the next pass and types Esc.
         const std::string path = dir / "esc_held.rpl";
         Write_Text(path, Header(2) + "0,0,0,30,40,0,0,0\n1,50,50,30,40,5,0,1,27\n");
+        Platform_Demo_Reset_Idle_Timer();
         ASSERT_EQ(Platform_Replay_Start(path.c_str()), 0);
         ASSERT_EQ(Replay_Inject_Frame(), 1);
         ASSERT_EQ(Replay_Inject_Frame(), 1);
         EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 1);
         EXPECT_EQ(Platform_Get_Mouse_Button_State(), 1);
         EXPECT_EQ(m_player_acts, 0) << "the playback's own key is not the player's";
+        // The playback idled past the main menu's demo time: the player's idle time starts at the
+        // stop, and a press held then is one the engine gives up.
+        m_now += DEMO_IDLE_MS;
+        ASSERT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 1);
+        const uint32_t hand_overs = Platform_Hand_Overs();
         ASSERT_EQ(Replay_Inject_Frame(), 0);
+        EXPECT_EQ(Platform_Hand_Overs(), hand_overs + 1);
+        EXPECT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 0);
+        m_now += DEMO_IDLE_MS - 1;
+        EXPECT_EQ(Platform_Demo_Idle_Expired(DEMO_IDLE_MS), 0);
         EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0);
         EXPECT_EQ(key_pressed, 0);
         EXPECT_EQ(Platform_Get_Mouse_Button_State(), 0);
