@@ -16,6 +16,7 @@
 #include "STU_GRAF.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
+#include "sdl2_Init.h"
 #include "sdl2_PFL.h"
 #include "shell/Screen_Control.h"
 #include "world/ALLOC.h"
@@ -557,6 +558,10 @@ int Run_Action(const Automation_Action &action, uint64_t now)
     case AA_END:
         m_active = 0;
         AD_LOG(SEV_INFO, "t=%llu ms end \xE2\x80\x94 Automation Driver stopped", t);
+        // Without a window nobody takes the game over: from here it runs as one nobody drives, and
+        // what waits on the player ends by itself. As a run event, so that its recording plays the
+        // same.
+        if (Platform_Is_Headless()) Platform_Run_Event(RUN_EVENT_NOBODY_DRIVES);
         return 0;
     case AA_WAIT_SCREEN:
     case AA_WAIT_TURN:
