@@ -4,7 +4,8 @@
 # on under the script's hand, and the run's exit code is the playback's verdict. A command-line
 # playback keeps the player's RAROZ.SET it writes over, as it stood; what the player saves after
 # the stop is theirs, neither kept nor said. An unplayable DEMO.KPZ at the main menu's idle time
-# leaves the player's own folder in use and no copy of it behind.
+# leaves the player's own folder in use and no copy of it behind. The main menu's demo, started
+# while a --demo's keeping lasts, ends it: what the demo writes into its copy is not kept or said.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 # The main menu's demo is DEMO.KPZ of the current folder: none here but where a case puts one.
@@ -118,3 +119,32 @@ expect_not_in_file "$LOG" "DEMO: auto-started"
 expect_slot1_saved "the run with an unplayable demo" "$TOLVA_DATA_DIR/SAVE9.GAM"
 [ -z "$(compgen -G "$XDG_CACHE_HOME/Tolva/demo-*")" ] || fail "a copy of the player's files was left: $(ls "$XDG_CACHE_HOME/Tolva")"
 pass "an unplayable demo at the main menu's idle time leaves the player's own folder in use"
+
+# The main menu's demo, started at the idle time after a --demo stopped at the menu with nothing of
+# the player's pressed since, plays in its copy of the player's files: the keeping of the --demo
+# ends there, so the settings the demo writes into its copy are neither kept nor said as a write
+# over the player's, and the player's RAROZ.SET is left as it stood. (The --demo is of a run nobody
+# drove, which gave up at the main menu; the demo is the settings recording, which writes RAROZ.SET.)
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+run_tolva ZOLAN --headless --record "$E2E_TMP/menu_nobody.kpz"
+expect_rc 0
+expect_in_file "$LOG" "Main_Menu_Screen: unattended headless run; quitting"
+mkdir -p "$E2E_TMP/idle_demo"
+cp "$E2E_TMP/settings.kpz" "$E2E_TMP/idle_demo/DEMO.KPZ"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 32s" "wait_screen Main_Menu_Screen 10s" "wait 5f" "quit" \
+  > "$E2E_TMP/idle.txt"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+cp "$E2E_TMP/player.SET" "$USER_DIR/RAROZ.SET"
+cd "$E2E_TMP/idle_demo"
+run_tolva ZOLAN --headless --demo "$E2E_TMP/menu_nobody.kpz" --scenario "$E2E_TMP/idle.txt"
+cd "$E2E_TMP"
+expect_rc 0
+sed -n '/DEMO: auto-started after idle timeout/,$p' "$LOG" | grep -F "Settings_Screen: OK; RAROZ.SET written" >/dev/null ||
+  fail "the main menu's demo did not start after the --demo's stop, or wrote no settings: $(grep -F "DEMO:" "$LOG")"
+expect_in_file "$LOG" "DEMO: the demo has ended"
+! grep -F "writes over your saved games" "$ERR" >/dev/null ||
+  fail "the settings the main menu's demo wrote into its copy were said as a write over the player's: $(cat "$ERR")"
+! grep -F "the player's copy is kept in" "$LOG" >/dev/null ||
+  fail "the settings the main menu's demo wrote into its copy were kept as a write over the player's"
+cmp -s "$USER_DIR/RAROZ.SET" "$E2E_TMP/player.SET" || fail "the player's RAROZ.SET changed"
+pass "the main menu's demo after a --demo's stop ends its keeping: the demo's writes in its copy are neither kept nor said"

@@ -63,7 +63,9 @@ pass "replay compares as a perfect match"
 # line), whose last line is cut after the key pressed field, play as recorded up to that line: the
 # playback stops there, incomplete. So does the recording with a line no recording writes before
 # its first frame or after its last; one whose frame count is past 32 bits is not played, said as a
-# damaged header.
+# damaged header. Those frames whole, with their log cut inside its last line, play to their end,
+# which is not compared. A replay that is not a match ends at its stop, before its quit key too:
+# the game never goes on to give up at the main menu by itself.
 sed 's/$/\r/' "$REC" > "$E2E_TMP/crlf.rpl"
 sed 's/$/\r/' "$RUN/game-RECORD.log" > "$E2E_TMP/crlf-RECORD.log"
 python3 - "$REC" "$RUN/game-RECORD.log" "$E2E_TMP" <<'PY'
@@ -81,6 +83,10 @@ cut = ",".join(kept[-1].split(",")[:7]) + ","
 out = sys.argv[3] + "/"
 open(out + "cut_line.rpl", "w").write("".join(shorter + kept[:-1]) + cut)
 open(out + "cut_line-RECORD.log", "w").write(log[: log.index(f"\nidx={last} ") + 1])
+open(out + "log_cut.rpl", "w").write("".join(shorter + kept))
+end = log.index(f"\nidx={last} ") + 1
+start = log.rindex("\n", 0, end - 1) + 1
+open(out + "log_cut-RECORD.log", "w").write(log[: (start + end) // 2])
 altered = {
     "junk_first": header + ["junk\n"] + body,
     "doubled_last": header + body + body[-1:],
@@ -95,6 +101,7 @@ n=$header_count
 # name|exit code|said on standard error|said in the game's log
 for c in "crlf|0||=== PERFECT MATCH: " \
   "cut_line|1|Tolva: replay $E2E_TMP/cut_line.rpl incomplete: stopped at frame $last of $((last + 1))|stops at frame $last: its line was cut (it has no line end)" \
+  "log_cut|1|Tolva: replay $E2E_TMP/log_cut.rpl not compared with its recording: its log \"$E2E_TMP/log_cut-RECORD.log\" is not whole for the $((last + 1)) frames|REPLAY: playback stopped at frame $((last + 1)) / $((last + 1))" \
   "junk_first|1|Tolva: replay $E2E_TMP/junk_first.rpl incomplete: stopped at frame 0 of $n after 0 matching state changes: line 8 has 1 field;|stops at frame 0: line 8 has 1 field" \
   "doubled_last|1|Tolva: replay $E2E_TMP/doubled_last.rpl incomplete: stopped at frame $n of $n after|stops at frame $n: line $((n + 8)) is a line after the last of the header's $n frames" \
   "count_too_big|1|Tolva: replay $E2E_TMP/count_too_big.rpl not played: header line 6 is damaged: frame_count \"4294967296\" is out of range|REPLAY: not played (header line 6 is damaged"; do
@@ -103,8 +110,10 @@ for c in "crlf|0||=== PERFECT MATCH: " \
   expect_rc "$rc"
   if [ -n "$said" ]; then expect_in_file "$ERR" "$said"; else expect_not_in_file "$ERR" "Tolva: replay"; fi
   expect_in_file "$LOG" "$logged"
+  ! grep -F "unattended headless run; quitting" "$LOG" >/dev/null ||
+    fail "$name: the game went on after the replay's stop until it gave up by itself"
 done
-pass "a recording with CR LF line ends replays as recorded; one cut inside its last frame line, or with a line no recording writes, is incomplete"
+pass "a recording with CR LF line ends replays as recorded; one cut inside its last frame line, or with a line no recording writes, is incomplete; one whose log is cut is not compared; each that is no match ends at its stop"
 
 # A run refused by an option leaves the recording its --record names, and the log beside it, as
 # they stood: nothing is opened or emptied before every option is checked (a --replay or --demo

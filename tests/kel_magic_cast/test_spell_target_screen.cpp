@@ -1,7 +1,12 @@
 // The target screen's rules: map cells pulled in from the edges, explored squares, the wrap of
-// the window, the entities each kind accepts and the prompt.
+// the window, the entities each kind accepts and the prompt; and its loop, which ignores a click
+// whose cell lies past the map window.
 #include "Cast_Fixture.h"
+#include "Screen_Fixture.h"
 #include "magic/screens/Spell_Casting_Screen.h"
+#include "overland/Game_Resources.h"
+#include "overland/Main_Screen.h"
+#include "shell/Graphics_Cache.h"
 #include "shell/Map_Window.h"
 #include "world/ALLOC.h"
 #include "world/City_Record.h"
@@ -195,6 +200,76 @@ TEST_F(SpellTargetScreenClicks, PointerAndRightClickFollowTheKindsSide)
         EXPECT_GE(image, 9);
         EXPECT_LE(image, 13);
         EXPECT_EQ(image, 9 + (first - 9 + i) % 5);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The target screen's loop on the stand-in's pictures, the map window at (20, 10) of plane 0.
+class SpellTargetScreenLoop : public Screen_Test {
+protected:
+    void SetUp() override
+    {
+        Screen_Test::SetUp();
+        Load_VEZ_Resources_Once();
+        Main_Screen_Load_Pictures();
+        Cache_Graphics_Overland();
+        _map_plane = 0;
+        _map_x = _prev_world_x = 20;
+        _map_y = _prev_world_y = 10;
+    }
+    void TearDown() override
+    {
+        Set_Mouse_List(1, mouse_list_default);
+        Screen_Test::TearDown();
+    }
+};
+
+// A press on the map whose cell, once the grid stored it, lies past the map window (a grid that did
+// not hold its cell to its squares): Earth Lore's target screen, which takes any square, takes no
+// target from it on a left click and does not move the view on a right one; neither reads a square
+// of the entity table that is not the cell's (past its end under the sanitizers).
+TEST_F(SpellTargetScreenLoop, AClickWhoseCellLiesPastTheWindowIsIgnored)
+{
+    struct Case {
+        const char *what;
+        int16_t button, column, row;
+    };
+    const Case cases[] = {
+        {"left, the column past the last", 1, MAP_VIEW_COLUMNS, 0},
+        {"left, the row past the last", 1, 5, MAP_VIEW_ROWS},
+        {"right, the column past the last", 2, MAP_VIEW_COLUMNS, 0},
+        {"right, the column before the first", 2, -1, 4},
+        {"right, the row past the last", 2, 5, MAP_VIEW_ROWS},
+    };
+    _players[_current_player_idx].casting_spell_idx = spl_Earth_Lore;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen_Input_Start();
+        _prev_world_x = 20;
+        _prev_world_y = 10;
+        Wait(2);
+        Then([c] {
+            Set_Pointer_Position(100, 100);
+            Platform_Set_Synthetic_Mouse_Button(c.button);
+        });
+        const std::shared_ptr<bool> put = Then_Release_On_Grid_Cell(c.column, c.row);
+        Wait(2);
+        Then([] { quit_game_flag = 1; });
+        int16_t target = 0;
+        int16_t wy = 0;
+        int16_t wp = 0;
+        int16_t screen_x = 0;
+        int16_t screen_y = 0;
+        Spell_Casting_Screen(stk_Map_Square, &target, &wy, &wp, &screen_x, &screen_y, "Earth Lore");
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_TRUE(*put) << "the press never reached the map's grid";
+        EXPECT_EQ(target, -1) << "a square was taken as the target";
+        EXPECT_EQ(_prev_world_x, 20) << "the view moved";
+        EXPECT_EQ(_prev_world_y, 10) << "the view moved";
+        Screen_Input_Stop();
     }
 }
 

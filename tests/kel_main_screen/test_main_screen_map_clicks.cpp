@@ -1,17 +1,21 @@
 // A right click on the main screen's map, taken while the pointer lies on the map's bottom edge,
 // as a playback leaves it after a click it replayed elsewhere: the square read is one of the map
-// window's, and the view moves by that square.
+// window's, and the view moves by that square. A click whose cell lies past the window is ignored.
 #include <gtest/gtest.h>
 
 #include "Mouse.h"
 #include "Poll_Script.h"
 #include "Screen_Fixture.h"
+#include "World_Builder.h"
 #include "overland/Game_Resources.h"
 #include "overland/Main_Screen.h"
 #include "sdl2_PFL.h"
 #include "shell/Graphics_Cache.h"
 #include "shell/Map_Window.h"
 #include "shell/Screen_Control.h"
+#include "world/Unit_Record.h"
+#include "world/Unit_Stack.h"
+#include "world/Unit_Type_Ids.h"
 
 namespace {
 
@@ -68,6 +72,58 @@ TEST_F(MainScreenMapClicks, RightClickReadsASquareOfTheWindowWhereverThePointerL
         EXPECT_EQ(_main_map_grid_y, c.row);
         EXPECT_EQ(_prev_world_x, 20 + c.column - 6) << "the view moves by the square clicked";
         EXPECT_EQ(_prev_world_y, 10 + c.row - 5);
+        Screen_Input_Stop();
+    }
+}
+
+// A press on the map whose cell, once the grid stored it, lies past the map window (a grid that did not
+// hold its cell to its squares): the left and the right click ignore it, the view and the active
+// stack stay; neither reads a square of the entity table that is not the cell's (past its end under
+// the sanitizers).
+TEST_F(MainScreenMapClicks, AClickWhoseCellLiesPastTheWindowIsIgnored)
+{
+    struct Case {
+        const char *what;
+        int16_t button, column, row;
+    };
+    const Case cases[] = {
+        {"right, the column past the last", 2, MAP_VIEW_COLUMNS, 0},
+        {"right, the column before the first", 2, -1, 4},
+        {"right, the row past the last", 2, 5, MAP_VIEW_ROWS},
+        {"left, the column past the last", 1, MAP_VIEW_COLUMNS, 0},
+        {"left, the row past the last", 1, 5, MAP_VIEW_ROWS},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen_Input_Start();
+        _map_plane = 0;
+        _map_x = _prev_world_x = 20;
+        _map_y = _prev_world_y = 10;
+        // The player's stack, active, on the window's square (6, 5).
+        const int16_t unit = Build_Unit(0, ut_Barbarian_Swordsmen, 26, 15);
+        _unit_stack[0].unit_idx = unit;
+        _unit_stack_count = 1;
+        all_units_moved = 0;
+        const Unit_Record before = _UNITS[unit];
+        Wait(2);
+        Then([c] {
+            Set_Pointer_Position(100, 100);
+            Platform_Set_Synthetic_Mouse_Button(c.button);
+        });
+        const std::shared_ptr<bool> put = Then_Release_On_Grid_Cell(c.column, c.row);
+        Wait(2);
+        Then([] { quit_game_flag = 1; });
+        Main_Screen();
+        EXPECT_FALSE(Script().ran_out);
+        EXPECT_TRUE(*put) << "the press never reached the map's grid";
+        EXPECT_EQ(_prev_world_x, 20) << "the view moved";
+        EXPECT_EQ(_prev_world_y, 10) << "the view moved";
+        EXPECT_EQ((int)_UNITS[unit].wx, (int)before.wx) << "the stack moved";
+        EXPECT_EQ((int)_UNITS[unit].wy, (int)before.wy) << "the stack moved";
+        EXPECT_EQ((int)_UNITS[unit].dst_wx, (int)before.dst_wx) << "the stack was sent";
+        EXPECT_EQ((int)_UNITS[unit].dst_wy, (int)before.dst_wy) << "the stack was sent";
+        EXPECT_EQ((int)_UNITS[unit].Status, (int)before.Status) << "the stack was given an order";
+        _unit_stack_count = 0;
         Screen_Input_Stop();
     }
 }

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
+#include "Fields.h"
 #include "Mouse.h"
 #include "sdl2_PFL.h"
 #include "shell/Screen_Control.h"
@@ -70,4 +72,35 @@ inline void Click_At(int16_t x, int16_t y, int button = 1)
     Wait(1);
     Then([] { Platform_Set_Synthetic_Mouse_Button(0); });
     Wait(1);
+}
+
+// Once a grid field is pressed and has stored its cell, the cell is made (column, row), as a grid
+// that did not hold its cell to its squares would store it, and the button is released: the screen
+// reads a cell that may lie past its grid. Waits for the press at each poll, up to
+// Poll_Script::POLLS_MAX; the flag returned tells whether the cell was put.
+inline std::shared_ptr<bool> Then_Release_On_Grid_Cell(int16_t column, int16_t row)
+{
+    struct Put {
+        int16_t column, row;
+        std::shared_ptr<bool> put;
+        int polls;
+        void operator()() const
+        {
+            const bool pressed = Platform_Get_Mouse_Button_State() != 0 && p_fields != nullptr &&
+                                 down_mouse_button >= 1 && down_mouse_button < fields_count &&
+                                 p_fields[down_mouse_button].kind == ft_Grid;
+            if (!pressed) {
+                if (polls < Poll_Script::POLLS_MAX) Script().steps.push_front(Put{column, row, put, polls + 1});
+                return;
+            }
+            const Field_Record &grid = p_fields[down_mouse_button];
+            *grid.param[3].value_pointer = column;
+            *grid.param[4].value_pointer = row;
+            Platform_Set_Synthetic_Mouse_Button(0);
+            *put = true;
+        }
+    };
+    auto put = std::make_shared<bool>(false);
+    Then(Put{column, row, put, 0});
+    return put;
 }
