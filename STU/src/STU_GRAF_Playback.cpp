@@ -177,16 +177,22 @@ void STU_GRAF_Backup_Folder_Name(char *out, int size)
         snprintf(out, (size_t)size, "backup");
 }
 
-void STU_GRAF_Keep_Replaced_User_Files(const char *who)
+void STU_GRAF_Start_Keeping_Replaced_User_Files(const char *who)
 {
-    m_keeper = who != nullptr ? who : "";
+    STU_GRAF_End_Keeping_Replaced_User_Files();
+    m_keeper = who != nullptr && who[0] != '\0' ? who : "a playback";
+}
+
+void STU_GRAF_End_Keeping_Replaced_User_Files(void)
+{
+    m_keeper.clear();
     m_kept.clear();
     m_not_kept.clear();
     m_kept_folder[0] = '\0';
     m_keep_said = false;
 }
 
-int STU_GRAF_Keeps_Replaced_User_Files(void) { return m_keeper.empty() ? 0 : 1; }
+int STU_GRAF_Is_Keeping_Replaced_User_Files(void) { return m_keeper.empty() ? 0 : 1; }
 
 const char *STU_GRAF_Kept_Files_Folder(void) { return m_kept_folder; }
 

@@ -426,7 +426,7 @@ TEST_F(Settings_File, ASettingsFileThatCannotBeKeptFirstIsNotWritten)
     Write_Text(dir / "CONFIG.KEL", "the player's");
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     const std::string recorded = "the recording's";
     EXPECT_EQ(STU_GRAF_Keep_User_File("CONFIG.KEL", recorded.data(), recorded.size()), 1);
     const std::string backup = dir / STU_GRAF_Kept_Files_Folder();
@@ -434,7 +434,7 @@ TEST_F(Settings_File, ASettingsFileThatCannotBeKeptFirstIsNotWritten)
     Write_Text(backup, "in the way");
     Set_Default_Game_Settings();
     EXPECT_EQ(Write_MAGIC_SET_User(), 0);
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
     EXPECT_EQ(Read(), Good_File());

@@ -330,14 +330,14 @@ TEST_F(World_Test, ASaveThatCannotBeKeptFirstWritesNothing)
     Write_All(User_Path("SAVE4.GAM"), four);
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     EXPECT_EQ(Save_SAVE_GAM(8), 1);
     const std::string backup = User_Path(STU_GRAF_Kept_Files_Folder());
     EXPECT_EQ(Read_All(backup + "/SAVE9.GAM"), nine);
     std::filesystem::remove_all(backup);
     Write_Text(backup, "in the way");
     EXPECT_EQ(Save_SAVE_GAM(3), 0);
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
     EXPECT_EQ(Read_All(User_Path("SAVE4.GAM")), four);

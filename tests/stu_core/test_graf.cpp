@@ -784,7 +784,7 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
 
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     EXPECT_EQ(keep("SAVE2.GAM", "new slot"), 1) << "a file made new loses nothing";
     EXPECT_EQ(keep("RAROZ.SET", "settings"), 1) << "the same bytes again lose nothing";
     EXPECT_TRUE(backups().empty());
@@ -813,7 +813,7 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
     EXPECT_EQ(keep("SAVE1.GAM", "a third slot"), 0) << "refused again, said once";
     EXPECT_EQ(Read_Text(user + "SAVE1.GAM"), "slot one");
 
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     EXPECT_EQ(keep("SAVE1.GAM", "the player's own save"), 1) << "after the playback the player saves as usual";
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
@@ -850,14 +850,14 @@ TEST(Graf, AFullLogKeepsTheLinesOfTheFilesAPlaybackKeeps)
     };
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     EXPECT_GT(fill_the_ring(), 100);
     EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE9.GAM", "turn 0", 6), 1);
     const std::string kept = user + STU_GRAF_Kept_Files_Folder() + "/";
     std::filesystem::create_directories(kept + "SAVE1.GAM");
     fill_the_ring();
     EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE1.GAM", "slot zero", 9), 0);
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
     const size_t dropped = text.find("] [LOGGER] ");
