@@ -106,8 +106,9 @@ void STU_GRAF_Backup_Folder_Name(char *out, int size);
 // on the command line) writes over: each file written over with other bytes is first copied, once,
 // into a backup folder of the user-data folder, made new at the first copy; the folder is said once
 // on standard error (who: what writes, "replay x.kpz"), each file in the log in a line that a full
-// log never leaves out. The program starts the keeping with the game, and ends it at the player's
-// first key or button after the playback's stop, or where the main menu's demo starts.
+// log never leaves out. A folder made for a copy that failed, and left empty, is removed again.
+// The program starts the keeping with the game, and ends it at the player's first key or button
+// after the playback's stop, or where the main menu's demo starts.
 void STU_GRAF_Start_Keeping_Replaced_User_Files(const char *who);
 void STU_GRAF_End_Keeping_Replaced_User_Files(void);
 // 1 between the keeping's start and its end.
