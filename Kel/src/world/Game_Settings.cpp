@@ -13,6 +13,7 @@
 #include "STU_LE.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
+#include "world/Army_Services.h"
 
 Game_Settings magic_set;
 Game_Settings *magic_set_ptr = nullptr;
@@ -161,8 +162,11 @@ void Repair(Game_Settings *settings)
 char m_unsound_read[512] = "";
 
 // The failed writes of the settings said this run, each "<file>\n<why>": the record is written
-// again at each main-menu entry, and a failure that stays is said once.
+// again at each main-menu entry, and a failure that stays is said once. Those shown in a window's
+// box are noted apart: a failure met before the screens can show a box (the start's rewrite) is
+// shown at the next write that meets it.
 std::set<std::string> m_failures_said;
+std::set<std::string> m_failures_shown;
 
 // Why the last write of the settings failed; empty after one that wrote.
 std::string m_write_failure;
@@ -175,12 +179,21 @@ int Settings_Refused(const std::string &why)
 }
 
 // Says a failed write of the settings to path, once a run for the same file and the same reason: in
-// the log and, in a run without a window, on standard error. 0.
+// the log and, in a run without a window, on standard error; in a window, in a box, unless the
+// folder's own message said it. 0.
 int Settings_Not_Written(const char *path, const std::string &why)
 {
-    if (m_failures_said.insert(std::string(path) + '\n' + why).second) {
+    const std::string failure = std::string(path) + '\n' + why;
+    if (m_failures_said.insert(failure).second) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\": %s", path, why.c_str());
         STU_File_Say_On_Stderr(path, why.c_str());
+    }
+    if (m_failures_shown.count(failure) == 0 && !STU_File_In_Said_Folder(path)) {
+        const std::string text =
+            std::string("Tolva could not write your settings file:\n\n'") + path + "'\n\n(" + why +
+            ")\n\nThe file keeps what it had. Your options, save-slot names and hall\nof fame "
+            "apply until you quit, and are not kept. This is\nsaid once for this reason (the log has the details).";
+        if (Army_Tell_Player_Outside_Game("Tolva - Settings Not Saved", text.c_str())) m_failures_shown.insert(failure);
     }
     return Settings_Refused(why);
 }

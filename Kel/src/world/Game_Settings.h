@@ -64,9 +64,9 @@ void Set_Default_Game_Settings(void);
 void Load_MAGIC_SET(void);
 // Writes magic_set to RAROZ.SET in the user folder (temporary file and rename). 1 on success. A
 // failure is said once a run for the same file and the same reason (the record is written again at
-// each main-menu entry): in the log and, in a run without a window, on standard error. A path too
-// long and a file the keeping of a playback could not keep first are said where they are met
-// instead.
+// each main-menu entry): in the log and, in a run without a window, on standard error; in a window,
+// once the screens are installed, in a box (Army_Tell_Player_Outside_Game). A path too long and a
+// file the keeping of a playback could not keep first are said where they are met instead.
 int Write_MAGIC_SET_User(void);
 // Why the last Write_MAGIC_SET_User failed, whether said now or earlier in the run; empty after
 // one that wrote.
