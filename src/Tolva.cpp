@@ -174,9 +174,9 @@ void Replay_Stopped(void)
 // The player's first key or button after a playback stopped: what is saved from here is theirs.
 void Player_Acts(void)
 {
-    if (STU_GRAF_Keeps_Replaced_User_Files())
+    if (STU_GRAF_Is_Keeping_Replaced_User_Files())
         STU_LOG(SEV_INFO, LC_TOLVA, "[Tolva] the player acts: what is saved from here on is the player's own");
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
 }
 
 // While a scenario waits for the turn or a screen, what the world turn asks or shows ends by itself:
@@ -478,7 +478,7 @@ int KEL_main(int argc, char **argv)
     // player's: from the game's start on (what the start itself writes, it writes in any run).
     if (m_replay_path != nullptr && Platform_Replay_Active()) {
         const std::string who = std::string(m_replay_kind) + " " + m_replay_path;
-        STU_GRAF_Keep_Replaced_User_Files(who.c_str());
+        STU_GRAF_Start_Keeping_Replaced_User_Files(who.c_str());
     }
 
     bool skip_intro = (argc > 1 && strcmp(argv[1], "ZOLAN") == 0) || continue_flag || tolva_load_flag;

@@ -638,6 +638,8 @@ void STU_File_Folder_Said(const char *folder)
 
 void STU_File_Forget_Said_Folders(void) { m_said_folders.clear(); }
 
+int STU_File_In_Said_Folder(const char *path) { return path != nullptr && In_Said_Folder(path) ? 1 : 0; }
+
 bool STU_Line_Opens_Section(const char *line)
 {
     if (line == nullptr) return false;

@@ -143,6 +143,8 @@ void STU_File_Set_Close(STU_File_Close close);
 // and not said again on standard error one by one.
 void STU_File_Folder_Said(const char *folder);
 void STU_File_Forget_Said_Folders(void);
+// 1 when path lies in a folder said to be unusable: its failed write was told with the folder.
+int STU_File_In_Said_Folder(const char *path);
 
 // Reads a whole file into out. 1 on success; 0 when it cannot be opened or read, or is not a
 // regular file (a device or a pipe could feed bytes without end). At most STU_READ_LIMIT bytes

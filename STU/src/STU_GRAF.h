@@ -102,13 +102,17 @@ extern const char *const STU_GRAF_USER_FILES[STU_GRAF_USER_FILE_COUNT];
 // time cannot be read).
 void STU_GRAF_Backup_Folder_Name(char *out, int size);
 
-// While a playback the user asked for runs, the files it writes over in the user-data folder are
-// the player's: each is kept first, once, in a backup folder of the user-data folder made new at
-// the first keep, which is said once on standard error (who: what writes, "replay x.kpz") and each
-// file in the log, in a line that a full log never leaves out. Null ends the keeping.
-void STU_GRAF_Keep_Replaced_User_Files(const char *who);
-// 1 while the files written over are kept.
-int STU_GRAF_Keeps_Replaced_User_Files(void);
+// The keeping of the player's files that a playback the user asked for (a --replay or --demo given
+// on the command line) writes over: each file written over with other bytes is first copied, once,
+// into a backup folder of the user-data folder, made new at the first copy; the folder is said once
+// on standard error (who: what writes, "replay x.kpz"), each file in the log in a line that a full
+// log never leaves out. A folder made for a copy that failed, and left empty, is removed again.
+// The program starts the keeping with the game, and ends it at the player's first key or button
+// after the playback's stop, or where the main menu's demo starts.
+void STU_GRAF_Start_Keeping_Replaced_User_Files(const char *who);
+void STU_GRAF_End_Keeping_Replaced_User_Files(void);
+// 1 between the keeping's start and its end.
+int STU_GRAF_Is_Keeping_Replaced_User_Files(void);
 // Called by a writer just before it writes data (size bytes) over the user's file name: 1 when it
 // may write (kept, nothing there to keep, the file holding data already, or no keeping asked
 // for); 0 when the file is there and could not be kept (logged, said on standard error): it must

@@ -166,6 +166,22 @@ bool Remove_Abandoned_Scratch_Folder(int listing, const char *cache, const char 
     return removed;
 }
 
+// Removes the backup folder path the keeping made for a copy that failed, when it is still empty:
+// the keeping then has no folder, and the next keep makes one. True when removed; what fails is
+// said at WARN.
+bool Remove_Empty_Backup_Folder(const char *path)
+{
+    if (rmdir(path) == 0) {
+        STU_LOG(SEV_INFO, LC_STU_GRAF, "STU_GRAF: \"%s\", made for a copy that failed, is empty and removed again",
+                path);
+        m_kept_folder[0] = '\0';
+        return true;
+    }
+    STU_LOG(SEV_WARN, LC_STU_GRAF, "STU_GRAF: \"%s\", made for a copy that failed, is not removed (%s)", path,
+            strerror(errno));
+    return false;
+}
+
 }  // namespace
 
 void STU_GRAF_Backup_Folder_Name(char *out, int size)
@@ -177,16 +193,22 @@ void STU_GRAF_Backup_Folder_Name(char *out, int size)
         snprintf(out, (size_t)size, "backup");
 }
 
-void STU_GRAF_Keep_Replaced_User_Files(const char *who)
+void STU_GRAF_Start_Keeping_Replaced_User_Files(const char *who)
 {
-    m_keeper = who != nullptr ? who : "";
+    STU_GRAF_End_Keeping_Replaced_User_Files();
+    m_keeper = who != nullptr && who[0] != '\0' ? who : "a playback";
+}
+
+void STU_GRAF_End_Keeping_Replaced_User_Files(void)
+{
+    m_keeper.clear();
     m_kept.clear();
     m_not_kept.clear();
     m_kept_folder[0] = '\0';
     m_keep_said = false;
 }
 
-int STU_GRAF_Keeps_Replaced_User_Files(void) { return m_keeper.empty() ? 0 : 1; }
+int STU_GRAF_Is_Keeping_Replaced_User_Files(void) { return m_keeper.empty() ? 0 : 1; }
 
 const char *STU_GRAF_Kept_Files_Folder(void) { return m_kept_folder; }
 
@@ -204,23 +226,27 @@ int STU_GRAF_Keep_User_File(const char *name, const void *data, size_t size)
     if (state == -1 || Holds(name, data, size)) return 1;
     const std::string user_folder = STU_GRAF_User_Data_Dir_Name();
     std::string why;
+    bool made_now = false;
     if (m_kept_folder[0] == '\0') {
         char wanted[64];
         STU_GRAF_Backup_Folder_Name(wanted, sizeof wanted);
-        if (!STU_GRAF_Make_Backup_Folder(wanted, m_kept_folder, sizeof m_kept_folder)) {
+        made_now = STU_GRAF_Make_Backup_Folder(wanted, m_kept_folder, sizeof m_kept_folder) != 0;
+        if (!made_now) {
             m_kept_folder[0] = '\0';
             why = "no backup folder could be made in it (the log says why)";
         }
     }
     if (why.empty()) {
         char folder[GRAF_PATH_MAX];
-        const int copied = STU_GRAF_Join(folder, sizeof folder, user_folder.c_str(), m_kept_folder)
-                               ? Copy_User_File(name, folder)
-                               : STU_COPY_CANNOT_CREATE;
+        const bool joined = STU_GRAF_Join(folder, sizeof folder, user_folder.c_str(), m_kept_folder);
+        const int copied = joined ? Copy_User_File(name, folder) : STU_COPY_CANNOT_CREATE;
         if (copied != STU_COPY_OK) {
             const char *failure = STU_File_Last_Failure();
             why = std::string("it could not be copied into \"") + m_kept_folder + "/\"" +
                   (failure[0] != '\0' ? std::string(" (") + failure + ")" : std::string());
+            // The folder made for this copy holds nothing: it goes again, and the next keep makes
+            // its own. rmdir removes only an empty folder, and never where a link of its name leads.
+            if (made_now && joined && Remove_Empty_Backup_Folder(folder)) why += ", which is removed again, empty";
         }
     }
     if (!why.empty()) {

@@ -124,7 +124,8 @@ run_tolva_windowed() {
 # As run_tolva, without root's power to read and write past permissions (which the tests run as
 # root have), so that a file made unreadable with chmod is unreadable to the game too: setpriv or
 # capsh takes that power out of the run's bounding set, and the run keeps its user. Skips (fails in
-# CI) when neither can, which a probe file tells.
+# CI) when neither can, which a probe file tells. A RUN_WRAP already set (xvfb-run, say) still runs
+# first.
 run_tolva_without_override() {
   local wrap=()
   if [ "$(id -u)" -eq 0 ]; then
@@ -143,7 +144,7 @@ run_tolva_without_override() {
       skip_or_fail "${wrap[0]} cannot drop root's permission override here"
     fi
   fi
-  local RUN_WRAP=("${wrap[@]}")
+  local RUN_WRAP=("${RUN_WRAP[@]}" "${wrap[@]}")
   run_tolva "$@"
 }
 

@@ -5,7 +5,9 @@
 # playback keeps the player's RAROZ.SET it writes over, as it stood; what the player saves after
 # the stop is theirs, neither kept nor said. An unplayable DEMO.KPZ at the main menu's idle time
 # leaves the player's own folder in use and no copy of it behind. The main menu's demo, started
-# while a --demo's keeping lasts, ends it: what the demo writes into its copy is not kept or said.
+# while a --demo's keeping lasts, ends it: what the demo writes into its copy is not kept or said;
+# one that does not start after a command-line playback leaves the keeping on until the player's
+# first key.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 # The main menu's demo is DEMO.KPZ of the current folder: none here but where a case puts one.
@@ -148,3 +150,39 @@ expect_in_file "$LOG" "DEMO: the demo has ended"
   fail "the settings the main menu's demo wrote into its copy were kept as a write over the player's"
 cmp -s "$USER_DIR/RAROZ.SET" "$E2E_TMP/player.SET" || fail "the player's RAROZ.SET changed"
 pass "the main menu's demo after a --demo's stop ends its keeping: the demo's writes in its copy are neither kept nor said"
+
+# A main-menu demo that does not start after a command-line playback has stopped (DEMO.KPZ cannot be
+# played; or no copy of the player's files can be made for it, the cache folder being a file) leaves
+# the keeping of the player's files on: the first key after it is the one that ends it, as the log
+# says. The settings recording as a --demo stops at the main menu, which stays idle with the demo
+# beside it; then the script's key.
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 35s" "key c" "${SAVE_SLOT1[@]}" > "$E2E_TMP/idle_after_stop.txt"
+# name|DEMO.KPZ|whether the cache folder is a file|why the demo did not start
+for c in "unplayable demo|$E2E_TMP/bad_demo/DEMO.KPZ|no|REPLAY: bad magic in DEMO.KPZ" \
+  "no copy for the demo|$E2E_TMP/settings.kpz|yes|STU_GRAF: no copy of the player's files made in"; do
+  IFS='|' read -r name demo cache_file why <<<"$c"
+  fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+  cp "$E2E_TMP/player.SET" "$USER_DIR/RAROZ.SET"
+  rm -rf "$E2E_TMP/demo_here" "$XDG_CACHE_HOME"
+  mkdir -p "$E2E_TMP/demo_here"
+  cp "$demo" "$E2E_TMP/demo_here/DEMO.KPZ"
+  if [ "$cache_file" = yes ]; then
+    mkdir -p "$XDG_CACHE_HOME"
+    printf 'not a folder\n' > "$XDG_CACHE_HOME/Tolva"
+  fi
+  cd "$E2E_TMP/demo_here"
+  run_tolva ZOLAN --headless --demo "$E2E_TMP/settings.kpz" --scenario "$E2E_TMP/idle_after_stop.txt"
+  cd "$E2E_TMP"
+  rm -rf "$XDG_CACHE_HOME"
+  expect_rc 0
+  expect_not_in_file "$LOG" "DEMO: auto-started"
+  # In the log's order: the playback's stop, the demo that did not start, the first key.
+  order=$(awk -v why="$why" 'index($0, "REPLAY: playback stopped") { print "stop"; next }
+    index($0, why) { print "refused"; next }
+    index($0, "[Tolva] the player acts: what is saved from here on is the player'"'"'s own") { print "acts" }' "$LOG" |
+    uniq | tr '\n' ' ')
+  [ "$order" = "stop refused acts " ] ||
+    fail "$name: not the playback's stop, the demo refused, then the keeping ended by the first key (log order: $order)"
+  expect_slot1_saved "$name" "$TOLVA_DATA_DIR/SAVE9.GAM"
+  pass "a main-menu demo that does not start after a playback ($name) leaves the keeping on until the first key"
+done

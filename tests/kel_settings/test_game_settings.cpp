@@ -17,6 +17,7 @@
 #include "Test_Temp_Dir.h"
 #include "magic/Spellbook_Pages.h"
 #include "overland/Settings_Screen.h"
+#include "world/Army_Services.h"
 #include "world/Game_Settings.h"
 
 namespace {
@@ -415,6 +416,63 @@ TEST_F(Settings_File, AFailedRewriteIsSaidOnceForTheSameFileAndReason)
     EXPECT_EQ(count(text, synced), 1u) << text;
 }
 
+// The boxes the screens were asked to show outside the game, each "<title>\n<text>".
+std::vector<std::string> settings_boxes;
+int Record_Settings_Box(const char *title, const char *text)
+{
+    settings_boxes.push_back(std::string(title) + "\n" + text);
+    return 1;
+}
+
+// A rewrite that fails is shown to the player in a box, once a run for the same file and reason:
+// one met before the screens can show a box (the start's) is shown at the next rewrite that meets
+// it; another reason is shown again; one in a folder whose own message said it is not.
+TEST_F(Settings_File, AFailedRewriteIsShownInABoxOnceForTheSameFileAndReason)
+{
+    Write(Good_File());
+    Log_Capture log;
+    STU_File_Set_Sync([](int) {
+        errno = EIO;
+        return -1;
+    });
+    settings_boxes.clear();
+    Army_Set_Screen_Services({});
+    Load_MAGIC_SET();  // the start, before the screens are installed
+    Army_Screen_Services services = {};
+    services.tell_player_outside_game = Record_Settings_Box;
+    Army_Set_Screen_Services(services);
+    for (int entry = 0; entry < 3; entry++) Load_MAGIC_SET();  // main-menu entries
+    STU_File_Set_Sync(nullptr);
+    const std::string temp = path + ".tmp." + std::to_string(getpid()) + ".1";
+    const std::string synced = "syncing \"" + temp + "\" failed: " + strerror(EIO);
+    ASSERT_EQ(settings_boxes.size(), 1u);
+    EXPECT_EQ(settings_boxes[0].rfind("Tolva - Settings Not Saved\nTolva could not write your settings file:\n\n'" +
+                                          path + "'\n\n(" + synced + ")\n",
+                                      0),
+              0u)
+        << settings_boxes[0];
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    for (int write = 0; write < 2; write++) EXPECT_EQ(Write_MAGIC_SET_User(), 0);
+    ASSERT_EQ(settings_boxes.size(), 2u);
+    EXPECT_NE(settings_boxes[1].find("(it exists but cannot be read: it is not a regular file (a folder); it is not "
+                                     "written over)"),
+              std::string::npos)
+        << settings_boxes[1];
+    std::filesystem::remove(path);
+    STU_File_Folder_Said(dir.path.c_str());
+    STU_File_Set_Sync([](int) {
+        errno = ENOSPC;
+        return -1;
+    });
+    EXPECT_EQ(Write_MAGIC_SET_User(), 0);
+    STU_File_Set_Sync(nullptr);
+    STU_File_Forget_Said_Folders();
+    Army_Set_Screen_Services({});
+    log.Finish();
+    EXPECT_EQ(settings_boxes.size(), 2u) << "shown again where the folder's message said it: " << settings_boxes.back();
+}
+
 // While a playback keeps the player's files, a settings file that cannot be kept first (the backup
 // folder the first keep made has a file in its place) is not written over: the write fails, said in
 // the log and on standard error, and the player's file stays byte for byte.
@@ -426,7 +484,7 @@ TEST_F(Settings_File, ASettingsFileThatCannotBeKeptFirstIsNotWritten)
     Write_Text(dir / "CONFIG.KEL", "the player's");
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     const std::string recorded = "the recording's";
     EXPECT_EQ(STU_GRAF_Keep_User_File("CONFIG.KEL", recorded.data(), recorded.size()), 1);
     const std::string backup = dir / STU_GRAF_Kept_Files_Folder();
@@ -434,7 +492,7 @@ TEST_F(Settings_File, ASettingsFileThatCannotBeKeptFirstIsNotWritten)
     Write_Text(backup, "in the way");
     Set_Default_Game_Settings();
     EXPECT_EQ(Write_MAGIC_SET_User(), 0);
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
     EXPECT_EQ(Read(), Good_File());

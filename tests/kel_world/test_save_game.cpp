@@ -330,14 +330,14 @@ TEST_F(World_Test, ASaveThatCannotBeKeptFirstWritesNothing)
     Write_All(User_Path("SAVE4.GAM"), four);
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     EXPECT_EQ(Save_SAVE_GAM(8), 1);
     const std::string backup = User_Path(STU_GRAF_Kept_Files_Folder());
     EXPECT_EQ(Read_All(backup + "/SAVE9.GAM"), nine);
     std::filesystem::remove_all(backup);
     Write_Text(backup, "in the way");
     EXPECT_EQ(Save_SAVE_GAM(3), 0);
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
     EXPECT_EQ(Read_All(User_Path("SAVE4.GAM")), four);
@@ -353,6 +353,50 @@ TEST_F(World_Test, ASaveThatCannotBeKeptFirstWritesNothing)
     EXPECT_NE(err.find("Tolva: replay game.kpz would write over SAVE4.GAM in your Tolva data folder"),
               std::string::npos)
         << err;
+}
+
+// A save into a marked slot that saves the game but not RAROZ.SET says why the settings were not
+// saved in its own line, each time: the settings writer refused before it wrote (the file not a
+// regular file, or not kept first while a playback keeps the player's files), and says a refusal it
+// met before only once a run, so the save's line never points above.
+TEST_F(World_Test, ASaveWhoseSettingsAreNotWrittenSaysWhyEachTime)
+{
+    Populate_World();
+    const struct {
+        const char *what;
+        const char *why;
+    } cases[] = {
+        {"a folder in its place",
+         "it exists but cannot be read: it is not a regular file (a folder); it is not written over"},
+        {"not kept first", "it could not be kept first; the keeping said why at its first refusal"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(User_Path("RAROZ.SET"));
+        testing::internal::CaptureStderr();
+        Log_Capture log;
+        if (std::string(c.what) == "a folder in its place") {
+            std::filesystem::create_directory(User_Path("RAROZ.SET"));
+        } else {
+            Write_Text(User_Path("RAROZ.SET"), "the player's settings");
+            Write_Text(User_Path("CONFIG.KEL"), "the player's");
+            STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
+            ASSERT_EQ(STU_GRAF_Keep_User_File("CONFIG.KEL", "the recording's", 15), 1);
+            const std::string backup = User_Path(STU_GRAF_Kept_Files_Folder());
+            std::filesystem::remove_all(backup);
+            Write_Text(backup, "in the way");
+        }
+        for (int save = 0; save < 2; save++) EXPECT_EQ(Save_SAVE_GAM(3), 1);
+        STU_GRAF_End_Keeping_Replaced_User_Files();
+        testing::internal::GetCapturedStderr();
+        const std::string text = log.Finish();
+        const std::string said =
+            std::string("Save_SAVE_GAM() could not save \"RAROZ.SET\" (") + c.why + "); the settings were not saved";
+        size_t found = 0;
+        for (size_t at = text.find(said); at != std::string::npos; at = text.find(said, at + 1)) found++;
+        EXPECT_EQ(found, 2u) << text;
+        EXPECT_EQ(text.find("see above"), std::string::npos) << text;
+    }
 }
 
 // A saved game written while the player still has to choose his next research (the end-of-turn

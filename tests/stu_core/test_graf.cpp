@@ -784,7 +784,7 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
 
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     EXPECT_EQ(keep("SAVE2.GAM", "new slot"), 1) << "a file made new loses nothing";
     EXPECT_EQ(keep("RAROZ.SET", "settings"), 1) << "the same bytes again lose nothing";
     EXPECT_TRUE(backups().empty());
@@ -813,7 +813,7 @@ TEST(Graf, APlaybackKeepsEachPlayerFileItWritesOverOnce)
     EXPECT_EQ(keep("SAVE1.GAM", "a third slot"), 0) << "refused again, said once";
     EXPECT_EQ(Read_Text(user + "SAVE1.GAM"), "slot one");
 
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     EXPECT_EQ(keep("SAVE1.GAM", "the player's own save"), 1) << "after the playback the player saves as usual";
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
@@ -850,14 +850,14 @@ TEST(Graf, AFullLogKeepsTheLinesOfTheFilesAPlaybackKeeps)
     };
     testing::internal::CaptureStderr();
     Log_Capture log;
-    STU_GRAF_Keep_Replaced_User_Files("replay game.kpz");
+    STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
     EXPECT_GT(fill_the_ring(), 100);
     EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE9.GAM", "turn 0", 6), 1);
     const std::string kept = user + STU_GRAF_Kept_Files_Folder() + "/";
     std::filesystem::create_directories(kept + "SAVE1.GAM");
     fill_the_ring();
     EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE1.GAM", "slot zero", 9), 0);
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
+    STU_GRAF_End_Keeping_Replaced_User_Files();
     testing::internal::GetCapturedStderr();
     const std::string text = log.Finish();
     const size_t dropped = text.find("] [LOGGER] ");
@@ -870,6 +870,94 @@ TEST(Graf, AFullLogKeepsTheLinesOfTheFilesAPlaybackKeeps)
         if (at != std::string::npos) {
             EXPECT_GT(at, dropped) << "before the ring was full: " << line;
         }
+    }
+}
+
+// What a failing copy into the keeping's backup folder finds there when it fails: set by the test
+// for the sync that fails, which the copy's temporary meets before its rename.
+std::string copy_meanwhile;
+std::string meanwhile_user_folder;
+
+int Sync_Failing_After_Meanwhile(int)
+{
+    const std::string folder = meanwhile_user_folder + STU_GRAF_Kept_Files_Folder();
+    if (copy_meanwhile == "a file put in it") Write_Text(folder + "/NOTES.TXT", "the player's notes");
+    if (copy_meanwhile == "a link in its place") {
+        std::filesystem::rename(folder, folder + "-moved");
+        std::filesystem::create_directory_symlink(meanwhile_user_folder + "elsewhere", folder);
+    }
+    errno = ENOSPC;
+    return -1;
+}
+
+// A backup folder that the keeping made for a copy that then failed, and that holds nothing, is
+// removed again: no empty backup-* folder stays in the user-data folder, and the next keep makes
+// its own. Only an empty folder goes: one something was put in meanwhile keeps it, a link put in
+// its place stays and where it leads is untouched; a folder that already holds a kept file stays
+// when a later copy fails.
+TEST(Graf, AFolderMadeForACopyThatFailedIsRemovedWhenEmpty)
+{
+    for (const char *meanwhile : {"nothing", "a file put in it", "a link in its place"}) {
+        SCOPED_TRACE(meanwhile);
+        Graf_Env env;
+        const std::string user = env.home / ".local/share/Tolva/";
+        Write_Text(user + "SAVE9.GAM", "turn 40");
+        Write_Text(user + "SAVE1.GAM", "slot one");
+        std::filesystem::create_directories(user + "elsewhere");
+        auto entries = [&]() {
+            std::vector<std::string> found;
+            for (const auto &entry : std::filesystem::directory_iterator(user))
+                found.push_back(entry.path().filename());
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        copy_meanwhile = meanwhile;
+        meanwhile_user_folder = user;
+        testing::internal::CaptureStderr();
+        Log_Capture log;
+        STU_GRAF_Start_Keeping_Replaced_User_Files("replay game.kpz");
+        STU_File_Set_Sync(Sync_Failing_After_Meanwhile);
+        EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE9.GAM", "turn 0", 6), 0);
+        const std::string failed = STU_GRAF_Kept_Files_Folder();
+        STU_File_Set_Sync(nullptr);
+        std::vector<std::string> left = entries();
+        if (copy_meanwhile == "nothing") {
+            EXPECT_EQ(left, (std::vector<std::string>{"SAVE1.GAM", "SAVE9.GAM", "elsewhere"}));
+            EXPECT_STREQ(failed.c_str(), "") << "the keeping still names the folder removed";
+            // The next keep makes a folder of its own and fills it.
+            EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE1.GAM", "slot zero", 9), 1);
+            ASSERT_STRNE(STU_GRAF_Kept_Files_Folder(), "");
+            EXPECT_EQ(Read_Text(user + STU_GRAF_Kept_Files_Folder() + "/SAVE1.GAM"), "slot one");
+            // A copy that fails into a folder already holding a kept file leaves the folder as it is.
+            STU_File_Set_Sync(Sync_Failing_After_Meanwhile);
+            EXPECT_EQ(STU_GRAF_Keep_User_File("SAVE9.GAM", "turn 1", 6), 0);
+            STU_File_Set_Sync(nullptr);
+            const std::string kept = user + STU_GRAF_Kept_Files_Folder();
+            ASSERT_TRUE(std::filesystem::is_directory(kept));
+            std::vector<std::string> held;
+            for (const auto &entry : std::filesystem::directory_iterator(kept)) held.push_back(entry.path().filename());
+            EXPECT_EQ(held, std::vector<std::string>{"SAVE1.GAM"});
+        } else if (copy_meanwhile == "a file put in it") {
+            ASSERT_STRNE(failed.c_str(), "");
+            EXPECT_EQ(Read_Text(user + failed + "/NOTES.TXT"), "the player's notes");
+        } else {
+            ASSERT_STRNE(failed.c_str(), "");
+            EXPECT_TRUE(std::filesystem::is_symlink(user + failed)) << "the link put in its place was removed";
+            EXPECT_TRUE(std::filesystem::is_directory(user + "elsewhere"));
+            EXPECT_TRUE(std::filesystem::is_empty(user + "elsewhere"));
+        }
+        EXPECT_EQ(Read_Text(user + "SAVE9.GAM"), "turn 40");
+        STU_GRAF_End_Keeping_Replaced_User_Files();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string text = log.Finish();
+        EXPECT_NE(err.find("Tolva: replay game.kpz would write over SAVE9.GAM in your Tolva data folder"),
+                  std::string::npos)
+            << err;
+        const bool removed = text.find("made for a copy that failed, is empty and removed again") != std::string::npos;
+        EXPECT_EQ(removed, copy_meanwhile == "nothing") << text;
+        const bool said_removed =
+            err.find(", which is removed again, empty), so it is left as it is") != std::string::npos;
+        EXPECT_EQ(said_removed, copy_meanwhile == "nothing") << err;
     }
 }
 

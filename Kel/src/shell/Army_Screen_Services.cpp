@@ -6,6 +6,7 @@
 #include "overland/Explored_Edges.h"
 #include "overland/Stack_Movement_Draw.h"
 #include "overland/Stack_Selection.h"
+#include "sdl2_Init.h"
 #include "shell/Map_Window.h"
 #include "shell/Reduced_Map.h"
 #include "shell/Screen_Loop.h"
@@ -33,6 +34,13 @@ void Warn_Human(const char *text)
     }
 }
 
+int Tell_Human_In_Desktop_Box(const char *title, const char *text)
+{
+    if (Platform_Is_Headless()) return 0;
+    Platform_Show_Error(title, text);
+    return 1;
+}
+
 }  // namespace
 
 void Army_Install_Screen_Services(void)
@@ -41,6 +49,7 @@ void Army_Install_Screen_Services(void)
     services.set_square_explored_flags = Set_Square_Explored_Flags;
     services.reset_map_draw = Reset_Map_Draw;
     services.warn_player = Warn_Human;
+    services.tell_player_outside_game = Tell_Human_In_Desktop_Box;
     services.move_units_draw = Move_Units_Draw;
     services.select_unit_stack = Select_Unit_Stack;
     services.refresh_map_window = Refresh_Map_Window;

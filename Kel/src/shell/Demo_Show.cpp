@@ -22,12 +22,15 @@ int Demo_Show_Start(void)
     if (demo == nullptr) return -1;
     fclose(demo);
     if (Platform_Record_Active() || Platform_Replay_Active() || m_show != SHOW_NONE) return -1;
-    // The player has left a command-line playback's game idle at the menu: what is saved from
-    // here on is the player's, and the show writes only its copy.
-    STU_GRAF_Keep_Replaced_User_Files(nullptr);
     if (!STU_GRAF_Enter_Scratch_User_Folder()) return -1;
     m_show = SHOW_PLAYING;
-    if (Platform_Demo_Start() == 0) return 0;
+    if (Platform_Demo_Start() == 0) {
+        // The show has started: the player has left a command-line playback's game idle at the
+        // menu, so what is saved from here on is the player's, and the show writes only its copy.
+        // A demo that does not start leaves the keeping as it is, until the player acts.
+        STU_GRAF_End_Keeping_Replaced_User_Files();
+        return 0;
+    }
     m_show = SHOW_NONE;
     STU_GRAF_Leave_Scratch_User_Folder();
     return -1;

@@ -6,7 +6,8 @@
 // Starts the demo (DEMO.KPZ of the current folder) in a copy of the player's files: 0 when it
 // started; -1 when there is no demo, a recording or a playback runs (no copy is made for either),
 // it cannot be played, or no copy could be made (then the player's files are used by nothing, and
-// nothing is played).
+// nothing is played). Only a demo that starts ends the keeping of the player's files that a
+// command-line playback began (STU_GRAF_End_Keeping_Replaced_User_Files).
 int Demo_Show_Start(void);
 // The program's part when any playback stops: the show's end brings the player back to the main
 // menu, every screen leaving as on a quit.

@@ -12,6 +12,11 @@ struct Army_Screen_Services {
 
     // A message for the human player: a failed save or load, a spirit lost to a guardian.
     void (*warn_player)(const char *text);
+    // A message that no screen of the game shows (the settings file not written where no screen
+    // asked for it): a box of the desktop in a window, outside the game's frames and input, so that
+    // a script or a playback meets the same game with a window and without. 1 when a box was shown
+    // or tried; 0 in a run without a window, whose standard error says it.
+    int (*tell_player_outside_game)(const char *title, const char *text);
 
     // Movement. Puts the units on the last route step (movepath arrays, steps entries), shows the
     // move when it may be seen, builds the road square, explores and contacts.
@@ -54,6 +59,11 @@ inline void Army_Reset_Map_Draw(void)
 inline void Army_Warn_Player(const char *text)
 {
     if (army_screen_services.warn_player) army_screen_services.warn_player(text);
+}
+inline int Army_Tell_Player_Outside_Game(const char *title, const char *text)
+{
+    return army_screen_services.tell_player_outside_game ? army_screen_services.tell_player_outside_game(title, text)
+                                                         : 0;
 }
 // 1 when a mover is installed: the move is then carried out by it.
 inline bool Army_Has_Move_Units_Draw(void) { return army_screen_services.move_units_draw != nullptr; }

@@ -13,6 +13,7 @@
 #include "STU_LE.h"
 #include "STU_Log.h"
 #include "STU_Wrappers.h"
+#include "world/Army_Services.h"
 
 Game_Settings magic_set;
 Game_Settings *magic_set_ptr = nullptr;
@@ -161,17 +162,40 @@ void Repair(Game_Settings *settings)
 char m_unsound_read[512] = "";
 
 // The failed writes of the settings said this run, each "<file>\n<why>": the record is written
-// again at each main-menu entry, and a failure that stays is said once.
+// again at each main-menu entry, and a failure that stays is said once. Those shown in a window's
+// box are noted apart: a failure met before the screens can show a box (the start's rewrite) is
+// shown at the next write that meets it.
 std::set<std::string> m_failures_said;
+std::set<std::string> m_failures_shown;
+
+// Why the last write of the settings failed; empty after one that wrote.
+std::string m_write_failure;
+
+// Notes why a write of the settings failed, for its caller. 0.
+int Settings_Refused(const std::string &why)
+{
+    m_write_failure = why;
+    return 0;
+}
 
 // Says a failed write of the settings to path, once a run for the same file and the same reason: in
-// the log and, in a run without a window, on standard error. 0.
+// the log and, in a run without a window, on standard error; in a window, in a box, unless the
+// folder's own message said it. 0.
 int Settings_Not_Written(const char *path, const std::string &why)
 {
-    if (!m_failures_said.insert(std::string(path) + '\n' + why).second) return 0;
-    STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\": %s", path, why.c_str());
-    STU_File_Say_On_Stderr(path, why.c_str());
-    return 0;
+    const std::string failure = std::string(path) + '\n' + why;
+    if (m_failures_said.insert(failure).second) {
+        STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\": %s", path, why.c_str());
+        STU_File_Say_On_Stderr(path, why.c_str());
+    }
+    if (m_failures_shown.count(failure) == 0 && !STU_File_In_Said_Folder(path)) {
+        const std::string text =
+            std::string("Tolva could not write your settings file:\n\n'") + path + "'\n\n(" + why +
+            ")\n\nThe file keeps what it had. Your options, save-slot names and hall\nof fame "
+            "apply until you quit, and are not kept. This is\nsaid once for this reason (the log has the details).";
+        if (Army_Tell_Player_Outside_Game("Tolva - Settings Not Saved", text.c_str())) m_failures_shown.insert(failure);
+    }
+    return Settings_Refused(why);
 }
 
 }  // namespace
@@ -235,10 +259,11 @@ void Set_Default_Game_Settings(void)
 
 int Write_MAGIC_SET_User(void)
 {
+    m_write_failure.clear();
     char path[GRAF_PATH_MAX];
     if (STU_GRAF_User_Path("RAROZ.SET", path, sizeof path) == STU_GRAF_PATH_TOO_LONG) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "RAROZ.SET is not written: its path in the user-data folder is too long");
-        return 0;
+        return Settings_Refused("its path in the user-data folder is too long");
     }
     STU_GRAF_Make_User_Data_Folder(1);
     char reason[256];
@@ -259,11 +284,14 @@ int Write_MAGIC_SET_User(void)
     }
     uint8_t bytes[GAME_SETTINGS_SIZE];
     Game_Settings_To_Bytes(&magic_set, bytes);
-    if (!STU_GRAF_Keep_User_File("RAROZ.SET", bytes, sizeof bytes)) return 0;
+    if (!STU_GRAF_Keep_User_File("RAROZ.SET", bytes, sizeof bytes))
+        return Settings_Refused("it could not be kept first; the keeping said why at its first refusal");
     if (!STU_Write_File_Atomic_Unsaid(path, bytes, sizeof bytes))
         return Settings_Not_Written(path, STU_File_Last_Failure());
     return 1;
 }
+
+const char *Write_MAGIC_SET_User_Failure(void) { return m_write_failure.c_str(); }
 
 int Read_MAGIC_SET_User(void)
 {

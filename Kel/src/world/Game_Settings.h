@@ -64,8 +64,13 @@ void Set_Default_Game_Settings(void);
 void Load_MAGIC_SET(void);
 // Writes magic_set to RAROZ.SET in the user folder (temporary file and rename). 1 on success. A
 // failure is said once a run for the same file and the same reason (the record is written again at
-// each main-menu entry): in the log and, in a run without a window, on standard error.
+// each main-menu entry): in the log and, in a run without a window, on standard error; in a window,
+// once the screens are installed, in a box (Army_Tell_Player_Outside_Game). A path too long and a
+// file the keeping of a playback could not keep first are said where they are met instead.
 int Write_MAGIC_SET_User(void);
+// Why the last Write_MAGIC_SET_User failed, whether said now or earlier in the run; empty after
+// one that wrote.
+const char *Write_MAGIC_SET_User_Failure(void);
 // Reads RAROZ.SET from the user folder into magic_set with the repairs of Load_MAGIC_SET. 1 when a
 // file of 466 bytes was taken; 0 when there is none, or (logged) when its size is wrong: magic_set
 // unchanged. A file that the repairs changed is moved aside, as Load_MAGIC_SET does, when

@@ -412,7 +412,7 @@ int16_t Save_SAVE_GAM(int16_t slot)
         if (!Write_MAGIC_SET_User()) {
             STU_LOG(SEV_ERROR, LC_LOADSAVE,
                     "Save_SAVE_GAM() could not save \"RAROZ.SET\" (%s); the settings were not saved",
-                    STU_File_Last_Failure()[0] != '\0' ? STU_File_Last_Failure() : "see above");
+                    Write_MAGIC_SET_User_Failure());
         }
     }
     return 1;
