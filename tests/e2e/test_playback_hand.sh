@@ -21,8 +21,7 @@ mkdir -p "$DEMO_DIR"
 cp "$E2E_TMP/esc_held.kpz" "$DEMO_DIR/DEMO.KPZ"
 printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 32s" "wait_screen Main_Menu_Screen 10s" "wait 5f" "key h" \
   "wait 20f" "quit" >"$E2E_TMP/idle.txt"
-(cd "$DEMO_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/idle.txt")
-expect_rc 0
+(cd "$DEMO_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/idle.txt" && expect_rc 0)
 expect_in_file "$LOG" "DEMO: the demo has ended; back to the main menu"
 first=$(sed -n '/DEMO: the demo has ended/,$p' "$LOG" | grep -F "Main_Menu_Screen: entry" || true)
 first=${first%%$'\n'*}
