@@ -192,6 +192,13 @@ SCREENS = {
         ("dark_shadowed", "unit's name", 240, 4, 313, 14, (160, 160, 252)),
     ],
     "production_units": [],
+    # The catapult chosen on the production screen: its one figure stands on grass, which shows below
+    # its feet, and nothing else is drawn behind it: no picture's label shows in pieces beside the
+    # figure's plate.
+    "production_catapult": [
+        ("plain", "beside the catapult's plate", 83, 3, 92, 19),
+        ("colour", "grass below its feet", 91, 30, 101, 34, (68, 140, 0)),
+    ],
     "production_description": [],
     # The historian's chart: the blue banner's name (Vessa's) below the human's and the red
     # banner's (Korvath's) below it, in the light red the chart's background gives it; the
@@ -213,8 +220,10 @@ SCREENS = {
         # The first resistance icon (9 x 9 at 80, 85), its letter inside its border.
         ("framed", "resistance icon", 80, 85, 88, 93),
     ],
-    # The buttons' labels keep a row of their red body between them and the buttons' frames.
+    # The buttons' labels keep a row of their red body between them and the buttons' frames. The
+    # unit's figures stand on grass, which shows below the feet of those in front.
     "unit_view": [
+        ("colour", "grass below the feet", 46, 41, 52, 43, (68, 140, 0)),
         ("text", "name and moves", 80, 20, 210, 50),
         ("text", "Dismiss", 250, 137, 290, 146),
         ("inside", "Dismiss label", 253, 149, 302, 162, (255, 151, 300, 158)),

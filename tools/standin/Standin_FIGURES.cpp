@@ -54,6 +54,9 @@ constexpr int SHADE_OF_COLUMN[FIGURE_WIDTH] = {0, 0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 
 constexpr int DOT_Y = 16;
 constexpr int WEAPON_TOP = 17;
 constexpr uint8_t MARKS = 7;  // the walking dot and the weapon: a light grey, apart from the letters' white
+// The ground a unit stands on in the unit views (Standin_Unit_Ground).
+constexpr int GROUND_RADIUS_X = 13;
+constexpr int GROUND_RADIUS_Y = 7;
 
 // The frame round a dark inside, the first letter over the rest. A hero's number, two digits wide,
 // widens its plate: a hero is one figure, alone on its cell.
@@ -96,6 +99,17 @@ Bytes Figure_Entry(int type)
 }
 
 }  // namespace
+
+Bytes Standin_Unit_Ground(uint8_t colour, int figures_x, int figures_y)
+{
+    // The figures of a full unit stand with their corners up to 10 columns either side of the
+    // point they are drawn at and 3 to 15 rows below it: the ground reaches a few rows below the
+    // feet of those in front.
+    const int centre_x = figures_x + CENTRE, centre_y = figures_y + 12 + FEET_ROW;
+    Standin_Frame ground(centre_x + GROUND_RADIUS_X + 1, centre_y + GROUND_RADIUS_Y + 1, 0);
+    ground.Fill_Diamond(centre_x, centre_y, GROUND_RADIUS_X, GROUND_RADIUS_Y, colour);
+    return Standin_Picture({ground});
+}
 
 void Write_FIGURES_LBX(const std::string &folder)
 {
