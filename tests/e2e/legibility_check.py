@@ -55,8 +55,11 @@ HELP_SCROLL = [
     ("inside", "help scroll", 54, 65, 265, 134, (66, 85, 262, 104)),
 ]
 
-# The plate of a battle figure's letters, colour 18.
+# The inside of the plate of a battle figure's letters, colour 18, and its frame in the owner's banner
+# colour: the green banner's and the neutral player's.
 FIGURE_PLATE = (32, 32, 32)
+GREEN_BANNER = (32, 200, 48)
+NEUTRAL_BANNER = (144, 120, 88)
 # The ink of a city enchantment nobody owns (Nightshade), colour 1, as the city screen, the enemy city
 # view and the outpost view show it: a pale blue.
 NOBODY_LINE_INK = (160, 160, 252)
@@ -189,6 +192,13 @@ SCREENS = {
         ("dark_shadowed", "unit's name", 240, 4, 313, 14, (160, 160, 252)),
     ],
     "production_units": [],
+    # The catapult chosen on the production screen: its one figure stands on grass, which shows below
+    # its feet, and nothing else is drawn behind it: no picture's label shows in pieces beside the
+    # figure's plate.
+    "production_catapult": [
+        ("plain", "beside the catapult's plate", 83, 3, 92, 19),
+        ("colour", "grass below its feet", 91, 30, 101, 34, (68, 140, 0)),
+    ],
     "production_description": [],
     # The historian's chart: the blue banner's name (Vessa's) below the human's and the red
     # banner's (Korvath's) below it, in the light red the chart's background gives it; the
@@ -210,8 +220,10 @@ SCREENS = {
         # The first resistance icon (9 x 9 at 80, 85), its letter inside its border.
         ("framed", "resistance icon", 80, 85, 88, 93),
     ],
-    # The buttons' labels keep a row of their red body between them and the buttons' frames.
+    # The buttons' labels keep a row of their red body between them and the buttons' frames. The
+    # unit's figures stand on grass, which shows below the feet of those in front.
     "unit_view": [
+        ("colour", "grass below the feet", 46, 41, 52, 43, (68, 140, 0)),
         ("text", "name and moves", 80, 20, 210, 50),
         ("text", "Dismiss", 250, 137, 290, 146),
         ("inside", "Dismiss label", 253, 149, 302, 162, (255, 151, 300, 158)),
@@ -346,22 +358,26 @@ SCREENS = {
         ("plain", "display's right edge", 318, 5, 318, 42),
     ],
     # The neutral catapult's figure on the battlefield, its one figure standing alone: the letters of
-    # its map picture, C over a, on the figure's plate, nothing else among them.
+    # its map picture, C over a, on the inside of the figure's plate, nothing else among them, and the
+    # plate framed in the neutral player's banner colour.
     "combat_figure": [
-        ("text", "catapult's letters", 86, 65, 92, 77),
-        ("backdrop", "catapult's plate", 86, 65, 92, 77, (252, 252, 252), FIGURE_PLATE),
+        ("text", "catapult's letters", 87, 66, 91, 77),
+        ("backdrop", "catapult's plate", 87, 66, 91, 77, (252, 252, 252), FIGURE_PLATE),
+        ("colour", "catapult's frame", 86, 65, 86, 78, NEUTRAL_BANNER),
     ],
     # The human's two full units side by side at the start of a battle, the swordsmen (six figures)
     # in front of the spearmen (eight): the plate of the swordsmen's front figure and of the
     # spearmen's figure furthest right whole, their letters on it, nothing another figure draws
-    # among them.
+    # among them, each framed in the human's banner colour.
     "combat_spearmen": [
-        ("text", "spearmen's letters", 207, 105, 213, 117),
-        ("backdrop", "spearmen's plate", 207, 105, 213, 117, (252, 252, 252), FIGURE_PLATE),
+        ("text", "spearmen's letters", 208, 106, 212, 117),
+        ("backdrop", "spearmen's plate", 208, 106, 212, 117, (252, 252, 252), FIGURE_PLATE),
+        ("colour", "spearmen's frame", 207, 106, 207, 117, GREEN_BANNER),
     ],
     "combat_swordsmen": [
-        ("text", "swordsmen's letters", 182, 116, 188, 128),
-        ("backdrop", "swordsmen's plate", 182, 116, 188, 128, (252, 252, 252), FIGURE_PLATE),
+        ("text", "swordsmen's letters", 183, 117, 187, 128),
+        ("backdrop", "swordsmen's plate", 183, 117, 187, 128, (252, 252, 252), FIGURE_PLATE),
+        ("colour", "swordsmen's frame", 182, 117, 182, 128, GREEN_BANNER),
     ],
     # The results scroll of a battle the human fled without loss: its paper and the bottom piece
     # under it framed as one, the outcome's picture below the headline, of things fallen (the
@@ -552,10 +568,10 @@ SCREENS["city_red_banner"] = [("dark_shadowed", "Wall of Fire", 136, 57, 182, 64
 
 
 # Per screen, the box that holds its words, the page layout tesseract reads it as (3 the layout
-# tesseract finds, 6 a block of lines, 7 one line, 11 words scattered, 13 a raw line) and the
-# words: the box is enlarged four times and kept for tesseract (see read_back.sh), which must read
-# at least 90 per cent of the words. On the screens with dark bodies the light words are kept as
-# the eye picks them out: the pixels of at least half the full lightness black, the others
+# tesseract finds, 6 a block of lines, 7 one line, 8 one word, 11 words scattered, 13 a raw line)
+# and the words: the box is enlarged four times and kept for tesseract (see read_back.sh), which
+# must read at least 90 per cent of the words. On the screens with dark bodies the light words are
+# kept as the eye picks them out: the pixels of at least half the full lightness black, the others
 # (bodies, shadows) white. The screens of AS_SHOWN, whose words are dark on light buttons, are
 # kept in their colours.
 READ = {
@@ -630,9 +646,9 @@ READ = {
                      "Range: 1x Aldren"),
     "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
-    "combat_figure": ((86, 65, 92, 77), 7, "Ca"),
-    "combat_spearmen": ((207, 105, 213, 117), 7, "Sp"),
-    "combat_swordsmen": ((182, 116, 188, 128), 7, "Sw"),
+    "combat_figure": ((86, 65, 92, 77), 8, "Ca"),
+    "combat_spearmen": ((207, 105, 213, 117), 8, "Sp"),
+    "combat_swordsmen": ((182, 116, 188, 128), 8, "Sw"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "diplomacy_left_eye": ((64, 58, 85, 69), 7, "L5"),
@@ -666,9 +682,9 @@ AS_SHOWN = {"main_screen", "main_status", "main_moves", "main_moves_one", "diplo
 # unit list, whose green heading (lightness 125) stands on black over a dark brown outline (lightness
 # 28); and more on the wizard list, whose lavender names (lightness 176) stand in buttons with light
 # borders (142 to 207), which, kept at half the lightness, boxed in most of the names; and only the
-# white of the letters on the map's marks, which stand on the light terrain, and on the gem's plate,
-# inside the banner's ring.
-LIGHT_FROM = {"wizard": 160, "main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "unit_list_target": 96}
+# white of the letters on the map's marks, which stand on the light terrain, on the gem's plate,
+# inside the banner's ring, and on a battle figure's plate, inside its frame in a banner colour.
+LIGHT_FROM = {"combat_figure": 240, "combat_spearmen": 240, "combat_swordsmen": 240, "wizard": 160, "main_specials": 240, "main_mineral": 240, "city_shared_square": 240, "mirror_gem": 240, "help_window": 96, "army_list_help": 96, "city_help": 96, "city_building_help": 96, "menu_help": 96, "resource_breakdown": 96, "chancellor": 96, "spell_learned": 96, "unit_list_target": 96}
 
 
 # How many times a screen's box of words is enlarged for reading: four, but five for the intro's
@@ -678,8 +694,9 @@ READ_SCALE = {"intro_notice": 5}
 
 
 # The screens whose box holds a battle figure's plate, its letters in two lines, the first letter
-# over the rest: the box's upper and lower halves (sharing its middle row) are read side by side,
-# as the map picture sets the letters; tesseract takes a lone S for a $.
+# over the rest: the box's upper and lower halves (sharing its middle row) are read side by side, as
+# the map picture sets the letters, as one word; tesseract takes a lone S for a $, and the S of a
+# line for an o.
 STACKED = {"combat_figure", "combat_spearmen", "combat_swordsmen"}
 
 

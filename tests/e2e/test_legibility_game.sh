@@ -58,6 +58,10 @@ shot production CAPITAL_HOUSING.GAM --continue --also production_units --also pr
   "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
   "wait_screen City_Screen 5s" "wait 10f" "key c" "wait 20f" "exit:key o" "exit:wait 10f" "exit:key o" \
   "exit:wait_screen Main_Screen 5s" "exit:quit"
+# The production screen with the catapult chosen: its one figure on the grass it stands on.
+shot production_catapult CAPITAL_HOUSING.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 130 119" \
+  "wait_screen City_Screen 5s" "wait 10f" "key c" "wait 20f" "click 270 37" "wait 20f" "exit:key o" "exit:wait 10f" \
+  "exit:key o" "exit:wait_screen Main_Screen 5s" "exit:quit"
 shot unit_view CAPITAL_UNITS.GAM --continue -- "wait_screen Main_Screen 10s" "wait 10f" "rclick 170 101" "wait 10f" \
   "rclick 256 90" "wait 10f" "exit:escape" "exit:wait 10f" "exit:quit"
 # The hero Baxo's statistics, two pages long, with his armour's slot empty.

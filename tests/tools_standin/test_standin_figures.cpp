@@ -1,7 +1,8 @@
 // The stand-in's battle figures (FIGURES1-9, FIGURE10-14) tell apart the unit types that its map
 // pictures (UNITS1, UNITS2) tell apart: a figure of one letter made the Swordsmen and the Spearmen
-// of a race, both "S", one figure on the battlefield, where the map showed "Sw" and "Sp". And each
-// full unit on the battlefield shows its letters whole on one figure at least.
+// of a race, both "S", one figure on the battlefield, where the map showed "Sw" and "Sp". Each
+// full unit on the battlefield shows its letters whole on one figure at least, every plate is framed
+// in its owner's banner colours, and no two figures' letters stand on one plate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,9 @@ TEST(StandinFigures, TypesWhoseMapPicturesDifferHaveDifferentBattleFigures)
 namespace {
 
 constexpr int FIGURE_FRAMES = 4;
-constexpr uint8_t PLATE = 18;
+constexpr uint8_t PLATE = 18, LETTERS = 15;
+// The five colours a battle recolours in its owner's banner colours.
+constexpr uint8_t BANNER_FIRST = 214, BANNER_LAST = 218;
 // Where the combat map puts a figure's picture: its column 13 and row 23 on the figure's point.
 constexpr int16_t FIGURE_X_OFFSET = 13, FIGURE_Y_OFFSET = 23;
 
@@ -96,64 +100,176 @@ struct Decoded {
     uint8_t At(int x, int y) const { return bitmap[(size_t)(PICTURE_BITMAP_HEADER + x * height + y)]; }
 };
 
+Decoded Figure(int type, int frame)
+{
+    Decoded d;
+    d.bitmap = Frame(Entry(Figure_Archive(type), (type % TYPES_PER_FIGURE_ARCHIVE) * FACINGS), frame);
+    if (d.bitmap.empty()) return d;
+    d.width = LE_U16(d.bitmap.data() + PICTURE_WIDTH);
+    d.height = LE_U16(d.bitmap.data() + PICTURE_HEIGHT);
+    return d;
+}
+
 struct Unit_On_Cell {
     int type;
     int16_t x, y;
 };
 
-// Draws the units' full figures as the combat map does (each at its cell's point plus its place in
-// the unit's layout, in the depth order of the map's entity list) and counts, for each unit, the
-// figures whose plate (the box of the picture's plate colour) no figure drawn later covers.
-std::vector<int> Whole_Plates(const std::vector<Unit_On_Cell> &units, const std::vector<Decoded> &pictures)
-{
-    Clear_Combat_Grid_Entities();
-    for (size_t u = 0; u < units.size(); ++u) {
-        const int16_t n = (int16_t)_unit_type_table[units[u].type].Figures;
-        int16_t sx = 0, sy = 0;
-        Combat_Grid_Screen_Coordinates(units[u].x, units[u].y, 0, 0, &sx, &sy);
-        for (int16_t k = 0; k < n; ++k) {
-            int16_t ox = 0, oy = 0;
-            Combat_Map_Figure_Offset(n, k, &ox, &oy);
-            const int16_t params[6] = {k, 0, 0, 0, 0, 0};
-            Combat_Grid_Entity_Create((int16_t)(sx + ox), (int16_t)(sy + oy), (int16_t)u, FIGURE_X_OFFSET,
-                                      FIGURE_Y_OFFSET, 0, cek_Figure, params);
+// The units' full figures drawn as the combat map draws them: each at its cell's point plus its
+// place in the unit's layout, in the depth order of the map's entity list. Per screen pixel, the
+// entity drawn there last (its picture the unit's index), -1 for none.
+struct Battle_Scene {
+    std::vector<Decoded> pictures;  // per unit
+    std::vector<int> drawn;
+
+    Battle_Scene(const std::vector<Unit_On_Cell> &units, int frame) : drawn((size_t)SCREEN_WIDTH * SCREEN_HEIGHT, -1)
+    {
+        Clear_Combat_Grid_Entities();
+        for (size_t u = 0; u < units.size(); ++u) {
+            pictures.push_back(Figure(units[u].type, frame));
+            const int16_t n = (int16_t)_unit_type_table[units[u].type].Figures;
+            int16_t sx = 0, sy = 0;
+            Combat_Grid_Screen_Coordinates(units[u].x, units[u].y, 0, 0, &sx, &sy);
+            for (int16_t k = 0; k < n; ++k) {
+                int16_t ox = 0, oy = 0;
+                Combat_Map_Figure_Offset(n, k, &ox, &oy);
+                const int16_t params[6] = {k, 0, 0, 0, 0, 0};
+                Combat_Grid_Entity_Create((int16_t)(sx + ox), (int16_t)(sy + oy), (int16_t)u, FIGURE_X_OFFSET,
+                                          FIGURE_Y_OFFSET, 0, cek_Figure, params);
+            }
+        }
+        for (int16_t i = 0; i < combat_grid_entity_count; ++i) {
+            const int16_t n = combat_grid_entities_draw_order[i];
+            Paint(n, [&](int, int, int &cell) { cell = n; });
         }
     }
-    std::vector<int> owner((size_t)SCREEN_WIDTH * SCREEN_HEIGHT, -1);
-    auto paint = [&](const Combat_Grid_Entity &e, auto &&visit) {
+
+    // Visits the pixels entity n draws: its picture's column and row, and the screen pixel's entry.
+    template <typename Visit> void Paint(int n, Visit &&visit)
+    {
+        const Combat_Grid_Entity &e = combat_grid_entities[n];
         const Decoded &p = pictures[(size_t)e.picture];
         for (int x = 0; x < p.width; ++x)
             for (int y = 0; y < p.height; ++y) {
                 const int sx = e.x - FIGURE_X_OFFSET + x, sy = e.y - FIGURE_Y_OFFSET + y;
                 if (p.At(x, y) != 0 && sx >= 0 && sx < SCREEN_WIDTH && sy >= 0 && sy < SCREEN_HEIGHT)
-                    visit(x, y, owner[(size_t)(sy * SCREEN_WIDTH + sx)]);
+                    visit(x, y, drawn[(size_t)(sy * SCREEN_WIDTH + sx)]);
             }
-    };
-    for (int16_t i = 0; i < combat_grid_entity_count; ++i) {
-        const int16_t n = combat_grid_entities_draw_order[i];
-        paint(combat_grid_entities[n], [&](int, int, int &cell) { cell = n; });
     }
-    std::vector<int> whole(units.size(), 0);
-    for (int16_t n = 0; n < combat_grid_entity_count; ++n) {
+
+    // The colour shown at a screen pixel.
+    uint8_t Shown(int at) const
+    {
+        const int n = drawn[(size_t)at];
+        if (n < 0) return 0;
         const Combat_Grid_Entity &e = combat_grid_entities[n];
-        const Decoded &p = pictures[(size_t)e.picture];
-        int left = p.width, right = -1, top = p.height, bottom = -1;
-        for (int x = 0; x < p.width; ++x)
-            for (int y = 0; y < p.height; ++y)
-                if (p.At(x, y) == PLATE) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
-        bool kept = right >= 0;
-        paint(e, [&](int x, int y, int &cell) {
-            if (x >= left && x <= right && y >= top && y <= bottom && cell != n) kept = false;
-        });
-        if (kept) ++whole[(size_t)e.picture];
+        const int x = at % SCREEN_WIDTH - (e.x - FIGURE_X_OFFSET), y = at / SCREEN_WIDTH - (e.y - FIGURE_Y_OFFSET);
+        return pictures[(size_t)e.picture].At(x, y);
     }
-    return whole;
+
+    // Per unit, the figures whose plate (the box of its inside, where the letters are) no figure
+    // drawn later covers.
+    std::vector<int> Whole_Plates()
+    {
+        std::vector<int> whole(pictures.size(), 0);
+        for (int16_t n = 0; n < combat_grid_entity_count; ++n) {
+            const Decoded &p = pictures[(size_t)combat_grid_entities[n].picture];
+            int left = p.width, right = -1, top = p.height, bottom = -1;
+            for (int x = 0; x < p.width; ++x)
+                for (int y = 0; y < p.height; ++y)
+                    if (p.At(x, y) == PLATE) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            bool kept = right >= 0;
+            Paint(n, [&](int x, int y, int &cell) {
+                if (x >= left && x <= right && y >= top && y <= bottom && cell != n) kept = false;
+            });
+            if (kept) ++whole[(size_t)combat_grid_entities[n].picture];
+        }
+        return whole;
+    }
+
+    // The entities whose letters share one stretch of plate shown on the screen (plate and letter
+    // pixels next to each other, whoever drew them) with another entity's letters: such letters
+    // read as one word.
+    std::set<int> Letters_Sharing_A_Plate() const
+    {
+        std::set<int> sharing;
+        std::vector<bool> seen(drawn.size(), false);
+        for (size_t start = 0; start < drawn.size(); ++start) {
+            if (seen[start] || (Shown((int)start) != PLATE && Shown((int)start) != LETTERS)) continue;
+            std::set<int> lettered;
+            std::vector<int> stack = {(int)start};
+            seen[start] = true;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                if (Shown(at) == LETTERS) lettered.insert(drawn[(size_t)at]);
+                const int x = at % SCREEN_WIDTH, y = at / SCREEN_WIDTH;
+                for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    if (x + dx < 0 || x + dx >= SCREEN_WIDTH || y + dy < 0 || y + dy >= SCREEN_HEIGHT) continue;
+                    const int next = at + dy * SCREEN_WIDTH + dx;
+                    if (seen[(size_t)next] || (Shown(next) != PLATE && Shown(next) != LETTERS)) continue;
+                    seen[(size_t)next] = true;
+                    stack.push_back(next);
+                }
+            }
+            if (lettered.size() > 1) sharing.insert(lettered.begin(), lettered.end());
+        }
+        return sharing;
+    }
+};
+
+std::string Describe(const std::vector<Unit_On_Cell> &units, int frame)
+{
+    std::string out;
+    for (const Unit_On_Cell &u : units)
+        out +=
+            std::string(_unit_type_names[u.type]) + " on (" + std::to_string(u.x) + ", " + std::to_string(u.y) + "), ";
+    return out + "frame " + std::to_string(frame);
 }
 
 }  // namespace
+
+// Every figure carries its letters on a dark plate framed all round in the colours the battle gives
+// its owner's banner: the frame tells whose figure it is, and where figures stand close it parts
+// one plate's letters from another's.
+TEST(StandinFigures, EveryFiguresLettersStandOnAPlateFramedInItsOwnersBannerColours)
+{
+    for (int type = 0; type < NUM_UNIT_TYPES; ++type)
+        for (int frame = 0; frame < FIGURE_FRAMES; ++frame) {
+            const Decoded d = Figure(type, frame);
+            ASSERT_FALSE(d.bitmap.empty()) << "no figure of unit type " << type << " in " << STANDIN_FOLDER;
+            auto on_plate = [&](int x, int y) {
+                return x >= 0 && x < d.width && y >= 0 && y < d.height &&
+                       (d.At(x, y) == PLATE || d.At(x, y) == LETTERS);
+            };
+            int letters = 0, left = d.width, right = -1, top = d.height, bottom = -1;
+            for (int x = 0; x < d.width; ++x)
+                for (int y = 0; y < d.height; ++y) {
+                    if (!on_plate(x, y)) continue;
+                    letters += d.At(x, y) == LETTERS;
+                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                    bottom = std::max(bottom, y);
+                }
+            const std::string what = std::string(_unit_type_names[type]) + ", frame " + std::to_string(frame);
+            EXPECT_GT(letters, 0) << what << ": no letters";
+            ASSERT_GE(right, 0) << what << ": no plate";
+            // The plate's inside a box of plate and letters, the ring round it a banner colour.
+            int faults = 0;
+            std::string first;
+            for (int x = left - 1; x <= right + 1; ++x)
+                for (int y = top - 1; y <= bottom + 1; ++y) {
+                    const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+                    const uint8_t c = x >= 0 && x < d.width && y >= 0 && y < d.height ? d.At(x, y) : 0;
+                    if (inside ? on_plate(x, y) : c >= BANNER_FIRST && c <= BANNER_LAST) continue;
+                    if (faults++ == 0)
+                        first = "colour " + std::to_string(c) + " at " + std::to_string(x) + ", " + std::to_string(y);
+                }
+            EXPECT_EQ(faults, 0) << what << ": the plate's inside or its frame broken, first by " << first;
+        }
+}
 
 // Two full units side by side, as a side deploys them in a column (each pair of neighbouring rows,
 // either type in front), in every frame a unit shows: each keeps its letters whole on one figure
@@ -161,27 +277,37 @@ std::vector<int> Whole_Plates(const std::vector<Unit_On_Cell> &units, const std:
 TEST(StandinFigures, EachOfTwoFullUnitsSideBySideShowsItsLettersWhole)
 {
     const int types[2] = {ut_Barbarian_Swordsmen, ut_Barbarian_Spearmen};
-    for (int frame = 0; frame < FIGURE_FRAMES; ++frame) {
-        std::vector<Decoded> pictures;
-        for (int type : types) {
-            Decoded d;
-            d.bitmap = Frame(Entry(Figure_Archive(type), (type % TYPES_PER_FIGURE_ARCHIVE) * FACINGS), frame);
-            ASSERT_FALSE(d.bitmap.empty()) << "no figure of unit type " << type << " in " << STANDIN_FOLDER;
-            d.width = LE_U16(d.bitmap.data() + PICTURE_WIDTH);
-            d.height = LE_U16(d.bitmap.data() + PICTURE_HEIGHT);
-            pictures.push_back(d);
-        }
+    for (int frame = 0; frame < FIGURE_FRAMES; ++frame)
         for (int16_t column : {6, 7, 8, 14, 15, 16})
             for (int16_t row : {10, 11, 12})
                 for (int front = 0; front < 2; ++front) {
                     const std::vector<Unit_On_Cell> units = {{types[0], column, (int16_t)(row + front)},
                                                              {types[1], column, (int16_t)(row + 1 - front)}};
-                    const std::vector<int> whole = Whole_Plates(units, pictures);
+                    Battle_Scene scene(units, frame);
+                    const std::vector<int> whole = scene.Whole_Plates();
                     for (size_t u = 0; u < units.size(); ++u)
-                        EXPECT_GT(whole[u], 0)
-                            << _unit_type_names[units[u].type] << " on cell (" << column << ", " << units[u].y
-                            << ") beside " << _unit_type_names[units[1 - u].type] << " on (" << column << ", "
-                            << units[1 - u].y << "), frame " << frame << ": no figure shows its letters whole";
+                        EXPECT_GT(whole[u], 0) << _unit_type_names[units[u].type] << ": no figure shows its letters "
+                                               << "whole; " << Describe(units, frame);
                 }
-    }
+}
+
+// The human's swordsmen and spearmen side by side in a column, in melee with a full unit or a
+// creature of one figure on any cell beside either, in every frame: no two figures' letters stand on
+// one stretch of plate. Plates without a frame of their own met there and read as one word, the
+// creature's "BB" over the spearmen's "Sp" as "BBSp".
+TEST(StandinFigures, InMeleeNoTwoFiguresLettersShareAPlate)
+{
+    const int16_t column = 11, row = 10;
+    for (int enemy : {(int)ut_Beastmen_Spearmen, (int)ut_Nature_Creature_4})
+        for (int frame = 0; frame < FIGURE_FRAMES; ++frame)
+            for (int16_t dx = -1; dx <= 1; ++dx)
+                for (int16_t dy = -1; dy <= 2; ++dy) {
+                    if (dx == 0 && (dy == 0 || dy == 1)) continue;
+                    const std::vector<Unit_On_Cell> units = {{ut_Barbarian_Swordsmen, column, row},
+                                                             {ut_Barbarian_Spearmen, column, (int16_t)(row + 1)},
+                                                             {enemy, (int16_t)(column + dx), (int16_t)(row + dy)}};
+                    const std::set<int> sharing = Battle_Scene(units, frame).Letters_Sharing_A_Plate();
+                    EXPECT_TRUE(sharing.empty())
+                        << sharing.size() << " figures' letters share a plate; " << Describe(units, frame);
+                }
 }

@@ -55,6 +55,8 @@ struct Standin_Frame {
     Standin_Frame(int w, int h, uint8_t colour = 0) : width(w), height(h), pixels((size_t)w * h, colour) {}
     void Fill_Rect(int x1, int y1, int x2, int y2, uint8_t colour);
     void Fill_Ellipse(int cx, int cy, int rx, int ry, uint8_t colour);
+    // The pixels within rx columns and ry rows of (cx, cy) as a diamond counts them: |dx| / rx + |dy| / ry <= 1.
+    void Fill_Diamond(int cx, int cy, int rx, int ry, uint8_t colour);
     // Copies every pixel of from with its corner at (x, y); what falls outside this frame is left out.
     void Put(int x, int y, const Standin_Frame &from);
 };

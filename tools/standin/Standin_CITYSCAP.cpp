@@ -23,6 +23,11 @@ namespace {
 constexpr int W = 205;
 constexpr int H = 96;
 
+// The grass a unit's figures stand on where they are shown apart from the map: a dark green, which
+// the screens draw with the figures' corner 6 columns right of and 8 rows above its own.
+constexpr int CITYSCAP_UNIT_GRASS = 103;
+constexpr uint8_t UNIT_GRASS = 83;
+
 // Picture sizes by footprint class (and the fortress): wide enough for the class's rectangles,
 // tall enough to stand 32 rows above the anchor.
 constexpr int FOOTPRINT_W[5] = {25, 36, 31, 40, 31};
@@ -253,6 +258,8 @@ void Write_CITYSCAP_LBX(const std::string &folder)
             picture = Mask(42, "Famine", false);
         } else if (entry == CSP_CURSED_LANDS_MASK || entry == 89) {
             picture = Mask((uint8_t)(entry == 89 ? 114 : 5), entry == 89 ? "Living" : "Cursed", false);
+        } else if (entry == CITYSCAP_UNIT_GRASS) {
+            picture = Standin_Unit_Ground(UNIT_GRASS, 6, -8);
         } else if (entry >= 40 && entry <= 80) {
             picture = Animated(24, 20, 0, (uint8_t)(60 + entry), Standin_Numbered("B", entry), 10);
         } else {

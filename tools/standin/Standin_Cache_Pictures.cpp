@@ -164,6 +164,10 @@ constexpr uint8_t UNIT_TAB = 144;
 // The unit list's body and frame (its background and bottom strip): black in a mid grey.
 constexpr uint8_t UNIT_LIST_BODY = 16;
 constexpr uint8_t UNIT_LIST_FRAME = 22;
+// The water a ship's figures float on in the statistics window and a city's product box: a deep
+// blue, which the screens draw with the figures' corner 5 columns right of and 21 rows above its own.
+constexpr int UNITVIEW_UNIT_WATER = 34;
+constexpr uint8_t UNIT_WATER = 148;
 
 // The production screen's panel, with the screen's colours: the built-in ones from colour 1 on, but
 // those of the lists' names. The screen prints a name in colour 1 over a shadow in colour 244, and
@@ -212,6 +216,8 @@ void Write_UNITVIEW_LBX(const std::string &folder)
             archive.Add(Standin_Picture({Standin_Label(74, 11, entry == 31 ? BUILDING_TAB : UNIT_TAB, 17, "", 15)}));
         } else if (entry == 3 || entry == 4) {
             archive.Add(Standin_Picture({Page_Arrow(entry == 3)}));
+        } else if (entry == UNITVIEW_UNIT_WATER) {
+            archive.Add(Standin_Unit_Ground(UNIT_WATER, 5, -21));
         } else if (entry == 29) {
             archive.Add(Standin_Picture({Standin_Label(238, 5, UNIT_LIST_BODY, UNIT_LIST_FRAME, "", 15)}));
         } else if ((entry >= 13 && entry <= 27) || entry >= 35) {

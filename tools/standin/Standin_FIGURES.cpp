@@ -7,71 +7,91 @@
 #include "world/Unit_Type_Record.h"
 
 // The unit view's and the battlefield's figure archives: FIGURES1-9 and FIGURE10-14, fifteen unit
-// types of eight directions each (120 entries). A figure is a dark plate with the letters of the
-// type's map picture (Swordsmen Sw, Spearmen Sp: their first letter alone would make them one
-// figure) in white, 15.9:1, on a small body in the type's colour with a band of the banner colours
-// 214-218, and a dot that moves over its three walking frames, and a fourth frame, the attack and
-// defence pose, with the weapon held out; every frame fits the unit view's 960-byte work bitmap. The
-// body's feet are on row 23, the row the combat map puts on the point where the figure stands.
+// types of eight directions each (120 entries). A figure is a plate with the letters of the type's
+// map picture (Swordsmen Sw, Spearmen Sp: their first letter alone would make them one figure), the
+// first letter over the rest, on a small body, and a dot that moves over its three walking frames,
+// and a fourth frame, the attack and defence pose, with the weapon held out; every frame fits the
+// unit view's 960-byte work bitmap. The body's feet are on row 23, the row the combat map puts on
+// the point where the figure stands.
+//
+// The battle recolours 214-218 in the owner's banner colours (lightest first), and so tells whose a
+// figure is: the plate's frame is the banner's own colour, 216, and the lower body its five shades,
+// lit from the left; the upper body is in the colour of the type's race. The letters stay white on
+// the plate's dark inside, 15.9:1, whatever the banner: on the darkest shade of the yellow banner
+// they stood at 3.2:1.
 //
 // The battlefield sets a full unit's figures a few pixels apart and draws those lower and further
 // left over the others, and the unit of the next row of a column, 16 pixels left and 8 lower, over
 // the whole unit. Where a unit stands behind another, the figures the unit in front leaves clear
 // have figures of their own drawn over them close by, the one furthest right 7 pixels left and a
 // row lower: a plate wider than 7 pixels was overdrawn on each of them, and the unit's letters read
-// on none. So the plate is 7 pixels wide, the first letter over the rest, and stands on the body,
+// on none. So the plate is 7 pixels wide, a hero's alone on its cell wider, and stands on the body,
 // which is wider than the plate only below it, where no plate drawn earlier lies. Each unit of two
 // full ones side by side keeps its letters whole on a figure or two; the other figures' plates are
-// covered in part.
+// covered in part. Where plates overlap, of the unit's own figures or of units side by side or in
+// melee, the frame of the plate drawn later parts its letters from those it covers in part: plates
+// that met without one read as one word, "BB" over "Sp" as "BBSp".
 namespace {
 
 constexpr int FIGURE_WIDTH = 14;
 constexpr int FIGURE_HEIGHT = 24;
 constexpr int FIGURE_FRAMES = 4;  // three walking frames, then the attack and defence pose
 constexpr int CENTRE = FIGURE_WIDTH / 2;
-// The plate of the letters, rows 0 to 12, a line of 7 rows for each of its two lines of letters,
-// the lines sharing a row of the plate. Not colour 1, which the battle turns red on the unit under
-// the pointer.
+constexpr int FEET_ROW = FIGURE_HEIGHT - 1;
+constexpr uint8_t BANNER_FIRST = 214;  // the lightest of the five colours of the owner's banner
+// The plate, rows 0 to 13: its frame, the first letter on rows 1 to 5 under the top of the frame,
+// and the rest on rows 7 to 12, descenders included. Not colour 1, which the battle turns red on the
+// unit under the pointer.
 constexpr int PLATE_WIDTH = 7;
-constexpr int LINE_HEIGHT = 7;
-constexpr int PLATE_HEIGHT = 2 * LINE_HEIGHT - 1;
+constexpr int PLATE_HEIGHT = 14;
+constexpr int FIRST_LINE = 1, REST_LINE = 7;
 constexpr uint8_t PLATE = 18;
 constexpr uint8_t LETTERS = 15;
-// The body below the plate, rows 13 to 23.
-constexpr int BODY_CENTRE_Y = 18;
-constexpr int BODY_RADIUS_X = 6;
-constexpr int BODY_RADIUS_Y = 5;
-constexpr int BAND_TOP = 20;
-constexpr int DOT_Y = 14;
+constexpr uint8_t PLATE_FRAME = BANNER_FIRST + 2;
+// The body, rows 15 to 23: the race's colour above row 19, the banner's below.
+constexpr int BODY_TOP = 15, BODY_LEFT = 1, BODY_RIGHT = 12, BANNER_TOP = 19;
+constexpr int SHADE_OF_COLUMN[FIGURE_WIDTH] = {0, 0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 4};
+constexpr int DOT_Y = 16;
 constexpr int WEAPON_TOP = 17;
+constexpr uint8_t MARKS = 7;  // the walking dot and the weapon: a light grey, apart from the letters' white
+// The ground a unit stands on in the unit views (Standin_Unit_Ground).
+constexpr int GROUND_RADIUS_X = 13;
+constexpr int GROUND_RADIUS_Y = 7;
 
-// The first letter over the rest. A hero's number, two digits wide, widens its plate: a hero is one
-// figure, alone on its cell.
+// The frame round a dark inside, the first letter over the rest. A hero's number, two digits wide,
+// widens its plate: a hero is one figure, alone on its cell.
 Standin_Frame Letter_Plate(const std::string &letters)
 {
     const std::string first = letters.substr(0, 1), rest = letters.size() > 1 ? letters.substr(1) : "";
-    const int width = std::max(PLATE_WIDTH, std::max(Standin_Text_Width(first, 0), Standin_Text_Width(rest, 0)) + 2);
-    Standin_Frame plate(width, PLATE_HEIGHT, PLATE);
-    plate.Put(0, 0, Standin_Label(width, LINE_HEIGHT, PLATE, PLATE, first, LETTERS, 0));
-    plate.Put(0, LINE_HEIGHT - 1, Standin_Label(width, LINE_HEIGHT, PLATE, PLATE, rest, LETTERS, 0));
+    const int widest = std::max(Standin_Text_Width(first, 0), Standin_Text_Width(rest, 0));
+    const int width = widest + 2 <= PLATE_WIDTH ? PLATE_WIDTH : widest + 4;
+    Standin_Frame plate(width, PLATE_HEIGHT, PLATE_FRAME);
+    plate.Fill_Rect(1, 1, width - 2, PLATE_HEIGHT - 2, PLATE);
+    Standin_Print(plate, (width - Standin_Text_Width(first, 0) + 1) / 2, FIRST_LINE, first, 0, LETTERS);
+    Standin_Print(plate, (width - Standin_Text_Width(rest, 0) + 1) / 2, REST_LINE, rest, 0, LETTERS);
     return plate;
 }
 
 Bytes Figure_Entry(int type)
 {
     bool known = type < NUM_UNIT_TYPES;
-    uint8_t body = (uint8_t)(!known ? 8 : type < NUM_HERO_TYPES ? 58 : 32 + (_unit_type_table[type].race * 11) % 180);
+    uint8_t race = (uint8_t)(!known ? 8 : type < NUM_HERO_TYPES ? 58 : 32 + (_unit_type_table[type].race * 11) % 180);
+    Standin_Frame still(FIGURE_WIDTH, FIGURE_HEIGHT, 0);
+    still.Fill_Rect(BODY_LEFT + 1, BODY_TOP, BODY_RIGHT - 1, FEET_ROW, race);
+    still.Fill_Rect(BODY_LEFT, BODY_TOP + 1, BODY_RIGHT, FEET_ROW - 1, race);
+    for (int x = 0; x < FIGURE_WIDTH; ++x)
+        for (int y = BANNER_TOP; y <= FEET_ROW; ++y)
+            if (still.pixels[(size_t)(y * FIGURE_WIDTH + x)] == race)
+                still.pixels[(size_t)(y * FIGURE_WIDTH + x)] = (uint8_t)(BANNER_FIRST + SHADE_OF_COLUMN[x]);
     const Standin_Frame plate = Letter_Plate(known ? Standin_Unit_Letters(type) : "?");
+    still.Put(CENTRE - plate.width / 2, 0, plate);
     std::vector<Standin_Frame> frames;
     for (int f = 0; f < FIGURE_FRAMES; ++f) {
-        Standin_Frame frame(FIGURE_WIDTH, FIGURE_HEIGHT, 0);
-        frame.Fill_Ellipse(CENTRE, BODY_CENTRE_Y, BODY_RADIUS_X, BODY_RADIUS_Y, body);
-        frame.Put(CENTRE - plate.width / 2, 0, plate);
-        for (int c = 0; c < 5; ++c) frame.Fill_Rect(2 + 2 * c, BAND_TOP, 3 + 2 * c, BAND_TOP + 1, (uint8_t)(214 + c));
+        Standin_Frame frame = still;
         if (f < 3) {
-            frame.Fill_Rect(CENTRE - 3 + 3 * f, DOT_Y, CENTRE - 3 + 3 * f, DOT_Y, 15);
+            frame.Fill_Rect(CENTRE - 3 + 3 * f, DOT_Y, CENTRE - 3 + 3 * f, DOT_Y, MARKS);
         } else {
-            frame.Fill_Rect(10, WEAPON_TOP, 13, WEAPON_TOP + 1, 15);  // the weapon held out
+            frame.Fill_Rect(10, WEAPON_TOP, 13, WEAPON_TOP + 1, MARKS);  // the weapon held out
         }
         frames.push_back(frame);
     }
@@ -79,6 +99,17 @@ Bytes Figure_Entry(int type)
 }
 
 }  // namespace
+
+Bytes Standin_Unit_Ground(uint8_t colour, int figures_x, int figures_y)
+{
+    // The figures of a full unit stand with their corners up to 10 columns either side of the
+    // point they are drawn at and 3 to 15 rows below it: the ground reaches a few rows below the
+    // feet of those in front.
+    const int centre_x = figures_x + CENTRE, centre_y = figures_y + 12 + FEET_ROW;
+    Standin_Frame ground(centre_x + GROUND_RADIUS_X + 1, centre_y + GROUND_RADIUS_Y + 1, 0);
+    ground.Fill_Diamond(centre_x, centre_y, GROUND_RADIUS_X, GROUND_RADIUS_Y, colour);
+    return Standin_Picture({ground});
+}
 
 void Write_FIGURES_LBX(const std::string &folder)
 {

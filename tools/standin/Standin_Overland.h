@@ -2,7 +2,10 @@
 // overlays, the main screen's pictures) and that the shared graphics caches read.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "Standin.h"
 
 void Write_TERRAIN_LBX(const std::string &folder);
 void Write_MAPBACK_LBX(const std::string &folder);
@@ -19,6 +22,11 @@ void Write_FIGURES_LBX(const std::string &folder);
 // another type's initials, or its name's first two letters when it is one word ("Sw" Swordsmen,
 // "Sp" Spearmen, "BR" Bone Rat).
 std::string Standin_Unit_Letters(int type);
+// The ground a unit's figures stand on in the statistics window, the production screen and a city's
+// product box, grass (CITYSCAP 103) or water (UNITVIEW 34): a diamond of the colour under their
+// feet, the figures drawn with their pictures' corner at (figures_x, figures_y) of it. A picture of
+// ground, without letters: the figures cover most of it.
+Bytes Standin_Unit_Ground(uint8_t colour, int figures_x, int figures_y);
 void Write_INTRO_LBX(const std::string &folder);
 
 // A map square's terrain letter (TERRAIN) stands with its top-left at this place of the 20 x 18

@@ -27,6 +27,16 @@ void Standin_Frame::Fill_Ellipse(int cx, int cy, int rx, int ry, uint8_t colour)
         }
 }
 
+void Standin_Frame::Fill_Diamond(int cx, int cy, int rx, int ry, uint8_t colour)
+{
+    for (int y = cy - ry; y <= cy + ry; ++y)
+        for (int x = cx - rx; x <= cx + rx; ++x) {
+            const long dx = x < cx ? cx - x : x - cx, dy = y < cy ? cy - y : y - cy;
+            if (dx * ry + dy * rx <= (long)rx * ry && x >= 0 && x < width && y >= 0 && y < height)
+                pixels[(size_t)y * width + x] = colour;
+        }
+}
+
 namespace {
 
 void Check_Clear_Of_Name_Bands(const std::vector<Standin_Frame> &frames)
