@@ -219,6 +219,9 @@ SCREENS = {
         ("framed", "button box", 244, 139, 311, 188),
         # The first resistance icon (9 x 9 at 80, 85), its letter inside its border.
         ("framed", "resistance icon", 80, 85, 88, 93),
+        # The portrait's frame lies round it, open inside: the portrait shows whole, its label read.
+        ("colour", "portrait's top left corner", 42, 15, 48, 20, (44, 84, 208)),
+        ("text", "portrait's label", 41, 14, 70, 41),
     ],
     # The buttons' labels keep a row of their red body between them and the buttons' frames. The
     # unit's figures stand on grass, which shows below the feet of those in front.

@@ -168,6 +168,19 @@ constexpr uint8_t UNIT_LIST_FRAME = 22;
 // blue, which the screens draw with the figures' corner 5 columns right of and 21 rows above its own.
 constexpr int UNITVIEW_UNIT_WATER = 34;
 constexpr uint8_t UNIT_WATER = 148;
+// The frame round a hero's portrait in the statistics window, drawn over the portrait one pixel up
+// and to the left of it: a line round the portrait's 32 x 30 pixels, open inside, so that the
+// portrait's own label reads whole.
+constexpr int UNITVIEW_PORTRAIT_BORDER = 33;
+constexpr int PORTRAIT_WIDTH = 32, PORTRAIT_HEIGHT = 30;
+constexpr uint8_t PORTRAIT_BORDER_LINE = 17;
+
+Bytes Portrait_Border()
+{
+    Standin_Frame frame(PORTRAIT_WIDTH + 2, PORTRAIT_HEIGHT + 2, PORTRAIT_BORDER_LINE);
+    frame.Fill_Rect(1, 1, PORTRAIT_WIDTH, PORTRAIT_HEIGHT, 0);
+    return Standin_Picture({frame});
+}
 
 // The production screen's panel, with the screen's colours: the built-in ones from colour 1 on, but
 // those of the lists' names. The screen prints a name in colour 1 over a shadow in colour 244, and
@@ -216,6 +229,8 @@ void Write_UNITVIEW_LBX(const std::string &folder)
             archive.Add(Standin_Picture({Standin_Label(74, 11, entry == 31 ? BUILDING_TAB : UNIT_TAB, 17, "", 15)}));
         } else if (entry == 3 || entry == 4) {
             archive.Add(Standin_Picture({Page_Arrow(entry == 3)}));
+        } else if (entry == UNITVIEW_PORTRAIT_BORDER) {
+            archive.Add(Portrait_Border());
         } else if (entry == UNITVIEW_UNIT_WATER) {
             archive.Add(Standin_Unit_Ground(UNIT_WATER, 5, -21));
         } else if (entry == 29) {
@@ -267,8 +282,9 @@ void Write_PORTRAIT_LBX(const std::string &folder)
 {
     Standin_Archive archive{"PORTRAIT", {}, {}};
     for (int entry = 0; entry < NUM_HERO_TYPES; ++entry) {
+        const uint8_t body = Standin_Body_Under_White(60 + 5 * entry);
         archive.Add(Standin_Picture(
-            {Standin_Label(32, 30, (uint8_t)(60 + 5 * entry), 17, Standin_Numbered("P", entry), 15, 1)}));
+            {Standin_Label(PORTRAIT_WIDTH, PORTRAIT_HEIGHT, body, 17, Standin_Numbered("P", entry), 15, 1)}));
     }
     Standin_Write_Archive(folder, archive);
 }

@@ -169,6 +169,17 @@ uint8_t Standin_Ink_On(uint8_t body)
     return on_white >= LEGIBLE_CONTRAST || on_white >= Contrast(body, BLACK_INK) ? WHITE_INK : BLACK_INK;
 }
 
+uint8_t Standin_Body_Under_White(int colour)
+{
+    constexpr int FIRST = 20, LAST = 213;
+    int body = colour < FIRST || colour > LAST ? FIRST : colour;
+    for (int tried = 0; tried <= LAST - FIRST; ++tried) {
+        if (!Standin_In_Name_Band(body) && Contrast((uint8_t)body, WHITE_INK) >= LEGIBLE_CONTRAST) return (uint8_t)body;
+        body = body == LAST ? FIRST : body + 1;
+    }
+    Standin_Fail("no colour of the built-in palette is dark enough under white");
+}
+
 Bytes Standin_Thing(int width, int height, uint8_t body, const std::string &letters)
 {
     return Standin_Picture({Standin_Label(width, height, body, 1, letters, Standin_Ink_On(body), 4)});

@@ -22,6 +22,9 @@ Standin_Frame Standin_Label(int width, int height, uint8_t body, uint8_t border,
 // proper show: white (15) where it stands at 4.5:1, else the one of white and black (16) that stands
 // out more, at least 4.58:1 on any body, where white alone stood at 1.1:1 on the palest colours.
 uint8_t Standin_Ink_On(uint8_t body);
+// A body under white letters: the first colour from colour up (after 213 on from 20, clear of the
+// banner and remap colours above) on which white stands at 4.5:1.
+uint8_t Standin_Body_Under_White(int colour);
 // A picture of a thing: a filled box of its colour with its letters in the ink that stands out on it,
 // one frame.
 Bytes Standin_Thing(int width, int height, uint8_t body, const std::string &letters);
