@@ -101,8 +101,11 @@ RUN_WRAP=()
 run_tolva() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
-  local seed=()
-  if [ -n "${TOLVA_E2E_SEED1:-}" ] && ! printf '%s\n' "$@" | grep -qxF -- --seed1; then seed=(--seed1 "$TOLVA_E2E_SEED1"); fi
+  local seed=() arg
+  if [ -n "${TOLVA_E2E_SEED1:-}" ]; then
+    seed=(--seed1 "$TOLVA_E2E_SEED1")
+    for arg in "$@"; do [ "$arg" != --seed1 ] || seed=(); done
+  fi
   set +e
   timeout -k 10 "$E2E_RUN_LIMIT" "${RUN_WRAP[@]}" "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
   RC=$?
@@ -300,7 +303,7 @@ expect_write_failure_said() {
   expect_no_sanitizer_report "$err"
   [ "$rc" -ne 0 ] || fail "the write of $file failed, yet the exit status is 0"
   [ "$rc" -ne 153 ] || fail "the write of $file ended the program by SIGXFSZ"
-  grep -F -- "\"$file\"" "$err" | grep -qF -- "$reason" ||
+  grep -F -- "\"$file\"" "$err" | grep -F -- "$reason" >/dev/null ||
     { cat "$err" >&2; fail "standard error does not say \"$file\" with \"$reason\""; }
   ! compgen -G "$file.tmp.*" >/dev/null || fail "a temporary of $file was left: $(compgen -G "$file.tmp.*")"
 }
@@ -308,7 +311,7 @@ expect_write_failure_said() {
 # The stand-in ARMYLIST.LBX is not the v1.31 file: it is flagged in a warning, and a stand-in run
 # logs no error at all. Fails on any error or any other flagged file.
 expect_only_standin_compat_warning() {
-  grep -F "[WARN" "$1" | grep -qF "Data compatibility: 1 file(s) flagged: ARMYLIST.LBX (unrecognized)" ||
+  grep -F "[WARN" "$1" | grep -F "Data compatibility: 1 file(s) flagged: ARMYLIST.LBX (unrecognized)" >/dev/null ||
     fail "the stand-in's ARMYLIST.LBX is not the one file flagged in a warning in $1"
   local errors
   errors=$(grep -F "[ERROR" "$1" || true)

@@ -32,9 +32,9 @@ grep -qE "tolva\([A-Za-z0-9_]*(Tolva_Main|Screen_Control|KEL_main)[A-Za-z0-9_]*\
 grep -q "\[FATAL\].*SIGABRT" "$LOG" || fail "the crash line is not FATAL"
 pass "a crash report names the program's functions and the log, and the log holds one crash line"
 for note in "Tolva: recording $REC is not whole" "Tolva: the capture in '$CAP' is not whole"; do
-  grep -A2 -F "[stu-brak] the log of this run: " "$ERR" | grep -qxF "$note" ||
+  grep -A2 -F "[stu-brak] the log of this run: " "$ERR" | grep -xF "$note" >/dev/null ||
     { cat "$ERR" >&2; fail "the crash report does not say '$note' after the log"; }
-  grep -F "[ERROR]" "$LOG" | grep -qF "$note" || fail "the log does not say '$note'"
+  grep -F "[ERROR]" "$LOG" | grep -F "$note" >/dev/null || fail "the log does not say '$note'"
 done
 pass "a crash report says which recording and capture are not whole"
 
@@ -68,5 +68,5 @@ set -e
 exec 7<&-
 [ "$RC" -eq 134 ] || fail "exit code $RC after SIGABRT with standard error a full pipe, expected death by SIGABRT (134)"
 grep -q "\[FATAL\].*SIGABRT (abort / failed assertion)" "$LOG" || fail "the log holds no crash line"
-grep -F "[ERROR]" "$LOG" | grep -qF "Tolva: recording $REC is not whole" || fail "the log does not say the recording is not whole"
+grep -F "[ERROR]" "$LOG" | grep -F "Tolva: recording $REC is not whole" >/dev/null || fail "the log does not say the recording is not whole"
 pass "a crash with standard error a full pipe nobody reads ends by its signal, its report in the log"

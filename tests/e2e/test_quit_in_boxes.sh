@@ -37,7 +37,7 @@ sed '/^wait_screen Main_Screen/q' "$SCENARIOS/new_game_preset.txt" >"$E2E_TMP/na
 printf 'wait 20f\nquit\nwait 60s\n' >>"$E2E_TMP/name.txt"
 run_until_quit "ms quit" none ZOLAN --headless --scenario "$E2E_TMP/name.txt"
 expect_quick_exit "naming box"
-grep -n "ms quit\|Change_Home_City_Name_Popup" "$LOG" | head -2 | tail -1 | grep -qF "Change_Home_City_Name_Popup" ||
+grep -n -m 2 "ms quit\|Change_Home_City_Name_Popup" "$LOG" | sed -n 2p | grep -F "Change_Home_City_Name_Popup" >/dev/null ||
   fail "the naming box did not close after the quit"
 [ "$(grep -c "Change_Home_City_Name_Popup" "$LOG")" -eq 1 ] || fail "the naming box did not open exactly once"
 pass "the script's quit closes the turn-0 naming box and the game ends (exit 0)"

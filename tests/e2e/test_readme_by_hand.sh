@@ -13,7 +13,7 @@ README="$SOURCE/README.md"
 BUILD="${TOLVA_BUILD_DIR:?}"
 
 by_hand=$(sed -n '/^## Building by hand/,/^## /p' "$README")
-configure=$(grep -E '^    cmake -S \. -B build( |$)' <<<"$by_hand" | head -n 1 | sed 's/^    //; s/ *&&.*$//') ||
+configure=$(grep -m 1 -E '^    cmake -S \. -B build( |$)' <<<"$by_hand" | sed 's/^    //; s/ *&&.*$//') ||
   fail "README's by-hand section configures no build/"
 (cd "$SOURCE" && eval "${configure/-B build/-B \"\$E2E_TMP/by-hand\"}") >"$E2E_TMP/configure.log" 2>&1 ||
   { cat "$E2E_TMP/configure.log" >&2; fail "'$configure' failed"; }

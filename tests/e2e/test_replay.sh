@@ -248,7 +248,7 @@ pass "a pipe under the recording's log is refused by name and left as it is"
 # frame, as its format has it, without the line the stop writes after it.
 cp "$REC" "$E2E_TMP/nolog.rpl"
 grep -v '^# end of recording: ' "$RUN/game-RECORD.log" > "$E2E_TMP/nolog-RECORD.log"
-tail -n 1 "$E2E_TMP/nolog-RECORD.log" | grep -q "^REC  idx=" || fail "the RECORD log does not end with a run line"
+grep -q "^REC  idx=" <<<"$(tail -n 1 "$E2E_TMP/nolog-RECORD.log")" || fail "the RECORD log does not end with a run line"
 mkdir -p "$E2E_TMP/nolog-REPLAY.log"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/nolog.rpl"
 expect_rc 0
@@ -297,7 +297,7 @@ expect_in_file "$ERR" "Tolva: recording $KILLED not started: \"$KILLED\" is bein
 [ "$(head -n 1 "$KILLED")" = "# Tolva Replay v2" ] && ! grep -qaP '\x00' "$KILLED" "$E2E_TMP/killed-RECORD.log" ||
   fail "the recording of the other run was emptied"
 [ "$(grep -cv '^#' "$KILLED")" -ge "$seen" ] || fail "the other run's recording lost frames"
-head -n 1 "$E2E_TMP/killed-RECORD.log" | grep -q "^# Tolva Replay Log$" || fail "the other run's log was emptied"
+grep -q "^# Tolva Replay Log$" <<<"$(head -n 1 "$E2E_TMP/killed-RECORD.log")" || fail "the other run's log was emptied"
 kill -0 "$pid" 2>/dev/null || fail "the recording run ended before it was killed"
 pass "a name another run records under is refused by name, exit code 4, its files whole"
 set +e

@@ -40,7 +40,7 @@ check() {
   local line
   line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
   [ -n "$line" ] || fail "no viewport line for $mode $aspect"
-  echo "$line" | grep -qF ", $mode, $aspect, whole-number scale" || fail "viewport line names other settings: $line"
+  grep -qF ", $mode, $aspect, whole-number scale" <<<"$line" || fail "viewport line names other settings: $line"
   python3 - "$shot" "$line" "$TOLVA_DATA_DIR/FONTS.LBX" "$shot.tree" <<'PY' || fail "picture misplaced for $mode $aspect"
 import re, struct, subprocess, sys
 shot, line, fonts, tree = sys.argv[1:5]
