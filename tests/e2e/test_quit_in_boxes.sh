@@ -2,7 +2,7 @@
 # A quit request ends whatever box or window the game waits in, with its declining answer, and
 # the program then quits as from the main screen, saving nothing: the script's quit in the turn-0
 # naming box, in a confirmation box and in the unit view, and SIGTERM in the unit view, each
-# exit 0 before the scenario's last wait (60 s) has run out.
+# exit 0 before the scenario's last wait (60 s; a day for the signal) has run out.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 SCENARIOS="$(cd "$(dirname "$0")/../scenarios" && pwd)"
@@ -16,14 +16,14 @@ run_until_quit() {
   set +e
   timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
   local pid=$!
-  wait_for_log "$pid" "$mark"
-  [ "$signal" = none ] || signal_tolva "$pid" "$signal"
+  wait_for_log "$pid" "$mark" "'$mark' never logged" "$E2E_TMP/stderr"
+  [ "$signal" = none ] || signal_tolva "$pid" "$signal" "$E2E_TMP/stderr"
   wait "$pid"
   RC=$?
   set -e
 }
-# The request ended the run, not the scenario running out after its last wait of 60 s (frames of
-# the simulated clock, or real time for the signal).
+# The request ended the run, not the scenario running out after its last wait (60 s of the
+# simulated clock's frames, or a day of real time for the signal).
 expect_quick_exit() {
   [ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "$1: exit code $RC"; }
   expect_not_in_file "$LOG" "Scenario complete"
@@ -61,11 +61,11 @@ for box in view confirm; do
   pass "the script's quit in the $box ends the game with nothing saved (exit 0)"
 done
 
-# SIGTERM while the unit view waits: on the real clock, so the scenario's last wait still runs
-# when the signal comes instead of ending the run by itself.
+# SIGTERM while the unit view waits: on the real clock, so the scenario's last wait, a day, still
+# runs when the signal comes instead of ending the run by itself.
 export TOLVA_SIMULATED_CLOCK=0
 cp "$FIXTURE" "$USER_DIR/SAVE9.GAM"
-{ echo "$view"; printf 'wait 60s\n'; } >"$E2E_TMP/term.txt"
+{ echo "$view"; printf 'wait 1440m\n'; } >"$E2E_TMP/term.txt"
 run_until_quit "Unit_Statistics_Popup: unit" TERM ZOLAN --headless --continue --scenario "$E2E_TMP/term.txt"
 expect_quick_exit "SIGTERM"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "SIGTERM: the continue game changed"

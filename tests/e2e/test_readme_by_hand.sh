@@ -65,7 +65,9 @@ while IFS= read -r line; do
       echo "SKIP: xvfb-run missing for: $line"
       continue
     fi
-    # In a window: the game runs until the window is closed (here, by SIGTERM once the menu is up).
+    # In a window: the game runs until the window is closed (here, by SIGTERM once the menu is up,
+    # looked for in this run's log only).
+    rm -f "$LOG"
     set +e
     (cd "$E2E_TMP/clone" && xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
       eval "$1" >"$2/out" 2>"$2/err" & pid=$!

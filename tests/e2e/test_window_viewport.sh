@@ -21,7 +21,7 @@ shoot() {
   xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
     "$1" ZOLAN --screen Test_Screen --scenario "$4" >/dev/null 2>&1 & pid=$!
     for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
-      grep -q "wait 60000 ms" "$2" 2>/dev/null && break
+      grep -q "wait 86400000 ms" "$2" 2>/dev/null && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
@@ -36,7 +36,7 @@ check() {
   local shot="$E2E_TMP/shot-$mode-${aspect/:/x}.png"
   shoot "$mode" "$aspect" "$shot"
   [ -f "$shot" ] || fail "no screenshot for $mode $aspect"
-  expect_in_file "$LOG" "wait 60000 ms"
+  expect_in_file "$LOG" "wait 86400000 ms"
   local line
   line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
   [ -n "$line" ] || fail "no viewport line for $mode $aspect"
