@@ -22,19 +22,24 @@ perl -e '
             $command .= " " . $line;
             # A command goes on past a line that ends in a pipe, a list operator or a backslash.
             next if $line =~ /(\||&&|\\)\s*$/;
-            while ($command =~ /(?<!\|)\|(?!\|)\s*(head\b|grep((?:\s+-[^\s]*)*))/g) {
+            while ($command =~ /(?<!\|)\|(?!\|)&?\s*(head\b|grep((?:\s+-[^\s]*)*))/g) {
                 my ($reader, $options) = ($1, $2 // "");
                 my $early = $reader eq "head";
+                my $argument = 0;
                 for my $option (split " ", $options) {
+                    if ($argument) { $argument = 0; next; }
                     last if $option eq "--";
                     if ($option =~ /^--/) {
                         $early ||= $option =~ /^--(quiet|silent|max-count|files-with-matches|files-without-match)\b/;
                         next;
                     }
-                    # A short option that takes an argument ends its cluster.
-                    for my $letter (split //, substr($option, 1)) {
-                        last if index("ABCDdef", $letter) >= 0;
-                        $early ||= index("qlLm", $letter) >= 0;
+                    # A short option that takes an argument ends its cluster, or is followed by it.
+                    my @letters = split //, substr($option, 1);
+                    for my $i (0 .. $#letters) {
+                        $early ||= index("qlLm", $letters[$i]) >= 0;
+                        next if index("ABCDdef", $letters[$i]) < 0;
+                        $argument = $i == $#letters;
+                        last;
                     }
                 }
                 next unless $early;

@@ -221,8 +221,13 @@ log_is_games() {
 
 # The last lines of FILE (a regular file; nothing else is read), indented, for a failure's message.
 tail_of() {
-  [ -f "$1" ] || { echo "    ($1: not a file to read)"; return 0; }
-  tail -n "${2:-20}" "$1" | sed 's/^/    /'
+  if [ -f "$1" ]; then
+    tail -n "${2:-20}" "$1" | sed 's/^/    /'
+  elif [ -e "$1" ]; then
+    echo "    (not a regular file)"
+  else
+    echo "    (there is none)"
+  fi
 }
 
 # The last lines of the standard error (the file ERR_FILE, when given and regular) and of the log
