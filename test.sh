@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every check, printing each stage's minutes:
-#   source checks  the layout of every source (clang-format), the include directions and one
-#                  definition for each constant name;
+#   source checks  the layout of every source (clang-format), the include directions, one
+#                  definition for each constant name, and no end-to-end script's pipe ending in a
+#                  reader that may stop early;
 #   check build    one clang build with AddressSanitizer, UndefinedBehaviorSanitizer and fuzzer
 #                  coverage (build-check/): the game, the tools, the unit tests, the fuzz targets;
 #   unit tests     every unit-test binary whole, in shuffled order, several at a time;
@@ -48,6 +49,7 @@ stage "source checks"
 ./tools/check-format.sh
 ./tools/check-includes.sh
 ./tools/check-constants.sh
+./tools/check-e2e-pipes.sh
 stage_done
 
 stage "check build"

@@ -101,8 +101,11 @@ RUN_WRAP=()
 run_tolva() {
   OUT="$E2E_TMP/stdout"
   ERR="$E2E_TMP/stderr"
-  local seed=()
-  if [ -n "${TOLVA_E2E_SEED1:-}" ] && ! printf '%s\n' "$@" | grep -qxF -- --seed1; then seed=(--seed1 "$TOLVA_E2E_SEED1"); fi
+  local seed=() arg
+  if [ -n "${TOLVA_E2E_SEED1:-}" ]; then
+    seed=(--seed1 "$TOLVA_E2E_SEED1")
+    for arg in "$@"; do [ "$arg" != --seed1 ] || seed=(); done
+  fi
   set +e
   timeout -k 10 "$E2E_RUN_LIMIT" "${RUN_WRAP[@]}" "$TOLVA_BIN" "$@" "${seed[@]}" >"$OUT" 2>"$ERR"
   RC=$?
@@ -217,25 +220,58 @@ log_is_games() {
   return 1
 }
 
+# The last lines of FILE (a regular file; nothing else is read), indented, for a failure's message.
+tail_of() {
+  if [ -f "$1" ]; then
+    tail -n "${2:-20}" "$1" | sed 's/^/    /'
+  elif [ -e "$1" ]; then
+    echo "    (not a regular file)"
+  else
+    echo "    (there is none)"
+  fi
+}
+
+# The last lines of the standard error (the file ERR_FILE, when given and regular) and of the log
+# of a game that has ended, for a failure's message.
+game_tails() {
+  if [ -n "${1:-}" ]; then printf '\n  its standard error ends:\n%s' "$(tail_of "$1")"; fi
+  printf '\n  the log %s ends:\n%s' "$LOG" "$(tail_of "$LOG")"
+}
+
 # Waits until the game started in the background as PID logs MARK in its own log; when it ends
 # first or does not log it within E2E_RUN_LIMIT, stops it and fails with WHY (default: the mark
-# never logged).
+# never logged), saying which and how the game ended (ERR_FILE: its standard error, if a file).
 wait_for_log() {
-  local pid="$1" mark="$2" why="${3:-"'$2' never logged"}" i
+  local pid="$1" mark="$2" why="${3:-"'$2' never logged"}" err="${4:-}" i rc=0
   for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
     grep -qF -- "$mark" "$LOG" 2>/dev/null && log_is_games "$pid" && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   grep -qF -- "$mark" "$LOG" 2>/dev/null && return 0
-  kill "$pid" 2>/dev/null
-  wait "$pid"
-  fail "$why"
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || rc=$?
+    fail "$why: '$mark' not logged within $E2E_RUN_LIMIT s; the game was stopped (exit status $rc)$(game_tails "$err")"
+  fi
+  wait "$pid" 2>/dev/null || rc=$?
+  fail "$why: the game ended (exit status $rc) before it logged '$mark'$(game_tails "$err")"
 }
 
 # Sends SIGNAL to the game started in the background as PID (the game itself when PID is the
-# timeout that runs it).
-signal_tolva() { kill -s "$2" "$(pgrep -P "$1" -x tolva || echo "$1")"; }
+# timeout that runs it); when the game has already ended, fails saying so and how it ended
+# (ERR_FILE: its standard error, if a file).
+signal_tolva() {
+  local game rc=0
+  game=$(pgrep -P "$1" -x tolva || echo "$1")
+  kill -s "$2" "$game" 2>/dev/null && return 0
+  wait "$1" 2>/dev/null || rc=$?
+  fail "SIG$2 not sent: the game (process $game) had already ended (exit status $rc)$(game_tails "${3:-}")"
+}
+
+# For a script's EXIT trap: kills the game started in the background as PID if it still runs. The
+# trap is to be reset once the game has been waited for, whose process number may then be another's.
+kill_tolva_left() { kill -s KILL "$(pgrep -P "$1" -x tolva || echo "$1")" 2>/dev/null || true; }
 
 # Fills the pipe that descriptor 7 holds open (its reader, which never reads) until it takes no
 # more, then takes back ROOM bytes (default none), so that a writer to it finds that much room and
@@ -265,9 +301,9 @@ run_tolva_until_log() {
   set +e
   timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$OUT" 2>"$ERR" &
   local pid=$!
-  wait_for_log "$pid" "$mark" "$why"
+  wait_for_log "$pid" "$mark" "$why" "$ERR"
   if [ -n "${BEFORE_SIGNAL:-}" ]; then eval "$BEFORE_SIGNAL"; fi
-  signal_tolva "$pid" "$signal"
+  signal_tolva "$pid" "$signal" "$ERR"
   wait "$pid"
   RC=$?
   set -e
@@ -301,7 +337,7 @@ expect_write_failure_said() {
   expect_no_sanitizer_report "$err"
   [ "$rc" -ne 0 ] || fail "the write of $file failed, yet the exit status is 0"
   [ "$rc" -ne 153 ] || fail "the write of $file ended the program by SIGXFSZ"
-  grep -F -- "\"$file\"" "$err" | grep -qF -- "$reason" ||
+  grep -F -- "\"$file\"" "$err" | grep -F -- "$reason" >/dev/null ||
     { cat "$err" >&2; fail "standard error does not say \"$file\" with \"$reason\""; }
   ! compgen -G "$file.tmp.*" >/dev/null || fail "a temporary of $file was left: $(compgen -G "$file.tmp.*")"
 }
@@ -309,7 +345,7 @@ expect_write_failure_said() {
 # The stand-in ARMYLIST.LBX is not the v1.31 file: it is flagged in a warning, and a stand-in run
 # logs no error at all. Fails on any error or any other flagged file.
 expect_only_standin_compat_warning() {
-  grep -F "[WARN" "$1" | grep -qF "Data compatibility: 1 file(s) flagged: ARMYLIST.LBX (unrecognized)" ||
+  grep -F "[WARN" "$1" | grep -F "Data compatibility: 1 file(s) flagged: ARMYLIST.LBX (unrecognized)" >/dev/null ||
     fail "the stand-in's ARMYLIST.LBX is not the one file flagged in a warning in $1"
   local errors
   errors=$(grep -F "[ERROR" "$1" || true)

@@ -80,13 +80,13 @@ M="$E2E_TMP/metrics/tolva_input_metrics.fwv"
 P="$E2E_TMP/metrics/tolva_perf.fwv"
 [ -f "$M" ] || fail "no tolva_input_metrics.fwv"
 [ -f "$P" ] || fail "no tolva_perf.fwv"
-head -1 "$M" | grep -q "^#meta backend=SDL2 video_driver=dummy scale=4 refresh=" || fail "metrics header: $(head -1 "$M")"
+grep -q "^#meta backend=SDL2 video_driver=dummy scale=4 refresh=" <<<"$(head -1 "$M")" || fail "metrics header: $(head -1 "$M")"
 grep -q "^#viewport after_idx=0 window=1280x800" "$M" || fail "no viewport line in the metrics"
 rows=$(grep -c "^ *[0-9]" "$M")
 [ "$rows" -gt 10 ] || fail "only $rows metrics rows"
-tail -1 "$M" | grep -q "^#end rows=$rows$" || fail "metrics end line: $(tail -1 "$M")"
-head -1 "$P" | grep -q "^#meta backend=SDL2 build=Release perf_instrument=" || fail "profile header"
-tail -1 "$P" | grep -q "^#end drains=0 dropped=0" || fail "profile end line"
+grep -q "^#end rows=$rows$" <<<"$(tail -1 "$M")" || fail "metrics end line: $(tail -1 "$M")"
+grep -q "^#meta backend=SDL2 build=Release perf_instrument=" <<<"$(head -1 "$P")" || fail "profile header"
+grep -q "^#end drains=0 dropped=0" <<<"$(tail -1 "$P")" || fail "profile end line"
 pass "input metrics ($rows rows) and the profile in separate files"
 
 # Past the file size limit (150 KiB, less than a frame of 192,000 bytes, more than the run's log)

@@ -50,8 +50,8 @@ PY
 book_fixture 30000
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/cast_complete.txt"
 expect_rc 0
-PS=$(sed -n "s/.*\[SPELLBOOK\] slot=0 spell=$S cost=\([0-9]*\).*/\1/p" "$LOG" | head -1)
-PG=$(sed -n "s/.*\[SPELLBOOK\] slot=1 spell=$G cost=\([0-9]*\).*/\1/p" "$LOG" | head -1)
+PS=$(sed -n "s/.*\[SPELLBOOK\] slot=0 spell=$S cost=\([0-9]*\).*/\1/p" "$LOG" | sed -n 1p)
+PG=$(sed -n "s/.*\[SPELLBOOK\] slot=1 spell=$G cost=\([0-9]*\).*/\1/p" "$LOG" | sed -n 1p)
 [ -n "$PS" ] && [ -n "$PG" ] || fail "the clicks on S's ($S) and G's ($G) lines were not logged"
 
 book_fixture $((PS + PG))

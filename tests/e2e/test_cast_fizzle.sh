@@ -35,7 +35,7 @@ read -r G SLOT NAME < "$E2E_TMP/g"
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/cast_fizzle.txt"
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
-grep -F "[BOX] Notify2: " "$LOG" | grep -F "Suppress Magic spell has caused your " | grep -qF "$NAME" ||
+grep -F "[BOX] Notify2: " "$LOG" | grep -F "Suppress Magic spell has caused your " | grep -F "$NAME" >/dev/null ||
   fail "no notice that the Suppress Magic made $NAME fizzle"
 python3 - "$USER_DIR/SAVE9.GAM" "$SLOT" <<'PY' || fail "the continue game holds the spell"
 import struct, sys

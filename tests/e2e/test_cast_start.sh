@@ -61,7 +61,7 @@ PY
 make_fixture 30000
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/cast_start.txt"
 expect_rc 0
-P=$(sed -n "s/.*\[SPELLBOOK\] slot=0 spell=$A cost=\([0-9]*\).*/\1/p" "$LOG" | head -1)
+P=$(sed -n "s/.*\[SPELLBOOK\] slot=0 spell=$A cost=\([0-9]*\).*/\1/p" "$LOG" | sed -n 1p)
 [ -n "$P" ] && [ "$P" -gt 0 ] || fail "no click on A's line was logged"
 
 # 1. Skill left exactly A's cost: A completes at once, B stays in progress.
@@ -97,7 +97,7 @@ cp "$USER_DIR/SAVE9.GAM" "$E2E_TMP/in_progress.gam"
 run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenarios/cast_abort.txt"
 expect_rc 0
 expect_in_file "$LOG" "[BOX] Confirmation_Box: Do you wish to abort "
-grep -F "[BOX] Confirmation_Box: Do you wish to abort " "$LOG" | grep -qF "$(python3 - "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$B" <<'PY'
+grep -F "[BOX] Confirmation_Box: Do you wish to abort " "$LOG" | grep -F "$(python3 - "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$B" <<'PY'
 import struct, sys
 lbx = open(sys.argv[1], "rb").read()
 entry = struct.unpack_from("<I", lbx, 8)[0]
@@ -105,7 +105,7 @@ count, size = struct.unpack_from("<HH", lbx, entry)
 r = entry + 4 + size * int(sys.argv[2])
 print(lbx[r:r + 19].split(b"\0")[0].decode())
 PY
-)" || fail "the abort question does not name B"
+)" >/dev/null || fail "the abort question does not name B"
 python3 - "$E2E_TMP/in_progress.gam" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the abort did not clear the casting fields"
 import struct, sys
 import save_layout

@@ -61,7 +61,7 @@ take() {
   expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
   grep -q "Combat: player 0 against 5 at ([0-9]*, [0-9]*, [0-9]*): won" "$LOG" || fail "the town was not taken"
   local taken ended
-  taken=$(grep -n "Combat: player 0 against 5" "$LOG" | head -1 | cut -d: -f1)
+  taken=$(grep -n -m 1 "Combat: player 0 against 5" "$LOG" | cut -d: -f1)
   ended=$(grep -n "\[Automation Driver\] t=[0-9]* ms key 'n'" "$LOG" | tail -1 | cut -d: -f1)
   [ -n "$ended" ] && [ "$taken" -lt "$ended" ] || fail "the town was not taken before the turn ended"
 }

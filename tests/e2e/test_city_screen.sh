@@ -18,9 +18,9 @@ run_tolva ZOLAN --headless --continue --scenario "$SCENARIOS/city_screen.txt"
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 grep -q "screen=100 City" "$LOG" || fail "the city screen never ran"
-grep -A1 "click (300, 5)" "$LOG" | grep -qF "rect=(0,0)-(319,199)" || fail "the breakdown's full-screen field was not hit"
+grep -A1 "click (300, 5)" "$LOG" | grep -F "rect=(0,0)-(319,199)" >/dev/null || fail "the breakdown's full-screen field was not hit"
 # The first frame after O is the map's.
-after_o=$(sed -n "/key 'o'/,\$p" "$LOG" | grep -o "\[screen=[0-9]*" | head -1)
+after_o=$(sed -n "/key 'o'/,\$p" "$LOG" | grep -o "\[screen=[0-9]*" | sed -n 1p)
 [ "$after_o" = "[screen=105" ] || fail "O led to ${after_o:-nothing}, not the main screen"
 
 python3 - "$FIXTURE" "$USER_DIR/SAVE9.GAM" <<'PY' || fail "the continue game does not hold the city screen's changes"

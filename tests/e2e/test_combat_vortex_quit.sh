@@ -36,7 +36,7 @@ run_tolva_windowed ZOLAN --continue --seed1 7 --scenario "$E2E_TMP/vortex.txt"
 expect_rc 0
 expect_in_file "$LOG" "[CAST] caster 20 (player 0) casts spell 105"
 expect_in_file "$LOG" "Vortex_Move_Screen: vortex 0 at"
-grep -n "Vortex_Move_Screen: vortex 0\|Automation Driver\] t=[0-9]* ms quit" "$LOG" | head -1 | grep -q Vortex_Move_Screen ||
+grep -m 1 "Vortex_Move_Screen: vortex 0\|Automation Driver\] t=[0-9]* ms quit" "$LOG" | grep Vortex_Move_Screen >/dev/null ||
   fail "the quit came before the vortex waited for its step"
 expect_not_in_file "$LOG" "[FATAL"
 expect_in_file "$LOG" "Combat_Screen: player 0 against 5: winner"

@@ -6,18 +6,18 @@
 # reads, it still does, its report in the log.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
-# The real clock: the scenario's last wait still runs when the signal comes.
+# The real clock: the scenario's last wait, a day, still runs when the signal comes.
 export TOLVA_SIMULATED_CLOCK=0
 
-printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 60s" >"$E2E_TMP/menu.txt"
+printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 1440m" >"$E2E_TMP/menu.txt"
 set +e
 REC="$E2E_TMP/crash.rpl"
 CAP="$E2E_TMP/capture"
 timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --scenario "$E2E_TMP/menu.txt" --record "$REC" \
   --capture "$CAP" --capture-fps 1 >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
 pid=$!
-wait_for_log "$pid" "wait 60000 ms" "the main menu never waited"
-signal_tolva "$pid" ABRT
+wait_for_log "$pid" "wait 86400000 ms" "the main menu never waited" "$E2E_TMP/stderr"
+signal_tolva "$pid" ABRT "$E2E_TMP/stderr"
 wait "$pid"
 RC=$?
 set -e
@@ -32,9 +32,9 @@ grep -qE "tolva\([A-Za-z0-9_]*(Tolva_Main|Screen_Control|KEL_main)[A-Za-z0-9_]*\
 grep -q "\[FATAL\].*SIGABRT" "$LOG" || fail "the crash line is not FATAL"
 pass "a crash report names the program's functions and the log, and the log holds one crash line"
 for note in "Tolva: recording $REC is not whole" "Tolva: the capture in '$CAP' is not whole"; do
-  grep -A2 -F "[stu-brak] the log of this run: " "$ERR" | grep -qxF "$note" ||
+  grep -A2 -F "[stu-brak] the log of this run: " "$ERR" | grep -xF "$note" >/dev/null ||
     { cat "$ERR" >&2; fail "the crash report does not say '$note' after the log"; }
-  grep -F "[ERROR]" "$LOG" | grep -qF "$note" || fail "the log does not say '$note'"
+  grep -F "[ERROR]" "$LOG" | grep -F "$note" >/dev/null || fail "the log does not say '$note'"
 done
 pass "a crash report says which recording and capture are not whole"
 
@@ -54,19 +54,19 @@ set +e
 timeout -s KILL "$E2E_RUN_LIMIT" bash -c 'exec -a "$0" "$TOLVA_BIN" "$@"' "$LONG_NAME" ZOLAN --headless \
   --scenario "$E2E_TMP/menu.txt" --record "$REC" >"$E2E_TMP/stdout" 2>"$FIFO" 7<&- &
 pid=$!
-wait_for_log "$pid" "wait 60000 ms" "the main menu never waited"
+wait_for_log "$pid" "wait 86400000 ms" "the main menu never waited"
 fill_pipe $((4 * 4096))
 signal_tolva "$pid" ABRT
 # The crash ends the run at once: a report that waits on standard error is failed here, in seconds,
 # not at the run's limit.
 running() { case "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" in "" | Z) return 1 ;; esac; }
 for _ in $(seq 300); do running && sleep 0.1 || break; done
-! running || signal_tolva "$pid" KILL
+! running || kill_tolva_left "$pid"
 wait "$pid"
 RC=$?
 set -e
 exec 7<&-
 [ "$RC" -eq 134 ] || fail "exit code $RC after SIGABRT with standard error a full pipe, expected death by SIGABRT (134)"
 grep -q "\[FATAL\].*SIGABRT (abort / failed assertion)" "$LOG" || fail "the log holds no crash line"
-grep -F "[ERROR]" "$LOG" | grep -qF "Tolva: recording $REC is not whole" || fail "the log does not say the recording is not whole"
+grep -F "[ERROR]" "$LOG" | grep -F "Tolva: recording $REC is not whole" >/dev/null || fail "the log does not say the recording is not whole"
 pass "a crash with standard error a full pipe nobody reads ends by its signal, its report in the log"

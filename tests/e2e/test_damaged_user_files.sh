@@ -42,7 +42,7 @@ printf '%s\n' "wait_screen Main_Menu_Screen 10s" "key l" "wait_screen Load_Scree
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/settings_ok.txt"
 expect_rc 0
 expect_in_file "$LOG" "Settings_Screen: OK; RAROZ.SET written"
-aside=$(ls "$USER_DIR" | grep -E '^RAROZ\.SET\.bad-[0-9]{8}-[0-9]{6}$' | head -n 1)
+aside=$(ls "$USER_DIR" | grep -E '^RAROZ\.SET\.bad-[0-9]{8}-[0-9]{6}$' | sed -n 1p)
 [ -n "$aside" ] || fail "no RAROZ.SET.bad-<date>-<time> in the user folder: $(ls "$USER_DIR")"
 cmp -s "$USER_DIR/$aside" "$E2E_TMP/marked.set" || fail "$aside does not hold the file as it was"
 marks=$(python3 -c 'import struct, sys; print(*struct.unpack_from("<8H", open(sys.argv[1], "rb").read(), 48))' "$SET")

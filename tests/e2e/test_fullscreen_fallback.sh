@@ -58,8 +58,8 @@ n=$(grep -c "$FAILED_LINE" "$LOG" || true)
 [ "$n" -eq 2 ] || fail "the failed full screen was logged $n times, not at start and at Alt+Enter"
 grep -q "graphics: fullscreen (display" "$LOG" && fail "the log says full screen was entered"
 line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
-echo "$line" | grep -q "window 1280x800, drawable 1280x800 pixels" || fail "the picture is laid out for another window: $line"
-grep "Velmora" "$SHOT.tree" | grep -q " 1280x800+" || fail "the game window is not 1280x800"
+grep -q "window 1280x800, drawable 1280x800 pixels" <<<"$line" || fail "the picture is laid out for another window: $line"
+grep "Velmora" "$SHOT.tree" | grep " 1280x800+" >/dev/null || fail "the game window is not 1280x800"
 
 python3 - "$SHOT" "$line" "$TOLVA_DATA_DIR/FONTS.LBX" "$SHOT.tree" <<'PY' || fail "the window does not show the whole main menu"
 import sys

@@ -26,7 +26,7 @@ run_tolva --headless --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: skipped in part 0"
 first=$(grep -m1 "Main_Menu_Screen: entry" "$LOG")
-echo "$first" | grep -qF "entry 4 chosen, next screen 14" || fail "the main menu's first choice: $first"
+grep -qF "entry 4 chosen, next screen 14" <<<"$first" || fail "the main menu's first choice: $first"
 pass "Esc ends the intro and reaches no further"
 
 # With ZOLAN no intro plays.
@@ -47,5 +47,5 @@ expect_rc 0
 expect_in_file "$LOG" "Draw_Logos: intro ended"
 expect_not_in_file "$LOG" "Draw_Logos: skipped"
 first=$(grep -m1 "Main_Menu_Screen: entry" "$LOG")
-echo "$first" | grep -qF "entry 4 chosen, next screen 14" || fail "the main menu's first choice: $first"
+grep -qF "entry 4 chosen, next screen 14" <<<"$first" || fail "the main menu's first choice: $first"
 pass "the stand-in intro ends by itself within 15 seconds; Enter does not end it"

@@ -32,7 +32,7 @@ expect_rc 0
 expect_in_file "$LOG" "Settings_Screen: OK; RAROZ.SET written"
 expect_link "$USER_DIR/RAROZ.SET" "$KEPT/RAROZ.SET"
 [ "$(word "$KEPT/RAROZ.SET" 0)" -ne "$before" ] || fail "the link's target does not hold the changed setting"
-ls "$USER_DIR" "$KEPT" | grep -q '\.tmp' && fail "temporary files left behind"
+ls "$USER_DIR" "$KEPT" | grep '\.tmp' >/dev/null && fail "temporary files left behind"
 pass "a setting changed with RAROZ.SET a link is written to the link's target"
 
 # Continue, then Quit from the game's load screen: SAVE9.GAM is written through the chain.
@@ -48,7 +48,7 @@ expect_link "$KEPT/chain/SAVE9.GAM" ../SAVE9.GAM
 [ "$(stat -c %s "$KEPT/SAVE9.GAM")" -eq 123300 ] || fail "the saved game written through the links is not 123300 bytes"
 [ "$(stat -c %Y "$KEPT/SAVE9.GAM")" -gt "$(date -d 2000-01-02 +%s)" ] || fail "SAVE9.GAM's target was not written"
 grep -q "Save_SAVE_GAM() could not save" "$LOG" && fail "the save failed: $(grep "Save_SAVE_GAM" "$LOG")"
-ls "$USER_DIR" "$KEPT" "$KEPT/chain" | grep -q '\.tmp' && fail "temporary files left behind"
+ls "$USER_DIR" "$KEPT" "$KEPT/chain" | grep '\.tmp' >/dev/null && fail "temporary files left behind"
 pass "a game saved into a SAVE9.GAM behind a chain of links is written to the chain's end"
 
 # A RAROZ.SET of the wrong size behind a link: its bytes are kept aside, and the defaults are
@@ -57,7 +57,7 @@ printf 'x' >> "$KEPT/RAROZ.SET"
 cp "$KEPT/RAROZ.SET" "$E2E_TMP/damaged.set"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
 expect_rc 0
-aside=$(ls "$USER_DIR" | grep -E '^RAROZ\.SET\.bad-[0-9]{8}-[0-9]{6}$' | head -n 1)
+aside=$(ls "$USER_DIR" | grep -E '^RAROZ\.SET\.bad-[0-9]{8}-[0-9]{6}$' | sed -n 1p)
 [ -n "$aside" ] || fail "no RAROZ.SET.bad-<date>-<time> in the user folder: $(ls "$USER_DIR")"
 [ -f "$USER_DIR/$aside" ] && [ ! -L "$USER_DIR/$aside" ] || fail "$aside is not a file of its own"
 cmp -s "$USER_DIR/$aside" "$E2E_TMP/damaged.set" || fail "$aside does not hold the damaged file"

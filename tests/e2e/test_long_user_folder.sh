@@ -80,9 +80,9 @@ expect_in_file "$ERR" "Tolva - Data Folder Cannot Be Made: Your Tolva data folde
 expect_in_file "$ERR" "'$E2E_TMP/read-only/share/Tolva/'"
 [ "$(grep -cF "making \"$E2E_TMP/read-only/share\" failed: Permission denied" "$ERR")" -eq 1 ] ||
   fail "the folder that could not be made is not said once with why: $(cat "$ERR")"
-grep -F "your Tolva data folder \"$E2E_TMP/read-only/share/Tolva/\" $why" "$LOG" | grep -qF "[ERROR]" ||
+grep -F "your Tolva data folder \"$E2E_TMP/read-only/share/Tolva/\" $why" "$LOG" | grep -F "[ERROR]" >/dev/null ||
   fail "the log does not say which folder could not be made and why"
 expect_not_in_file "$ERR" "could not write"
-grep -F "[ERROR]" "$LOG" | grep -qF "$E2E_TMP/read-only/share/Tolva/RAROZ.SET" ||
+grep -F "[ERROR]" "$LOG" | grep -F "$E2E_TMP/read-only/share/Tolva/RAROZ.SET" >/dev/null ||
   fail "the log does not keep the writes into the folder that could not be made"
 pass "a user folder that cannot be made is said once, with the folder and why, and not again by each write into it"

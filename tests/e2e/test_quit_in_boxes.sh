@@ -2,7 +2,7 @@
 # A quit request ends whatever box or window the game waits in, with its declining answer, and
 # the program then quits as from the main screen, saving nothing: the script's quit in the turn-0
 # naming box, in a confirmation box and in the unit view, and SIGTERM in the unit view, each
-# exit 0 before the scenario's last wait (60 s) has run out.
+# exit 0 before the scenario's last wait (60 s; a day for the signal) has run out.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 SCENARIOS="$(cd "$(dirname "$0")/../scenarios" && pwd)"
@@ -16,14 +16,14 @@ run_until_quit() {
   set +e
   timeout "$E2E_RUN_LIMIT" "$TOLVA_BIN" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
   local pid=$!
-  wait_for_log "$pid" "$mark"
-  [ "$signal" = none ] || signal_tolva "$pid" "$signal"
+  wait_for_log "$pid" "$mark" "'$mark' never logged" "$E2E_TMP/stderr"
+  [ "$signal" = none ] || signal_tolva "$pid" "$signal" "$E2E_TMP/stderr"
   wait "$pid"
   RC=$?
   set -e
 }
-# The request ended the run, not the scenario running out after its last wait of 60 s (frames of
-# the simulated clock, or real time for the signal).
+# The request ended the run, not the scenario running out after its last wait (60 s of the
+# simulated clock's frames, or a day of real time for the signal).
 expect_quick_exit() {
   [ "$RC" -eq 0 ] || { cat "$E2E_TMP/stderr" >&2; fail "$1: exit code $RC"; }
   expect_not_in_file "$LOG" "Scenario complete"
@@ -37,7 +37,7 @@ sed '/^wait_screen Main_Screen/q' "$SCENARIOS/new_game_preset.txt" >"$E2E_TMP/na
 printf 'wait 20f\nquit\nwait 60s\n' >>"$E2E_TMP/name.txt"
 run_until_quit "ms quit" none ZOLAN --headless --scenario "$E2E_TMP/name.txt"
 expect_quick_exit "naming box"
-grep -n "ms quit\|Change_Home_City_Name_Popup" "$LOG" | head -2 | tail -1 | grep -qF "Change_Home_City_Name_Popup" ||
+grep -n -m 2 "ms quit\|Change_Home_City_Name_Popup" "$LOG" | sed -n 2p | grep -F "Change_Home_City_Name_Popup" >/dev/null ||
   fail "the naming box did not close after the quit"
 [ "$(grep -c "Change_Home_City_Name_Popup" "$LOG")" -eq 1 ] || fail "the naming box did not open exactly once"
 pass "the script's quit closes the turn-0 naming box and the game ends (exit 0)"
@@ -61,11 +61,11 @@ for box in view confirm; do
   pass "the script's quit in the $box ends the game with nothing saved (exit 0)"
 done
 
-# SIGTERM while the unit view waits: on the real clock, so the scenario's last wait still runs
-# when the signal comes instead of ending the run by itself.
+# SIGTERM while the unit view waits: on the real clock, so the scenario's last wait, a day, still
+# runs when the signal comes instead of ending the run by itself.
 export TOLVA_SIMULATED_CLOCK=0
 cp "$FIXTURE" "$USER_DIR/SAVE9.GAM"
-{ echo "$view"; printf 'wait 60s\n'; } >"$E2E_TMP/term.txt"
+{ echo "$view"; printf 'wait 1440m\n'; } >"$E2E_TMP/term.txt"
 run_until_quit "Unit_Statistics_Popup: unit" TERM ZOLAN --headless --continue --scenario "$E2E_TMP/term.txt"
 expect_quick_exit "SIGTERM"
 cmp -s "$FIXTURE" "$USER_DIR/SAVE9.GAM" || fail "SIGTERM: the continue game changed"

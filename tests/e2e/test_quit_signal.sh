@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM (as timeout and ctest send it) while a headless game waits in a screen's loop: the small
-# spellbook over the main screen. The run ends before the scenario's last wait has run out, with
-# the quit request logged, nothing fatal and the continue game unchanged.
+# spellbook over the main screen. The run ends before the scenario's last wait (a day) has run out,
+# with the quit request logged, nothing fatal and the continue game unchanged.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 use_fixture_game CAPITAL_UNITS.GAM
@@ -15,7 +15,7 @@ key s
 wait_screen Spellbook_Screen 5s
 wait 5f
 move 161 101
-wait 60s
+wait 1440m
 EOF
 # The run writes a profile (TOLVA_PERF), whose name a pipe takes before the end: the pipe is left
 # as it is and the profile is not put in place, which is said once, in the log too, as the profile

@@ -13,7 +13,7 @@ README="$SOURCE/README.md"
 BUILD="${TOLVA_BUILD_DIR:?}"
 
 by_hand=$(sed -n '/^## Building by hand/,/^## /p' "$README")
-configure=$(grep -E '^    cmake -S \. -B build( |$)' <<<"$by_hand" | head -n 1 | sed 's/^    //; s/ *&&.*$//') ||
+configure=$(grep -m 1 -E '^    cmake -S \. -B build( |$)' <<<"$by_hand" | sed 's/^    //; s/ *&&.*$//') ||
   fail "README's by-hand section configures no build/"
 (cd "$SOURCE" && eval "${configure/-B build/-B \"\$E2E_TMP/by-hand\"}") >"$E2E_TMP/configure.log" 2>&1 ||
   { cat "$E2E_TMP/configure.log" >&2; fail "'$configure' failed"; }
@@ -65,7 +65,9 @@ while IFS= read -r line; do
       echo "SKIP: xvfb-run missing for: $line"
       continue
     fi
-    # In a window: the game runs until the window is closed (here, by SIGTERM once the menu is up).
+    # In a window: the game runs until the window is closed (here, by SIGTERM once the menu is up,
+    # looked for in this run's log only).
+    rm -f "$LOG"
     set +e
     (cd "$E2E_TMP/clone" && xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
       eval "$1" >"$2/out" 2>"$2/err" & pid=$!

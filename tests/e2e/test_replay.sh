@@ -257,7 +257,7 @@ pass "a pipe under the recording's log is refused by name and left as it is"
 # frame, as its format has it, without the line the stop writes after it.
 cp "$REC" "$E2E_TMP/nolog.rpl"
 grep -v '^# end of recording: ' "$RUN/game-RECORD.log" > "$E2E_TMP/nolog-RECORD.log"
-tail -n 1 "$E2E_TMP/nolog-RECORD.log" | grep -q "^REC  idx=" || fail "the RECORD log does not end with a run line"
+grep -q "^REC  idx=" <<<"$(tail -n 1 "$E2E_TMP/nolog-RECORD.log")" || fail "the RECORD log does not end with a run line"
 mkdir -p "$E2E_TMP/nolog-REPLAY.log"
 run_tolva ZOLAN --headless --replay "$E2E_TMP/nolog.rpl"
 expect_rc 0
@@ -279,15 +279,16 @@ pass "a cut RECORD log is said as not whole, not as a mismatch"
 
 # A recording killed (-9) keeps what it had: each frame reaches the file in the event pass that
 # captured it, under the frame count of 0 that only the stop overwrites, and each state change
-# its log. The kill comes once the file holds frames, whatever the time.
+# its log. The kill comes once the file holds frames, whatever the time; the scenario's last wait
+# outlasts the run however fast the frames of the simulated clock pass.
 KILLED="$E2E_TMP/killed.rpl"
-printf '%s\n' "wait_screen Main_Menu_Screen" "wait 100000f" > "$E2E_TMP/endless.txt"
+printf '%s\n' "wait_screen Main_Menu_Screen" "wait 1000000000f" > "$E2E_TMP/endless.txt"
 set +e
 timeout -k 10 "$E2E_RUN_LIMIT" "$TOLVA_BIN" ZOLAN --headless --record "$KILLED" --scenario "$E2E_TMP/endless.txt" \
   >"$E2E_TMP/killed.stdout" 2>"$E2E_TMP/killed.stderr" &
 pid=$!
 # Should a check fail while it runs, the recording run ends with the script.
-trap 'signal_tolva "$pid" KILL 2>/dev/null || true; keep_script_files; rm -rf "$E2E_TMP"' EXIT
+trap 'kill_tolva_left "$pid"; keep_script_files; rm -rf "$E2E_TMP"' EXIT
 seen=0
 while kill -0 "$pid" 2>/dev/null; do
   seen=$(grep -cv '^#' "$KILLED" 2>/dev/null || true)
@@ -295,6 +296,7 @@ while kill -0 "$pid" 2>/dev/null; do
   sleep 0.1
 done
 set -e
+[ "${seen:-0}" -ge 30 ] || fail "the recording run ended before its file held 30 frames$(game_tails "$E2E_TMP/killed.stderr")"
 # While it records, another run's start on its name is refused by that name and leaves its file
 # and log whole; a refused recording fails that run (exit code 4) though the one after it records.
 GOOD="$E2E_TMP/good.rpl"
@@ -306,14 +308,14 @@ expect_in_file "$ERR" "Tolva: recording $KILLED not started: \"$KILLED\" is bein
 [ "$(head -n 1 "$KILLED")" = "# Tolva Replay v2" ] && ! grep -qaP '\x00' "$KILLED" "$E2E_TMP/killed-RECORD.log" ||
   fail "the recording of the other run was emptied"
 [ "$(grep -cv '^#' "$KILLED")" -ge "$seen" ] || fail "the other run's recording lost frames"
-head -n 1 "$E2E_TMP/killed-RECORD.log" | grep -q "^# Tolva Replay Log$" || fail "the other run's log was emptied"
-kill -0 "$pid" 2>/dev/null || fail "the recording run ended before it was killed"
+grep -q "^# Tolva Replay Log$" <<<"$(head -n 1 "$E2E_TMP/killed-RECORD.log")" || fail "the other run's log was emptied"
 pass "a name another run records under is refused by name, exit code 4, its files whole"
 set +e
-signal_tolva "$pid" KILL
+signal_tolva "$pid" KILL "$E2E_TMP/killed.stderr"
 wait "$pid"
 RC=$?
 set -e
+trap 'keep_script_files; rm -rf "$E2E_TMP"' EXIT
 [ "$RC" -eq 137 ] || { cat "$E2E_TMP/killed.stderr" >&2; fail "the recording run ended with $RC before it was killed"; }
 [ "$(grep -cv '^#' "$KILLED")" -ge "$seen" ] || fail "the killed recording lost frames it held"
 [ "$(sed -n 6p "$KILLED")" = "# frame_count=0         " ] || fail "line 6 of the killed recording: $(sed -n 6p "$KILLED")"

@@ -53,7 +53,7 @@ replay_in_window() {
     "$1" ZOLAN "${@:3}" --replay "$2" >"$OUT" 2>"$ERR" &
     game=$!
     until grep -qF "REPLAY: playback stopped" "$LOG" 2>/dev/null || ! kill -0 "$game" 2>/dev/null; do sleep 0.1; done
-    taken() { sed -n "/REPLAY: playback stopped/,\$p" "$LOG" | grep -qF "Main_Menu_Screen: entry 4 chosen"; }
+    taken() { sed -n "/REPLAY: playback stopped/,\$p" "$LOG" | grep -F "Main_Menu_Screen: entry 4 chosen" >/dev/null; }
     until taken || ! kill -0 "$game" 2>/dev/null; do
       xdotool key h 2>/dev/null
       sleep 0.2
@@ -272,8 +272,8 @@ fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM" ""
 run_tolva ZOLAN --headless --continue --replay "$E2E_TMP/nobody.kpz"
 [ "$RC" -eq 0 ] || fail "the replay of a run nobody drove ended with exit code $RC: $(cat "$ERR")"
 expect_in_file "$LOG" "=== PERFECT MATCH: "
-quit_line=$(grep -n "Main_Screen: unattended headless run; quitting" "$LOG" | head -1 | cut -d: -f1)
-stop_line=$(grep -n "REPLAY: playback stopped" "$LOG" | head -1 | cut -d: -f1)
+quit_line=$(grep -n -m 1 "Main_Screen: unattended headless run; quitting" "$LOG" | cut -d: -f1)
+stop_line=$(grep -n -m 1 "REPLAY: playback stopped" "$LOG" | cut -d: -f1)
 [ -n "$quit_line" ] && [ -n "$stop_line" ] && [ "$quit_line" -lt "$stop_line" ] ||
   fail "the replay did not leave the main screen by itself while it played (lines ${quit_line:-none}, ${stop_line:-none})"
 pass "a headless recording nothing drove replays as the run nobody drove"

@@ -29,7 +29,7 @@ run_tolva ZOLAN --headless --continue --scenario "$TOLVA_SOURCE_DIR/tests/scenar
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 expect_in_file "$LOG" "[BOX] Notify2: You have mastered the spell of "
-S=$(sed -n 's/.*\[RESEARCH\] CLICK matched slot=0 field=[0-9]* -> spell=\([0-9]*\).*/\1/p' "$LOG" | head -1)
+S=$(sed -n 's/.*\[RESEARCH\] CLICK matched slot=0 field=[0-9]* -> spell=\([0-9]*\).*/\1/p' "$LOG" | sed -n 1p)
 [ -n "$S" ] && [ "$S" -gt 0 ] || fail "no click on research slot 0 was logged"
 python3 - "$USER_DIR/SAVE9.GAM" "$TOLVA_DATA_DIR/SPELLDAT.LBX" "$X" "$S" <<'PY' || fail "the continue game does not hold the new research"
 import struct, sys

@@ -9,8 +9,8 @@ expect_in_file "$LOG" "[ORV2] CLI: --seed1 16 (0x00000010)"
 expect_in_file "$LOG" "[RNG] Randomize() called  timer=0x"
 expect_in_file "$LOG" "[RNG] Set_Random_Seed(0x00000010 = 16)"
 # The clock seeding comes first, then the command-line seed replaces it.
-randomize=$(grep -nF "[RNG] Randomize() called" "$LOG" | head -1 | cut -d: -f1)
-seeded=$(grep -nF "[RNG] Set_Random_Seed(0x00000010 = 16)" "$LOG" | head -1 | cut -d: -f1)
+randomize=$(grep -n -m 1 -F "[RNG] Randomize() called" "$LOG" | cut -d: -f1)
+seeded=$(grep -n -m 1 -F "[RNG] Set_Random_Seed(0x00000010 = 16)" "$LOG" | cut -d: -f1)
 [ "$randomize" -lt "$seeded" ] || fail "the command-line seed was set before the clock seed"
 pass "--seed1 0x10 is logged and seeds the generator after Randomize"
 

@@ -23,7 +23,7 @@ pass "seeding never overwrites"
 run_tolva ZOLAN --headless --orig-files
 expect_rc 0
 cmp -s "$USER_DIR/SAVE2.GAM" "$TOLVA_DATA_DIR/SAVE2.GAM" || fail "--orig-files did not re-copy SAVE2.GAM"
-backup=$(ls -d "$USER_DIR"/backup-* | head -n 1)
+backup=$(ls -d "$USER_DIR"/backup-* | sed -n 1p)
 [ -n "$backup" ] || fail "no backup folder"
 [ "$(cat "$backup/SAVE2.GAM")" = "played since" ] || fail "backup does not hold the user's copy"
 grep -Eq "^Tolva: --orig-files re-copied [0-9]+ file\(s\) from your original Velmora$" "$ERR" || fail "re-seed message missing"

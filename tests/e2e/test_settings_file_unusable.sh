@@ -91,7 +91,7 @@ grep -q "\[WARN \].*settings: could not create $INI: creating \".*\" failed: Per
 expect_in_file "$LOG" "and could not create the second) -- using the defaults"
 # A headless run says the failed write on standard error too, once, with the reason.
 [ "$(grep -cF "Tolva: could not write \"$INI\": creating \"$INI.tmp." "$ERR")" -eq 1 ] &&
-  grep -F "could not write \"$INI\"" "$ERR" | grep -qF "failed: Permission denied" ||
+  grep -F "could not write \"$INI\"" "$ERR" | grep -F "failed: Permission denied" >/dev/null ||
   fail "Tolva.ini's failed write is not said once on standard error: $(cat "$ERR")"
 pass "a read-only config folder is named with the reason"
 

@@ -47,7 +47,7 @@ while IFS='|' read -r folder reason; do
   set -e
   expect_no_sanitizer_report "$E2E_TMP/gen_err"
   [ "$rc" -ne 0 ] || fail "generator succeeded on the unwritable folder $folder"
-  grep -F "\"$folder\"" "$E2E_TMP/gen_err" | grep -qF "$reason" ||
+  grep -F "\"$folder\"" "$E2E_TMP/gen_err" | grep -F "$reason" >/dev/null ||
     { cat "$E2E_TMP/gen_err" >&2; fail "no \"$folder\" with \"$reason\" on standard error"; }
 done <<FOLDERS
 /proc/no-such-place|No such file or directory
@@ -67,7 +67,7 @@ set -e
 expect_no_sanitizer_report "$E2E_TMP/limited.err"
 [ "$rc" -ne 0 ] || fail "the generator succeeded past the file size limit"
 [ "$rc" -ne 153 ] || fail "the generator was ended by SIGXFSZ"
-grep -F "could not write \"$E2E_TMP/limited/" "$E2E_TMP/limited.err" | grep -qF "File too large" ||
+grep -F "could not write \"$E2E_TMP/limited/" "$E2E_TMP/limited.err" | grep -F "File too large" >/dev/null ||
   { cat "$E2E_TMP/limited.err" >&2; fail "no file under $E2E_TMP/limited said with its reason"; }
 left=$(find "$E2E_TMP/limited" -name '*.tmp.*' -o -name '.staging')
 [ -z "$left" ] || fail "temporaries were left: $left"
@@ -85,7 +85,7 @@ for kind in pipe folder; do
   set -e
   expect_no_sanitizer_report "$E2E_TMP/held.err"
   [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "the generator ended with $rc over a $kind under FONTS.LBX"
-  grep -F "\"$out/FONTS.LBX\"" "$E2E_TMP/held.err" | grep -qF "is not a regular file" ||
+  grep -F "\"$out/FONTS.LBX\"" "$E2E_TMP/held.err" | grep -F "is not a regular file" >/dev/null ||
     { cat "$E2E_TMP/held.err" >&2; fail "the $kind under FONTS.LBX is not named"; }
   if [ "$kind" = pipe ]; then [ -p "$out/FONTS.LBX" ]; else [ -d "$out/FONTS.LBX" ]; fi ||
     fail "the $kind under FONTS.LBX was replaced"

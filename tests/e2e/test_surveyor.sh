@@ -10,7 +10,7 @@ printf '%s\n' "wait_screen Main_Screen" "fkey 1" "wait 5f" "move 100 100" "wait 
 run_tolva ZOLAN --headless --continue --scenario "$E2E_TMP/scenario.txt"
 expect_rc 0
 expect_in_file "$LOG" "Advisor_Screen: advisor 0"
-opened=$(grep -o "Surveyor_Screen: opened on plane [01]" "$LOG" | head -1 | grep -o "[01]$")
+opened=$(grep -o -m 1 "Surveyor_Screen: opened on plane [01]" "$LOG" | grep -o "[01]$")
 [ -n "$opened" ] || fail "the surveyor did not open"
 other=$((1 - opened))
 expect_in_file "$LOG" "Surveyor_Screen: plane $other shown"

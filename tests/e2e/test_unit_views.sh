@@ -17,12 +17,12 @@ run_tolva ZOLAN --headless --continue --scenario "$SCENARIOS/unit_views.txt"
 expect_rc 0
 expect_not_in_file "$LOG" "[FATAL"
 expect_in_file "$LOG" "click (100, 50)"
-grep -A1 "click (100, 50)" "$LOG" | grep -qF "rect=(31,6)-(248,190)" || fail "a click inside the window did not hit the window"
+grep -A1 "click (100, 50)" "$LOG" | grep -F "rect=(31,6)-(248,190)" >/dev/null || fail "a click inside the window did not hit the window"
 expect_in_file "$LOG" "Unit_List_Window: unit 19, 1 troops, mode 0"
-grep -A1 "click (20, 20)" "$LOG" | grep -qF "rect=(0,0)-(319,199)" || fail "a click did not hit the list's full-screen field"
+grep -A1 "click (20, 20)" "$LOG" | grep -F "rect=(0,0)-(319,199)" >/dev/null || fail "a click did not hit the list's full-screen field"
 expect_in_file "$LOG" "Unit_Statistics_Popup: unit 18 dismissed"
 expect_in_file "$LOG" "Advisor_Screen: advisor 0"
-opened=$(grep -o "Surveyor_Screen: opened on plane [01]" "$LOG" | head -1 | grep -o "[01]$")
+opened=$(grep -o -m 1 "Surveyor_Screen: opened on plane [01]" "$LOG" | grep -o "[01]$")
 [ -n "$opened" ] || fail "the surveyor did not open"
 expect_in_file "$LOG" "Surveyor_Screen: plane $((1 - opened)) shown"
 expect_in_file "$LOG" "Surveyor_Screen: back to the main screen on plane $opened"

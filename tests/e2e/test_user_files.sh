@@ -52,7 +52,7 @@ printf 'x' >> "$SET"
 cp "$SET" "$E2E_TMP/damaged.set"
 run_tolva ZOLAN --headless --scenario "$E2E_TMP/quit.txt"
 expect_rc 0
-aside=$(ls "$USER_DIR" | grep -E '^RAROZ\.SET\.bad-[0-9]{8}-[0-9]{6}$' | head -n 1)
+aside=$(ls "$USER_DIR" | grep -E '^RAROZ\.SET\.bad-[0-9]{8}-[0-9]{6}$' | sed -n 1p)
 [ -n "$aside" ] || fail "no RAROZ.SET.bad-<date>-<time> in the user folder: $(ls "$USER_DIR")"
 cmp -s "$USER_DIR/$aside" "$E2E_TMP/damaged.set" || fail "$aside does not hold the damaged file"
 grep -q "\[WARN \].*RAROZ.SET is 467 bytes, not 466: moved aside to \"$USER_DIR/$aside\"" "$LOG" ||
@@ -100,6 +100,6 @@ chmod u+w "$CONFIG_DIR/saves"
 expect_rc 0
 expect_in_file "$ERR" "Tolva: could not write \"$CONFIG_DIR/saves/CONFIG.KEL\": creating \"$CONFIG_DIR/saves/CONFIG.KEL.tmp."
 [ "$(grep -cF "could not write \"$CONFIG_DIR/saves/CONFIG.KEL\"" "$ERR")" -eq 1 ] || fail "CONFIG.KEL not said once: $(cat "$ERR")"
-grep -F "could not write \"$CONFIG_DIR/saves/CONFIG.KEL\"" "$ERR" | grep -qF "failed: Permission denied" ||
+grep -F "could not write \"$CONFIG_DIR/saves/CONFIG.KEL\"" "$ERR" | grep -F "failed: Permission denied" >/dev/null ||
   fail "no reason given: $(cat "$ERR")"
 pass "a failed first copy is said on standard error"

@@ -21,7 +21,7 @@ shoot() {
   xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
     "$1" ZOLAN --screen Test_Screen --scenario "$4" >/dev/null 2>&1 & pid=$!
     for i in $(seq 1 $((E2E_RUN_LIMIT * 10))); do
-      grep -q "wait 60000 ms" "$2" 2>/dev/null && break
+      grep -q "wait 86400000 ms" "$2" 2>/dev/null && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
@@ -36,11 +36,11 @@ check() {
   local shot="$E2E_TMP/shot-$mode-${aspect/:/x}.png"
   shoot "$mode" "$aspect" "$shot"
   [ -f "$shot" ] || fail "no screenshot for $mode $aspect"
-  expect_in_file "$LOG" "wait 60000 ms"
+  expect_in_file "$LOG" "wait 86400000 ms"
   local line
   line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
   [ -n "$line" ] || fail "no viewport line for $mode $aspect"
-  echo "$line" | grep -qF ", $mode, $aspect, whole-number scale" || fail "viewport line names other settings: $line"
+  grep -qF ", $mode, $aspect, whole-number scale" <<<"$line" || fail "viewport line names other settings: $line"
   python3 - "$shot" "$line" "$TOLVA_DATA_DIR/FONTS.LBX" "$shot.tree" <<'PY' || fail "picture misplaced for $mode $aspect"
 import re, struct, subprocess, sys
 shot, line, fonts, tree = sys.argv[1:5]
