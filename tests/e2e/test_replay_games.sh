@@ -278,10 +278,11 @@ stop_line=$(grep -n -m 1 "REPLAY: playback stopped" "$LOG" | cut -d: -f1)
   fail "the replay did not leave the main screen by itself while it played (lines ${quit_line:-none}, ${stop_line:-none})"
 pass "a headless recording nothing drove replays as the run nobody drove"
 
-# A replay of 600 passes idle on the main menu, longer than the demo's idle time, in a folder whose
-# DEMO.KPZ has no log to be compared with: the menu starts the demo once the replay has played,
-# and the run's verdict is the replay's, a match. Its log notes the game at its end as a run left
-# idle on the main menu leaves it (the digest of such a run's own recording).
+# A demo of 600 passes idle on the main menu, longer than the main menu's demo time, in a folder whose
+# DEMO.KPZ has no log to be compared with. The menu's idle time is the player's own, counted from
+# the playback's stop: the menu starts its demo only once the script after the stop has left it
+# idle that long, and the run's verdict is the --demo's, a match. Its log notes the game at its end
+# as a run left idle on the main menu leaves it (the digest of such a run's own recording).
 IDLE_DIR="$E2E_TMP/idle"
 mkdir -p "$IDLE_DIR"
 cp "$DEMO_DIR/DEMO.KPZ" "$IDLE_DIR/DEMO.KPZ"
@@ -306,11 +307,19 @@ with open(sys.argv[2], "w") as f:
     f.write("REC  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n"
             % (0, frames - 1, 160, 100, 0, 0, frames))
 PY
-(cd "$IDLE_DIR" && run_tolva ZOLAN --headless --replay idle.rpl && echo "$RC" > "$E2E_TMP/rc") || true
-[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "a matching replay followed by the demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
-expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
-expect_not_in_file "$ERR" "Tolva: replay"
-pass "a demo the menu starts after a replay leaves the replay's verdict its own"
+printf '%s\n' "wait 35s" "quit" > "$E2E_TMP/idle_after_stop.txt"
+(cd "$IDLE_DIR" && run_tolva ZOLAN --headless --demo idle.rpl --scenario "$E2E_TMP/idle_after_stop.txt" &&
+  echo "$RC" > "$E2E_TMP/rc") || true
+[ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "a matching demo followed by the menu's demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
+expect_in_file "$LOG" "=== PERFECT MATCH: "
+# In the log's order: the --demo's stop, the script's wait, the menu's demo (whose own stop follows).
+order=$(awk 'index($0, "REPLAY: playback stopped") { print "stop"; next }
+  index($0, "[Automation Driver]") && index($0, " wait 35000 ms") { print "wait"; next }
+  index($0, "DEMO: auto-started after idle timeout") { print "demo" }' "$LOG" | uniq | tr '\n' ' ')
+[[ "$order" == "stop wait demo "* ]] ||
+  fail "the menu's demo did not start only after the player's own idle time (log order: $order)"
+expect_not_in_file "$ERR" "Tolva: demo"
+pass "the menu starts its demo after the player's own idle time past a --demo, and leaves the --demo's verdict its own"
 
 # A recording of a run nobody drove, played by a run that goes on after it: as --demo, then as the
 # main menu's demo, in a headless run a script drives. Each stops where its recorded run gave up
