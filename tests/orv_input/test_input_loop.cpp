@@ -308,13 +308,17 @@ TEST_F(Input_Test, APressWhoseHandIsGoneChoosesNothing)
                 for (int i = 0; i < 20; ++i) Poll_Script().push_back(hold);
             }
             EXPECT_EQ(w.wait(), 0);
-            if (!playback) EXPECT_FALSE(Poll_Script().empty()) << "the wait lasted until the release";
+            if (!playback) {
+                EXPECT_FALSE(Poll_Script().empty()) << "the wait lasted until the release";
+            }
             EXPECT_EQ(down_mouse_button, -1);
             platform_quit_requested = 0;
             Poll_Script().clear();
             Platform_Set_Synthetic_Mouse_Button(0);
             Platform_Take_Pass_Buttons();
-            if (w.chooses) EXPECT_EQ(Get_Input(), 0) << "a click of the press was left behind";
+            if (w.chooses) {
+                EXPECT_EQ(Get_Input(), 0) << "a click of the press was left behind";
+            }
             Mouse_Clear_Buffers();
         }
     }
