@@ -49,15 +49,31 @@ def Write_Png(path, width, height, pixels):
 class Shown:
     def __init__(self, frame):
         self.frame = frame
+        self.found = {}
 
     def at(self, x, y):
         o = (y * 320 + x) * 3
         return tuple(self.frame[o:o + 3])
 
+    def where(self, rgb):
+        """The pixels of the colour on the battlefield, as a set of (x, y). Each channel is matched
+        by a translation of its bytes (in C, not pixel by pixel in Python), the three matches put
+        together as numbers, and only the pixels found are visited."""
+        if rgb not in self.found:
+            field = self.frame[:(MAP_BOTTOM + 1) * 320 * 3]
+            every = -1
+            for channel, value in enumerate(rgb):
+                table = bytes(1 if v == value else 0 for v in range(256))
+                every &= int.from_bytes(field[channel::3].translate(table), "little")
+            matches = every.to_bytes((MAP_BOTTOM + 1) * 320, "little")
+            self.found[rgb] = {(m.start() % 320, m.start() // 320) for m in re.finditer(b"\x01", matches)}
+        return self.found[rgb]
+
     def stretches(self):
         """The stretches of plate on the battlefield: 4-connected runs of inside and letter pixels
         that hold some inside (the trees' letters stand on light green)."""
-        on = {(x, y) for y in range(MAP_BOTTOM + 1) for x in range(320) if self.at(x, y) in (INSIDE, INK)}
+        inside = self.where(INSIDE)
+        on = inside | self.where(INK)
         found = []
         while on:
             start = on.pop()
@@ -69,7 +85,7 @@ class Shown:
                         on.discard((x + dx, y + dy))
                         stack.append((x + dx, y + dy))
                         part.append((x + dx, y + dy))
-            if any(self.at(x, y) == INSIDE for x, y in part):
+            if any(p in inside for p in part):
                 found.append(part)
         return found
 
@@ -81,9 +97,9 @@ class Shown:
 
     def near(self, a, b, reach=2):
         """Whether a pixel of colour a lies within reach pixels of one of colour b."""
-        bs = {(x, y) for y in range(MAP_BOTTOM + 1) for x in range(320) if self.at(x, y) == b}
-        return any((x + dx, y + dy) in bs for y in range(MAP_BOTTOM + 1) for x in range(320) if self.at(x, y) == a
-                   for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1))
+        bs = self.where(b)
+        return any((x + dx, y + dy) in bs for x, y in self.where(a) for dx in range(-reach, reach + 1)
+                   for dy in range(-reach, reach + 1))
 
 
 def Read_Plate(shown, x1, y1, keep):
