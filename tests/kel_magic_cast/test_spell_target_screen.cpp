@@ -2,6 +2,7 @@
 // the window, the entities each kind accepts and the prompt; and its loop, which ignores a click
 // whose cell lies past the map window.
 #include "Cast_Fixture.h"
+#include "Map_Cells_Past_Window.h"
 #include "Screen_Fixture.h"
 #include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Game_Resources.h"
@@ -233,31 +234,13 @@ protected:
 // of the entity table that is not the cell's (past its end under the sanitizers).
 TEST_F(SpellTargetScreenLoop, AClickWhoseCellLiesPastTheWindowIsIgnored)
 {
-    struct Case {
-        const char *what;
-        int16_t button, column, row;
-    };
-    const Case cases[] = {
-        {"left, the column past the last", 1, MAP_VIEW_COLUMNS, 0},
-        {"left, the row past the last", 1, 5, MAP_VIEW_ROWS},
-        {"right, the column past the last", 2, MAP_VIEW_COLUMNS, 0},
-        {"right, the column before the first", 2, -1, 4},
-        {"right, the row past the last", 2, 5, MAP_VIEW_ROWS},
-    };
     _players[_current_player_idx].casting_spell_idx = spl_Earth_Lore;
-    for (const Case &c : cases) {
+    for (const Map_Cell_Past_Window &c : MAP_CELLS_PAST_WINDOW) {
         SCOPED_TRACE(c.what);
         Screen_Input_Start();
         _prev_world_x = 20;
         _prev_world_y = 10;
-        Wait(2);
-        Then([c] {
-            Set_Pointer_Position(100, 100);
-            Platform_Set_Synthetic_Mouse_Button(c.button);
-        });
-        const std::shared_ptr<bool> put = Then_Release_On_Grid_Cell(c.column, c.row);
-        Wait(2);
-        Then([] { quit_game_flag = 1; });
+        const std::shared_ptr<bool> put = Script_Click_On_Cell_Past_Window(c);
         int16_t target = 0;
         int16_t wy = 0;
         int16_t wp = 0;

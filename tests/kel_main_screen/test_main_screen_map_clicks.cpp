@@ -3,6 +3,7 @@
 // window's, and the view moves by that square. A click whose cell lies past the window is ignored.
 #include <gtest/gtest.h>
 
+#include "Map_Cells_Past_Window.h"
 #include "Mouse.h"
 #include "Poll_Script.h"
 #include "Screen_Fixture.h"
@@ -82,18 +83,7 @@ TEST_F(MainScreenMapClicks, RightClickReadsASquareOfTheWindowWhereverThePointerL
 // the sanitizers).
 TEST_F(MainScreenMapClicks, AClickWhoseCellLiesPastTheWindowIsIgnored)
 {
-    struct Case {
-        const char *what;
-        int16_t button, column, row;
-    };
-    const Case cases[] = {
-        {"right, the column past the last", 2, MAP_VIEW_COLUMNS, 0},
-        {"right, the column before the first", 2, -1, 4},
-        {"right, the row past the last", 2, 5, MAP_VIEW_ROWS},
-        {"left, the column past the last", 1, MAP_VIEW_COLUMNS, 0},
-        {"left, the row past the last", 1, 5, MAP_VIEW_ROWS},
-    };
-    for (const Case &c : cases) {
+    for (const Map_Cell_Past_Window &c : MAP_CELLS_PAST_WINDOW) {
         SCOPED_TRACE(c.what);
         Screen_Input_Start();
         _map_plane = 0;
@@ -105,14 +95,7 @@ TEST_F(MainScreenMapClicks, AClickWhoseCellLiesPastTheWindowIsIgnored)
         _unit_stack_count = 1;
         all_units_moved = 0;
         const Unit_Record before = _UNITS[unit];
-        Wait(2);
-        Then([c] {
-            Set_Pointer_Position(100, 100);
-            Platform_Set_Synthetic_Mouse_Button(c.button);
-        });
-        const std::shared_ptr<bool> put = Then_Release_On_Grid_Cell(c.column, c.row);
-        Wait(2);
-        Then([] { quit_game_flag = 1; });
+        const std::shared_ptr<bool> put = Script_Click_On_Cell_Past_Window(c);
         Main_Screen();
         EXPECT_FALSE(Script().ran_out);
         EXPECT_TRUE(*put) << "the press never reached the map's grid";
