@@ -47,7 +47,10 @@ from collections import Counter
 # that no panel of another colour, nor a picture behind, shows among the words; ("surround", name,
 # x1, y1, x2, y2, ink) for words in the ink over a picture of several colours: every colour within a
 # pixel of the ink in the box (its shadow, and the picture around and between the letters) stands at
-# 4.5:1 against the ink. Coordinates are inclusive.
+# 4.5:1 against the ink; ("standing", name, x1, y1, x2, y2, colours, cell) for a battle figure alone
+# on the combat map's cell (column, row): its body, the pixels of the box in the colours, centred
+# within two pixels of the cell's centre (Combat_Cell_Centre) and its lowest row within two rows of
+# it. Coordinates are inclusive.
 # The help scroll where it opens over the main screen and the army list.
 HELP_SCROLL = [
     ("text", "title", 66, 85, 124, 93),
@@ -60,6 +63,9 @@ HELP_SCROLL = [
 FIGURE_PLATE = (32, 32, 32)
 GREEN_BANNER = (32, 200, 48)
 NEUTRAL_BANNER = (144, 120, 88)
+# The five shades of the neutral player's banner, lightest first, in which a figure's lower body is
+# drawn.
+NEUTRAL_BANNER_SHADES = ((184, 172, 152), (164, 144, 120), NEUTRAL_BANNER, (120, 100, 72), (96, 80, 56))
 # The ink of a city enchantment nobody owns (Nightshade), colour 1, as the city screen, the enemy city
 # view and the outpost view show it: a pale blue.
 NOBODY_LINE_INK = (160, 160, 252)
@@ -196,8 +202,8 @@ SCREENS = {
     # its feet, and nothing else is drawn behind it: no picture's label shows in pieces beside the
     # figure's plate.
     "production_catapult": [
-        ("plain", "beside the catapult's plate", 83, 3, 92, 19),
-        ("colour", "grass below its feet", 91, 30, 101, 34, (68, 140, 0)),
+        ("plain", "beside the catapult's plate", 89, 3, 98, 19),
+        ("colour", "grass below its feet", 97, 30, 107, 34, (68, 140, 0)),
     ],
     "production_description": [],
     # The historian's chart: the blue banner's name (Vessa's) below the human's and the red
@@ -224,9 +230,13 @@ SCREENS = {
         ("text", "portrait's label", 41, 14, 70, 41),
     ],
     # The buttons' labels keep a row of their red body between them and the buttons' frames. The
-    # unit's figures stand on grass, which shows below the feet of those in front.
+    # unit's figures stand on grass, which shows below the feet of those in front, within the columns
+    # of the frame a hero's portrait takes (39 to 72 of the window at 31, 6): the window's body either
+    # side of it shows plain, up to its left edge and to the unit's name.
     "unit_view": [
-        ("colour", "grass below the feet", 46, 41, 52, 43, (68, 140, 0)),
+        ("colour", "grass below the feet", 52, 41, 58, 43, (68, 140, 0)),
+        ("plain", "left of the figures", 32, 7, 38, 46),
+        ("plain", "right of the figures", 73, 7, 79, 46),
         ("text", "name and moves", 80, 20, 210, 50),
         ("text", "Dismiss", 250, 137, 290, 146),
         ("inside", "Dismiss label", 253, 149, 302, 162, (255, 151, 300, 158)),
@@ -362,25 +372,28 @@ SCREENS = {
     ],
     # The neutral catapult's figure on the battlefield, its one figure standing alone: the letters of
     # its map picture, C over a, on the inside of the figure's plate, nothing else among them, and the
-    # plate framed in the neutral player's banner colour.
+    # plate framed in the neutral player's banner colour. It stands on its cell, the defenders' first
+    # place (column 8, row 12), at the cell's centre, where the dotted diamond under the pointer is
+    # drawn.
     "combat_figure": [
-        ("text", "catapult's letters", 87, 66, 91, 77),
-        ("backdrop", "catapult's plate", 87, 66, 91, 77, (252, 252, 252), FIGURE_PLATE),
-        ("colour", "catapult's frame", 86, 65, 86, 78, NEUTRAL_BANNER),
+        ("text", "catapult's letters", 93, 66, 97, 77),
+        ("backdrop", "catapult's plate", 93, 66, 97, 77, (252, 252, 252), FIGURE_PLATE),
+        ("colour", "catapult's frame", 92, 65, 92, 78, NEUTRAL_BANNER),
+        ("standing", "catapult's body", 70, 79, 120, 95, NEUTRAL_BANNER_SHADES, (8, 12)),
     ],
     # The human's two full units side by side at the start of a battle, the swordsmen (six figures)
     # in front of the spearmen (eight): the plate of the swordsmen's front figure and of the
     # spearmen's figure furthest right whole, their letters on it, nothing another figure draws
     # among them, each framed in the human's banner colour.
     "combat_spearmen": [
-        ("text", "spearmen's letters", 208, 106, 212, 117),
-        ("backdrop", "spearmen's plate", 208, 106, 212, 117, (252, 252, 252), FIGURE_PLATE),
-        ("colour", "spearmen's frame", 207, 106, 207, 117, GREEN_BANNER),
+        ("text", "spearmen's letters", 214, 106, 218, 117),
+        ("backdrop", "spearmen's plate", 214, 106, 218, 117, (252, 252, 252), FIGURE_PLATE),
+        ("colour", "spearmen's frame", 213, 106, 213, 117, GREEN_BANNER),
     ],
     "combat_swordsmen": [
-        ("text", "swordsmen's letters", 183, 117, 187, 128),
-        ("backdrop", "swordsmen's plate", 183, 117, 187, 128, (252, 252, 252), FIGURE_PLATE),
-        ("colour", "swordsmen's frame", 182, 117, 182, 128, GREEN_BANNER),
+        ("text", "swordsmen's letters", 189, 117, 193, 128),
+        ("backdrop", "swordsmen's plate", 189, 117, 193, 128, (252, 252, 252), FIGURE_PLATE),
+        ("colour", "swordsmen's frame", 188, 117, 188, 128, GREEN_BANNER),
     ],
     # The results scroll of a battle the human fled without loss: its paper and the bottom piece
     # under it framed as one, the outcome's picture below the headline, of things fallen (the
@@ -649,9 +662,9 @@ READ = {
                      "Range: 1x Aldren"),
     "combat_unit_display": ((251, 5, 317, 11), 7, "Catapult"),
     "combat_unit_ammo": ((284, 27, 317, 34), 7, "3ammo"),
-    "combat_figure": ((86, 65, 92, 77), 8, "Ca"),
-    "combat_spearmen": ((207, 105, 213, 117), 8, "Sp"),
-    "combat_swordsmen": ((182, 116, 188, 128), 8, "Sw"),
+    "combat_figure": ((92, 65, 98, 77), 8, "Ca"),
+    "combat_spearmen": ((213, 105, 219, 117), 8, "Sp"),
+    "combat_swordsmen": ((188, 116, 194, 128), 8, "Sw"),
     "combat_results": ((56, 55, 271, 140), 11, "Your Forces Retreat"),
     "diplomacy_portrait": ((108, 14, 128, 26), 7, "W2"),
     "diplomacy_left_eye": ((64, 58, 85, 69), 7, "L5"),
@@ -796,6 +809,14 @@ def luminance(rgb):
 
     r, g, b = (channel(c) for c in rgb)
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def Combat_Cell_Centre(column, row):
+    """The screen point of the centre of the combat map's cell, as the game places it: its
+    Combat_Grid_Screen_Coordinates half a cell's step along either axis (4 and 4) from the cell's
+    point."""
+    sub_x = sub_y = 4
+    return (16 * column + 2 * sub_x - 16 * row - 2 * sub_y + 158, sub_y + sub_x + 8 * row + 8 * column - 80)
 
 
 def contrast(a, b):
@@ -967,6 +988,17 @@ def main():
                 ratio = contrast(colour, ink)
                 if ratio < 4.5:
                     bad.append("%s: %d pixels of %s beside the ink %s, contrast %.2f" % (name, n, colour, ink, ratio))
+        elif kind == "standing":
+            column, row = Combat_Cell_Centre(*check[7])
+            body = [(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1) if pixel(x, y) in check[6]]
+            if not body:
+                bad.append("%s: none of its colours in %d,%d-%d,%d" % (name, x1, y1, x2, y2))
+                continue
+            middle = (min(x for x, _ in body) + max(x for x, _ in body)) / 2
+            feet = max(y for _, y in body)
+            if abs(middle - column) > 2 or abs(feet - row) > 2:
+                bad.append("%s: its middle on column %g and its feet on row %d; the centre of cell %d,%d at %d,%d" %
+                           (name, middle, feet, check[7][0], check[7][1], column, row))
         elif kind == "plain":
             counts = colours(x1, y1, x2, y2)
             if len(counts) != 1:

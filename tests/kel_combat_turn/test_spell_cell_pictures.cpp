@@ -190,6 +190,15 @@ protected:
         return Pixels(picture + PICTURE_BITMAP_HEADER,
                       picture + PICTURE_BITMAP_HEADER + UNIT_PICTURE_WIDTH * UNIT_PICTURE_HEIGHT);
     }
+    // The first column of a figure that holds a pixel of it.
+    static int First_Drawn_Column(const Pixels &figure)
+    {
+        const int fw = LE_U16(figure.data() + PICTURE_WIDTH), fh = LE_U16(figure.data() + PICTURE_HEIGHT);
+        for (int x = 0; x < fw; x++)
+            for (int y = 0; y < fh; y++)
+                if (figure[(size_t)(PICTURE_BITMAP_HEADER + x * fh + y)] != 0) return x;
+        return fw;
+    }
     static int Drawn_In_Columns(const Pixels &picture, int from, int to)
     {
         int count = 0;
@@ -236,11 +245,13 @@ TEST_F(RaiseSummonMoveUnitPicture, EachLivingFigureStandsAtItsWindowPlaceFourRow
     EXPECT_TRUE(Composed(0) == Expected(facing_7, {{1, 8}})) << "the single-figure type";
     spell_data_table[111].Param_Words[0] = kept;
     for (int16_t f = 0; f < 7; f++) LE_Put_U16(Combat_Figure_Picture(3, f) + PICTURE_WIDTH, widths[f]);
-    // The fourth figure of four is the only one reaching the first 8 columns.
+    // The fourth figure of four, 8 columns left of the others, is the only one reaching the columns
+    // left of theirs.
+    const int others_from = 8 + 1 + First_Drawn_Column(facing_7);
     Unit_Of(4, 4);
-    EXPECT_GT(Drawn_In_Columns(Composed(0), 0, 7), 0);
+    EXPECT_GT(Drawn_In_Columns(Composed(0), 0, others_from - 1), 0);
     Unit_Of(4, 3);
-    EXPECT_EQ(Drawn_In_Columns(Composed(0), 0, 7), 0) << "the dead figure's place is empty";
+    EXPECT_EQ(Drawn_In_Columns(Composed(0), 0, others_from - 1), 0) << "the dead figure's place is empty";
 }
 
 // The figures' frame: the idle frame (0 here) when idle-animated, else 1 standing, else the idle frame

@@ -2,12 +2,14 @@
 // pictures (UNITS1, UNITS2) tell apart: a figure of one letter made the Swordsmen and the Spearmen
 // of a race, both "S", one figure on the battlefield, where the map showed "Sw" and "Sp". Each
 // full unit on the battlefield shows its letters whole on one figure at least, every plate is framed
-// in its owner's banner colours, and no two figures' letters stand on one plate.
+// in its owner's banner colours, no two figures' letters stand on one plate, and a figure alone on
+// its cell stands on the cell's centre.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -100,10 +102,10 @@ struct Decoded {
     uint8_t At(int x, int y) const { return bitmap[(size_t)(PICTURE_BITMAP_HEADER + x * height + y)]; }
 };
 
-Decoded Figure(int type, int frame)
+Decoded Figure(int type, int frame, int facing = 0)
 {
     Decoded d;
-    d.bitmap = Frame(Entry(Figure_Archive(type), (type % TYPES_PER_FIGURE_ARCHIVE) * FACINGS), frame);
+    d.bitmap = Frame(Entry(Figure_Archive(type), (type % TYPES_PER_FIGURE_ARCHIVE) * FACINGS + facing), frame);
     if (d.bitmap.empty()) return d;
     d.width = LE_U16(d.bitmap.data() + PICTURE_WIDTH);
     d.height = LE_U16(d.bitmap.data() + PICTURE_HEIGHT);
@@ -269,6 +271,53 @@ TEST(StandinFigures, EveryFiguresLettersStandOnAPlateFramedInItsOwnersBannerColo
                 }
             EXPECT_EQ(faults, 0) << what << ": the plate's inside or its frame broken, first by " << first;
         }
+}
+
+// Every figure, in every facing and frame, stands alone on its cell on the cell's centre, where the
+// dotted diamond under the pointer or the active unit is drawn: its lower body, in its owner's banner
+// colours below the plate, centred within two pixels of the centre's column and its feet within two
+// rows of the centre's row, where the combat map draws a unit of one figure. A body centred on the
+// picture's column 6.5 stood each figure half a cell's width left of where it stands.
+TEST(StandinFigures, AFigureAloneOnItsCellStandsOnTheCellsCentre)
+{
+    const int16_t column = 8, row = 12;
+    int16_t point_x = 0, point_y = 0, centre_x = 0, centre_y = 0, place_x = 0, place_y = 0;
+    Combat_Grid_Screen_Coordinates(column, row, 0, 0, &point_x, &point_y);
+    // The cell's centre: half a cell's step along either axis from its point (as the spells take it).
+    Combat_Grid_Screen_Coordinates(column, row, 4, 4, &centre_x, &centre_y);
+    Combat_Map_Figure_Offset(1, 0, &place_x, &place_y);
+    const int left_x = point_x + place_x - FIGURE_X_OFFSET, top_y = point_y + place_y - FIGURE_Y_OFFSET;
+    int faults = 0;
+    std::string first;
+    for (int type = 0; type < NUM_UNIT_TYPES; ++type)
+        for (int facing = 0; facing < FACINGS; ++facing)
+            for (int frame = 0; frame < FIGURE_FRAMES; ++frame) {
+                const Decoded d = Figure(type, frame, facing);
+                ASSERT_FALSE(d.bitmap.empty()) << "no figure of unit type " << type << " in " << STANDIN_FOLDER;
+                int plate_bottom = -1;
+                for (int x = 0; x < d.width; ++x)
+                    for (int y = 0; y < d.height; ++y)
+                        if (d.At(x, y) == PLATE) plate_bottom = std::max(plate_bottom, y + 1);  // and its frame
+                int left = d.width, right = -1, feet = -1;
+                for (int x = 0; x < d.width; ++x)
+                    for (int y = plate_bottom + 1; y < d.height; ++y)
+                        if (d.At(x, y) >= BANNER_FIRST && d.At(x, y) <= BANNER_LAST) {
+                            left = std::min(left, x), right = std::max(right, x), feet = std::max(feet, y);
+                        }
+                auto what = [&] {
+                    return std::string(_unit_type_names[type]) + ", facing " + std::to_string(facing) + ", frame " +
+                           std::to_string(frame);
+                };
+                ASSERT_GE(right, 0) << what() << ": no body in banner colours below the plate";
+                // Twice the body's middle column on the screen, which may lie between two columns.
+                const int middle_twice = 2 * left_x + left + right;
+                if (std::abs(middle_twice - 2 * centre_x) <= 4 && std::abs(top_y + feet - centre_y) <= 2) continue;
+                if (faults++ == 0)
+                    first = what() + ": the body's middle on column " + std::to_string(middle_twice / 2) +
+                            (middle_twice % 2 != 0 ? ".5" : "") + ", its feet on row " + std::to_string(top_y + feet) +
+                            "; the cell's centre " + std::to_string(centre_x) + ", " + std::to_string(centre_y);
+            }
+    EXPECT_EQ(faults, 0) << faults << " figures stand off their cell's centre, the first " << first;
 }
 
 // Two full units side by side, as a side deploys them in a column (each pair of neighbouring rows,

@@ -11,8 +11,12 @@
 // map picture (Swordsmen Sw, Spearmen Sp: their first letter alone would make them one figure), the
 // first letter over the rest, on a small body, and a dot that moves over its three walking frames,
 // and a fourth frame, the attack and defence pose, with the weapon held out; every frame fits the
-// unit view's 960-byte work bitmap. The body's feet are on row 23, the row the combat map puts on
-// the point where the figure stands.
+// unit view's 960-byte work bitmap. The combat map puts a picture's column 13, row 23 on the point
+// where the figure stands: the body's feet are on row 23 and its middle column, and the plate's, is
+// column 13, so that a figure alone on its cell stands on the cell's centre. The picture reaches as
+// far right of that column as left of it. The unit views and the city's product box draw a picture's
+// top left corner at a fixed place: figures so placed stand, a full unit's, within the columns of the
+// frame a hero's portrait takes in the unit view, and in the middle of the product box.
 //
 // The battle recolours 214-218 in the owner's banner colours (lightest first), and so tells whose a
 // figure is: the plate's frame is the banner's own colour, 216, and the lower body its five shades,
@@ -33,10 +37,10 @@
 // that met without one read as one word, "BB" over "Sp" as "BBSp".
 namespace {
 
-constexpr int FIGURE_WIDTH = 14;
+constexpr int CENTRE = 13;  // the column the combat map puts on the figure's point
+constexpr int FIGURE_WIDTH = 2 * CENTRE + 1;
 constexpr int FIGURE_HEIGHT = 24;
 constexpr int FIGURE_FRAMES = 4;  // three walking frames, then the attack and defence pose
-constexpr int CENTRE = FIGURE_WIDTH / 2;
 constexpr int FEET_ROW = FIGURE_HEIGHT - 1;
 constexpr uint8_t BANNER_FIRST = 214;  // the lightest of the five colours of the owner's banner
 // The plate, rows 0 to 13: its frame, the first letter on rows 1 to 5 under the top of the frame,
@@ -48,9 +52,10 @@ constexpr int FIRST_LINE = 1, REST_LINE = 7;
 constexpr uint8_t PLATE = 18;
 constexpr uint8_t LETTERS = 15;
 constexpr uint8_t PLATE_FRAME = BANNER_FIRST + 2;
-// The body, rows 15 to 23: the race's colour above row 19, the banner's below.
-constexpr int BODY_TOP = 15, BODY_LEFT = 1, BODY_RIGHT = 12, BANNER_TOP = 19;
-constexpr int SHADE_OF_COLUMN[FIGURE_WIDTH] = {0, 0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 4};
+// The body, rows 15 to 23, 13 columns about the centre: the race's colour above row 19, the
+// banner's below, its five shades from the left.
+constexpr int BODY_TOP = 15, BODY_LEFT = CENTRE - 6, BODY_RIGHT = CENTRE + 6, BANNER_TOP = 19;
+constexpr int BANNER_SHADES = 5;
 constexpr int DOT_Y = 16;
 constexpr int WEAPON_TOP = 17;
 constexpr uint8_t MARKS = 7;  // the walking dot and the weapon: a light grey, apart from the letters' white
@@ -82,7 +87,8 @@ Bytes Figure_Entry(int type)
     for (int x = 0; x < FIGURE_WIDTH; ++x)
         for (int y = BANNER_TOP; y <= FEET_ROW; ++y)
             if (still.pixels[(size_t)(y * FIGURE_WIDTH + x)] == race)
-                still.pixels[(size_t)(y * FIGURE_WIDTH + x)] = (uint8_t)(BANNER_FIRST + SHADE_OF_COLUMN[x]);
+                still.pixels[(size_t)(y * FIGURE_WIDTH + x)] =
+                    (uint8_t)(BANNER_FIRST + (x - BODY_LEFT) * BANNER_SHADES / (BODY_RIGHT - BODY_LEFT + 1));
     const Standin_Frame plate = Letter_Plate(known ? Standin_Unit_Letters(type) : "?");
     still.Put(CENTRE - plate.width / 2, 0, plate);
     std::vector<Standin_Frame> frames;
@@ -91,7 +97,7 @@ Bytes Figure_Entry(int type)
         if (f < 3) {
             frame.Fill_Rect(CENTRE - 3 + 3 * f, DOT_Y, CENTRE - 3 + 3 * f, DOT_Y, MARKS);
         } else {
-            frame.Fill_Rect(10, WEAPON_TOP, 13, WEAPON_TOP + 1, MARKS);  // the weapon held out
+            frame.Fill_Rect(CENTRE + 3, WEAPON_TOP, BODY_RIGHT + 1, WEAPON_TOP + 1, MARKS);  // the weapon held out
         }
         frames.push_back(frame);
     }
