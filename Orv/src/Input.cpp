@@ -683,21 +683,25 @@ void Wait_One_Tick(void)
 }
 }  // namespace
 
-void Wait_For_Button_Release(void) { Wait_For_Press_Release(Mouse_Press_Begin(), Wait_One_Tick); }
+bool Wait_For_Button_Release(void) { return Wait_For_Press_Release(Mouse_Press_Begin(), Wait_One_Tick); }
 
 int16_t Wait_For_Input(void)
 {
     Reset_Wait_For_Input();
     int16_t kept = fields_count;
     fields_count = 1;
-    bool clicked = false;
     int16_t frames = 0;
     for (;;) {
         Call_Auto_Function();
         if (Input_Unattended_Frame_Done(&frames)) break;
         if (Mouse_Button() != 0 || Mouse_Buffer() != 0) {
-            clicked = true;
-            break;
+            // The press is taken once it is seen, so that a click of the player's that stopped a
+            // window playback answers. One given up at a playback's stop answers nothing: the wait
+            // goes on for the player, with no click of the playback's left behind.
+            bool given_up = Wait_For_Press_Release(Mouse_Press_Begin(), Call_Auto_Function);
+            if (!given_up || Platform_Quit_Requested()) break;
+            Mouse_Clear_Buffers();
+            continue;
         }
         if (Keyboard_Status()) {
             int16_t key = Read_Key();
@@ -713,7 +717,6 @@ int16_t Wait_For_Input(void)
         }
         if (Platform_Quit_Requested()) break;
     }
-    if (clicked) Wait_For_Press_Release(Mouse_Press_Begin(), Call_Auto_Function);
     fields_count = kept;
     Mouse_Clear_Buffers();
     return -1;

@@ -25,11 +25,13 @@ extern int16_t multi_hotkey_active_field;
 int16_t Get_Input(void);
 int16_t Scan_Field(void);
 int16_t Scan_Input(void);
+// Waits for any key or click (a box's answer); a click answers once released. A press given up at
+// a playback's stop (Mouse_Press) answers nothing; a quit request ends the wait.
 int16_t Wait_For_Input(void);
 void Reset_Wait_For_Input(void);
 // Waits until no mouse button is held, a tick a pass: each look at the button is an event pass.
-// Like every wait for a release, it ends too where the press is given up (Mouse_Press).
-void Wait_For_Button_Release(void);
+// Like every wait for a release, it ends too where the press is given up (Mouse_Press): true then.
+bool Wait_For_Button_Release(void);
 // Waits until the press is released, calling each_pass after every look at the button that finds
 // it held; true when the press was given up instead.
 bool Wait_For_Press_Release(const Mouse_Press &press, void (*each_pass)(void));

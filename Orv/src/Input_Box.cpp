@@ -105,7 +105,15 @@ int16_t Edit_Field(int16_t index, bool popup)
     int16_t stages = (int16_t)(2 * Get_Font_Height() - 1);
     for (;;) {
         while (!Keyboard_Status()) {
-            if (Mouse_Button() != 0 || Mouse_Buffer() != 0 || Platform_Quit_Requested()) {
+            bool pressed = Mouse_Button() != 0 || Mouse_Buffer() != 0;
+            // A click ends the edit once it is released: the press is taken once it is seen, so
+            // that a click of the player's that stopped a window playback ends it. One given up at
+            // a playback's stop ends nothing: the field stays open for the player.
+            if (pressed && Wait_For_Button_Release() && !Platform_Quit_Requested()) {
+                Mouse_Clear_Buffers();
+                continue;
+            }
+            if (pressed || Platform_Quit_Requested()) {
                 clicked = true;
                 break;
             }
@@ -139,7 +147,6 @@ int16_t Edit_Field(int16_t index, bool popup)
     }
     Hw_Textinput_Stop();
     write_back();
-    if (clicked) Wait_For_Button_Release();
     if (!popup) {
         Restore_Mouse_On_Page();
         Restore_Mouse_State();

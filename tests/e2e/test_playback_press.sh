@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# A press a playback holds at its stop is given up there: its release chooses nothing, so that the
-# first key or click the game then takes is the player's (or a script's), headless and in a window.
+# A press a playback holds at its stop is given up there: its release chooses nothing and answers
+# nothing (a message box stays up, a name field stays open), so that the first key or click the game
+# then takes is the player's (or a script's), headless and in a window.
 # A quit signal ends the program under a button held down, choosing nothing. At a playback's stop
 # the main menu's time without input counts afresh: its demo waits for the player's own idle time.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 
-# What a first key or click does: a main-menu entry chosen, or a screen opened from the main screen.
-OUTCOMES='Main_Menu_Screen: entry [0-9]+ chosen|ArmyList_Screen: [0-9]+ armies|CityList_Screen: [0-9]+ cities|Magic_Screen: research'
+# What a first key or click does: a main-menu entry chosen, a screen opened from the main screen, or
+# the wizard's name taken.
+OUTCOMES='Main_Menu_Screen: entry [0-9]+ chosen|ArmyList_Screen: [0-9]+ armies|CityList_Screen: [0-9]+ cities|Magic_Screen: research|Newgame_Screen_3: name'
 
 # The first line of this run's log after the first playback's stop that matches the ERE, or nothing.
 first_after_stop() {
@@ -28,8 +30,8 @@ record() {
 
 # In a window (Xvfb): plays KPZ with --replay and the OPTIONS after it, waits for the playback's stop
 # and the window's focus, then gives the player's ACTION:
-#   "key K" or "click X Y" (at the game's pixel): then waits for the first of OUTCOMES after the
-#     stop, or the program's end, and ends the run by a quit signal;
+#   "key K...", "type TEXT" (then Return) or "click X Y" (at the game's pixel): then waits for the
+#     first of OUTCOMES after the stop, or the program's end, and ends the run by a quit signal;
 #   "hold X Y": presses the left button there and keeps it down; once the game has seen the press,
 #     sends a quit signal and waits for the program's end up to HELD_LIMIT seconds, the button still
 #     held; then lets it go.
@@ -63,13 +65,15 @@ player_after_replay_in_window() {
     until { logged "REPLAY: playback stopped" && logged "graphics: focus gained"; } || ! alive; do sleep 0.1; done
     alive || { wait "$game"; exit; }
     set -- $action
-    if [ "$1" != key ]; then
-      xwininfo -root -tree >"$TREE"
-      point=$(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(int(sys.argv[3]), int(sys.argv[4])))" \
-        "$(grep "graphics: viewport -- window" "$LOG" | tail -1)" "$TREE" "$2" "$3")
-    fi
     case $1 in
-      key) xdotool key "$2" ;;
+      click | hold)
+        xwininfo -root -tree >"$TREE"
+        point=$(python3 -c "import sys, window_shot; print(*window_shot.Window_Shot(*sys.argv[1:3]).point(int(sys.argv[3]), int(sys.argv[4])))" \
+          "$(grep "graphics: viewport -- window" "$LOG" | tail -1)" "$TREE" "$2" "$3") ;;
+    esac
+    case $1 in
+      key) shift; xdotool key "$@" ;;
+      type) xdotool type "$2" && xdotool key Return ;;
       click) xdotool mousemove $point sleep 0.2 click 1 ;;
       hold)
         xdotool mousemove $point sleep 0.2 mousedown 1
@@ -101,28 +105,36 @@ player_after_replay_in_window() {
 
 # Recordings whose last frame holds the left button down over something that reacts, each played
 # headless by --demo with a script after its stop (which stands still while the demo plays: first
-# it waits, then its key or click, then its quit) and replayed in a window (the player's key or
+# it waits, then its keys or clicks, then its quit) and replayed in a window (the player's keys or
 # click): the first thing chosen or opened after the stop is the player's or the script's, and the
-# program goes on until then.
-#   name | options | the held click | the script's input -> its outcome | the player's -> its outcome
+# program goes on until then. A name field or a message box the held click would answer waits for
+# them: the name takes the text typed after the stop, and the key that opens the army list answers
+# the box instead (the Magic screen's key after it is the first thing opened).
+#   name | options | the way to the held click and the click (lines split at ;) |
+#   the script's input (lines split at ;) -> its outcome | the player's -> its outcome
 table=(
   "quit_held|-|click 160 192|key h|Main_Menu_Screen: entry 4 chosen|click 160 180|Main_Menu_Screen: entry 4 chosen"
   "hof_held|-|click 160 180|click 160 168|Main_Menu_Screen: entry 2 chosen|key n|Main_Menu_Screen: entry 2 chosen"
   "magic_held|--continue|click 200 10|key a|ArmyList_Screen:|click 160 10|CityList_Screen:"
+  "name_held|-|key n;wait 5f;click 280 186;wait 5f;click 200 122;wait 5f;click 160 100|type Zed;enter|Newgame_Screen_3: name \"JafarZed\"|type Zed|Newgame_Screen_3: name \"JafarZed\""
+  "box_held|--continue|click 290 10;wait 5f;click 160 100;wait 5f;click 160 100|key a;wait 20f;key m|Magic_Screen:|key a m|Magic_Screen:"
 )
 for row in "${table[@]}"; do
-  IFS='|' read -r name options held script_input script_outcome player_input player_outcome <<<"$row"
+  IFS='|' read -r name options path script_input script_outcome player_input player_outcome <<<"$row"
+  IFS=';' read -ra path_lines <<<"$path"
+  IFS=';' read -ra script_lines <<<"$script_input"
+  held=${path_lines[-1]}
   opts=()
   [ "$options" = - ] || opts=("$options")
   if [ "$options" = --continue ]; then
-    record "$name" "$options" "wait_screen Main_Screen 20s" "wait 5f" "$held" "quit"
+    record "$name" "$options" "wait_screen Main_Screen 20s" "wait 5f" "${path_lines[@]}" "quit"
   else
-    record "$name" "$options" "wait_screen Main_Menu_Screen 10s" "wait 5f" "$held" "quit"
+    record "$name" "$options" "wait_screen Main_Menu_Screen 10s" "wait 5f" "${path_lines[@]}" "quit"
   fi
 
   {
     printf 'wait 10f\n%.0s' $(seq 12)
-    printf '%s\n' "$script_input" "wait 20f" "quit"
+    printf '%s\n' "${script_lines[@]}" "wait 20f" "quit"
   } >"$E2E_TMP/after.txt"
   rm -rf "$USER_DIR"
   run_tolva ZOLAN --headless --demo "$E2E_TMP/$name.kpz" "${opts[@]}" --scenario "$E2E_TMP/after.txt"

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Fonts.h"
+#include "Input_Box.h"
 #include "Input_Fixture.h"
 #include "Palette.h"
 #include "Video.h"
@@ -323,4 +324,106 @@ TEST_F(Input_Test, APressWhoseHandIsGoneChoosesNothing)
         }
     }
     mouse_cancel_disabled = 0;
+
+    // Waits a click answers: a message box and a text field. The playback's press held at its stop
+    // answers nothing, so the wait goes on until a key answers it. A press of the player's that a
+    // stop meets is his click and answers: the one whose down-stroke stops the playback, and the
+    // one held across a stop while an input field waits for the release of the press that opened
+    // it. A quit ends every such wait at once, that wait for the release too.
+    static char text[21];
+    enum Press_Kind {
+        PLAYBACKS_PRESS,     // comes once the wait waits; the playback's, held at the stop
+        PLAYERS_CLICK,       // comes once the wait waits; it stops the playback in its first pass
+        OPENED_UNDER_PRESS,  // held as the wait starts; the player's own press held across the stop
+    };
+    struct Answer_Case {
+        const char *name;
+        Press_Kind press;
+        bool edits;  // the text is checked: the "x" typed after the stop is added, a click keeps it
+        void (*wait)(void);
+    };
+    const auto name_box = [] { Setup_Input_Box_Popup(20, 20, 120, text, 20, 0, 0, 0, nullptr, -1); };
+    const auto input_field = [] { Input_Box_Popup(Add_Input_Field(20, 20, 120, text, 20, 0, 0, 0, nullptr, "", -1)); };
+    const Answer_Case answer_waits[] = {
+        {"a message box", PLAYBACKS_PRESS, false, [] { Wait_For_Input(); }},
+        {"the name box", PLAYBACKS_PRESS, true, name_box},
+        {"an input field", PLAYBACKS_PRESS, true, input_field},
+        {"a message box, the player's click", PLAYERS_CLICK, false, [] { Wait_For_Input(); }},
+        {"the name box, the player's click", PLAYERS_CLICK, true, name_box},
+        {"an input field opened under a press", OPENED_UNDER_PRESS, true, input_field},
+    };
+    const auto hold = [] { Platform_Set_Synthetic_Mouse_Button(1); };
+    for (const bool playback : {true, false}) {
+        for (const Answer_Case &c : answer_waits) {
+            // A quit under the player's click is one under the playback's press.
+            if (!playback && c.press == PLAYERS_CLICK) continue;
+            SCOPED_TRACE(std::string(playback ? "a playback's stop, " : "a quit requested, ") + c.name);
+            Clear_Fields();
+            std::strcpy(text, "Ann");
+            if (c.press == OPENED_UNDER_PRESS) {
+                Held_Click(110, 110, 1);
+            } else {
+                // The wait has started when the press comes.
+                for (int i = 0; i < HELD_POLLS; ++i) Poll_Script().push_back([] {});
+                if (playback && c.press == PLAYERS_CLICK) {
+                    Poll_Script().push_back([] {
+                        Platform_Playback_Hands_Over();
+                        Held_Click(110, 110, 1);
+                    });
+                } else {
+                    Poll_Script().push_back([] { Held_Click(110, 110, 1); });
+                }
+            }
+            // The player's click is let go at the next look: one given up in its first pass is lost.
+            if (c.press != PLAYERS_CLICK) {
+                for (int i = 0; i < HELD_POLLS; ++i) Poll_Script().push_back(hold);
+            }
+            if (!playback) {
+                Poll_Script().push_back([hold] {
+                    hold();
+                    Platform_Request_Quit();
+                });
+                for (int i = 0; i < 20; ++i) Poll_Script().push_back(hold);
+            } else if (c.press == PLAYBACKS_PRESS) {
+                Poll_Script().push_back([] {
+                    Platform_Set_Synthetic_Mouse_Button(0);
+                    Platform_Playback_Hands_Over();
+                });
+            } else {
+                if (c.press == OPENED_UNDER_PRESS) {
+                    Poll_Script().push_back([hold] {
+                        hold();
+                        Platform_Playback_Hands_Over();
+                    });
+                    for (int i = 0; i < HELD_POLLS; ++i) Poll_Script().push_back(hold);
+                }
+                Poll_Script().push_back([] { Platform_Set_Synthetic_Mouse_Button(0); });
+            }
+            if (playback) {
+                for (int i = 0; i < HELD_POLLS; ++i) Poll_Script().push_back([] {});
+                Poll_Script().push_back([] {
+                    Key('x', 'x');
+                    Key(KEY_ENTER, 0);
+                });
+            }
+            c.wait();
+            if (playback && c.press == PLAYBACKS_PRESS) {
+                EXPECT_TRUE(Poll_Script().empty()) << "the press given up at the stop answered it";
+                if (c.edits) {
+                    EXPECT_STREQ(text, "Annx");
+                }
+            } else {
+                EXPECT_FALSE(Poll_Script().empty()) << (playback ? "the player's press at the stop answered nothing"
+                                                                 : "the wait lasted until the release");
+                EXPECT_STREQ(text, "Ann");
+            }
+            platform_quit_requested = 0;
+            Poll_Script().clear();
+            Platform_Set_Synthetic_Mouse_Button(0);
+            Platform_Take_Pass_Buttons();
+            Platform_Keyboard_Buffer_Clear();
+            Mouse_Clear_Buffers();
+        }
+    }
+    Clear_Fields();
 }
