@@ -407,6 +407,20 @@ int Replay_Outcome(void)
     return 1;
 }
 
+// Where the environment names a display that SDL could not open: "cannot open the display ... that
+// DISPLAY names" and the like, for each one named; "" when it names none (only a video driver).
+std::string Displays_Not_Opened(void)
+{
+    std::string said;
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char *display = getenv(name);
+        if (display == nullptr || display[0] == '\0') continue;
+        said += said.empty() ? "cannot open the display \"" : ", nor \"";
+        said += std::string(display) + "\" that " + name + " names";
+    }
+    return said;
+}
+
 }  // namespace
 
 // A closed window or Ctrl+Alt+Shift+Q ends the game through its own way out, so recording,
@@ -605,8 +619,13 @@ int Tolva_Main(int argc, char **argv)
     // Without a display SDL falls back to a driver that shows nothing: the game would run unseen
     // until killed. A run without a window is asked for with --headless.
     if (!m_headless && !Platform_Is_Headless() && Platform_Video_Shows_Nothing()) {
-        STU_LOG(SEV_FATAL, LC_TOLVA, "No display found (the video driver shows nothing) and no --headless; stopping");
-        fprintf(stderr, "No display found: set DISPLAY, or run with --headless\n");
+        // A display named but not answering (a server gone, a name mistyped) is named.
+        const std::string not_opened = Displays_Not_Opened();
+        STU_LOG(SEV_FATAL, LC_TOLVA,
+                "No display found (the video driver shows nothing%s%s) and no --headless; stopping",
+                not_opened.empty() ? "" : ": ", not_opened.c_str());
+        fprintf(stderr, "No display found: %s%sset DISPLAY, or run with --headless\n", not_opened.c_str(),
+                not_opened.empty() ? "" : "; ");
         Shutdown_Platform();
         End_Profile_And_Log();
         return 1;

@@ -117,10 +117,12 @@ int Tolva_Preflight_Game_Data(void)
     Add_Line(lines, "Not a regular file", not_regular);
     Add_Line(lines, "There but cannot be read", unreadable);
     if (!missing.empty()) {
-        const std::string text = "Tolva could not find your Velmora game data.\n\n" + lines +
-                                 "Copy every .LBX file from your original\nVelmora v1.31 installation into the same "
-                                 "folder as\nthe Tolva executable (or set the TOLVA_DATA_DIR environment\nvariable to "
-                                 "point at them).\n\nSee PLAYING.md for details.";
+        const std::string text =
+            "Tolva could not find your Velmora game data.\n\n" + lines +
+            "Copy every .LBX file from your original\nVelmora v1.31 installation into the same "
+            "folder as\nthe Tolva executable (or set the TOLVA_DATA_DIR environment\nvariable to "
+            "point at them).\n\nIn a checkout of Tolva's sources, ./run.sh plays on\nthe stand-in data the build "
+            "writes (TOLVA_DATA_DIR=build/standin).\n\nSee PLAYING.md for details.";
         Platform_Show_Error("Tolva - Missing Game Data", text.c_str());
         return 1;
     }

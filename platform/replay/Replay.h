@@ -10,6 +10,8 @@ constexpr int REPLAY_MAGIC_LENGTH = 17;
 // The lines a recording's header has: the magic, five settings and the frame count, the legend.
 constexpr int REPLAY_HEADER_LINES = 7;
 constexpr const char *DEMO_FILE_NAME = "DEMO.KPZ";
+// What begins each verdict of the main menu's own demo ("=== The main menu's demo: PERFECT MATCH: ...").
+constexpr const char *MENU_DEMO_VERDICT = "The main menu's demo: ";
 // The line the stop writes last in a RECORD log, after the run line of the last frame, followed by
 // the frames recorded. A whole log of frames is told by that run line, without this line; a whole
 // log of no frame only by this line, as nothing else tells it from a run killed before its first.

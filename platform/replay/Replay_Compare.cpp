@@ -147,7 +147,7 @@ void Log_Rest_Of_Record(FILE *record, const char *first)
 // judged by may be wrong too.
 int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded, uint32_t compared,
                  const std::vector<std::string> *replayed, const char *fault, Notes_Outcome *notes,
-                 Replay_Result *result)
+                 Replay_Result *result, const char *whose)
 {
     bool stopped_short = played < count;
     const bool file_fault = fault[0] != '\0';
@@ -269,32 +269,34 @@ int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t rec
         // Another game is no match whatever its input.
         verdict = REPLAY_VERDICT_MISMATCH;
         mismatches++;
-        REPLAY_LOG("\n=== COMPARISON DONE: the replay does not match its recording: %s. ===", game_fault.c_str());
+        REPLAY_LOG("\n=== %sCOMPARISON DONE: the replay does not match its recording: %s. ===", whose,
+                   game_fault.c_str());
     } else if (mismatches > 0) {
         verdict = REPLAY_VERDICT_MISMATCH;
-        REPLAY_LOG("\n=== COMPARISON DONE: %d mismatches found in %d state changes. ===", mismatches, changes);
+        REPLAY_LOG("\n=== %sCOMPARISON DONE: %d mismatches found in %d state changes. ===", whose, mismatches, changes);
     } else if (file_fault) {
         verdict = REPLAY_VERDICT_INCOMPLETE;
         REPLAY_LOG(
-            "\n=== REPLAY INCOMPLETE: stopped at frame %u of %u, %s; %d state changes compared, all identical. ===",
-            played, count, fault, changes);
+            "\n=== %sREPLAY INCOMPLETE: stopped at frame %u of %u, %s; %d state changes compared, all identical. ===",
+            whose, played, count, fault, changes);
     } else if (stopped_short) {
         verdict = REPLAY_VERDICT_INCOMPLETE;
-        REPLAY_LOG("\n=== REPLAY INCOMPLETE: stopped at frame %u of %u; %d state changes compared, all identical. ===",
-                   played, count, changes);
+        REPLAY_LOG(
+            "\n=== %sREPLAY INCOMPLETE: stopped at frame %u of %u; %d state changes compared, all identical. ===",
+            whose, played, count, changes);
     } else if (replay_ended) {
         verdict = REPLAY_VERDICT_INCOMPLETE;
-        REPLAY_LOG("\n=== REPLAY INCOMPLETE: the replay ended before the recording; %d state changes compared, all "
+        REPLAY_LOG("\n=== %sREPLAY INCOMPLETE: the replay ended before the recording; %d state changes compared, all "
                    "identical. ===",
-                   changes);
+                   whose, changes);
     } else if (!notes->recorded_any) {
         // Its input is all a RECORD log without notes holds: the game itself went uncompared.
         verdict = REPLAY_VERDICT_GAME_NOT_COMPARED;
-        REPLAY_LOG("\n=== NOT COMPARED AS A GAME: %d state changes compared, all identical, but the RECORD log notes "
+        REPLAY_LOG("\n=== %sNOT COMPARED AS A GAME: %d state changes compared, all identical, but the RECORD log notes "
                    "no game to compare the game with; no match. ===",
-                   changes);
+                   whose, changes);
     } else {
-        REPLAY_LOG("\n=== PERFECT MATCH: %d state changes compared, all identical. ===", changes);
+        REPLAY_LOG("\n=== %sPERFECT MATCH: %d state changes compared, all identical. ===", whose, changes);
     }
     *result = Replay_Result{verdict, played, count, mismatches, changes, fault, game_fault.c_str()};
     fclose(record);

@@ -16,7 +16,9 @@ int Platform_Demo_Start(void)
     FILE *probe = stu_fopen_regular(DEMO_FILE_NAME, "rb");
     if (probe == nullptr) return -1;
     fclose(probe);
-    return Platform_Replay_Start(DEMO_FILE_NAME);
+    const int started = Platform_Replay_Start(DEMO_FILE_NAME);
+    if (started == 0) m_play.menu_demo = true;
+    return started;
 }
 
 void Platform_Demo_Reset_Idle_Timer(void)

@@ -118,6 +118,9 @@ struct Play_State {
     // the game going on (a demo, a replay in a window); and whether it stopped there.
     bool quit_ends_run = false;
     bool stopped_at_quit = false;
+    // The main menu's own demo, a show after whatever the run played: its verdict says whose it is,
+    // so that the log's last verdict is not taken for the run's playback's.
+    bool menu_demo = false;
 };
 
 extern Record_State m_record;
@@ -217,14 +220,14 @@ void Consume_Frame(void);
 // the playback stopped ("" when nothing); notes: where the playback's game parted from its
 // recording's ("" when it did not), and whether the RECORD log notes the game at all. The result
 // holds the verdict; the mismatches are returned, or -1 when a log is missing or the RECORD log is
-// not whole.
+// not whole. whose: what begins each verdict line ("" for the run's own playback).
 struct Notes_Outcome {
     std::string game_fault;
     bool recorded_any = true;
 };
 int Compare_Logs(const char *path, uint32_t played, uint32_t count, uint32_t recorded, uint32_t compared,
                  const std::vector<std::string> *replayed, const char *fault, Notes_Outcome *notes,
-                 Replay_Result *result);
+                 Replay_Result *result, const char *whose = "");
 // Whether a RECORD log ends as the stop of a recording of frames frames ends it.
 bool Record_Log_Whole(FILE *log, uint32_t frames);
 

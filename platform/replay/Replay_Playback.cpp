@@ -217,6 +217,7 @@ int Platform_Replay_Start(const char *path)
     m_play.game_fault.clear();
     m_play.quit_ends_run = m_quit_ends_run;
     m_play.stopped_at_quit = false;
+    m_play.menu_demo = false;
     m_play.peek = Replay_Frame{};
     m_last_result = Replay_Result{};
     if (platform_services.set_random_seed != nullptr) platform_services.set_random_seed(seed);
@@ -376,6 +377,8 @@ void Platform_Replay_Stop(void)
     // Compared up to the recorded quit it stopped at; otherwise every recorded frame.
     const uint32_t compared = at_quit ? played : count;
     const bool notes_absent = m_play.notes_absent;
+    const bool menu_demo = m_play.menu_demo;
+    m_play.menu_demo = false;
     m_play.stopped_at_quit = false;
     m_play.note_held = false;
     m_play.notes_absent = false;
@@ -400,7 +403,7 @@ void Platform_Replay_Stop(void)
         m_play.path[0] = '\0';
         Notes_Outcome notes = {m_last_game_fault, !notes_absent};
         Compare_Logs(path, played, compared, count, compared, &m_play.states, m_last_fault.c_str(), &notes,
-                     &m_last_result);
+                     &m_last_result, menu_demo ? MENU_DEMO_VERDICT : "");
         m_last_game_fault = notes.game_fault;
         m_last_result.game_fault = m_last_game_fault.c_str();
     }

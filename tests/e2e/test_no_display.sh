@@ -2,7 +2,7 @@
 # Without a display and without --headless the game does not run unseen: it says so on standard
 # error, first and before any video or sound driver has been tried (no ALSA or Wayland lines), and
 # exits 1. SDL_VIDEODRIVER=dummy asked for by the user is a run without a window as
-# --headless is.
+# --headless is. A display named that does not answer is named in that message.
 source "$(dirname "$0")/lib.sh"
 use_standin_data
 unset SDL_VIDEODRIVER || true
@@ -40,6 +40,8 @@ RC=$?
 set -e
 expect_no_sanitizer_report "$E2E_TMP/stderr"
 [ "$RC" -eq 1 ] || { cat "$E2E_TMP/stderr" >&2; fail "unreachable display: exit code $RC, expected 1"; }
+# The display named that could not be opened.
+expect_in_file "$E2E_TMP/stderr" 'No display found: cannot open the display ":4242" that DISPLAY names; set DISPLAY, or run with --headless'
 expect_in_file "$E2E_TMP/stderr" "Tolva - Data Compatibility: "
 grep -q '\[WARN \].*Platform_Show_Error: message box "Tolva - Data Compatibility" not shown: ..*; its text went to standard error' "$LOG" ||
   fail "no WARN line saying why the box was not shown"
@@ -47,4 +49,4 @@ grep -q '\[WARN \].*Platform_Show_Error: message box "Tolva - Data Compatibility
 # dialog helper it tried last.
 grep -q 'message box "Tolva - Data Compatibility" not shown: Couldn.t open X11 display; then ' "$LOG" ||
   fail "the WARN line does not name why SDL's own box was not shown: $(grep 'not shown' "$LOG")"
-pass "a box the desktop cannot show is on standard error, and the log says why at WARN"
+pass "an unreachable display is named, and a box the desktop cannot show is on standard error, the log saying why at WARN"

@@ -8,6 +8,9 @@ expect_rc 1
 expect_in_file "$ERR" "Tolva - Missing Game Data"
 expect_in_file "$ERR" "Missing: FONTS.LBX, MAINSCRN.LBX, WIZARDS.LBX, SPELLDAT.LBX"
 expect_in_file "$ERR" "See PLAYING.md for details."
+# A checkout's way to the stand-in data.
+expect_in_file "$ERR" "./run.sh plays on"
+expect_in_file "$ERR" "(TOLVA_DATA_DIR=build/standin)"
 grep -Eq '^\[[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z\] \[ERROR\] \[GENERAL {16}\] Tolva_Init\.cpp:[0-9]+ Tolva_Preflight_Game_Data: Preflight: missing game data: FONTS\.LBX, MAINSCRN\.LBX, WIZARDS\.LBX, SPELLDAT\.LBX' "$LOG" \
   || fail "preflight ERROR line missing or malformed in $LOG"
 pass "missing data gives exit 1 and names the archives"

@@ -201,7 +201,7 @@ fresh_user "$MET_ANEW" "$MET_ANEW"
 (cd "$DEMO_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/game_then_demo.txt" && echo "$RC" > "$E2E_TMP/rc")
 [ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run of a game and the demo ended with exit code $(cat "$E2E_TMP/rc")"
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
-expect_in_file "$LOG" "=== PERFECT MATCH: "
+expect_in_file "$LOG" "=== The main menu's demo: PERFECT MATCH: "
 pass "a demo after a game in the same run replays as its game"
 # The demo played in a copy of the player's files: the continue game is the player's, left at
 # turn 41, not the demo's of turn 42.
@@ -307,18 +307,25 @@ with open(sys.argv[2], "w") as f:
     f.write("REC  idx=%-6u..%-6u  mouse=(%3d,%3d) btn=%d  key=%d  (%u frames, no change)\n"
             % (0, frames - 1, 160, 100, 0, 0, frames))
 PY
-printf '%s\n' "wait 35s" "quit" > "$E2E_TMP/idle_after_stop.txt"
+# On the script's clock: the stop is the time of its first action, which the stop's pass runs; a
+# pointer moved 29 s after it, and another 2 s later (a move is no input that restarts the count).
+# While the menu's demo plays the script's actions wait, so the demo began between the two moves.
+printf '%s\n' "wait 29s" "move 158 100" "wait 2s" "move 158 101" "wait 5s" "quit" > "$E2E_TMP/idle_after_stop.txt"
 (cd "$IDLE_DIR" && run_tolva ZOLAN --headless --demo idle.rpl --scenario "$E2E_TMP/idle_after_stop.txt" &&
   echo "$RC" > "$E2E_TMP/rc") || true
 [ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "a matching demo followed by the menu's demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
 expect_in_file "$LOG" "=== PERFECT MATCH: "
-# In the log's order: the --demo's stop, the script's wait, the menu's demo (whose own stop follows).
-order=$(awk 'index($0, "REPLAY: playback stopped") { print "stop"; next }
-  index($0, "[Automation Driver]") && index($0, " wait 35000 ms") { print "wait"; next }
-  index($0, "DEMO: auto-started after idle timeout") { print "demo" }' "$LOG" | uniq | tr '\n' ' ')
-[[ "$order" == "stop wait demo "* ]] ||
-  fail "the menu's demo did not start only after the player's own idle time (log order: $order)"
-expect_not_in_file "$ERR" "Tolva: demo"
+# The script's times of the stop, of the last move before the menu's demo began and of the first
+# move after it ("-" where there is none).
+read -r stop_t before_t after_t < <(awk '
+  function script_time() { match($0, /\[Automation Driver\] t=[0-9]+ ms/); return substr($0, RSTART + 22, RLENGTH - 25) + 0 }
+  !stopped && index($0, "REPLAY: playback stopped") { stopped = 1; next }
+  stopped && stop == "" && index($0, "[Automation Driver] t=") { stop = script_time() }
+  index($0, "[Automation Driver] t=") && index($0, " ms move (") { if (demo) { if (after == "") after = script_time() } else before = script_time() }
+  index($0, "DEMO: auto-started after idle timeout") { demo = 1 }
+  END { print (stop == "" ? "-" : stop), (before == "" || !demo ? "-" : before), (after == "" ? "-" : after) }' "$LOG")
+[ "$stop_t" != - ] && [ "$before_t" != - ] && [ "$after_t" != - ] && [ $((before_t - stop_t)) -ge 29000 ] ||
+  fail "the menu's demo did not start between 29 and 31 s after the --demo's stop on the script's clock (stop at ${stop_t} ms, the demo after the move at ${before_t} ms and before the one at ${after_t} ms)"
 pass "the menu starts its demo after the player's own idle time past a --demo, and leaves the --demo's verdict its own"
 
 # A recording of a run nobody drove, played by a run that goes on after it: as --demo, then as the
@@ -337,7 +344,8 @@ fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
 [ "$(grep -c "the playback has come to where its recorded run ended; it stops, the game goes on" "$LOG")" -eq 2 ] ||
   fail "the two playbacks did not each stop where their recorded run ended"
-[ "$(grep -c "=== PERFECT MATCH: " "$LOG")" -eq 2 ] || fail "the two playbacks were not each a match"
+{ [ "$(grep -c "=== PERFECT MATCH: " "$LOG")" -eq 1 ] && [ "$(grep -c "=== The main menu's demo: PERFECT MATCH: " "$LOG")" -eq 1 ]; } ||
+  fail "the two playbacks were not each a match, the --demo's and the main menu's demo's"
 expect_not_in_file "$LOG" "unattended headless run; quitting"
 expect_in_file "$LOG" "Main_Menu_Screen: entry 4 chosen, next screen 14"
 pass "a recording of a run nobody drove, as --demo and as the main menu's demo, leaves the program running"
@@ -366,7 +374,7 @@ printf '%s\n' "wait_screen Main_Menu_Screen 10s" "wait 35s" "wait_screen Main_Me
 (cd "$SHOW_DIR" && run_tolva ZOLAN --headless --scenario "$E2E_TMP/show.txt" && echo "$RC" > "$E2E_TMP/rc") || true
 [ "$(cat "$E2E_TMP/rc")" -eq 0 ] || fail "the run with the new-game demo ended with exit code $(cat "$E2E_TMP/rc"): $(cat "$ERR")"
 expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
-expect_in_file "$LOG" "=== PERFECT MATCH: "
+expect_in_file "$LOG" "=== The main menu's demo: PERFECT MATCH: "
 expect_in_file "$LOG" "DEMO: the demo has ended; back to the main menu with the player's own files"
 (cd "$USER_DIR" && sha256sum --quiet -c "$E2E_TMP/show_before.sum") || fail "the new-game demo changed the player's files"
 sed -n '/DEMO: the demo has ended/,$p' "$LOG" | grep -F "Continue: the continue game loaded, turn 40" >/dev/null ||
@@ -434,8 +442,25 @@ fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
 [ "$(grep -c "DEMO: auto-started after idle timeout" "$LOG")" -eq 2 ] ||
   fail "the menu did not play its demo twice: the run did not go on after the first"
 [ "$(grep -c "REPLAY: DEMO.KPZ stopped at its recorded quit" "$LOG")" -eq 2 ] || fail "the demo did not stop at its recorded quit"
-expect_in_file "$LOG" "=== PERFECT MATCH: "
+[ "$(grep -c "=== The main menu's demo: PERFECT MATCH: " "$LOG")" -eq 2 ] || fail "the menu's demo was not twice a match"
 pass "the main menu's demo stops at its recorded quit and the run goes on"
+
+# After a --demo that is no match (the idle demo whose log notes another game at its end), the main
+# menu's demo, a match, says its verdict as the menu's demo's: the log's last verdict is not the
+# run's, which stays the --demo's, said first and on standard error, with exit code 1.
+cp "$IDLE_DIR/idle.rpl" "$MENU_DIR/idle.rpl"
+sed 's/the end  digest=.*/the end  digest=0000/' "$IDLE_DIR/idle-RECORD.log" > "$MENU_DIR/idle-RECORD.log"
+printf '%s\n' "wait 35s" "quit" > "$E2E_TMP/menu_demo_after.txt"
+fresh_user "$TOLVA_DATA_DIR/SAVE9.GAM"
+(cd "$MENU_DIR" && run_tolva ZOLAN --headless --demo idle.rpl --scenario "$E2E_TMP/menu_demo_after.txt" &&
+  echo "$RC" > "$E2E_TMP/rc") || true
+[ "$(cat "$E2E_TMP/rc")" -eq 1 ] || fail "the run of a --demo that is no match ended with exit code $(cat "$E2E_TMP/rc")"
+expect_in_file "$ERR" "Tolva: demo idle.rpl does not match its recording: "
+expect_in_file "$LOG" "DEMO: auto-started after idle timeout"
+verdicts=$(grep -o "^=== [^:]*:" "$LOG" | tr '\n' '|')
+[ "$verdicts" = "=== COMPARISON DONE:|=== The main menu's demo:|" ] ||
+  fail "the verdicts are not the --demo's and then the menu's demo's, said as its own: $verdicts"
+pass "after a --demo that is no match, the main menu's demo says its verdict as its own"
 
 # A replay in a window stops at its recorded quit and the game goes on under the player's hand,
 # until the player quits (here a quit signal): its exit code the match's.

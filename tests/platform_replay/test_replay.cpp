@@ -1993,6 +1993,49 @@ TEST(Demo, IdleTimerStartsOnFirstAskAndExpires)
     std::filesystem::current_path(cwd);
 }
 
+// The main menu's own demo, played after whatever the run played, says in its verdict that it is the
+// demo's: the log's last verdict is not taken for the run's playback's. The same file played as the
+// run's playback (a --demo given on the command line) says its verdict as any playback does.
+TEST_F(Replay, TheMainMenusDemoSaysItsVerdictIsTheDemos)
+{
+    const std::string demo = dir / DEMO_FILE_NAME;
+    ASSERT_EQ(Platform_Record_Start(demo.c_str()), 0);
+    Frame(10, 20, 0);
+    Frame(150, 90, 1);
+    Frame(150, 90, 0);
+    Platform_Record_Stop();
+    const std::string recorded = Read_Text(demo);
+    std::string other = recorded;
+    other.replace(other.rfind(",150,90,0,"), 10, ",151,90,0,");
+    struct Case {
+        const char *name;
+        bool menu;
+        const std::string &text;
+        const char *verdict;
+    };
+    const Case cases[] = {
+        {"the menu's demo, a match", true, recorded, "=== The main menu's demo: PERFECT MATCH: "},
+        {"the menu's demo, no match", true, other, "=== The main menu's demo: COMPARISON DONE: "},
+        {"the run's playback, a match", false, recorded, "=== PERFECT MATCH: "},
+        {"the run's playback, no match", false, other, "=== COMPARISON DONE: "},
+    };
+    // The main menu plays the demo of the current folder.
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    for (const Case &c : cases) {
+        Write_Text(demo, c.text);
+        Log_Capture log;
+        const int started = c.menu ? Platform_Demo_Start() : Platform_Replay_Start(demo.c_str());
+        EXPECT_EQ(started, 0) << c.name;
+        while (Replay_Inject_Frame() == 1) {
+        }
+        const std::string text = log.Finish();
+        EXPECT_EQ(Count_Occurrences(text, "\n=== "), 1u) << c.name << text;
+        EXPECT_NE(text.find("\n" + std::string(c.verdict)), std::string::npos) << c.name << text;
+    }
+    std::filesystem::current_path(cwd);
+}
+
 // A program that ends by itself before the recording's first frame (a fatal error at start-up: a
 // game data file found damaged) did not play: an earlier recording and its log are left as they
 // stood, and a start that made them leaves nothing behind.
