@@ -1035,11 +1035,19 @@ void Platform_Event_Handler(void)
 
     if (Platform_Replay_Active()) {
         // A real key or button press takes over from the replay; the window's own events (its focus,
-        // its size) are the window's as in any run; other input is dropped.
+        // its size) are the window's as in any run; other input is dropped. The key that stops it is
+        // taken by the stop; the click is the player's first, and acts on what it is over however
+        // short it was: it stays queued for this pass's events below.
         SDL_PumpEvents();
         SDL_Event queued;
         while (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-            if (queued.type == SDL_KEYDOWN || queued.type == SDL_MOUSEBUTTONDOWN) {
+            if (queued.type == SDL_MOUSEBUTTONDOWN) {
+                PFL_LOG(SEV_INFO, "REPLAY: cancelled by user input");
+                Platform_Replay_Stop();
+                Note_Player_Input();
+                break;
+            }
+            if (queued.type == SDL_KEYDOWN) {
                 PFL_LOG(SEV_INFO, "REPLAY: cancelled by user input");
                 Platform_Replay_Stop();
                 SDL_PeepEvents(&queued, 1, SDL_GETEVENT, queued.type, queued.type);

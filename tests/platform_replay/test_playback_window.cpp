@@ -209,3 +209,56 @@ TEST_F(Playback_Window, AtAPlaybacksStopTheMouseIsOnWhenTheWindowHasTheFocus)
     ASSERT_EQ(Platform_Replay_Active(), 0);
     EXPECT_EQ(platform_mouse_input_enabled, 1);
 }
+
+// The player's own input stops a playback in a window. A click, however short, is the player's first
+// and acts on what it is over: its press and release in one pass still reach the game. A key is
+// taken by the stop and is left for nothing.
+TEST_F(Playback_Window, APlayersClickThatStopsAPlaybackActsAndAKeyIsTakenByTheStop)
+{
+    ASSERT_TRUE(Open("dummy")) << SDL_GetError();
+    static int16_t clicked = 0;
+    Platform_Services services = {};
+    services.user_mouse_handler = [](int16_t buttons, int16_t, int16_t) { clicked = (int16_t)(clicked | buttons); };
+    Platform_Set_Services(services);
+    struct Stop_Case {
+        const char *what;
+        Uint32 down;
+        Uint32 up;
+        int16_t clicked;
+    };
+    const Stop_Case cases[] = {
+        {"a short left click", SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, 1},
+        {"a short right click", SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, 2},
+        {"a key", SDL_KEYDOWN, SDL_KEYUP, 0},
+    };
+    for (const Stop_Case &c : cases) {
+        Play(20);
+        Push_Window_Event(SDL_WINDOWEVENT_FOCUS_GAINED);
+        Platform_Event_Handler();
+        ASSERT_EQ(Platform_Replay_Active(), 1) << c.what;
+        clicked = 0;
+        Platform_Keyboard_Buffer_Clear();
+        for (Uint32 type : {c.down, c.up}) {
+            SDL_Event pushed = {};
+            pushed.type = type;
+            if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+                pushed.key.windowID = SDL_GetWindowID(sdl2_window);
+                pushed.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                pushed.key.keysym.sym = SDLK_x;
+                pushed.key.keysym.scancode = SDL_SCANCODE_X;
+            } else {
+                pushed.button.windowID = SDL_GetWindowID(sdl2_window);
+                pushed.button.button = c.clicked == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+                pushed.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                pushed.button.x = 100;
+                pushed.button.y = 100;
+            }
+            SDL_PushEvent(&pushed);
+        }
+        Platform_Event_Handler();
+        EXPECT_EQ(Platform_Replay_Active(), 0) << c.what << " stops the playback";
+        EXPECT_EQ(clicked, c.clicked) << c.what;
+        Platform_Event_Handler();
+        EXPECT_EQ(Platform_Keyboard_Buffer_Pending_Count(), 0) << c.what << ": no key of the stop is left";
+    }
+}
