@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -405,6 +406,18 @@ TEST(Quit_Signal_Death, AfterOneSignalStandardErrorTakesOnlyWhatGoesAtOnce)
     }
 }
 
+// A child that waits for ever, as SDL's box waits for its answer; it ends with the test's child, so
+// that nothing is left holding the death test's pipe.
+pid_t Fork_Waiting_Child(void)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) pause();
+    }
+    return child;
+}
+
 // A message box of the desktop's stands as SDL shows one: a child forked while the box is up, which
 // waits for ever, and the showing thread waiting for it (waitpid, taken up again after EINTR).
 // Returns the child's wait status.
@@ -427,15 +440,9 @@ TEST(Quit_Signal_Death, TheFirstSignalTakesDownABoxThatIsUp)
             {
                 alarm(30);  // a box left up ends the child here, not the test run
                 Platform_Install_Quit_Signals();
-                const pid_t before = fork();
-                if (before == 0) {
-                    for (;;) pause();
-                }
+                const pid_t before = Fork_Waiting_Child();
                 sdl2_Box_Up();
-                const pid_t box = fork();
-                if (box == 0) {
-                    for (;;) pause();
-                }
+                const pid_t box = Fork_Waiting_Child();
                 const pthread_t waiting = pthread_self();
                 const pid_t waiting_id = gettid();
                 std::thread signaller([waiting, waiting_id, landing] {
@@ -466,10 +473,7 @@ TEST(Quit_Signal_Death, TheBoxsOwnProcessEndsOnAQuitSignal)
             alarm(30);
             Platform_Install_Quit_Signals();
             sdl2_Box_Up();
-            const pid_t box = fork();
-            if (box == 0) {
-                for (;;) pause();
-            }
+            const pid_t box = Fork_Waiting_Child();
             kill(box, SIGTERM);
             const int status = Box_Child_Waited_For(box);
             std::raise(SIGTERM);
