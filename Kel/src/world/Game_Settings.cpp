@@ -178,7 +178,7 @@ int Settings_Refused(const std::string &why)
     return 0;
 }
 
-// why as the failures said are told apart: the name of a temporary beside path
+// why as two failures are told apart by: the name of a temporary beside path
 // ("<path>.tmp.<process>.<n>") stands as "<path>.tmp", since the next write may go through another
 // one (the first name taken meanwhile) and fail alike.
 std::string Reason_Without_Temporary(const char *path, const std::string &why)
