@@ -557,6 +557,8 @@ int Run_Action(const Automation_Action &action, uint64_t now)
         return 1;
     case AA_END:
         m_active = 0;
+        // The player takes over: a box of the system's is answered from here.
+        Platform_Set_Script_Drives(0);
         AD_LOG(SEV_INFO, "t=%llu ms end \xE2\x80\x94 Automation Driver stopped", t);
         // Without a window nobody takes the game over: from here it runs as one nobody drives, and
         // what waits on the player ends by itself. As a run event, so that its recording plays the
@@ -734,6 +736,8 @@ int Automation_Driver_Load_Scenario(const char *path)
                      AUTOMATION_ACTIONS_MAX, m_cut_at);
     }
     m_active = 1;
+    // Until its end, or the run's: a box nobody answers would stop the script for good.
+    Platform_Set_Script_Drives(1);
     AD_LOG(SEV_INFO, "Loaded %d actions", m_action_count);
     return 0;
 }
@@ -761,6 +765,7 @@ void Automation_Driver_Frame(void)
 void Automation_Driver_Shutdown(void)
 {
     m_active = 0;
+    Platform_Set_Script_Drives(0);
     m_action_count = 0;
     m_next_action = 0;
     m_plain_wait = 0;

@@ -555,6 +555,10 @@ int Tolva_Main(int argc, char **argv)
     for (int i = 1; i < argc && !headless; i++)
         headless = strcmp(argv[i], "--offscreen") == 0 || strcmp(argv[i], "--headless") == 0;
     STU_File_Start_Program(headless ? 1 : 0);
+    // A script drives the run from its start: the start's own boxes are not shown either. One that
+    // cannot be loaded refuses the run.
+    for (int i = 1; i + 1 < argc; i++)
+        if (strcmp(argv[i], "--scenario") == 0) Platform_Set_Script_Drives(1);
     Platform_Install_Quit_Signals();
     const char *settings = Settings_Ini_Startup();
     Start_Log(settings);

@@ -270,6 +270,20 @@ void Tolva_Check_Data_Compat(void)
     STU_GRAF_Check_Data_Compat(&result);
     if (!result.manifest_present || result.problems == 0) return;
     STU_LOG(SEV_WARN, LC_GENERAL, "Data compatibility: %d file(s) flagged: %s", result.problems, result.flagged);
+    // The project's own stand-in is never the game's data, and no box waits at each of its starts to
+    // say so: the start says it as run.sh says it uses the stand-in. A real installation that
+    // differs is still shown its box.
+    if (result.standin == result.problems) {
+        STU_LOG(SEV_INFO, LC_GENERAL,
+                "Data compatibility: the flagged files are Tolva's stand-in installation in \"%s\" (its %s): "
+                "said here and on standard error, in no box",
+                result.standin_folder, STANDIN_MARKER_NAME);
+        fprintf(stderr,
+                "Tolva: playing on the stand-in data in '%s', not on Velmora v1.31: the data compatibility check "
+                "flags %s (see PLAYING.md).\n",
+                result.standin_folder, result.flagged);
+        return;
+    }
     char text[1024];
     snprintf(text, sizeof text,
              "Tolva is built for Velmora v1.31, but some of your game\ndata files don't match a recognized v1.31 "

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
-  xvfb xauth xdotool imagemagick tesseract-ocr tesseract-ocr-eng
+  xvfb xauth xfonts-base xdotool imagemagick tesseract-ocr tesseract-ocr-eng
   clang libclang-rt-14-dev clang-format lld
   ccache strace
 )

@@ -2,6 +2,7 @@
 // the built-in manifest of the v1.31 files. A mismatch only warns.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 struct Manifest_Row {
@@ -26,7 +27,19 @@ struct Compat_Result {
     int32_t ok;
     int32_t problems;
     char flagged[512];
+    // Of the problems, those read from a folder marked as Tolva's stand-in installation, and the
+    // first such folder.
+    int32_t standin;
+    char standin_folder[PATH_MAX];
 };
+
+// The stand-in generator (tools/standin) marks the installation it writes with this file: a regular
+// file of this name (no link) whose first line is STANDIN_MARKER_LINE. Its archives are invented,
+// never the v1.31 files, so the check's finding there is no news to the player.
+constexpr const char *STANDIN_MARKER_NAME = "TOLVA_STANDIN.TXT";
+constexpr const char *STANDIN_MARKER_LINE = "Tolva stand-in installation";
+// 1 when folder holds that marker.
+int STU_GRAF_Folder_Is_Standin(const char *folder);
 
 extern const Manifest_Row g_lbx_manifest[];
 

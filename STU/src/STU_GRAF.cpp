@@ -348,6 +348,8 @@ namespace {
 // The entry that the last failed asset search found but could not open, and why.
 char m_asset_failure_path[GRAF_PATH_MAX] = "";
 int m_asset_failure_error = 0;
+// The folder the last asset opened was found in.
+char m_asset_folder[GRAF_PATH_MAX] = "";
 
 // The installation's files are read as they are found; one that is no regular file (a pipe, a
 // device, a folder) would feed bytes without end or wait for ever, so it is refused, named, and
@@ -383,19 +385,29 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode)
 {
     m_asset_failure_path[0] = '\0';
     m_asset_failure_error = 0;
+    m_asset_folder[0] = '\0';
     if (name == nullptr || mode == nullptr) return nullptr;
     bool refused = false;
     FILE *file = nullptr;
     if (Has_Separator(name) || m_search_count == 0) {
         file = Open_Asset_At(name, mode, &refused);
+        if (file != nullptr) {
+            const char *slash = strrchr(name, '/');
+            if (slash == nullptr)
+                snprintf(m_asset_folder, sizeof m_asset_folder, ".");
+            else
+                snprintf(m_asset_folder, sizeof m_asset_folder, "%.*s", slash == name ? 1 : (int)(slash - name), name);
+        }
     } else {
         for (int i = 0; i < m_search_count && file == nullptr && !refused; i++) {
             if (strcmp(m_search_dirs[i], ".") == 0) {
                 file = Open_Asset_At(name, mode, &refused);
+                if (file != nullptr) snprintf(m_asset_folder, sizeof m_asset_folder, ".");
             } else {
                 char path[GRAF_PATH_MAX];
                 if (STU_GRAF_Join(path, sizeof path, m_search_dirs[i], name)) {
                     file = Open_Asset_At(path, mode, &refused);
+                    if (file != nullptr) snprintf(m_asset_folder, sizeof m_asset_folder, "%s", m_search_dirs[i]);
                 } else {
                     STU_LOG(SEV_WARN, LC_GENERAL,
                             "STU_GRAF: '%s' is not looked for in '%s': the path would be longer than %d characters",
@@ -416,6 +428,8 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode)
 }
 
 const char *STU_GRAF_Asset_Failure_Path(void) { return m_asset_failure_path; }
+
+const char *STU_GRAF_Asset_Folder(void) { return m_asset_folder; }
 
 void STU_GRAF_Set_User_Data_Dir(const char *folder)
 {

@@ -33,6 +33,9 @@ FILE *STU_GRAF_Open_Asset(const char *name, const char *mode);
 // The path of the entry that made the last STU_GRAF_Open_Asset fail other than by absence (the
 // one errno speaks of); empty after a success or when the file was found nowhere.
 const char *STU_GRAF_Asset_Failure_Path(void);
+// The folder the last STU_GRAF_Open_Asset that opened a file found it in: the search folder as
+// given ("." for the current one); empty after one that opened nothing.
+const char *STU_GRAF_Asset_Folder(void);
 
 // The [Paths] save_dir of the settings file as the user-data folder, said in the log; null or ""
 // for none.

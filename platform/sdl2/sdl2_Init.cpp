@@ -35,6 +35,8 @@ int16_t platform_start_id = 0;
 namespace {
 
 int m_headless = -1;
+// Set by the program while a script drives the run: nobody answers a box then.
+int m_script_drives = 0;
 
 // What SDL's message box said of each way it tried (its own box, drawn in a child process, then
 // a dialog helper such as zenity): SDL keeps only the last failure, and the child's is lost with
@@ -100,6 +102,10 @@ bool Env_Set(const char *name)
 
 void Platform_Set_Headless(int headless) { m_headless = headless ? 1 : 0; }
 
+void Platform_Set_Script_Drives(int driving) { m_script_drives = driving ? 1 : 0; }
+
+int Platform_Shows_Boxes(void) { return !Platform_Is_Headless() && m_script_drives == 0 ? 1 : 0; }
+
 int Platform_Is_Headless(void)
 {
     if (m_headless >= 0) {
@@ -126,7 +132,7 @@ void Platform_Report_Startup_Platform(void)
     INIT_LOG(SEV_INFO, "Tolva: Starting up platform layer...  (%d)", platform_start_id);
 }
 
-void Platform_Show_Error(const char *title, const char *text)
+int Platform_Show_Error(const char *title, const char *text)
 {
     const char *t = title != nullptr ? title : "";
     const char *m = text != nullptr ? text : "";
@@ -135,15 +141,43 @@ void Platform_Show_Error(const char *title, const char *text)
     std::fprintf(stderr, "%s: %s\n", t, m);
     STU_Log_Flush_All();
     if (Platform_Is_Headless()) {
-        return;
+        return 0;
+    }
+    // A box is modal: nothing of the game runs while it is up, and a script cannot answer it.
+    if (m_script_drives != 0) {
+        std::string line = m;
+        for (char &c : line)
+            if (c == '\n') c = ' ';
+        INIT_LOG(SEV_INFO, "message box \"%s\" not shown: a script drives the run; its text went to standard error: %s",
+                 t, line.c_str());
+        STU_Log_Flush_All();
+        return 0;
+    }
+    sdl2_Box_Up();
+    // A quit signal has come already: the program is on its way out, and nobody waits for the box.
+    if (Platform_Quit_Signalled()) {
+        sdl2_Box_Down();
+        INIT_LOG(SEV_INFO,
+                 "message box \"%s\" not shown: the program quits on a quit signal; its text went to "
+                 "standard error",
+                 t);
+        STU_Log_Flush_All();
+        return 0;
     }
     // A desktop that cannot show a box (no reachable display, or no dialog helper where SDL cannot draw its own)
     // leaves the text on standard error; the log says why the box did not come, each way SDL tried.
     std::string why;
-    if (Show_Box_Saying_Why(t, m, &why) != 0) {
+    const int failed = Show_Box_Saying_Why(t, m, &why);
+    const int end = sdl2_Box_Down();
+    if (end != SDL2_BOX_CLOSED) {
+        INIT_LOG(SEV_WARN, "message box \"%s\" %s: the program quits", t,
+                 end == SDL2_BOX_TAKEN_DOWN ? "taken down by a quit signal" : "ended after a quit signal came");
+        STU_Log_Flush_All();
+    } else if (failed != 0) {
         INIT_LOG(SEV_WARN, "message box \"%s\" not shown: %s; its text went to standard error", t, why.c_str());
         STU_Log_Flush_All();
     }
+    return 1;
 }
 
 void sdl2_Log_SDL_Output(void *userdata, int category, int priority, const char *message)

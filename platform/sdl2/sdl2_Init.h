@@ -24,11 +24,19 @@ extern int16_t platform_start_id;
 int Startup_Platform(void);
 void Shutdown_Platform(void);
 void Platform_Report_Startup_Platform(void);
-// Title and text go to standard error, and in a box when not headless; the caller logs the case.
-void Platform_Show_Error(const char *title, const char *text);
+// Title and text go to standard error, and in a box of the desktop's where one is shown
+// (Platform_Shows_Boxes); the caller logs the case. 1 when the box was put up (closed by the
+// player, taken down by a quit signal, or not shown for a reason the log gives); 0 when this run
+// shows no box, or a quit signal came before it: then the text went to standard error only.
+int Platform_Show_Error(const char *title, const char *text);
 // Headless runs (SDL's dummy video driver) never show message boxes.
 void Platform_Set_Headless(int headless);
 int Platform_Is_Headless(void);
+// Set by the program while a script drives the run (until it hands over): no box is shown then,
+// which nobody would answer, and the text goes to standard error and the log.
+void Platform_Set_Script_Drives(int driving);
+// 1 when a box would be shown: neither headless nor driven by a script.
+int Platform_Shows_Boxes(void);
 // 1 when the environment names a display (DISPLAY, WAYLAND_DISPLAY) or the video driver to use
 // (SDL_VIDEODRIVER); asked before SDL starts.
 int Platform_Display_Named(void);

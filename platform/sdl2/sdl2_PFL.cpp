@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -247,6 +250,65 @@ void Platform_Engine_User_Mouse_Handler(int16_t buttons, int16_t window_x, int16
 
 namespace {
 pthread_t m_main_thread;
+// The program's own process: a child forked with the handler below (a message box's) is not it.
+pid_t m_program_pid = 0;
+
+// While a message box of the system's is up: the processes the thread that shows it forks from
+// then on (the box SDL draws in a child of its own, a dialog helper) are the box's own, which the
+// first quit signal takes down. The children that thread had before are noted to be left alone.
+constexpr int BOX_CHILDREN_MAX = 64;
+volatile std::sig_atomic_t m_box_up = 0;
+volatile std::sig_atomic_t m_box_quit = 0;
+volatile std::sig_atomic_t m_box_taken_down = 0;
+char m_box_children_path[64] = "";
+pid_t m_children_before[BOX_CHILDREN_MAX];
+int m_children_before_count = 0;
+
+// The children that /proc lists for the box's thread, at most max; -1 when the list cannot be read.
+// Safe in a signal handler: open, read and close, and digits read by hand.
+int Read_Box_Thread_Children(pid_t *children, int max)
+{
+    const int fd = open(m_box_children_path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int count = 0;
+    long number = 0;
+    bool in_number = false;
+    char block[256];
+    for (ssize_t got; (got = read(fd, block, sizeof block)) > 0;) {
+        for (ssize_t i = 0; i < got; i++) {
+            if (block[i] >= '0' && block[i] <= '9') {
+                number = number * 10 + (block[i] - '0');
+                in_number = true;
+                continue;
+            }
+            if (in_number && count < max) children[count++] = (pid_t)number;
+            number = 0;
+            in_number = false;
+        }
+    }
+    if (in_number && count < max) children[count++] = (pid_t)number;
+    close(fd);
+    return count;
+}
+
+// Kills the children forked since the box went up. Safe in a signal handler.
+void Take_Box_Down(void)
+{
+    pid_t children[BOX_CHILDREN_MAX];
+    const int count = Read_Box_Thread_Children(children, BOX_CHILDREN_MAX);
+    for (int i = 0; i < count; i++) {
+        bool before = false;
+        for (int j = 0; j < m_children_before_count && !before; j++) before = children[i] == m_children_before[j];
+        if (!before && kill(children[i], SIGKILL) == 0) m_box_taken_down = 1;
+    }
+}
+
+// A process forked while the box is up after a quit signal came (a fork begun as the signal came,
+// or the next way SDL tries once its box was taken down) ends at once: no box of it comes up.
+void Box_Fork_Child(void)
+{
+    if (m_box_up != 0 && m_quit_signalled != 0) _exit(PLATFORM_UNHEARD_QUIT_STATUS);
+}
 // A first quit signal that lands on another thread is passed on to the main thread, so that a
 // wait of the main thread in a write ends too; set while that one is on its way, which is not a
 // second signal.
@@ -260,6 +322,8 @@ volatile std::sig_atomic_t m_passing_on = 0;
 // standard error as far as it takes it and in the log.
 void Note_Quit_Signal(int signal_number, siginfo_t *info, void *)
 {
+    // A box's child inherits this handler: there the signal ends the child (and with it its box).
+    if (getpid() != m_program_pid) _exit(128 + signal_number);
     const int saved = errno;
     if (m_passing_on != 0 && info != nullptr && info->si_code == SI_TKILL && info->si_pid == getpid() &&
         pthread_equal(pthread_self(), m_main_thread)) {
@@ -277,11 +341,18 @@ void Note_Quit_Signal(int signal_number, siginfo_t *info, void *)
         STU_Log_Handler_Line(SEV_WARN, LC_SDL2_PFL, __FILE__, __LINE__, __func__, message);
         STU_Log_Say_On_Stderr(message, sizeof message - 1);
         STU_BRAK_Say_Unfinished_Files();
+        // No box is left behind on the desktop.
+        if (m_box_up != 0) Take_Box_Down();
         _exit(128 + signal_number);
     }
     m_quit_signalled = 1;
     m_quit_signal = 1;
     STU_Log_Note_Quit_Pending();
+    // The box returns as closed, and the program goes its way out from there.
+    if (m_box_up != 0) {
+        m_box_quit = 1;
+        Take_Box_Down();
+    }
     if (!pthread_equal(pthread_self(), m_main_thread)) {
         m_passing_on = 1;
         if (pthread_kill(m_main_thread, signal_number) != 0) m_passing_on = 0;
@@ -305,6 +376,9 @@ void Platform_Install_Quit_Signals(void)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     STU_Log_Route_Stderr();
     m_main_thread = pthread_self();
+    m_program_pid = getpid();
+    static bool fork_handler = false;
+    if (!fork_handler) fork_handler = pthread_atfork(nullptr, nullptr, Box_Fork_Child) == 0;
     struct sigaction action = {};
     action.sa_sigaction = Note_Quit_Signal;
     sigemptyset(&action.sa_mask);
@@ -312,6 +386,27 @@ void Platform_Install_Quit_Signals(void)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
+
+void sdl2_Box_Up(void)
+{
+    m_box_quit = 0;
+    m_box_taken_down = 0;
+    snprintf(m_box_children_path, sizeof m_box_children_path, "/proc/self/task/%ld/children", (long)gettid());
+    const int before = Read_Box_Thread_Children(m_children_before, BOX_CHILDREN_MAX);
+    m_children_before_count = before > 0 ? before : 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    m_box_up = 1;
+}
+
+int sdl2_Box_Down(void)
+{
+    m_box_up = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (m_box_quit == 0) return SDL2_BOX_CLOSED;
+    return m_box_taken_down != 0 ? SDL2_BOX_TAKEN_DOWN : SDL2_BOX_QUIT_CAME;
+}
+
+int Platform_Quit_Signalled(void) { return m_quit_signalled != 0 ? 1 : 0; }
 
 int Platform_Quit_Requested(void) { return platform_quit_requested; }
 void Platform_Request_Quit(void) { Platform_Run_Event(RUN_EVENT_QUIT); }

@@ -108,6 +108,17 @@ void Platform_Quit_Signal_Note(int which, const char *text);
 constexpr int PLATFORM_UNHEARD_QUIT_STATUS = 143;  // 128 + SIGTERM
 constexpr uint64_t PLATFORM_QUIT_GRACE_MS = 4000;
 int Platform_Quit_Requested(void);
+// 1 once a quit signal has come.
+int Platform_Quit_Signalled(void);
+// Around a message box of the system's, on the thread that shows it: while it is up, the first quit
+// signal takes it down by ending the processes that thread forks from sdl2_Box_Up on (SDL's own box
+// is drawn in a child of its own, a dialog helper runs in another), and one forked after the signal
+// ends at once; the quit then comes at the next event pass, as for any quit signal. Where /proc does
+// not list the thread's children, the box stays until it is closed, and a second signal ends the
+// program at once. sdl2_Box_Down says how the box ended.
+enum Sdl2_Box_End { SDL2_BOX_CLOSED = 0, SDL2_BOX_TAKEN_DOWN = 1, SDL2_BOX_QUIT_CAME = 2 };
+void sdl2_Box_Up(void);
+int sdl2_Box_Down(void);
 // A quit asked for by the program itself (a script's quit): the same way out as a closed window,
 // so every box open at the time closes with its declining answer.
 void Platform_Request_Quit(void);

@@ -124,30 +124,35 @@ run_tolva_windowed() {
   RUN_WRAP=()
 }
 
-# As run_tolva, without root's power to read and write past permissions (which the tests run as
-# root have), so that a file made unreadable with chmod is unreadable to the game too: setpriv or
-# capsh takes that power out of the run's bounding set, and the run keeps its user. Skips (fails in
-# CI) when neither can, which a probe file tells. A RUN_WRAP already set (xvfb-run, say) still runs
-# first.
-run_tolva_without_override() {
-  local wrap=()
-  if [ "$(id -u)" -eq 0 ]; then
-    if command -v setpriv >/dev/null 2>&1; then
-      wrap=(setpriv --bounding-set -dac_override,-dac_read_search --)
-    elif command -v capsh >/dev/null 2>&1; then
-      wrap=(capsh --drop=cap_dac_override,cap_dac_read_search -- -c 'exec "$@"' without-override)
-    else
-      skip_or_fail "neither setpriv nor capsh is there to drop root's permission override"
-    fi
-    printf 'probe' >"$E2E_TMP/probe-readable"
-    printf 'probe' >"$E2E_TMP/probe-unreadable"
-    chmod 000 "$E2E_TMP/probe-unreadable"
-    if ! "${wrap[@]}" cat "$E2E_TMP/probe-readable" >/dev/null 2>&1 ||
-      "${wrap[@]}" cat "$E2E_TMP/probe-unreadable" >/dev/null 2>&1; then
-      skip_or_fail "${wrap[0]} cannot drop root's permission override here"
-    fi
+# The command before a program that runs it without root's power to read and write past permissions
+# (which the tests run as root have), so that a file made unreadable with chmod is unreadable to it
+# too: setpriv or capsh takes that power out of the run's bounding set, and the run keeps its user.
+# Sets WITHOUT_OVERRIDE to it (empty when not root). Skips (fails in CI) when neither can, which a
+# probe file tells.
+without_override_wrap() {
+  WITHOUT_OVERRIDE=()
+  [ "$(id -u)" -eq 0 ] || return 0
+  if command -v setpriv >/dev/null 2>&1; then
+    WITHOUT_OVERRIDE=(setpriv --bounding-set -dac_override,-dac_read_search --)
+  elif command -v capsh >/dev/null 2>&1; then
+    WITHOUT_OVERRIDE=(capsh --drop=cap_dac_override,cap_dac_read_search -- -c 'exec "$@"' without-override)
+  else
+    skip_or_fail "neither setpriv nor capsh is there to drop root's permission override"
   fi
-  local RUN_WRAP=("${RUN_WRAP[@]}" "${wrap[@]}")
+  printf 'probe' >"$E2E_TMP/probe-readable"
+  printf 'probe' >"$E2E_TMP/probe-unreadable"
+  chmod 000 "$E2E_TMP/probe-unreadable"
+  if ! "${WITHOUT_OVERRIDE[@]}" cat "$E2E_TMP/probe-readable" >/dev/null 2>&1 ||
+    "${WITHOUT_OVERRIDE[@]}" cat "$E2E_TMP/probe-unreadable" >/dev/null 2>&1; then
+    skip_or_fail "${WITHOUT_OVERRIDE[0]} cannot drop root's permission override here"
+  fi
+}
+
+# As run_tolva, without root's power to read and write past permissions (without_override_wrap). A
+# RUN_WRAP already set (xvfb-run, say) still runs first.
+run_tolva_without_override() {
+  without_override_wrap
+  local RUN_WRAP=("${RUN_WRAP[@]}" "${WITHOUT_OVERRIDE[@]}")
   run_tolva "$@"
 }
 

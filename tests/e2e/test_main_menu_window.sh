@@ -26,10 +26,9 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   xwininfo -root -tree > "$3.tree"
   kill "$pid"; wait "$pid" 2>/dev/null || true' _ "$TOLVA_BIN" "$LOG" "$SHOT" "$E2E_TMP/menu.txt"
 expect_in_file "$LOG" "wait 600000 ms"
-# The compatibility warning's box could not be drawn on an X server without fonts: the log names
-# that reason of SDL's own box, not only the dialog helper's tried after it.
-grep -q 'message box "Tolva - Data Compatibility" not shown: Couldn.t load font ' "$LOG" ||
-  fail "the WARN line does not name why SDL's own box was not shown: $(grep 'not shown' "$LOG")"
+# The stand-in's compatibility finding is said in the log, and no box is tried.
+expect_in_file "$LOG" "Data compatibility: the flagged files are Tolva's stand-in installation"
+expect_not_in_file "$LOG" 'message box "Tolva - Data Compatibility"'
 [ -f "$SHOT" ] || fail "no screenshot"
 line=$(grep "graphics: viewport -- window" "$LOG" | tail -1)
 [ -n "$line" ] || fail "no viewport line"

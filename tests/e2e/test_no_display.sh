@@ -27,11 +27,13 @@ expect_rc 0
 expect_not_in_file "$ERR" "No display found"
 pass "SDL_VIDEODRIVER=dummy runs without a window"
 
-# A display that cannot be reached: the compatibility warning on the stand-in data cannot show its
-# box, so its text is on standard error and the log says at WARN why the box did not come. SDL
+# A display that cannot be reached: the compatibility warning on an installation that differs (the
+# stand-in's archives without its marker, whose finding is shown in no box) cannot show its box, so
+# its text is on standard error and the log says at WARN why the box did not come. SDL
 # falls back to its offscreen driver, which loads the system's EGL and unloads it again: what that
 # library kept is then unreachable, reported as leaks without a module a suppression could name,
 # so this run ended at start-up is not checked for leaks (a sanitizer's other reports still fail it).
+rm "$TOLVA_DATA_DIR/TOLVA_STANDIN.TXT"
 set +e
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   env -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER DISPLAY=:4242 timeout -k 10 "${E2E_RUN_LIMIT:-600}" "$TOLVA_BIN" ZOLAN \

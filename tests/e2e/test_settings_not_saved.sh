@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# RAROZ.SET that cannot be written (a read-only user-data folder) is told to the player once a run
-# where they look, though the start and each main-menu entry write it again: in a window, in the
-# "Tolva - Settings Not Saved" message box (on a virtual X server without fonts or a dialog helper
-# the box cannot be drawn, and the log says so, once); headless, on standard error, and no box. The
-# log says the failure once in either.
+# RAROZ.SET that cannot be written (a read-only user-data folder) is told once a run, though the
+# start and each main-menu entry write it again: in a window a script drives, the "Tolva - Settings
+# Not Saved" message box's text on standard error and no box, which nobody would answer (the log
+# says so, once); headless, on standard error, and no box. The log says the failure once in either.
+# (A window playback shows the box: test_desktop_boxes.sh.)
 source "$(dirname "$0")/lib.sh"
 command -v xvfb-run >/dev/null 2>&1 || skip_or_fail "xvfb-run missing"
 # Under the sanitizers: leaks of the X libraries in a window are not ours.
@@ -35,14 +35,14 @@ expect_rc 0
 expect_not_in_file "$LOG" "TIMEOUT on state-aware wait"
 [ "$(count "$LOG" "wait satisfied")" -eq 3 ] || fail "the script did not reach the main menu twice: $(grep -F "wait satisfied" "$LOG")"
 [ "$(count "$LOG" "$FAILED")" -eq 1 ] || fail "the failed write is not logged once: $(grep -F "game settings" "$LOG")"
-[ "$(count "$ERR" "$BOX")" -eq 1 ] || { cat "$ERR" >&2; fail "the settings box is not shown once in a window"; }
+[ "$(count "$ERR" "$BOX")" -eq 1 ] || { cat "$ERR" >&2; fail "the settings box's text is not said once in a window"; }
 grep -F -- "$BOX" "$ERR" >/dev/null && grep -A4 -F -- "$BOX" "$ERR" | grep -F "(creating \"$USER_DIR/RAROZ.SET.tmp." >/dev/null ||
   fail "the box does not name the file and the reason: $(grep -A4 -F "Settings Not Saved" "$ERR")"
-# The box was tried once: on this X server it cannot be drawn, which the log says once.
-shown=$(count "$LOG" 'message box "Tolva - Settings Not Saved" not shown: ')
-[ "$shown" -eq 1 ] || fail "the box's attempt is not logged once ($shown): $(grep -F "message box" "$LOG")"
+# No box was tried, which the log says once.
+shown=$(count "$LOG" 'message box "Tolva - Settings Not Saved" not shown: a script drives the run; ')
+[ "$shown" -eq 1 ] || fail "the box not shown is not logged once ($shown): $(grep -F "message box" "$LOG")"
 [ "$(md5sum <"$USER_DIR/RAROZ.SET")" = "$settings" ] || fail "RAROZ.SET changed"
-pass "in a window, RAROZ.SET that cannot be written is shown once in a box, and logged once"
+pass "in a window a script drives, RAROZ.SET that cannot be written is said once on standard error in no box, and logged once"
 
 # Headless: on standard error once, no box.
 run_tolva_without_override ZOLAN --headless --scenario "$E2E_TMP/menu_twice.txt"

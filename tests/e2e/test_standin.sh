@@ -13,10 +13,13 @@ pass "two runs give identical trees"
 for f in FONTS.LBX MAINSCRN.LBX WIZARDS.LBX SPELLDAT.LBX BUILDDAT.LBX TERRSTAT.LBX CONFIG.KEL; do
   [ -f "$E2E_TMP/one/$f" ] || fail "missing $f"
 done
-[ -z "$(ls -A "$E2E_TMP/one" | grep -v -E '^([A-Z0-9]+\.(LBX|KEL|SET|GAM)|fixtures)$' || true)" ] || fail "unexpected files: $(ls -A "$E2E_TMP/one")"
+[ -z "$(ls -A "$E2E_TMP/one" | grep -v -E '^([A-Z0-9]+\.(LBX|KEL|SET|GAM)|fixtures|TOLVA_STANDIN\.TXT)$' || true)" ] || fail "unexpected files: $(ls -A "$E2E_TMP/one")"
 # Saved games for the end-to-end tests lie apart, where the game never looks.
 [ -z "$(ls -A "$E2E_TMP/one/fixtures" | grep -v -E '^[A-Z0-9_]+\.GAM$' || true)" ] || fail "unexpected fixtures: $(ls -A "$E2E_TMP/one/fixtures")"
-pass "the indispensable archives, rule tables and CONFIG.KEL are there, and no staging leftovers"
+# The folder says what it is: the start tells it by the marker's first line.
+[ -f "$E2E_TMP/one/TOLVA_STANDIN.TXT" ] && [ "$(head -n 1 "$E2E_TMP/one/TOLVA_STANDIN.TXT")" = "Tolva stand-in installation" ] ||
+  fail "the folder is not marked as the stand-in installation"
+pass "the indispensable archives, rule tables, CONFIG.KEL and the stand-in's marker are there, and no staging leftovers"
 
 hex() { od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 # entry count 1, signature AD FE

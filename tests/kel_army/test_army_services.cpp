@@ -9,6 +9,7 @@
 #include "magic/screens/Spell_Casting_Screen.h"
 #include "overland/Plane_Button.h"
 #include "player/Winner.h"
+#include "sdl2_Init.h"
 #include "shell/Army_Screen_Services.h"
 #include "turn/Rules_Services.h"
 #include "world/ALLOC.h"
@@ -131,4 +132,21 @@ TEST_F(ArmyQueriesServices, PlaneButtonWithoutPlanarTravelOnlyTurnsTheView)
     EXPECT_EQ(plane, 0);
     EXPECT_EQ(map_x, 5);
     EXPECT_EQ(map_y, 6);
+}
+
+// While a script drives a window run, what the rules tell the player outside the game is shown in no
+// box: its title and text go to standard error once, and the answer says it was not shown, so that
+// it is shown once a box can be (the script handed over).
+TEST_F(ArmyQueriesServices, WhileAScriptDrivesATextForTheDesktopGoesToStandardErrorOnceAndIsNotShown)
+{
+    Platform_Set_Headless(0);
+    Platform_Set_Script_Drives(1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Army_Tell_Player_Outside_Game("Tolva - Told", "the same text"), 0);
+    EXPECT_EQ(Army_Tell_Player_Outside_Game("Tolva - Told", "the same text"), 0);
+    EXPECT_EQ(Army_Tell_Player_Outside_Game("Tolva - Told", "another text"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    Platform_Set_Script_Drives(0);
+    Platform_Set_Headless(1);
+    EXPECT_EQ(err, "Tolva - Told: the same text\nTolva - Told: another text\n");
 }

@@ -473,6 +473,38 @@ TEST_F(Settings_File, AFailedRewriteIsShownInABoxOnceForTheSameFileAndReason)
     EXPECT_EQ(settings_boxes.size(), 2u) << "shown again where the folder's message said it: " << settings_boxes.back();
 }
 
+// The same failure through another temporary is the same reason: when the first temporary's name
+// beside RAROZ.SET is taken between two writes, the next goes through the second name and fails
+// alike; it is shown and logged once, naming the temporary the first write used.
+TEST_F(Settings_File, TheSameFailureThroughAnotherTemporaryIsShownOnce)
+{
+    Write(Good_File());
+    Log_Capture log;
+    STU_File_Set_Sync([](int) {
+        errno = EIO;
+        return -1;
+    });
+    settings_boxes.clear();
+    Army_Screen_Services services = {};
+    services.tell_player_outside_game = Record_Settings_Box;
+    Army_Set_Screen_Services(services);
+    const std::string first = path + ".tmp." + std::to_string(getpid()) + ".1";
+    EXPECT_EQ(Write_MAGIC_SET_User(), 0);
+    std::filesystem::create_directory(first);
+    EXPECT_EQ(Write_MAGIC_SET_User(), 0);
+    STU_File_Set_Sync(nullptr);
+    Army_Set_Screen_Services({});
+    std::filesystem::remove(first);
+    const std::string text = log.Finish();
+    EXPECT_NE(text.find("writing through \"" + path + ".tmp." + std::to_string(getpid()) + ".2\" instead"),
+              std::string::npos)
+        << "the second write did not go through the second name: " << text;
+    ASSERT_EQ(settings_boxes.size(), 1u) << (settings_boxes.empty() ? "no box" : settings_boxes.back());
+    EXPECT_NE(settings_boxes[0].find("(syncing \"" + first + "\" failed: " + strerror(EIO) + ")"), std::string::npos)
+        << settings_boxes[0];
+    EXPECT_EQ(Count_Occurrences(text, "could not write the game settings"), 1u) << text;
+}
+
 // While a playback keeps the player's files, a settings file that cannot be kept first (the backup
 // folder the first keep made has a file in its place) is not written over: the write fails, said in
 // the log and on standard error, and the player's file stays byte for byte.

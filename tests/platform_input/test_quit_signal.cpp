@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -402,6 +404,88 @@ TEST(Quit_Signal_Death, AfterOneSignalStandardErrorTakesOnlyWhatGoesAtOnce)
             ::testing::ExitedWithCode(0), "")
             << c.name;
     }
+}
+
+// A child that waits for ever, as SDL's box waits for its answer; it ends with the test's child, so
+// that nothing is left holding the death test's pipe.
+pid_t Fork_Waiting_Child(void)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) pause();
+    }
+    return child;
+}
+
+// A message box of the desktop's stands as SDL shows one: a child forked while the box is up, which
+// waits for ever, and the showing thread waiting for it (waitpid, taken up again after EINTR).
+// Returns the child's wait status.
+int Box_Child_Waited_For(pid_t box)
+{
+    int status = 0;
+    while (waitpid(box, &status, 0) == -1 && errno == EINTR) {
+    }
+    return status;
+}
+
+// The first quit signal, wherever it lands, takes down a box that is up: its own process ends, the
+// wait for it returns, and the quit stands for the next event pass. A child the thread had before
+// the box is left alone.
+TEST(Quit_Signal_Death, TheFirstSignalTakesDownABoxThatIsUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (Landing landing : {ON_THE_MAIN_THREAD, ON_THE_PROCESS, ON_ANOTHER_THREAD}) {
+        EXPECT_EXIT(
+            {
+                alarm(30);  // a box left up ends the child here, not the test run
+                Platform_Install_Quit_Signals();
+                const pid_t before = Fork_Waiting_Child();
+                sdl2_Box_Up();
+                const pid_t box = Fork_Waiting_Child();
+                const pthread_t waiting = pthread_self();
+                const pid_t waiting_id = gettid();
+                std::thread signaller([waiting, waiting_id, landing] {
+                    Wait_Until_Asleep(waiting_id);
+                    Send_Quit(landing, waiting);
+                });
+                const int status = Box_Child_Waited_For(box);
+                signaller.join();
+                const int end = sdl2_Box_Down();
+                const bool left = kill(before, 0) == 0;
+                kill(before, SIGKILL);
+                const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+                std::_Exit(killed && end == SDL2_BOX_TAKEN_DOWN && left && Platform_Quit_Signalled() ? 0 : 6);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "landing " << landing;
+    }
+}
+
+// The box's own process inherits the program's handler: a quit signal sent to it (as a terminal's
+// Ctrl+C reaches every process of the group) ends it, and with it its box. One forked while a box is
+// up after the signal came (SDL's next way to show the box) ends at once.
+TEST(Quit_Signal_Death, TheBoxsOwnProcessEndsOnAQuitSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            Platform_Install_Quit_Signals();
+            sdl2_Box_Up();
+            const pid_t box = Fork_Waiting_Child();
+            kill(box, SIGTERM);
+            const int status = Box_Child_Waited_For(box);
+            std::raise(SIGTERM);
+            const pid_t next = fork();
+            if (next == 0) std::_Exit(0);
+            const int next_status = Box_Child_Waited_For(next);
+            sdl2_Box_Down();
+            const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM;
+            const bool next_ended = WIFEXITED(next_status) && WEXITSTATUS(next_status) == PLATFORM_UNHEARD_QUIT_STATUS;
+            std::_Exit(ended && next_ended ? 0 : 6);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1123,6 +1123,64 @@ TEST(Compat, FlagsMismatchesAndSkipsExclusions)
     EXPECT_EQ(result.manifest_present, 0);
 }
 
+// The stand-in installation is told by its marker: a regular file of the marker's name whose first
+// line is the marker's line, in the folder the flagged archive was read from. A link to one, a
+// folder, a pipe (never waited on) or a file that says something else is no marker; an archive
+// flagged in another folder of the search is not the stand-in's.
+TEST(Compat, FlaggedFilesInTheStandinsMarkedFolderAreCountedApart)
+{
+    Graf_Env env;
+    const std::string standin = env.home / "standin", real = env.home / "real", elsewhere = env.home / "elsewhere";
+    for (const std::string &folder : {standin, real, elsewhere}) std::filesystem::create_directories(folder);
+    const std::string line = std::string(STANDIN_MARKER_LINE) + "\nwhat the folder is\n";
+    Write_Text(elsewhere + "/marker", line);
+    const std::string marker = standin + "/" + STANDIN_MARKER_NAME;
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        int standin;
+    } const cases[] = {
+        {"the marker", [&] { Write_Text(marker, line); }, 1},
+        {"its line alone, without a line end", [&] { Write_Text(marker, STANDIN_MARKER_LINE); }, 1},
+        {"a link to a marker", [&] { std::filesystem::create_symlink(elsewhere + "/marker", marker); }, 0},
+        {"a folder", [&] { std::filesystem::create_directory(marker); }, 0},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(marker.c_str(), 0644), 0); }, 0},
+        {"another first line", [&] { Write_Text(marker, "Velmora v1.31\n" + line); }, 0},
+        {"a longer first line", [&] { Write_Text(marker, std::string(STANDIN_MARKER_LINE) + "s\n"); }, 0},
+        {"an empty file", [&] { Write_Text(marker, ""); }, 0},
+        {"no marker", [] {}, 0},
+    };
+    std::string none(64, '0');
+    const Manifest_Row manifest[] = {
+        {"ARMYLIST.LBX", none.c_str(), "v1.31"},
+        {"FONTS.LBX", none.c_str(), "v1.31"},
+        {nullptr, nullptr, nullptr},
+    };
+    Write_Text(standin + "/ARMYLIST.LBX", "invented");
+    Write_Text(real + "/FONTS.LBX", "the player's");
+    alarm(30);  // a pipe waited on ends the test here
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(marker);
+        c.make();
+        Compat_Result result;
+        STU_GRAF_Reset();
+        STU_GRAF_Add_Search_Dir(standin.c_str());
+        STU_GRAF_Add_Search_Dir(real.c_str());
+        EXPECT_EQ(STU_GRAF_Check_Compat_Against(manifest, &result), 2) << c.name;
+        EXPECT_EQ(result.standin, c.standin) << c.name;
+        EXPECT_EQ(STU_GRAF_Folder_Is_Standin(standin.c_str()), c.standin) << c.name;
+        EXPECT_STREQ(result.standin_folder, c.standin ? standin.c_str() : "") << c.name;
+    }
+    alarm(0);
+    // Both archives in the marked folder: every problem is the stand-in's.
+    std::filesystem::remove_all(marker);
+    Write_Text(marker, line);
+    std::filesystem::rename(real + "/FONTS.LBX", standin + "/FONTS.LBX");
+    Compat_Result result;
+    EXPECT_EQ(STU_GRAF_Check_Compat_Against(manifest, &result), 2);
+    EXPECT_EQ(result.standin, 2);
+}
+
 TEST(Compat, FlaggedListStopsBeforeItsEnd)
 {
     Graf_Env env;

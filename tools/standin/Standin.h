@@ -45,6 +45,8 @@ void Standin_Write_File(const std::string &folder, const std::string &name, cons
 // the reason.
 void Standin_Make_Folder(const std::string &folder);
 [[noreturn]] void Standin_Fail(const std::string &what);
+// The plain-text file that marks the folder as the stand-in installation (STANDIN_MARKER_NAME).
+void Write_Standin_Marker(const std::string &folder);
 
 // ---- encoders ----
 // A picture frame: width x height palette indices, row-major (pixels[y * width + x]); 0 stays transparent.

@@ -91,5 +91,6 @@ int main(int argc, char **argv)
     Write_INTRO_LBX(folder);
     Write_NEWGAME_LBX(folder);
     Write_Saved_Games(folder);
+    Write_Standin_Marker(folder);
     return 0;
 }

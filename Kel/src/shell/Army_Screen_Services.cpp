@@ -1,5 +1,8 @@
 #include "shell/Army_Screen_Services.h"
 
+#include <set>
+#include <string>
+
 #include "Dialog_Boxes.h"
 #include "cities/screens/Outpost_Screen.h"
 #include "newgame/New_Game_Flow.h"
@@ -34,11 +37,17 @@ void Warn_Human(const char *text)
     }
 }
 
+// What went to standard error in place of a box while a script drove the run, each "<title>\n<text>".
+std::set<std::string> m_said_without_box;
+
+// 1 when shown in a box; 0 when not, so that the caller asks again once a box can show it (a script
+// hands the run over to the player). Headless, the caller has said it on standard error; while a
+// script drives, the box's title and text go there, once.
 int Tell_Human_In_Desktop_Box(const char *title, const char *text)
 {
     if (Platform_Is_Headless()) return 0;
-    Platform_Show_Error(title, text);
-    return 1;
+    if (!Platform_Shows_Boxes() && !m_said_without_box.insert(std::string(title) + '\n' + text).second) return 0;
+    return Platform_Show_Error(title, text);
 }
 
 }  // namespace

@@ -178,12 +178,37 @@ int Settings_Refused(const std::string &why)
     return 0;
 }
 
+// why as two failures are told apart by: the name of a temporary beside path
+// ("<path>.tmp.<process>.<n>") stands as "<path>.tmp", since the next write may go through another
+// one (the first name taken meanwhile) and fail alike.
+std::string Reason_Without_Temporary(const char *path, const std::string &why)
+{
+    const std::string prefix = std::string(path) + ".tmp.";
+    auto digits_from = [&](size_t at) {
+        while (at < why.size() && why[at] >= '0' && why[at] <= '9') at++;
+        return at;
+    };
+    std::string reason;
+    size_t done = 0;
+    for (size_t found = why.find(prefix); found != std::string::npos; found = why.find(prefix, found + 1)) {
+        const size_t process = found + prefix.size();
+        const size_t dot = digits_from(process);
+        if (dot == process || dot >= why.size() || why[dot] != '.') continue;
+        const size_t end = digits_from(dot + 1);
+        if (end == dot + 1) continue;
+        reason += why.substr(done, found - done) + path + ".tmp";
+        done = end;
+        found = end - 1;
+    }
+    return reason + why.substr(done);
+}
+
 // Says a failed write of the settings to path, once a run for the same file and the same reason: in
 // the log and, in a run without a window, on standard error; in a window, in a box, unless the
 // folder's own message said it. 0.
 int Settings_Not_Written(const char *path, const std::string &why)
 {
-    const std::string failure = std::string(path) + '\n' + why;
+    const std::string failure = std::string(path) + '\n' + Reason_Without_Temporary(path, why);
     if (m_failures_said.insert(failure).second) {
         STU_LOG(SEV_ERROR, LC_LOADSAVE, "could not write the game settings to \"%s\": %s", path, why.c_str());
         STU_File_Say_On_Stderr(path, why.c_str());
