@@ -651,6 +651,9 @@ int Tolva_Main(int argc, char **argv)
         End_Profile_And_Log();
         return 1;
     }
+    // The start took every "--scenario" for a script's; one another option took as its value
+    // (--record --scenario) loaded none, and the run's boxes are shown.
+    Platform_Set_Script_Drives(Automation_Driver_Active());
 
     const char *capture_dir = starts.capture_dir;
     const int capture_fps = starts.capture_fps;

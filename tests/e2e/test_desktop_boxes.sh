@@ -157,6 +157,25 @@ expect_in_file "$LOG" 'message box "Tolva - Data Compatibility" not shown: a scr
 expect_in_file "$LOG" 'message box "Tolva - Settings Not Saved" not shown: a script drives the run; its text went to standard error'
 pass "a window run a script drives shows no box: its texts are on standard error and the script runs to its end"
 
+# "--scenario" taken by --record as its file's name (the word after it left unused) drives nothing:
+# the run's boxes are shown (the settings box at the main menu), and a quit signal while it is up
+# ends the program.
+export TOLVA_DATA_DIR="$STANDIN_DATA"
+TOLVA_BIN=$(realpath -- "$TOLVA_BIN")
+cd "$E2E_TMP"
+start_game ZOLAN --record --scenario unused.txt
+cd - >/dev/null
+seen=$(watch_game "not shown: a script drives the run")
+case $seen in
+  "box "*" Tolva - Settings Not Saved") ;;
+  *) fail_stopped "a run whose --record took the name --scenario did not show the settings box ($seen)" ;;
+esac
+signal_tolva "$GAME" TERM "$ERR"
+end_of_game
+expect_rc 0
+expect_in_file "$LOG" 'message box "Tolva - Settings Not Saved" taken down by a quit signal: the program quits'
+pass "a --scenario that --record takes as its file's name drives nothing, and the run's boxes are shown"
+
 # A window playback on the stand-in data: the start says the stand-in in no box; the playback shows
 # the settings box, goes on once it is closed, and still matches.
 export TOLVA_DATA_DIR="$STANDIN_DATA"
