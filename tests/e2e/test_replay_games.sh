@@ -326,6 +326,7 @@ read -r stop_t before_t after_t < <(awk '
   END { print (stop == "" ? "-" : stop), (before == "" || !demo ? "-" : before), (after == "" ? "-" : after) }' "$LOG")
 [ "$stop_t" != - ] && [ "$before_t" != - ] && [ "$after_t" != - ] && [ $((before_t - stop_t)) -ge 29000 ] ||
   fail "the menu's demo did not start between 29 and 31 s after the --demo's stop on the script's clock (stop at ${stop_t} ms, the demo after the move at ${before_t} ms and before the one at ${after_t} ms)"
+expect_not_in_file "$ERR" "Tolva: demo"
 pass "the menu starts its demo after the player's own idle time past a --demo, and leaves the --demo's verdict its own"
 
 # A recording of a run nobody drove, played by a run that goes on after it: as --demo, then as the
